@@ -22,6 +22,8 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
 #include <wx/combobox.h>
 
 #include <algorithm>
@@ -307,4 +309,42 @@ TEST_F(ReportFrameDatabaseTest, ThePackageListOpenAndTheSaveDialogLookAsReviewed
                        });
     EXPECT_TRUE(met);
     EXPECT_EQ(f.GetPackageList()->GetCount(), 3u);
+}
+
+TEST_F(ReportFrameDatabaseTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDates)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    ASSERT_GE(list.GetItemCount(), 3);
+    for (long row : {0L, 2L})
+        list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::wstring first = list.GetShownRows().At(0)->file.GetName();
+    const std::wstring third = list.GetShownRows().At(2)->file.GetName();
+    f.GetTimeLimitBox()->SetValue(true);
+    f.GetDateFrom()->SetValue(wxDateTime(1, wxDateTime::Mar, 2024));
+    f.GetDateTo()->SetValue(wxDateTime(31, wxDateTime::Mar, 2024));
+
+    VSelectionParameters selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.wayMode, 0);
+    EXPECT_EQ(selection.trailsSql, L"select id from MSR_TRAIL where filename in ('" + first + L"','" + third + L"')");
+    EXPECT_EQ(selection.dates.start, L"2024-03-01");
+    EXPECT_EQ(selection.dates.end, L"2024-04-01");
+    // Page 0: the sections and the text of the direction tree's selection.
+    EXPECT_EQ(selection.waySectionsSql, f.GetDirectionTree()->GetWaysQuery());
+    EXPECT_EQ(selection.description, f.GetDirectionTree()->GetSelectionText());
+    EXPECT_FALSE(selection.waySectionsSql.empty());
+
+    // The list hidden: every trip, whatever is selected in it.
+    f.GetPaneManager().GetPane(L"TrailListCtrl").Hide();
+    f.GetTimeLimitBox()->SetValue(false);
+    selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.trailsSql, L"select id from msr_trail");
+    EXPECT_EQ(selection.dates.start, L"1970-01-01");
+    EXPECT_EQ(selection.dates.end, L"9999-01-01");
+
+    // Station ways: only the station trips, none selected here.
+    Command(34);
+    selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.wayMode, 1);
+    EXPECT_TRUE(selection.stationTrips.empty());
 }
