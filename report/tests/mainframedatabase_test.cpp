@@ -9,6 +9,7 @@
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/roadtree.h"
@@ -347,4 +348,40 @@ TEST_F(ReportFrameDatabaseTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheD
     selection = f.GetSelectionParameters();
     EXPECT_EQ(selection.wayMode, 1);
     EXPECT_TRUE(selection.stationTrips.empty());
+}
+
+TEST_F(ReportFrameDatabaseTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnderItsWindow)
+{
+    WriteConfig(".databases", WStringToUtf8(L"Database1=Пример;;" + Utf8ToWString(db.GetPath()) + L";" +
+                                            Path("trips") + L"\n"));
+    VReportFrameSetup setup = FrameSetup();
+    setup.showDatabaseList = [](VOpenBaseDialog& dialog) {
+        dialog.CallAfter([&dialog] {
+            WaitForPainted(dialog);
+            dialog.GetList()->Select(0);
+            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            wxCommandEvent event(wxEVT_BUTTON, wxID_OPEN);
+            event.SetEventObject(dialog.FindWindow(wxID_OPEN));
+            dialog.FindWindow(wxID_OPEN)->GetEventHandler()->ProcessEvent(event);
+        });
+        return ShowModalWithin(dialog);
+    };
+    ReportMainFrame& f = OpenFrame(setup);
+    ASSERT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+    const std::size_t before = windows.GetWindows().size();
+    Command(3);
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
+    ASSERT_GT(windows.GetWindows().size(), before);
+    EXPECT_EQ(windows.GetWindows()[before].title, L"Открытие базы данных");
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    // Disconnected: the title loses the database, the lists keep the trips.
+    Command(4);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
 }
