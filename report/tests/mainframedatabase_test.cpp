@@ -385,3 +385,32 @@ TEST_F(ReportFrameDatabaseTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnd
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
 }
+
+TEST_F(ReportFrameDatabaseTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadByItsCode)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    const std::uint64_t all = list.GetAllRows().Count();
+    ASSERT_GT(all, 0u);
+    f.GetNotebook()->SetSelection(1);
+    FlushWindows();
+    // Nothing selected on the road page: every trip.
+    EXPECT_EQ(list.GetShownRows().Count(), all);
+
+    VRoadTree& roads = *f.GetRoadTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId road = roads.GetFirstChild(roads.GetRootItem(), cookie);
+    ASSERT_TRUE(road.IsOk());
+    const std::wstring code = dynamic_cast<VRoadTree::VRoadItemData*>(roads.GetItemData(road))->GetValues().code;
+    ASSERT_FALSE(code.empty());
+    roads.SelectItem(road);
+    FlushWindows();
+    std::uint64_t onTheRoad = 0;
+    for (const auto& trail : list.GetAllRows().Items())
+        onTheRoad += std::count(trail->roadCodes.begin(), trail->roadCodes.end(), code) > 0 ? 1 : 0;
+    // The fixture's trips lie on its road: a filter given no code would show none of them.
+    ASSERT_GT(onTheRoad, 0u);
+    EXPECT_EQ(list.GetShownRows().Count(), onTheRoad);
+    for (const auto& trail : list.GetShownRows().Items())
+        EXPECT_NE(std::find(trail->roadCodes.begin(), trail->roadCodes.end(), code), trail->roadCodes.end());
+}
