@@ -327,8 +327,8 @@ void ReportMainFrame::CreateMenus()
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnSavePackage, this, ID_SAVE_PACKAGE);
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnDeletePackage, this, ID_DELETE_PACKAGE);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ReportMainFrame::OnPageChanged, this, ID_NOTEBOOK);
-    // The right button over the main trip list does not reach the frame by itself.
-    trailList->Bind(wxEVT_RIGHT_DOWN, &ReportMainFrame::OnRightDown, this);
+    // The trip lists pass the right button on to the frame once they have selected the row under it.
+    Bind(wxEVT_RIGHT_DOWN, &ReportMainFrame::OnRightDown, this);
 }
 
 void ReportMainFrame::CreateDateControls()
@@ -724,7 +724,8 @@ void ReportMainFrame::OnKeyDown(wxKeyEvent& event)
 void ReportMainFrame::OnRightDown(wxMouseEvent& event)
 {
     event.Skip();
-    PopupMenu(&tripMenu, trailList->GetPosition() + event.GetPosition());
+    if (event.GetEventObject() == trailList)
+        PopupMenu(&tripMenu, ScreenToClient(trailList->ClientToScreen(event.GetPosition())));
 }
 
 void ReportMainFrame::OnShow(wxShowEvent& event)

@@ -17,6 +17,7 @@
 #include "uilib/tripfiles/listctrl.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +27,7 @@
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/combobox.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 
@@ -413,4 +415,37 @@ TEST_F(ReportFrameDatabaseTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadBy
     EXPECT_EQ(list.GetShownRows().Count(), onTheRoad);
     for (const auto& trail : list.GetShownRows().Items())
         EXPECT_NE(std::find(trail->roadCodes.begin(), trail->roadCodes.end(), code), trail->roadCodes.end());
+}
+
+TEST_F(ReportFrameDatabaseTest, TheTripMenuOpensOverTheRowTheRightButtonSelected)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    ASSERT_GE(list.GetItemCount(), 2);
+    list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxRect second;
+    ASSERT_TRUE(list.GetItemRect(1, second));
+    std::vector<long> selectedWhenOpen;
+    f.GetTripMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        for (long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+             row = list.GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            selectedWhenOpen.push_back(row);
+        event.Skip();
+    });
+    bool opened = false;
+    f.GetTripMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        opened = true;
+        event.Skip();
+    });
+    const wxPoint point = list.ClientToScreen(second.GetPosition() + wxPoint(20, second.height / 2));
+    WithMenuOpen(
+        [&] {
+            MovePointerTo(point);
+            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [&] { return opened; }, [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    FlushWindows();
+    ASSERT_TRUE(opened);
+    // The row under the button alone, selected before the menu opened.
+    EXPECT_EQ(selectedWhenOpen, std::vector<long>{1});
 }
