@@ -521,8 +521,12 @@ void ReportMainFrame::LoadState()
     int mode = MAIN_WAYS_MODE;
     if (!modeText.empty())
     {
-        const std::optional<int> read = ParseSettingsPage(modeText);
-        mode = read ? *read : -1;
+        // A number names its mode, even one that is none; anything else is the default.
+        if (const std::optional<int> read = ParseSettingsPage(modeText))
+            mode = *read;
+        else
+            LogAt(LOG_LEVEL_WARN,
+                  (boost::wformat(L"Неверное значение настройки %1%: %2%") % CURRENT_PERSPECTIVE_KEY % modeText).str());
     }
     wayMode = -1;
     SwitchWayMode(mode);

@@ -172,24 +172,28 @@ TEST_F(ReportFrameTest, DamagedSettingsStartTheFrameWithALogLineAndTheDefaults)
 {
     // Two fields: no description of a database.
     WriteConfig(".databases", "Database=Проба;сервер\n");
-    WriteConfig(".report", "SelectedPage=abc\nDateFrom=31.31.2025\nChecked=1\n");
+    WriteConfig(".report", "SelectedPage=abc\nDateFrom=31.31.2025\nChecked=1\nCurPerspective=x\n");
     const std::size_t first = VLog::Instance().GetRecordCount();
     ReportMainFrame& f = OpenFrame();
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Построение отчетных форм");
     EXPECT_EQ(f.GetNotebook()->GetSelection(), 0);
+    EXPECT_EQ(f.GetWayMode(), 0);
     EXPECT_TRUE(f.GetDateFrom()->GetValue().IsSameDate(wxDateTime::Today()));
     EXPECT_TRUE(f.GetTimeLimitBox()->GetValue());
     bool database = false;
     bool date = false;
+    bool mode = false;
     const VLog& log = VLog::Instance();
     for (std::size_t i = std::max(first, log.GetFirstRecordIndex()); i < log.GetRecordCount(); ++i)
     {
         const std::wstring text = log.GetRecord(i).GetText();
         database = database || text.find(L"Проба;сервер") != std::wstring::npos;
         date = date || text.find(L"DateFrom: 31.31.2025") != std::wstring::npos;
+        mode = mode || text.find(L"CurPerspective: x") != std::wstring::npos;
     }
     EXPECT_TRUE(database);
     EXPECT_TRUE(date);
+    EXPECT_TRUE(mode);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
