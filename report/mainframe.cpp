@@ -140,6 +140,19 @@ std::optional<int> ParseSettingsPage(const std::wstring& text)
     return value;
 }
 
+bool WarnFirebird21(int generation, const std::shared_ptr<VIBDatabase>& database,
+                    const VDatabaseDescription& description, const VConnectionContext& context)
+{
+    if (generation != 2)
+        return RemindBackupAndCheck(database, description, context);
+    ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
+                   L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
+                   L"опубликованной на сайте " +
+                       context.makerAddress,
+                   L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, context.parent);
+    return true;
+}
+
 VReportFrameSetup DefaultReportFrameSetup()
 {
     const VProgramFolders& folders = VProgramFolders::Instance();
@@ -232,7 +245,7 @@ void ReportMainFrame::CreatePanes()
     packageList->SetSelection(0);
     savePackage = new wxButton(templatePanel, ID_SAVE_PACKAGE, L"Сохранить пакет");
     deletePackage = new wxButton(templatePanel, ID_DELETE_PACKAGE, L"Удалить пакет");
-    savePackage->Disable();
+    // Saving is always possible (the ticks may be empty); deleting only with a package selected.
     deletePackage->Disable();
     row->Add(packageList, 1, wxEXPAND | wxALL, 2);
     row->Add(savePackage, 0, wxALL, 2);
@@ -314,8 +327,8 @@ void ReportMainFrame::CreateMenus()
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnSavePackage, this, ID_SAVE_PACKAGE);
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnDeletePackage, this, ID_DELETE_PACKAGE);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ReportMainFrame::OnPageChanged, this, ID_NOTEBOOK);
-    // The right button over the main trip list does not reach the frame by itself.
-    trailList->Bind(wxEVT_RIGHT_DOWN, &ReportMainFrame::OnRightDown, this);
+    // The trip lists pass the right button on to the frame once they have selected the row under it.
+    Bind(wxEVT_RIGHT_DOWN, &ReportMainFrame::OnRightDown, this);
 }
 
 void ReportMainFrame::CreateDateControls()
@@ -403,12 +416,7 @@ void ReportMainFrame::ConnectDatabase()
     try
     {
         ReconnectDatabase(*database, description, connection);
-        if (database->GetServerGenerationFound() == 2)
-            ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\n" + std::wstring(FIREBIRD21_NOTICE) +
-                               connection.makerAddress,
-                           L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, this);
-        else
-            RemindBackupAndCheck(database, description, connection);
+        WarnFirebird21(database->GetServerGenerationFound(), database, description, connection);
     }
     catch (const VException& error)
     {
@@ -513,8 +521,12 @@ void ReportMainFrame::LoadState()
     int mode = MAIN_WAYS_MODE;
     if (!modeText.empty())
     {
-        const std::optional<int> read = ParseSettingsPage(modeText);
-        mode = read ? *read : -1;
+        // A number names its mode, even one that is none; anything else is the default.
+        if (const std::optional<int> read = ParseSettingsPage(modeText))
+            mode = *read;
+        else
+            LogAt(LOG_LEVEL_WARN,
+                  (boost::wformat(L"Неверное значение настройки %1%: %2%") % CURRENT_PERSPECTIVE_KEY % modeText).str());
     }
     wayMode = -1;
     SwitchWayMode(mode);
@@ -547,6 +559,9 @@ void ReportMainFrame::LoadState()
             if (item.IsOk() && item != roadTree->GetRootItem())
                 SelectAndShow(*roadTree, item);
         }
+        // The ticks first: restoring them collapses the groups, which would drop a selection.
+        if (window.HasEntry(CHECKED_TEMPLATES_KEY))
+            templateTree->RestoreChecked(ReadText(window, CHECKED_TEMPLATES_KEY));
         if (window.HasEntry(SELECTED_TEMPLATE_KEY))
             templateTree->SelectPath(ReadText(window, SELECTED_TEMPLATE_KEY));
         if (window.HasEntry(SELECTED_PACKAGE_KEY))
@@ -562,8 +577,6 @@ void ReportMainFrame::LoadState()
         else
             packages->Select(0);
         ShowPackages();
-        if (window.HasEntry(CHECKED_TEMPLATES_KEY))
-            templateTree->RestoreChecked(ReadText(window, CHECKED_TEMPLATES_KEY));
         if (window.HasEntry(SELECTED_PAGE_KEY))
         {
             const std::wstring text = ReadText(window, SELECTED_PAGE_KEY);
@@ -599,7 +612,7 @@ void ReportMainFrame::SaveState()
     window.Write(SELECTED_ROAD_KEY, wxString(GetTreeItemPath(*roadTree)));
     window.Write(SELECTED_TEMPLATE_KEY, wxString(GetTreeItemPath(*templateTree)));
     window.Write(CHECKED_TEMPLATES_KEY, templateTree->GetCheckedText());
-    window.Write(SELECTED_PACKAGE_KEY, packageList->GetStringSelection());
+    window.Write(SELECTED_PACKAGE_KEY, wxString(packages->GetEntries().at(static_cast<std::size_t>(packages->GetSelection()))));
     window.Write(SELECTED_PAGE_KEY, wxString::Format(L"%d", notebook->GetSelection()));
     window.Write(DATE_FROM_KEY, wxString(FormatSettingsDate(dateFrom->GetValue())));
     window.Write(DATE_TO_KEY, wxString(FormatSettingsDate(dateTo->GetValue())));
@@ -715,7 +728,8 @@ void ReportMainFrame::OnKeyDown(wxKeyEvent& event)
 void ReportMainFrame::OnRightDown(wxMouseEvent& event)
 {
     event.Skip();
-    PopupMenu(&tripMenu, trailList->GetPosition() + event.GetPosition());
+    if (event.GetEventObject() == trailList)
+        PopupMenu(&tripMenu, ScreenToClient(trailList->ClientToScreen(event.GetPosition())));
 }
 
 void ReportMainFrame::OnShow(wxShowEvent& event)

@@ -112,6 +112,13 @@ std::optional<wxDateTime> ParseSettingsDate(const std::wstring& text);
 // A notebook page kept as decimal text; none for anything else.
 std::optional<int> ParseSettingsPage(const std::wstring& text);
 
+// The check after each attachment by the server generation of the connection: before a Firebird
+// 2.1 server (2) the notice "Прекращение поддержки Firebird 2.1" over the parent, ending with the
+// maker's address; before any other, the schema check with its reminders (RemindBackupAndCheck),
+// which detaches a database this program cannot use. False when the database was refused.
+bool WarnFirebird21(int generation, const std::shared_ptr<VIBDatabase>& database,
+                    const VDatabaseDescription& description, const VConnectionContext& context);
+
 class ReportMainFrame : public wxFrame
 {
 public:

@@ -1,0 +1,451 @@
+// The report main frame over a private copy of the fixture database.
+
+#include "report/tests/mainframewindow.h"
+
+#include "report/reportpackages.h"
+#include "baselib/core/version.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "uilib/databasedialogs/openbasedialog.h"
+#include "uilib/reports/reporttemplatetree.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/trees/roadtree.h"
+#include "uilib/trees/stationtree.h"
+#include "uilib/tripfiles/listctrl.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/popupmenu.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/datectrl.h>
+#include <wx/combobox.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+
+namespace {
+
+std::vector<std::wstring> Children(const wxTreeCtrl& tree)
+{
+    std::vector<std::wstring> texts;
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId root = tree.GetRootItem();
+    for (wxTreeItemId child = tree.GetFirstChild(root, cookie); child.IsOk(); child = tree.GetNextChild(root, cookie))
+        texts.push_back(tree.GetItemText(child).ToStdWstring());
+    return texts;
+}
+
+class ReportFrameDatabaseTest : public VReportFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VReportFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        db.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
+        // A backup of today: no reminder is due.
+        db.Run({"delete from srv_backup",
+                "insert into srv_backup (filename, time_backup) values ('earlier.fbk', cast(current_date as "
+                "timestamp) + 1)"});
+        WriteConfig(".databases", WStringToUtf8(L"Database=Пример;;" + Utf8ToWString(db.GetPath()) + L";" +
+                                                Path("trips") + L"\n"));
+    }
+
+    std::uint64_t Count(const std::string& sql) const { return std::stoull(db.SelectOne(sql)); }
+    void SetVersion(int version) const { db.Run({"update srv_version set version = " + std::to_string(version)}); }
+
+    VMeasurementDatabase db;
+};
+
+} // namespace
+
+TEST_F(ReportFrameDatabaseTest, AtStartTheFrameAttachesAndFillsTheTreesAndBothTripLists)
+{
+    ReportMainFrame& f = OpenFrame();
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_FALSE(Children(*f.GetDirectionTree()).empty());
+    const std::vector<std::wstring> stations = Children(*f.GetStationTree());
+    EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    // The opening window of the program stood over the loading.
+    ASSERT_FALSE(windows.GetWindows().empty());
+    EXPECT_EQ(windows.GetWindows().front().title, L"Загрузка программы...");
+    EXPECT_FALSE(windows.GetWindows().front().allowCancel);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(ReportFrameDatabaseTest, ADatabaseTheCheckRefusesIsDetachedAndFillsNothing)
+{
+    for (int version : {999, 1401})
+    {
+        SCOPED_TRACE(version);
+        SetVersion(version);
+        boxes.Clear();
+        ReportMainFrame& f = OpenFrame();
+        EXPECT_FALSE(f.GetDatabase()->IsConnected());
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
+        EXPECT_TRUE(Children(*f.GetDirectionTree()).size() <= 2u);
+        EXPECT_TRUE(Children(*f.GetRoadTree()).empty());
+        EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+        EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), 0u);
+        CloseFrame();
+    }
+    SetVersion(1400);
+}
+
+TEST_F(ReportFrameDatabaseTest, WithTheDatabaseTheSelectionsComeBackInTheSecondFrame)
+{
+    std::wstring checked;
+    std::wstring selected;
+    {
+        ReportMainFrame& f = OpenFrame();
+        ASSERT_TRUE(f.GetDatabase()->IsConnected());
+        VReportTemplateTree& tree = *f.GetTemplateTree();
+        const std::vector<wxTreeItemId> groups = tree.GetGroupItems();
+        ASSERT_GE(groups.size(), 2u);
+        tree.SetChecked(tree.GetReportItems(groups.back()).front(), true);
+        tree.SelectItem(tree.GetReportItems(groups.front()).front());
+        checked = tree.GetCheckedText().ToStdWstring();
+        selected = GetTreeItemPath(tree);
+        ASSERT_TRUE(f.GetPackages().Save(L"Акт", checked, &f));
+        f.GetNotebook()->SetSelection(1);
+        const std::vector<std::wstring> roads = Children(*f.GetRoadTree());
+        ASSERT_FALSE(roads.empty());
+        wxTreeItemIdValue cookie;
+        f.GetRoadTree()->SelectItem(f.GetRoadTree()->GetFirstChild(f.GetRoadTree()->GetRootItem(), cookie));
+        CloseFrame();
+    }
+    const std::string report = "\n" + ReadConfig(".report");
+    const std::vector<std::string> lines = {"SelectedPage=1", "SelectedPackage=Акт",
+                                            "Package1=Акт|" + WStringToUtf8(checked)};
+    for (const std::string& line : lines)
+        EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << line << report;
+
+    ReportMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetNotebook()->GetSelection(), 1);
+    EXPECT_EQ(f.GetPackageList()->GetStringSelection().ToStdWstring(), L"Акт");
+    EXPECT_TRUE(f.GetDeletePackageButton()->IsEnabled());
+    EXPECT_EQ(f.GetTemplateTree()->GetCheckedText().ToStdWstring(), checked);
+    EXPECT_EQ(GetTreeItemPath(*f.GetTemplateTree()), selected);
+    EXPECT_NE(GetTreeItemPath(*f.GetRoadTree()), L"");
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(ReportFrameDatabaseTest, UpdatingTheTripsReloadsTheMainListUnderItsOwnWindow)
+{
+    ReportMainFrame& f = OpenFrame();
+    const std::size_t before = windows.GetWindows().size();
+    const std::uint64_t stationRows = f.GetStationTrailList()->GetAllRows().Count();
+    db.Run({"delete from msr_trail where id = (select min(id) from msr_trail)"});
+    Command(37);
+    ASSERT_EQ(windows.GetWindows().size(), before + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Обновление поездок в базе");
+    EXPECT_FALSE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), stationRows);
+}
+
+TEST_F(ReportFrameDatabaseTest, BothWayModesLookAsReviewed)
+{
+    ReportMainFrame& f = OpenFrame();
+    f.SetPosition(wxPoint(0, 0));
+    f.SetSize(1280, 1024);
+    // The log's times and versions change from run to run; it is hidden in both modes.
+    Command(16);
+    struct VCase
+    {
+        int command;
+        const char* golden;
+    };
+    for (const VCase& c : {VCase{33, "frame_mainways.png"}, VCase{34, "frame_stationways.png"}})
+    {
+        SCOPED_TRACE(c.golden);
+        Command(c.command);
+        if (f.GetPaneManager().GetPane(L"LogText").IsShown())
+            Command(16);
+        f.Layout();
+        const VTestPicture picture = GrabPainted(f);
+        EXPECT_EQ(picture.GetWidth(), f.GetClientSize().x);
+        EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), ReportGolden(c.golden), TEXT_PICTURE));
+    }
+}
+
+TEST_F(ReportFrameDatabaseTest, TheBuildCommandsRunTheFormsOverTheSelection)
+{
+    ReportMainFrame& f = OpenFrame();
+    VReportTemplateTree& tree = *f.GetTemplateTree();
+    const std::size_t before = windows.GetWindows().size();
+    // No form selected: the folder is asked for and made, the progress opens and closes, nothing
+    // is built.
+    Command(14);
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "reports"));
+    ASSERT_EQ(windows.GetWindows().size(), before + 1);
+    EXPECT_EQ(windows.GetWindows().back().title, L"Построение отчета");
+    EXPECT_TRUE(windows.GetWindows().back().allowCancel);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+    EXPECT_TRUE(views.empty());
+
+    // The selected form, shown in the program's view under its name.
+    wxTreeItemId sections;
+    for (const wxTreeItemId& group : tree.GetGroupItems())
+        for (const wxTreeItemId& form : tree.GetReportItems(group))
+            if (tree.GetItemText(form) == L"Выбранные участки пути")
+                sections = form;
+    ASSERT_TRUE(sections.IsOk());
+    tree.SelectItem(sections);
+    Command(14);
+    ASSERT_EQ(views.size(), 1u) << boxes.Texts();
+    EXPECT_EQ(views[0].first.rfind(L"file://" + Path("reports") + L"/", 0), 0u) << WStringToUtf8(views[0].first);
+    EXPECT_EQ(views[0].second, L"Выбранные участки пути");
+    EXPECT_TRUE(std::filesystem::is_regular_file(ToFsPath(views[0].first.substr(7))));
+
+    // Station ways without a selected station trip: refused once, nothing built.
+    Command(34);
+    ASSERT_FALSE(tree.GetGroupItems().empty());
+    tree.SetChecked(tree.GetReportItems(tree.GetGroupItems().front()).front(), true);
+    boxes.Clear();
+    Command(15);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Должен быть выделен проезд по станции");
+    EXPECT_EQ(views.size(), 1u);
+    EXPECT_EQ(windows.GetOpenCount(), 0);
+}
+
+TEST_F(ReportFrameDatabaseTest, TheServerCheckWarnsBeforeFirebird21AndChecksTheSchemaOtherwise)
+{
+    auto database = std::make_shared<VIBDatabase>();
+    VConnectionContext context;
+    context.makerAddress = L"https://пример.рф";
+    context.newProgress = windows.Factory();
+    const VDatabaseDescription description(L"Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Path("trips"));
+    EXPECT_TRUE(WarnFirebird21(2, database, description, context));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Прекращение поддержки Firebird 2.1");
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
+              L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
+              L"опубликованной на сайте https://пример.рф");
+    EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_WARNING, 0);
+
+    // Generation 3: the schema check, which refuses a schema of 999 and detaches.
+    boxes.Clear();
+    SetVersion(999);
+    ReconnectDatabase(*database, description, context);
+    ASSERT_TRUE(database->IsConnected());
+    EXPECT_FALSE(WarnFirebird21(3, database, description, context));
+    EXPECT_FALSE(database->IsConnected());
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    SetVersion(1400);
+}
+
+TEST_F(ReportFrameDatabaseTest, TheDeleteButtonRemovesTheSelectedPackageAndSelectsTheFreeChoice)
+{
+    WriteConfig(".report", "Package1=Акт|\nPackage2=Баланс|\nPackage3=Сводка|\n");
+    ReportMainFrame& f = OpenFrame();
+    ASSERT_EQ(f.GetPackageList()->GetCount(), 4u);
+    EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
+    f.GetPackageList()->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, ReportMainFrame::ID_PACKAGE_LIST);
+    chosen.SetInt(2);
+    chosen.SetEventObject(f.GetPackageList());
+    f.GetPackageList()->GetEventHandler()->ProcessEvent(chosen);
+    ASSERT_TRUE(f.GetDeletePackageButton()->IsEnabled());
+    boxes.SetAnswer(wxYES);
+    wxCommandEvent pressed(wxEVT_BUTTON, ReportMainFrame::ID_DELETE_PACKAGE);
+    pressed.SetEventObject(f.GetDeletePackageButton());
+    f.GetDeletePackageButton()->GetEventHandler()->ProcessEvent(pressed);
+    ASSERT_EQ(f.GetPackageList()->GetCount(), 3u);
+    EXPECT_EQ(f.GetPackageList()->GetString(1).ToStdWstring(), L"Акт");
+    EXPECT_EQ(f.GetPackageList()->GetString(2).ToStdWstring(), L"Сводка");
+    EXPECT_EQ(f.GetPackageList()->GetSelection(), 0);
+    EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
+    const std::string report = "\n" + ReadConfig(".report");
+    EXPECT_NE(report.find("\nPackage2=Сводка|\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Package3"), std::string::npos) << report;
+}
+
+TEST_F(ReportFrameDatabaseTest, ThePackageListOpenAndTheSaveDialogLookAsReviewed)
+{
+    WriteConfig(".report", "Package1=Акт|\nPackage2=Баланс|\n");
+    ReportMainFrame& f = OpenFrame();
+    f.SetPosition(wxPoint(0, 0));
+    f.SetSize(1280, 1024);
+    Command(16);
+    f.Layout();
+    WaitForPainted(f);
+    const wxRect screen(0, 0, 1280, 1024);
+
+    // The list open under its box: the free choice and the two packages.
+    f.GetPackageList()->Popup();
+    const VTestPicture open = GrabScreenWhenStill(screen);
+    f.GetPackageList()->Dismiss();
+    FlushWindows();
+    EXPECT_TRUE(MatchesGolden(QuarterPicture(open), ReportGolden("frame_packagelist.png"), TEXT_PICTURE));
+
+    // The name dialog of "Сохранить пакет" over the frame.
+    bool met = false;
+    RunShownModalSteps({{L"Сохранение",
+                         [&](wxDialog& dialog) {
+                             met = true;
+                             WaitForPainted(dialog);
+                             const VTestPicture shown = GrabScreenWhenStill(screen);
+                             EXPECT_TRUE(MatchesGolden(QuarterPicture(shown), ReportGolden("frame_savepackage.png"),
+                                                       TEXT_PICTURE));
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] {
+                           wxCommandEvent pressed(wxEVT_BUTTON, ReportMainFrame::ID_SAVE_PACKAGE);
+                           pressed.SetEventObject(f.GetSavePackageButton());
+                           f.GetSavePackageButton()->GetEventHandler()->ProcessEvent(pressed);
+                       });
+    EXPECT_TRUE(met);
+    EXPECT_EQ(f.GetPackageList()->GetCount(), 3u);
+}
+
+TEST_F(ReportFrameDatabaseTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDates)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    ASSERT_GE(list.GetItemCount(), 3);
+    for (long row : {0L, 2L})
+        list.SetItemState(row, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::wstring first = list.GetShownRows().At(0)->file.GetName();
+    const std::wstring third = list.GetShownRows().At(2)->file.GetName();
+    f.GetTimeLimitBox()->SetValue(true);
+    f.GetDateFrom()->SetValue(wxDateTime(1, wxDateTime::Mar, 2024));
+    f.GetDateTo()->SetValue(wxDateTime(31, wxDateTime::Mar, 2024));
+
+    VSelectionParameters selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.wayMode, 0);
+    EXPECT_EQ(selection.trailsSql, L"select id from MSR_TRAIL where filename in ('" + first + L"','" + third + L"')");
+    EXPECT_EQ(selection.dates.start, L"2024-03-01");
+    EXPECT_EQ(selection.dates.end, L"2024-04-01");
+    // Page 0: the sections and the text of the direction tree's selection.
+    EXPECT_EQ(selection.waySectionsSql, f.GetDirectionTree()->GetWaysQuery());
+    EXPECT_EQ(selection.description, f.GetDirectionTree()->GetSelectionText());
+    EXPECT_FALSE(selection.waySectionsSql.empty());
+
+    // The list hidden: every trip, whatever is selected in it.
+    f.GetPaneManager().GetPane(L"TrailListCtrl").Hide();
+    f.GetTimeLimitBox()->SetValue(false);
+    selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.trailsSql, L"select id from msr_trail");
+    EXPECT_EQ(selection.dates.start, L"1970-01-01");
+    EXPECT_EQ(selection.dates.end, L"9999-01-01");
+
+    // Station ways: only the station trips, none selected here.
+    Command(34);
+    selection = f.GetSelectionParameters();
+    EXPECT_EQ(selection.wayMode, 1);
+    EXPECT_TRUE(selection.stationTrips.empty());
+}
+
+TEST_F(ReportFrameDatabaseTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnderItsWindow)
+{
+    WriteConfig(".databases", WStringToUtf8(L"Database1=Пример;;" + Utf8ToWString(db.GetPath()) + L";" +
+                                            Path("trips") + L"\n"));
+    VReportFrameSetup setup = FrameSetup();
+    setup.showDatabaseList = [](VOpenBaseDialog& dialog) {
+        dialog.CallAfter([&dialog] {
+            WaitForPainted(dialog);
+            dialog.GetList()->Select(0);
+            dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+            wxCommandEvent event(wxEVT_BUTTON, wxID_OPEN);
+            event.SetEventObject(dialog.FindWindow(wxID_OPEN));
+            dialog.FindWindow(wxID_OPEN)->GetEventHandler()->ProcessEvent(event);
+        });
+        return ShowModalWithin(dialog);
+    };
+    ReportMainFrame& f = OpenFrame(setup);
+    ASSERT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
+    const std::size_t before = windows.GetWindows().size();
+    Command(3);
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
+    ASSERT_GT(windows.GetWindows().size(), before);
+    EXPECT_EQ(windows.GetWindows()[before].title, L"Открытие базы данных");
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    // Disconnected: the title loses the database, the lists keep the trips.
+    Command(4);
+    EXPECT_FALSE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+}
+
+TEST_F(ReportFrameDatabaseTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadByItsCode)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    const std::uint64_t all = list.GetAllRows().Count();
+    ASSERT_GT(all, 0u);
+    f.GetNotebook()->SetSelection(1);
+    FlushWindows();
+    // Nothing selected on the road page: every trip.
+    EXPECT_EQ(list.GetShownRows().Count(), all);
+
+    VRoadTree& roads = *f.GetRoadTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId road = roads.GetFirstChild(roads.GetRootItem(), cookie);
+    ASSERT_TRUE(road.IsOk());
+    const std::wstring code = dynamic_cast<VRoadTree::VRoadItemData*>(roads.GetItemData(road))->GetValues().code;
+    ASSERT_FALSE(code.empty());
+    roads.SelectItem(road);
+    FlushWindows();
+    std::uint64_t onTheRoad = 0;
+    for (const auto& trail : list.GetAllRows().Items())
+        onTheRoad += std::count(trail->roadCodes.begin(), trail->roadCodes.end(), code) > 0 ? 1 : 0;
+    // The fixture's trips lie on its road: a filter given no code would show none of them.
+    ASSERT_GT(onTheRoad, 0u);
+    EXPECT_EQ(list.GetShownRows().Count(), onTheRoad);
+    for (const auto& trail : list.GetShownRows().Items())
+        EXPECT_NE(std::find(trail->roadCodes.begin(), trail->roadCodes.end(), code), trail->roadCodes.end());
+}
+
+TEST_F(ReportFrameDatabaseTest, TheTripMenuOpensOverTheRowTheRightButtonSelected)
+{
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    ASSERT_GE(list.GetItemCount(), 2);
+    list.SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    wxRect second;
+    ASSERT_TRUE(list.GetItemRect(1, second));
+    std::vector<long> selectedWhenOpen;
+    f.GetTripMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        for (long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED); row != -1;
+             row = list.GetNextItem(row, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED))
+            selectedWhenOpen.push_back(row);
+        event.Skip();
+    });
+    bool opened = false;
+    f.GetTripMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        opened = true;
+        event.Skip();
+    });
+    const wxPoint point = list.ClientToScreen(second.GetPosition() + wxPoint(20, second.height / 2));
+    WithMenuOpen(
+        [&] {
+            MovePointerTo(point);
+            wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+        },
+        [&] { return opened; }, [] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    FlushWindows();
+    ASSERT_TRUE(opened);
+    // The row under the button alone, selected before the menu opened.
+    EXPECT_EQ(selectedWhenOpen, std::vector<long>{1});
+}
