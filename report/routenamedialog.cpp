@@ -25,7 +25,8 @@ VRouteNameDialog::VRouteNameDialog(wxWindow* parent, bool create, const std::wst
     auto* grid = new wxFlexGridSizer(2);
     grid->AddGrowableCol(1);
     grid->Add(new wxStaticText(this, wxID_ANY, L"Введите имя маршрута:"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    field = new wxTextCtrl(this, wxID_ANY, name);
+    // Wide enough for a name of some words: the dialog is fitted to its contents.
+    field = new wxTextCtrl(this, wxID_ANY, name, wxDefaultPosition, wxSize(200, -1));
     grid->Add(field, 1, wxALL | wxEXPAND, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -20,8 +20,8 @@ public:
     // the name.
     VRouteNameDialog(wxWindow* parent, bool create, const std::wstring& name);
 
-    // The entered name, once the dialog ended with OK.
-    const std::wstring& GetName() const { return name; }
+    // The entered name, once the dialog ended with OK (GetName is the window's own name).
+    const std::wstring& GetRouteName() const { return name; }
 
 private:
     void OnOK(wxCommandEvent& event);

@@ -199,6 +199,9 @@ TEST_F(RouteNameDialogTest, AnEmptyNameKeepsTheDialogOpenAndBlanksAreAName)
             {
                 EXPECT_EQ(dialog.GetTitle(), L"Создание маршрута");
                 Type(dialog, {L"Весенний"});
+            },
+            [&]
+            {
                 shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
                 Type(dialog, {L""});
                 Press(dialog, wxID_OK);
@@ -216,7 +219,7 @@ TEST_F(RouteNameDialogTest, AnEmptyNameKeepsTheDialogOpenAndBlanksAreAName)
         });
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(dialog.GetName(), L"  ");
+    EXPECT_EQ(dialog.GetRouteName(), L"  ");
     EXPECT_TRUE(MatchesGolden(shot, ReportGolden("routenamedialog.png"), TEXT_PICTURE));
 }
 
@@ -232,13 +235,13 @@ TEST_F(RouteNameDialogTest, RenamingStartsFromTheNameAndCancelKeepsIt)
                                                   Press(dialog, wxID_CANCEL);
                                               }});
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(dialog.GetName(), L"Осенний");
+    EXPECT_EQ(dialog.GetRouteName(), L"Осенний");
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 // The directions of the measurement database's fixture, with way "12" beside ways "1", "2" and "3"
 // of "90001" (limits 40 km 0 m to 45 km 250 m), the direction "99999" without ways and the
-// direction "9'Q" whose only way "1'" runs from 1 km 0 m to 2 km 0 m.
+// direction "9Q'" whose only way "1'" runs from 1 km 0 m to 2 km 0 m.
 class RouteSectionDialogTest : public ::testing::Test
 {
 protected:
@@ -252,7 +255,7 @@ protected:
             "INSERT INTO tpl_dist_section (id, tpl_dist_section_period_id, adm_distantion_id, start_km, start_m, "
             "end_km, end_m) VALUES (9901, 9901, 1001, 40, 0, 45, 250)",
             "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9902, '99999', 'Без путей', 0)",
-            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9903, '9''Q', 'Кавычка', 0)",
+            "INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9903, '9Q''', 'Кавычка', 0)",
             "INSERT INTO adm_way (id, adm_direction_id, code) VALUES (9903, 9903, '1''')",
             "INSERT INTO tpl_dist_section_period (id, adm_way_id, start_date, end_date) VALUES (9903, 9903, "
             "'2000-01-01', '9999-12-31')",
@@ -385,8 +388,8 @@ TEST_F(RouteSectionDialogTest, AnEditShowsTheSectionsWayOrTheFirstWhenItIsGone)
          {L"1", L"12", L"2", L"3"}, L"1", {L"11", L"0", L"12", L"0"}, Section(L"90001", L"1", 11, 0, 12, 0)},
         {"a direction that is gone", Section(L"77777", L"9", 13, 0, 14, 0), L"90001 - Тестовое направление",
          {L"1", L"12", L"2", L"3"}, L"1", {L"13", L"0", L"14", L"0"}, Section(L"90001", L"1", 13, 0, 14, 0)},
-        {"codes with quotes", Section(L"9'Q", L"1'", 1, 100, 1, 900), L"9'Q - Кавычка", {L"1'"}, L"1'",
-         {L"1", L"100", L"1", L"900"}, Section(L"9'Q", L"1'", 1, 100, 1, 900)},
+        {"codes with quotes", Section(L"9Q'", L"1'", 1, 100, 1, 900), L"9Q' - Кавычка", {L"1'"}, L"1'",
+         {L"1", L"100", L"1", L"900"}, Section(L"9Q'", L"1'", 1, 100, 1, 900)},
     };
     for (const Case& c : cases)
     {
@@ -419,7 +422,7 @@ TEST_F(RouteSectionDialogTest, ChoosingADirectionOrAWayProposesItsLimits)
             {
                 Choose(dialog, 21, L"12");
                 EXPECT_EQ(FieldTexts(dialog), (std::vector<std::wstring>{L"40", L"0", L"45", L"250"}));
-                Choose(dialog, 20, L"9'Q - Кавычка");
+                Choose(dialog, 20, L"9Q' - Кавычка");
                 EXPECT_EQ(Entries(List(dialog, 21)), std::vector<std::wstring>{L"1'"});
                 EXPECT_EQ(FieldTexts(dialog), (std::vector<std::wstring>{L"1", L"0", L"2", L"0"}));
                 EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
@@ -439,13 +442,13 @@ TEST_F(RouteSectionDialogTest, ChoosingADirectionOrAWayProposesItsLimits)
             },
             [&]
             {
-                Choose(dialog, 20, L"9'Q - Кавычка");
+                Choose(dialog, 20, L"9Q' - Кавычка");
                 Type(dialog, {L"1", L"500", L"2", L"0"});
                 Press(dialog, wxID_OK);
             },
         });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(dialog.GetSection(), Section(L"9'Q", L"1'", 1, 500, 2, 0));
+    EXPECT_EQ(dialog.GetSection(), Section(L"9Q'", L"1'", 1, 500, 2, 0));
 }
 
 } // namespace
