@@ -19,7 +19,6 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cwchar>
 #include <cwctype>

@@ -451,4 +451,27 @@ TEST_F(RouteSectionDialogTest, ChoosingADirectionOrAWayProposesItsLimits)
     EXPECT_EQ(dialog.GetSection(), Section(L"9Q'", L"1'", 1, 500, 2, 0));
 }
 
+TEST_F(RouteSectionDialogTest, WithoutAConnectionEachFailureIsShownAndTheDialogStaysOpen)
+{
+    VMessageBoxRecorder boxes;
+    VIBDatabase unconnected;
+    VRouteSectionDialog dialog(nullptr, unconnected, true);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    const int result = RunModalSteps(dialog, {[&]
+                                              {
+                                                  EXPECT_TRUE(Entries(List(dialog, 20)).empty());
+                                                  EXPECT_TRUE(Entries(List(dialog, 21)).empty());
+                                                  EXPECT_EQ(FieldTexts(dialog),
+                                                            (std::vector<std::wstring>{L"", L"", L"", L""}));
+                                                  boxes.Clear();
+                                                  Press(dialog, wxID_OK);
+                                                  EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+                                                  EXPECT_TRUE(dialog.IsModal());
+                                                  Press(dialog, wxID_CANCEL);
+                                              }});
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_EQ(dialog.GetSection(), Section(L"", L"", 0, 0, 0, 0));
+}
+
 } // namespace
