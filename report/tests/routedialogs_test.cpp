@@ -191,19 +191,13 @@ TEST_F(RouteNameDialogTest, AnEmptyNameKeepsTheDialogOpenAndBlanksAreAName)
 {
     VRouteNameDialog dialog(nullptr, true, L"");
     VMessageBoxRecorder boxes;
-    VTestPicture shot;
     const int result = RunModalSteps(
         dialog,
         {
             [&]
             {
                 EXPECT_EQ(dialog.GetTitle(), L"Создание маршрута");
-                Type(dialog, {L"Весенний"});
-            },
-            [&]
-            {
-                shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
-                Type(dialog, {L""});
+                EXPECT_EQ(FieldTexts(dialog), std::vector<std::wstring>{L""});
                 Press(dialog, wxID_OK);
                 ASSERT_EQ(boxes.GetBoxes().size(), 1u);
                 EXPECT_EQ(boxes.GetBoxes()[0].text, L"Маршрут не может иметь пустое имя");
@@ -220,23 +214,30 @@ TEST_F(RouteNameDialogTest, AnEmptyNameKeepsTheDialogOpenAndBlanksAreAName)
     EXPECT_EQ(result, wxID_OK);
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(dialog.GetRouteName(), L"  ");
-    EXPECT_TRUE(MatchesGolden(shot, ReportGolden("routenamedialog.png"), TEXT_PICTURE));
 }
 
 TEST_F(RouteNameDialogTest, RenamingStartsFromTheNameAndCancelKeepsIt)
 {
     VRouteNameDialog dialog(nullptr, false, L"Осенний");
     VMessageBoxRecorder boxes;
+    VTestPicture shot;
     const int result = RunModalSteps(dialog, {[&]
                                               {
                                                   EXPECT_EQ(dialog.GetTitle(), L"Переименование маршрута");
                                                   EXPECT_EQ(FieldTexts(dialog), std::vector<std::wstring>{L"Осенний"});
+                                                  // The picture shows the field as the user meets it: with the focus.
+                                                  Fields(dialog).at(0)->SetFocus();
+                                                  WaitFor([&] { return wxWindow::FindFocus() == Fields(dialog).at(0); },
+                                                          "the field to take the focus");
+                                                  shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)),
+                                                                                    dialog.GetClientSize()));
                                                   Type(dialog, {L"Зимний"});
                                                   Press(dialog, wxID_CANCEL);
                                               }});
     EXPECT_EQ(result, wxID_CANCEL);
     EXPECT_EQ(dialog.GetRouteName(), L"Осенний");
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_TRUE(MatchesGolden(shot, ReportGolden("routenamedialog.png"), TEXT_PICTURE));
 }
 
 // The directions of the measurement database's fixture, with way "12" beside ways "1", "2" and "3"
@@ -305,6 +306,8 @@ TEST_F(RouteSectionDialogTest, OkAtOnceGivesTheWholeFirstWayOfTheFirstDirection)
              EXPECT_EQ(Entries(List(dialog, 21)), (std::vector<std::wstring>{L"1", L"12", L"2", L"3"}));
              EXPECT_EQ(List(dialog, 21).GetValue(), L"1");
              EXPECT_EQ(FieldTexts(dialog), (std::vector<std::wstring>{L"10", L"1", L"15", L"500"}));
+             List(dialog, 20).SetFocus();
+             WaitFor([&] { return wxWindow::FindFocus() == &List(dialog, 20); }, "the direction list to take the focus");
              shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
              Press(dialog, wxID_OK);
          }});
