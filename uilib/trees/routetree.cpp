@@ -100,6 +100,8 @@ void VRouteTree::LoadRouteFile(const std::wstring& path)
 
 void VRouteTree::LoadRoutesFolder()
 {
+    // The first start finds no folder: made here, the first route created can be written.
+    CreateFolderPath(routesFolder);
     for (const VFileName& file : ListFiles(routesFolder, L"*.xml"))
     {
         try

@@ -57,7 +57,7 @@ public:
     // Appends the route of the file and rebuilds; a file that does not load throws as
     // VXMLRouteList::Load and changes nothing.
     void LoadRouteFile(const std::wstring& path);
-    // Loads every "*.xml" file of the routes folder; a file that does not load is logged ("Не
+    // Loads every "*.xml" file of the routes folder, made first when missing; a file that does not load is logged ("Не
     // удалось загрузить маршрут <path>") and the others still load.
     void LoadRoutesFolder();
 

@@ -419,6 +419,14 @@ TEST_F(RouteTreeFilesTest, TheFolderLoadsWithoutItsBrokenFilesAndEveryRouteIsWri
     EXPECT_EQ(Entries(ReadRouteFile(Utf8ToWString((saved / "Маршрут А.xml").string()))),
               Entries(tree->GetRoutes().At(0)));
     other->Destroy();
+
+    // A folder not made yet is made, so that the first route can be written.
+    VRouteTree* fresh = new VRouteTree(panel, wxID_ANY, Utf8ToWString((scratch / "new" / "routes").string()));
+    fresh->LoadRoutesFolder();
+    EXPECT_TRUE(fs::is_directory(scratch / "new" / "routes"));
+    EXPECT_TRUE(fresh->CreateRoute(L"Первый"));
+    EXPECT_TRUE(fs::is_regular_file(scratch / "new" / "routes" / "Первый.xml"));
+    fresh->Destroy();
 }
 
 } // namespace
