@@ -1,9 +1,35 @@
 #include "uilib/trees/routetree.h"
 
+#include "baselib/log/log.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "t6flib/files/filename.h"
+#include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
+
+#include <boost/lexical_cast.hpp>
+
 #include <wx/wupdlock.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <system_error>
+
+namespace {
+
+const std::wstring NAME_TAKEN = L"Маршрут с таким именем уже есть.";
+
+// Removes the file; a file that is not there is removed already.
+bool RemoveFile(const std::wstring& path)
+{
+    std::error_code error;
+    std::filesystem::remove(ToFsPath(path), error);
+    return !error;
+}
+
+} // namespace
 
 wxBEGIN_EVENT_TABLE(VRouteTree, VTree)
     EVT_TREE_SEL_CHANGED(wxID_ANY, VRouteTree::OnSelChanged)
@@ -20,9 +46,11 @@ std::wstring RouteSectionLabel(const VWaySectionEntry& entry)
     return entry.dirCode + L" - " + entry.wayCode + range;
 }
 
-VRouteTree::VRouteTree(wxWindow* parent, wxWindowID id)
-    : VTree(parent, id, L"Все", wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT)
+VRouteTree::VRouteTree(wxWindow* parent, wxWindowID id, const std::wstring& routesFolder)
+    : VTree(parent, id, L"Все", wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT),
+      routesFolder(routesFolder)
 {
+    SelectRouteItem(wxTreeItemId());
 }
 
 VRouteTree::~VRouteTree()
@@ -33,17 +61,100 @@ VRouteTree::~VRouteTree()
 
 void VRouteTree::SetRoutes(const std::vector<VWaySelection>& value)
 {
-    const wxWindowUpdateLocker frozen(this);
-    Unselect();
-    DeleteChildren(root);
-    routes = value;
-    for (std::size_t i = 0; i < routes.size(); ++i)
+    routes = VXMLRouteList();
+    for (const VWaySelection& route : value)
+        routes.AddRoute(route);
+    Update();
+}
+
+void VRouteTree::Update()
+{
+    if (rebuilding)
+        return;
+    rebuilding = true;
     {
-        const wxTreeItemId route =
-            AppendItem(root, routes[i].GetName(), -1, -1, new VRouteItemData(static_cast<std::int32_t>(i)));
-        for (std::uint64_t j = 0; j < routes[i].Count(); ++j)
-            AppendItem(route, RouteSectionLabel(routes[i].At(j)), -1, -1,
-                       new VRouteSectionItemData(static_cast<std::int32_t>(j)));
+        const wxWindowUpdateLocker frozen(this);
+        const std::wstring path = GetTreeItemPath(*this);
+        Unselect();
+        DeleteChildren(root);
+        for (std::uint64_t i = 0; i < routes.GetCount(); ++i)
+        {
+            const VWaySelection& route = routes.At(i);
+            const wxTreeItemId item =
+                AppendItem(root, route.GetName(), -1, -1, new VRouteItemData(static_cast<std::int32_t>(i)));
+            for (std::uint64_t j = 0; j < route.Count(); ++j)
+                AppendItem(item, RouteSectionLabel(route.At(j)), -1, -1,
+                           new VRouteSectionItemData(static_cast<std::int32_t>(j)));
+        }
+        SelectPath(path);
+    }
+    rebuilding = false;
+}
+
+void VRouteTree::LoadRouteFile(const std::wstring& path)
+{
+    const wxWindowUpdateLocker frozen(this);
+    routes.Load(path);
+    Update();
+}
+
+void VRouteTree::LoadRoutesFolder()
+{
+    // The first start finds no folder: made here, the first route created can be written.
+    CreateFolderPath(routesFolder);
+    for (const VFileName& file : ListFiles(routesFolder, L"*.xml"))
+    {
+        try
+        {
+            LoadRouteFile(file.GetPath());
+        }
+        catch (const std::exception& error)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить маршрут " << file.GetPath() << L": "
+                                        << Utf8ToWString(error.what());
+        }
+    }
+}
+
+void VRouteTree::SelectPath(const std::wstring& path)
+{
+    wxTreeItemId chosen;
+    if (!path.empty())
+    {
+        wxTreeItemId current = root;
+        std::wstring rest = path;
+        bool found = true;
+        bool failedAtRoot = false;
+        for (bool last = false; !last;)
+        {
+            const std::size_t separator = rest.rfind(L';');
+            last = separator == std::wstring::npos;
+            const wxTreeItemId child = FindChildByText(*this, current, rest.substr(last ? 0 : separator + 1));
+            if (!child.IsOk())
+            {
+                found = false;
+                failedAtRoot = current == root;
+                break;
+            }
+            current = child;
+            rest.erase(last ? 0 : separator);
+        }
+        wxTreeItemIdValue cookie;
+        if (found)
+            chosen = current;
+        else if (failedAtRoot)
+            chosen = GetFirstChild(root, cookie);
+        else if (ItemHasChildren(current))
+            chosen = GetFirstChild(current, cookie);
+        else
+            chosen = current;
+    }
+    if (chosen.IsOk())
+        SelectAndShow(*this, chosen);
+    else
+    {
+        Unselect();
+        SelectRouteItem(wxTreeItemId());
     }
 }
 
@@ -51,21 +162,267 @@ void VRouteTree::SelectRouteItem(const wxTreeItemId& item)
 {
     VTreeSelection chosen = SelectAllRoutes();
     const int depth = GetTreeItemDepth(*this, item);
-    const wxTreeItemId routeItem = depth == 2 ? GetItemParent(item) : item;
-    const auto* route =
-        depth == 1 || depth == 2 ? dynamic_cast<const VRouteItemData*>(GetItemData(routeItem)) : nullptr;
-    if (route && static_cast<std::size_t>(route->GetPosition()) < routes.size())
+    const std::int64_t route = RouteIndexOf(item);
+    if (route >= 0)
     {
-        const VWaySelection& entries = routes[route->GetPosition()];
+        const VWaySelection& entries = routes.At(static_cast<std::uint64_t>(route));
         if (depth == 1)
             chosen = SelectRoute(entries);
         else if (const auto* section = dynamic_cast<const VRouteSectionItemData*>(GetItemData(item)))
-            chosen = SelectRouteSection(entries, static_cast<std::uint64_t>(section->GetPosition()));
+            if (static_cast<std::uint64_t>(section->GetPosition()) < entries.Count())
+                chosen = SelectRouteSection(entries, static_cast<std::uint64_t>(section->GetPosition()));
     }
     waysQuery = chosen.statements.ways;
     tripFilesQuery = chosen.statements.tripFiles;
     selectionText = chosen.text;
     selection = chosen.selection;
+}
+
+std::int64_t VRouteTree::RouteIndexOf(const wxTreeItemId& item) const
+{
+    const int depth = GetTreeItemDepth(*this, item);
+    if (depth != 1 && depth != 2)
+        return -1;
+    const wxTreeItemId routeItem = depth == 2 ? GetItemParent(item) : item;
+    const auto* data = dynamic_cast<const VRouteItemData*>(GetItemData(routeItem));
+    if (!data || data->GetPosition() < 0 || static_cast<std::uint64_t>(data->GetPosition()) >= routes.GetCount())
+        return -1;
+    return data->GetPosition();
+}
+
+const VWaySelection* VRouteTree::GetSelectedRoute() const
+{
+    const std::int64_t route = GetSelectedRouteIndex();
+    return route >= 0 ? &routes.At(static_cast<std::uint64_t>(route)) : nullptr;
+}
+
+std::int64_t VRouteTree::GetSelectedRouteIndex() const
+{
+    return RouteIndexOf(GetSelection());
+}
+
+const VWaySectionEntry* VRouteTree::GetSelectedSection() const
+{
+    const wxTreeItemId item = GetSelection();
+    const std::int64_t route = RouteIndexOf(item);
+    if (route < 0 || GetTreeItemDepth(*this, item) != 2)
+        return nullptr;
+    const auto* data = dynamic_cast<const VRouteSectionItemData*>(GetItemData(item));
+    const VWaySelection& entries = routes.At(static_cast<std::uint64_t>(route));
+    if (!data || data->GetPosition() < 0 || static_cast<std::uint64_t>(data->GetPosition()) >= entries.Count())
+        return nullptr;
+    return &entries.At(static_cast<std::uint64_t>(data->GetPosition()));
+}
+
+wxTreeItemId VRouteTree::FindRouteItem(const std::wstring& name) const
+{
+    return FindChildByText(*this, root, name);
+}
+
+std::wstring VRouteTree::RoutePath(const std::wstring& name) const
+{
+    return routesFolder + PathSeparator() + RouteFileName(name);
+}
+
+bool VRouteTree::AcceptName(const std::wstring& name, std::int64_t route)
+{
+    // Two names that differ only in the characters a file name cannot hold share one file.
+    const std::int64_t sameFile = routes.FindRouteFile(name);
+    if (routes.FindRoute(name) >= 0 || (sameFile >= 0 && sameFile != route))
+    {
+        ShowMessageBox(NAME_TAKEN, L"Ошибка", wxOK | wxICON_INFORMATION, this);
+        return false;
+    }
+    return true;
+}
+
+bool VRouteTree::Write(const VWaySelection& route)
+{
+    if (VXMLRouteList::Save(routesFolder, route, L""))
+        return true;
+    ShowErrorMessage(L"Не удалось записать файл маршрута " + RoutePath(route.GetName()), this);
+    return false;
+}
+
+bool VRouteTree::CreateRoute(const std::wstring& name)
+{
+    if (!AcceptName(name, -1))
+        return false;
+    VWaySelection route;
+    route.SetName(name);
+    if (!Write(route))
+        return false;
+    routes.AddRoute(name);
+    Update();
+    return true;
+}
+
+bool VRouteTree::RenameRoute(const wxTreeItemId& item, const std::wstring& name)
+{
+    const std::int64_t index = RouteIndexOf(item);
+    if (index < 0 || GetTreeItemDepth(*this, item) != 1 || !AcceptName(name, index))
+        return false;
+    VWaySelection& route = routes.At(static_cast<std::uint64_t>(index));
+    const std::wstring oldPath = RoutePath(route.GetName());
+    // The name is inside the file too: the file is written anew under its new name, and only then
+    // is the old one removed.
+    VWaySelection renamed = route;
+    renamed.SetName(name);
+    if (!Write(renamed))
+        return false;
+    route = renamed;
+    SetItemText(item, name);
+    if (oldPath != RoutePath(name) && !RemoveFile(oldPath))
+        ShowErrorMessage(L"Не удалось удалить файл маршрута " + oldPath, this);
+    return true;
+}
+
+bool VRouteTree::DeleteRoute(const wxTreeItemId& item)
+{
+    const std::int64_t index = RouteIndexOf(item);
+    if (index < 0 || GetTreeItemDepth(*this, item) != 1)
+        return false;
+    const std::wstring path = RoutePath(routes.At(static_cast<std::uint64_t>(index)).GetName());
+    if (!RemoveFile(path))
+    {
+        ShowErrorMessage(L"Не удалось удалить файл маршрута " + path, this);
+        return false;
+    }
+    routes.DeleteRoute(static_cast<std::uint64_t>(index));
+    std::int32_t position = 0;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId child = GetFirstChild(root, cookie); child.IsOk(); child = GetNextChild(root, cookie))
+        if (child != item)
+            if (auto* data = dynamic_cast<VRouteItemData*>(GetItemData(child)))
+                data->SetPosition(position++);
+    Delete(item);
+    return true;
+}
+
+bool VRouteTree::AddSection(std::uint64_t route, const VWaySectionEntry& section)
+{
+    if (route >= routes.GetCount())
+        return false;
+    VWaySelection changed = routes.At(route);
+    changed.Add(section);
+    if (!Write(changed))
+        return false;
+    routes.At(route) = changed;
+    Update();
+    const wxTreeItemId selected = GetSelection();
+    if (selected.IsOk())
+        Expand(selected);
+    return true;
+}
+
+bool VRouteTree::DeleteSelectedSection()
+{
+    bool done = false;
+    const wxTreeItemId item = GetSelection();
+    const std::int64_t route = RouteIndexOf(item);
+    const auto* data = route >= 0 ? dynamic_cast<const VRouteSectionItemData*>(GetItemData(item)) : nullptr;
+    if (data && static_cast<std::uint64_t>(data->GetPosition()) < routes.At(static_cast<std::uint64_t>(route)).Count())
+    {
+        VWaySelection changed = routes.At(static_cast<std::uint64_t>(route));
+        changed.RemoveSection(static_cast<std::uint64_t>(data->GetPosition()));
+        done = Write(changed);
+        if (done)
+            routes.At(static_cast<std::uint64_t>(route)) = changed;
+    }
+    Update();
+    return done;
+}
+
+bool VRouteTree::ReplaceSection(const wxTreeItemId& item, const VWaySectionEntry& section)
+{
+    const std::int64_t route = RouteIndexOf(item);
+    const auto* data = route >= 0 && GetTreeItemDepth(*this, item) == 2
+                           ? dynamic_cast<const VRouteSectionItemData*>(GetItemData(item))
+                           : nullptr;
+    if (!data || static_cast<std::uint64_t>(data->GetPosition()) >= routes.At(static_cast<std::uint64_t>(route)).Count())
+        return false;
+    VWaySelection changed = routes.At(static_cast<std::uint64_t>(route));
+    changed.ReplaceSection(static_cast<std::uint64_t>(data->GetPosition()), section);
+    if (!Write(changed))
+        return false;
+    routes.At(static_cast<std::uint64_t>(route)) = changed;
+    SetItemText(item, RouteSectionLabel(section));
+    SelectRouteItem(item);
+    return true;
+}
+
+bool VRouteTree::ExportRoute(const std::wstring& folder, const wxTreeItemId& item, const std::wstring& fileName)
+{
+    const std::int64_t route = RouteIndexOf(item);
+    if (route < 0)
+        return false;
+    if (VXMLRouteList::Save(folder, routes.At(static_cast<std::uint64_t>(route)), fileName))
+        return true;
+    ShowErrorMessage(L"Не удалось записать файл маршрута " + folder + PathSeparator() + fileName, this);
+    return false;
+}
+
+bool VRouteTree::ImportRoute(const std::wstring& path)
+{
+    std::string bytes;
+    VWaySelection route;
+    try
+    {
+        bytes = ReadRouteFileBytes(path);
+        route = ReadRouteText(bytes, path);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        ShowErrorMessage(L"Неправильно составлен шаблон: " + path, this);
+        return false;
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error, this);
+        return false;
+    }
+    const VFileName chosen(path);
+    const std::wstring target = routesFolder + PathSeparator() + chosen.GetName();
+    std::error_code error;
+    const bool replacing = std::filesystem::exists(ToFsPath(target), error);
+    if (replacing && ShowMessageBox(L"Маршрут с таким именем уже существует. Заменить на импортируемый?",
+                                    L"Импорт маршрута", wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return false;
+    if (!WriteFileAtomically(ToNativePath(target), bytes))
+    {
+        ShowErrorMessage(L"Не удалось записать файл маршрута " + target, this);
+        return false;
+    }
+    const wxWindowUpdateLocker frozen(this);
+    if (replacing)
+    {
+        const wxTreeItemId old = FindRouteItem(chosen.GetBaseName());
+        const std::int64_t index = RouteIndexOf(old);
+        if (index >= 0)
+        {
+            // The old route's own file is the copy's place only when its name is the file's.
+            const std::wstring oldPath = RoutePath(routes.At(static_cast<std::uint64_t>(index)).GetName());
+            if (oldPath != target && !RemoveFile(oldPath))
+                ShowErrorMessage(L"Не удалось удалить файл маршрута " + oldPath, this);
+            routes.DeleteRoute(static_cast<std::uint64_t>(index));
+        }
+    }
+    routes.AddRoute(route);
+    Update();
+    return true;
+}
+
+bool VRouteTree::SaveAllRoutes(const std::wstring& folder)
+{
+    bool all = true;
+    for (std::uint64_t i = 0; i < routes.GetCount(); ++i)
+        if (!VXMLRouteList::Save(folder, routes.At(i), L""))
+        {
+            all = false;
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось записать маршрут " << folder << PathSeparator()
+                                        << RouteFileName(routes.At(i).GetName());
+        }
+    return all;
 }
 
 void VRouteTree::OnSelChanged(wxTreeEvent& event)

@@ -171,7 +171,7 @@ VWaySelection ReadRouteText(const std::string& bytes, const std::wstring& path)
     return route;
 }
 
-VWaySelection ReadRouteFile(const std::wstring& path)
+std::string ReadRouteFileBytes(const std::wstring& path)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
@@ -188,7 +188,14 @@ VWaySelection ReadRouteFile(const std::wstring& path)
     std::istreambuf_iterator<char> it(stream), end;
     for (; it != end && bytes.size() <= MAX_ROUTE_FILE_SIZE; ++it)
         bytes.push_back(*it);
-    return ReadRouteText(bytes, path);
+    if (bytes.size() > MAX_ROUTE_FILE_SIZE)
+        throw MakeInternalError(WStringToUtf8(L"Файл маршрута больше 1 МиБ: " + path), __FILE__, __LINE__);
+    return bytes;
+}
+
+VWaySelection ReadRouteFile(const std::wstring& path)
+{
+    return ReadRouteText(ReadRouteFileBytes(path), path);
 }
 
 std::string WriteRouteText(const VWaySelection& route)
@@ -220,6 +227,11 @@ void VXMLRouteList::AddRoute(const std::wstring& name)
     VWaySelection route;
     route.SetName(name);
     route.SetKind(-1);
+    routes.push_back(route);
+}
+
+void VXMLRouteList::AddRoute(const VWaySelection& route)
+{
     routes.push_back(route);
 }
 

@@ -23,6 +23,8 @@ public:
 
     // Appends a route of that name, without sections, of kind -1.
     void AddRoute(const std::wstring& name);
+    // Appends a copy of the route as it is.
+    void AddRoute(const VWaySelection& route);
     // The first route whose name equals the text exactly (letter case counts), else -1.
     std::int64_t FindRoute(const std::wstring& name) const;
     // The first route whose file would be the file of that name ("A/B" and "A_B" share one), else -1.
@@ -48,6 +50,8 @@ std::wstring RouteFileName(const std::wstring& routeName);
 // text before it); a kilometre or metre attribute that is no number throws boost::bad_lexical_cast.
 // Children other than elements "section" are skipped; the sections come out in section order.
 VWaySelection ReadRouteFile(const std::wstring& path);
+// The bytes of a route file, bounded as ReadRouteFile reads them, with its failures.
+std::string ReadRouteFileBytes(const std::wstring& path);
 // The same over the bytes of a file, the path only naming it in the errors.
 VWaySelection ReadRouteText(const std::string& bytes, const std::wstring& path);
 // The file's bytes: the declaration, the root "route" with "name", one "section" per line indented

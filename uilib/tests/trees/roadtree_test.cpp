@@ -314,7 +314,7 @@ protected:
         VSelectionTreeTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
-        tree = Show(new VRouteTree(panel, wxID_ANY));
+        tree = Show(new VRouteTree(panel, wxID_ANY, L""));
         VWaySelection first;
         first.SetName(L"Маршрут А");
         first.Add(WaySectionEntry(L"T100", L"2", 30, 0, 32, 0));
@@ -346,7 +346,7 @@ TEST_F(RouteTreeTest, ShowsEachRouteWithItsSectionsInEntryOrder)
 
 TEST_F(RouteTreeTest, SelectedItemGivesItsWaySelectionStatementsAndText)
 {
-    const VWaySelection& first = tree->GetRoutes().at(0);
+    const VWaySelection& first = tree->GetRoutes().At(0);
     struct Case
     {
         const char* title;
