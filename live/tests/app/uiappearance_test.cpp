@@ -26,7 +26,8 @@ TEST(UiAppearanceTest, TheKeyOfTheSettingsFileOrZero)
             std::ofstream(folder / ".ui", std::ios::binary) << c.text;
         const VDebugLogCapture log;
         EXPECT_EQ(ReadUiAppearance(VFileName(FromFsPath(folder.GetPath()), L"")), c.appearance);
-        EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO), std::vector<std::wstring>{L"Оформление интерфейса: " + std::to_wstring(c.appearance)});
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO),
+                  std::vector<std::wstring>{L"Оформление интерфейса: " + std::to_wstring(c.appearance)});
         // Reading never writes the file.
         EXPECT_EQ(std::filesystem::exists(folder / ".ui"), c.text != nullptr);
     }
