@@ -10,6 +10,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaselist.h"
@@ -50,22 +51,6 @@ const std::wstring CHECK_CAPTION = L"Рекомендуется проверка
 const std::wstring START_CHECK_CAPTION = L"Начать проверку БД?";
 const std::wstring BACKUP_8_DAYS = L"Выполнить резервное копирование?\nВремя с последнего резервного копирования (8 дней)";
 const std::wstring NEVER_CHECKED = L"Выполнить проверку БД?\nБД ни разу не проверялась.";
-
-// The process's accounts for the lifetime of the object.
-class VScopedAccounts
-{
-public:
-    explicit VScopedAccounts(const VDatabaseAccounts& accounts) : saved(DatabaseAccounts())
-    {
-        DatabaseAccounts() = accounts;
-    }
-    ~VScopedAccounts() { DatabaseAccounts() = saved; }
-    VScopedAccounts(const VScopedAccounts&) = delete;
-    VScopedAccounts& operator=(const VScopedAccounts&) = delete;
-
-private:
-    VDatabaseAccounts saved;
-};
 
 // Answers every file choice with a path (empty: cancelled) and keeps the requests.
 class VFileAnswer

@@ -9,6 +9,7 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/services/backup.h"
 #include "dblib/tests/fixtures/damageddatabase.h"
+#include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -48,20 +49,6 @@ public:
 
 private:
     VFileChooserFunction previous;
-};
-
-// The account settings of the process for the lifetime of the object.
-class VScopedAccounts
-{
-public:
-    explicit VScopedAccounts(const VDatabaseAccounts& accounts) : saved(DatabaseAccounts())
-    {
-        DatabaseAccounts() = accounts;
-    }
-    ~VScopedAccounts() { DatabaseAccounts() = saved; }
-
-private:
-    VDatabaseAccounts saved;
 };
 
 std::wstring Texts(const VMessageBoxRecorder& boxes)

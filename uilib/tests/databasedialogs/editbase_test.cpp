@@ -5,6 +5,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
+#include "dblib/tests/fixtures/scopedaccounts.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -14,20 +15,6 @@
 #include <string>
 
 namespace {
-
-// The account settings of the process for the lifetime of the object.
-class VScopedAccounts
-{
-public:
-    explicit VScopedAccounts(const VDatabaseAccounts& accounts) : saved(DatabaseAccounts())
-    {
-        DatabaseAccounts() = accounts;
-    }
-    ~VScopedAccounts() { DatabaseAccounts() = saved; }
-
-private:
-    VDatabaseAccounts saved;
-};
 
 // A trip folder, a file that is no database and a real database, in folders of their own.
 class EditBaseTest : public ::testing::Test
