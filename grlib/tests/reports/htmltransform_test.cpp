@@ -12,7 +12,7 @@
 #include "calclib/tests/fixtures/pprtestserver.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/reports/programfile.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 #include <libxml/xmlerror.h>

@@ -13,7 +13,7 @@
 #include "grlib/reports/verificationmark.h"
 #include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/reports/programfile.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 
