@@ -5,9 +5,8 @@
 
 // Writes a whole file or nothing: the bytes go to a temporary file in the same folder, are
 // flushed to disk (a big file's write-back started piece by piece as it is written) and renamed
-// over the target. On failure the old file is untouched, the
-// temporary is removed and false is returned. The file gets the given permission bits (0600 for
-// a file that holds secrets).
+// over the target. On failure the old file is untouched, the temporary is removed and false is
+// returned. The file gets the given permission bits (0600 for a file that holds secrets).
 bool WriteFileAtomically(const std::string& path, const std::string& bytes, unsigned int permissions = 0644);
 
 // The new content of a file, prepared in a temporary file in the same folder and put in place of
