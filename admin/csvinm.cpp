@@ -24,6 +24,9 @@ namespace {
 
 // The records go out in large writes: a table of 100 km makes an INM file of some 300 MB.
 constexpr std::size_t OUTPUT_BUFFER = 1 << 20;
+// Every so many records the written ones start on their way to disk, so that the flush before the
+// rename does not write the whole file while the conversion waits.
+constexpr std::size_t WRITE_BACK_RECORDS = (std::size_t(8) << 20) / VInmFrame::SIZE;
 
 std::optional<std::wstring> ChooseTable(wxWindow* parent)
 {
@@ -75,8 +78,11 @@ VTableConversion ConvertTableToInm(const std::wstring& table, VSourceTableKind k
         conversion.error = L"Не удалось создать файл " + inm;
         return conversion;
     }
-    const VSourceTableReading reading = ReadSourceTable(in, kind, [&out](const VInmFrame& record) {
+    std::size_t written = 0;
+    const VSourceTableReading reading = ReadSourceTable(in, kind, [&](const VInmFrame& record) {
         out.write(reinterpret_cast<const char*>(record.GetBytes()), VInmFrame::SIZE);
+        if (++written % WRITE_BACK_RECORDS == 0 && out.flush())
+            replacement.StartWriteBack();
     });
     if (reading.failed)
     {

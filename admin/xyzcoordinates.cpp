@@ -73,14 +73,6 @@ std::optional<std::wstring> CheckNeededParameters(VDataSet& dataSet)
     return std::nullopt;
 }
 
-std::string JoinLines(const std::vector<std::string>& lines)
-{
-    std::string text;
-    for (const std::string& line : lines)
-        text += line + "\n";
-    return text;
-}
-
 // The fit of the left-rail plan to the reference points, logged, and its diagnostic files'
 // texts: the moved plan points, and each reference point's distance from the nearest of them.
 std::pair<std::string, std::string> FitPlan(const VRailCoordinates& rails, const std::vector<VPlanePoint>& references)

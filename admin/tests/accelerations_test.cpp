@@ -1,5 +1,6 @@
 #include "admin/accelerations.h"
 
+#include "admin/tests/fixtures/unsavablefile.h"
 #include "admin/tests/mainframedatabase.h"
 #include "admin/tests/tripcommandtest.h"
 #include "baselib/platform/fspath.h"
@@ -16,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -276,6 +278,28 @@ TEST_F(AccelerationImportTest, ATableOrTripThatCannotBeReadIsNamed)
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Не удалось открыть файл " + gone.GetPath() + L": ", 0), 0u)
         << WStringToUtf8(boxes.GetBoxes()[0].text);
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(gone.GetPath())));
+}
+
+// A save that fails after the rows were placed: the failure is shown naming the trip, which keeps
+// its bytes, and nothing is left beside it.
+TEST_F(AccelerationImportTest, ASaveThatFailsLeavesTheTripAsItWas)
+{
+    const VFileName trip(MoveToLongestName(MainTrip("trip.t6f").GetPath()));
+    const std::wstring table = Table("t.csv", "1,t,10,525,1,1,1,1,1,1,1\n1,t,10,550,3,3,3,3,3,3,3\n");
+    const std::string before = ReadBytes(trip.GetPath());
+    std::set<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path());
+    EXPECT_FALSE(Load(table, {trip}));
+    EXPECT_EQ(OnlyBox(), std::make_pair(std::wstring(L"Ошибка"),
+                                        L"Не удалось сохранить файл " + trip.GetPath() +
+                                            L": Не удалось открыть файл для записи (" + trip.GetPath() +
+                                            L")\nФайл " + trip.GetPath() + L" не изменён."));
+    EXPECT_EQ(ReadBytes(trip.GetPath()), before);
+    std::set<std::filesystem::path> after;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        after.insert(entry.path());
+    EXPECT_EQ(after, names);
 }
 
 // The command in the frame: the open dialog of a CSV table, cancelled without a change; a table

@@ -1,5 +1,6 @@
 #include "admin/xyzcoordinates.h"
 #include "admin/tests/fixtures/trolleytrip.h"
+#include "admin/tests/fixtures/unsavablefile.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -12,11 +13,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -390,6 +393,75 @@ TEST_F(XyzCoordinatesTest, ATripLackingAChannelIsLeftUnchanged)
         EXPECT_EQ(Table("good.t6f").size(), 101u);
         std::filesystem::remove(folder / "good.csv");
     }
+}
+
+// Through a whole trip the right rail is lifted by a roll of 0.02 rad over frames 100 to 130 only
+// (its means, of 3 m, are 0.02 at frames 106 to 124 and 0 at every frame whose window reaches
+// beyond the roll's first frame or past its last), so at frames 107 to 113 the right rail lies
+// sin(0.02)·1.52 m = 30.398 mm above both ends of its pit chord, 10 or 11 frames behind and 57 or 58
+// ahead. Without pitch both ends lie level at 1000: the chord takes the level case, whose
+// distance has the opposite sign, and the right pit is 0.5·(-1000)·(-30.398 mm) = +15.19899 mm.
+// With a pitch of 0.01 rad the chord rises by sin(0.01) per m: the point lies above it by
+// 30.398 mm / √(1 + sin²(0.01)), and the pit is -15.19823 mm. The left rail lies on its chords.
+TEST_F(XyzCoordinatesTest, ALevelPitChordTurnsTheSignThroughATrip)
+{
+    const std::size_t frames = 400;
+    std::vector<float> roll(frames, 0.0f);
+    std::fill(roll.begin() + 100, roll.begin() + 131, 0.02f);
+    const struct { std::string name; float pitch; double pit; } cases[] = {
+        {"level.t6f", 0.0f, 15.19899},
+        {"sloped.t6f", 0.01f, -15.19823},
+    };
+    for (const auto& c : cases)
+    {
+        try
+        {
+            WriteTrolleyTrip(Path(c.name), frames, 1000, {}, true, true,
+                             {{TANGAGE, std::vector<float>(frames, c.pitch)}, {KREN, roll}});
+        }
+        catch (const VException& e)
+        {
+            FAIL() << WStringToUtf8(e.GetFullDescription());
+        }
+        const VFileName trip(Path(c.name));
+        EXPECT_EQ(CalculateXyzOfTrip(trip, {}), L"") << c.name;
+        const std::vector<float> pitLeft = Stored(trip, PIT_LEFT);
+        const std::vector<float> pitRight = Stored(trip, PIT_RIGHT);
+        ASSERT_EQ(pitRight.size(), frames) << c.name;
+        for (std::size_t i = 107; i <= 113; ++i)
+        {
+            EXPECT_NEAR(pitRight[i], c.pit, 1e-4) << c.name << " " << i;
+            EXPECT_NEAR(pitLeft[i], 0, 1e-6) << c.name << " " << i;
+        }
+        // Far from the roll the right rail lies on its chord too.
+        EXPECT_NEAR(pitRight[250], 0, 1e-6) << c.name;
+        if (c.pitch == 0)
+        {
+            EXPECT_EQ(pitLeft, std::vector<float>(frames, 0.0f));
+        }
+        EXPECT_EQ(Table(c.name).size(), frames + 1) << c.name;
+    }
+}
+
+// A save that fails (no temporary file fits beside the trip): the trip keeps its bytes, no table
+// or other file is written, and the failure names the trip.
+TEST_F(XyzCoordinatesTest, ASaveThatFailsLeavesTheTripAsItWasAndWritesNoTable)
+{
+    TrolleyTrip("trolley.t6f", 100, 1000);
+    const VFileName trip(MoveToLongestName(Path("trolley.t6f")));
+    const std::string before = Bytes(ToFsPath(trip.GetPath()));
+    VMessageBoxRecorder boxes;
+    EXPECT_TRUE(CalculateXyzOfFiles(nullptr, {trip}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Операция завершена с ошибками");
+    const std::wstring expected = trip.GetPath() + L": Не удалось сохранить файл: Не удалось открыть файл для записи (" +
+                                  trip.GetPath() + L")";
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(expected, 0), 0u) << WStringToUtf8(boxes.GetBoxes()[0].text);
+    EXPECT_EQ(Bytes(ToFsPath(trip.GetPath())), before);
+    std::set<std::filesystem::path> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.insert(entry.path());
+    EXPECT_EQ(names, std::set<std::filesystem::path>{ToFsPath(trip.GetPath())});
 }
 
 // A table that cannot be written is reported naming it.

@@ -8,16 +8,27 @@
 
 #include <boost/filesystem/path.hpp>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
+// The piece of a big file after which its write-back is started.
+constexpr std::size_t WRITE_BACK_PIECE = std::size_t(8) << 20;
+
+bool StartWriteBackOf(int fd, std::uint64_t from, std::uint64_t to)
+{
+    return to <= from || ::sync_file_range(fd, static_cast<off_t>(from), static_cast<off_t>(to - from),
+                                           SYNC_FILE_RANGE_WRITE) == 0;
+}
+
 bool WriteAll(int fd, const char* bytes, std::size_t size)
 {
     std::size_t done = 0;
+    std::size_t started = 0;
     while (done < size)
     {
-        const ssize_t n = ::write(fd, bytes + done, size - done);
+        const ssize_t n = ::write(fd, bytes + done, std::min(size - done, WRITE_BACK_PIECE));
         if (n < 0)
         {
             if (errno == EINTR)
@@ -25,6 +36,12 @@ bool WriteAll(int fd, const char* bytes, std::size_t size)
             return false;
         }
         done += static_cast<std::size_t>(n);
+        // Only a hint: the flush before the rename decides.
+        if (done - started >= WRITE_BACK_PIECE)
+        {
+            StartWriteBackOf(fd, started, done);
+            started = done;
+        }
     }
     return true;
 }
@@ -109,6 +126,23 @@ VFileReplacement::~VFileReplacement()
     Discard();
 }
 
+bool VFileReplacement::StartWriteBack()
+{
+    if (temporary.empty())
+        return false;
+    const int fd = ::open(temporary.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    struct stat status {};
+    bool started = ::fstat(fd, &status) == 0;
+    const auto size = static_cast<std::uint64_t>(status.st_size);
+    started = started && StartWriteBackOf(fd, writeBackStarted, size);
+    ::close(fd);
+    if (started)
+        writeBackStarted = std::max(writeBackStarted, size);
+    return started;
+}
+
 int VFileReplacement::MakeTemporary(unsigned int permissions)
 {
     Discard();
@@ -167,6 +201,7 @@ bool VFileReplacement::Commit(VDurability durability)
         return false;
     }
     temporary.clear();
+    writeBackStarted = 0;
     if (onDisk)
         SyncFolder(target);
     return true;
@@ -186,4 +221,5 @@ void VFileReplacement::Discard()
         return;
     ::unlink(temporary.c_str());
     temporary.clear();
+    writeBackStarted = 0;
 }

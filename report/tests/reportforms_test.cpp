@@ -20,7 +20,7 @@
 #include "dblib/statements/datahandler.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "grlib/tests/fixtures/picture.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/trees/selectionstatements.h"

@@ -6,7 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/xmlreportbuilder.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 

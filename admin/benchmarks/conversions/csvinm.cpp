@@ -3,7 +3,7 @@
 // (target: within 1.5 times), and a trolley log of the same length against the same floor over
 // its columns, read twice as the conversion reads it, which keeps its memory bounded. The
 // commands also write their records (some 280 and 200 MB) and flush them to disk before the
-// rename, which the floors leave out.
+// rename (their write-back started as the file grows), which the floors leave out.
 
 #include "admin/benchmarks/conversions/conversiontimes.h"
 #include "admin/csvinm.h"

@@ -111,6 +111,42 @@ TEST_F(FileReplacementTest, MissingFileGivesNoCopyAndANewFileIsWrittenWhole)
     EXPECT_EQ(Entries(), std::vector<std::string>{"trip.t6f"});
 }
 
+// A big file whose write-back is started as it grows, and one written at once in pieces: both
+// come out whole, and nothing is started without a temporary file.
+TEST_F(FileReplacementTest, AWriteBackStartedAsTheFileGrowsKeepsItWhole)
+{
+    Write(target, "old");
+    VFileReplacement replacement(target);
+    EXPECT_FALSE(replacement.StartWriteBack());
+    ASSERT_TRUE(replacement.Create());
+    EXPECT_TRUE(replacement.StartWriteBack());
+    std::string expected;
+    {
+        std::ofstream out(replacement.GetPath(), std::ios::binary);
+        for (int piece = 0; piece < 3; ++piece)
+        {
+            const std::string bytes(5 * 1024 * 1024 + piece, static_cast<char>('a' + piece));
+            out << bytes << std::flush;
+            expected += bytes;
+            EXPECT_TRUE(replacement.StartWriteBack()) << piece;
+            EXPECT_TRUE(replacement.StartWriteBack()) << piece;
+        }
+    }
+    EXPECT_EQ(Read(target), "old");
+    ASSERT_TRUE(replacement.Commit());
+    EXPECT_EQ(Read(target), expected);
+    EXPECT_FALSE(replacement.StartWriteBack());
+    EXPECT_EQ(Entries(), std::vector<std::string>{"trip.t6f"});
+
+    // Three pieces of 8 MiB and a rest of 5 bytes.
+    std::string big(3 * 8 * 1024 * 1024 + 5, 'x');
+    for (std::size_t i = 0; i < big.size(); i += 1000003)
+        big[i] = static_cast<char>('0' + i % 10);
+    ASSERT_TRUE(WriteFileAtomically(target, big));
+    EXPECT_EQ(Read(target), big);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"trip.t6f"});
+}
+
 } // namespace
 
 // A file committed in place is whole for its readers at once, without a flush; one flushed

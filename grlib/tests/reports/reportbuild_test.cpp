@@ -11,7 +11,7 @@
 #include "calclib/trips/triploading.h"
 #include "t6flib/files/filename.h"
 #include "dblib/statements/datahandler.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/reports/htmltransform.h"
 #include "grlib/tests/drawing/savedfiles.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -12,8 +12,8 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/reports/verificationmark.h"
 #include "grlib/tests/fixtures/picture.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 #include "grlib/tests/reports/programfile.h"
-#include "grlib/tests/reports/reporttemplate.h"
 
 #include <gtest/gtest.h>
 

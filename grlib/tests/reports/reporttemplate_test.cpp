@@ -11,7 +11,7 @@
 #include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/pprtestserver.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>

@@ -13,7 +13,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/reportxml.h"
 #include "grlib/reports/xmlreportbuilder.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 #include <libxml/tree.h>

@@ -7,7 +7,7 @@
 #include "grlib/layout/chartlayout.h"
 #include "grlib/reports/htmltransform.h"
 #include "grlib/reports/xmlreportbuilder.h"
-#include "grlib/tests/reports/reporttemplate.h"
+#include "grlib/tests/fixtures/reporttemplate.h"
 
 #include <gtest/gtest.h>
 
