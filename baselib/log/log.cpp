@@ -225,7 +225,18 @@ VLogStream::VLogStream(int level) : level(level)
 
 VLogStream::~VLogStream()
 {
-    // A destructor must not throw: a message that cannot be logged is lost, not fatal.
+    WriteText();
+}
+
+void VLogStream::Flush()
+{
+    WriteText();
+    stream.str(std::wstring());
+}
+
+void VLogStream::WriteText() noexcept
+{
+    // A message that cannot be logged is lost, not fatal.
     try
     {
         VLog::Instance().Write(VLogRecord(stream.str(), level));

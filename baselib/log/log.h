@@ -142,8 +142,13 @@ public:
     }
     VLogStream& operator<<(const std::string& text);
     VLogStream& operator<<(const char* text);
+    // Writes the text built so far as one message, as the destruction does, and starts the next
+    // one empty with the same level and number format. Nothing is written for an empty text.
+    void Flush();
 
 private:
+    void WriteText() noexcept;
+
     std::wostringstream stream;
     int level;
 };

@@ -294,6 +294,32 @@ TEST(LogStreamTest, WritesOneRecordToTheProcessLog)
     EXPECT_TRUE(log.GetRecord(before + 1).IsContinuation());
 }
 
+// A summary written in parts by one builder: each flush is one message of the builder's level,
+// the builder stays usable and keeps its number format, and an empty text writes nothing.
+TEST(LogStreamTest, FlushWritesTheMessageSoFarAndStartsTheNextOne)
+{
+    VLog& log = VLog::Instance();
+    const int oldLevel = log.GetLevel();
+    log.SetLevel(LOG_LEVEL_DEBUG);
+    const std::size_t before = log.GetRecordCount();
+    {
+        VLogStream message(LOG_LEVEL_WARN);
+        message << L"INM; " << 2.5;
+        message.Flush();
+        ASSERT_EQ(log.GetRecordCount(), before + 1);
+        message.Flush();
+        EXPECT_EQ(log.GetRecordCount(), before + 1);
+        message << L"вер. " << 9 << L" " << 0.126;
+    }
+    ASSERT_EQ(log.GetRecordCount(), before + 2);
+    EXPECT_EQ(log.GetRecord(before).GetText(), L"INM; 2.50");
+    EXPECT_EQ(log.GetRecord(before).GetLevel(), LOG_LEVEL_WARN);
+    EXPECT_EQ(log.GetRecord(before + 1).GetText(), L"вер. 9 0.13");
+    EXPECT_EQ(log.GetRecord(before + 1).GetLevel(), LOG_LEVEL_WARN);
+    EXPECT_FALSE(log.GetRecord(before + 1).IsContinuation());
+    log.SetLevel(oldLevel);
+}
+
 TEST(ProcessLogTest, OutlivesObjectsDestroyedAtExit)
 {
     // A fresh process, so that the exit handler is registered before the log is first used:
