@@ -95,7 +95,7 @@ VInmReplay::VInmReplay(const VLiveInmFileInfo& file, std::int32_t source, const 
 
 bool VInmReplay::Open()
 {
-    if (file.firstFrame == VInmBoundFrame::NONE || file.lastFrame == VInmBoundFrame::NONE ||
+    if (file.firstFrame == VLiveInmFileInfo::UNKNOWN_FRAME || file.lastFrame == VLiveInmFileInfo::UNKNOWN_FRAME ||
         file.lastFrame < file.firstFrame)
     {
         VLogStream(LOG_LEVEL_ERROR) << PREFIX << L"в файле " << file.file.GetPath() << L" нет кадров с координатой";

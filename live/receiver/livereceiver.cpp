@@ -286,12 +286,11 @@ void VLiveReceiverASIO::SetLinkState(std::int32_t state)
     linkState = state;
 }
 
-bool VLiveReceiverASIO::StartReceiving(std::int32_t newSource, const VLiveInmFileInfo& newFile,
-                                       const VLiveReceiverSettings& newSettings)
+bool VLiveReceiverASIO::StartReceiving(const VLiveRideDescr& ride, const VLiveReceiverSettings& newSettings)
 {
     StopReceiving();
     io.restart();
-    source = newSource;
+    source = ride.dataSource;
     settings = newSettings;
     if (!settings.clock)
         settings.clock = [] { return static_cast<std::uint32_t>(std::time(nullptr)); };
@@ -306,7 +305,7 @@ bool VLiveReceiverASIO::StartReceiving(std::int32_t newSource, const VLiveInmFil
         };
     if (source != SOURCE_NETWORK)
     {
-        file = newFile;
+        file = ride.inmFile;
         return Start([](basic_thread* self) { static_cast<VLiveReceiverASIO*>(self)->FileThread(); });
     }
     return Start([](basic_thread* self) { static_cast<VLiveReceiverASIO*>(self)->ThreadFunctionNetwork(); });

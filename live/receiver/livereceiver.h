@@ -12,7 +12,7 @@
 
 #include "calclib/frames/framedecoder.h"
 #include "live/receiver/samplequeue.h"
-#include "live/ride/liveinmfileinfo.h"
+#include "live/ride/ridedescr.h"
 #include "live/threads/basicthread.h"
 
 #include <boost/asio/io_context.hpp>
