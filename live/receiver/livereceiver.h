@@ -79,10 +79,11 @@ public:
     // stream takes them at its next block.
     void SetDecodeSettings(const VFrameDecodeSettings& settings);
 
-    // Starts the network client (source 0) or the replay of the file's decodable range (sources
-    // 1 and 2). Stops a run still going first. True when the worker
-    // reported started; a replay whose file does not open reports finished and gives false.
-    bool StartReceiving(std::int32_t source, const VLiveInmFileInfo& file, const VLiveReceiverSettings& settings);
+    // Starts, by the ride's data source, the network client of the settings' host or the replay
+    // of the ride's INM file over its decodable range (source 1 as fast as the queue is taken, 2
+    // paced as the car ran). Stops a run still going first. True when the worker reported
+    // started; a replay whose file does not open reports finished and gives false.
+    bool StartReceiving(const VLiveRideDescr& ride, const VLiveReceiverSettings& settings);
     // Returns within a bounded time whatever the worker does (connecting, reading, waiting for
     // room in the queue, pausing); then clears the pause toggle and the end-of-file flag. The
     // queue keeps what it holds.

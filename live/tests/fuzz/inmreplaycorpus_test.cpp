@@ -62,7 +62,8 @@ TEST(InmReplayFuzzCorpusTest, ReplaySeedsReachEveryStage)
 // The saved inputs of both targets, whole and cut short at every 97th byte: frames end anywhere.
 TEST(InmReplayFuzzCorpusTest, SavedInputsAndTheirCutsKeepTheProperties)
 {
-    for (const auto& [target, body] : {std::pair{"inminfo", FuzzInmInfo}, std::pair{"inmreplay", FuzzInmReplay}})
+    const std::pair<std::string, VFuzzBody> targets[] = {{"inminfo", FuzzInmInfo}, {"inmreplay", FuzzInmReplay}};
+    for (const auto& [target, body] : targets)
     {
         const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(CORPUS / target);
         ASSERT_FALSE(inputs.empty()) << target;
