@@ -185,34 +185,35 @@ private:
     }
 
     // Decodes and queues up to count frames from the buffer's start, as many as the queue has room
-    // for; the number queued.
+    // for; the number queued. The link state and the dumps are done before the samples are queued,
+    // so that whoever sees a sample sees them too. Only this thread appends, so the room can only
+    // grow meanwhile.
     std::size_t QueueFrames(std::size_t count)
     {
-        if (count == 0)
+        const std::size_t n =
+            std::min(count, settings.queueLimit - std::min(settings.queueLimit, receiver.queue.Size()));
+        if (n == 0)
             return 0;
         receiver.TakeDecodeSettings(decodeGeneration, decode);
         const std::uint8_t sideway = GetSidewayFlag();
-        const std::size_t queued = receiver.queue.Append([&](std::deque<VLiveImportedParameter>& samples) {
-            const std::size_t room = settings.queueLimit - std::min(settings.queueLimit, samples.size());
-            const std::size_t n = std::min(room, count);
-            for (std::size_t i = 0; i < n; ++i)
-            {
-                decode.receiveTime = settings.clock();
-                DecodeInmFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE>(
-                                   buffer.data() + i * MEASUREMENT_FRAME_SIZE, MEASUREMENT_FRAME_SIZE),
-                               sample, decode);
-                sample.onCrossover = sideway;
-                samples.push_back(sample);
-            }
-            return n;
-        });
-        if (queued == 0)
-            return 0;
-        framesThisConnection += queued;
+        decoded.clear();
+        for (std::size_t i = 0; i < n; ++i)
+        {
+            decode.receiveTime = settings.clock();
+            DecodeInmFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE>(
+                               buffer.data() + i * MEASUREMENT_FRAME_SIZE, MEASUREMENT_FRAME_SIZE),
+                           sample, decode);
+            sample.onCrossover = sideway;
+            decoded.push_back(sample);
+        }
+        framesThisConnection += n;
         receiver.SetLinkState(sample.versionFlag != 0 ? LINK_HARDWARE : LINK_SIMULATOR);
         if (dump.IsActive())
-            dump.Add(buffer.data(), queued, receiver.GetDumpFolder());
-        return queued;
+            dump.Add(buffer.data(), n, receiver.GetDumpFolder());
+        receiver.queue.Append([&](std::deque<VLiveImportedParameter>& samples) {
+            samples.insert(samples.end(), decoded.begin(), decoded.end());
+        });
+        return n;
     }
 
     VLiveReceiverASIO& receiver;
@@ -225,6 +226,8 @@ private:
     VFrameDump dump;
     // The stream's one sample: its channels keep what the constant check has seen.
     VLiveImportedParameter sample;
+    // The samples of one read, decoded before they are queued.
+    std::vector<VLiveImportedParameter> decoded;
     VFrameDecodeSettings decode;
     std::uint64_t decodeGeneration = 0;
     std::chrono::milliseconds pause;

@@ -185,7 +185,10 @@ TEST_F(LiveReceiverTest, AStreamThatEndsInsideAFrameKeepsTheWholeFramesAndReconn
 TEST_F(LiveReceiverTest, AResetInsideAFrameDropsThePart)
 {
     const std::string bytes = FrameBytes(CountedFrames(3)).substr(0, 2 * 512 + 200);
-    VMeasuringComputer computer({{bytes, {700, 700}, 0, VMeasuringScript::RESET},
+    // The reset follows once the receiver has the whole frames: data still unread when a reset
+    // arrives is lost by TCP itself.
+    VMeasuringComputer computer({{bytes, {700, 700}, 0, VMeasuringScript::RESET,
+                                  [this] { return receiver.GetQueue().Size() >= 2; }},
                                  {FrameBytes({InmRecord(3000), InmRecord(3000.25)}), {}, 0, VMeasuringScript::HOLD}});
     ASSERT_TRUE(Start(Settings(computer.GetPort())));
     ASSERT_TRUE(WaitForQueue(4));
