@@ -17,6 +17,7 @@
 #include <locale>
 #include <new>
 #include <sstream>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -353,13 +354,24 @@ int Utf8SequenceLength(char32_t codePoint)
     return 4;
 }
 
-double WStringToDouble(const std::wstring& text)
+std::optional<double> ParseDecimalText(const std::wstring& text)
 {
     std::wstring value = text;
     const auto comma = value.find(L',');
     if (comma != std::wstring::npos)
         value[comma] = L'.';
-    return boost::lexical_cast<double>(value);
+    double number = 0;
+    if (!boost::conversion::try_lexical_convert(value, number))
+        return std::nullopt;
+    return number;
+}
+
+double WStringToDouble(const std::wstring& text)
+{
+    const std::optional<double> number = ParseDecimalText(text);
+    if (!number)
+        throw boost::bad_lexical_cast(typeid(std::wstring), typeid(double));
+    return *number;
 }
 
 int WStringToInt(const std::wstring& text)

@@ -5,6 +5,7 @@
 // current code page of the C run-time locale.
 
 #include <cstddef>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -42,7 +43,10 @@ bool IsUtf8Text(const std::string& text);
 void StripUtf8Bom(std::string& text);
 int Utf8SequenceLength(char32_t codePoint);
 
-// The first comma becomes a point; the whole text must be a number. Throws boost::bad_lexical_cast.
+// A decimal number whose first comma stands for the point; the whole text must be the number
+// ("2,5" and "2.5" give 2.5). Empty for any other text.
+std::optional<double> ParseDecimalText(const std::wstring& text);
+// The same, throwing boost::bad_lexical_cast for a text that is no number.
 double WStringToDouble(const std::wstring& text);
 // Leading white space skipped, trailing text ignored; 0 when no number could be read.
 int WStringToInt(const std::wstring& text);

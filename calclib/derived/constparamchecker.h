@@ -65,7 +65,7 @@ public:
     // decoder setting many channels reads it once for them all.
     [[gnu::always_inline]] void Set(T newValue, bool newCorrupt, std::uint64_t threshold)
     {
-        previous = value;
+        previous = seen;
         value = newValue;
         rawCorrupt = newCorrupt;
         corrupt = newCorrupt;
@@ -74,6 +74,17 @@ public:
         seen = newValue;
         if (repeatCount > threshold && VConstParamLimit::Judge(code, repeatCount)) [[unlikely]]
             corrupt = true;
+    }
+
+    // Starts the channel's next frame: the value as given and both flags set, while what the
+    // constant check has seen (the value before, the repeat count, the value compared with)
+    // stays, so that a record filled anew for every frame of a stream still notices a frozen
+    // sensor.
+    void Restart(T initial)
+    {
+        value = initial;
+        rawCorrupt = true;
+        corrupt = true;
     }
 
     // Replaces the stored value after Set (a rule that rounds what the check has seen); the value
@@ -85,6 +96,7 @@ public:
     bool IsCorrupt() const { return corrupt; }
     // The flag as it was given with the value.
     bool IsRawCorrupt() const { return rawCorrupt; }
+    // The value given to the Set before the last one.
     T GetPrevious() const { return previous; }
     std::uint64_t GetRepeatCount() const { return repeatCount; }
     std::int32_t GetCode() const { return code; }

@@ -3,7 +3,10 @@
 #include "calclib/frames/inmfields.h"
 
 #include "baselib/core/singleton.h"
-#include "calclib/options/detectoptions.h"
+#include "baselib/log/log.h"
+#include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
+#include "calclib/options/calcoptions.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 
@@ -11,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -74,7 +79,8 @@ public:
     // The rail-profile angles, taken times 100, and wears.
     [[gnu::always_inline]] void ProfileAngle(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
-        SetCheckedValue(channel, Get<float>(offset) * 100.0f, -50.0f, 50.0f, 5.0f, flagged, threshold);
+        SetCheckedValue(channel, float(double(Get<float>(offset)) * 100.0), -50.0f, 50.0f, 5.0f, flagged,
+                        threshold);
     }
     [[gnu::always_inline]] void ProfileWear(VLiveChannelValue& channel, std::size_t offset, bool flagged) const
     {
@@ -92,20 +98,58 @@ private:
     std::uint64_t threshold;
 };
 
+// An offset option as a number; a text that is no number counts as 0.
+double OffsetOption(const VCalcOptions& options, const wchar_t* key)
+{
+    const VOption& option = options.GetOption(key);
+    const std::wstring text = option.GetValue();
+    const std::optional<double> number = ParseDecimalText(text);
+    if (number && std::isfinite(*number))
+        return *number;
+    VLogStream(LOG_LEVEL_WARN) << L"Некорректное значение " << text << L" параметра " << option.GetDescription()
+                               << L": принято 0";
+    return 0;
+}
+
+// The camera system's coordinate with the offset of the direction, truncated; a sum beyond the
+// field is kept at its nearest end rather than wrapped.
+std::uint32_t CameraCoordinate(std::uint32_t written, float speed, const VFrameDecodeSettings& settings)
+{
+    // A speed that is no number counts as negative.
+    const double sum = std::trunc(speed >= 0 ? double(written) + settings.raOffsetPositive
+                                             : double(written) - settings.raOffsetNegative);
+    constexpr double HIGHEST = std::numeric_limits<std::uint32_t>::max();
+    if (sum >= 0 && sum <= HIGHEST)
+        return std::uint32_t(sum);
+    if (!settings.raCoordClampLogged)
+    {
+        settings.raCoordClampLogged = true;
+        VLogStream(LOG_LEVEL_WARN) << ClassicFormat(L"Системная координата %1% со смещением вне допустимых "
+                                                    L"значений: записано %2%") %
+                                          written % (sum < 0 ? 0u : std::numeric_limits<std::uint32_t>::max());
+    }
+    return sum < 0 ? 0 : std::numeric_limits<std::uint32_t>::max();
+}
+
+// The main channels' status bits, which the rail-profile decoding sets in every frame.
+constexpr std::uint32_t MAIN_STATUS_BITS = 0xC0377FE6;
+// The buttons the rail-profile decoding keeps.
+constexpr std::uint16_t PPR_BUTTONS = 0x9F40;
+
 } // namespace
 
 VFrameDecodeSettings VFrameDecodeSettings::Current()
 {
-    const VDetectOptions& options = VSingleton<VDetectOptions>::Instance();
+    const VCalcOptions& options = VSingleton<VCalcOptions>::Instance();
     VFrameDecodeSettings settings;
     settings.pprOnly = DebugOptionValue<debugtags::PPR_ONLY>();
-    settings.raOffsetPositive = options.GetOption(L"RA_COORD_OFFSET_POSITIVE_SPEED").GetInt();
-    settings.raOffsetNegative = options.GetOption(L"RA_COORD_OFFSET_NEGATIVE_SPEED").GetInt();
+    settings.raOffsetPositive = OffsetOption(options, L"RA_COORD_OFFSET_POSITIVE_SPEED");
+    settings.raOffsetNegative = OffsetOption(options, L"RA_COORD_OFFSET_NEGATIVE_SPEED");
     settings.receiveTime = static_cast<std::uint32_t>(std::time(nullptr));
     return settings;
 }
 
-void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> frame, VLiveParameter& record,
+void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> frame, VLiveMeasuredPart& record,
                             const VFrameDecodeSettings& settings)
 {
     const auto word = [frame](std::size_t offset) {
@@ -113,43 +157,40 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         std::memcpy(&value, frame.data() + offset, sizeof value);
         return value;
     };
-    const std::uint32_t status = word(InmOffsetAs<std::uint16_t>("corrupt")) |
-                                 std::uint32_t(word(InmOffsetAs<std::uint16_t>("corrupt2"))) << 16;
+    const bool full = settings.pprOnly <= 0;
+    const std::uint32_t sent = word(InmOffsetAs<std::uint16_t>("corrupt")) |
+                               std::uint32_t(word(InmOffsetAs<std::uint16_t>("corrupt2"))) << 16;
+    // Bit 15, the rail-profile channels' bit up to version 6, is the frame's in both decodings.
+    const std::uint32_t status = full ? sent : sent | MAIN_STATUS_BITS;
     const VFrameReader in(frame, status);
     const std::uint16_t versionWord = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("version"));
     const std::int32_t version = versionWord & 0x7FFF;
-    const bool full = settings.pprOnly <= 0;
 
-    record.sourceContext.reset();
-    record.frameVersion = version;
-    record.versionFlag = std::uint8_t(versionWord >> 15);
+    record.status = status;
+    record.absCoord = in.Get<double>(InmOffsetAs<double>("absCoord"));
+    record.path = in.Get<double>(InmOffsetAs<double>("wayPassed"));
+    const std::uint16_t buttons = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] |
+                                                frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
+    record.markCode = full ? buttons : buttons & PPR_BUTTONS;
+    record.speed = in.Get<float>(InmOffsetAs<float>("speed"));
+    record.dpp = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("dpp"));
     record.receiveTime = settings.receiveTime;
     record.frameTime = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("torv6Time"));
-    record.dpp = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("dpp"));
+    if (full)
+        record.frameVersion = version;
     if (version >= 4)
+    {
         record.startTime = word(InmOffsetAs<std::uint16_t>("timeLow")) |
                            std::uint32_t(word(InmOffsetAs<std::uint16_t>("timeHigh"))) << 16;
-
-    record.gpsStatus = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("gpsStat"));
-    in.SatelliteValue(record.gpsLatitude, InmOffsetAs<double>("gpsLat"), -100, 100);
-    in.SatelliteValue(record.gpsLongitude, InmOffsetAs<double>("gpsLong"), -100, 100);
-    in.SatelliteValue(record.gpsAltitude, InmOffsetAs<double>("gpsAlt"), -1000, 10000);
-    in.SatelliteValue(record.gpsTime, InmOffsetAs<double>("gpsTime"), -1, 1e9);
+        record.versionFlag = std::uint8_t(versionWord >> 15);
+    }
+    // A quotient that is no whole 32-bit count leaves the frame number 0.
+    const double frameNumber = std::trunc(record.path / double(in.Get<float>(InmOffsetAs<float>("wayStep"))));
+    if (frameNumber >= 0 && frameNumber <= double(std::numeric_limits<std::uint32_t>::max()))
+        record.frameNumber = std::uint32_t(frameNumber);
 
     if (full)
     {
-        record.status = status;
-        record.absCoord = in.Get<double>(InmOffsetAs<double>("absCoord"));
-        record.path = in.Get<double>(InmOffsetAs<double>("wayPassed"));
-        record.markCode = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] |
-                                        frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
-        record.speed = in.Get<float>(InmOffsetAs<float>("speed"));
-        record.auxWord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("rfid"));
-        // A quotient that is no whole 32-bit count leaves the frame number 0.
-        const double frameNumber = std::trunc(record.path / double(in.Get<float>(InmOffsetAs<float>("wayStep"))));
-        if (frameNumber >= 0 && frameNumber <= double(std::numeric_limits<std::uint32_t>::max()))
-            record.frameNumber = std::uint32_t(frameNumber);
-
         in.Gauge(record.width, InmOffsetAs<float>("width"), in.Flagged(0x2));
         in.Range(record.level, InmOffsetAs<float>("level"), -500, 500, 0x4);
         in.Range(record.gradient, InmOffsetAs<float>("grad"), -500, 500, 0x20);
@@ -177,44 +218,53 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
         in.Range(record.uskLinear, InmOffsetAs<float>("uskLinear"), -500, 500);
         in.Gap(record.magZazorLeft, InmOffsetAs<float>("mzLeft"), 0x40000000);
         in.Gap(record.magZazorRight, InmOffsetAs<float>("mzRight"), 0x80000000);
-        if (version >= 4)
-        {
-            // The БК sensors measure with the opposite sign.
-            in.Set(record.bkRight, -in.Get<float>(InmOffsetAs<float>("bkRight")), false);
-            in.Set(record.bkLeft, -in.Get<float>(InmOffsetAs<float>("bkLeft")), false);
-            in.Set(record.rkvRight, in.Get<float>(InmOffsetAs<float>("rkvRight")), false);
-            in.Set(record.rkvLeft, in.Get<float>(InmOffsetAs<float>("rkvLeft")), false);
-        }
-        if (version >= 6)
-            for (std::size_t k = 0; k < record.shortIrregularities.size(); ++k)
-                in.Set(record.shortIrregularities[k], in.Get<float>(InmOffsetAs<float>("shnl02") + 4 * k), false);
-        if (version >= 8)
-        {
-            // The lengths take the status bits of the frame format, which they share with the
-            // magnetic gaps; a length that is no number is flagged as well.
-            const float right = in.Get<float>(InmOffsetAs<float>("railLenRight"));
-            const float left = in.Get<float>(InmOffsetAs<float>("railLenLeft"));
-            in.Set(record.railLenRight, right, in.Flagged(0x80000000) || !std::isfinite(right));
-            in.Set(record.railLenLeft, left, in.Flagged(0x40000000) || !std::isfinite(left));
-        }
-        else if (version >= 4)
-        {
-            in.Set(record.railLenRight, -1.0f, false);
-            in.Set(record.railLenLeft, -1.0f, false);
-        }
-        if (version >= 9)
-        {
-            in.Set(record.buksXLeft, in.Get<float>(InmOffsetAs<float>("accXLeft")), false);
-            in.Set(record.buksYLeft, in.Get<float>(InmOffsetAs<float>("accYLeft")), false);
-            in.Set(record.buksZLeft, in.Get<float>(InmOffsetAs<float>("accZLeft")), false);
-            in.Set(record.buksXRight, in.Get<float>(InmOffsetAs<float>("accXRight")), false);
-            in.Set(record.buksYRight, in.Get<float>(InmOffsetAs<float>("accYRight")), false);
-            in.Set(record.buksZRight, in.Get<float>(InmOffsetAs<float>("accZRight")), false);
-            const std::uint32_t raCoord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord"));
-            record.raCoord = record.speed >= 0 ? raCoord + std::uint32_t(settings.raOffsetPositive)
-                                               : raCoord - std::uint32_t(settings.raOffsetNegative);
-        }
     }
+    record.gpsStatus = in.Get<std::uint16_t>(InmOffsetAs<std::uint16_t>("gpsStat"));
+    in.SatelliteValue(record.gpsLatitude, InmOffsetAs<double>("gpsLat"), -100, 100);
+    in.SatelliteValue(record.gpsLongitude, InmOffsetAs<double>("gpsLong"), -100, 100);
+    in.SatelliteValue(record.gpsAltitude, InmOffsetAs<double>("gpsAlt"), -1000, 10000);
+    in.SatelliteValue(record.gpsTime, InmOffsetAs<double>("gpsTime"), -1, 1e9);
+
+    if (full && version >= 4)
+    {
+        // The БК sensors measure with the opposite sign.
+        in.Set(record.bkRight, -in.Get<float>(InmOffsetAs<float>("bkRight")), false);
+        in.Set(record.bkLeft, -in.Get<float>(InmOffsetAs<float>("bkLeft")), false);
+        in.Set(record.rkvRight, in.Get<float>(InmOffsetAs<float>("rkvRight")), false);
+        in.Set(record.rkvLeft, in.Get<float>(InmOffsetAs<float>("rkvLeft")), false);
+    }
+    if (version >= 6)
+        for (std::size_t k = 0; k < record.shortIrregularities.size(); ++k)
+            in.Set(record.shortIrregularities[k], in.Get<float>(InmOffsetAs<float>("shnl02") + 4 * k), false);
+    if (full && version >= 8)
+    {
+        // No status bit judges the lengths (30 and 31 are the magnetic gaps'); one that is no
+        // number must not reach the rail-length calculations as sound.
+        const float right = in.Get<float>(InmOffsetAs<float>("railLenRight"));
+        const float left = in.Get<float>(InmOffsetAs<float>("railLenLeft"));
+        in.Set(record.railLenRight, right, !std::isfinite(right));
+        in.Set(record.railLenLeft, left, !std::isfinite(left));
+    }
+    else if (full && version >= 4)
+    {
+        in.Set(record.railLenRight, -1.0f, false);
+        in.Set(record.railLenLeft, -1.0f, false);
+    }
+    if (full && version >= 9)
+    {
+        in.Set(record.buksXLeft, in.Get<float>(InmOffsetAs<float>("accXLeft")), false);
+        in.Set(record.buksYLeft, in.Get<float>(InmOffsetAs<float>("accYLeft")), false);
+        in.Set(record.buksZLeft, in.Get<float>(InmOffsetAs<float>("accZLeft")), false);
+        in.Set(record.buksXRight, in.Get<float>(InmOffsetAs<float>("accXRight")), false);
+        in.Set(record.buksYRight, in.Get<float>(InmOffsetAs<float>("accYRight")), false);
+        in.Set(record.buksZRight, in.Get<float>(InmOffsetAs<float>("accZRight")), false);
+    }
+    // The rail-profile decoding takes the camera coordinate from version 7 on.
+    if (version >= (full ? 9 : 7))
+        record.raCoord =
+            CameraCoordinate(in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord")), record.speed, settings);
+    if (full)
+        record.auxWord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("rfid"));
 
     // The rail-profile part: up to version 6 one status bit flags every channel, from version 7
     // each channel has its bit in the word at byte 38.
@@ -249,4 +299,18 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     ppr.noData = 0;
     record.onCrossover = 0;
     record.filled = 1;
+}
+
+void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> frame, VLiveParameter& record,
+                            const VFrameDecodeSettings& settings)
+{
+    record.sourceContext.reset();
+    DecodeMeasurementFrame(frame, static_cast<VLiveMeasuredPart&>(record), settings);
+}
+
+void DecodeInmFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE> frame, VLiveImportedParameter& sample,
+                    const VFrameDecodeSettings& settings)
+{
+    sample.Reset();
+    DecodeMeasurementFrame(frame, sample, settings);
 }

@@ -259,7 +259,65 @@ VLiveMeasuredPart::VLiveMeasuredPart(bool frameCodes, VInitial)
 {
 }
 
+void VLiveImportedParameter::Reset()
+{
+    static const VPprFrameBlock newBlock;
+    filled = 0;
+    path = 0;
+    absCoord = 0;
+    status = 0;
+    markCode = 0;
+    speed = 0;
+    startTime = 0;
+    versionFlag = 0;
+    reserved = 0;
+    frameVersion = 0;
+    receiveTime = 0;
+    frameTime = 0;
+    gpsStatus = 0xFFFF;
+    dpp = 0;
+    frameNumber = 0;
+    raCoord = 0;
+    auxWord = 0;
+    reservedByte = 0;
+    onCrossover = 0;
+    rfidTag = 0;
+    for (VLiveChannelValue* channel :
+         {&pitLeft,     &pitRight,   &richLeft,    &richRight,    &width,           &uniWear,       &widthFront,
+          &widthBack,   &wearLeft,   &wearRight,   &tempLeft,     &tempRight,       &raTempLeft,    &raTempRight,
+          &level,       &gradient,   &uskVert,     &uskHor,       &uskLinear,       &latitude,      &longitude,
+          &curv,        &kurs,       &kren,        &tangage,      &zazorLeft,       &zazorRight,    &raZazorLeft,
+          &raZazorRight, &magZazorLeft, &magZazorRight, &railLenLeft, &railLenRight, &pprIznVertRight,
+          &pprIznVertLeft, &buksXLeft, &buksYLeft, &buksZLeft, &buksXRight, &buksYRight, &buksZRight, &rkvLeft,
+          &rkvRight,    &bkLeft,     &bkRight})
+        channel->Restart(0);
+    for (VLiveChannelValue& channel : shortIrregularities)
+        channel.Restart(0);
+    for (VConstParamChecker<double>* channel : {&gpsTime, &gpsLatitude, &gpsLongitude, &gpsAltitude})
+        channel->Restart(0);
+    pprDpp.Restart(0);
+    pprFileCode.Restart(0);
+    pprFrameCode.Restart(-1);
+    for (std::size_t number = 1; number <= VPprFrameBlock::CHANNEL_COUNT; ++number)
+        ppr.Channel(number).Restart(newBlock.Channel(number).GetValue());
+    ppr.noData = newBlock.noData;
+}
+
 namespace {
+
+// Exchanges what two channels hold; each keeps its code.
+template <class T>
+void SwapContents(VConstParamChecker<T>& one, VConstParamChecker<T>& other)
+{
+    const VConstParamChecker<T> kept = one;
+    one = other;
+    other = kept;
+}
+
+void Negate(VLiveChannelValue& channel)
+{
+    channel.ReplaceValue(float(-double(channel.GetValue())));
+}
 
 // N channels never set, copied as one block into each new record.
 template <std::size_t N>
@@ -285,6 +343,37 @@ VLiveParameter::VLiveParameter(FromFrame)
 VLiveParameter::VLiveParameter(const VLiveParameter& other) : VLiveParameter()
 {
     *this = other;
+}
+
+VLiveParameter::VLiveParameter(const VLiveImportedParameter& sample) : VLiveParameter()
+{
+    const VLiveMeasuredPart blank = *this;
+    static_cast<VLiveMeasuredPart&>(*this) = sample;
+    raTempLeft = blank.raTempLeft;
+    raTempRight = blank.raTempRight;
+    raZazorLeft = blank.raZazorLeft;
+    raZazorRight = blank.raZazorRight;
+}
+
+void VLiveParameter::SwapSides()
+{
+    Negate(level);
+    Negate(gradient);
+    Negate(curv);
+    kurs.ReplaceValue(kurs.GetValue() + 3.1415927f);
+    SwapContents(pitLeft, pitRight);
+    SwapContents(richLeft, richRight);
+    Negate(richLeft);
+    Negate(richRight);
+    SwapContents(tempLeft, tempRight);
+    SwapContents(zazorLeft, zazorRight);
+    SwapContents(magZazorLeft, magZazorRight);
+    SwapContents(wearLeft, wearRight);
+    SwapContents(rkvLeft, rkvRight);
+    SwapContents(bkLeft, bkRight);
+    // Wear, cant, inclination, working and non-working face: left and right are neighbours.
+    for (std::size_t left : {2, 4, 6, 8, 10})
+        SwapContents(ppr.Channel(left), ppr.Channel(left + 1));
 }
 
 const std::array<VLiveChannel, VLiveParameter::TRIP_CHANNEL_COUNT>& VLiveParameter::GetChannels()

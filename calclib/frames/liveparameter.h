@@ -150,6 +150,19 @@ private:
     static const VLiveMeasuredPart& Initial(bool frameCodes);
 };
 
+// One measurement frame as the decoder fills it and the receivers queue it: the measured part
+// with frame codes.
+struct VLiveImportedParameter : VLiveMeasuredPart
+{
+    VLiveImportedParameter() : VLiveMeasuredPart(true) {}
+
+    // Makes the sample ready for the next frame of its stream: the header 0 (GNSS status 0xFFFF),
+    // every channel 0 and corrupt (the rail-profile frame code -1, the rail-profile block as a new
+    // one has it, with its flag set), the codes kept. What the constant check has seen stays, so
+    // that one sample decoded frame after frame notices a frozen sensor.
+    void Reset();
+};
+
 // What the parameter sources of one frame share: the time of its samples (seconds since 1970)
 // and the track situation's values at the coordinate they were taken for, on the car's sides
 // (the passport's turned by the situation's car side factor).
@@ -196,6 +209,10 @@ public:
     {
     };
     explicit VLiveParameter(FromFrame);
+    // A bound frame from a decoded sample: the sample's header, rail-profile block and every
+    // channel's value, value before, repeat count and flags, over the codes and the binding state
+    // of a new record; the four channels a frame does not carry stay as a new record has them.
+    explicit VLiveParameter(const VLiveImportedParameter& sample);
     VLiveParameter(const VLiveParameter& other);
     VLiveParameter& operator=(const VLiveParameter& other) = default;
 
@@ -211,6 +228,14 @@ public:
     // Derived channel 1 to 30; std::out_of_range otherwise.
     VLiveChannelValue& Derived(std::size_t number) { return derived.at(number - 1); }
     const VLiveChannelValue& Derived(std::size_t number) const { return derived.at(number - 1); }
+    // Turns the frame over for a car running against the coordinate direction: level, gradient
+    // and curvature change sign and the heading gains pi; the left and right channels (pits,
+    // alignments with their signs changed, temperatures, gaps, magnetic gaps, side wears, the РК
+    // and БК sensors, the rail-profile wears, cants and inclinations) change places with their
+    // values before, counts and flags. Gauges, short irregularities, rail lengths, axle boxes and
+    // vertical wears stay.
+    void SwapSides();
+
     // The level weight for a curve side: 0 none, -1 left, +1 right.
     VLiveChannelValue& LevelWeight(std::int32_t side) { return levelWeights.at(std::size_t(side + 1)); }
     const VLiveChannelValue& LevelWeight(std::int32_t side) const { return levelWeights.at(std::size_t(side + 1)); }

@@ -267,7 +267,8 @@ TEST(OptionRangeTest, NumbersTheirUsesCannotConvertKeepTheDefault)
         VDetectOptions detect;
         for (VOptions* options : {static_cast<VOptions*>(&calc), static_cast<VOptions*>(&detect)})
         {
-            if (!options->HasOption(c.key))
+            // The camera coordinate offsets of the calculation options are decimal texts.
+            if (!options->HasOption(c.key) || !options->GetOption(c.key).GetRange())
                 continue;
             VOption& option = options->GetOption(c.key);
             option.SetValue(L"7");

@@ -1,0 +1,7 @@
+// Writes the seed corpus of each fuzz target of the live library into <folder>/<target>/.
+#include "live/fuzz/inmreplayfuzz.h"
+
+int main(int argc, char** argv)
+{
+    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds}});
+}

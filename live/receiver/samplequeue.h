@@ -1,0 +1,35 @@
+#pragma once
+
+#include "calclib/frames/liveparameter.h"
+
+#include <cstddef>
+#include <deque>
+#include <mutex>
+
+// The decoded samples a receiver hands to the ride thread, under their own mutex: the receiver
+// appends at the back, the ride thread takes from the front. Nothing else is locked while the
+// mutex is held.
+class VLiveSampleQueue
+{
+public:
+    std::size_t Size() const
+    {
+        std::lock_guard lock(mutex);
+        return samples.size();
+    }
+    // Moves up to max samples from the front to the back of out; the number moved.
+    std::size_t Take(std::deque<VLiveImportedParameter>& out, std::size_t max = SIZE_MAX);
+    // Calls append(samples) under the mutex, so that a whole block goes in at once; gives back
+    // what it returns.
+    template <class F>
+    decltype(auto) Append(F&& append)
+    {
+        std::lock_guard lock(mutex);
+        return append(samples);
+    }
+    void Clear();
+
+private:
+    mutable std::mutex mutex;
+    std::deque<VLiveImportedParameter> samples;
+};
