@@ -79,3 +79,8 @@ bool VOpMarkFlags::Any() const
     }
     return false;
 }
+
+bool VOpMarkFlags::AnySidewayMark() const
+{
+    return flags[4] || flags[7] || flags[8] || flags[9] || flags[10] || flags[11] || flags[12];
+}

@@ -28,6 +28,8 @@ public:
     void FromMarkCode(std::uint16_t code);
     // Any of flags 1 to 14 (flag 0 does not count).
     bool Any() const;
+    // Any of the side-way marks: flags 4 and 7 to 12.
+    bool AnySidewayMark() const;
 
     bool operator==(const VOpMarkFlags&) const = default;
 

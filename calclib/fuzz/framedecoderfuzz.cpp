@@ -37,7 +37,7 @@ void CheckGap(const VLiveChannelValue& channel, const char* name, VFuzzOutcome& 
         outcome.failure = std::string(name) + " above 0 is not whole";
 }
 
-void CheckRecord(const VLiveParameter& r, bool full, VFuzzOutcome& outcome)
+void CheckRecord(const VLiveImportedParameter& r, bool full, VFuzzOutcome& outcome)
 {
     const VRange gauge{"", 1450, 1580, 1505, 1555};
     const auto named = [](VRange range, const char* name) {
@@ -76,6 +76,19 @@ void CheckRecord(const VLiveParameter& r, bool full, VFuzzOutcome& outcome)
         for (const auto* length : {&r.railLenLeft, &r.railLenRight})
             if (!std::isfinite(length->GetValue()) && !length->IsCorrupt())
                 outcome.failure = "a rail length that is no number is not flagged";
+    }
+    else
+    {
+        // The rail-profile decoding flags every main channel and leaves them as reset.
+        if ((r.status & 0xC0377FE6) != 0xC0377FE6)
+            outcome.failure = "a main channel's status bit is clear in the rail-profile decoding";
+        if ((r.markCode & ~0x9F40) != 0)
+            outcome.failure = "a button the rail-profile decoding drops is kept";
+        if (r.frameVersion != 0 || r.auxWord != 0)
+            outcome.failure = "the rail-profile decoding stores a version or an RFID number";
+        for (const auto* channel : {&r.width, &r.level, &r.zazorLeft, &r.railLenLeft, &r.bkLeft, &r.buksXLeft})
+            if (channel->GetValue() != 0 || !channel->IsCorrupt())
+                outcome.failure = "the rail-profile decoding wrote a main channel";
     }
     CheckChannel(r.gpsLatitude, {"satellite latitude", -100, 100, -100, 100}, outcome);
     CheckChannel(r.gpsLongitude, {"satellite longitude", -100, 100, -100, 100}, outcome);
@@ -152,14 +165,17 @@ VFuzzOutcome FuzzFrameDecoder(const std::uint8_t* data, std::size_t size)
     settings.raOffsetNegative = 9;
     settings.receiveTime = 1702000000;
 
-    VLiveParameter record{VLiveParameter::FromFrame{}};
-    DecodeMeasurementFrame(frame, record, settings);
+    VLiveImportedParameter record;
+    DecodeInmFrame(frame, record, settings);
     CheckRecord(record, settings.pprOnly == 0, outcome);
     if (!outcome.failure.empty())
         return outcome;
     outcome.reached.insert(settings.pprOnly == 0 ? "decoded" : "rail profile only");
-    if (record.frameVersion >= 7)
+    const std::uint16_t version = std::uint16_t((frame[504] | frame[505] << 8) & 0x7FFF);
+    if (version >= 7)
         outcome.reached.insert("own rail-profile bits");
+    if (settings.pprOnly != 0 && version >= 7)
+        outcome.reached.insert("rail-profile camera coordinate");
     if (record.status != 0)
         outcome.reached.insert("status bits");
     return outcome;
@@ -182,5 +198,9 @@ std::vector<VFuzzSeed> MakeFrameDecoderSeeds()
     seeds.push_back({"corrupt", broken});
 
     seeds.push_back({"railprofileonly", SoundFrame(9) + '\x01'});
+    for (std::uint16_t version : {3, 5, 7})
+        seeds.push_back({"railprofileonly" + std::to_string(version), SoundFrame(version) + '\x01'});
+    // The rail-profile decoding of a frame whose every status bit and button is set.
+    seeds.push_back({"railprofileonlycorrupt", broken + '\x01'});
     return seeds;
 }

@@ -189,3 +189,14 @@ void BindWayMarkers(VWayMarkerCorrection& correction, const VWayMarker& marker)
     LogBinding((boost::wformat(L"Привязка: [%1%] к [%2%]. Поправка: %3$.2f м [%4$.2f]") % marker.GetText() %
                 reference->GetText() % deviation % residual).str());
 }
+
+double GetCorrectedCoordinate(const VWayMarkerCorrection& correction, double coordinate)
+{
+    return correction.IsValid() ? coordinate - correction.GetCorrection(coordinate) : coordinate;
+}
+
+double GetWheelDiameterFactor(const VWayMarkerCorrection& correction)
+{
+    // The mean slope comes in metres per kilometre.
+    return correction.IsValid() ? (1000 - correction.GetMeanSlope()) / 1000 : 1;
+}

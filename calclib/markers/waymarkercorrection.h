@@ -98,3 +98,9 @@ private:
 };
 
 void BindWayMarkers(VWayMarkerCorrection& correction, const VWayMarker& marker);
+
+// The coordinate less its correction; the coordinate itself while the correction has no line.
+double GetCorrectedCoordinate(const VWayMarkerCorrection& correction, double coordinate);
+// What the wheel diameter is to be multiplied by: 1 less the mean slope of the correction's lines
+// (a car that measures 2 m too much per km has a wheel 0.2 % too small); 1 without lines.
+double GetWheelDiameterFactor(const VWayMarkerCorrection& correction);

@@ -21,3 +21,15 @@ VLiveMessageData VLiveMessageData::MakeKm(const boost::shared_ptr<VLiveKmData>& 
     message.kmData = km;
     return message;
 }
+
+VLiveMessageData VLiveMessageData::MakeRideFolder(const std::wstring& folder)
+{
+    return VLiveMessageData(KIND_RIDE_FOLDER, folder, VWayCoord());
+}
+
+VLiveMessageData VLiveMessageData::MakeRideTime(const VTime& rideTime)
+{
+    VLiveMessageData message(KIND_RIDE_TIME, std::wstring(), VWayCoord());
+    message.time = rideTime;
+    return message;
+}

@@ -53,6 +53,10 @@ struct VLiveMessageData
     // A kind-3 message of the overstep and a kind-4 message of the kilometre.
     static VLiveMessageData MakeOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     static VLiveMessageData MakeKm(const boost::shared_ptr<VLiveKmData>& km);
+    // A kind-7 message of the folder a ride's fragment writes into, made now.
+    static VLiveMessageData MakeRideFolder(const std::wstring& folder);
+    // A kind-6 message of the ride's new date and time.
+    static VLiveMessageData MakeRideTime(const VTime& rideTime);
 
     // Appends the message as one row to its processing log, folder + prefix + the suffix of its
     // kind, opening the log with its head when the file does not exist; hands an overstep to the

@@ -85,3 +85,16 @@ TEST(OpMarkFlags, AnyIgnoresFlagZero)
     EXPECT_THROW(flags.Set(15, true), std::runtime_error);
     EXPECT_THROW((void)flags.Get(15), std::runtime_error);
 }
+
+TEST(OpMarkFlags, SidewayMarksAreFlagsFourAndSevenToTwelve)
+{
+    const bool sideway[VOpMarkFlags::FLAG_COUNT] = {false, false, false, false, true,  false, false, true,
+                                                    true,  true,  true,  true,  true,  false, false};
+    EXPECT_FALSE(VOpMarkFlags().AnySidewayMark());
+    for (std::size_t flag = 0; flag < VOpMarkFlags::FLAG_COUNT; ++flag)
+    {
+        VOpMarkFlags flags;
+        flags.Set(flag, true);
+        EXPECT_EQ(flags.AnySidewayMark(), sideway[flag]) << flag;
+    }
+}

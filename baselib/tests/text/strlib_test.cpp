@@ -15,6 +15,7 @@
 #include <functional>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,21 @@ TEST(StrlibTest, NumbersFromText)
     EXPECT_EQ(WStringToInt(L"42abc"), 42);
     EXPECT_EQ(WStringToInt(L"  -7"), -7);
     EXPECT_EQ(WStringToInt(L"abc"), 0);
+}
+
+TEST(StrlibTest, DecimalTextsTakeTheFirstCommaForThePoint)
+{
+    const struct
+    {
+        const wchar_t* text;
+        std::optional<double> number;
+    } cases[] = {
+        {L"5", 5.0},       {L"2,5", 2.5},         {L"2.5", 2.5},     {L"-3", -3.0},
+        {L"-0,75", -0.75}, {L"1e3", 1000.0},      {L"abc", std::nullopt}, {L"", std::nullopt},
+        {L"2,5,1", std::nullopt}, {L"2,5 ", std::nullopt}, {L"2.5,1", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseDecimalText(c.text), c.number) << WStringToUtf8(c.text);
 }
 
 TEST(StrlibTest, TryParseIntAcceptsOnlyAWholeSignedNumberThatFits)

@@ -1,8 +1,14 @@
 #include "calclib/frames/framedecoder.h"
 
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/options/calcoptions.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +18,8 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +53,27 @@ public:
     void Decode(VLiveParameter& record, const VFrameDecodeSettings& settings) const
     {
         DecodeMeasurementFrame(bytes, record, settings);
+    }
+    // Through DecodeInmFrame into a new sample, with the offsets of Decode.
+    VLiveImportedParameter DecodeSample(std::int32_t pprOnly = 0) const
+    {
+        VFrameDecodeSettings settings;
+        settings.pprOnly = pprOnly;
+        settings.raOffsetPositive = 100;
+        settings.raOffsetNegative = 30;
+        settings.receiveTime = 1702000000;
+        VLiveImportedParameter sample;
+        DecodeInmFrame(bytes, sample, settings);
+        return sample;
+    }
+    // Through DecodeInmFrame into a sample kept from the frames before.
+    void DecodeSample(VLiveImportedParameter& sample, const VFrameDecodeSettings& settings) const
+    {
+        DecodeInmFrame(bytes, sample, settings);
+    }
+    VTestFrame& PutStatus(std::uint32_t status)
+    {
+        return Put<std::uint16_t>(36, std::uint16_t(status)).Put<std::uint16_t>(125, std::uint16_t(status >> 16));
     }
 
 private:
@@ -263,10 +292,11 @@ TEST(FrameDecoder, RailProfileFlagsByStatusBitOrOwnBits)
     EXPECT_TRUE(sound(7).Put<std::uint16_t>(38, 0x8).Decode().pprIznVertRight.IsCorrupt());
 }
 
-TEST(FrameDecoder, RailProfileOnlyTakesSatelliteTimesOdometerVersionAndProfile)
+TEST(FrameDecoder, RailProfileOnlyKeepsTheHeaderAndFlagsTheMainChannels)
 {
     VTestFrame frame(9);
     frame.Put<double>(0, 1234.5)
+        .Put<double>(128, 1000.0)
         .Put<float>(8, 1530.0f)
         .Put<std::uint16_t>(36, 0x4)
         .Put<float>(61, 50.0f)
@@ -277,16 +307,17 @@ TEST(FrameDecoder, RailProfileOnlyTakesSatelliteTimesOdometerVersionAndProfile)
         .Put<std::int32_t>(300, 9)
         .Put<std::uint32_t>(482, 5000);
     const VLiveParameter r = frame.Decode(1);
-    EXPECT_DOUBLE_EQ(r.absCoord, 0);
-    EXPECT_EQ(r.status, 0u);
-    EXPECT_FLOAT_EQ(r.speed, 0);
-    EXPECT_FLOAT_EQ(r.width.GetValue(), 1520);
+    EXPECT_DOUBLE_EQ(r.absCoord, 1234.5);
+    EXPECT_DOUBLE_EQ(r.path, 1000);
+    EXPECT_EQ(r.status, 0xC0377FE6u);
+    EXPECT_FLOAT_EQ(r.speed, 50);
+    EXPECT_FLOAT_EQ(r.width.GetValue(), 1520) << "not decoded: as the record was made";
     EXPECT_TRUE(r.width.IsCorrupt());
-    EXPECT_EQ(r.raCoord, 0u);
+    EXPECT_EQ(r.raCoord, 5100u);
     EXPECT_DOUBLE_EQ(r.gpsLatitude.GetValue(), 55.5);
     EXPECT_EQ(r.frameTime, 1702000100u);
     EXPECT_EQ(r.dpp, 40000u);
-    EXPECT_EQ(r.frameVersion, 9);
+    EXPECT_EQ(r.frameVersion, 0);
     EXPECT_FLOAT_EQ(r.ppr.Channel(1).GetValue(), 1522);
     EXPECT_EQ(r.pprFrameCode.GetValue(), 9);
     EXPECT_EQ(r.filled, 1);
@@ -316,12 +347,14 @@ TEST_F(FrameDecoderRoundTrip, WrittenFrameDecodesToTheTripValues)
     std::vector<std::size_t> frames = {0, trip.frameCount / 2, trip.frameCount - 1};
     for (const VSyntheticCorruptPlace& place : trip.corrupt)
         frames.push_back(place.first);
+    // One sample for the stream, as the receivers decode it.
+    VLiveImportedParameter sample;
     for (std::size_t index : frames)
     {
         const VInmFrame written = dataSet.BuildInmFrame(index, 0, 1702000000, 0, 0.25);
-        VLiveParameter record{VLiveParameter::FromFrame{}};
-        DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE>(written.GetBytes(), VInmFrame::SIZE),
-                               record, VFrameDecodeSettings{});
+        DecodeInmFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE>(written.GetBytes(), VInmFrame::SIZE),
+                       sample, VFrameDecodeSettings{});
+        const VLiveParameter record(sample);
         EXPECT_DOUBLE_EQ(record.absCoord, trip.CoordinateOf(index));
         EXPECT_EQ(record.startTime, 1702000000u);
         for (std::int32_t code : codes)
@@ -392,4 +425,502 @@ TEST(FrameDecoder, NewFillingDropsTheSourceContextOfTheFrameBefore)
     record.sourceContext = VSourceContext{};
     VTestFrame(7).Decode(record, VFrameDecodeSettings{});
     EXPECT_FALSE(record.sourceContext.has_value());
+}
+
+namespace {
+
+constexpr std::uint16_t VERSIONS[] = {3, 4, 7, 9};
+
+// A main channel of the frame with its rule: range, replacement of NaN, band (NaN for none), the
+// status bit (0 for none) and a value inside the band.
+struct VMainRow
+{
+    const char* name;
+    std::size_t offset;
+    VLiveChannelValue VLiveMeasuredPart::*slot;
+    float lo, hi, nanValue, bandLo, bandHi;
+    std::uint32_t bit;
+    float sound;
+};
+
+constexpr float NO_BAND = NaN;
+
+// The rows as the frame format gives them, the offsets written here and not taken from the table.
+const VMainRow MAIN_ROWS[] = {
+    {"pitLeft", 28, &VLiveMeasuredPart::pitLeft, -500, 500, 0, NO_BAND, NO_BAND, 1u << 6, 10},
+    {"pitRight", 32, &VLiveMeasuredPart::pitRight, -500, 500, 0, NO_BAND, NO_BAND, 1u << 7, 10},
+    {"richLeft", 48, &VLiveMeasuredPart::richLeft, -500, 500, 0, NO_BAND, NO_BAND, 1u << 10, 10},
+    {"richRight", 52, &VLiveMeasuredPart::richRight, -500, 500, 0, NO_BAND, NO_BAND, 1u << 11, 10},
+    {"width", 8, &VLiveMeasuredPart::width, 1450, 1580, 1520, 1505, 1555, 1u << 1, 1530},
+    {"widthFront", 69, &VLiveMeasuredPart::widthFront, 1450, 1580, 1520, 1505, 1555, 1u << 14, 1530},
+    {"widthBack", 40, &VLiveMeasuredPart::widthBack, 1450, 1580, 1520, 1505, 1555, 1u << 8, 1530},
+    {"wear", 81, &VLiveMeasuredPart::uniWear, -100, 250, 0, -5, 200, 1u << 16, 12},
+    {"wearLeft", 85, &VLiveMeasuredPart::wearLeft, -100, 250, 0, -5, 200, 1u << 17, 12},
+    {"wearRight", 105, &VLiveMeasuredPart::wearRight, -100, 250, 0, -5, 200, 1u << 18, 12},
+    {"tempLeft", 73, &VLiveMeasuredPart::tempLeft, -100, 100, 0, NO_BAND, NO_BAND, 0, 20},
+    {"tempRight", 93, &VLiveMeasuredPart::tempRight, -100, 100, 0, NO_BAND, NO_BAND, 0, 20},
+    {"level", 12, &VLiveMeasuredPart::level, -500, 500, 0, NO_BAND, NO_BAND, 1u << 2, 10},
+    {"grad", 24, &VLiveMeasuredPart::gradient, -500, 500, 0, NO_BAND, NO_BAND, 1u << 5, 10},
+    {"uskVert", 113, &VLiveMeasuredPart::uskVert, -500, 500, 0, NO_BAND, NO_BAND, 0, 10},
+    {"uskHor", 117, &VLiveMeasuredPart::uskHor, -500, 500, 0, NO_BAND, NO_BAND, 0, 10},
+    {"uskLinear", 316, &VLiveMeasuredPart::uskLinear, -500, 500, 0, NO_BAND, NO_BAND, 0, 10},
+    {"gyrLat", 248, &VLiveMeasuredPart::latitude, -100, 100, 0, NO_BAND, NO_BAND, 0, 1},
+    {"gyrLong", 252, &VLiveMeasuredPart::longitude, -100, 100, 0, NO_BAND, NO_BAND, 0, 1},
+    {"curv", 56, &VLiveMeasuredPart::curv, -500, 500, 0, NO_BAND, NO_BAND, 1u << 12, 10},
+    {"kurs", 65, &VLiveMeasuredPart::kurs, -15000, 15000, 0, NO_BAND, NO_BAND, 1u << 13, 10},
+    {"gyrKren", 236, &VLiveMeasuredPart::kren, -100, 100, 0, NO_BAND, NO_BAND, 0, 10},
+    {"gyrTangage", 240, &VLiveMeasuredPart::tangage, -100, 100, 0, NO_BAND, NO_BAND, 0, 10},
+    {"zazorLeft", 77, &VLiveMeasuredPart::zazorLeft, -10, 500, -1, NO_BAND, NO_BAND, 1u << 20, 10},
+    {"zazorRight", 97, &VLiveMeasuredPart::zazorRight, -10, 500, -1, NO_BAND, NO_BAND, 1u << 21, 10},
+    {"magnetic gap 434", 434, &VLiveMeasuredPart::magZazorLeft, -10, 500, -1, NO_BAND, NO_BAND, 1u << 30, 10},
+    {"magnetic gap 438", 438, &VLiveMeasuredPart::magZazorRight, -10, 500, -1, NO_BAND, NO_BAND, 1u << 31, 10},
+};
+
+// What one written value gives.
+struct VWritten
+{
+    const char* what;
+    float written;
+    std::uint32_t status;
+    float value;
+    bool corrupt;
+};
+
+std::vector<VWritten> CasesOf(const VMainRow& row)
+{
+    std::vector<VWritten> cases = {
+        {"above the range", row.hi + 1, 0, row.hi, true},
+        {"below the range", row.lo - 1, 0, row.lo, true},
+        {"infinite", std::numeric_limits<float>::infinity(), 0, row.hi, true},
+        {"NaN", NaN, 0, row.nanValue, true},
+        {"sound, every other bit", row.sound, ~row.bit, row.sound, false},
+    };
+    if (row.bit != 0)
+        cases.push_back({"sound with its bit", row.sound, row.bit, row.sound, true});
+    if (!std::isnan(row.bandLo))
+    {
+        cases.push_back({"below the band", row.bandLo - 0.5f, 0, row.bandLo - 0.5f, true});
+        cases.push_back({"above the band", row.bandHi + 0.5f, 0, row.bandHi + 0.5f, true});
+    }
+    return cases;
+}
+
+} // namespace
+
+TEST(FrameDecoderInm, EveryMainChannelByItsRuleInEveryVersionAndNoneInRailProfileOnly)
+{
+    for (std::uint16_t version : VERSIONS)
+        for (const VMainRow& row : MAIN_ROWS)
+            for (const VWritten& c : CasesOf(row))
+            {
+                VTestFrame frame(version);
+                frame.Put(row.offset, c.written).PutStatus(c.status);
+                const std::string context = std::string(row.name) + ", " + c.what + ", version " +
+                                            std::to_string(version);
+                const VLiveImportedParameter full = frame.DecodeSample();
+                EXPECT_FLOAT_EQ((full.*row.slot).GetValue(), c.value) << context;
+                EXPECT_EQ((full.*row.slot).IsCorrupt(), c.corrupt) << context;
+                const VLiveImportedParameter pprOnly = frame.DecodeSample(1);
+                EXPECT_FLOAT_EQ((pprOnly.*row.slot).GetValue(), 0) << context;
+                EXPECT_TRUE((pprOnly.*row.slot).IsCorrupt()) << context;
+            }
+}
+
+TEST(FrameDecoderInm, ValuesAtTheEdgesOfTheirRules)
+{
+    struct VCase
+    {
+        const char* what;
+        std::size_t offset;
+        float written;
+        std::uint32_t status;
+        VChannelOf channel;
+        float value;
+        bool corrupt;
+    };
+    const VChannelOf width = Measured(&VLiveMeasuredPart::width);
+    const VChannelOf gap = Measured(&VLiveMeasuredPart::zazorLeft);
+    const VCase cases[] = {
+        {"gauge just below the band", 8, 1504.9f, 0, width, 1504.9f, true},
+        {"gauge below the range", 8, 1449, 0, width, 1450, true},
+        {"gauge NaN", 8, NaN, 0, width, 1520, true},
+        {"gauge sound", 8, 1530, 0, width, 1530, false},
+        {"gauge with bit 1", 8, 1530, 0x2, width, 1530, true},
+        {"gap rounded down", 77, 7.8f, 0, gap, 7, false},
+        {"gap below 0 stays", 77, -0.5f, 0, gap, -0.5f, false},
+        {"gap NaN", 77, NaN, 0, gap, -1, true},
+        {"temperature without a bit", 73, 150, 0, Measured(&VLiveMeasuredPart::tempLeft), 100, true},
+        {"inclination times 100", 462, 0.004f, 0, Ppr(6), 0.4f, false},
+        {"inclination beyond 50", 462, 0.6f, 0, Ppr(6), 50, true},
+    };
+    for (const VCase& c : cases)
+    {
+        VTestFrame frame(9);
+        frame.Put(c.offset, c.written).PutStatus(c.status);
+        const VLiveParameter record(frame.DecodeSample());
+        EXPECT_FLOAT_EQ(c.channel(record).GetValue(), c.value) << c.what;
+        EXPECT_EQ(c.channel(record).IsCorrupt(), c.corrupt) << c.what;
+    }
+}
+
+namespace {
+
+// A rail-profile channel: block channel (0 for the sample's vertical wears), the rule, the
+// lowest version that carries it and its bit in the rail-profile status word.
+struct VProfileRow
+{
+    const char* name;
+    std::size_t offset;
+    std::size_t channel;
+    VLiveChannelValue VLiveMeasuredPart::*slot;
+    float scale, lo, hi, nanValue, bandLo, bandHi;
+    std::uint16_t firstVersion;
+    std::uint16_t bit;
+    float sound;
+};
+
+const VProfileRow PROFILE_ROWS[] = {
+    {"pprWidth", 454, 1, nullptr, 1, 1450, 1580, 1520, 1505, 1555, 0, 1u << 0, 1530},
+    {"pprNakLeft", 462, 6, nullptr, 100, -50, 50, 5, NO_BAND, NO_BAND, 0, 1u << 1, 0.2f},
+    {"pprNakRight", 458, 7, nullptr, 100, -50, 50, 5, NO_BAND, NO_BAND, 0, 1u << 4, 0.2f},
+    {"pprPodLeft", 470, 4, nullptr, 100, -50, 50, 5, NO_BAND, NO_BAND, 0, 1u << 5, 0.2f},
+    {"pprPodRight", 466, 5, nullptr, 100, -50, 50, 5, NO_BAND, NO_BAND, 0, 1u << 6, 0.2f},
+    {"pprWearLeft", 478, 2, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 0, 1u << 7, 3},
+    {"pprWearRight", 474, 3, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 0, 1u << 8, 3},
+    {"pprWearIntLeft", 490, 8, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 4, 1u << 9, 3},
+    {"pprWearIntRight", 494, 9, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 4, 1u << 10, 3},
+    {"pprWearExtLeft", 498, 10, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 4, 1u << 11, 3},
+    {"pprWearExtRight", 506, 11, nullptr, 1, -10, 200, 0, NO_BAND, NO_BAND, 4, 1u << 12, 3},
+    {"wearVertLeft", 276, 0, &VLiveMeasuredPart::pprIznVertLeft, 1, -100, 100, 0, -5, 30, 5, 1u << 2, 3},
+    {"wearVertRight", 272, 0, &VLiveMeasuredPart::pprIznVertRight, 1, -100, 100, 0, -5, 30, 5, 1u << 3, 3},
+};
+
+const VLiveChannelValue& ProfileChannelOf(const VLiveImportedParameter& sample, const VProfileRow& row)
+{
+    return row.slot != nullptr ? sample.*row.slot : sample.ppr.Channel(row.channel);
+}
+
+} // namespace
+
+TEST(FrameDecoderInm, RailProfileChannelsByStatusBit15UpToVersion6AndByTheirOwnBitsLater)
+{
+    for (std::uint16_t version : VERSIONS)
+        for (const VProfileRow& row : PROFILE_ROWS)
+            for (std::int32_t pprOnly : {0, 1})
+            {
+                const std::string context = std::string(row.name) + ", version " + std::to_string(version) +
+                                            (pprOnly > 0 ? ", rail-profile only" : "");
+                const bool ownBits = version >= 7;
+                // Up to version 6 the vertical wears have no bit at all.
+                const bool judgedByBit15 = !ownBits && row.slot == nullptr;
+                struct VCase
+                {
+                    const char* what;
+                    float written;
+                    std::uint32_t status;
+                    std::uint16_t profileStatus;
+                    float value;
+                    bool corrupt;
+                };
+                std::vector<VCase> cases = {
+                    {"above the range", row.hi / row.scale + 1, 0, 0, row.hi, true},
+                    {"below the range", row.lo / row.scale - 1, 0, 0, row.lo, true},
+                    {"NaN", NaN, 0, 0, row.nanValue, true},
+                    {"status bit 15", row.sound, 0x8000, 0, row.sound * row.scale, judgedByBit15},
+                    {"its own bit", row.sound, 0, row.bit, row.sound * row.scale, ownBits},
+                    {"every other own bit", row.sound, 0, std::uint16_t(~row.bit), row.sound * row.scale, false},
+                };
+                if (!std::isnan(row.bandLo))
+                    cases.push_back({"above the band", row.bandHi + 0.5f, 0, 0, row.bandHi + 0.5f, true});
+                for (const VCase& c : cases)
+                {
+                    VTestFrame frame(version);
+                    frame.Put(row.offset, c.written).PutStatus(c.status).Put<std::uint16_t>(38, c.profileStatus);
+                    const VLiveImportedParameter sample = frame.DecodeSample(pprOnly);
+                    const VLiveChannelValue& channel = ProfileChannelOf(sample, row);
+                    if (version < row.firstVersion)
+                    {
+                        // Not carried: as the reset leaves it.
+                        const float reset = row.channel == 0 ? 0 : VPprFrameBlock().Channel(row.channel).GetValue();
+                        EXPECT_FLOAT_EQ(channel.GetValue(), reset) << context << ", " << c.what;
+                        EXPECT_TRUE(channel.IsCorrupt()) << context << ", " << c.what;
+                        continue;
+                    }
+                    EXPECT_NEAR(channel.GetValue(), c.value, 1e-4) << context << ", " << c.what;
+                    EXPECT_EQ(channel.IsCorrupt(), c.corrupt) << context << ", " << c.what;
+                }
+            }
+}
+
+TEST(FrameDecoderInm, HeaderOfBothDecodingsByVersion)
+{
+    struct VCase
+    {
+        std::uint16_t version;
+        std::int32_t pprOnly;
+        std::int32_t storedVersion;
+        std::uint8_t hardwareFlag;
+        std::uint32_t status;
+        std::uint16_t buttons;
+        std::uint32_t rideTime;
+        std::uint32_t cameraCoordinate;
+        bool shortIrregularities;
+        float railLength;
+        bool railLengthCorrupt;
+        std::uint32_t rfid;
+        bool sensors;
+    };
+    // The frame sends status 0x00080001, all sixteen buttons, the hardware flag, ride time
+    // 0x65705678, camera coordinate 5000 at a speed of 50 (offset +100), RFID 77, rail lengths 25.
+    // The rail-profile decoding ORs 0xC0377FE6 into the status and keeps the buttons of 0x9F40.
+    const VCase cases[] = {
+        {3, 0, 3, 0, 0x00080001, 0xFFFF, 0, 0, false, 0, true, 77, false},
+        {4, 0, 4, 1, 0x00080001, 0xFFFF, 0x65705678, 0, false, -1, false, 77, true},
+        {7, 0, 7, 1, 0x00080001, 0xFFFF, 0x65705678, 0, true, -1, false, 77, true},
+        {9, 0, 9, 1, 0x00080001, 0xFFFF, 0x65705678, 5100, true, 25, false, 77, true},
+        {12, 0, 12, 1, 0x00080001, 0xFFFF, 0x65705678, 5100, true, 25, false, 77, true},
+        {3, 1, 0, 0, 0xC03F7FE7, 0x9F40, 0, 0, false, 0, true, 0, false},
+        {4, 1, 0, 1, 0xC03F7FE7, 0x9F40, 0x65705678, 0, false, 0, true, 0, false},
+        {7, 1, 0, 1, 0xC03F7FE7, 0x9F40, 0x65705678, 5100, true, 0, true, 0, false},
+        {9, 1, 0, 1, 0xC03F7FE7, 0x9F40, 0x65705678, 5100, true, 0, true, 0, false},
+    };
+    for (const VCase& c : cases)
+    {
+        VTestFrame frame(std::uint16_t(0x8000 | c.version));
+        frame.Put<double>(0, 1234.5)
+            .PutStatus(0x00080001)
+            .Put<std::uint8_t>(60, 0xFF)
+            .Put<std::uint8_t>(127, 0xFF)
+            .Put<float>(61, 50.0f)
+            .Put<float>(65, 1.25f)
+            .Put<float>(69, 1530.5f)
+            .Put<double>(128, 1000.0)
+            .Put<float>(136, 0.25f)
+            .Put<float>(140, 3.0f)
+            .Put<float>(320, 1.5f)
+            .Put<float>(380, 25.0f)
+            .Put<float>(384, 25.0f)
+            .Put<float>(260, 0.5f)
+            .Put<std::uint32_t>(442, 77)
+            .Put<std::uint32_t>(482, 5000)
+            .Put<std::uint32_t>(486, 40000)
+            .Put<std::uint16_t>(502, 0x5678)
+            .Put<std::uint16_t>(510, 0x6570);
+        const std::string context = "version " + std::to_string(c.version) + (c.pprOnly > 0 ? " rail-profile only" : "");
+        const VLiveImportedParameter r = frame.DecodeSample(c.pprOnly);
+        EXPECT_DOUBLE_EQ(r.absCoord, 1234.5) << context;
+        EXPECT_DOUBLE_EQ(r.path, 1000) << context;
+        EXPECT_FLOAT_EQ(r.speed, 50) << context;
+        EXPECT_EQ(r.dpp, 40000u) << context;
+        EXPECT_EQ(r.frameNumber, 4000u) << context;
+        EXPECT_EQ(r.frameVersion, c.storedVersion) << context;
+        EXPECT_EQ(r.versionFlag, c.hardwareFlag) << context;
+        EXPECT_EQ(r.status, c.status) << context;
+        EXPECT_EQ(r.markCode, c.buttons) << context;
+        EXPECT_EQ(r.startTime, c.rideTime) << context;
+        EXPECT_EQ(r.raCoord, c.cameraCoordinate) << context;
+        EXPECT_EQ(r.auxWord, c.rfid) << context;
+        EXPECT_EQ(r.receiveTime, 1702000000u) << context;
+        EXPECT_FLOAT_EQ(r.shortIrregularities[0].GetValue(), c.shortIrregularities ? 1.5f : 0) << context;
+        EXPECT_EQ(r.shortIrregularities[0].IsCorrupt(), !c.shortIrregularities) << context;
+        EXPECT_FLOAT_EQ(r.railLenRight.GetValue(), c.railLength) << context;
+        EXPECT_EQ(r.railLenRight.IsCorrupt(), c.railLengthCorrupt) << context;
+        EXPECT_FLOAT_EQ(r.railLenLeft.GetValue(), c.railLength) << context;
+        EXPECT_FLOAT_EQ(r.bkRight.GetValue(), c.sensors ? -3.0f : 0) << context;
+        EXPECT_FLOAT_EQ(r.buksXLeft.GetValue(), c.version >= 9 && c.pprOnly == 0 ? 0.5f : 0) << context;
+        if (c.pprOnly == 0)
+        {
+            EXPECT_FLOAT_EQ(r.kurs.GetValue(), 1.25f) << context;
+            EXPECT_FLOAT_EQ(r.widthFront.GetValue(), 1530.5f) << context;
+        }
+        EXPECT_EQ(r.onCrossover, 0) << context;
+        EXPECT_EQ(r.filled, 1) << context;
+        EXPECT_EQ(r.ppr.noData, 0) << context;
+    }
+
+    // No path step, no frame index.
+    VTestFrame noStep(9);
+    EXPECT_EQ(noStep.Put<double>(128, 1000.0).DecodeSample().frameNumber, 0u);
+}
+
+TEST(FrameDecoderInm, RailLengthsAreNotJudgedByTheMagneticGapBits)
+{
+    struct VCase
+    {
+        const char* what;
+        float right;
+        float left;
+        bool rightCorrupt;
+        bool leftCorrupt;
+    };
+    const VCase cases[] = {
+        {"sound under bits 30 and 31", 25, 12.5f, false, false},
+        {"right no number", NaN, 12.5f, true, false},
+        {"left no number", 25, NaN, false, true},
+    };
+    for (std::uint16_t version : {8, 9})
+        for (const VCase& c : cases)
+        {
+            VTestFrame frame(version);
+            frame.Put<float>(380, c.right).Put<float>(384, c.left).PutStatus(0xC0000000);
+            const VLiveImportedParameter r = frame.DecodeSample();
+            EXPECT_EQ(r.railLenRight.IsCorrupt(), c.rightCorrupt) << c.what << " " << version;
+            EXPECT_EQ(r.railLenLeft.IsCorrupt(), c.leftCorrupt) << c.what << " " << version;
+            if (!c.rightCorrupt)
+                EXPECT_FLOAT_EQ(r.railLenRight.GetValue(), c.right) << c.what << " " << version;
+            if (!c.leftCorrupt)
+                EXPECT_FLOAT_EQ(r.railLenLeft.GetValue(), c.left) << c.what << " " << version;
+            // The magnetic gaps keep their bits.
+            EXPECT_TRUE(r.magZazorLeft.IsCorrupt()) << c.what << " " << version;
+            EXPECT_TRUE(r.magZazorRight.IsCorrupt()) << c.what << " " << version;
+        }
+}
+
+// The camera coordinate offsets as the calculation options give them.
+class FrameDecoderCameraOffsets : public ::testing::Test
+{
+protected:
+    void TearDown() override { SetOffsets(L"0", L"0"); }
+
+    static void SetOffsets(const std::wstring& positive, const std::wstring& negative)
+    {
+        VCalcOptions& options = VSingleton<VCalcOptions>::Instance();
+        options.GetOption(L"RA_COORD_OFFSET_POSITIVE_SPEED").SetValue(positive);
+        options.GetOption(L"RA_COORD_OFFSET_NEGATIVE_SPEED").SetValue(negative);
+    }
+};
+
+TEST_F(FrameDecoderCameraOffsets, DecimalTextsAddedInDoublePrecisionAndKeptInsideTheField)
+{
+    constexpr std::uint32_t HIGHEST = 4294967295u;
+    struct VCase
+    {
+        const wchar_t* positive;
+        const wchar_t* negative;
+        std::uint32_t written;
+        float speed;
+        std::uint32_t expected;
+        std::size_t optionWarnings;
+        std::size_t clampLines;
+    };
+    const VCase cases[] = {
+        {L"5", L"2", 100, -1, 98, 0, 0},
+        {L"5", L"2", 100, 0, 105, 0, 0},
+        {L"5", L"2", 100, NaN, 98, 0, 0},
+        {L"2,5", L"2,5", 100, 1, 102, 0, 0},
+        {L"2,5", L"2,5", 100, -1, 97, 0, 0},
+        {L"2.5", L"0,75", 100, -1, 99, 0, 0},
+        {L"abc", L"2", 100, 10, 100, 1, 0},
+        {L"abc", L"2", 100, -10, 98, 1, 0},
+        {L"5", L"", 100, -10, 100, 1, 0},
+        {L"0", L"2", 1, -1, 0, 0, 1},
+        {L"-3", L"0", 1, 0, 0, 0, 1},
+        {L"1", L"0", HIGHEST, 0, HIGHEST, 0, 1},
+        {L"0", L"-1", HIGHEST, -1, HIGHEST, 0, 1},
+        {L"0", L"2", 2, -1, 0, 0, 0},
+    };
+    for (const VCase& c : cases)
+    {
+        const std::string context = WStringToUtf8(c.positive) + " " + WStringToUtf8(c.negative) + " " +
+                                    std::to_string(c.written) + " " + std::to_string(c.speed);
+        SetOffsets(c.positive, c.negative);
+        const VDebugLogCapture log;
+        const VFrameDecodeSettings settings = VFrameDecodeSettings::Current();
+        std::size_t optionWarnings = log.LinesOf(LOG_LEVEL_WARN).size();
+        EXPECT_EQ(optionWarnings, c.optionWarnings) << context;
+        VTestFrame frame(9);
+        frame.Put<std::uint32_t>(482, c.written).Put<float>(61, c.speed);
+        VLiveImportedParameter sample;
+        // Two frames of one stream: one line about the clamp at most.
+        for (int i = 0; i < 2; ++i)
+        {
+            frame.DecodeSample(sample, settings);
+            EXPECT_EQ(sample.raCoord, c.expected) << context;
+        }
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN).size() - optionWarnings, c.clampLines) << context;
+    }
+}
+
+TEST_F(FrameDecoderCameraOffsets, ATextThatIsNoNumberIsNamedInTheWarning)
+{
+    SetOffsets(L"abc", L"0");
+    const VDebugLogCapture log;
+    const VFrameDecodeSettings settings = VFrameDecodeSettings::Current();
+    EXPECT_EQ(settings.raOffsetPositive, 0);
+    const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_WARN);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], L"Некорректное значение abc параметра Смещение системной координаты для положительной "
+                        L"скорости: принято 0");
+}
+
+TEST(FrameDecoderInm, ResetLeavesNothingOfTheFrameBefore)
+{
+    // A full version-9 frame, then a version-3 frame in rail-profile mode into the same sample.
+    VTestFrame rich(9);
+    rich.Put<double>(0, 1234.5).Put<float>(8, 1530.0f).Put<float>(380, 25.0f).Put<std::uint32_t>(442, 77);
+    rich.Put<std::uint32_t>(482, 5000).Put<std::int32_t>(300, 9).Put<std::uint16_t>(400, 3);
+    VLiveImportedParameter sample;
+    rich.DecodeSample(sample, VFrameDecodeSettings{});
+    ASSERT_EQ(sample.raCoord, 5000u);
+    VFrameDecodeSettings pprOnly;
+    pprOnly.pprOnly = 1;
+    VTestFrame(3).DecodeSample(sample, pprOnly);
+    EXPECT_DOUBLE_EQ(sample.absCoord, 0);
+    EXPECT_FLOAT_EQ(sample.width.GetValue(), 0);
+    EXPECT_TRUE(sample.width.IsCorrupt());
+    EXPECT_FLOAT_EQ(sample.railLenRight.GetValue(), 0);
+    EXPECT_TRUE(sample.railLenRight.IsCorrupt());
+    EXPECT_EQ(sample.raCoord, 0u);
+    EXPECT_EQ(sample.auxWord, 0u);
+    EXPECT_EQ(sample.pprFrameCode.GetValue(), -1);
+    EXPECT_EQ(sample.width.GetCode(), WIDTH);
+    EXPECT_EQ(sample.zazorLeft.GetCode(), ZAZOR_LEFT);
+    EXPECT_EQ(sample.railLenLeft.GetCode(), RAIL_LEN_LEFT);
+    EXPECT_EQ(sample.pprFrameCode.GetCode(), PPR_KADR_CODE);
+}
+
+// One stream decoded into one sample, as the receivers keep it, with the repeat limit 100.
+class FrameDecoderInmConstantCheck : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedLimit = VConstParamLimit::Get();
+        VConstParamLimit::Set(100);
+    }
+    void TearDown() override { VConstParamLimit::Set(savedLimit); }
+
+    std::int32_t savedLimit = 0;
+};
+
+TEST_F(FrameDecoderInmConstantCheck, AGaugeFrozenPastTheLimitIsFlaggedOnceInTheLog)
+{
+    const VDebugLogCapture log;
+    VLiveImportedParameter sample;
+    VTestFrame frame(9);
+    frame.Put<float>(8, 1530.0f);
+    // 101 frames of one gauge are 100 repetitions: at the limit, not past it.
+    for (int i = 0; i < 101; ++i)
+    {
+        frame.DecodeSample(sample, VFrameDecodeSettings{});
+        ASSERT_FALSE(sample.width.IsCorrupt()) << i;
+    }
+    EXPECT_EQ(sample.width.GetRepeatCount(), 100u);
+    EXPECT_FLOAT_EQ(sample.width.GetPrevious(), 1530);
+    frame.DecodeSample(sample, VFrameDecodeSettings{});
+    EXPECT_TRUE(sample.width.IsCorrupt());
+    EXPECT_FALSE(sample.width.IsRawCorrupt());
+    frame.DecodeSample(sample, VFrameDecodeSettings{});
+    EXPECT_TRUE(sample.width.IsCorrupt());
+    // Every other coded channel of these frames is frozen at 0 as well; the gauge's line comes once.
+    std::size_t frozen = 0;
+    for (const std::wstring& line : log.LinesOf(LOG_LEVEL_WARN))
+        if (line == L"Параметр " + GetParameterTitle(WIDTH) + L" помечен как сбойный: константа")
+            ++frozen;
+    EXPECT_EQ(frozen, 1u);
+
+    // A gauge that moves starts the count again.
+    VTestFrame(9).Put<float>(8, 1531.0f).DecodeSample(sample, VFrameDecodeSettings{});
+    EXPECT_FALSE(sample.width.IsCorrupt());
+    EXPECT_EQ(sample.width.GetRepeatCount(), 0u);
 }

@@ -3,12 +3,17 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
+#include "calclib/frames/framedecoder.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -238,3 +243,217 @@ TEST_F(LiveParameterFromTrip, UnloadedDerivedChannelsAndSharedStatusBits)
 }
 
 } // namespace
+
+TEST(LiveParameterFromSample, TakesEveryDecodedValueOverTheCodesOfANewRecord)
+{
+    VLiveImportedParameter sample;
+    sample.filled = 1;
+    sample.path = 1000.5;
+    sample.absCoord = 1234.5;
+    sample.status = 0x00080001;
+    sample.markCode = 0x0821;
+    sample.speed = -12.5f;
+    sample.startTime = 1702000000;
+    sample.versionFlag = 1;
+    sample.reserved = 3;
+    sample.frameVersion = 9;
+    sample.receiveTime = 1702000200;
+    sample.frameTime = 1702000100;
+    sample.gpsStatus = 2;
+    sample.dpp = 40000;
+    sample.frameNumber = 4000;
+    sample.raCoord = 5100;
+    sample.auxWord = 77;
+    sample.reservedByte = 4;
+    sample.onCrossover = 1;
+    sample.level.Set(5, false);
+    sample.level.Set(5, false);
+    sample.level.Set(7.5f, true);
+    for (int i = 0; i < 3; ++i)
+        sample.width.Set(1530, false);
+    sample.zazorLeft.Set(7, false);
+    sample.zazorLeft.Set(7, false);
+    sample.gpsLatitude.Set(0.9, false);
+    sample.pprFrameCode.Set(9, false);
+    sample.ppr.Channel(6).Set(20, true);
+    sample.ppr.noData = 0;
+    // A channel no frame carries: the record keeps its own.
+    sample.raTempLeft.Set(3, false);
+
+    const VLiveParameter r(sample);
+    EXPECT_EQ(r.filled, 1);
+    EXPECT_DOUBLE_EQ(r.path, 1000.5);
+    EXPECT_DOUBLE_EQ(r.absCoord, 1234.5);
+    EXPECT_EQ(r.status, 0x00080001u);
+    EXPECT_EQ(r.markCode, 0x0821);
+    EXPECT_FLOAT_EQ(r.speed, -12.5f);
+    EXPECT_EQ(r.startTime, 1702000000u);
+    EXPECT_EQ(r.versionFlag, 1);
+    EXPECT_EQ(r.reserved, 3u);
+    EXPECT_EQ(r.frameVersion, 9);
+    EXPECT_EQ(r.receiveTime, 1702000200u);
+    EXPECT_EQ(r.frameTime, 1702000100u);
+    EXPECT_EQ(r.gpsStatus, 2);
+    EXPECT_EQ(r.dpp, 40000u);
+    EXPECT_EQ(r.frameNumber, 4000u);
+    EXPECT_EQ(r.raCoord, 5100u);
+    EXPECT_EQ(r.auxWord, 77u);
+    EXPECT_EQ(r.reservedByte, 4);
+    EXPECT_EQ(r.onCrossover, 1);
+
+    EXPECT_FLOAT_EQ(r.level.GetValue(), 7.5f);
+    EXPECT_FLOAT_EQ(r.level.GetPrevious(), 5);
+    EXPECT_EQ(r.level.GetRepeatCount(), 0u);
+    EXPECT_TRUE(r.level.IsRawCorrupt());
+    EXPECT_FLOAT_EQ(r.width.GetValue(), 1530);
+    EXPECT_EQ(r.width.GetRepeatCount(), 2u);
+    EXPECT_FALSE(r.width.IsCorrupt());
+    EXPECT_FLOAT_EQ(r.zazorLeft.GetValue(), 7);
+    EXPECT_EQ(r.zazorLeft.GetRepeatCount(), 1u);
+    EXPECT_FALSE(r.zazorLeft.IsCorrupt());
+    EXPECT_DOUBLE_EQ(r.gpsLatitude.GetValue(), 0.9);
+    EXPECT_EQ(r.pprFrameCode.GetValue(), 9);
+    EXPECT_FLOAT_EQ(r.ppr.Channel(6).GetValue(), 20);
+    EXPECT_TRUE(r.ppr.Channel(6).IsCorrupt());
+    EXPECT_EQ(r.ppr.noData, 0);
+    EXPECT_FLOAT_EQ(r.raTempLeft.GetValue(), 0);
+    EXPECT_EQ(r.raTempLeft.GetRepeatCount(), 0u);
+    EXPECT_TRUE(r.raTempLeft.IsCorrupt());
+    // The codes are a new record's, the sample's frame codes are not taken.
+    EXPECT_EQ(sample.zazorLeft.GetCode(), ZAZOR_LEFT);
+    EXPECT_EQ(r.zazorLeft.GetCode(), 0);
+    EXPECT_EQ(r.railLenLeft.GetCode(), 0);
+    EXPECT_EQ(r.width.GetCode(), WIDTH);
+    EXPECT_EQ(r.ppr.Channel(6).GetCode(), PPR_NAK_LEFT);
+}
+
+TEST(LiveParameterFromSample, ARailProfileOnlySampleOverwritesTheDefaultsOfANewRecord)
+{
+    std::array<std::uint8_t, MEASUREMENT_FRAME_SIZE> frame{};
+    const auto put = [&frame](std::size_t offset, auto value) { std::memcpy(frame.data() + offset, &value, sizeof value); };
+    put(504, std::uint16_t(9));
+    put(36, std::uint16_t(0x0001));
+    put(60, std::uint8_t(0xFF));
+    put(127, std::uint8_t(0xFF));
+    put(454, 1522.0f);
+    VFrameDecodeSettings settings;
+    settings.pprOnly = 1;
+    VLiveImportedParameter sample;
+    DecodeInmFrame(frame, sample, settings);
+
+    const VLiveParameter r(sample);
+    EXPECT_EQ(r.status, 0xC0377FE7u);
+    EXPECT_EQ(r.markCode, 0x9F40);
+    // A new record holds 1520 and -1 here; the sample's channels were never written.
+    EXPECT_FLOAT_EQ(r.width.GetValue(), 0);
+    EXPECT_TRUE(r.width.IsCorrupt());
+    EXPECT_FLOAT_EQ(r.zazorLeft.GetValue(), 0);
+    EXPECT_TRUE(r.zazorLeft.IsCorrupt());
+    EXPECT_FLOAT_EQ(r.railLenRight.GetValue(), 0);
+    EXPECT_FLOAT_EQ(r.ppr.Channel(1).GetValue(), 1522);
+    EXPECT_FALSE(r.ppr.Channel(1).IsCorrupt());
+}
+
+TEST(LiveParameterSwapSides, TurnsTheFrameOverAndTwiceBack)
+{
+    using M = VLiveMeasuredPart;
+    // The exchanged pairs with what each side holds; the right one is also flagged corrupt and the
+    // left one set twice (a repeat count of 1), so that the flags and counts are seen to move.
+    struct VPair
+    {
+        const char* name;
+        VLiveChannelValue M::*left;
+        VLiveChannelValue M::*right;
+        float leftValue, rightValue;
+        // Alignments change sign after the exchange.
+        float sign;
+    };
+    const VPair pairs[] = {
+        {"pits", &M::pitLeft, &M::pitRight, 1, 2, 1},
+        {"alignments", &M::richLeft, &M::richRight, 3, -4, -1},
+        {"temperatures", &M::tempLeft, &M::tempRight, 20, 25, 1},
+        {"gaps", &M::zazorLeft, &M::zazorRight, 7, -2, 1},
+        {"magnetic gaps", &M::magZazorLeft, &M::magZazorRight, 8, 9, 1},
+        {"side wears", &M::wearLeft, &M::wearRight, 11, 12, 1},
+        {"РК sensors", &M::rkvLeft, &M::rkvRight, 13, 14, 1},
+        {"БК sensors", &M::bkLeft, &M::bkRight, 15, 16, 1},
+    };
+    // Rail-profile wear, cant, inclination, working and non-working face: left and right.
+    const std::pair<std::size_t, std::size_t> profilePairs[] = {{2, 3}, {4, 5}, {6, 7}, {8, 9}, {10, 11}};
+    // Channels that stay.
+    const std::pair<VLiveChannelValue M::*, float> kept[] = {
+        {&M::widthFront, 1530}, {&M::widthBack, 1531},      {&M::railLenLeft, 25},    {&M::railLenRight, 26},
+        {&M::buksXLeft, 0.5f},  {&M::pprIznVertLeft, 3},    {&M::pprIznVertRight, 4}, {&M::width, 1529},
+    };
+
+    VLiveParameter r{VLiveParameter::FromFrame{}};
+    r.level.Set(5.5f, false);
+    r.gradient.Set(-1.25f, false);
+    r.curv.Set(0.5f, false);
+    r.kurs.Set(1.0f, false);
+    for (const VPair& pair : pairs)
+    {
+        (r.*pair.left).Set(pair.leftValue, false);
+        (r.*pair.left).Set(pair.leftValue, false);
+        (r.*pair.right).Set(pair.rightValue, true);
+    }
+    for (const auto& [left, right] : profilePairs)
+    {
+        r.ppr.Channel(left).Set(float(20 + left), false);
+        r.ppr.Channel(left).Set(float(20 + left), false);
+        r.ppr.Channel(right).Set(float(20 + right), true);
+    }
+    for (const auto& [member, value] : kept)
+        (r.*member).Set(value, false);
+    r.shortIrregularities[3].Set(1.5f, false);
+
+    r.SwapSides();
+    EXPECT_FLOAT_EQ(r.level.GetValue(), -5.5f);
+    EXPECT_FLOAT_EQ(r.level.GetPrevious(), 0) << "only the current value turns";
+    EXPECT_FLOAT_EQ(r.gradient.GetValue(), 1.25f);
+    EXPECT_FLOAT_EQ(r.curv.GetValue(), -0.5f);
+    EXPECT_EQ(r.kurs.GetValue(), 1.0f + 3.1415927f);
+    for (const VPair& pair : pairs)
+    {
+        const VLiveChannelValue& left = r.*pair.left;
+        const VLiveChannelValue& right = r.*pair.right;
+        EXPECT_FLOAT_EQ(left.GetValue(), pair.sign * pair.rightValue) << pair.name;
+        EXPECT_TRUE(left.IsCorrupt()) << pair.name;
+        EXPECT_EQ(left.GetRepeatCount(), 0u) << pair.name;
+        EXPECT_FLOAT_EQ(right.GetValue(), pair.sign * pair.leftValue) << pair.name;
+        EXPECT_FALSE(right.IsCorrupt()) << pair.name;
+        EXPECT_EQ(right.GetRepeatCount(), 1u) << pair.name;
+    }
+    EXPECT_EQ(r.pitLeft.GetCode(), PIT_LEFT);
+    EXPECT_EQ(r.zazorRight.GetCode(), ZAZOR_RIGHT);
+    for (const auto& [left, right] : profilePairs)
+    {
+        EXPECT_FLOAT_EQ(r.ppr.Channel(left).GetValue(), float(20 + right)) << left;
+        EXPECT_TRUE(r.ppr.Channel(left).IsCorrupt()) << left;
+        EXPECT_FLOAT_EQ(r.ppr.Channel(right).GetValue(), float(20 + left)) << right;
+        EXPECT_EQ(r.ppr.Channel(right).GetRepeatCount(), 1u) << right;
+    }
+    for (const auto& [member, value] : kept)
+        EXPECT_FLOAT_EQ((r.*member).GetValue(), value) << value;
+    EXPECT_FLOAT_EQ(r.shortIrregularities[3].GetValue(), 1.5f);
+
+    r.SwapSides();
+    EXPECT_FLOAT_EQ(r.level.GetValue(), 5.5f);
+    EXPECT_FLOAT_EQ(r.gradient.GetValue(), -1.25f);
+    EXPECT_FLOAT_EQ(r.curv.GetValue(), 0.5f);
+    // Two f32 additions of pi: 2 pi above the start as such sums give it.
+    const float once = 1.0f + 3.1415927f;
+    EXPECT_EQ(r.kurs.GetValue(), once + 3.1415927f);
+    for (const VPair& pair : pairs)
+    {
+        EXPECT_FLOAT_EQ((r.*pair.left).GetValue(), pair.leftValue) << pair.name;
+        EXPECT_EQ((r.*pair.left).GetRepeatCount(), 1u) << pair.name;
+        EXPECT_FLOAT_EQ((r.*pair.right).GetValue(), pair.rightValue) << pair.name;
+        EXPECT_TRUE((r.*pair.right).IsCorrupt()) << pair.name;
+    }
+    for (const auto& [left, right] : profilePairs)
+    {
+        EXPECT_FLOAT_EQ(r.ppr.Channel(left).GetValue(), float(20 + left)) << left;
+        EXPECT_FLOAT_EQ(r.ppr.Channel(right).GetValue(), float(20 + right)) << right;
+    }
+}

@@ -20,7 +20,8 @@ TEST(FrameDecoderFuzzCorpusTest, SeedsReachEveryStage)
         EXPECT_EQ(outcome.failure, "") << seed.name;
         reached.insert(outcome.reached.begin(), outcome.reached.end());
     }
-    EXPECT_EQ(reached, (std::set<std::string>{"decoded", "rail profile only", "own rail-profile bits", "status bits"}));
+    EXPECT_EQ(reached, (std::set<std::string>{"decoded", "rail profile only", "own rail-profile bits", "status bits",
+                                              "rail-profile camera coordinate"}));
 }
 
 // Every saved input goes through the body and every property holds.

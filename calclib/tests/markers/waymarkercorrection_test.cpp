@@ -321,3 +321,21 @@ TEST_F(WayMarkerCorrection, SlopeAndDeviationRange)
     EXPECT_FALSE(correction.IsValid());
     EXPECT_EQ(correction.GetPointCount(), 0u);
 }
+
+TEST_F(WayMarkerCorrection, CorrectedCoordinateAndWheelDiameterFactor)
+{
+    VWayMarkerCorrection correction;
+    EXPECT_DOUBLE_EQ(GetCorrectedCoordinate(correction, 1234.5), 1234.5);
+    EXPECT_DOUBLE_EQ(GetWheelDiameterFactor(correction), 1);
+
+    // The constant line of the first km post (slope 0), then the fitted one through the
+    // deviations 4, 8 and 12 m (slope 0.004): a mean slope of 0.002, 2 m per km too much.
+    correction.Init(NO_LIMIT, NO_LIMIT, References({Km(1, 996), Km(2, 1992), Km(3, 2988)}), Options(L"Да"));
+    BindAll(correction, {Km(1, 1000), Km(2, 2000), Km(3, 3000)});
+    correction.Finish();
+    ASSERT_EQ(correction.GetLines().size(), 2u);
+    EXPECT_NEAR(GetWheelDiameterFactor(correction), 0.998, 1e-12);
+    // The fitted line, the last one, without a fading offset: 0.004 x.
+    EXPECT_NEAR(GetCorrectedCoordinate(correction, 3000), 2988, 1e-9);
+    EXPECT_NEAR(GetCorrectedCoordinate(correction, 500), 498, 1e-9);
+}

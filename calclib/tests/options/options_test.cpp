@@ -312,7 +312,8 @@ TEST(OptionRangeTest, DefaultsLieInTheirRanges)
             EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
             ranged += option.GetRange().has_value();
         }
-    EXPECT_EQ(ranged, 8u);
+    // The camera coordinate offsets of the calculation options are decimal texts, not ranged.
+    EXPECT_EQ(ranged, 6u);
     // A copy keeps the range.
     VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
     copy.SetValue(L"nan");

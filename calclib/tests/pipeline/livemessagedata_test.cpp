@@ -90,3 +90,30 @@ TEST(LiveMessageRecordTest, GapAndRideTimeTravelThroughCopiesUnchanged)
     EXPECT_EQ(copied[1].time.ToSeconds(), time.time.ToSeconds());
     EXPECT_EQ(copied[1].time.millisecond, 250);
 }
+
+TEST(LiveMessageRecordTest, RideFolderIsNowAndRideTimeIsTheGivenOne)
+{
+    const VTime before = VTime::CurrentTime();
+    const VLiveMessageData folder = VLiveMessageData::MakeRideFolder(L"/spool/20261230_003000");
+    const VTime after = VTime::CurrentTime();
+    EXPECT_EQ(folder.kind, 7);
+    EXPECT_EQ(folder.text, L"/spool/20261230_003000");
+    EXPECT_GE(folder.time.ToSeconds(), before.ToSeconds());
+    EXPECT_LE(folder.time.ToSeconds(), after.ToSeconds());
+
+    // 1702000000 s: 2023-12-08 01:46:40 UTC, a ride time as the measuring computer sends it.
+    const VLiveMessageData rideTime = VLiveMessageData::MakeRideTime(VTime(std::uint32_t(1702000000)));
+    EXPECT_EQ(rideTime.kind, 6);
+    EXPECT_TRUE(rideTime.text.empty());
+    EXPECT_EQ(rideTime.time.ToSeconds(), 1702000000);
+    for (const VLiveMessageData* message : {&folder, &rideTime})
+    {
+        EXPECT_FALSE(message->overstep) << message->kind;
+        EXPECT_FALSE(message->kmData) << message->kind;
+        EXPECT_EQ(message->wayCoord, VWayCoord(0, 0)) << message->kind;
+        EXPECT_EQ(message->gap.side, 0) << message->kind;
+        EXPECT_EQ(message->gap.value, -1.0f) << message->kind;
+        EXPECT_EQ(message->gap.absCoord, 0) << message->kind;
+        EXPECT_EQ(message->gap.dpp, 0) << message->kind;
+    }
+}
