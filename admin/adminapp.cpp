@@ -1,7 +1,6 @@
 #include "admin/adminapp.h"
 
 #include "admin/mainframe.h"
-#include "admin/peersettingsload.h"
 #include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
@@ -14,6 +13,7 @@
 #include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
 #include "uilib/databasedialogs/accountsettings.h"
+#include "uilib/http/peersettingsload.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
@@ -60,7 +60,7 @@ bool VAdminApp::OnInit()
         // Curve card pictures.
         PrepareAdminStartup();
         // Peer settings.
-        LoadPeerSettings(folders.GetConfigFolder());
+        LoadPeerSettings(VFileName(folders.GetConfigFolder(), L".admin"));
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.
