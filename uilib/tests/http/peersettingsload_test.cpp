@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 class PeerSettingsLoadTest : public VTestFolder
 {
 protected:
-    std::unique_ptr<VSettingsFile> Open() const { return std::make_unique<VSettingsFile>(VFileName(Path(".settings"))); }
+    std::unique_ptr<VSettingsFile> Open() const { return std::make_unique<VSettingsFile>(VFileName(Path(".peers"))); }
 };
 
 TEST_F(PeerSettingsLoadTest, MissingKeysKeepTheStructuresValues)
@@ -34,7 +34,7 @@ TEST_F(PeerSettingsLoadTest, MissingKeysKeepTheStructuresValues)
 
 TEST_F(PeerSettingsLoadTest, EachMemberHasItsKey)
 {
-    ::WriteBytes(folder / ".settings", "UpdateServer=update.example\nUpdatePort=8080\nFtpPort=2121\nConnectTimeout=500\n"
+    ::WriteBytes(folder / ".peers", "UpdateServer=update.example\nUpdatePort=8080\nFtpPort=2121\nConnectTimeout=500\n"
                                   "ReadTimeout=700\nExchangeTimeout=900\nMaxReplySize=4096\nMaxDownloadSize=5000000000\n");
     const VPeerSettings s = ReadPeerSettings(Open()->GetConfig());
     EXPECT_EQ(s.updateServer, L"update.example");
@@ -64,12 +64,12 @@ TEST_F(PeerSettingsLoadTest, BadValuesAreLoggedAndTheDefaultsKept)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.line);
-        ::WriteBytes(folder / ".settings", std::string(c.line) + "\n");
+        ::WriteBytes(folder / ".peers", std::string(c.line) + "\n");
         const VPeerTestSettings records;
         EXPECT_EQ(ReadPeerSettings(Open()->GetConfig()).ftpPort, 21);
         EXPECT_TRUE(records.Contains(LOG_LEVEL_WARN, c.log));
     }
-    ::WriteBytes(folder / ".settings", "ConnectTimeout=0\nMaxReplySize=-1\n");
+    ::WriteBytes(folder / ".peers", "ConnectTimeout=0\nMaxReplySize=-1\n");
     const VPeerSettings s = ReadPeerSettings(Open()->GetConfig());
     EXPECT_EQ(s.connectTimeout, 10000ms);
     EXPECT_EQ(s.maxReplySize, 1048576u);
@@ -78,8 +78,8 @@ TEST_F(PeerSettingsLoadTest, BadValuesAreLoggedAndTheDefaultsKept)
 TEST_F(PeerSettingsLoadTest, LoadPutsThemIntoForce)
 {
     const VPeerTestSettings restore;
-    ::WriteBytes(folder / ".settings", "FtpPort=2121\nReadTimeout=1234\n");
-    LoadPeerSettings(VFileName(FromFsPath(folder / ".settings")));
+    ::WriteBytes(folder / ".peers", "FtpPort=2121\nReadTimeout=1234\n");
+    LoadPeerSettings(VFileName(FromFsPath(folder / ".peers")));
     EXPECT_EQ(GetPeerSettings().ftpPort, 2121);
     EXPECT_EQ(GetPeerSettings().readTimeout, 1234ms);
     EXPECT_EQ(GetPeerSettings().connectTimeout, 10000ms);
