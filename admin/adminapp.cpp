@@ -1,7 +1,6 @@
 #include "admin/adminapp.h"
 
 #include "admin/mainframe.h"
-#include "admin/peersettingsload.h"
 #include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
@@ -12,15 +11,14 @@
 #include "t6flib/files/programlog.h"
 #include "uilib/app/exceptionhooks.h"
 #include "uilib/app/optionfiles.h"
+#include "uilib/app/programstart.h"
 #include "uilib/databasedialogs/accountsettings.h"
+#include "uilib/http/peersettingsload.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
-#include <wx/bitmap.h>
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/icon.h>
-#include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/uilocale.h>
@@ -28,51 +26,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <utility>
-
-namespace {
-
-// The window icon, shipped beside the program files.
-void SetProgramIcon(wxTopLevelWindow& window, const VProgramFolders& folders)
-{
-    const VFileName file(folders.GetProgramFolder(), L"admin.png");
-    if (!file.Exists())
-    {
-        VLogStream(LOG_LEVEL_DEBUG) << L"Нет значка программы " << file.GetPath();
-        return;
-    }
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    // A damaged file leaves the window without an icon, not with an error box.
-    wxLogNull quiet;
-    const wxImage image(file.GetPath(), wxBITMAP_TYPE_PNG);
-    if (!image.IsOk())
-    {
-        VLogStream(LOG_LEVEL_DEBUG) << L"Не читается значок программы " << file.GetPath();
-        return;
-    }
-    wxIcon icon;
-    icon.CopyFromBitmap(wxBitmap(image));
-    window.SetIcon(icon);
-}
-
-// A log that cannot be deleted must not keep the program from starting.
-void RemoveOldLogs(const VFileName& logFolder)
-{
-    try
-    {
-        for (const std::wstring& path : RemoveOldLogFiles(logFolder, L"admin"))
-            VLogStream(LOG_LEVEL_INFO) << L"Удален устаревший журнал: " << path;
-    }
-    catch (const std::filesystem::filesystem_error& e)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить устаревший журнал: " << Utf8ToWString(e.what());
-    }
-}
-
-} // namespace
 
 VAdminApp::VAdminApp() : VAdminApp([] { CheckParameterRegistry(); })
 {
@@ -105,7 +60,7 @@ bool VAdminApp::OnInit()
         // Curve card pictures.
         PrepareAdminStartup();
         // Peer settings.
-        LoadPeerSettings(folders.GetConfigFolder());
+        LoadPeerSettings(VFileName(folders.GetConfigFolder(), L".admin"));
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.
@@ -118,8 +73,8 @@ bool VAdminApp::OnInit()
         SetTopWindow(mainFrame);
         // After the head of the run that the main window writes.
         VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
-        RemoveOldLogs(folders.GetLogFolder());
-        SetProgramIcon(*mainFrame, folders);
+        RemoveOutdatedLogs(folders.GetLogFolder(), L"admin");
+        SetProgramIcon(*mainFrame, VFileName(folders.GetProgramFolder(), L"admin.png"));
         mainFrame->Show();
         mainFrame->Maximize();
         // Again after the database client's own handlers, which would keep the program running.

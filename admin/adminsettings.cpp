@@ -1,13 +1,9 @@
 #include "admin/adminsettings.h"
 
-#include "admin/peersettingsload.h"
-
-#include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+#include "uilib/http/peersettingsload.h"
 
 #include <wx/config.h>
-
-#include <boost/format.hpp>
 
 #include <array>
 
@@ -76,11 +72,6 @@ bool ReadBool(const wxConfigBase& config, const wchar_t* key, bool defaultValue)
 }
 
 } // namespace
-
-void LogBadSettingsValue(const std::wstring& key, const std::wstring& text)
-{
-    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Неверное значение %1% в файле настроек: \"%2%\"") % key % text).str();
-}
 
 VAdminSettings ReadAdminSettings(const wxConfigBase& config)
 {

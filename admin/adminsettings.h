@@ -54,10 +54,6 @@ struct VAdminSettings
     std::optional<std::wstring> lirsExportFolder;
 };
 
-// The log line of a value of the file that cannot be used: "Неверное значение <key> в файле
-// настроек: "<text>"".
-void LogBadSettingsValue(const std::wstring& key, const std::wstring& text);
-
 // Reads the settings. A value that does not parse (a sort state or a layout that is no whole
 // number, a date not in the form "%m.%d.%Y") is logged and its default used, so that a damaged
 // file never keeps the program from starting.

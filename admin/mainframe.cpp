@@ -26,6 +26,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/http/peersettingsload.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/joints/complexjointsdialog.h"
 #include "uilib/log/logviewer.h"

@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
 #include "report/mainframe.h"
+#include "report/reportstartup.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
 #include "uilib/app/exceptionhooks.h"
@@ -46,6 +47,8 @@ bool VReportApp::OnInit()
         PrepareOptionSets(folders.GetConfigFolder(), VOptionSetChoice::WithoutExport);
         // Before the main window connects as the product account.
         ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
+        // Peer settings.
+        PrepareReportStartup(folders.GetConfigFolder());
         // Read before any window exists: the windows take their colours from it.
         IsDarkThemeEnabled();
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.

@@ -3,32 +3,24 @@
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/programwindow.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <future>
-#include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
-#include <thread>
-#include <utility>
 #include <vector>
 
 #include <signal.h>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Limits only, never waits: on a machine under full load a start that takes seconds here can
-// take minutes (the sample is made and decoded first).
-constexpr std::chrono::seconds BUSY_LIMIT{120};
 
 class AdminProgramTest : public VTestFolder
 {
@@ -39,52 +31,6 @@ protected:
             GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
     }
 };
-
-// The first visible window whose title matches, waited for up to the timeout. A window that
-// goes away while xdotool walks the window tree (the progress window of the start) makes that
-// search fail with BadWindow; the search is then made again.
-std::string FindWindow(const std::string& title, std::chrono::seconds timeout)
-{
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    for (;;)
-    {
-        const auto left = std::chrono::duration_cast<std::chrono::seconds>(deadline - std::chrono::steady_clock::now());
-        try
-        {
-            const std::string found =
-                RunProgram({"xdotool", "search", "--sync", "--onlyvisible", "--name", title}, std::max(left, 1s));
-            return found.substr(0, found.find('\n'));
-        }
-        catch (const std::runtime_error&)
-        {
-            if (std::chrono::steady_clock::now() >= deadline)
-                throw;
-            std::this_thread::sleep_for(100ms);
-        }
-    }
-}
-
-// Ends the program that the run started as its user would: its main window (found by its title,
-// so that no progress window of the start is taken for it) closed from its menu with the keyboard
-// ("Файл", then its last item "Выход"). What the run wrote to its standard output; a run that does
-// not end with exit code 0 fails the test.
-std::string CloseFromItsMenu(std::future<std::string>& run)
-{
-    using namespace std::chrono_literals;
-    const std::string window = FindWindow("^Следикс ", BUSY_LIMIT);
-    EXPECT_FALSE(window.empty());
-    // The first keys may come while the window is still being laid out; they are sent again.
-    for (int attempt = 0; !window.empty() && attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
-    {
-        RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Up", "Return"}, 30s);
-        run.wait_for(1s);
-    }
-    // Exit code 0, else RunProgram throws with the program's error output.
-    std::string output;
-    EXPECT_NO_THROW(output = run.get());
-    return output;
-}
 
 } // namespace
 
@@ -97,9 +43,10 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = ToFsPath(Path(""));
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
+        std::async(std::launch::async,
+                   [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
 
-    CloseFromItsMenu(run);
+    CloseFromItsMenu(run, "^Следикс ");
 
     const fs::path config = home / "Sledix3" / "config";
     for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".exportoptions", ".admin"})
@@ -109,47 +56,6 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
         logs += std::regex_match(entry.path().filename().string(), std::regex(R"(admin\[\d{8}\.\d{6}\.\d+\]\.log)"));
     EXPECT_EQ(logs, 1);
 }
-
-namespace {
-
-// Whether a log of the program in the folder holds the text; waits for it up to the timeout or
-// until the run ends.
-bool WaitForLogText(const fs::path& logFolder, const std::string& text, std::future<std::string>& run,
-                    std::chrono::seconds timeout)
-{
-    using namespace std::chrono_literals;
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    do
-    {
-        std::error_code missing;
-        for (const fs::directory_entry& entry : fs::directory_iterator(logFolder, missing))
-            if (entry.path().filename().string().starts_with("admin[") &&
-                ReadBytes(entry.path()).find(text) != std::string::npos)
-                return true;
-    } while (run.wait_for(100ms) != std::future_status::ready && std::chrono::steady_clock::now() < deadline);
-    return false;
-}
-
-// The database and the trip files below the folder (not the caches the program keeps beside
-// the trips) by their paths: each file itself (its inode, so that a file made anew differs) and,
-// but for the database that the program writes while attached, its bytes.
-std::map<std::string, std::pair<ino_t, std::string>> SampleFiles(const fs::path& folder)
-{
-    std::map<std::string, std::pair<ino_t, std::string>> files;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
-    {
-        const std::string extension = entry.path().extension().string();
-        if (extension != ".fdb" && extension != ".t6f" && extension != ".r6f")
-            continue;
-        struct stat status = {};
-        EXPECT_EQ(::stat(entry.path().c_str(), &status), 0) << entry.path();
-        files[fs::relative(entry.path(), folder).string()] = {status.st_ino,
-                                                              extension == ".fdb" ? "" : ReadBytes(entry.path())};
-    }
-    return files;
-}
-
-} // namespace
 
 // The README's run command over a home without any database: the sample is made, said in one
 // line, and the program starts connected to it (its log names the sample's database); run again,
@@ -184,10 +90,13 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         std::vector<std::string> command = {"bash", script};
         command.insert(command.end(), arguments.begin(), arguments.end());
         std::future<std::string> running =
-            std::async(std::launch::async, [&] { return RunProgram(command, 2 * BUSY_LIMIT + 60s, environment); });
+            std::async(std::launch::async,
+                       [&] { return RunProgram(command, 2 * PROGRAM_BUSY_LIMIT + 60s, environment); });
         const std::string connected = "Соединение с БД: " + database.string() + "(";
-        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", connected, running, 2 * BUSY_LIMIT)) << connected;
-        return CloseFromItsMenu(running);
+        EXPECT_TRUE(
+            WaitForProgramLogText(home / "Sledix3" / "log", "admin", connected, running, 2 * PROGRAM_BUSY_LIMIT))
+            << connected;
+        return CloseFromItsMenu(running, "^Следикс ");
     };
 
     EXPECT_EQ(run({}, sample / "sample.fdb"), "Пример создан в " + sample.string() +
@@ -253,9 +162,10 @@ TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
+        std::async(std::launch::async,
+                   [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
     // The box is answered as its user would.
-    const std::string box = FindWindow("^Ошибка$", BUSY_LIMIT);
+    const std::string box = FindProgramWindow("^Ошибка$", PROGRAM_BUSY_LIMIT);
     ASSERT_FALSE(box.empty());
     for (int attempt = 0; attempt < 5 && run.wait_for(0s) != std::future_status::ready; ++attempt)
     {
@@ -280,7 +190,8 @@ TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
     using namespace std::chrono_literals;
     const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
     std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
+        std::launch::async,
+        [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
     const std::string failure = FailureOf(run);
     EXPECT_NE(failure.find("(exit code 1): Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() +
                            " ("),
@@ -321,8 +232,10 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         if (open == Open::StartBox)
             ::WriteBytes(home / "Sledix3" / "config" / ".databases", "Database1=не запись\n");
         std::future<std::string> run =
-            std::async(std::launch::async, [&] { return RunProgram({program}, 2 * BUSY_LIMIT, {"HOME=" + home.string()}); });
-        const std::string window = FindWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", BUSY_LIMIT);
+            std::async(std::launch::async,
+                       [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
+        const std::string window =
+            FindProgramWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", PROGRAM_BUSY_LIMIT);
         ASSERT_FALSE(window.empty());
         const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 30s);
         ASSERT_GT(std::stoi(pid), 0);
@@ -336,7 +249,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
                 RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 30s);
                 try
                 {
-                    dialog = FindWindow("^Открыть БД$", 3s);
+                    dialog = FindProgramWindow("^Открыть БД$", 3s);
                 }
                 catch (const std::runtime_error&)
                 {
@@ -347,13 +260,13 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         }
         ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
         // Exit code 0 within the bound, else RunProgram throws with the program's error output.
-        ASSERT_EQ(run.wait_for(BUSY_LIMIT), std::future_status::ready);
+        ASSERT_EQ(run.wait_for(PROGRAM_BUSY_LIMIT), std::future_status::ready);
         EXPECT_NO_THROW(run.get());
 
         const std::string admin = ::ReadBytes(home / "Sledix3" / "config" / ".admin");
         EXPECT_NE(admin.find("CurPerspective=0\n"), std::string::npos) << admin;
         EXPECT_NE(admin.find("MainWaysPerspective="), std::string::npos) << admin;
-        EXPECT_TRUE(WaitForLogText(home / "Sledix3" / "log", "Получен сигнал завершения " + std::to_string(signal),
-                                   run, 1s));
+        EXPECT_TRUE(WaitForProgramLogText(home / "Sledix3" / "log", "admin",
+                                          "Получен сигнал завершения " + std::to_string(signal), run, 1s));
     }
 }

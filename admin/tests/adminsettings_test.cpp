@@ -102,3 +102,38 @@ TEST_F(AdminSettingsTest, DamagedValuesAreLoggedAndTheirDefaultsUsed)
     EXPECT_TRUE(Logged(L"Неверное значение DateFrom в файле настроек: \"31.12.2024\""));
     EXPECT_TRUE(Logged(L"Неверное значение ShowNoParks в файле настроек: \"maybe\""));
 }
+
+// The checked templates of both commands go into ".admin" with the other keys, and the frame's
+// own save, which has none, leaves them.
+TEST_F(AdminSettingsTest, CheckedTemplatesAreKeptUntilReplaced)
+{
+    {
+        auto file = Open();
+        VAdminSettings s = ReadAdminSettings(file->GetConfig());
+        EXPECT_FALSE(s.checkedTemplates);
+        EXPECT_FALSE(s.checkedExports);
+        s.checkedTemplates = L"Отчеты/Форма 1;Отчеты/Форма 2";
+        s.checkedExports = L"";
+        WriteAdminSettings(file->GetConfig(), s);
+        file->Flush();
+    }
+    {
+        auto file = Open();
+        WriteAdminSettings(file->GetConfig(), VAdminSettings());
+        file->Flush();
+    }
+    const VAdminSettings s = ReadAdminSettings(Open()->GetConfig());
+    EXPECT_EQ(s.checkedTemplates, L"Отчеты/Форма 1;Отчеты/Форма 2");
+    EXPECT_EQ(s.checkedExports, L"");
+    const std::string text = File();
+    EXPECT_NE(text.find("CheckedTemplates=Отчеты/Форма 1;Отчеты/Форма 2\n"), std::string::npos) << text;
+}
+
+TEST_F(AdminSettingsTest, PeersComeFromTheirKeys)
+{
+    WriteBytes(Path(".admin"), "UpdatePort=8080\nFtpPort=0\n");
+    const VPeerSettings s = ReadAdminSettings(Open()->GetConfig()).peers;
+    EXPECT_EQ(s.updatePort, 8080);
+    EXPECT_EQ(s.ftpPort, 21);
+    EXPECT_TRUE(Logged(L"Неверное значение FtpPort в файле настроек: \"0\""));
+}

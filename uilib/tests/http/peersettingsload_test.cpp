@@ -1,6 +1,5 @@
-#include "admin/peersettingsload.h"
+#include "uilib/http/peersettingsload.h"
 
-#include "admin/adminsettings.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/databasedialogs/settingsfile.h"
@@ -17,12 +16,12 @@ using namespace std::chrono_literals;
 class PeerSettingsLoadTest : public VTestFolder
 {
 protected:
-    std::unique_ptr<VSettingsFile> Open() const { return std::make_unique<VSettingsFile>(VFileName(Path(".admin"))); }
+    std::unique_ptr<VSettingsFile> Open() const { return std::make_unique<VSettingsFile>(VFileName(Path(".peers"))); }
 };
 
 TEST_F(PeerSettingsLoadTest, MissingKeysKeepTheStructuresValues)
 {
-    const VPeerSettings s = ReadAdminSettings(Open()->GetConfig()).peers;
+    const VPeerSettings s = ReadPeerSettings(Open()->GetConfig());
     EXPECT_EQ(s.updateServer, L"");
     EXPECT_EQ(s.updatePort, 80);
     EXPECT_EQ(s.ftpPort, 21);
@@ -35,9 +34,9 @@ TEST_F(PeerSettingsLoadTest, MissingKeysKeepTheStructuresValues)
 
 TEST_F(PeerSettingsLoadTest, EachMemberHasItsKey)
 {
-    ::WriteBytes(folder / ".admin", "UpdateServer=update.example\nUpdatePort=8080\nFtpPort=2121\nConnectTimeout=500\n"
+    ::WriteBytes(folder / ".peers", "UpdateServer=update.example\nUpdatePort=8080\nFtpPort=2121\nConnectTimeout=500\n"
                                   "ReadTimeout=700\nExchangeTimeout=900\nMaxReplySize=4096\nMaxDownloadSize=5000000000\n");
-    const VPeerSettings s = ReadAdminSettings(Open()->GetConfig()).peers;
+    const VPeerSettings s = ReadPeerSettings(Open()->GetConfig());
     EXPECT_EQ(s.updateServer, L"update.example");
     EXPECT_EQ(s.updatePort, 8080);
     EXPECT_EQ(s.ftpPort, 2121);
@@ -65,13 +64,13 @@ TEST_F(PeerSettingsLoadTest, BadValuesAreLoggedAndTheDefaultsKept)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.line);
-        ::WriteBytes(folder / ".admin", std::string(c.line) + "\n");
+        ::WriteBytes(folder / ".peers", std::string(c.line) + "\n");
         const VPeerTestSettings records;
-        EXPECT_EQ(ReadAdminSettings(Open()->GetConfig()).peers.ftpPort, 21);
+        EXPECT_EQ(ReadPeerSettings(Open()->GetConfig()).ftpPort, 21);
         EXPECT_TRUE(records.Contains(LOG_LEVEL_WARN, c.log));
     }
-    ::WriteBytes(folder / ".admin", "ConnectTimeout=0\nMaxReplySize=-1\n");
-    const VPeerSettings s = ReadAdminSettings(Open()->GetConfig()).peers;
+    ::WriteBytes(folder / ".peers", "ConnectTimeout=0\nMaxReplySize=-1\n");
+    const VPeerSettings s = ReadPeerSettings(Open()->GetConfig());
     EXPECT_EQ(s.connectTimeout, 10000ms);
     EXPECT_EQ(s.maxReplySize, 1048576u);
 }
@@ -79,37 +78,11 @@ TEST_F(PeerSettingsLoadTest, BadValuesAreLoggedAndTheDefaultsKept)
 TEST_F(PeerSettingsLoadTest, LoadPutsThemIntoForce)
 {
     const VPeerTestSettings restore;
-    ::WriteBytes(folder / ".admin", "FtpPort=2121\nReadTimeout=1234\n");
-    LoadPeerSettings(VFileName(FromFsPath(folder)));
+    ::WriteBytes(folder / ".peers", "FtpPort=2121\nReadTimeout=1234\n");
+    LoadPeerSettings(VFileName(FromFsPath(folder / ".peers")));
     EXPECT_EQ(GetPeerSettings().ftpPort, 2121);
     EXPECT_EQ(GetPeerSettings().readTimeout, 1234ms);
     EXPECT_EQ(GetPeerSettings().connectTimeout, 10000ms);
-}
-
-// The checked templates of both commands go into ".admin" with the other keys, and the frame's
-// own save, which has none, leaves them.
-TEST_F(PeerSettingsLoadTest, CheckedTemplatesAreKeptUntilReplaced)
-{
-    {
-        auto file = Open();
-        VAdminSettings s = ReadAdminSettings(file->GetConfig());
-        EXPECT_FALSE(s.checkedTemplates);
-        EXPECT_FALSE(s.checkedExports);
-        s.checkedTemplates = L"Отчеты/Форма 1;Отчеты/Форма 2";
-        s.checkedExports = L"";
-        WriteAdminSettings(file->GetConfig(), s);
-        file->Flush();
-    }
-    {
-        auto file = Open();
-        WriteAdminSettings(file->GetConfig(), VAdminSettings());
-        file->Flush();
-    }
-    const VAdminSettings s = ReadAdminSettings(Open()->GetConfig());
-    EXPECT_EQ(s.checkedTemplates, L"Отчеты/Форма 1;Отчеты/Форма 2");
-    EXPECT_EQ(s.checkedExports, L"");
-    const std::string text = ::ReadBytes(folder / ".admin");
-    EXPECT_NE(text.find("CheckedTemplates=Отчеты/Форма 1;Отчеты/Форма 2\n"), std::string::npos) << text;
 }
 
 } // namespace

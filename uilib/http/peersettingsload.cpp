@@ -1,9 +1,11 @@
-#include "admin/peersettingsload.h"
+#include "uilib/http/peersettingsload.h"
 
-#include "admin/adminsettings.h"
+#include "baselib/log/log.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
 #include <wx/config.h>
+
+#include <boost/format.hpp>
 
 #include <cerrno>
 #include <cwchar>
@@ -41,6 +43,11 @@ std::chrono::milliseconds ReadDuration(const wxConfigBase& config, const wchar_t
 
 } // namespace
 
+void LogBadSettingsValue(const std::wstring& key, const std::wstring& text)
+{
+    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Неверное значение %1% в файле настроек: \"%2%\"") % key % text).str();
+}
+
 VPeerSettings ReadPeerSettings(const wxConfigBase& config)
 {
     VPeerSettings s;
@@ -59,8 +66,8 @@ VPeerSettings ReadPeerSettings(const wxConfigBase& config)
     return s;
 }
 
-void LoadPeerSettings(const VFileName& configFolder)
+void LoadPeerSettings(const VFileName& settingsFile)
 {
-    VSettingsFile file(VFileName(configFolder, L".admin"));
-    SetPeerSettings(ReadAdminSettings(file.GetConfig()).peers);
+    VSettingsFile file(settingsFile);
+    SetPeerSettings(ReadPeerSettings(file.GetConfig()));
 }
