@@ -4,24 +4,18 @@
 #include "admin/startup.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/log/log.h"
-#include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "t6flib/files/programfolders.h"
-#include "t6flib/files/programlog.h"
 #include "uilib/app/exceptionhooks.h"
-#include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
-#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/http/peersettingsload.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
 #include <wx/dialog.h>
 #include <wx/evtloop.h>
-#include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/uilocale.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -39,23 +33,10 @@ VAdminApp::VAdminApp(VRegistryCheck checkRegistry) : checkRegistry(std::move(che
 
 bool VAdminApp::OnInit()
 {
-    // The release defaults of the toolkit: no assertion boxes, its own messages from the
-    // information level up.
-    wxSetAssertHandler(nullptr);
-    wxLog::SetLogLevel(wxLOG_Info);
     try
     {
-        // The toolkit's locale sets every category of the C run-time from the environment, so
-        // the program's own rule (numbers with a point) comes after it.
-        wxUILocale::UseDefault();
-        SetProgramLocale();
+        BeginProgramStart(L"admin", VOptionSetChoice::All);
         const VProgramFolders& folders = VProgramFolders::Instance();
-        // Without its folders the program would run without a log and lose its settings.
-        folders.CheckUserFolders();
-        OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), L"admin");
-        PrepareOptionSets(folders.GetConfigFolder());
-        // Before the main window connects as the product account.
-        ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         checkRegistry();
         // Curve card pictures.
         PrepareAdminStartup();
@@ -72,11 +53,7 @@ bool VAdminApp::OnInit()
         mainFrame = new VAdminMainFrame();
         SetTopWindow(mainFrame);
         // After the head of the run that the main window writes.
-        VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
-        RemoveOutdatedLogs(folders.GetLogFolder(), L"admin");
-        SetProgramIcon(*mainFrame, VFileName(folders.GetProgramFolder(), L"admin.png"));
-        mainFrame->Show();
-        mainFrame->Maximize();
+        ShowProgramMainWindow(*mainFrame, L"admin", themeMode);
         // Again after the database client's own handlers, which would keep the program running.
         HandleEndSignals();
     }

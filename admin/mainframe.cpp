@@ -34,6 +34,7 @@
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
+#include "uilib/tripfiles/datefilterdates.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/updatelistevent.h"
 #include "uilib/update/updatecheck.h"
@@ -83,17 +84,6 @@ const wchar_t* PerspectiveKey(int view, int layout)
     if (view == 0)
         return layout == 0 ? MAIN_WAYS_PERSPECTIVE : MAIN_WAYS_WIDE_PERSPECTIVE;
     return layout == 0 ? STATION_WAYS_PERSPECTIVE : STATION_WAYS_WIDE_PERSPECTIVE;
-}
-
-VTime ToTime(const wxDateTime& date)
-{
-    VTime time;
-    if (!date.IsValid())
-        return time;
-    time.year = static_cast<std::uint16_t>(date.GetYear());
-    time.month = static_cast<std::uint16_t>(date.GetMonth() + 1);
-    time.day = static_cast<std::uint16_t>(date.GetDay());
-    return time;
 }
 
 bool FolderExists(const std::wstring& folder)
@@ -588,7 +578,7 @@ void VAdminMainFrame::CheckLoadedTrails(const std::vector<VFileName>& files)
 
 VDateFilter VAdminMainFrame::GetDateFilter() const
 {
-    return VDateFilter{timeLimit->GetValue(), ToTime(dateFrom->GetValue()), ToTime(dateTo->GetValue())};
+    return ReadDateFilter(timeLimit->GetValue(), dateFrom->GetValue(), dateTo->GetValue());
 }
 
 void VAdminMainFrame::RefreshLists()

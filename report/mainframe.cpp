@@ -28,6 +28,7 @@
 #include "uilib/trees/roadtree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
+#include "uilib/tripfiles/datefilterdates.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/listmenuactions.h"
 #include "uilib/tripfiles/trailinfodialog.h"
@@ -73,17 +74,6 @@ const wxSize FRAME_SIZE(1280, 960);
 void LogAt(int level, const std::wstring& text)
 {
     VLog::Instance().Write(VLogRecord(text, level));
-}
-
-VTime ToTime(const wxDateTime& date)
-{
-    VTime time;
-    if (!date.IsValid())
-        return time;
-    time.year = static_cast<std::uint16_t>(date.GetYear());
-    time.month = static_cast<std::uint16_t>(date.GetMonth() + 1);
-    time.day = static_cast<std::uint16_t>(date.GetDay());
-    return time;
 }
 
 std::wstring ReadText(wxConfigBase& config, const wchar_t* key)
@@ -448,7 +438,7 @@ bool ReportMainFrame::IsPaneShown(const std::wstring& name)
 
 VDateFilter ReportMainFrame::GetDateFilter() const
 {
-    return VDateFilter{timeLimit->GetValue(), ToTime(dateFrom->GetValue()), ToTime(dateTo->GetValue())};
+    return ReadDateFilter(timeLimit->GetValue(), dateFrom->GetValue(), dateTo->GetValue());
 }
 
 int ReportMainFrame::RefreshTrailLists(int page)

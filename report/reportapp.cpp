@@ -1,20 +1,13 @@
 #include "report/reportapp.h"
 
-#include "baselib/log/log.h"
-#include "baselib/text/programlocale.h"
 #include "report/mainframe.h"
 #include "report/reportstartup.h"
 #include "t6flib/files/programfolders.h"
-#include "t6flib/files/programlog.h"
 #include "uilib/app/exceptionhooks.h"
-#include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
-#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/theme/thememode.h"
 
 #include <wx/evtloop.h>
-#include <wx/log.h>
-#include <wx/uilocale.h>
 
 #include <cstdlib>
 #include <utility>
@@ -30,23 +23,10 @@ VReportApp::VReportApp(VFrameMaker makeFrame) : makeFrame(std::move(makeFrame))
 
 bool VReportApp::OnInit()
 {
-    // The release defaults of the toolkit: no assertion boxes, its own messages from the
-    // information level up.
-    wxSetAssertHandler(nullptr);
-    wxLog::SetLogLevel(wxLOG_Info);
     try
     {
-        // The toolkit's locale sets every category of the C run-time from the environment, so
-        // the program's own rule (numbers with a point) comes after it.
-        wxUILocale::UseDefault();
-        SetProgramLocale();
+        BeginProgramStart(L"report", VOptionSetChoice::WithoutExport);
         const VProgramFolders& folders = VProgramFolders::Instance();
-        // Without its folders the program would run without a log and lose its settings.
-        folders.CheckUserFolders();
-        OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), L"report");
-        PrepareOptionSets(folders.GetConfigFolder(), VOptionSetChoice::WithoutExport);
-        // Before the main window connects as the product account.
-        ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
         // Peer settings.
         PrepareReportStartup(folders.GetConfigFolder());
         // Read before any window exists: the windows take their colours from it.
@@ -57,11 +37,7 @@ bool VReportApp::OnInit()
         mainFrame = makeFrame();
         SetTopWindow(mainFrame);
         // After the head of the run that the main window writes.
-        VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
-        RemoveOutdatedLogs(folders.GetLogFolder(), L"report");
-        SetProgramIcon(*mainFrame, VFileName(folders.GetProgramFolder(), L"report.png"));
-        mainFrame->Show();
-        mainFrame->Maximize();
+        ShowProgramMainWindow(*mainFrame, L"report", themeMode);
     }
     catch (...)
     {

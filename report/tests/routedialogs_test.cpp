@@ -9,6 +9,7 @@
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/waysectionentry.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -275,17 +276,6 @@ protected:
 
     static VIBDatabase& Database() { return *database->GetDatabase(); }
 
-    static VWaySectionEntry Section(const std::wstring& dir, const std::wstring& way, std::int32_t startKm,
-                                    float startM, std::int32_t endKm, float endM)
-    {
-        VWaySectionEntry entry;
-        entry.dirCode = dir;
-        entry.wayCode = way;
-        entry.section.start = VWayCoord(startKm, startM);
-        entry.section.end = VWayCoord(endKm, endM);
-        return entry;
-    }
-
     static inline std::unique_ptr<VMeasurementDatabase> database;
 };
 
@@ -313,7 +303,7 @@ TEST_F(RouteSectionDialogTest, OkAtOnceGivesTheWholeFirstWayOfTheFirstDirection)
          }});
     EXPECT_EQ(result, wxID_OK);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
-    VWaySectionEntry expected = Section(L"90001", L"1", 10, 1, 15, 500);
+    VWaySectionEntry expected = WaySectionEntry(L"90001", L"1", 10, 1, 15, 500);
     EXPECT_EQ(dialog.GetSection(), expected);
     EXPECT_EQ(dialog.GetSection().section.size, 20u);
     EXPECT_TRUE(MatchesGolden(shot, ReportGolden("routesectiondialog.png"), TEXT_PICTURE));
@@ -361,7 +351,7 @@ TEST_F(RouteSectionDialogTest, RefusedCoordinatesKeepTheDialogOpenWithTheirReaso
             Press(dialog, wxID_OK);
         });
     EXPECT_EQ(RunModalSteps(dialog, steps), wxID_OK);
-    EXPECT_EQ(dialog.GetSection(), Section(L"90001", L"1", 12, 250.7f, 15, 500));
+    EXPECT_EQ(dialog.GetSection(), WaySectionEntry(L"90001", L"1", 12, 250.7f, 15, 500));
 }
 
 TEST_F(RouteSectionDialogTest, AnEditShowsTheSectionsWayOrTheFirstWhenItIsGone)
@@ -377,7 +367,7 @@ TEST_F(RouteSectionDialogTest, AnEditShowsTheSectionsWayOrTheFirstWhenItIsGone)
         std::vector<std::wstring> fields;
         VWaySectionEntry result;
     };
-    VWaySectionEntry onWay2 = Section(L"90001", L"2", 20, 0.4f, 21, 999.6f);
+    VWaySectionEntry onWay2 = WaySectionEntry(L"90001", L"2", 20, 0.4f, 21, 999.6f);
     onWay2.repairProjectId = 7;
     onWay2.useRepairProject = true;
     VWaySectionEntry onWay2Result = onWay2;
@@ -387,12 +377,12 @@ TEST_F(RouteSectionDialogTest, AnEditShowsTheSectionsWayOrTheFirstWhenItIsGone)
         // Way "2", not "12", which also holds the digit; fields the dialog does not edit stay.
         {"way 2 beside way 12", onWay2, L"90001 - Тестовое направление", {L"1", L"12", L"2", L"3"}, L"2",
          {L"20", L"0", L"21", L"1000"}, onWay2Result},
-        {"a way that is gone", Section(L"90001", L"7", 11, 0, 12, 0), L"90001 - Тестовое направление",
-         {L"1", L"12", L"2", L"3"}, L"1", {L"11", L"0", L"12", L"0"}, Section(L"90001", L"1", 11, 0, 12, 0)},
-        {"a direction that is gone", Section(L"77777", L"9", 13, 0, 14, 0), L"90001 - Тестовое направление",
-         {L"1", L"12", L"2", L"3"}, L"1", {L"13", L"0", L"14", L"0"}, Section(L"90001", L"1", 13, 0, 14, 0)},
-        {"codes with quotes", Section(L"9Q'", L"1'", 1, 100, 1, 900), L"9Q' - Кавычка", {L"1'"}, L"1'",
-         {L"1", L"100", L"1", L"900"}, Section(L"9Q'", L"1'", 1, 100, 1, 900)},
+        {"a way that is gone", WaySectionEntry(L"90001", L"7", 11, 0, 12, 0), L"90001 - Тестовое направление",
+         {L"1", L"12", L"2", L"3"}, L"1", {L"11", L"0", L"12", L"0"}, WaySectionEntry(L"90001", L"1", 11, 0, 12, 0)},
+        {"a direction that is gone", WaySectionEntry(L"77777", L"9", 13, 0, 14, 0), L"90001 - Тестовое направление",
+         {L"1", L"12", L"2", L"3"}, L"1", {L"13", L"0", L"14", L"0"}, WaySectionEntry(L"90001", L"1", 13, 0, 14, 0)},
+        {"codes with quotes", WaySectionEntry(L"9Q'", L"1'", 1, 100, 1, 900), L"9Q' - Кавычка", {L"1'"}, L"1'",
+         {L"1", L"100", L"1", L"900"}, WaySectionEntry(L"9Q'", L"1'", 1, 100, 1, 900)},
     };
     for (const Case& c : cases)
     {
@@ -451,7 +441,7 @@ TEST_F(RouteSectionDialogTest, ChoosingADirectionOrAWayProposesItsLimits)
             },
         });
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_EQ(dialog.GetSection(), Section(L"9Q'", L"1'", 1, 500, 2, 0));
+    EXPECT_EQ(dialog.GetSection(), WaySectionEntry(L"9Q'", L"1'", 1, 500, 2, 0));
 }
 
 TEST_F(RouteSectionDialogTest, WithoutAConnectionEachFailureIsShownAndTheDialogStaysOpen)
@@ -474,7 +464,7 @@ TEST_F(RouteSectionDialogTest, WithoutAConnectionEachFailureIsShownAndTheDialogS
                                                   Press(dialog, wxID_CANCEL);
                                               }});
     EXPECT_EQ(result, wxID_CANCEL);
-    EXPECT_EQ(dialog.GetSection(), Section(L"", L"", 0, 0, 0, 0));
+    EXPECT_EQ(dialog.GetSection(), WaySectionEntry(L"", L"", 0, 0, 0, 0));
 }
 
 } // namespace

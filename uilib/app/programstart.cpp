@@ -1,13 +1,18 @@
 #include "uilib/app/programstart.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
+#include "t6flib/files/programfolders.h"
+#include "t6flib/files/programlog.h"
+#include "uilib/databasedialogs/accountsettings.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/toplevel.h>
+#include <wx/uilocale.h>
 
 #include <filesystem>
 
@@ -44,4 +49,31 @@ void RemoveOutdatedLogs(const VFileName& logFolder, const std::wstring& programN
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить устаревший журнал: " << Utf8ToWString(e.what());
     }
+}
+
+void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
+{
+    wxSetAssertHandler(nullptr);
+    wxLog::SetLogLevel(wxLOG_Info);
+    // The toolkit's locale sets every category of the C run-time from the environment, so the
+    // program's own rule (numbers with a point) comes after it.
+    wxUILocale::UseDefault();
+    SetProgramLocale();
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    // Without its folders the program would run without a log and lose its settings.
+    folders.CheckUserFolders();
+    OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), programName);
+    PrepareOptionSets(folders.GetConfigFolder(), choice);
+    // Before the main window connects as the product account.
+    ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
+}
+
+void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode)
+{
+    VLogStream(LOG_LEVEL_INFO) << L"Тема интерфейса: " << themeMode;
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    RemoveOutdatedLogs(folders.GetLogFolder(), programName);
+    SetProgramIcon(window, VFileName(folders.GetProgramFolder(), programName + L".png"));
+    window.Show();
+    window.Maximize();
 }

@@ -3,10 +3,22 @@
 // Steps that every program's start takes alike.
 
 #include "t6flib/files/filename.h"
+#include "uilib/app/optionfiles.h"
 
 #include <string>
 
 class wxTopLevelWindow;
+
+// The first steps of a start, before any window: the toolkit's release defaults (no assertion
+// boxes, its own messages from the information level up), the locale, the per-user folders, the
+// log "<program>[YYYYMMDD.hhmmss.pid].log", the option sets of the choice and the database
+// accounts. Throws what a step throws.
+void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice);
+
+// The last steps of a start, once the main window wrote its head of the run: the theme mode line,
+// the program's outdated logs removed, the icon "<program>.png" of the program folder, the window
+// shown maximised.
+void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode);
 
 // The window icon from a PNG file beside the program files. A missing or damaged file leaves the
 // window without an icon and a debug line in the log, never an error box.
