@@ -95,12 +95,12 @@ TEST_F(AdminMainFrameTest, SettingsOfTheFirstFrameComeBackInTheSecond)
         f.GetTimeLimitBox()->GetEventHandler()->ProcessEvent(checked);
         // Main ways, normal layout: without the database list; sorted by file name.
         Command(12);
-        ClickColumn(*f.GetFileList(), 7);
+        ClickColumnHeader(*f.GetFileList(), 7);
         // Station ways, wide layout: without the database list, with the log; sorted by file
         // name in reverse.
         Command(4);
-        ClickColumn(*f.GetStationList(), 6);
-        ClickColumn(*f.GetStationList(), 6);
+        ClickColumnHeader(*f.GetStationList(), 6);
+        ClickColumnHeader(*f.GetStationList(), 6);
         Command(116);
         Command(12);
         Command(11);

@@ -13,6 +13,7 @@
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/listcontrol.h"
 
 #include <wx/app.h>
 #include <wx/listctrl.h>
@@ -151,15 +152,6 @@ protected:
         event.SetShiftDown(shift);
         event.SetEventObject(&window);
         window.GetEventHandler()->ProcessEvent(event);
-    }
-
-    // A click on a column header of the list.
-    static void ClickColumn(wxListCtrl& list, int column)
-    {
-        wxListEvent event(wxEVT_LIST_COL_CLICK, list.GetId());
-        event.m_col = column;
-        event.SetEventObject(&list);
-        list.GetEventHandler()->ProcessEvent(event);
     }
 
     // Selects exactly the rows.

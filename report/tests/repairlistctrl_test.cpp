@@ -11,6 +11,7 @@
 #include "report/reportparameters.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/listcontrol.h"
 
 #include <gtest/gtest.h>
 
@@ -74,22 +75,6 @@ protected:
             FlushWindows();
     }
 
-    std::vector<std::wstring> Column(int column) const
-    {
-        std::vector<std::wstring> texts;
-        for (long row = 0; row < list->GetItemCount(); ++row)
-            texts.push_back(list->GetItemText(row, column).ToStdWstring());
-        return texts;
-    }
-
-    void ClickColumn(int column)
-    {
-        wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
-        event.SetEventObject(list);
-        event.m_col = column;
-        list->GetEventHandler()->ProcessEvent(event);
-    }
-
     std::vector<long> Selected() const
     {
         std::vector<long> rows;
@@ -145,10 +130,10 @@ TEST_F(RepairListWindowTest, TheRowsOfWayOneByStartDateOnTheScreen)
     EXPECT_EQ(list->OnGetItemText(0, 12), L"");
 
     list->ApplyFilter(VDateFilter{}, L"90001-1");
-    ClickColumn(3);
-    EXPECT_EQ(Column(3), (std::vector<std::wstring>{L"01.01.2019", L"01.05.2020", L"01.01.2021", L"01.05.2022",
+    ClickColumnHeader(*list, 3);
+    EXPECT_EQ(ColumnTexts(*list, 3), (std::vector<std::wstring>{L"01.01.2019", L"01.05.2020", L"01.01.2021", L"01.05.2022",
                                                     L"01.01.2023", L"01.01.2024"}));
-    EXPECT_EQ(Column(7), (std::vector<std::wstring>{L"", L"", L"", L"\u2713", L"", L""}));
+    EXPECT_EQ(ColumnTexts(*list, 7), (std::vector<std::wstring>{L"", L"", L"", L"\u2713", L"", L""}));
     EXPECT_EQ(list->GetItemText(3, 8), L"2022_04_20_way1.t6f");
     EXPECT_EQ(list->GetItemText(3, 9), L"2022_07_01_way1.t6f");
     EXPECT_EQ(list->GetItemText(3, 11), L"03.07.2022");
@@ -177,14 +162,14 @@ TEST_F(RepairListWindowTest, HeaderClicksSortTheShownRowsAndTheLastFourChangeNot
     };
     for (const auto& c : clicks)
     {
-        ClickColumn(c.column);
-        EXPECT_EQ(Column(c.firstColumn), c.firstColumnTexts) << c.column;
+        ClickColumnHeader(*list, c.column);
+        EXPECT_EQ(ColumnTexts(*list, c.firstColumn), c.firstColumnTexts) << c.column;
         EXPECT_EQ(list->GetSortState(), c.state) << c.column;
     }
     // A date range refilters and keeps the direction: after 1 January 2020, before 1 January 2024.
-    ClickColumn(4);
+    ClickColumnHeader(*list, 4);
     list->ApplyFilter(VDateFilter{true, NewYear(2020), NewYear(2024)}, L"");
-    EXPECT_EQ(Column(4), (std::vector<std::wstring>{L"01.08.2023", L"01.02.2023", L"01.06.2022", L"01.02.2021",
+    EXPECT_EQ(ColumnTexts(*list, 4), (std::vector<std::wstring>{L"01.08.2023", L"01.02.2023", L"01.06.2022", L"01.02.2021",
                                                     L"01.06.2020"}));
 }
 
@@ -304,10 +289,10 @@ TEST_F(RepairListWindowTest, TheSelectedRepairStaysSelectedWhileTheRowsMoveUnder
         std::function<void()> step;
         std::int32_t selected;
     } steps[] = {
-        {[this] { ClickColumn(3); }, 5003},
-        {[this] { ClickColumn(3); }, 5003},
-        {[this] { ClickColumn(9); }, 5003},
-        {[this] { ClickColumn(0); }, 5003},
+        {[this] { ClickColumnHeader(*list, 3); }, 5003},
+        {[this] { ClickColumnHeader(*list, 3); }, 5003},
+        {[this] { ClickColumnHeader(*list, 9); }, 5003},
+        {[this] { ClickColumnHeader(*list, 0); }, 5003},
         // After 1 January 2024, before 1 January 2025: 5001, 5003, 5004, 5005 and 2006 stay.
         {[this] { list->ApplyFilter(VDateFilter{true, NewYear(2024), NewYear(2025)}, L""); }, 5003},
         {[this] { list->ApplyFilter(VDateFilter{}, L"90001-1"); }, -1},

@@ -4,6 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/listcontrol.h"
 
 #include <gtest/gtest.h>
 
@@ -81,22 +82,6 @@ protected:
             FlushWindows();
     }
 
-    std::vector<std::wstring> Column(int column) const
-    {
-        std::vector<std::wstring> texts;
-        for (long row = 0; row < list->GetItemCount(); ++row)
-            texts.push_back(list->GetItemText(row, column).ToStdWstring());
-        return texts;
-    }
-
-    void ClickColumn(int column)
-    {
-        wxListEvent event(wxEVT_LIST_COL_CLICK, list->GetId());
-        event.SetEventObject(list);
-        event.m_col = column;
-        list->GetEventHandler()->ProcessEvent(event);
-    }
-
     bool Key(int code, bool control, bool alt)
     {
         wxKeyEvent event(wxEVT_KEY_DOWN);
@@ -170,18 +155,18 @@ TEST_F(TripListCtrlTest, CellsAndColumnClicks)
     EXPECT_EQ(list->OnGetItemText(0, 40), L"");
 
     // "КОС" keeps order and state.
-    const auto before = Column(7);
-    ClickColumn(18);
-    EXPECT_EQ(Column(7), before);
+    const auto before = ColumnTexts(*list, 7);
+    ClickColumnHeader(*list, 18);
+    EXPECT_EQ(ColumnTexts(*list, 7), before);
     EXPECT_EQ(list->GetShownRows().GetSortState(), 0);
 
     // "Дата поездки": latest, earliest, latest first.
-    ClickColumn(1);
-    EXPECT_EQ(Column(1).front(), L"04.03.2024");
-    ClickColumn(1);
-    EXPECT_EQ(Column(1).front(), L"01.03.2024");
-    ClickColumn(1);
-    EXPECT_EQ(Column(1).front(), L"04.03.2024");
+    ClickColumnHeader(*list, 1);
+    EXPECT_EQ(ColumnTexts(*list, 1).front(), L"04.03.2024");
+    ClickColumnHeader(*list, 1);
+    EXPECT_EQ(ColumnTexts(*list, 1).front(), L"01.03.2024");
+    ClickColumnHeader(*list, 1);
+    EXPECT_EQ(ColumnTexts(*list, 1).front(), L"04.03.2024");
     EXPECT_EQ(list->GetShownRows().GetSortState(), 2);
 }
 
