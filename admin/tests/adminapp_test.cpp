@@ -16,6 +16,7 @@
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "calclib/tests/fixtures/optionfilecheck.h"
 #include "dblib/connection/accounts.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/http/peersettings.h"
@@ -142,25 +143,6 @@ void WaitInTheLoop(const std::function<bool()>& condition, std::chrono::millisec
 fs::path SledixFolder(const VChildProcessHome& home)
 {
     return home.GetConfigFile("").parent_path().parent_path();
-}
-
-// The file holds exactly the registered options: each once as a line "KEY=value" with the
-// registry's value, each with its comment line, and nothing else.
-template <class T>
-void ExpectEveryOptionOnce(const fs::path& file, const T& registry)
-{
-    SCOPED_TRACE(file.filename().string());
-    const std::string text = "\n" + ReadBytes(file);
-    ASSERT_GT(registry.GetCount(), 0u);
-    EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')), 1 + 2 * registry.GetCount());
-    for (std::size_t i = 0; i < registry.GetCount(); ++i)
-    {
-        const VOption& option = registry.GetAt(i);
-        const std::string line = "\n" + WStringToUtf8(option.GetKey() + L"=" + option.GetValue()) + "\r\n";
-        const std::size_t at = text.find(line);
-        ASSERT_NE(at, std::string::npos) << WStringToUtf8(option.GetKey());
-        EXPECT_EQ(text.find(line, at + 1), std::string::npos) << WStringToUtf8(option.GetKey());
-    }
 }
 
 void SetAge(const fs::path& file, std::chrono::hours age)
