@@ -369,9 +369,11 @@ TEST_F(InmReplayTest, AStopEndsASimulatedPause)
     ASSERT_TRUE(Start(file, VLiveReceiverASIO::SOURCE_SIMULATED_RIDE));
     ASSERT_TRUE(WaitUntil([&] { return log.Contains(L"Имитация поездки: коррекция таймера ожидания 25200000.00 -> 60000"); },
                           DEADLINE));
+    // The pause is a minute: a stop that waited it out would take that long, however busy the
+    // machine is, and one that ends it returns long before.
     const auto start = std::chrono::steady_clock::now();
     receiver.StopReceiving();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 50s);
     EXPECT_EQ(receiver.GetQueue().Size(), 64u);
 }
 

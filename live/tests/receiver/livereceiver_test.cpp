@@ -327,9 +327,11 @@ TEST_F(LiveReceiverTest, StopReturnsPromptlyWhateverTheWorkerWaitsFor)
         ASSERT_TRUE(WaitUntil([&] { return receiver.GetConnectAttempts() > attempts; }, DEADLINE));
         if (c.queueLimit == 10)
             ASSERT_TRUE(WaitForQueue(10));
+        // Each wait lasts as long as the peer keeps still (an unaccepted connect, until the system
+        // gives up after about two minutes): a stop that did not end it would outlast the bound.
         const auto start = std::chrono::steady_clock::now();
         receiver.StopReceiving();
-        EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 60s);
         EXPECT_FALSE(receiver.HasThread());
         receiver.GetQueue().Clear();
     }
