@@ -1,7 +1,8 @@
 // Writes the seed corpus of each fuzz target of the live library into <folder>/<target>/.
 #include "live/fuzz/inmreplayfuzz.h"
+#include "live/fuzz/coordrequestfuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds}});
+    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds}, {"coordrequest", MakeCoordRequestSeeds}});
 }
