@@ -73,6 +73,13 @@ struct VPlaceTexts
     }
 };
 
+// The program's version does not change while it runs.
+const std::string& VersionText()
+{
+    static const std::string version = GetVersionWithBuildNarrow();
+    return version;
+}
+
 VCoordAnswerValues PlaceValues(std::uint32_t dpp, double coord, std::int64_t rideTime, std::int32_t rideDirection,
                                const VAprinfo& aprinfo)
 {
@@ -128,7 +135,6 @@ CoordAnswerX VLiveCoordServer::BuildAnswerX(std::uint32_t dpp, double coord, std
     const std::string vpsVektonBytes = WStringToCp1251(vpsVekton);
     const std::string host = WStringToCp1251(hostId);
     const std::string fragment = WStringToCp1251(fragmentId);
-    const std::string version = GetVersionWithBuildNarrow();
     values.roadCode = roadCodeBytes;
     values.roadName = roadName;
     values.vektonRoadCode = vektonRoad;
@@ -136,7 +142,7 @@ CoordAnswerX VLiveCoordServer::BuildAnswerX(std::uint32_t dpp, double coord, std
     values.vpsVekton = vpsVektonBytes;
     values.hostId = host;
     values.rideId = fragment;
-    values.version = version;
+    values.version = VersionText();
     return WriteCoordAnswerX(values);
 }
 
@@ -150,8 +156,7 @@ CoordAnswer VLiveCoordServer::BuildNoDataAnswer(std::uint32_t dpp, bool pairPres
 CoordAnswerX VLiveCoordServer::BuildNoDataAnswerX(std::uint32_t dpp, bool pairPresent, bool aprinfoLoaded)
 {
     VCoordAnswerValues values = NoDataValues(dpp, pairPresent, aprinfoLoaded);
-    const std::string version = GetVersionWithBuildNarrow();
-    values.version = version;
+    values.version = VersionText();
     return WriteCoordAnswerX(values);
 }
 

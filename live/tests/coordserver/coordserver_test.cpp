@@ -423,27 +423,36 @@ TEST(CoordServerLinkTest, StoppingClosesTheClientsAndLogsTheTotals)
     VDebugLogCapture log;
     VLiveCoordServer server(LocalSettings());
     ASSERT_TRUE(server.Start());
-    VCoordClient first(server.GetPort());
+    VCoordClient first(server.GetPort(), "127.0.0.2");
     VCoordClient second(server.GetPort());
+    VCoordClient third(server.GetPort(), "127.0.1.1");
+    VCoordClient again(server.GetPort(), "127.0.0.2");
     ASSERT_TRUE(first.Ask(CoordRequestI(1), 313));
     ASSERT_TRUE(first.Ask(CoordRequestI(2), 313));
     ASSERT_TRUE(second.Ask(CoordRequestJ(3, 0.0f), 1024));
-    ASSERT_TRUE(WaitUntil([&] { return server.GetAnsweredCount() == 3; }, std::chrono::seconds(5)));
+    ASSERT_TRUE(third.Ask(CoordRequestI(4), 313));
+    ASSERT_TRUE(again.Ask(CoordRequestI(5), 313));
+    ASSERT_TRUE(WaitUntil([&] { return server.GetAnsweredCount() == 5; }, std::chrono::seconds(5)));
     server.Stop();
     EXPECT_TRUE(first.WaitClosed());
     EXPECT_TRUE(second.WaitClosed());
+    EXPECT_TRUE(third.WaitClosed());
+    EXPECT_TRUE(again.WaitClosed());
     std::vector<std::wstring> totals;
     for (const std::wstring& line : log.LinesOf(LOG_LEVEL_INFO))
         if (line.starts_with(L"Сервер Координат: "))
             totals.push_back(line);
-    const std::vector<std::wstring> expected = {L"Сервер Координат: обработано 3 запросов от 1 клиентов",
-                                                L"Сервер Координат: IP клиента: 127.0.0.1"};
+    // Ascending by the address with its first octet in the low byte: the last octet weighs most.
+    const std::vector<std::wstring> expected = {L"Сервер Координат: обработано 5 запросов от 3 клиентов",
+                                                L"Сервер Координат: IP клиента: 127.0.0.1",
+                                                L"Сервер Координат: IP клиента: 127.0.1.1",
+                                                L"Сервер Координат: IP клиента: 127.0.0.2"};
     EXPECT_EQ(totals, expected);
     EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Сервер координат завершил цикл"));
     // The server starts again after a stop.
     ASSERT_TRUE(server.Start());
-    VCoordClient third(server.GetPort());
-    EXPECT_TRUE(third.Ask(CoordRequestI(4), 313));
+    VCoordClient later(server.GetPort());
+    EXPECT_TRUE(later.Ask(CoordRequestI(4), 313));
 }
 
 TEST(CoordServerLinkTest, ATakenPortFailsTheStartAndTheProgramGoesOn)
