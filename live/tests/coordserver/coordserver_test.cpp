@@ -199,6 +199,21 @@ TEST(CoordServerAnswerTest, NoDataAnswersNameWhatIsMissing)
     }
 }
 
+// The receivers take the code as the database holds it: decimal, never octal.
+TEST(CoordServerAnswerTest, DirectionCodesAreReadInDecimal)
+{
+    const std::pair<std::wstring, std::int32_t> cases[] = {{L"012", 12}, {L"08", 8}, {L"90001", 90001}, {L"A12", 0}};
+    for (const auto& [code, number] : cases)
+    {
+        VAprinfo aprinfo(1);
+        aprinfo.SetWay(code, L"1");
+        aprinfo.SetKmList({VAprinfoKmRecord(1, 0.0, 1000.0)});
+        const VBytes bytes = Bytes(VLiveCoordServer::BuildAnswer(1, 500.0, 0, 0, aprinfo));
+        EXPECT_EQ(At<std::int32_t>(bytes, 29), number) << WStringToUtf8(code);
+        EXPECT_EQ(TextAt(bytes, 297), WStringToUtf8(code));
+    }
+}
+
 TEST(DppReferencePointsTest, TheSecondPointIsStoredOnceAndReplacedOnlyBeyond100m)
 {
     VDppReferencePoints points;
