@@ -120,6 +120,8 @@ public:
     };
 
 private:
+    // The base's start takes a thread function; this class has its own.
+    using basic_thread::Start;
     class VExchanger;
 
     static void ThreadFunctionASIO(VLiveCoordServer& server);

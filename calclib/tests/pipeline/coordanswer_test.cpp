@@ -1,6 +1,7 @@
 #include "calclib/pipeline/coordanswer.h"
 
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/recordbytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,34 +11,6 @@
 #include <vector>
 
 namespace {
-
-// The expected record, built by hand: zeros, then each value copied at its offset in the host's
-// (little-endian) order.
-class VExpected
-{
-public:
-    explicit VExpected(std::size_t size) : bytes(size, 0) {}
-
-    template <class T>
-    VExpected& At(std::size_t offset, T value)
-    {
-        std::memcpy(bytes.data() + offset, &value, sizeof value);
-        return *this;
-    }
-    VExpected& Text(std::size_t offset, const std::string& text)
-    {
-        std::memcpy(bytes.data() + offset, text.data(), text.size());
-        return *this;
-    }
-
-    std::vector<std::uint8_t> bytes;
-};
-
-template <std::size_t N>
-std::vector<std::uint8_t> Bytes(const std::array<std::uint8_t, N>& bytes)
-{
-    return {bytes.begin(), bytes.end()};
-}
 
 VCoordAnswerValues FullValues()
 {
@@ -82,43 +55,43 @@ VCoordAnswerValues FullValues()
 TEST(CoordAnswerTest, ShortFormHoldsEachFieldAtItsOffset)
 {
     const VCoordAnswerValues values = FullValues();
-    VExpected expected(313);
-    expected.Text(0, "CXANSWER")
+    VRecordBytes expected(313);
+    expected.Text(0, 9, std::string("CXANSWER"))
         .At<std::uint32_t>(8, 0x01020304)
         .At<std::uint8_t>(12, 1)
         .At<double>(13, 12345.625)
         .At<std::int32_t>(21, 13)
         .At<float>(25, 345.5f)
         .At<std::int32_t>(29, 90001)
-        .Text(33, "1")
-        .Text(41, "Direction")
-        .Text(121, "Stage")
+        .Text(33, 8, std::string("1"))
+        .Text(41, 80, std::string("Direction"))
+        .Text(121, 80, std::string("Stage"))
         .At<std::int32_t>(201, 7)
-        .Text(205, "PCH name")
+        .Text(205, 60, std::string("PCH name"))
         .At<float>(265, -42.5f)
-        .Text(269, "PCH-7")
+        .Text(269, 16, std::string("PCH-7"))
         .At<std::int64_t>(285, 0x0102030405060708)
         .At<std::int32_t>(293, -1)
-        .Text(297, "90001");
-    EXPECT_EQ(Bytes(WriteCoordAnswer(values).bytes), expected.bytes);
+        .Text(297, 16, std::string("90001"));
+    EXPECT_EQ(RecordBytesOf(WriteCoordAnswer(values)), expected.bytes);
 }
 
 TEST(CoordAnswerTest, LongFormHoldsEachFieldAtItsOffset)
 {
     const VCoordAnswerValues values = FullValues();
-    VExpected expected(1024);
-    expected.Text(0, "CXANSWRX")
+    VRecordBytes expected(1024);
+    expected.Text(0, 9, std::string("CXANSWRX"))
         .At<std::uint32_t>(8, 0x01020304)
         .At<std::uint8_t>(12, 1)
         .At<double>(13, 12345.625)
         .At<std::int32_t>(21, 13)
         .At<float>(25, 345.5f)
-        .Text(29, "90001")
-        .Text(45, "Direction")
-        .Text(125, "1")
-        .Text(133, "Stage")
-        .Text(213, "PCH-7")
-        .Text(229, "PCH name")
+        .Text(29, 16, std::string("90001"))
+        .Text(45, 80, std::string("Direction"))
+        .Text(125, 8, std::string("1"))
+        .Text(133, 80, std::string("Stage"))
+        .Text(213, 16, std::string("PCH-7"))
+        .Text(229, 60, std::string("PCH name"))
         .At<float>(289, -42.5f)
         .At<std::int64_t>(293, 0x0102030405060708)
         .At<std::int32_t>(301, -1)
@@ -126,19 +99,19 @@ TEST(CoordAnswerTest, LongFormHoldsEachFieldAtItsOffset)
         .At<double>(313, 37.5)
         .At<double>(321, 150.25)
         .At<double>(329, 43200.5)
-        .Text(337, "17")
-        .Text(353, "Road")
-        .Text(445, "VPS-1")
-        .Text(477, "VK-2")
-        .Text(509, "VR")
-        .Text(541, "1.2.3.4")
+        .Text(337, 16, std::string("17"))
+        .Text(353, 80, std::string("Road"))
+        .Text(445, 32, std::string("VPS-1"))
+        .Text(477, 32, std::string("VK-2"))
+        .Text(509, 32, std::string("VR"))
+        .Text(541, 32, std::string("1.2.3.4"))
         .At<std::int32_t>(573, 4)
         .At<std::int32_t>(577, 2)
-        .Text(581, "host")
-        .Text(613, "ride")
+        .Text(581, 32, std::string("host"))
+        .Text(613, 32, std::string("ride"))
         .At<std::int32_t>(645, 11)
         .At<std::int32_t>(649, 12);
-    EXPECT_EQ(Bytes(WriteCoordAnswerX(values).bytes), expected.bytes);
+    EXPECT_EQ(RecordBytesOf(WriteCoordAnswerX(values)), expected.bytes);
 }
 
 TEST(CoordAnswerTest, TextsAreCutToTheFieldLessOneByte)
@@ -149,9 +122,9 @@ TEST(CoordAnswerTest, TextsAreCutToTheFieldLessOneByte)
     values.wayName = way;
     values.pointName = station;
     const CoordAnswer answer = WriteCoordAnswer(values);
-    VExpected expected(313);
-    expected.Text(0, "CXANSWER").Text(33, "ABCDEFG").Text(121, std::string(79, 'S'));
-    EXPECT_EQ(Bytes(answer.bytes), expected.bytes);
+    VRecordBytes expected(313);
+    expected.Text(0, 9, std::string("CXANSWER")).Text(33, 8, std::string("ABCDEFG")).Text(121, 80, std::string(79, 'S'));
+    EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
     EXPECT_EQ(answer.bytes[40], 0);
     EXPECT_EQ(answer.bytes[200], 0);
 }
@@ -164,9 +137,9 @@ TEST(CoordAnswerTest, ReplacedTextClearsTheWholeField)
     WriteAnswerText(answer, VAnswerField::VPS, "V2");
     // A field that is no text is left alone.
     WriteAnswerText(answer, VAnswerField::DPP, "XXXX");
-    VExpected expected(1024);
-    expected.Text(0, "CXANSWRX").Text(445, "V2");
-    EXPECT_EQ(Bytes(answer.bytes), expected.bytes);
+    VRecordBytes expected(1024);
+    expected.Text(0, 9, std::string("CXANSWRX")).Text(445, 32, std::string("V2"));
+    EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
 }
 
 TEST(CoordAnswerTest, PositionIsReadBackFromBothForms)

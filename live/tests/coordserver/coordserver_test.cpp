@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/recordbytes.h"
 #include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 
@@ -24,39 +25,6 @@ namespace {
 
 using VBytes = std::vector<std::uint8_t>;
 
-// The expected record, written by hand: zeros, then each value at its offset (the test machines
-// are little-endian, as the protocol is).
-class VExpected
-{
-public:
-    explicit VExpected(std::size_t size) : bytes(size, 0) {}
-
-    template <class T>
-    VExpected& At(std::size_t offset, T value)
-    {
-        std::memcpy(bytes.data() + offset, &value, sizeof value);
-        return *this;
-    }
-    // The text as CP1251 bytes, cut to the field less one byte.
-    VExpected& Text(std::size_t offset, std::size_t size, const std::string& cp1251)
-    {
-        std::memcpy(bytes.data() + offset, cp1251.data(), std::min(cp1251.size(), size - 1));
-        return *this;
-    }
-    VExpected& Text(std::size_t offset, std::size_t size, const std::wstring& text)
-    {
-        return Text(offset, size, WStringToCp1251(text));
-    }
-
-    VBytes bytes;
-};
-
-template <class R>
-VBytes Bytes(const R& record)
-{
-    return {record.bytes.begin(), record.bytes.end()};
-}
-
 template <class T>
 T At(const VBytes& bytes, std::size_t offset)
 {
@@ -70,9 +38,9 @@ std::string TextAt(const VBytes& bytes, std::size_t offset)
     return reinterpret_cast<const char*>(bytes.data() + offset);
 }
 
-VExpected NoData(std::size_t size, std::uint32_t dpp, const char* failure)
+VRecordBytes NoData(std::size_t size, std::uint32_t dpp, const char* failure)
 {
-    VExpected expected(size);
+    VRecordBytes expected(size);
     if (size == 313)
         expected.Text(0, 9, std::string("CXANSWER")).At<std::uint32_t>(8, dpp).Text(41, 80, std::string(failure))
             .Text(269, 16, std::string("0")).Text(297, 16, std::string("0"));
@@ -112,7 +80,7 @@ TEST_F(CoordServerTest, ComputedShortAnswerHoldsThePlaceOfTheCoordinate)
     const CoordAnswer answer = VLiveCoordServer::BuildAnswer(4321, coord, 1718444400, -1, aprinfo);
     const VWayCoord way = aprinfo.GetRealCoord(coord);
     ASSERT_EQ(way.km, 12);
-    VExpected expected(313);
+    VRecordBytes expected(313);
     expected.Text(0, 9, std::string("CXANSWER"))
         .At<std::uint32_t>(8, 4321)
         .At<std::uint8_t>(12, 1)
@@ -129,7 +97,7 @@ TEST_F(CoordServerTest, ComputedShortAnswerHoldsThePlaceOfTheCoordinate)
         .At<std::int64_t>(285, 1718444400)
         .At<std::int32_t>(293, -1)
         .Text(297, 16, std::string("90001"));
-    EXPECT_EQ(Bytes(answer), expected.bytes);
+    EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
     // The fixture's texts are Cyrillic: they must arrive as CP1251, one byte a letter.
     EXPECT_FALSE(aprinfo.GetPchName(coord).empty());
     EXPECT_EQ(TextAt(expected.bytes, 205).size(), aprinfo.GetPchName(coord).size());
@@ -141,7 +109,7 @@ TEST_F(CoordServerTest, ComputedLongAnswerHoldsThePlaceAndTheServersTexts)
                                                                L"VK77", L"host36", L"fragment-1");
     const VWayCoord way = aprinfo.GetRealCoord(coord);
     const std::wstring roadCode = aprinfo.GetRoadCode(coord);
-    VExpected expected(1024);
+    VRecordBytes expected(1024);
     expected.Text(0, 9, std::string("CXANSWRX"))
         .At<std::uint32_t>(8, 4321)
         .At<std::uint8_t>(12, 1)
@@ -166,15 +134,15 @@ TEST_F(CoordServerTest, ComputedLongAnswerHoldsThePlaceAndTheServersTexts)
         .At<std::int32_t>(577, aprinfo.dirType)
         .Text(581, 32, std::string("host36"))
         .Text(613, 32, std::string("fragment-1"));
-    EXPECT_EQ(Bytes(answer), expected.bytes);
+    EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
     EXPECT_EQ(At<std::int32_t>(expected.bytes, 573), 4);
-    EXPECT_EQ(static_cast<unsigned char>(Bytes(answer)[445]), 0xC2); // "В" in CP1251
+    EXPECT_EQ(static_cast<unsigned char>(RecordBytesOf(answer)[445]), 0xC2); // "В" in CP1251
 }
 
 TEST_F(CoordServerTest, OutsideTheDirectionTheAnswerSaysSo)
 {
     const double outside = aprinfo.GetAbsCoord(VWayCoord(15, 500.0f)) + 5000.0;
-    const VBytes bytes = Bytes(VLiveCoordServer::BuildAnswer(1, outside, 0, 0, aprinfo));
+    const VBytes bytes = RecordBytesOf(VLiveCoordServer::BuildAnswer(1, outside, 0, 0, aprinfo));
     EXPECT_EQ(Cp1251ToWString(TextAt(bytes, 205)), L"Выход за пределы направления");
     EXPECT_EQ(Cp1251ToWString(TextAt(bytes, 269)), L"ПЧ-0");
     EXPECT_EQ(At<std::int32_t>(bytes, 201), 0);
@@ -192,9 +160,9 @@ TEST(CoordServerAnswerTest, NoDataAnswersNameWhatIsMissing)
                               VCase{false, false, "NO DPP|NO APRINFO"}})
     {
         SCOPED_TRACE(each.failure);
-        EXPECT_EQ(Bytes(VLiveCoordServer::BuildNoDataAnswer(777, each.pair, each.loaded)),
+        EXPECT_EQ(RecordBytesOf(VLiveCoordServer::BuildNoDataAnswer(777, each.pair, each.loaded)),
                   NoData(313, 777, each.failure).bytes);
-        EXPECT_EQ(Bytes(VLiveCoordServer::BuildNoDataAnswerX(777, each.pair, each.loaded)),
+        EXPECT_EQ(RecordBytesOf(VLiveCoordServer::BuildNoDataAnswerX(777, each.pair, each.loaded)),
                   NoData(1024, 777, each.failure).bytes);
     }
 }
@@ -208,7 +176,7 @@ TEST(CoordServerAnswerTest, DirectionCodesAreReadInDecimal)
         VAprinfo aprinfo(1);
         aprinfo.SetWay(code, L"1");
         aprinfo.SetKmList({VAprinfoKmRecord(1, 0.0, 1000.0)});
-        const VBytes bytes = Bytes(VLiveCoordServer::BuildAnswer(1, 500.0, 0, 0, aprinfo));
+        const VBytes bytes = RecordBytesOf(VLiveCoordServer::BuildAnswer(1, 500.0, 0, 0, aprinfo));
         EXPECT_EQ(At<std::int32_t>(bytes, 29), number) << WStringToUtf8(code);
         EXPECT_EQ(TextAt(bytes, 297), WStringToUtf8(code));
     }
@@ -271,7 +239,7 @@ TEST_F(CoordServerTest, NowRequestsBeforeAnyRideGetZeroBytes)
     ASSERT_TRUE(server.Start());
     VCoordClient client(server.GetPort());
     EXPECT_EQ(client.Ask(CoordRequestI(0), 313), VBytes(313, 0));
-    VExpected withVps(1024);
+    VRecordBytes withVps(1024);
     withVps.Text(445, 32, L"ВПС-1").Text(477, 32, std::string("VK1"));
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 0.0f), 1024), withVps.bytes);
     EXPECT_EQ(client.Ask(CoordRequestI(1000), 313), NoData(313, 1000, "NO DPP|NO APRINFO").bytes);
@@ -302,11 +270,11 @@ TEST_F(CoordServerTest, RequestsDuringARideGetTheLatestOrAComputedAnswer)
     server.latestAnswerX.Set(WriteCoordAnswerX(latest));
 
     VCoordClient client(server.GetPort());
-    VExpected latestX(1024);
+    VRecordBytes latestX(1024);
     latestX.Text(0, 9, std::string("CXANSWRX")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
         .Text(45, 80, std::string("latest")).Text(445, 32, std::string("V-9")).Text(477, 32, std::string("VK9"));
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 0.0f), 1024), latestX.bytes);
-    VExpected latestShort(313);
+    VRecordBytes latestShort(313);
     latestShort.Text(0, 9, std::string("CXANSWER")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
         .Text(41, 80, std::string("latest"));
     EXPECT_EQ(client.Ask(CoordRequestI(0), 313), latestShort.bytes);
@@ -314,7 +282,7 @@ TEST_F(CoordServerTest, RequestsDuringARideGetTheLatestOrAComputedAnswer)
     // DPP 0 with an offset: the latest DPP (the middle of the line) plus 10 m, the DPP field 0.
     const double expectedCoord = abs1 + 500.0 + 10.0;
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 10.0f), 1024),
-              Bytes(VLiveCoordServer::BuildAnswerX(0, expectedCoord, 1718444400, 1, aprinfo, L"V-9", L"VK9",
+              RecordBytesOf(VLiveCoordServer::BuildAnswerX(0, expectedCoord, 1718444400, 1, aprinfo, L"V-9", L"VK9",
                                                     ids.adapterId, L"frag")));
     const auto computed = client.Ask(CoordRequestJ(0, 10.0f), 1024);
     ASSERT_TRUE(computed);
@@ -330,7 +298,7 @@ TEST_F(CoordServerTest, RequestsDuringARideGetTheLatestOrAComputedAnswer)
     // The switch chooses the form; bytes 20 to 63 change nothing.
     const auto shortForm = client.Ask(CoordRequest2(15000, 0.0f, 0), 313);
     ASSERT_TRUE(shortForm);
-    EXPECT_EQ(*shortForm, Bytes(VLiveCoordServer::BuildAnswer(15000, abs1 + 250.0, 1718444400, 1, aprinfo)));
+    EXPECT_EQ(*shortForm, RecordBytesOf(VLiveCoordServer::BuildAnswer(15000, abs1 + 250.0, 1718444400, 1, aprinfo)));
     EXPECT_EQ(client.Ask(CoordRequest2(15000, 0.0f, -3, 0xff), 313), shortForm);
     const auto longForm = client.Ask(CoordRequest2(15000, 0.0f, 1), 1024);
     ASSERT_TRUE(longForm);
@@ -548,5 +516,5 @@ TEST(CoordServerLinkTest, TheAnswererServesWithoutSockets)
     request.answerSwitch = 1;
     const VCoordAnswerRecord answer = answerer.Answer(request, L"127.0.0.1");
     ASSERT_TRUE(std::holds_alternative<CoordAnswerX>(answer));
-    EXPECT_EQ(Bytes(std::get<CoordAnswerX>(answer)), NoData(1024, 12, "NO DPP|NO APRINFO").bytes);
+    EXPECT_EQ(RecordBytesOf(std::get<CoordAnswerX>(answer)), NoData(1024, 12, "NO DPP|NO APRINFO").bytes);
 }
