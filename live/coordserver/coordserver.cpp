@@ -478,7 +478,7 @@ bool VLiveCoordServer::Start()
     // A fresh loop for every run: handlers left in a stopped one belong to the exchanger gone.
     Stop();
     io = std::make_unique<boost::asio::io_context>();
-    const bool listening = basic_thread::Start([this](basic_thread*) { ThreadFunctionASIO(*this); });
+    listening = basic_thread::Start([this](basic_thread*) { ThreadFunctionASIO(*this); });
     if (listening)
         VLogStream(LOG_LEVEL_INFO) << L"Успешно запущен Сервер Координат ID=" << workerTid.load();
     else
@@ -512,10 +512,12 @@ void VLiveCoordServer::Stop()
 {
     if (io)
         io->stop();
-    const bool joined = basic_thread::Stop();
+    basic_thread::Stop();
     io.reset();
-    if (!joined)
+    // A start that failed has nothing to report.
+    if (!listening)
         return;
+    listening = false;
     boundPort = 0;
     VLogStream(LOG_LEVEL_INFO) << L"Успешно остановлен Сервер Координат 0x0000000000000000";
     LogTotals();

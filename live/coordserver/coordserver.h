@@ -132,6 +132,8 @@ private:
     // IPv4 addresses with the first octet in the low byte, so that they sort as the log lists them.
     std::set<std::uint32_t> clientAddresses;
     std::atomic<unsigned short> boundPort{0};
+    // Set by a start that reported listening, cleared by the stop that logs its totals.
+    bool listening = false;
     std::atomic<long> workerTid{0};
     // Made anew by every Start.
     std::unique_ptr<boost::asio::io_context> io;

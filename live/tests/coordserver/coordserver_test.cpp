@@ -432,6 +432,7 @@ TEST(CoordServerLinkTest, StoppingClosesTheClientsAndLogsTheTotals)
                                                 L"Сервер Координат: IP клиента: 127.0.0.2"};
     EXPECT_EQ(totals, expected);
     EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Сервер координат завершил цикл"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Успешно остановлен Сервер Координат 0x0000000000000000"));
     // The server starts again after a stop.
     ASSERT_TRUE(server.Start());
     VCoordClient later(server.GetPort());
@@ -449,6 +450,7 @@ TEST(CoordServerLinkTest, ATakenPortFailsTheStartAndTheProgramGoesOn)
     EXPECT_FALSE(server.Start());
     EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Ошибка при запуске сервера координат"));
     server.Stop();
+    EXPECT_FALSE(log.Has(LOG_LEVEL_INFO, L"Успешно остановлен Сервер Координат 0x0000000000000000"));
     VLiveCoordServerSettings other = LocalSettings();
     other.address = L"no address";
     VLiveCoordServer unbound(other);
