@@ -13,12 +13,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <regex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -46,7 +48,7 @@ public:
     VNoFreeDescriptors()
     {
         getrlimit(RLIMIT_NOFILE, &old);
-        const int lowest = ::dup(0);
+        const int lowest = ::open("/dev/null", O_RDONLY);
         ::close(lowest);
         rlimit none = old;
         none.rlim_cur = static_cast<rlim_t>(lowest);
@@ -73,11 +75,21 @@ TEST(UdpBroadcastTest, ThreeCopies200msApartReachTheListener)
     VUdpListener listener("127.255.255.255");
     const VDebugLogCapture log;
     const std::wstring message = MakeSaveStatusMessage(L"/data/Поездки/a.t6f", true);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(SendUdpBroadcast(listener.GetPort(), message, listener.GetAddress()), 3u);
-    EXPECT_GE(std::chrono::steady_clock::now() - started, 400ms);
-
-    const std::vector<VDatagram> copies = listener.ReceiveSeveral(4, 1s);
+    std::size_t sent = 0;
+    std::chrono::steady_clock::duration took{};
+    std::vector<VDatagram> copies;
+    {
+        // The listener takes each copy as it comes while the sender still works.
+        std::jthread sender([&] {
+            const auto started = std::chrono::steady_clock::now();
+            sent = SendUdpBroadcast(listener.GetPort(), message, listener.GetAddress());
+            took = std::chrono::steady_clock::now() - started;
+        });
+        copies = listener.ReceiveSeveral(3, 3s);
+    }
+    EXPECT_FALSE(listener.Receive(300ms)) << "a fourth copy";
+    EXPECT_EQ(sent, 3u);
+    EXPECT_GE(took, 400ms);
     ASSERT_EQ(copies.size(), 3u);
     for (const VDatagram& copy : copies)
         EXPECT_EQ(copy.bytes, Utf8(message));

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <ctime>
 #include <functional>
 #include <limits>
@@ -221,6 +220,6 @@ TEST(StatusMessageObjectTest, BackslashesOfAPathAreDoubled)
               L"Сбой при записи файла: D:\\trips\\a.t6f: нет места");
     const std::vector<std::wstring> lines =
         Lines(MakeStatusMessage(-1, MakeWriteFailureComment(L"D:\\a.t6f", L"нет места"), MakeSystemObject()));
-    ASSERT_EQ(lines.size(), 12u);
+    ASSERT_EQ(lines.size(), 13u);
     EXPECT_NE(lines[8].find(L": D:\\\\a.t6f: "), std::wstring::npos) << lines[8];
 }
