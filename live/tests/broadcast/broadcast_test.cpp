@@ -79,7 +79,7 @@ TEST(UdpBroadcastTest, ThreeCopies200msApartReachTheListener)
     std::chrono::steady_clock::duration took{};
     std::vector<VDatagram> copies;
     {
-        // The listener takes each copy as it comes while the sender still works.
+        // The listener waits for the copies while the sender still works.
         std::jthread sender([&] {
             const auto started = std::chrono::steady_clock::now();
             sent = SendUdpBroadcast(listener.GetPort(), message, listener.GetAddress());
