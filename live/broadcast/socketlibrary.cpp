@@ -1,0 +1,11 @@
+#include "live/broadcast/socketlibrary.h"
+
+bool InitSockets()
+{
+    return true;
+}
+
+bool CleanupSockets()
+{
+    return true;
+}
