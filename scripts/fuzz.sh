@@ -46,7 +46,9 @@
 # converted to INM records), accelerationtable (an acceleration table read for a trip) and
 # referencepoints (a reference-point file of the track plan fit) of admin; inminfo (an INM
 # file's information read for a replay) and inmreplay (an INM file replayed into samples) of
-# live; all fifty-three by default.
+# live, keytreejson and keytreexml (a control message's JSON or XML text read into path keys) of
+# t6flib and controlmessage (a control message checked by the receiver and read by its form) of
+# live; all fifty-six by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -67,7 +69,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords routefile tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords routefile tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay keytreejson keytreexml controlmessage); fi
 build=build-fuzz
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

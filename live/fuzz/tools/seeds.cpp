@@ -1,7 +1,9 @@
 // Writes the seed corpus of each fuzz target of the live library into <folder>/<target>/.
+#include "live/fuzz/controlmessagefuzz.h"
 #include "live/fuzz/inmreplayfuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds}});
+    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds},
+                                             {"controlmessage", MakeControlMessageSeeds}});
 }
