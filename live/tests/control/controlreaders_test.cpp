@@ -1,11 +1,11 @@
+#include "baselib/core/singleton.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "live/control/controlreaders.h"
-
-#include "baselib/core/singleton.h"
 #include "t6flib/coords/tracktexts.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
