@@ -40,6 +40,10 @@ void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSet
 void ReadTreeControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSettings& settings,
                      VControlRequest& request, VDetectOptions& options, VLog& log);
 
+// The copy of an option set that the readers work on: a plain copy would take the set's file and
+// its saving at destruction along, and so write the message's values to the file.
+VDetectOptions CopyControlOptions(const VDetectOptions& options);
+
 // Sets an option of the copy as a message asks; a value the option refuses is logged at level
 // warn with both the value asked and the value in force.
 void SetControlOption(VDetectOptions& options, const std::wstring& key, const std::wstring& value, VLog& log);
