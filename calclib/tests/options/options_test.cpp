@@ -555,7 +555,11 @@ TEST(OptionAccessorsTest, DetectionAccessors)
     EXPECT_TRUE(o.IsInstruction436());
     o.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
     EXPECT_TRUE(o.IsInstruction617());
+    // "ГН-515" is a value of its own, neither of the other two; a value outside the list is the default.
     o.GetOption(L"INSTRUCTION").SetValue(L"ГН-515");
+    EXPECT_EQ(o.GetOption(L"INSTRUCTION").GetValue(), L"ГН-515");
+    EXPECT_FALSE(o.IsInstruction436() || o.IsInstruction617());
+    o.GetOption(L"INSTRUCTION").SetValue(L"ЦП-774");
     EXPECT_TRUE(o.IsInstruction436());
 
     o.GetOption(L"PASSPORT").SetValue(L"нет");
