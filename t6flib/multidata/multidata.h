@@ -5,6 +5,8 @@
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/datafile/picture.h"
 
+#include <boost/property_tree/ptree_fwd.hpp>
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -135,7 +137,33 @@ public:
     bool SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode, int form) const;
     static std::wstring HtmlEscape(const std::wstring& text);
 
+    // Key trees of control messages, flattened into text entries under path keys: levels joined
+    // by "/", repeated names numbered "#0", "#1" ... in document order with their number under
+    // the parent's path + "/" + name + "<recCount>", an element's attributes after ".". Values
+    // made only of blanks are not stored. The store is emptied first and "<formatImported>" set to
+    // "json" or "xml"; a text that does not parse, or is above KEY_TREE_LIMIT bytes as UTF-8,
+    // leaves "<errorMessage>" beside it and gives false. A leading byte order mark is dropped.
+    static constexpr std::size_t KEY_TREE_LIMIT = 4096;
+    bool ImportJson(const std::wstring& text);
+    // The wide text's own characters are read; its declaration, if any, names no encoding then.
+    bool ImportXml(const std::wstring& text);
+    // XML as bytes in the encoding its declaration names (UTF-8 without one). No DTD is accepted
+    // and no entity or other file is ever loaded.
+    bool ImportXmlBytes(const std::string& bytes);
+    // The flattening step over one node of a parsed tree, recursive; with attributes true the
+    // children are the attributes of the element the prefix names.
+    void AddKeyTree(const std::string& prefix, bool attributes, const boost::property_tree::ptree& node);
+    // Typed reads of a text entry: false and the default in value (when given) for a key that is
+    // missing or holds no text; otherwise true and, when value is given, the text read as a
+    // number ("12a" 12, "x" 0), as a numeric bool ("1" true, anything else false) or as it is.
+    bool Read(const std::wstring& key, int* value, int defaultValue) const;
+    bool Read(const std::wstring& key, bool* value, bool defaultValue) const;
+    bool Read(const std::wstring& key, std::wstring* value, const std::wstring& defaultValue) const;
+
 private:
+    // Empties the store, names the format and checks the size; false (with the message) when too big.
+    bool BeginKeyTree(const std::string& bytes, const wchar_t* format);
+    bool ImportXmlText(std::string bytes, const char* forcedEncoding);
     std::uint64_t DefinedCount() const;
     bool HasDefined() const;
     VMultiDataValue& Slot(const std::wstring& key, std::int32_t type);

@@ -380,6 +380,11 @@ TEST_F(AprinfoDbCurvesTest, NoSourceAndTheLoad)
     options.GetOption(L"PASSPORT").SetValue(L"нет");
     ASSERT_TRUE(Load(loaded, *database));
     EXPECT_EQ(loaded.crvPassport.dataSource, L"нет");
+    // The fact curves of a control message: an allowed value, loaded as no passport source.
+    options.GetOption(L"PASSPORT").SetValue(L"факт");
+    EXPECT_EQ(options.GetOption(L"PASSPORT").GetValue(), L"факт");
+    ASSERT_TRUE(Load(loaded, *database));
+    EXPECT_EQ(loaded.crvPassport.dataSource, L"нет");
 }
 
 } // namespace

@@ -122,6 +122,20 @@ TEST_F(KmProcessorTest, RecordsTakeTheInstructionCodeOfTheOption)
     }
 }
 
+// "ГН-515" is a value of the option itself, as a control message sets it.
+TEST_F(KmProcessorTest, RecordsAreRatedByGn515SetAsAnOptionValue)
+{
+    const VNormOptions restore(L"УТН-436/р");
+    VOption& option = VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION");
+    option.SetValue(L"ГН-515");
+    ASSERT_EQ(option.GetValue(), L"ГН-515");
+    VLiveKmProcessor processor;
+    PutAll(processor, Frames(100, 130));
+    const std::vector<VKmPtr> records = TakeAll(processor);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0]->GetInstruction(), INSTRUCTION_GN515);
+}
+
 TEST_F(KmProcessorTest, ARecordOutsideTheKmListStillGetsAKilometre)
 {
     VLiveKmProcessor processor;

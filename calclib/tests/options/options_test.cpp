@@ -97,8 +97,15 @@ TEST(OptionRegistrationTest, SampleRows)
     EXPECT_EQ(detect.GetAt(plan + 1).GetKey(), L"USE_CURV");
     EXPECT_EQ(detect.GetAt(plan + 1).GetGroup(), L"Каналы измерений");
     EXPECT_EQ(detect.GetAt(plan + 1).GetDescription(), L"Кривизна");
-    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValueCount(), 5u);
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValueCount(), 6u);
     EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValue(4), L"нет");
+    // The fact curves a control message asks for, and its norm document: values of their own,
+    // the defaults unchanged.
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetAllowedValue(5), L"факт");
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetDefault(), L"автоматический выбор");
+    EXPECT_EQ(detect.GetOption(L"INSTRUCTION").GetAllowedValueCount(), 3u);
+    EXPECT_EQ(detect.GetOption(L"INSTRUCTION").GetAllowedValue(2), L"ГН-515");
+    EXPECT_EQ(detect.GetOption(L"INSTRUCTION").GetDefault(), L"УТН-436/р");
 
     const VCalcOptions calc;
     const VOption& folder = calc.GetOption(L"RA_ZAZ_XML_FOLDER");
@@ -548,7 +555,11 @@ TEST(OptionAccessorsTest, DetectionAccessors)
     EXPECT_TRUE(o.IsInstruction436());
     o.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
     EXPECT_TRUE(o.IsInstruction617());
+    // "ГН-515" is a value of its own, neither of the other two; a value outside the list is the default.
     o.GetOption(L"INSTRUCTION").SetValue(L"ГН-515");
+    EXPECT_EQ(o.GetOption(L"INSTRUCTION").GetValue(), L"ГН-515");
+    EXPECT_FALSE(o.IsInstruction436() || o.IsInstruction617());
+    o.GetOption(L"INSTRUCTION").SetValue(L"ЦП-774");
     EXPECT_TRUE(o.IsInstruction436());
 
     o.GetOption(L"PASSPORT").SetValue(L"нет");

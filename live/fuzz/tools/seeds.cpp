@@ -1,8 +1,13 @@
 // Writes the seed corpus of each fuzz target of the live library into <folder>/<target>/.
-#include "live/fuzz/inmreplayfuzz.h"
+#include "live/fuzz/controlmessagefuzz.h"
 #include "live/fuzz/coordrequestfuzz.h"
+#include "live/fuzz/inmreplayfuzz.h"
 
 int main(int argc, char** argv)
 {
-    return WriteSeedCorpus(argc, argv, {{"inminfo", MakeInmInfoSeeds}, {"inmreplay", MakeInmReplaySeeds}, {"coordrequest", MakeCoordRequestSeeds}});
+    return WriteSeedCorpus(argc, argv,
+                           {{"inminfo", MakeInmInfoSeeds},
+                            {"inmreplay", MakeInmReplaySeeds},
+                            {"coordrequest", MakeCoordRequestSeeds},
+                            {"controlmessage", MakeControlMessageSeeds}});
 }

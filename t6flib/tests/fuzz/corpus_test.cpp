@@ -1,4 +1,5 @@
 #include "t6flib/fuzz/fuzzseeds.h"
+#include "t6flib/fuzz/keytreefuzz.h"
 #include "t6flib/fuzz/multidatafuzz.h"
 #include "t6flib/fuzz/tripfilefuzz.h"
 #include "t6flib/fuzz/tripfilesavefuzz.h"
@@ -79,5 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   {"tripfile", "tripfilesave"}},
                       VFuzzTarget{"multidata", FuzzMultiData, MakeMultiDataSeeds,
                                   {"file read", "block round trip", "file round trip"},
-                                  {"multidata"}}),
+                                  {"multidata"}},
+                      VFuzzTarget{"keytreejson", FuzzKeyTreeJson, MakeKeyTreeJsonSeeds, {"parsed", "refused"},
+                                  {"keytreejson"}},
+                      VFuzzTarget{"keytreexml", FuzzKeyTreeXml, MakeKeyTreeXmlSeeds, {"parsed", "refused"},
+                                  {"keytreexml"}}),
     [](const ::testing::TestParamInfo<VFuzzTarget>& info) { return info.param.name; });

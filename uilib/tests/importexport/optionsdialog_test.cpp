@@ -315,6 +315,22 @@ TEST_F(OptionsDialogTest, VehicleIdentifierTakesLatinLettersAndDigitsOnly)
         }
         Close();
     }
+    // The norm document and the fact curves that a control message asks for are items of their
+    // rows, and applying them keeps them.
+    VOptionsDialog& listing = Open(detect, L"Настройка расшифровки");
+    const std::pair<const wchar_t*, const wchar_t*> items[] = {{L"INSTRUCTION", L"ГН-515"}, {L"PASSPORT", L"факт"}};
+    for (const auto& [key, item] : items)
+    {
+        auto* row = dynamic_cast<wxEnumProperty*>(listing.GetGrid()->GetPropertyByName(key));
+        ASSERT_NE(row, nullptr) << WStringToUtf8(key);
+        const int index = row->GetChoices().Index(wxString(item));
+        ASSERT_NE(index, wxNOT_FOUND) << WStringToUtf8(item);
+        listing.GetGrid()->SetPropertyValue(key, static_cast<long>(row->GetChoices().GetValue(index)));
+    }
+    EXPECT_TRUE(listing.ApplyOptions());
+    EXPECT_EQ(detect.GetOption(L"INSTRUCTION").GetValue(), L"ГН-515");
+    EXPECT_EQ(detect.GetOption(L"PASSPORT").GetValue(), L"факт");
+    Close();
     // A registry without the row always passes.
     VOptionsDialog& other = Open(registry);
     EXPECT_TRUE(other.CheckOptions());

@@ -1,0 +1,190 @@
+#include "baselib/text/strlib.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <variant>
+
+namespace {
+
+// What a store holds: texts and counts by key.
+using VEntries = std::map<std::wstring, std::variant<std::wstring, std::int64_t>>;
+
+VEntries EntriesOf(const VMultiData& store, const std::vector<std::wstring>& keys)
+{
+    VEntries entries;
+    for (const std::wstring& key : keys)
+    {
+        const VMultiDataValue& value = store.Find(key);
+        if (value.type == MULTIDATA_STRING)
+            entries[key] = value.text;
+        else if (value.type == MULTIDATA_INT)
+            entries[key] = value.intValue;
+    }
+    return entries;
+}
+
+struct VKeyTreeCase
+{
+    const char* name;
+    bool xml;
+    std::wstring text;
+    // Every entry the store must hold besides "<formatImported>", and nothing else.
+    VEntries expected;
+};
+
+class KeyTreeImportTest : public ::testing::TestWithParam<VKeyTreeCase>
+{
+};
+
+TEST_P(KeyTreeImportTest, FlattensTheTree)
+{
+    const VKeyTreeCase& c = GetParam();
+    VMultiData store;
+    store.SetString(L"old", L"gone");
+    ASSERT_TRUE(c.xml ? store.ImportXml(c.text) : store.ImportJson(c.text)) << store.GetString(L"<errorMessage>", L"");
+    EXPECT_EQ(store.GetString(L"<formatImported>", L""), c.xml ? L"xml" : L"json");
+    EXPECT_EQ(store.GetCount(), c.expected.size() + 1);
+    std::vector<std::wstring> keys;
+    for (const auto& [key, value] : c.expected)
+        keys.push_back(key);
+    EXPECT_EQ(EntriesOf(store, keys), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeyTreeImportTest,
+    ::testing::Values(
+        VKeyTreeCase{"JsonArrayOfTwo", false,
+                     L"{\"common\": {\"route\": [{\"siteid\": \"17\"}, {\"siteid\": 18}]}}",
+                     {{L"common/route#0/siteid", L"17"},
+                      {L"common/route#1/siteid", L"18"},
+                      {L"common/route/<recCount>", std::int64_t(2)}}},
+        VKeyTreeCase{"JsonArrayOfOne", false, L"{\"common\": {\"route\": [{\"siteid\": \"17\"}]}}",
+                     {{L"common/route/siteid", L"17"}}},
+        VKeyTreeCase{"JsonBlanksNotStored", false, L"{\"a\": \"  \\t \", \"b\": \" x \", \"c\": \"\"}",
+                     {{L"b", L"x"}}},
+        VKeyTreeCase{"JsonByteOrderMark", false, L"\uFEFF{\"a\": {\"b\": \"Путь\"}}", {{L"a/b", L"Путь"}}},
+        VKeyTreeCase{"JsonSlashInName", false, L"{\"a/b\": \"1\", \"a\": {\"b\": \"2\"}}", {{L"a/b", L"2"}}},
+        VKeyTreeCase{"XmlRepeatedWithAttribute", true, L"<a><b x=\"7\">first</b><b>second</b></a>",
+                     {{L"a/b#0", L"first"},
+                      {L"a/b#0.x", L"7"},
+                      {L"a/b#1", L"second"},
+                      {L"a/b<recCount>", std::int64_t(2)}}},
+        VKeyTreeCase{"XmlTextAndChildren", true, L"<a>\n  text <c> 5 </c>\n</a>", {{L"a", L"text"}, {L"a/c", L"5"}}},
+        VKeyTreeCase{"XmlBlanksNotStored", true, L"<a><b>   </b><c/></a>", {}},
+        VKeyTreeCase{"XmlByteOrderMark", true, L"\uFEFF<a><b>1</b></a>", {{L"a/b", L"1"}}},
+        VKeyTreeCase{"XmlEscapesAndCdata", true, L"<a><b>x &amp; y</b><c><![CDATA[<z>]]></c></a>",
+                     {{L"a/b", L"x & y"}, {L"a/c", L"<z>"}}},
+        VKeyTreeCase{"XmlCp1251DeclarationOfWideText", true,
+                     L"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><d>Москва</d></r>", {{L"r/d", L"Москва"}}}),
+    [](const ::testing::TestParamInfo<VKeyTreeCase>& info) { return std::string(info.param.name); });
+
+struct VBrokenCase
+{
+    const char* name;
+    bool xml;
+    std::wstring text;
+};
+
+class KeyTreeBrokenTest : public ::testing::TestWithParam<VBrokenCase>
+{
+};
+
+TEST_P(KeyTreeBrokenTest, LeavesOnlyTheFormatAndTheError)
+{
+    const VBrokenCase& c = GetParam();
+    VMultiData store;
+    store.SetString(L"old", L"gone");
+    EXPECT_FALSE(c.xml ? store.ImportXml(c.text) : store.ImportJson(c.text));
+    EXPECT_EQ(store.GetCount(), 2u);
+    EXPECT_EQ(store.GetString(L"<formatImported>", L""), c.xml ? L"xml" : L"json");
+    EXPECT_FALSE(store.GetString(L"<errorMessage>", L"").empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, KeyTreeBrokenTest,
+    ::testing::Values(VBrokenCase{"JsonUnclosed", false, L"{\"a\": [1, 2"},
+                      VBrokenCase{"JsonEmpty", false, L""},
+                      VBrokenCase{"XmlUnclosed", true, L"<a><b>1</b>"},
+                      VBrokenCase{"XmlTwoRoots", true, L"<a/><b/>"},
+                      VBrokenCase{"JsonOverLimit", false, L"{\"a\": \"" + std::wstring(4100, L'x') + L"\"}"},
+                      VBrokenCase{"XmlOverLimit", true, L"<a>" + std::wstring(4100, L'x') + L"</a>"},
+                      // Cyrillic takes two bytes a letter: the limit counts bytes.
+                      VBrokenCase{"XmlOverLimitInBytes", true, L"<a>" + std::wstring(2100, L'ж') + L"</a>"}),
+    [](const ::testing::TestParamInfo<VBrokenCase>& info) { return std::string(info.param.name); });
+
+TEST(KeyTreeImportXml, RefusesADocumentTypeWithoutReadingItsEntities)
+{
+    const std::string secret = ::testing::TempDir() + "keytree_entity.txt";
+    FILE* file = fopen(secret.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    fputs("secret", file);
+    fclose(file);
+    for (const std::string& text :
+         {"<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + secret + "\">]><a><b>&e;</b></a>",
+          "<!DOCTYPE a [<!ENTITY % p SYSTEM \"file://" + secret + "\"> %p;]><a><b>1</b></a>",
+          std::string("<!DOCTYPE a SYSTEM \"http://127.0.0.1:1/a.dtd\"><a><b>1</b></a>"),
+          std::string("<!DOCTYPE a [<!ENTITY x \"xxxxxxxxxx\"><!ENTITY y \"&x;&x;&x;&x;\">]><a>&y;</a>")})
+    {
+        VMultiData store;
+        EXPECT_FALSE(store.ImportXmlBytes(text)) << text;
+        EXPECT_EQ(store.GetCount(), 2u) << text;
+        EXPECT_EQ(store.GetString(L"<errorMessage>", L""), L"Объявление типа документа (DTD) не допускается");
+        EXPECT_FALSE(store.ImportXml(Utf8ToWString(text))) << text;
+    }
+}
+
+TEST(KeyTreeImportXml, ReadsBytesByTheirDeclaration)
+{
+    // "Москва" in CP1251, then in UTF-8.
+    const std::string cp1251 = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><d>\xCC\xEE\xF1\xEA\xE2\xE0</d></r>";
+    const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><r><d>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0</d></r>";
+    const std::string bare = "<r><d>\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0</d></r>";
+    for (const std::string& text : {cp1251, utf8, bare})
+    {
+        VMultiData store;
+        ASSERT_TRUE(store.ImportXmlBytes(text)) << store.GetString(L"<errorMessage>", L"");
+        EXPECT_EQ(store.GetString(L"r/d", L""), L"Москва");
+        EXPECT_EQ(store.GetCount(), 2u);
+    }
+}
+
+TEST(KeyTreeRead, ReadsTextEntriesByType)
+{
+    VMultiData store;
+    ASSERT_TRUE(store.ImportJson(L"{\"one\": \"1\", \"yes\": \"true\", \"n\": \"12a\", \"x\": \"x\", \"neg\": \" -4\"}"));
+    store.SetInt(L"count", 5);
+
+    int number = -1;
+    EXPECT_TRUE(store.Read(L"n", &number, 99));
+    EXPECT_EQ(number, 12);
+    EXPECT_TRUE(store.Read(L"x", &number, 99));
+    EXPECT_EQ(number, 0);
+    EXPECT_TRUE(store.Read(L"neg", &number, 99));
+    EXPECT_EQ(number, -4);
+    EXPECT_FALSE(store.Read(L"missing", &number, 99));
+    EXPECT_EQ(number, 99);
+    EXPECT_FALSE(store.Read(L"count", &number, 98));
+    EXPECT_EQ(number, 98);
+    EXPECT_TRUE(store.Read(L"n", static_cast<int*>(nullptr), 0));
+    EXPECT_FALSE(store.Read(L"missing", static_cast<int*>(nullptr), 0));
+
+    bool flag = false;
+    EXPECT_TRUE(store.Read(L"one", &flag, false));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(store.Read(L"yes", &flag, true));
+    EXPECT_FALSE(flag);
+    EXPECT_FALSE(store.Read(L"missing", &flag, true));
+    EXPECT_TRUE(flag);
+
+    std::wstring text;
+    EXPECT_TRUE(store.Read(L"n", &text, L"d"));
+    EXPECT_EQ(text, L"12a");
+    EXPECT_FALSE(store.Read(L"missing", &text, L"d"));
+    EXPECT_EQ(text, L"d");
+}
+
+} // namespace
