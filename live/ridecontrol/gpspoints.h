@@ -4,17 +4,9 @@
 // they lie: one entry per whole metre of absolute coordinate. Only a window around the current
 // coordinate is kept, so that a day's ride does not grow the map without end.
 
-#include <map>
+#include "calclib/dataset/dataset.h"
 
-struct VGpsPoint
-{
-    double latitude = 0;
-    double longitude = 0;
-    double altitude = 0;
-    bool hasLatitude = false;
-    bool hasLongitude = false;
-    bool hasAltitude = false;
-};
+#include <map>
 
 class VGpsPointMap
 {
