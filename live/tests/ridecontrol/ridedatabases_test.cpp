@@ -1,7 +1,7 @@
 #include "live/ridecontrol/ridedatabases.h"
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "baselib/log/log.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "live/ride/ridedescr.h"
@@ -122,12 +122,19 @@ protected:
     {
         VLiveRideDescr ride;
         ride.route = std::move(route);
-        const VDebugLogCapture capture;
         const std::size_t mark = LogMark();
         ChooseRideDatabases(host, ride, databaseId, *progress.GetBox());
         lines = LogTextsSince(mark);
-        warnings = capture.LinesOf(LOG_LEVEL_WARN);
-        errors = capture.LinesOf(LOG_LEVEL_ERROR);
+        warnings.clear();
+        errors.clear();
+        for (std::size_t i = mark; i < VLog::Instance().GetRecordCount(); ++i)
+        {
+            const VLogRecord record = VLog::Instance().GetRecord(i);
+            if (record.GetLevel() == LOG_LEVEL_WARN)
+                warnings.push_back(record.GetText());
+            if (record.GetLevel() == LOG_LEVEL_ERROR)
+                errors.push_back(record.GetText());
+        }
         ExpectNoPasswordIn(lines);
         return ride;
     }
@@ -167,7 +174,7 @@ TEST_F(RideDatabasesTest, TheCurrentDatabasesIdentifierTakesOneConnection)
     EXPECT_TRUE(LogContains(lines, L"Выбрана текущая база: " + PathOf(first)));
     EXPECT_EQ(ride.route[0].database.databasePath, PathOf(first));
     EXPECT_EQ(ride.route[0].way->directionName, L"Тестовое направление");
-    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(errors, std::vector<std::wstring>{});
 }
 
 TEST_F(RideDatabasesTest, AnIdentifierOfTheThirdEntryGivesItToEveryFragment)
@@ -233,11 +240,12 @@ TEST_F(RideDatabasesTest, DefaultChoosesByWayAndTheNextSearchStartsWithTheLastFo
 
 TEST_F(RideDatabasesTest, AWayTwiceOverTheSameKilometresIsChosenAndNamedNotUnique)
 {
-    first.Run({"insert into adm_way (id, adm_direction_id, code) values (1003, 1001, '1')",
-               "insert into tpl_dist_section_period (id, adm_way_id, start_date, end_date) "
-               "values (1003, 1003, '2000-01-01', '9999-12-31')",
+    // The way's code is unique in its direction; a second current period of its stretches lists
+    // the way twice.
+    first.Run({"insert into tpl_dist_section_period (id, adm_way_id, start_date, end_date) "
+               "values (9001, 1001, '2020-01-01', '9999-12-31')",
                "insert into tpl_dist_section (id, tpl_dist_section_period_id, adm_distantion_id, start_km, start_m, "
-               "end_km, end_m) values (1005, 1003, 1001, 10, 1, 15, 500)"});
+               "end_km, end_m) values (9001, 9001, 1001, 10, 1, 15, 500)"});
     const VLiveRideDescr ride = Choose(DEFAULT_DATABASE_ID, {Fragment(L"90001", 11, 14)});
     EXPECT_EQ(ride.route[0].database.name, L"Первая");
     EXPECT_TRUE(LogContains(warnings, L"90001-1 () 11 км 0 м - 14 км 0 м: не уникальная запись"));
