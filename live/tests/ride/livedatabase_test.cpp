@@ -2,40 +2,13 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "live/tests/fixtures/productdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/tests/fixtures/peertestsettings.h"
 
 #include <gtest/gtest.h>
-
-namespace
-{
-
-// The product account with a password that no log line or message may hold.
-VDatabaseAccounts SecretAccounts()
-{
-    VDatabaseAccounts accounts = DatabaseAccounts();
-    accounts.applicationPassword = "pw-Live-3";
-    return accounts;
-}
-
-void ExpectNoPasswordIn(const std::vector<std::wstring>& lines)
-{
-    for (const std::wstring& line : lines)
-        EXPECT_EQ(line.find(L"pw-Live-3"), std::wstring::npos) << line;
-}
-
-// A copy of the schema database as the database editor's installation leaves it for the product
-// account.
-class VProductDatabase : public VMeasurementDatabase
-{
-public:
-    VProductDatabase() { Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser}); }
-};
-
-} // namespace
 
 TEST(LiveDatabaseTest, AnEmbeddedCopyAttachesAsTheProductAccount)
 {
@@ -85,7 +58,7 @@ TEST(LiveDatabaseTest, AFailedConnectionThrowsWithoutThePasswordAndStaysDetached
             failure = Utf8ToWString(e.what());
         }
         EXPECT_NE(failure, L"no exception");
-        EXPECT_EQ(failure.find(L"pw-Live-3"), std::wstring::npos) << failure;
+        ExpectNoPasswordIn({failure});
         EXPECT_FALSE(database.IsConnected());
         ExpectNoPasswordIn(LogTextsSince(mark));
     }
