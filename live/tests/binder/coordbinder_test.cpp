@@ -15,7 +15,7 @@ constexpr std::uint16_t KM_POST = 0x0040;
 constexpr std::uint16_t STATION = 0x0010;
 constexpr std::uint16_t BRIDGE = 0x0004;
 
-// Km 11 of the fixture way runs from 11001 to 12001 over its metres 0 to 1000; km 13 starts at
+// Km 11 of the fixture way runs from 11001 to 12001 over its metres 1 to 1001; km 13 starts at
 // 13200 with metre 1 and is 900 m long.
 constexpr double KM11 = 11001;
 
@@ -100,20 +100,45 @@ protected:
     std::vector<VStartPoint> bound;
 };
 
+// Kms 1 and 2 of 1000 m each, counted from metre 0, over 0 to 2000.
+VAprinfo StandardKms()
+{
+    std::vector<VAprinfoKmRecord> kms(2);
+    for (std::size_t i = 0; i < kms.size(); ++i)
+    {
+        kms[i].km = std::int32_t(i + 1);
+        kms[i].base = 1000.0 * double(i);
+        kms[i].end = kms[i].base + 1000;
+        kms[i].len = 1000;
+    }
+    VAprinfo aprinfo;
+    aprinfo.SetKmList(kms);
+    return aprinfo;
+}
+
 TEST_F(CoordBinderTest, AKmPostBindsAtTheNearerEndOfItsKm)
 {
+    const VAprinfo standard = StandardKms();
     struct Case
     {
+        const char* name;
+        const VAprinfo& aprinfo;
+        double sectionStart;
         int pressedAt;
         double start;
         VWayCoord way;
     };
-    for (const Case& c : {Case{600, 12001, {11, 1001}}, Case{500, 11001, {11, 0}}})
+    const std::vector<Case> cases{
+        {"past the middle", standard, 0, 600, 1000, {1, 1001}},
+        {"at the middle", standard, 0, 500, 0, {1, 0}},
+        {"a km counted from metre 1", Aprinfo(), KM11, 600, 12001, {11, 1002}},
+    };
+    for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.pressedAt);
+        SCOPED_TRACE(c.name);
         asked.clear();
         VCoordBinder binder(settings, links);
-        Start(binder, 0, true);
+        binder.StartSection(c.aprinfo, 0, c.sectionStart, c.sectionStart + 1000, 1, false, true);
         VFeed feed{binder};
         feed.Metres(0, c.pressedAt - 1);
         EXPECT_EQ(binder.GetHeldCount(), std::size_t(c.pressedAt));
