@@ -72,6 +72,8 @@ protected:
             return VStartPointAnswer::CONFIRMED;
         };
         links.bound = [this](const VStartPoint& point) { bound.push_back(point); };
+        // Loaded before a case captures the log: the loading has its own records.
+        Aprinfo();
     }
 
     const VAprinfo& Aprinfo()
