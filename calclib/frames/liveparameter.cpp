@@ -355,6 +355,13 @@ VLiveParameter::VLiveParameter(const VLiveImportedParameter& sample) : VLivePara
     raZazorRight = blank.raZazorRight;
 }
 
+bool VLiveParameter::IsAtObject(std::int32_t kind) const
+{
+    // The mark flags of the km post, station, switch, picket and bridge, by kind.
+    static constexpr std::array<std::size_t, 5> flags{6, 3, 4, 5, 1};
+    return kind >= 0 && std::size_t(kind) < flags.size() && marks.flags.Get(flags[std::size_t(kind)]);
+}
+
 void VLiveParameter::SwapSides()
 {
     Negate(level);

@@ -235,6 +235,9 @@ public:
     // values before, counts and flags. Gauges, short irregularities, rail lengths, axle boxes and
     // vertical wears stay.
     void SwapSides();
+    // The operator marked the object of the kind at this frame: 0 a km post, 1 a station, 2 a
+    // switch, 3 a picket, 4 a bridge; false for any other kind.
+    bool IsAtObject(std::int32_t kind) const;
 
     // The level weight for a curve side: 0 none, -1 left, +1 right.
     VLiveChannelValue& LevelWeight(std::int32_t side) { return levelWeights.at(std::size_t(side + 1)); }
@@ -250,6 +253,10 @@ public:
     std::optional<VSourceContext> sourceContext;
     VWayCoord wayCoord;
     std::uint8_t reservedFlag = 0;
+    // 1 when the way-marker correction moved the coordinate at the binding.
+    std::uint8_t coordCorrected = 0;
+    // The route fragment the frame was bound in.
+    std::int32_t routeSection = 0;
     // -1 decreasing coordinates, 1 increasing, 0 unknown.
     std::int32_t moveDirection = 0;
     std::int32_t currentMoveDirection = 0;

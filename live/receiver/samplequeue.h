@@ -27,6 +27,20 @@ public:
         std::lock_guard lock(mutex);
         return append(samples);
     }
+    // Hands the samples at the front to put one by one under the mutex, removing each, until the
+    // queue is empty or put returns false (the sample it was given is removed all the same).
+    template <class F>
+    void Transfer(F&& put)
+    {
+        std::lock_guard lock(mutex);
+        while (!samples.empty())
+        {
+            const bool more = put(samples.front());
+            samples.pop_front();
+            if (!more)
+                return;
+        }
+    }
     void Clear();
 
 private:
