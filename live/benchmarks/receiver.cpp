@@ -42,11 +42,9 @@
 
 namespace {
 
-using namespace std::chrono_literals;
-
-// The sender: reads the frames file, builds the whole stream (the frames in turn, the path of
-// frame i set to 0.25 i), names its port and sends it to the one connection, as fast as the
-// socket takes it or paced, then closes. It keeps off the receiver's processor.
+// The sender: names its port, reads the frames file, builds the whole stream (the frames in turn,
+// the path of frame i set to 0.25 i) and sends it to the one connection, as fast as the socket
+// takes it or paced, then closes. It keeps off the receiver's processor.
 const char* const SENDER = R"(
 import os, socket, struct, sys, time
 frames_file, count, rate, path_offset, avoid = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])
@@ -54,15 +52,18 @@ try:
     os.sched_setaffinity(0, os.sched_getaffinity(0) - {avoid} or os.sched_getaffinity(0))
 except OSError:
     pass
-base = open(frames_file, 'rb').read()
-n = len(base) // 512
-stream = bytearray(base * (count // n + 1))[:count * 512]
-for i in range(count):
-    struct.pack_into('<d', stream, i * 512 + path_offset, 0.25 * i)
 server = socket.socket()
 server.bind(('127.0.0.1', 0))
 server.listen(1)
 print(server.getsockname()[1], flush=True)
+base = open(frames_file, 'rb').read()
+n = len(base) // 512
+stream = bytearray(count * 512)
+for first in range(0, count, n):
+    m = min(n, count - first)
+    stream[first * 512:(first + m) * 512] = base[:m * 512]
+for i in range(count):
+    struct.pack_into('<d', stream, i * 512 + path_offset, 0.25 * i)
 connection, _ = server.accept()
 view = memoryview(stream)
 if rate > 0:
@@ -200,21 +201,27 @@ VRun Receive(std::size_t count, double rate)
     VRun run;
     std::deque<VLiveImportedParameter> samples;
     std::size_t next = 0;
-    const double cpuBefore = ProcessCpuSeconds();
-    const double drainBefore = ThreadCpuSeconds();
-    const auto start = std::chrono::steady_clock::now();
-    // Bounded: a stream that stops short ends the run with the frames it gave.
-    const auto deadline = start + std::chrono::seconds(60) +
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120) +
                           std::chrono::duration_cast<std::chrono::seconds>(
                               std::chrono::duration<double>(rate > 0 ? double(count) / rate : 0.0));
     if (!receiver.StartReceiving(VLiveRideDescr(), settings))
         throw std::runtime_error("the receiver did not start");
+    // Timed from the first frames taken: the sender builds its stream after it is connected.
+    double cpuBefore = 0;
+    double drainBefore = 0;
+    std::chrono::steady_clock::time_point start;
     while (next < count && std::chrono::steady_clock::now() < deadline)
     {
         if (receiver.GetQueue().Take(samples) == 0)
         {
-            std::this_thread::sleep_for(rate > 0 ? 1ms : 50us);
+            std::this_thread::sleep_for(std::chrono::microseconds(rate > 0 ? 1000 : 50));
             continue;
+        }
+        if (run.received == 0)
+        {
+            start = std::chrono::steady_clock::now();
+            cpuBefore = ProcessCpuSeconds();
+            drainBefore = ThreadCpuSeconds();
         }
         for (const VLiveImportedParameter& sample : samples)
         {

@@ -154,7 +154,6 @@ private:
     std::vector<VLoadingState>& states;
 };
 
-
 } // namespace
 
 TEST_F(ReportFrameDatabaseTest, AtStartTheFrameAttachesAndFillsTheTreesAndBothTripLists)
