@@ -9,8 +9,9 @@
 // Runs: the decoding from memory; the stream as fast as it goes (--frames=N, default 10^6); the
 // stream paced at 333 frames a second for --paced_seconds (default 10), which reports the CPU
 // share of the receiver's thread and of the draining one. The summary gives the frames a second
-// of each, the receiving rate's ratio to the decoding rate (target: at least 200,000 frames a
-// second) and the frames missing or doubled (target: none).
+// of each by wall time and per processor second (what a loaded machine leaves of the one core
+// shows in the difference), the receiving rate's ratio to the decoding rate (target: at least
+// 200,000 frames a second) and the frames missing or doubled (target: none).
 
 #include "calclib/frames/framedecoder.h"
 #include "calclib/frames/liveparameter.h"
@@ -101,6 +102,9 @@ struct VRun
     std::size_t received = 0;
     std::size_t missing = 0;
     std::size_t doubled = 0;
+    // Processor seconds of the receiving process (all its threads) over the run, and the shares
+    // of the wall time of the receiver's thread and of the draining one.
+    double processorSeconds = 0;
     double receiverCpu = 0;
     double drainCpu = 0;
     bool done = false;
@@ -246,6 +250,7 @@ VRun Receive(std::size_t count, double rate)
     receiver.StopReceiving();
     run.missing += count - next;
     run.framesPerSecond = double(run.received) / seconds;
+    run.processorSeconds = cpu;
     run.drainCpu = drain / seconds;
     run.receiverCpu = (cpu - drain) / seconds;
     run.done = true;
@@ -260,6 +265,7 @@ void BM_DecodeFromMemory(benchmark::State& state)
     for (auto _ : state)
     {
         VLiveImportedParameter sample;
+        const double processorBefore = ThreadCpuSeconds();
         const auto start = std::chrono::steady_clock::now();
         for (std::size_t i = 0; i < count; ++i)
         {
@@ -269,6 +275,7 @@ void BM_DecodeFromMemory(benchmark::State& state)
             benchmark::DoNotOptimize(sample);
         }
         const double seconds = Seconds(std::chrono::steady_clock::now() - start);
+        Results().decoding.processorSeconds = ThreadCpuSeconds() - processorBefore;
         state.SetIterationTime(seconds);
         Results().decoding.framesPerSecond = double(count) / seconds;
         Results().decoding.received = count;
@@ -354,14 +361,21 @@ int main(int argc, char** argv)
     const VResults& results = Results();
     std::cout << "receiving process on processor " << results.cpu << '\n';
     if (results.decoding.done)
-        std::cout << "decoding from memory: " << results.decoding.framesPerSecond << " frames/s\n";
+        std::cout << "decoding from memory: " << results.decoding.framesPerSecond << " frames/s, "
+                  << double(results.decoding.received) / results.decoding.processorSeconds
+                  << " frames a processor second\n";
     if (results.fast.done)
     {
         std::cout << "receiving as fast as sent: " << results.fast.framesPerSecond << " frames/s (target 200000), "
                   << results.fast.received << " frames, missing " << results.fast.missing << ", doubled "
-                  << results.fast.doubled;
+                  << results.fast.doubled << "; " << double(results.fast.received) / results.fast.processorSeconds
+                  << " frames a processor second";
         if (results.decoding.done)
-            std::cout << "; receiving/decoding " << results.fast.framesPerSecond / results.decoding.framesPerSecond;
+            std::cout << "; receiving/decoding " << results.fast.framesPerSecond / results.decoding.framesPerSecond
+                      << " by wall time, "
+                      << (double(results.fast.received) / results.fast.processorSeconds) /
+                             (double(results.decoding.received) / results.decoding.processorSeconds)
+                      << " by processor time";
         std::cout << '\n';
     }
     if (results.paced.done)
