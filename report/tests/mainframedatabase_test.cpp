@@ -1,20 +1,26 @@
-// The report main frame over a private copy of the fixture database.
+// The report main frame over a private copy of the fixture database, and over the evaluation
+// program's sample where a case needs real trips.
 
 #include "report/tests/mainframewindow.h"
 
 #include "report/reportpackages.h"
+#include "report/tests/samplehome.h"
 #include "baselib/core/version.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/roadtree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
+#include "uilib/tripfiles/trailinfodialog.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/popupmenu.h"
@@ -27,9 +33,11 @@
 #include <wx/checkbox.h>
 #include <wx/datectrl.h>
 #include <wx/combobox.h>
+#include <wx/textdlg.h>
 #include <wx/uiaction.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -64,6 +72,86 @@ protected:
     void SetVersion(int version) const { db.Run({"update srv_version set version = " + std::to_string(version)}); }
 
     VMeasurementDatabase db;
+};
+
+// The frame over the evaluation program's sample, made by its own code for each case with its
+// trips entered: the active entry of ".databases" names its database and its trips folder.
+class ReportFrameSampleTest : public VReportFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        VReportFrameTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        ASSERT_NO_THROW(sample = std::make_unique<VReportSampleHome>());
+        rows = VReportSampleHome::Connect(sample->GetDatabase());
+        WriteConfig(".databases", WStringToUtf8(L"Database=Пример;;" + FromFsPath(sample->GetDatabase()) + L";" +
+                                                FromFsPath(sample->GetTrips()) + L"\n"));
+    }
+
+    void TearDown() override
+    {
+        VReportFrameTest::TearDown();
+        if (rows)
+            rows->Disconnect();
+    }
+
+    std::int64_t Count(const std::string& sql) const
+    {
+        VTransactionGuard transaction(*rows, true);
+        VIBDataHandlerParameter result;
+        rows->ExecuteQuery(transaction.Get(), sql, result);
+        transaction.Commit();
+        return result.GetValue(0, 0).GetInt64();
+    }
+
+    std::unique_ptr<VReportSampleHome> sample;
+    std::shared_ptr<VIBDatabase> rows;
+};
+
+// The file names of the shown rows of a trip list.
+std::vector<std::wstring> ShownFiles(const VTrailListCtrl& list)
+{
+    std::vector<std::wstring> files;
+    for (const auto& trail : list.GetShownRows().Items())
+        files.push_back(trail->file.GetName());
+    return files;
+}
+
+// What the frame held at one message of its loading window.
+struct VLoadingState
+{
+    std::wstring message;
+    std::size_t directions = 0;
+    std::size_t roads = 0;
+    std::size_t stations = 0;
+    std::uint64_t mainTrips = 0;
+    std::uint64_t stationTrips = 0;
+};
+
+// A progress window that notes, at each message, what the frame being built holds.
+class VLoadingWatch : public VRecordingProgress
+{
+public:
+    explicit VLoadingWatch(std::vector<VLoadingState>& states) : states(states) {}
+
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        VRecordingProgress::SetMessage(level, text);
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<ReportMainFrame*>(window);
+                frame != nullptr && frame->GetDirectionTree() != nullptr && frame->GetRoadTree() != nullptr &&
+                frame->GetStationTree() != nullptr && frame->GetTrailList() != nullptr &&
+                frame->GetStationTrailList() != nullptr)
+                states.push_back({text, Children(*frame->GetDirectionTree()).size(),
+                                  Children(*frame->GetRoadTree()).size(), Children(*frame->GetStationTree()).size(),
+                                  frame->GetTrailList()->GetAllRows().Count(),
+                                  frame->GetStationTrailList()->GetAllRows().Count()});
+    }
+
+private:
+    std::vector<VLoadingState>& states;
 };
 
 } // namespace
@@ -314,7 +402,7 @@ TEST_F(ReportFrameDatabaseTest, ThePackageListOpenAndTheSaveDialogLookAsReviewed
     EXPECT_EQ(f.GetPackageList()->GetCount(), 3u);
 }
 
-TEST_F(ReportFrameDatabaseTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDates)
+TEST_F(ReportFrameSampleTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDates)
 {
     ReportMainFrame& f = OpenFrame();
     VTrailListCtrl& list = *f.GetTrailList();
@@ -417,7 +505,7 @@ TEST_F(ReportFrameDatabaseTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadBy
         EXPECT_NE(std::find(trail->roadCodes.begin(), trail->roadCodes.end(), code), trail->roadCodes.end());
 }
 
-TEST_F(ReportFrameDatabaseTest, TheTripMenuOpensOverTheRowTheRightButtonSelected)
+TEST_F(ReportFrameSampleTest, TheTripMenuOpensOverTheRowTheRightButtonSelected)
 {
     ReportMainFrame& f = OpenFrame();
     VTrailListCtrl& list = *f.GetTrailList();
@@ -448,4 +536,157 @@ TEST_F(ReportFrameDatabaseTest, TheTripMenuOpensOverTheRowTheRightButtonSelected
     ASSERT_TRUE(opened);
     // The row under the button alone, selected before the menu opened.
     EXPECT_EQ(selectedWhenOpen, std::vector<long>{1});
+}
+
+// Two names that differ only in case are two packages: saved one after the other from the frame's
+// button and its name dialog, neither replaces the other and no question is asked.
+TEST_F(ReportFrameDatabaseTest, NamesDifferingOnlyInCaseAreTwoPackages)
+{
+    ReportMainFrame& f = OpenFrame();
+    VReportTemplateTree& tree = *f.GetTemplateTree();
+    const std::vector<wxTreeItemId> groups = tree.GetGroupItems();
+    ASSERT_GE(groups.size(), 2u);
+    const auto saveAs = [&](const std::wstring& name) {
+        bool named = false;
+        RunShownModalSteps({{L"Сохранение",
+                             [&](wxDialog& dialog) {
+                                 dynamic_cast<wxTextEntryDialog&>(dialog).SetValue(name);
+                                 Press(dialog, wxID_OK);
+                                 named = true;
+                             }}},
+                           [&] { Press(f, ReportMainFrame::ID_SAVE_PACKAGE); });
+        EXPECT_TRUE(named) << WStringToUtf8(name);
+    };
+    tree.SetChecked(tree.GetReportItems(groups.front()).front(), true);
+    const std::wstring first = tree.GetCheckedText().ToStdWstring();
+    saveAs(L"Акт");
+    tree.SetChecked(tree.GetReportItems(groups.front()).front(), false);
+    tree.SetChecked(tree.GetReportItems(groups.back()).front(), true);
+    const std::wstring second = tree.GetCheckedText().ToStdWstring();
+    ASSERT_NE(first, second);
+    saveAs(L"акт");
+
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    ASSERT_EQ(f.GetPackageList()->GetCount(), 3u);
+    EXPECT_EQ(f.GetPackageList()->GetString(1).ToStdWstring(), L"Акт");
+    EXPECT_EQ(f.GetPackageList()->GetString(2).ToStdWstring(), L"акт");
+    EXPECT_EQ(f.GetPackageList()->GetSelection(), 2);
+    const std::string report = "\n" + ReadConfig(".report");
+    EXPECT_NE(report.find("\nPackage1=Акт|" + WStringToUtf8(first) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("\nPackage2=акт|" + WStringToUtf8(second) + "\n"), std::string::npos) << report;
+
+    // Choosing the first ticks its own forms again.
+    f.GetPackageList()->SetSelection(1);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, ReportMainFrame::ID_PACKAGE_LIST);
+    chosen.SetInt(1);
+    chosen.SetEventObject(f.GetPackageList());
+    f.GetPackageList()->GetEventHandler()->ProcessEvent(chosen);
+    EXPECT_EQ(tree.GetCheckedText().ToStdWstring(), first);
+}
+
+
+// The selection lists are filled in their order: the direction tree under the loading window,
+// the road and station trees, then the main trip list and last the station trip list.
+TEST_F(ReportFrameSampleTest, TheSelectionListsAreLoadedInTheirOrder)
+{
+    std::vector<VLoadingState> states;
+    VReportFrameSetup setup = FrameSetup();
+    setup.progress = [&states](unsigned, const std::wstring&, bool) -> std::unique_ptr<VProgressInterface> {
+        return std::make_unique<VLoadingWatch>(states);
+    };
+    ReportMainFrame& f = OpenFrame(setup);
+    const auto first = [&states](const std::wstring& text) {
+        return std::find_if(states.begin(), states.end(),
+                            [&text](const VLoadingState& state) { return state.message.rfind(text, 0) == 0; });
+    };
+    const auto directions = first(L"Загрузка главных путей");
+    const auto trips = first(L"Получение списка проездов из базы");
+    ASSERT_NE(directions, states.end());
+    ASSERT_NE(trips, states.end());
+    const auto stationTrips = std::find_if(std::next(trips), states.end(), [](const VLoadingState& state) {
+        return state.message == L"Получение списка проездов из базы";
+    });
+    ASSERT_NE(stationTrips, states.end());
+    EXPECT_LT(directions, trips);
+    // The direction tree first: nothing else loaded yet.
+    EXPECT_EQ(directions->roads, 0u);
+    EXPECT_EQ(directions->stations, 0u);
+    EXPECT_EQ(directions->mainTrips, 0u);
+    // The trees before the trip lists.
+    EXPECT_GT(trips->directions, 0u);
+    EXPECT_EQ(trips->roads, std::size_t(Count("select count(*) from adm_road")));
+    EXPECT_GT(trips->stations, 0u);
+    EXPECT_EQ(trips->mainTrips, 0u);
+    EXPECT_EQ(trips->stationTrips, 0u);
+    // The main list before the station list.
+    EXPECT_EQ(stationTrips->mainTrips, std::uint64_t(Count("select count(*) from msr_trail")));
+    EXPECT_EQ(stationTrips->stationTrips, 0u);
+    EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), std::uint64_t(Count("select count(*) from stw_trail")));
+}
+
+// Over the sample the lists hold its trips: every main-way trip in the main list, the station
+// trip in the station list; the road page follows the selected road by its code.
+TEST_F(ReportFrameSampleTest, TheListsHoldTheSampleTripsAndTheRoadPageFollowsTheRoad)
+{
+    ReportMainFrame& f = OpenFrame();
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    std::vector<std::wstring> main;
+    std::vector<std::wstring> station;
+    for (const std::string& name : SampleTripNames())
+        (name.ends_with(".r6f") ? station : main).push_back(Utf8ToWString(name));
+    std::vector<std::wstring> listed = ShownFiles(*f.GetTrailList());
+    std::sort(listed.begin(), listed.end());
+    std::sort(main.begin(), main.end());
+    EXPECT_EQ(listed, main);
+    EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), station.size());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    // The road of the first trip, selected on the road page.
+    ASSERT_FALSE(f.GetTrailList()->GetAllRows().Items().empty());
+    ASSERT_FALSE(f.GetTrailList()->GetAllRows().Items().front()->roadCodes.empty());
+    const std::wstring code = f.GetTrailList()->GetAllRows().Items().front()->roadCodes.front();
+    f.GetNotebook()->SetSelection(1);
+    FlushWindows();
+    VRoadTree& roads = *f.GetRoadTree();
+    wxTreeItemIdValue cookie;
+    wxTreeItemId road = roads.GetFirstChild(roads.GetRootItem(), cookie);
+    while (road.IsOk() && dynamic_cast<VRoadTree::VRoadItemData*>(roads.GetItemData(road))->GetValues().code != code)
+        road = roads.GetNextChild(roads.GetRootItem(), cookie);
+    ASSERT_TRUE(road.IsOk()) << WStringToUtf8(code);
+    roads.SelectItem(road);
+    FlushWindows();
+    std::size_t onTheRoad = 0;
+    for (const auto& trail : f.GetTrailList()->GetAllRows().Items())
+        onTheRoad += std::count(trail->roadCodes.begin(), trail->roadCodes.end(), code) > 0 ? 1 : 0;
+    // The sample's track lies on one road: the main trips are all there.
+    EXPECT_EQ(onTheRoad, main.size());
+    EXPECT_EQ(f.GetTrailList()->GetShownRows().Count(), onTheRoad);
+}
+
+// "Информация о поездке" over one selected trip of the sample shows the trip's information with
+// the count of its joint ratings, "Комплексная оценка стыка: N записей".
+TEST_F(ReportFrameSampleTest, TheTripInformationCountsTheJointRatingsOfTheTrip)
+{
+    const std::wstring file = L"2026_11_17_way1_wear.t6f";
+    ReportMainFrame& f = OpenFrame();
+    VTrailListCtrl& list = *f.GetTrailList();
+    const std::vector<std::wstring> shown = ShownFiles(list);
+    const auto row = std::find(shown.begin(), shown.end(), file);
+    ASSERT_NE(row, shown.end());
+    list.SetItemState(long(row - shown.begin()), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const std::int64_t ratings =
+        Count("select count(g.id) from msr_railgap g join msr_trail t on t.id = g.msr_trail_id where t.filename = '" +
+              WStringToUtf8(file) + "'");
+    VInfoRows info;
+    RunShownModalSteps({{L"Информация о проезде: " + file,
+                         [&](wxDialog& dialog) {
+                             info = dynamic_cast<VTrailInfoDialog&>(dialog).GetRows();
+                             dialog.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] { Command(38); });
+    const std::wstring expected = L"Комплексная оценка стыка: " + std::to_wstring(ratings) + L" записей";
+    EXPECT_NE(std::find_if(info.begin(), info.end(), [&](const auto& line) { return line.text == expected; }),
+              info.end())
+        << WStringToUtf8(expected);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }

@@ -3,6 +3,7 @@
 // every table compared with rows read by queries of the test's own.
 
 #include "report/reportbuilding.h"
+#include "report/tests/samplehome.h"
 
 #include "admin/sample/sample.h"
 #include "baselib/core/exception.h"
@@ -104,19 +105,10 @@ protected:
     static void SetUpTestSuite()
     {
         options = std::make_unique<VLoadedOptions>();
-        home = std::make_unique<VScratchFolder>();
-        try
-        {
-            VSamplePlace place{home->GetPath() / "Sledix3", home->GetPath() / "Sledix3" / "config" / ".databases",
-                               fs::path(SLEDIX_SOURCE_DIR) / "sql", true};
-            sample = MakeSample(place).folder;
-            // The copy that the cases which add rows change; the sample itself stays as made.
-            fs::copy_file(SampleDatabase(sample), home->GetPath() / "copy.fdb");
-        }
-        catch (const VException& e)
-        {
-            throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
-        }
+        home = std::make_unique<VReportSampleHome>();
+        sample = home->GetFolder();
+        // The copy that the cases which add rows change; the sample itself stays as made.
+        home->Copy("copy.fdb");
         database = Connect(SampleDatabase(sample));
     }
     static void TearDownTestSuite()
@@ -127,12 +119,7 @@ protected:
         options.reset();
     }
 
-    static std::shared_ptr<VIBDatabase> Connect(const fs::path& file)
-    {
-        auto connection = std::make_shared<VIBDatabase>();
-        connection->Connect("", file.string().c_str(), "SYSDBA", "", true);
-        return connection;
-    }
+    static std::shared_ptr<VIBDatabase> Connect(const fs::path& file) { return VReportSampleHome::Connect(file); }
     static std::shared_ptr<VXMLReportBuilder> Form(const std::string& file)
     {
         auto form = std::make_shared<VXMLReportBuilder>(true);
@@ -214,7 +201,7 @@ protected:
         return rows;
     }
 
-    static fs::path Copy() { return home->GetPath() / "copy.fdb"; }
+    static fs::path Copy() { return home->Copy("copy.fdb"); }
     static std::wstring TripId(const std::wstring& name)
     {
         return Rows(*database, "select id from msr_trail where filename = '" + WStringToUtf8(name) + "'").at(0).at(0);
@@ -239,7 +226,7 @@ protected:
     }
 
     static std::unique_ptr<VLoadedOptions> options;
-    static std::unique_ptr<VScratchFolder> home;
+    static std::unique_ptr<VReportSampleHome> home;
     static fs::path sample;
     static std::shared_ptr<VIBDatabase> database;
     VScratchFolder scratch;
@@ -247,7 +234,7 @@ protected:
 };
 
 std::unique_ptr<VLoadedOptions> ReportFormsTest::options;
-std::unique_ptr<VScratchFolder> ReportFormsTest::home;
+std::unique_ptr<VReportSampleHome> ReportFormsTest::home;
 fs::path ReportFormsTest::sample;
 std::shared_ptr<VIBDatabase> ReportFormsTest::database;
 

@@ -1,0 +1,63 @@
+#pragma once
+
+// The evaluation program's sample, made by its own code with its trips entered and its repair
+// project, in a scratch home of its own: the report tests' database over real trips. A case that
+// adds rows works on a copy (Copy), the sample stays as made. The options of the detection and
+// the calculation are held loaded while the sample is made.
+
+#include "admin/sample/sample.h"
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "dblib/connection/database.h"
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+class VReportSampleHome
+{
+public:
+    // Throws std::runtime_error with the maker's whole description when the sample cannot be made.
+    VReportSampleHome()
+    {
+        const VLoadedOptions options;
+        try
+        {
+            folder = MakeSample({GetRoot(), GetRoot() / "config" / ".databases",
+                                 std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql", true})
+                         .folder;
+        }
+        catch (const VException& e)
+        {
+            throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
+        }
+    }
+
+    // The user's data folder that holds the sample folder and the database list.
+    std::filesystem::path GetRoot() const { return home / "Sledix3"; }
+    const std::filesystem::path& GetFolder() const { return folder; }
+    std::filesystem::path GetDatabase() const { return SampleDatabase(folder); }
+    std::filesystem::path GetTrips() const { return folder / "trips"; }
+    // A copy of the sample database of the name beside the sample, made once.
+    std::filesystem::path Copy(const std::string& name) const
+    {
+        const std::filesystem::path copy = home / name;
+        if (!std::filesystem::exists(copy))
+            std::filesystem::copy_file(GetDatabase(), copy);
+        return copy;
+    }
+
+    static std::shared_ptr<VIBDatabase> Connect(const std::filesystem::path& file)
+    {
+        auto connection = std::make_shared<VIBDatabase>();
+        connection->Connect("", file.string().c_str(), "SYSDBA", "", true);
+        return connection;
+    }
+
+private:
+    VScratchFolder home;
+    std::filesystem::path folder;
+};
