@@ -203,6 +203,8 @@ public:
     double GetLightRailAllowance(double x) const;
     std::wstring GetPchShortName(double x) const;
     std::wstring GetPchName(double x) const;
+    // The ПЧ code text of the distance at x, empty outside every distance.
+    std::wstring GetPchCode(double x) const;
     std::wstring GetRoadName(double x) const;
     std::wstring GetRoadCode(double x) const;
     bool IsInsideDirection(double x) const;

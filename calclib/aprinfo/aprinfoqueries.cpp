@@ -316,6 +316,11 @@ std::wstring VAprinfo::GetPchName(double x) const
     return ValueAt(pchList, x, std::wstring(OutsideDirection), &VAprinfoDistRecord::pchName);
 }
 
+std::wstring VAprinfo::GetPchCode(double x) const
+{
+    return ValueAt(pchList, x, std::wstring(), &VAprinfoDistRecord::pchCode);
+}
+
 std::wstring VAprinfo::GetRoadName(double x) const
 {
     return ValueAt(pchList, x, std::wstring(OutsideDirection), &VAprinfoDistRecord::roadName);

@@ -261,6 +261,19 @@ public:
     std::uint8_t meansWritten = 0;
     std::uint16_t reservedWord = 0;
     std::uint8_t reservedTail = 0;
+    // The binding of a ride's frame: absCoord is the binder's coordinate before the binding
+    // correction, boundCoord the one after it (wayCoord is of boundCoord), bindingCorrected 1 when
+    // the correction was applied.
+    double boundCoord = 0;
+    std::uint8_t bindingCorrected = 0;
+    // -1 when the measuring computer's coordinate (path) fell since the previous frame, else +1;
+    // moveDirection is the same by absCoord.
+    std::int32_t pathDirection = 0;
+    // +1, -1, or 0 for a speed of 0 or no number.
+    std::int32_t speedSign = 0;
+    // The a-priori route-change value at the coordinate and the binder's section index.
+    std::int32_t routeChangeMark = 0;
+    std::int32_t routeSection = 0;
 
 private:
     std::array<VLiveChannelValue, DERIVED_COUNT> derived;
