@@ -93,6 +93,8 @@ void BM_RideFrameSteps(benchmark::State& state)
     VHostInfo identifiers;
     identifiers.secondText = L"{4D1C2E7A-0000-4000-8000-000000000001}";
     identifiers.thirdText = L"{4D1C2E7A-0000-4000-8000-000000000002}";
+    const std::wstring vps = L"ВПС-012";
+    const std::wstring vpsVekton = L"V012";
     for (auto _ : state)
     {
         VLiveParameter made = Template();
@@ -104,6 +106,8 @@ void BM_RideFrameSteps(benchmark::State& state)
             analyser.SetRideIdentifiers(identifiers);
             analyser.UpdateDirections();
             analyser.UpdateLocation(way);
+            benchmark::DoNotOptimize(analyser.BuildAnswer(i, 1, made.speed));
+            benchmark::DoNotOptimize(analyser.BuildAnswerX(i, 1, made.speed, vps, vpsVekton, 12, 34, way));
             benchmark::DoNotOptimize(analyser.BuildExchangePacket(i));
         }
     }

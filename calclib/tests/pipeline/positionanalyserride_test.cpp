@@ -1,10 +1,11 @@
 // The position analyser on a ride's bound frames: the directions of a frame, the route-change
 // test, and the coordinate packet, whose expected bytes each test writes field by field.
 
-#include "calclib/pipeline/positionanalyser->h"
+#include "calclib/pipeline/positionanalyser.h"
 
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/expectedrecord.h"
 #include "baselib/core/version.h"
 #include "baselib/text/strlib.h"
 
@@ -28,49 +29,6 @@ const std::string STATION_ALPHA = "\xD1\xF2. \xC0\xEB\xFC\xF4\xE0";
 
 // A stage of the fixture way (between Альфа and Бета), km 11 of which starts at 11001.
 constexpr double STAGE = 12000.7;
-
-// The bytes a record should hold, written at the offsets of its layout, little-endian.
-class VExpectedBytes
-{
-public:
-    explicit VExpectedBytes(std::size_t size) : bytes(size, 0) {}
-
-    template <class T>
-    VExpectedBytes& At(std::size_t offset, T value)
-    {
-        std::uint64_t bits = 0;
-        if constexpr (sizeof(T) == 8)
-            bits = std::bit_cast<std::uint64_t>(value);
-        else if constexpr (sizeof(T) == 4)
-            bits = std::bit_cast<std::uint32_t>(value);
-        else
-            bits = std::bit_cast<std::uint8_t>(value);
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            bytes.at(offset + i) = static_cast<std::uint8_t>(bits >> (8 * i));
-        return *this;
-    }
-    VExpectedBytes& Text(std::size_t offset, const std::string& text)
-    {
-        for (std::size_t i = 0; i < text.size(); ++i)
-            bytes.at(offset + i) = static_cast<std::uint8_t>(text[i]);
-        return *this;
-    }
-
-    std::vector<std::uint8_t> bytes;
-};
-
-// The offsets at which two records differ, empty when they are equal.
-template <class Bytes>
-std::vector<std::size_t> Differences(const Bytes& actual, const VExpectedBytes& expected)
-{
-    std::vector<std::size_t> offsets;
-    if (actual.size() != expected.bytes.size())
-        return {actual.size()};
-    for (std::size_t i = 0; i < actual.size(); ++i)
-        if (actual[i] != expected.bytes[i])
-            offsets.push_back(i);
-    return offsets;
-}
 
 class RideAnalyserTest : public VAprinfoDbTest
 {
@@ -135,7 +93,7 @@ TEST_F(RideAnalyserTest, PacketHoldsTheBoundFrameAndItsPlaceAtTheirOffsets)
     Step(frame);
 
     const ExchangePacket packet = analyser->BuildExchangePacket(1718450000);
-    VExpectedBytes expected(157);
+    VExpectedRecord expected(157);
     expected.Text(0, "ExChAnGe")
         .At(8, std::int32_t(11))
         .At(12, std::int32_t(999))
@@ -154,7 +112,7 @@ TEST_F(RideAnalyserTest, PacketHoldsTheBoundFrameAndItsPlaceAtTheirOffsets)
         .At(144, std::uint32_t(123456))
         .At(148, std::uint8_t(1))
         .At(149, std::int64_t(1718450000));
-    EXPECT_EQ(Differences(packet.bytes, expected), std::vector<std::size_t>());
+    EXPECT_EQ(expected.Differences(packet.bytes), std::vector<std::size_t>());
     EXPECT_EQ(packet.GetSendSize(false), 149u);
     EXPECT_EQ(packet.GetSendSize(true), 157u);
 }
@@ -174,9 +132,9 @@ TEST_F(RideAnalyserTest, PacketCarriesTheWholeMetresTowardZero)
         frame.wayCoord = VWayCoord(11, c.metres);
         Step(frame);
         const ExchangePacket packet = analyser->BuildExchangePacket(0);
-        VExpectedBytes expected(4);
+        VExpectedRecord expected(4);
         expected.At(0, c.whole);
-        EXPECT_EQ(Differences(std::vector<std::uint8_t>(packet.bytes.begin() + 12, packet.bytes.begin() + 16), expected),
+        EXPECT_EQ(expected.Differences(packet.bytes, 12),
                   std::vector<std::size_t>())
             << c.metres;
     }
@@ -189,9 +147,9 @@ TEST_F(RideAnalyserTest, PacketTextsAreCp1251CutToTheirFieldLessOneByte)
     way.SetWay(L"012", L"Путь-1中abc");
     Step(Bound(10, 11500), way);
     ExchangePacket packet = analyser->BuildExchangePacket(0);
-    VExpectedBytes text(8 + 80);
+    VExpectedRecord text(8 + 80);
     text.Text(0, "\xCF\xF3\xF2\xFC-1?").Text(8, STATION_ALPHA);
-    EXPECT_EQ(Differences(std::vector<std::uint8_t>(packet.bytes.begin() + 20, packet.bytes.begin() + 108), text),
+    EXPECT_EQ(text.Differences(packet.bytes, 20),
               std::vector<std::size_t>());
 
     // A station name beyond its field.
@@ -199,9 +157,9 @@ TEST_F(RideAnalyserTest, PacketTextsAreCp1251CutToTheirFieldLessOneByte)
     const std::string longName(100, 'N');
     fields.pointName = longName;
     packet = ExchangePacket::Make(fields);
-    VExpectedBytes cut(80);
+    VExpectedRecord cut(80);
     cut.Text(0, std::string(79, 'N'));
-    EXPECT_EQ(Differences(std::vector<std::uint8_t>(packet.bytes.begin() + 28, packet.bytes.begin() + 108), cut),
+    EXPECT_EQ(cut.Differences(packet.bytes, 28),
               std::vector<std::size_t>());
 }
 
@@ -221,9 +179,9 @@ TEST_F(RideAnalyserTest, DirectionCodeIsReadAsADecimalNumber)
         way.SetWay(c.code, L"1");
         Step(Bound(10, STAGE), way);
         const ExchangePacket packet = analyser->BuildExchangePacket(0);
-        VExpectedBytes expected(4);
+        VExpectedRecord expected(4);
         expected.At(0, c.number);
-        EXPECT_EQ(Differences(std::vector<std::uint8_t>(packet.bytes.begin() + 16, packet.bytes.begin() + 20), expected),
+        EXPECT_EQ(expected.Differences(packet.bytes, 16),
                   std::vector<std::size_t>())
             << WStringToUtf8(c.code);
     }
@@ -265,9 +223,9 @@ TEST_F(RideAnalyserTest, FrameIsTurnedOverWhenItsTwoDirectionsDiffer)
         EXPECT_EQ(bound.pitLeft.GetValue(), c.turned ? 2 : 1) << c.name;
         EXPECT_EQ(analyser->GetCurrentFrame().moveDirection, c.moveDirection) << c.name;
         const ExchangePacket packet = analyser->BuildExchangePacket(0);
-        VExpectedBytes expected(4);
+        VExpectedRecord expected(4);
         expected.At(0, bound.level.GetValue());
-        EXPECT_EQ(Differences(std::vector<std::uint8_t>(packet.bytes.begin() + 132, packet.bytes.begin() + 136), expected),
+        EXPECT_EQ(expected.Differences(packet.bytes, 132),
                   std::vector<std::size_t>())
             << c.name;
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(packet.bytes.data() + 28)), c.stage) << c.name;
@@ -382,7 +340,7 @@ protected:
     }
 
     // What both forms carry of the frame.
-    static void Position(VExpectedBytes& expected)
+    static void Position(VExpectedRecord& expected)
     {
         expected.At(8, std::uint32_t(777)).At(12, std::uint8_t(1)).At(13, STAGE + 0.5).At(21, std::int32_t(11)).At(25, 999.5f);
     }
@@ -396,7 +354,7 @@ const std::string ROAD_NAME = "\xD2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xE6\xE5\xEB\xE5
 TEST_F(RideAnswerTest, ShortAnswerDescribesTheFrame)
 {
     const CoordAnswer answer = analyser->BuildAnswer(1718450000, -1, -60);
-    VExpectedBytes expected(313);
+    VExpectedRecord expected(313);
     expected.Text(0, "CXANSWER");
     Position(expected);
     expected.At(29, std::int32_t(90001))
@@ -412,14 +370,14 @@ TEST_F(RideAnswerTest, ShortAnswerDescribesTheFrame)
         .At(285, std::int64_t(1718450000))
         .At(293, std::int32_t(-1))
         .Text(297, "90001");
-    EXPECT_EQ(Differences(answer.bytes, expected), std::vector<std::size_t>());
+    EXPECT_EQ(expected.Differences(answer.bytes), std::vector<std::size_t>());
 }
 
 TEST_F(RideAnswerTest, LongAnswerDescribesTheFrameAndTheRide)
 {
     const CoordAnswerX answer =
         analyser->BuildAnswerX(1718450000, -1, -60, L"ВПС-12", L"V12", 31, 4096, Way());
-    VExpectedBytes expected(1024);
+    VExpectedRecord expected(1024);
     expected.Text(0, "CXANSWRX");
     Position(expected);
     expected.Text(29, "90001")
@@ -449,7 +407,7 @@ TEST_F(RideAnswerTest, LongAnswerDescribesTheFrameAndTheRide)
         .Text(613, "\xF0\xE5\xE3-1")
         .At(645, std::int32_t(31))
         .At(649, std::int32_t(4096));
-    EXPECT_EQ(Differences(answer.bytes, expected), std::vector<std::size_t>());
+    EXPECT_EQ(expected.Differences(answer.bytes), std::vector<std::size_t>());
 }
 
 TEST_F(RideAnswerTest, AnswerTextsAreCutToTheirFieldAndUnknownCharactersAreQuestionMarks)
@@ -459,7 +417,7 @@ TEST_F(RideAnswerTest, AnswerTextsAreCutToTheirFieldAndUnknownCharactersAreQuest
     way.dirName = std::wstring(100, L'Д');
     Step(Bound(480, STAGE - 10), way);
     const CoordAnswer answer = analyser->BuildAnswer(0, 0, 0);
-    VExpectedBytes texts(313);
+    VExpectedRecord texts(313);
     texts.At(29, std::int32_t(12)).Text(33, "\xCF\xF3\xF2\xFC-1?").Text(41, std::string(79, '\xC4')).Text(297, "012");
     for (const std::size_t offset : {29, 33, 41, 297})
     {
@@ -469,3 +427,5 @@ TEST_F(RideAnswerTest, AnswerTextsAreCutToTheirFieldAndUnknownCharactersAreQuest
             << offset;
     }
 }
+
+} // namespace
