@@ -293,6 +293,7 @@ TEST_F(RideAnalyserTest, LocationGivesTheRouteChangeValueOfTheWay)
     change.base = 12000;
     change.end = 12100;
     change.value = 1;
+    way.chrouteList.Clear();
     way.chrouteList.Add(change);
     Step(Bound(10, 11990), way);
     EXPECT_EQ(analyser->GetCurrentBoundFrame().routeChangeMark, 0);
@@ -316,7 +317,7 @@ TEST_F(RideAnalyserTest, DistanceCodeIsTheCodeOfTheDistanceRecord)
 }
 
 // The frame of the answer tests: running down the way on the stage between Альфа and Бета, in
-// the distance of ПЧ-7 (its code "7"), with satellite values.
+// the distance "Дистанция пути-7" (its code "7"), with satellite values.
 class RideAnswerTest : public RideAnalyserTest
 {
 protected:
@@ -347,7 +348,8 @@ protected:
 };
 
 const std::string DIR_NAME = "\xD2\xE5\xF1\xF2\xEE\xE2\xEE\xE5 \xED\xE0\xEF\xF0\xE0\xE2\xEB\xE5\xED\xE8\xE5";
-const std::string PCH_7 = "\xCF\xD7-7";
+// "Дистанция пути-7" cut to its 15 bytes.
+const std::string PCH_7 = "\xC4\xE8\xF1\xF2\xE0\xED\xF6\xE8\xFF \xEF\xF3\xF2\xE8-";
 const std::string PCH_NAME = "\xCF\xE5\xF0\xE2\xE0\xFF";
 const std::string ROAD_NAME = "\xD2\xE5\xF1\xF2\xEE\xE2\xE0\xFF \xE6\xE5\xEB\xE5\xE7\xED\xE0\xFF \xE4\xEE\xF0\xEE\xE3\xE0";
 
@@ -362,7 +364,8 @@ TEST_F(RideAnswerTest, ShortAnswerDescribesTheFrame)
         .Text(41, DIR_NAME)
         // The stage by the frame's direction: the server's answer names it "Альфа - Бета".
         .Text(121, BETA_ALPHA)
-        // The number read from "ПЧ-7", not the distance's code 7 the server's answer carries.
+        // The number read from the short designation, not the distance's code 7 the server's
+        // answer carries.
         .At(201, std::int32_t(0))
         .Text(205, PCH_NAME)
         .At(265, -60.0f)
@@ -399,8 +402,8 @@ TEST_F(RideAnswerTest, LongAnswerDescribesTheFrameAndTheRide)
         .Text(477, "V12")
         .Text(509, "V-777")
         .Text(541, GetVersionWithBuildNarrow())
-        // Km 11 starts at 11001: 999.5 m lie in its tenth picket.
-        .At(573, std::int32_t(10))
+        // The bound coordinate, 12001.2, lies in the first picket of km 12.
+        .At(573, std::int32_t(1))
         .At(577, std::int32_t(0))
         .Text(581, "host1")
         // The registration identifier, where the server's answer has the fragment's.
