@@ -268,6 +268,13 @@ public:
     std::uint8_t meansWritten = 0;
     std::uint16_t reservedWord = 0;
     std::uint8_t reservedTail = 0;
+    // -1 when the measuring computer's coordinate (path) fell since the previous frame, else +1;
+    // moveDirection is the same by the bound coordinate before its correction (measuredCoord).
+    std::int32_t pathDirection = 0;
+    // +1, -1, or 0 for a speed of 0 or no number.
+    std::int32_t speedSign = 0;
+    // The a-priori route-change value at the coordinate.
+    std::int32_t routeChangeMark = 0;
 
 private:
     std::array<VLiveChannelValue, DERIVED_COUNT> derived;

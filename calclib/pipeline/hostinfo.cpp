@@ -14,6 +14,22 @@ constexpr std::uint8_t LOCALLY_ADMINISTERED = 0x02;
 
 VHostInfo::VHostInfo() : adapterId(DescribeNetworkAdapters()) {}
 
+std::wstring VHostInfo::ToString() const
+{
+    return adapterId + L" : " + secondText + L" : " + thirdText;
+}
+
+std::wstring VHostInfo::ToGuidFragString() const
+{
+    return L"GUID: " + secondText + L" / FRAG: " + thirdText;
+}
+
+void VHostInfo::ClearRegistration()
+{
+    secondText.clear();
+    thirdText.clear();
+}
+
 std::wstring DescribeNetworkAdapters(const std::vector<VHardwareAddress>& addresses)
 {
     std::uint64_t universal = 0;

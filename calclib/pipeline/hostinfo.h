@@ -12,11 +12,19 @@ struct VHostInfo
 {
     // The machine's network adapters (DescribeNetworkAdapters).
     std::wstring adapterId;
+    // During a ride, the registration identifier and the identifier of its route fragment.
     std::wstring secondText;
     std::wstring thirdText;
 
     // The adapter identifier of this machine, the other texts empty.
     VHostInfo();
+
+    // The three texts joined by " : ", as the ride's log names it.
+    std::wstring ToString() const;
+    // "GUID: <second> / FRAG: <third>".
+    std::wstring ToGuidFragString() const;
+    // A ride ends: its registration and fragment texts go, the machine's stays.
+    void ClearRegistration();
 };
 
 // One address of the list in base 36 (lower case, no leading zeros), read as an unsigned

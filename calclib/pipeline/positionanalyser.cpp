@@ -3,7 +3,9 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/frames/liveparameter.h"
 #include "baselib/core/exception.h"
+#include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "t6flib/coords/tracktexts.h"
 
 #include <cmath>
@@ -90,21 +92,6 @@ bool Differ(float a, float b)
     return !(a == b);
 }
 
-const wchar_t* SleeperText(std::int32_t type)
-{
-    switch (type)
-    {
-    case 0:
-        return L"ж/б";
-    case 1:
-        return L"ж/б до 96 г.";
-    case 2:
-        return L"дерево";
-    default:
-        return L"не указано";
-    }
-}
-
 std::int32_t WholeMetres(double length)
 {
     return static_cast<std::int32_t>(length);
@@ -126,6 +113,21 @@ std::wstring StructureText(const wchar_t* name, bool tunnel, std::int32_t now, s
 }
 
 } // namespace
+
+const wchar_t* SleeperTypeText(std::int32_t type)
+{
+    switch (type)
+    {
+    case 0:
+        return L"ж/б";
+    case 1:
+        return L"ж/б до 96 г.";
+    case 2:
+        return L"дерево";
+    default:
+        return L"не указано";
+    }
+}
 
 VPositionFrame VPositionFrame::FromFrame(const VLiveParameter& frame)
 {
@@ -164,10 +166,134 @@ void VPositionAnalyser::SetFrame(const VPositionFrame& frame)
     current = frame;
 }
 
+void VPositionAnalyser::SetFrame(const VLiveParameter& frame)
+{
+    previousBound = currentBound;
+    currentBound = frame;
+    current = VPositionFrame::FromFrame(currentBound);
+    current.absCoord = currentBound.coord;
+}
+
+void VPositionAnalyser::VNarrowText::Update(const std::wstring& newText)
+{
+    if (newText == text)
+        return;
+    text = newText;
+    converted = WStringToCp1251(text);
+}
+
+void VPositionAnalyser::SetRideIdentifiers(const VHostInfo& given)
+{
+    identifiers.host.Update(given.adapterId);
+    identifiers.registration.Update(given.secondText);
+    identifiers.fragment.Update(given.thirdText);
+}
+
+void VPositionAnalyser::UpdateDirections()
+{
+    VLiveParameter& frame = currentBound;
+    frame.pathDirection = previousBound.path > frame.path ? -1 : 1;
+    frame.moveDirection = previousBound.measuredCoord > frame.measuredCoord ? -1 : 1;
+    if (frame.pathDirection != frame.moveDirection)
+        frame.SwapSides();
+    frame.speedSign = frame.speed > 0 ? 1 : (frame.speed < 0 ? -1 : 0);
+    // The located state follows the turned frame and its direction.
+    current = VPositionFrame::FromFrame(frame);
+    current.absCoord = frame.coord;
+}
+
+bool VPositionAnalyser::IsRouteChangeAhead() const
+{
+    return currentBound.filled && previousBound.filled && currentBound.routeSection == previousBound.routeSection &&
+           currentBound.routeChangeMark != previousBound.routeChangeMark;
+}
+
+VCoordAnswerValues VPositionAnalyser::AnswerValues(std::int64_t rideTime, std::int32_t rideDirection,
+                                                   float speed) const
+{
+    const VLiveParameter& f = currentBound;
+    VCoordAnswerValues values;
+    values.dpp = f.dpp;
+    values.status = 1;
+    values.absCoord = f.coord;
+    values.km = f.wayCoord.km;
+    values.metres = f.wayCoord.m;
+    values.speed = speed;
+    values.rideTime = rideTime;
+    values.rideDirection = rideDirection;
+    values.dirCode = narrow.dirCode;
+    values.wayName = narrow.wayCode;
+    values.dirName = narrow.dirName;
+    values.pointName = narrow.pointName;
+    values.pchShortName = narrow.divisionShortName;
+    values.pchName = narrow.divisionName;
+    return values;
+}
+
+CoordAnswer VPositionAnalyser::BuildAnswer(std::int64_t rideTime, std::int32_t rideDirection, float speed) const
+{
+    VCoordAnswerValues values = AnswerValues(rideTime, rideDirection, speed);
+    values.dirCodeNumber = narrow.dirNumber;
+    values.pchNumber = narrow.divisionNumber;
+    return WriteCoordAnswer(values);
+}
+
+CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t rideDirection, float speed,
+                                             const std::wstring& vps, const std::wstring& vpsVekton,
+                                             std::int32_t pprFileCode, std::int32_t pprFrameCode,
+                                             const VAprinfo& aprinfo)
+{
+    static const std::string version = WStringToCp1251(GetVersionWithBuild());
+    identifiers.vps.Update(vps);
+    identifiers.vpsVekton.Update(vpsVekton);
+    const VLiveParameter& f = currentBound;
+    VCoordAnswerValues values = AnswerValues(rideTime, rideDirection, speed);
+    values.gpsLatitude = f.gpsLatitude.GetValue();
+    values.gpsLongitude = f.gpsLongitude.GetValue();
+    values.gpsAltitude = f.gpsAltitude.GetValue();
+    values.gpsTime = f.gpsTime.GetValue();
+    values.roadCode = narrow.roadCode;
+    values.roadName = narrow.roadName;
+    values.vps = identifiers.vps.converted;
+    values.vpsVekton = identifiers.vpsVekton.converted;
+    values.vektonRoadCode = narrow.vektonCode;
+    values.version = version;
+    values.picket = aprinfo.GetPk(f.coord).pk;
+    values.dirType = aprinfo.dirType;
+    values.hostId = identifiers.host.converted;
+    values.rideId = identifiers.registration.converted;
+    values.pprFileCode = pprFileCode;
+    values.pprFrameCode = pprFrameCode;
+    return WriteCoordAnswerX(values);
+}
+
+ExchangePacket VPositionAnalyser::BuildExchangePacket(std::int64_t rideTime) const
+{
+    const VLiveParameter& f = currentBound;
+    ExchangePacket::VFields fields;
+    fields.km = f.wayCoord.km;
+    fields.metres = f.wayCoord.m;
+    fields.dirCode = narrow.dirNumber;
+    fields.wayName = narrow.wayCode;
+    fields.pointName = narrow.pointName;
+    fields.coord = f.coord;
+    fields.kurs = f.kurs.GetValue();
+    fields.speed = f.speed;
+    fields.width = f.width.GetValue();
+    fields.level = f.level.GetValue();
+    fields.kren = f.kren.GetValue();
+    fields.tangage = f.tangage.GetValue();
+    fields.dpp = f.dpp;
+    fields.bindingCorrected = f.coordCorrected;
+    fields.rideTime = rideTime;
+    return ExchangePacket::Make(fields);
+}
+
 void VPositionAnalyser::ClearLocation()
 {
     location.Clear();
     indices = VRecordIndices();
+    narrow = VNarrowLocation();
 }
 
 void VPositionAnalyser::SetRideTexts(const std::array<std::wstring, 3>& texts, std::uint8_t value)
@@ -188,6 +314,10 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
         location.dirCode = aprinfo.GetDirCode();
         location.dirName = aprinfo.dirName;
         location.wayCode = aprinfo.GetWayName();
+        narrow.dirCode = WStringToCp1251(location.dirCode);
+        narrow.dirNumber = ReadCodeNumber(location.dirCode);
+        narrow.dirName = WStringToCp1251(location.dirName);
+        narrow.wayCode = WStringToCp1251(location.wayCode);
     }
     // Each value is asked for only when the frame reaches another record of its list.
     VPositionFrame& a = located;
@@ -237,6 +367,7 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
     current.bridgeLength = a.bridgeLength;
     current.tunnel = a.tunnel;
     current.tunnelLength = a.tunnelLength;
+    currentBound.routeChangeMark = aprinfo.GetChroute(x);
 
     if (MovedToOther(aprinfo.pchList, x, indices.distance))
     {
@@ -245,6 +376,12 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
         location.roadCode = aprinfo.GetRoadCode(x);
         location.roadName = aprinfo.GetRoadName(x);
         location.vektonCode = aprinfo.GetVektonWayCode(location.roadCode);
+        narrow.divisionShortName = WStringToCp1251(location.divisionShortName);
+        narrow.divisionNumber = ReadCodeNumber(location.divisionShortName);
+        narrow.divisionName = WStringToCp1251(location.divisionName);
+        narrow.roadCode = WStringToCp1251(location.roadCode);
+        narrow.roadName = WStringToCp1251(location.roadName);
+        narrow.vektonCode = WStringToCp1251(location.vektonCode);
     }
     const std::int32_t direction = current.moveDirection;
     const bool pointMoved = MovedToOther(aprinfo.pntList, x, indices.point);
@@ -253,6 +390,7 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
         indices.pointDirection = direction;
         location.pointCode = aprinfo.GetPntCode(x);
         location.pointName = aprinfo.GetPntName(x, direction, false);
+        narrow.pointName = WStringToCp1251(location.pointName);
     }
     if (pointMoved || location.pointNameWithDistance.empty() ||
         std::abs(x - indices.pointDistanceCoord) >= POINT_DISTANCE_STEP)
@@ -455,7 +593,7 @@ void VPositionAnalyser::DetectTrackEvents(const VAprinfo& aprinfo)
     if (Differ(current.levelNorm, previous.levelNorm) && !current.inLevelCurve)
         Emit(EVENT, Text(L"Норма возвышения ", current.levelNorm));
     if (current.sleeperType != previous.sleeperType)
-        Emit(EVENT, Text(L"Тип шпал: ", SleeperText(current.sleeperType)));
+        Emit(EVENT, Text(L"Тип шпал: ", SleeperTypeText(current.sleeperType)));
 }
 
 void VPositionAnalyser::DetectStructureEvents()

@@ -6,6 +6,9 @@
 // the like, and an operator mark (kind 2) for every mark of the frame. A few plausibility checks
 // of the frame stream go into the program log instead.
 
+#include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/coordanswer.h"
+#include "calclib/pipeline/exchangepacket.h"
 #include "calclib/pipeline/hostinfo.h"
 #include "calclib/pipeline/livemessagedata.h"
 #include "baselib/dataflow/dataflow.h"
@@ -17,7 +20,10 @@
 #include <string>
 
 class VAprinfo;
-class VLiveParameter;
+
+// The sleeper type of the a-priori information as a frame shows it: 0 "ж/б", 1 "ж/б до 96 г.",
+// 2 "дерево", any other "не указано".
+const wchar_t* SleeperTypeText(std::int32_t type);
 
 // A frame together with the a-priori values at its coordinate.
 struct VPositionFrame
@@ -133,6 +139,32 @@ public:
     // The ride identifiers every location record carries from the next UpdateLocation on.
     void SetRideTexts(const std::array<std::wstring, 3>& texts, std::uint8_t value);
 
+    // A ride's bound frame, on the ride thread, every frame in this order: SetFrame (the frame
+    // before becomes the previous bound frame), SetRideIdentifiers, UpdateDirections,
+    // UpdateLocation, then the packet and the answers of the frame.
+    void SetFrame(const VLiveParameter& frame);
+    // The machine, registration and fragment identifiers the answers carry.
+    void SetRideIdentifiers(const VHostInfo& identifiers);
+    // The directions by the measuring computer's coordinate and by the binder's coordinate
+    // against the previous bound frame; a frame whose two directions differ is turned over. Then
+    // the sign of the speed.
+    void UpdateDirections();
+    // Both bound frames valid on one route section with different route-change marks.
+    bool IsRouteChangeAhead() const;
+    // The answers and the packet of the current bound frame and its place, with the ride's time
+    // (seconds since 1970), direction and speed. The short answer carries the number read from
+    // the short designation of the distance, the long one the registration identifier and the
+    // stage named by the frame's direction by coordinate.
+    CoordAnswer BuildAnswer(std::int64_t rideTime, std::int32_t rideDirection, float speed) const;
+    // The car's two VPS texts are converted only when they change.
+    CoordAnswerX BuildAnswerX(std::int64_t rideTime, std::int32_t rideDirection, float speed, const std::wstring& vps,
+                              const std::wstring& vpsVekton, std::int32_t pprFileCode, std::int32_t pprFrameCode,
+                              const VAprinfo& aprinfo);
+    ExchangePacket BuildExchangePacket(std::int64_t rideTime) const;
+
+    const VLiveParameter& GetCurrentBoundFrame() const { return currentBound; }
+    const VLiveParameter& GetPreviousBoundFrame() const { return previousBound; }
+
     const VPositionFrame& GetCurrentFrame() const { return current; }
     const VPositionFrame& GetPreviousFrame() const { return previous; }
     const VTrackLocation& GetCurrentLocation() const { return location; }
@@ -140,6 +172,42 @@ public:
     const VHostInfo& GetHost() const { return host; }
 
 private:
+    // The location texts as the packet and the answers carry them (CP1251), made when they
+    // change, and the numbers read from them.
+    struct VNarrowLocation
+    {
+        std::string dirCode;
+        std::int32_t dirNumber = 0;
+        std::string divisionShortName;
+        std::int32_t divisionNumber = 0;
+        std::string roadCode;
+        std::string roadName;
+        std::string dirName;
+        std::string wayCode;
+        std::string divisionName;
+        std::string pointName;
+        std::string vektonCode;
+    };
+    // A ride identifier as given and as the answers carry it.
+    struct VNarrowText
+    {
+        std::wstring text;
+        std::string converted;
+
+        void Update(const std::wstring& newText);
+    };
+    struct VNarrowIdentifiers
+    {
+        VNarrowText host;
+        VNarrowText registration;
+        VNarrowText fragment;
+        VNarrowText vps;
+        VNarrowText vpsVekton;
+    };
+
+    // The fields both answers share.
+    VCoordAnswerValues AnswerValues(std::int64_t rideTime, std::int32_t rideDirection, float speed) const;
+
     // The records under the last located frame; texts are made again only when one of them
     // changes, not for every frame.
     struct VRecordIndices
@@ -192,4 +260,8 @@ private:
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.
     VPositionFrame located;
+    VLiveParameter currentBound;
+    VLiveParameter previousBound;
+    VNarrowLocation narrow;
+    VNarrowIdentifiers identifiers;
 };

@@ -55,3 +55,20 @@ TEST(HostInfoTest, HostOfThisMachineHasEmptySecondAndThirdTexts)
     EXPECT_TRUE(host.secondText.empty());
     EXPECT_TRUE(host.thirdText.empty());
 }
+
+TEST(HostInfoTest, TextsJoinTheIdentifiersAndClearingKeepsTheMachine)
+{
+    VHostInfo host;
+    host.adapterId = L"1a2b3c";
+    host.secondText = L"{0F3C-77}";
+    host.thirdText = L"фрагмент 2";
+    EXPECT_EQ(host.ToString(), L"1a2b3c : {0F3C-77} : фрагмент 2");
+    EXPECT_EQ(host.ToGuidFragString(), L"GUID: {0F3C-77} / FRAG: фрагмент 2");
+
+    host.ClearRegistration();
+    EXPECT_EQ(host.adapterId, L"1a2b3c");
+    EXPECT_TRUE(host.secondText.empty());
+    EXPECT_TRUE(host.thirdText.empty());
+    EXPECT_EQ(host.ToGuidFragString(), L"GUID:  / FRAG: ");
+    EXPECT_EQ(host.ToString(), L"1a2b3c :  : ");
+}
