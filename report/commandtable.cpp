@@ -11,6 +11,7 @@ constexpr VReportMenu REPORTS = VReportMenu::REPORTS;
 constexpr VReportMenu SETTINGS = VReportMenu::SETTINGS;
 constexpr VReportMenu HELP = VReportMenu::HELP;
 constexpr VReportMenu TRIP = VReportMenu::TRIP;
+constexpr VReportMenu ROUTE = VReportMenu::ROUTE;
 
 } // namespace
 
@@ -32,6 +33,16 @@ const std::vector<VReportCommandRow>& ReportCommandRows()
         {HELP, 18, L"О программе...", false, &F::OnAbout},
         {TRIP, 38, L"Информация о поездке", false, &F::OnTrailInfo},
         {TRIP, 37, L"Обновить список проездов в базе", false, &F::OnUpdateTrailsInDatabase},
+        {ROUTE, 22, L"Импортировать маршрут", false, &F::OnImportRoute},
+        {ROUTE, 23, L"Экспортировать маршрут", false, &F::OnExportRoute},
+        {ROUTE, 0, L""},
+        {ROUTE, 24, L"Создать маршрут", false, &F::OnCreateRoute},
+        {ROUTE, 25, L"Переименовать маршрут", false, &F::OnRenameRoute},
+        {ROUTE, 26, L"Удалить маршрут", false, &F::OnDeleteRoute},
+        {ROUTE, 0, L""},
+        {ROUTE, 27, L"Создать участок", false, &F::OnAddRouteSection},
+        {ROUTE, 28, L"Редактировать участок", false, &F::OnEditRouteSection},
+        {ROUTE, 29, L"Удалить участок", false, &F::OnDeleteRouteSection},
     };
     return rows;
 }

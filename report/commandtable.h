@@ -11,7 +11,8 @@ class wxCommandEvent;
 
 using VReportCommand = void (ReportMainFrame::*)(wxCommandEvent& event);
 
-// Where a row stands: a menu of the bar, or the trip menu over the main trip list.
+// Where a row stands: a menu of the bar, the trip menu over the main trip list or the route menu
+// over the route tree.
 enum class VReportMenu
 {
     FILE,
@@ -20,6 +21,8 @@ enum class VReportMenu
     SETTINGS,
     HELP,
     TRIP,
+    // The route menu over the route tree.
+    ROUTE,
 };
 
 // One row in menu order; id 0 is a separator. No item has an accelerator: "(Alt+A)" and

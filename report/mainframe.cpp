@@ -1,6 +1,7 @@
 #include "report/mainframe.h"
 
 #include "report/commandtable.h"
+#include "report/repairlistctrl.h"
 #include "report/reportpackages.h"
 #include "report/savepackagedialog.h"
 #include "report/updaterule.h"
@@ -26,6 +27,7 @@
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/roadtree.h"
+#include "uilib/trees/routetree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
 #include "uilib/tripfiles/datefilterdates.h"
@@ -152,6 +154,7 @@ VReportFrameSetup DefaultReportFrameSetup()
     setup.userTemplateFolder = folders.GetTemplateFolder().GetPath();
     setup.progress = NewProgressWindow;
     setup.connection = ProgramConnectionContext(nullptr);
+    setup.routesFolder = folders.GetRoutesFolder().GetPath();
     return setup;
 }
 
@@ -207,6 +210,10 @@ ReportMainFrame::ReportMainFrame(const VReportFrameSetup& frameSetup)
     roadTree = new VRoadTree(notebook, ID_ROAD_TREE);
     notebook->AddPage(directionTree, L"Направления и пути");
     notebook->AddPage(roadTree, L"Дороги и дистанции");
+    repairList = new VRepairListCtrl(notebook, ID_REPAIR_LIST);
+    routeTree = new VRouteTree(notebook, ID_ROUTE_TREE, setup.routesFolder);
+    notebook->AddPage(repairList, L"Ремонты");
+    notebook->AddPage(routeTree, L"Маршруты");
 
     stationTree = new VStationTree(this, ID_STATION_TREE);
     CreatePanes();
@@ -216,6 +223,7 @@ ReportMainFrame::ReportMainFrame(const VReportFrameSetup& frameSetup)
 
     if (database->IsConnected())
         LoadSelectionLists(&loading);
+    Guarded(L"Загрузка маршрутов", [this] { routeTree->LoadRoutesFolder(); });
 
     packages = std::make_unique<VReportPackages>(*windowSettings);
     ShowPackages();
@@ -294,6 +302,14 @@ void ReportMainFrame::CreateMenus()
         if (row.id != 0)
             tripMenu.Append(row.id, row.text);
 
+    for (const VReportCommandRow& row : ShownRows(VReportMenu::ROUTE))
+    {
+        if (row.id == 0)
+            routeMenu.AppendSeparator();
+        else
+            routeMenu.Append(row.id, row.text);
+    }
+
     for (const VReportCommandRow& row : ReportCommandRows())
         if (row.handler != nullptr)
         {
@@ -309,7 +325,7 @@ void ReportMainFrame::CreateMenus()
     Bind(wxEVT_CLOSE_WINDOW, &ReportMainFrame::OnClose, this);
     Bind(wxEVT_CHECKBOX, &ReportMainFrame::OnTimeLimitChecked, this, ID_TIME_LIMIT);
     Bind(wxEVT_TREE_SEL_CHANGED, &ReportMainFrame::OnTemplateSelected, this, ID_TEMPLATE_TREE);
-    for (int id : {ID_DIRECTION_TREE, ID_STATION_TREE, ID_ROAD_TREE})
+    for (int id : {ID_DIRECTION_TREE, ID_STATION_TREE, ID_ROAD_TREE, ID_ROUTE_TREE})
         Bind(wxEVT_TREE_SEL_CHANGED, &ReportMainFrame::OnSelectionChanged, this, id);
     Bind(wxEVT_DATE_CHANGED, &ReportMainFrame::OnDateChanged, this, ID_DATE_FROM);
     Bind(wxEVT_DATE_CHANGED, &ReportMainFrame::OnDateChanged, this, ID_DATE_TO);
@@ -317,6 +333,9 @@ void ReportMainFrame::CreateMenus()
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnSavePackage, this, ID_SAVE_PACKAGE);
     Bind(wxEVT_BUTTON, &ReportMainFrame::OnDeletePackage, this, ID_DELETE_PACKAGE);
     Bind(wxEVT_AUINOTEBOOK_PAGE_CHANGED, &ReportMainFrame::OnPageChanged, this, ID_NOTEBOOK);
+    Bind(wxEVT_LIST_ITEM_SELECTED, &ReportMainFrame::OnRepairSelected, this, ID_REPAIR_LIST);
+    // The route tree passes its keys on to the frame.
+    Bind(wxEVT_KEY_DOWN, &ReportMainFrame::OnRouteKey, this);
     // The trip lists pass the right button on to the frame once they have selected the row under it.
     Bind(wxEVT_RIGHT_DOWN, &ReportMainFrame::OnRightDown, this);
 }
@@ -349,6 +368,7 @@ ReportMainFrame::~ReportMainFrame()
     // What the frame writes below is no change to reload.
     configWatcher.StopConfigWatcher();
     Guarded(L"Отключение базы данных", [this] { database->Disconnect(); });
+    Guarded(L"Сохранение маршрутов", [this] { routeTree->SaveAllRoutes(routeTree->GetRoutesFolder()); });
     Guarded(L"Сохранение настроек окна", [this] {
         wxConfigBase& window = windowSettings->GetConfig();
         window.Write(LOG_DEBUG_KEY, VLog::Instance().GetLevel() == LOG_LEVEL_DEBUG);
@@ -424,6 +444,8 @@ void ReportMainFrame::LoadSelectionLists(VProgressBox* box)
     VProgressInterface* progress = box != nullptr ? box->GetInterface() : nullptr;
     directionTree->LoadDirections(database, showNoTrails, box, ALL_ROADS);
     roadTree->LoadRoads(database, nullptr);
+    repairList->LoadRepairs(*database, ALL_ROADS);
+    repairList->ApplyFilter(VDateFilter(), std::wstring());
     stationTree->LoadStations(database, false, nullptr, ALL_ROADS);
     trailList->LoadFromDatabase(database, progress, description.tripFolder);
     stationTrailList->LoadFromDatabase(database, progress, description.tripFolder);
@@ -455,6 +477,16 @@ int ReportMainFrame::RefreshTrailLists(int page)
         else if ((page == -1 && current == 1) || page == 1)
             trailList->ApplyFilter(1, roadTree->GetWaySelection(), dates, SelectedDepth(*roadTree),
                                    SelectedRoadCode(*roadTree));
+        else if ((page == -1 && current == REPAIRS_PAGE) || page == REPAIRS_PAGE)
+        {
+            repairList->ApplyFilter(dates, std::wstring());
+            trailList->ApplyFilter(2, repairList->GetSelection(), dates, 0, std::wstring());
+        }
+        else if ((page == -1 && current == ROUTES_PAGE) || page == ROUTES_PAGE)
+        {
+            const VWaySelection route = routeTree->GetWaySelection();
+            trailList->ApplyFilter(3, route, dates, SelectedDepth(*routeTree), std::wstring());
+        }
     }
     if (IsPaneShown(STATION_TRAIL_LIST_PANE))
         stationTrailList->ApplyStationFilter(SelectedDepth(*stationTree), GetTreeItemPath(*stationTree), dates);
@@ -549,6 +581,10 @@ void ReportMainFrame::LoadState()
             if (item.IsOk() && item != roadTree->GetRootItem())
                 SelectAndShow(*roadTree, item);
         }
+        if (window.HasEntry(SELECTED_REPAIR_KEY))
+            repairList->SelectRepair(ReadText(window, SELECTED_REPAIR_KEY));
+        if (window.HasEntry(SELECTED_ROUTE_KEY))
+            routeTree->SelectPath(ReadText(window, SELECTED_ROUTE_KEY));
         // The ticks first: restoring them collapses the groups, which would drop a selection.
         if (window.HasEntry(CHECKED_TEMPLATES_KEY))
             templateTree->RestoreChecked(ReadText(window, CHECKED_TEMPLATES_KEY));
@@ -578,8 +614,12 @@ void ReportMainFrame::LoadState()
                       (boost::wformat(L"Неверное значение настройки %1%: %2%") % SELECTED_PAGE_KEY % text).str());
         }
         const int page = notebook->GetSelection();
-        if (page == 1)
+        if (page == ROADS_PAGE)
             roadTree->SetFocus();
+        else if (page == REPAIRS_PAGE)
+            repairList->SetFocus();
+        else if (page == ROUTES_PAGE)
+            routeTree->SetFocus();
         else
             directionTree->SetFocus();
     }
@@ -600,6 +640,8 @@ void ReportMainFrame::SaveState()
     }
     window.Write(SELECTED_DIRECTION_WAY_KEY, wxString(GetTreeItemPath(*directionTree)));
     window.Write(SELECTED_ROAD_KEY, wxString(GetTreeItemPath(*roadTree)));
+    window.Write(SELECTED_REPAIR_KEY, wxString(repairList->GetSelectedRepairId()));
+    window.Write(SELECTED_ROUTE_KEY, wxString(GetTreeItemPath(*routeTree)));
     window.Write(SELECTED_TEMPLATE_KEY, wxString(GetTreeItemPath(*templateTree)));
     window.Write(CHECKED_TEMPLATES_KEY, templateTree->GetCheckedText());
     window.Write(SELECTED_PACKAGE_KEY, wxString(packages->GetEntries().at(static_cast<std::size_t>(packages->GetSelection()))));
@@ -624,6 +666,18 @@ void ReportMainFrame::UpdateSelectionParameters()
     {
         waySectionsSql = roadTree->GetWaySectionsSql();
         waySectionsDescription = roadTree->GetDescription();
+    }
+    else if (id == ID_REPAIR_LIST)
+    {
+        repairList->UpdateSelectionSql();
+        waySectionsSql = repairList->GetWaySectionsSql();
+        const std::shared_ptr<VRepairDescription> repair = repairList->GetSelectedRepair();
+        waySectionsDescription = RepairDescriptionText(repair.get());
+    }
+    else if (id == ID_ROUTE_TREE)
+    {
+        waySectionsSql = routeTree->GetWaySectionsSql();
+        waySectionsDescription = routeTree->GetDescription();
     }
     else
     {
@@ -662,6 +716,8 @@ VSelectionParameters ReportMainFrame::GetSelectionParameters()
         else
             selection.trailsSql = ALL_TRAILS_SQL;
         selection.dates = dateParameters;
+        if (notebook->GetSelection() == REPAIRS_PAGE)
+            selection.repairId = repairList->GetSelectedRepair()->id;
     }
     else if (wayMode == STATION_WAYS_MODE)
     {
@@ -717,6 +773,8 @@ void ReportMainFrame::OnKeyDown(wxKeyEvent& event)
 
 void ReportMainFrame::OnRightDown(wxMouseEvent& event)
 {
+    if (OnSelectionRightDown(event))
+        return;
     event.Skip();
     if (event.GetEventObject() == trailList)
         PopupMenu(&tripMenu, ScreenToClient(trailList->ClientToScreen(event.GetPosition())));
@@ -778,6 +836,7 @@ void ReportMainFrame::OnPageChanged(wxAuiNotebookEvent& event)
     event.Skip();
     UpdateSelectionParameters();
     RefreshTrailLists(event.GetSelection());
+    MarkRepairTrails();
 }
 
 void ReportMainFrame::OnSelectionChanged(wxTreeEvent&)

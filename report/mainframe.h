@@ -32,6 +32,10 @@ class VIBDatabase;
 class VLogViewer;
 class VOpenBaseDialog;
 class VProgressBox;
+class VRepairListCtrl;
+class VRouteNameDialog;
+class VRouteSectionDialog;
+class VRouteTree;
 class VOptionsDialog;
 class VReportPackages;
 class VReportParametersGrid;
@@ -46,6 +50,7 @@ class wxButton;
 class wxCheckBox;
 class wxComboBox;
 class wxDateEvent;
+class wxListEvent;
 class wxDatePickerCtrl;
 class wxStaticText;
 class wxToolBar;
@@ -83,6 +88,11 @@ struct VReportFrameSetup
         showTrailInfo;
     // Starts the background update check when the frame is first shown; empty: StartUpdateCheck.
     std::function<void()> startUpdateCheck;
+    // The user's route files lie here.
+    std::wstring routesFolder;
+    // Show the route name and section dialogs modally; empty: ShowModal.
+    std::function<int(VRouteNameDialog&)> showRouteName;
+    std::function<int(VRouteSectionDialog&)> showRouteSection;
 };
 
 // The user's configuration folder, the program's and the user's template folders, progress
@@ -95,6 +105,8 @@ inline constexpr wchar_t STATION_WAYS_PERSPECTIVE_KEY[] = L"StWaysPerspective";
 inline constexpr wchar_t CURRENT_PERSPECTIVE_KEY[] = L"CurPerspective";
 inline constexpr wchar_t SELECTED_DIRECTION_WAY_KEY[] = L"SelectedDirectionWay";
 inline constexpr wchar_t SELECTED_ROAD_KEY[] = L"SelectedRoadDistantion";
+inline constexpr wchar_t SELECTED_REPAIR_KEY[] = L"SelectedRepair";
+inline constexpr wchar_t SELECTED_ROUTE_KEY[] = L"SelectedRoute";
 inline constexpr wchar_t SELECTED_TEMPLATE_KEY[] = L"SelectedReportTemplate";
 inline constexpr wchar_t CHECKED_TEMPLATES_KEY[] = L"CheckedTemplates";
 inline constexpr wchar_t SELECTED_PACKAGE_KEY[] = L"SelectedPackage";
@@ -131,6 +143,8 @@ public:
         ID_NOTEBOOK = 6,
         ID_DIRECTION_TREE = 7,
         ID_ROAD_TREE = 8,
+        ID_REPAIR_LIST = 9,
+        ID_ROUTE_TREE = 10,
         ID_TRAIL_LIST = 11,
         ID_TEMPLATE_TREE = 12,
         ID_PARAMETERS_GRID = 13,
@@ -145,7 +159,16 @@ public:
     // Writes the settings; each step guarded on its own, a failure logged at the error level.
     ~ReportMainFrame() override;
 
-    // Refills both trip lists: page -1 the current notebook page, 0 or 1 that page's selection.
+    // The notebook's pages in order.
+    enum
+    {
+        DIRECTIONS_PAGE = 0,
+        ROADS_PAGE = 1,
+        REPAIRS_PAGE = 2,
+        ROUTES_PAGE = 3,
+    };
+
+    // Refills both trip lists: page -1 the current notebook page, 0 to 3 that page's selection.
     int RefreshTrailLists(int page);
     // 0 main ways, 1 station ways; anything else loads nothing and keeps the mode.
     void SwitchWayMode(int mode);
@@ -175,6 +198,9 @@ public:
     wxAuiNotebook* GetNotebook() const { return notebook; }
     VDirectionTree* GetDirectionTree() const { return directionTree; }
     VRoadTree* GetRoadTree() const { return roadTree; }
+    VRepairListCtrl* GetRepairList() const { return repairList; }
+    VRouteTree* GetRouteTree() const { return routeTree; }
+    wxMenu& GetRouteMenu() { return routeMenu; }
     VStationTree* GetStationTree() const { return stationTree; }
     VTrailListCtrl* GetTrailList() const { return trailList; }
     VTrailListCtrl* GetStationTrailList() const { return stationTrailList; }
@@ -211,6 +237,18 @@ public:
     void OnAbout(wxCommandEvent& event);
     void OnTrailInfo(wxCommandEvent& event);
     void OnUpdateTrailsInDatabase(wxCommandEvent& event);
+    void OnImportRoute(wxCommandEvent& event);
+    void OnExportRoute(wxCommandEvent& event);
+    void OnCreateRoute(wxCommandEvent& event);
+    void OnRenameRoute(wxCommandEvent& event);
+    void OnDeleteRoute(wxCommandEvent& event);
+    void OnAddRouteSection(wxCommandEvent& event);
+    void OnEditRouteSection(wxCommandEvent& event);
+    void OnDeleteRouteSection(wxCommandEvent& event);
+
+    // On the repairs page, selects in the main trip list exactly the selected repair's trips
+    // before and after it; off the page, or without an estimated repair, no row stays selected.
+    void MarkRepairTrails();
 
 private:
     void CreateMenus();
@@ -227,6 +265,15 @@ private:
 
     void OnKeyDown(wxKeyEvent& event);
     void OnRightDown(wxMouseEvent& event);
+    // The right button over the repairs list or the route tree; false for any other window.
+    bool OnSelectionRightDown(wxMouseEvent& event);
+    // Insert, F2 and Delete passed on by the route tree.
+    void OnRouteKey(wxKeyEvent& event);
+    void OnRepairSelected(wxListEvent& event);
+    // The route tree's selected item and its depth (0 with none).
+    int RouteDepth() const;
+    int ShowRouteNameDialog(VRouteNameDialog& dialog);
+    int ShowRouteSectionDialog(VRouteSectionDialog& dialog);
     void OnShow(wxShowEvent& event);
     void OnClose(wxCloseEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);
@@ -253,6 +300,7 @@ private:
     wxAuiManager panes;
     VConfigWatcher configWatcher;
     wxMenu tripMenu;
+    wxMenu routeMenu;
 
     wxToolBar* dateBar = nullptr;
     wxCheckBox* timeLimit = nullptr;
@@ -265,6 +313,8 @@ private:
     VDirectionTree* directionTree = nullptr;
     VStationTree* stationTree = nullptr;
     VRoadTree* roadTree = nullptr;
+    VRepairListCtrl* repairList = nullptr;
+    VRouteTree* routeTree = nullptr;
     VTrailListCtrl* trailList = nullptr;
     VTrailListCtrl* stationTrailList = nullptr;
     VReportTemplateTree* templateTree = nullptr;

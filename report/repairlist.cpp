@@ -209,6 +209,17 @@ std::wstring RepairCellText(const VRepairDescription& repair, std::int32_t colum
     }
 }
 
+namespace
+{
+
+// The filter's prefix is matched against it.
+std::wstring DirectionWayKey(const VRepairDescription& repair)
+{
+    return repair.dirCode + L"-" + repair.wayCode;
+}
+
+} // namespace
+
 bool PassesRepairFilter(const VRepairDescription& repair, const VDateFilter& dates, const std::wstring& prefix)
 {
     if (dates.use)
@@ -219,7 +230,7 @@ bool PassesRepairFilter(const VRepairDescription& repair, const VDateFilter& dat
               CalendarDay(repair.endDate) < CalendarDay(dates.to)))
             return false;
     }
-    return prefix.empty() || (repair.dirCode + L"-" + repair.wayCode).compare(0, prefix.size(), prefix) == 0;
+    return prefix.empty() || DirectionWayKey(repair).compare(0, prefix.size(), prefix) == 0;
 }
 
 void FilterRepairs(const VListRepairs& all, VListRepairs& shown, const VDateFilter& dates, const std::wstring& prefix)
@@ -238,4 +249,19 @@ std::wstring RepairWaySectionsSql(std::int32_t id)
                            L"w on r.ADM_WAY_ID=w.id where r.id='%d' ") %
             id)
         .str();
+}
+
+bool IsRepairTrail(const VRepairDescription& repair, const VFileName& file)
+{
+    if (!repair.estimated)
+        return false;
+    const std::wstring name = file.GetName();
+    return (!repair.fileBefore.GetName().empty() && name == repair.fileBefore.GetName()) ||
+           (!repair.fileAfter.GetName().empty() && name == repair.fileAfter.GetName());
+}
+
+std::wstring RepairDescriptionText(const VRepairDescription* repair)
+{
+    const std::wstring text = L"Ремонт - ";
+    return repair != nullptr && repair->id != -1 ? text + DirectionWayKey(*repair) : text;
 }

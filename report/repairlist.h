@@ -7,6 +7,7 @@
 #include "baselib/time/timelib.h"
 #include "t6flib/coords/waysection.h"
 #include "t6flib/files/filename.h"
+#include "uilib/trees/tree.h"
 #include "uilib/tripfiles/descriptions.h"
 #include "uilib/tripfiles/listcells.h"
 #include "uilib/tripfiles/tripfilters.h"
@@ -38,9 +39,6 @@ struct VRepairDescription
     VFileName fileAfter;
     VFileName fileYearAfter;
 };
-
-// The road name that lists the repairs of every road.
-inline constexpr wchar_t ALL_ROADS[] = L"Все дороги";
 
 // The repairs (sort keys 0 to 7: direction, way, repair type, start date, end date, start,
 // end, estimated). The in-base mark of the trip lists is the estimated flag here.
@@ -74,3 +72,10 @@ void FilterRepairs(const VListRepairs& all, VListRepairs& shown, const VDateFilt
 // The way sections statement of a repair for the report forms, the repair named by its
 // identifier only.
 std::wstring RepairWaySectionsSql(std::int32_t id);
+
+// The trips of a repair as the repairs page marks them: an estimated repair's trips before and
+// after it, told by file name (the repair keeps no folder).
+bool IsRepairTrail(const VRepairDescription& repair, const VFileName& file);
+// The description of the repairs page's sections in the forms: "Ремонт - " with the repair's
+// "direction-way", the text alone without a repair.
+std::wstring RepairDescriptionText(const VRepairDescription* repair);

@@ -43,12 +43,16 @@ std::optional<std::wstring> SetSelectionParameters(VXMLReportBuilder& report, co
 {
     if (selection.wayMode == MAIN_WAYS_MODE)
     {
+        if (selection.repairId && *selection.repairId == -1)
+            return NO_REPAIR;
         report.SetParameter(L"PART_NUMBER", L"");
         report.SetSqlFragment(L"SQL_WAY_SECTIONS", selection.waySectionsSql);
         report.SetParameter(L"WAY_SECTIONS_DESCRIPTION", selection.description);
         report.SetSqlFragment(L"SQL_TRAILS", selection.trailsSql);
         report.SetParameter(L"START_DATE", selection.dates.start);
         report.SetParameter(L"END_DATE", selection.dates.end);
+        if (selection.repairId)
+            report.SetParameter(L"REPAIR_ID", std::to_wstring(*selection.repairId));
     }
     else if (selection.wayMode == STATION_WAYS_MODE)
     {

@@ -51,10 +51,14 @@ struct VSelectionParameters
     std::wstring trailsSql = ALL_TRAILS_SQL;
     VDateParameters dates = MakeDateParameters(false, wxDateTime(), wxDateTime());
     std::vector<VTrailDescription> stationTrips;
+    // In the main mode on the repairs page: the selected repair's identifier, -1 without one.
+    std::optional<std::int32_t> repairId;
 };
 
 // The refusal of a station mode without a selected station trip.
 inline constexpr wchar_t NO_STATION_TRIP[] = L"Должен быть выделен проезд по станции";
+// The refusal of the repairs page without a selected repair.
+inline constexpr wchar_t NO_REPAIR[] = L"Должен быть выделен ремонт";
 
 // Gives the template the parameters of its mode (the sections and trips as SQL fragments, the
 // rest as bound values); the refusal text when the selection lacks what the mode needs, and then

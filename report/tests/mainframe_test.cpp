@@ -35,9 +35,11 @@ TEST_F(ReportFrameTest, FirstStartShowsTheMainWaysWithoutTimeLimitOnPageZeroWith
                                                               f.GetDateTo()})
         EXPECT_FALSE(control->IsEnabled());
     EXPECT_EQ(f.GetNotebook()->GetSelection(), 0);
-    ASSERT_EQ(f.GetNotebook()->GetPageCount(), 2u);
+    ASSERT_EQ(f.GetNotebook()->GetPageCount(), 4u);
     EXPECT_EQ(f.GetNotebook()->GetPageText(0).ToStdWstring(), L"Направления и пути");
     EXPECT_EQ(f.GetNotebook()->GetPageText(1).ToStdWstring(), L"Дороги и дистанции");
+    EXPECT_EQ(f.GetNotebook()->GetPageText(2).ToStdWstring(), L"Ремонты");
+    EXPECT_EQ(f.GetNotebook()->GetPageText(3).ToStdWstring(), L"Маршруты");
     EXPECT_EQ(f.GetPackageList()->GetStringSelection().ToStdWstring(), L"Произвольные ведомости");
     EXPECT_FALSE(f.GetDeletePackageButton()->IsEnabled());
     EXPECT_TRUE(f.GetSavePackageButton()->IsEnabled());
@@ -207,7 +209,8 @@ TEST_F(ReportFrameTest, WithoutADatabaseTheSelectionKeysAreNotAppliedButWrittenA
     CloseFrame();
     const std::string report = "\n" + ReadConfig(".report");
     for (const char* line : {"SelectedPage=1", "SelectedPackage=Произвольные ведомости", "SelectedDirectionWay=",
-                             "SelectedRoadDistantion=", "SelectedReportTemplate=", "CheckedTemplates="})
+                             "SelectedRoadDistantion=", "SelectedReportTemplate=", "CheckedTemplates=",
+                             "SelectedRepair=-1", "SelectedRoute="})
         EXPECT_NE(report.find(std::string("\n") + line), std::string::npos) << line << "\n" << report;
 }
 

@@ -87,6 +87,7 @@ protected:
         setup.launch = [this](const std::wstring& command, const std::wstring& path)
         { launches.push_back({command, path}); };
         setup.startUpdateCheck = [] {};
+        setup.routesFolder = Path("routes");
         return setup;
     }
 

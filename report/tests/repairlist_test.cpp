@@ -490,3 +490,51 @@ TEST(RepairListSampleTest, TheSampleRepairNamesItsTripsBeforeAndAfter)
                                            L"2026_11_17_way1.t6f", L"", today}}));
     database->Disconnect();
 }
+
+// The trips the repairs page marks: an estimated repair's before and after files by name, the
+// folder of the trip list's file not counting; the year-after trip and an unestimated repair none.
+TEST(RepairTrailsTest, AnEstimatedRepairMarksItsTripsBeforeAndAfterByName)
+{
+    VRepairDescription repair;
+    repair.id = 7;
+    repair.estimated = true;
+    repair.fileBefore = VFileName(L"2022_04_20_way1.t6f");
+    repair.fileAfter = VFileName(L"2022_07_01_way1.t6f");
+    repair.fileYearAfter = VFileName(L"2023_07_01_way1.t6f");
+    VRepairDescription unrated = repair;
+    unrated.estimated = false;
+    VRepairDescription noFiles;
+    noFiles.estimated = true;
+    struct Case
+    {
+        const VRepairDescription& repair;
+        std::wstring file;
+        bool marked;
+    };
+    const Case cases[] = {
+        {repair, L"/trips/2022_04_20_way1.t6f", true},
+        {repair, L"2022_07_01_way1.t6f", true},
+        {repair, L"/trips/2023_07_01_way1.t6f", false},
+        {repair, L"/trips/2022_04_20_way2.t6f", false},
+        {unrated, L"/trips/2022_04_20_way1.t6f", false},
+        {noFiles, L"/trips/", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.file));
+        EXPECT_EQ(IsRepairTrail(c.repair, VFileName(c.file)), c.marked);
+    }
+}
+
+TEST(RepairTrailsTest, TheDescriptionNamesTheRepairsDirectionAndWay)
+{
+    VRepairDescription repair;
+    repair.id = 5001;
+    repair.dirCode = L"90001";
+    repair.wayCode = L"3";
+    EXPECT_EQ(RepairDescriptionText(&repair), L"Ремонт - 90001-3");
+    VRepairDescription none;
+    none.id = -1;
+    EXPECT_EQ(RepairDescriptionText(&none), L"Ремонт - ");
+    EXPECT_EQ(RepairDescriptionText(nullptr), L"Ремонт - ");
+}

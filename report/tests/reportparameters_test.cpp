@@ -145,3 +145,39 @@ TEST(ReportParametersTest, TheStationModeWithoutATripSetsNothing)
     EXPECT_EQ(SetSelectionParameters(report, station), std::wstring(L"Должен быть выделен проезд по станции"));
     EXPECT_EQ(XPathTexts(report.BuildReport(L"", L"", nullptr, nullptr), "//v"), std::vector<std::wstring>{L"%st_name%"});
 }
+
+// On the repairs page the form gets the repair's identifier; without a selected repair it gets
+// nothing and the refusal stops the build. Off the page the identifier stays a placeholder.
+TEST(ReportParametersTest, TheRepairsPageGivesTheRepairIdOrRefuses)
+{
+    const VScratchFolder folder;
+    const std::wstring path = WriteTemplate(folder, "<report><v>%REPAIR_ID%</v><v>%SQL_WAY_SECTIONS%</v></report>");
+    struct Case
+    {
+        const char* name;
+        std::int32_t wayMode;
+        std::optional<std::int32_t> repairId;
+        std::optional<std::wstring> refusal;
+        std::vector<std::wstring> values;
+    };
+    const Case cases[] = {
+        {"a repair", MAIN_WAYS_MODE, 5003, std::nullopt, {L"5003", L"s"}},
+        {"no repair", MAIN_WAYS_MODE, -1, std::wstring(L"Должен быть выделен ремонт"),
+         {L"%REPAIR_ID%", L"%SQL_WAY_SECTIONS%"}},
+        {"another page", MAIN_WAYS_MODE, std::nullopt, std::nullopt, {L"%REPAIR_ID%", L"s"}},
+        {"station ways", STATION_WAYS_MODE, std::nullopt, std::wstring(NO_STATION_TRIP),
+         {L"%REPAIR_ID%", L"%SQL_WAY_SECTIONS%"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VSelectionParameters selection;
+        selection.wayMode = c.wayMode;
+        selection.waySectionsSql = L"s";
+        selection.repairId = c.repairId;
+        VXMLReportBuilder report(false);
+        report.Load(path);
+        EXPECT_EQ(SetSelectionParameters(report, selection), c.refusal);
+        EXPECT_EQ(XPathTexts(report.BuildReport(L"", L"", nullptr, nullptr), "//v"), c.values);
+    }
+}
