@@ -36,10 +36,6 @@ struct VControlReceiverSettings
     std::chrono::milliseconds repeatWindow{2000};
 };
 
-// Starts and stops Windows sockets elsewhere; nothing to do here, always true.
-bool InitSockets();
-bool CleanupSockets();
-
 class command_thread : public wxThread
 {
 public:

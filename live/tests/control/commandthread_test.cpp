@@ -222,10 +222,4 @@ TEST_F(ControlReceiverTest, PortInUseFailsConstruction)
     EXPECT_THROW(command_thread(&frame, settings), boost::system::system_error);
 }
 
-TEST(ControlSockets, DoNothingOnThisSystem)
-{
-    EXPECT_TRUE(InitSockets());
-    EXPECT_TRUE(CleanupSockets());
-}
-
 } // namespace
