@@ -14,9 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-// The option sets count as loaded and INSTRUCTION holds the instruction while the object lives.
-// The option offers "УТН-436/р" and "ГН-617" only; "ГН-515", which the norm tables know as well,
-// is added to its choices for the object's life.
+// The option sets count as loaded and INSTRUCTION holds the instruction (one of its allowed
+// values) while the object lives.
 class VNormOptions
 {
 public:
@@ -26,8 +25,7 @@ public:
     {
         Detect().SetLoaded(true);
         Calc().SetLoaded(true);
-        VOption& option = Detect().GetOption(L"INSTRUCTION");
-        option.AddAllowedValue(instruction).SetValue(instruction);
+        Detect().GetOption(L"INSTRUCTION").SetValue(instruction);
     }
     ~VNormOptions()
     {

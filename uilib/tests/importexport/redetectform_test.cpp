@@ -43,8 +43,8 @@ void Press(wxWindow& form, int id)
     button->ProcessWindowEvent(click);
 }
 
-// The form with the detection options loaded and "ГН-515" added to the instruction's two values
-// and chosen, shown modally and answered by the test as soon as it is modal; a form the answer
+// The form with the detection options loaded and "ГН-515", the last of the instruction's values,
+// chosen, shown modally and answered by the test as soon as it is modal; a form the answer
 // leaves open is ended after a few seconds, failing the case.
 class RedetectFormTest : public testing::Test
 {
