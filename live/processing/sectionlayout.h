@@ -237,7 +237,7 @@ inline constexpr std::array<VFlagMaskBit, 17> CORRUPT_MASK_BITS = {{
 }};
 
 // Bit 16 repeats the flag of bit 15 (code 210), and bits 21 to 24 repeat those of 19 and 20.
-inline constexpr std::array<VFlagMaskBit, 28> CORRUPT_EXT_MASK_BITS = {{
+inline constexpr std::array<VFlagMaskBit, 27> CORRUPT_EXT_MASK_BITS = {{
     {0, PPR_WIDTH, false},
     {1, PPR_NAK_LEFT, false},
     {2, PPR_NAK_RIGHT, false},
