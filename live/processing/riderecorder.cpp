@@ -21,8 +21,9 @@ VTime VRideRecorder::AddSection(const VAprinfo& aprinfo, const VSectionDescripti
 void VRideRecorder::WriteFrame(const VLiveParameter& frame)
 {
     lastFrame = frame.frameNumber;
-    if (frame.marks.curveSide == 0)
-        closeOlder = true;
+    // Taken anew from every frame: a section opened inside a curve keeps the older ones open
+    // until the curve ends.
+    closeOlder = frame.marks.curveSide == 0;
     for (std::size_t j = 0; j < sections.size(); ++j)
     {
         VRecordSection& section = *sections[j];

@@ -46,5 +46,6 @@ private:
     const VProgramFolders& folders;
     std::vector<std::unique_ptr<VRecordSection>> sections;
     std::int64_t lastFrame = -1;
+    // The last frame lay outside every curve.
     bool closeOlder = true;
 };

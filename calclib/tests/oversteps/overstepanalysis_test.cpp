@@ -462,9 +462,10 @@ TEST(StoredOverstep, ToRecordFieldsAtTheirOffsets)
     VOverstepAnalysis overstep(boost::make_shared<VEveryField>());
     overstep.SetCoordinates(VWayCoord(-1, 250.5f), 105.4);
 
-    // Every field at its offset and width, built here from the values VEveryField sets.
+    // Every field at its offset and width, built here from the values VEveryField sets; the
+    // centre is stored in whole metres, as the key/value form stores it.
     VRecord expected;
-    expected.Put(0, 105.4).Put(8, 99.6).Put(16, 110.2).Put<std::int64_t>(24, -1).Put(32, 250.5);
+    expected.Put(0, 105.0).Put(8, 99.6).Put(16, 110.2).Put<std::int64_t>(24, -1).Put(32, 250.5);
     expected.Put(40, 1531.5).Put(48, 10.6).Put<std::int64_t>(56, 3);
     expected.PutText(64, Units(overstep.GetDescription())).PutText(576, u"стр.\t?");
     expected.PutText(1088, Units(overstep.GetFullTypeText()));
@@ -510,7 +511,7 @@ TEST(StoredOverstep, ToRecordReadBack)
     EXPECT_EQ(loaded.GetStoredDescription(), overstep.GetDescription());
     EXPECT_NE(loaded.GetStoredDescription().find(L"\U0001F600"), std::wstring::npos);
     EXPECT_EQ(loaded.GetComment(), L"Кривая R 650\t\U0001F600 знак");
-    EXPECT_EQ(loaded.GetAbsCoordExact(), 105.4);
+    EXPECT_EQ(loaded.GetAbsCoord(), overstep.GetAbsCoord());
     EXPECT_EQ(loaded.GetStart(), overstep.GetStart());
     EXPECT_EQ(loaded.GetEnd(), overstep.GetEnd());
     EXPECT_EQ(loaded.GetWayCoord(), VWayCoord(12, 105.25f));

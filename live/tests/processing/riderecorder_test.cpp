@@ -224,11 +224,18 @@ TEST_F(RideRecorderTest, BuffersHoldEachFrameAtTheirRecordSizes)
             continue;
         }
         ASSERT_EQ(bytes.size(), 3 * buffer.RecordSize());
+        const auto check = scalar.find(buffer.name);
         for (std::uint32_t k = 0; k < 3; ++k)
-            if (const auto check = scalar.find(buffer.name); check != scalar.end())
+        {
+            if (check != scalar.end())
+            {
                 check->second(bytes, k);
+            }
             else
+            {
                 EXPECT_EQ(At<float>(bytes, 4 * k), float(1000 * k + i + 0.25)) << k;
+            }
+        }
     }
     EXPECT_TRUE(Has(0, L"flag_finalized"));
     EXPECT_TRUE(Bytes(0, L"flag_finalized").empty());
@@ -393,8 +400,10 @@ TEST_F(RideRecorderTest, BuffersReachTheirFilesEveryHundredFrames)
         EXPECT_TRUE(Bytes(0, buffer.name).empty()) << buffer.name;
     recorder.WriteFrame(*MakeFrame(99));
     for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
         if (buffer.IsPerFrame())
             EXPECT_EQ(Bytes(0, buffer.name).size(), 100 * buffer.RecordSize()) << buffer.name;
+    }
 }
 
 TEST_F(RideRecorderTest, BufferThatCannotBeOpenedIsReportedAndTheOthersGoOn)
