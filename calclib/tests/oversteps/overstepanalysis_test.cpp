@@ -463,9 +463,9 @@ TEST(StoredOverstep, ToRecordFieldsAtTheirOffsets)
     overstep.SetCoordinates(VWayCoord(-1, 250.5f), 105.4);
 
     // Every field at its offset and width, built here from the values VEveryField sets; the
-    // centre is stored in whole metres, as the key/value form stores it.
+    // centre and the ends are stored in whole metres, as the key/value form stores them.
     VRecord expected;
-    expected.Put(0, 105.0).Put(8, 99.6).Put(16, 110.2).Put<std::int64_t>(24, -1).Put(32, 250.5);
+    expected.Put(0, 105.0).Put(8, 100.0).Put(16, 110.0).Put<std::int64_t>(24, -1).Put(32, 250.5);
     expected.Put(40, 1531.5).Put(48, 10.6).Put<std::int64_t>(56, 3);
     expected.PutText(64, Units(overstep.GetDescription())).PutText(576, u"стр.\t?");
     expected.PutText(1088, Units(overstep.GetFullTypeText()));
@@ -476,7 +476,7 @@ TEST(StoredOverstep, ToRecordFieldsAtTheirOffsets)
     expected.PutPacked(1768, VSpeeds(40, 40)).PutPacked(1816, VSpeeds(60, 60));
     expected.Put<std::int32_t>(1864, 0x02000001).Put<std::int32_t>(1868, 398).Put<std::int32_t>(1872, 420);
     expected.Put<std::int32_t>(1876, 441).Put(1880, 1520.0).Put<std::uint8_t>(1888, 1).Put<std::uint8_t>(1889, 1);
-    expected.Put(1896, 650.25f).Put(1900, 35.5f).PutText(1904, u"п\tм").Put<std::int32_t>(1968, -1);
+    expected.Put(1896, 650.25f).Put(1900, 35.5f).PutText(1904, u"пм").Put<std::int32_t>(1968, -1);
     expected.Put(1972, 1715680800.125);
 
     const auto bytes = Written(overstep);

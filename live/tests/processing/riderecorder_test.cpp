@@ -401,8 +401,8 @@ TEST_F(RideRecorderTest, BuffersReachTheirFilesEveryHundredFrames)
     recorder.WriteFrame(*MakeFrame(99));
     for (const VSectionBuffer& buffer : SECTION_BUFFERS)
     {
-        if (buffer.IsPerFrame())
-            EXPECT_EQ(Bytes(0, buffer.name).size(), 100 * buffer.RecordSize()) << buffer.name;
+        const std::size_t expected = buffer.IsPerFrame() ? 100 * buffer.RecordSize() : 0;
+        EXPECT_EQ(Bytes(0, buffer.name).size(), expected) << buffer.name;
     }
 }
 
