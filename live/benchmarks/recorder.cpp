@@ -90,3 +90,4 @@ void BM_FwriteBaseline(benchmark::State& state)
 
 BENCHMARK(BM_RecorderWriteFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FwriteBaseline)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
