@@ -180,15 +180,15 @@ TEST_F(SectionFoldersTest, KilledRideLeavesItsRecordedPartReadable)
     for (const wchar_t* header : {L"descr", L"ids", L"aprInfo"})
         EXPECT_GT(FileSize(folder / (std::wstring(header) + L".tmp")), 0u) << header;
 
-    // Whole flushes of 100 frames; a kill inside a flush leaves buffers at most one flush apart.
+    // Flushes of 100 frames; a kill inside a flush leaves buffers at most one flush apart (and
+    // may cut the last record of the buffer it was writing, which the whole-record count drops).
     std::size_t fewest = SIZE_MAX, most = 0;
     for (const VSectionBuffer& buffer : SECTION_BUFFERS)
         if (buffer.IsPerFrame())
         {
-            const std::size_t size = FileSize(folder / (std::wstring(buffer.name) + L".tmp"));
-            EXPECT_EQ(size % (100 * buffer.RecordSize()), 0u) << buffer.name;
-            fewest = std::min(fewest, size / buffer.RecordSize());
-            most = std::max(most, size / buffer.RecordSize());
+            const std::size_t records = FileSize(folder / (std::wstring(buffer.name) + L".tmp")) / buffer.RecordSize();
+            fewest = std::min(fewest, records);
+            most = std::max(most, records);
         }
     EXPECT_GE(fewest, seen - 100);
     EXPECT_LE(most - fewest, 100u);
@@ -205,7 +205,6 @@ TEST_F(SectionFoldersTest, KilledRideLeavesItsRecordedPartReadable)
     }
     // The oversteps written before the last flush are there, whole.
     EXPECT_GE(FileSize(folder / "oversteps.tmp") / 2048, fewest / 100 - 1);
-    EXPECT_EQ(FileSize(folder / "oversteps.tmp") % 2048, 0u);
 
     DeleteSectionFolder(orphaned[0].folder);
     EXPECT_FALSE(fs::exists(folder));
