@@ -9,6 +9,7 @@
 #include "calclib/parameters/indexlist.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <limits>
@@ -71,6 +72,7 @@ enum : std::size_t
     AT_COMMENT = 576,
     AT_TYPE_NAME = 1088,
     AT_SPEEDS = 1152,
+    AT_HAS_RESTRICTION = 1200,
     AT_AMOUNT = 1208,
     AT_PENALTY = 1216,
     AT_CLOSE_TO_UPPER = 1224,
@@ -108,6 +110,28 @@ std::wstring GetText(const std::uint8_t* record, std::size_t offset, std::size_t
         ++units;
     return Utf16LeToWString(field, 2 * units);
 }
+
+// Writes the UTF-16 code units of the text into a field, cut to leave room for the ending zero
+// unit; a cut never leaves the first half of a surrogate pair at the end.
+void PutText(std::uint8_t* record, std::size_t offset, std::size_t size, const std::wstring& text)
+{
+    const std::u16string units = WStringToUtf16(text);
+    std::size_t count = std::min(units.size(), size / 2 - 1);
+    if (count < units.size() && count > 0 && units[count - 1] >= 0xD800 && units[count - 1] <= 0xDBFF)
+        --count;
+    for (std::size_t i = 0; i < count; ++i)
+        WriteField<std::uint16_t>(record, offset + 2 * i, static_cast<std::uint16_t>(units[i]));
+}
+
+void PutPackedSpeeds(std::uint8_t* record, std::size_t offset, const VSpeeds& speeds)
+{
+    VSpeeds::VPackedWords words{};
+    speeds.Pack(words);
+    std::memcpy(record + offset, words.data(), sizeof(words));
+}
+
+// The version of the fixed record ToRecord writes: packed speeds with the temporary ones.
+constexpr std::int64_t RECORD_VERSION = 3;
 
 // A 64-bit speed of the older formats; negative or beyond 32 bits leaves the category unset.
 void SetStoredSpeed(VSpeeds& speeds, VSpeedCategory category, std::int64_t speed)
@@ -599,4 +623,47 @@ void VOverstepAnalysis::LoadRecord(const std::uint8_t* record)
     time = ReadField<double>(record, AT_TIME);
     RecomputeHash();
     numberInRow = 0;
+}
+
+void VOverstepAnalysis::ToRecord(std::uint8_t* record) const
+{
+    std::memset(record, 0, RECORD_SIZE);
+    WriteField<double>(record, AT_ABS_COORD, GetAbsCoord());
+    WriteField<double>(record, AT_START, GetStart());
+    WriteField<double>(record, AT_END, GetEnd());
+    WriteField<std::int64_t>(record, AT_KM, GetWayCoord().km);
+    WriteField<double>(record, AT_METRES, GetWayCoord().m);
+    WriteField<double>(record, AT_VALUE, GetValue());
+    WriteField<double>(record, AT_LENGTH, GetLength());
+    WriteField<std::int64_t>(record, AT_DEGREE, static_cast<std::int64_t>(GetDegree()));
+    PutText(record, AT_DESCRIPTION, LONG_TEXT, GetDescription());
+    PutText(record, AT_COMMENT, LONG_TEXT, GetComment());
+    PutText(record, AT_TYPE_NAME, SHORT_TEXT, GetFullTypeText());
+    PutPackedSpeeds(record, AT_SPEEDS, GetSpeeds());
+    WriteField<std::int64_t>(record, AT_HAS_RESTRICTION, HasRestriction() ? 1 : 0);
+    WriteField<std::int64_t>(record, AT_AMOUNT, GetAmount());
+    WriteField<std::int64_t>(record, AT_PENALTY, GetPenalty());
+    WriteField<std::int64_t>(record, AT_CLOSE_TO_UPPER, IsCloseToUpper() ? 1 : 0);
+    record[AT_EXCLUDED] = IsExcluded() ? 1 : 0;
+    WriteField<std::uint16_t>(record, AT_INSTRUCTION,
+                              static_cast<std::uint16_t>(InstructionToDbId(CheckInstructionCode(instruction))));
+    record[AT_EDITED] = isEdited ? 1 : 0;
+    record[AT_GROUP] = static_cast<std::uint8_t>(GetGroup());
+    if (IsExcluded())
+        PutText(record, AT_EXCL_REASON, LONG_TEXT, GetExclReason());
+    WriteField<std::int64_t>(record, AT_SPEED_FORMAT, RECORD_VERSION);
+    PutPackedSpeeds(record, AT_EXTRA_SPEEDS, GetRestriction());
+    PutPackedSpeeds(record, AT_TEMP_SPEEDS, GetTempSpeeds());
+    WriteField<std::int32_t>(record, AT_TYPE, static_cast<std::int32_t>(GetType()));
+    WriteField<std::int32_t>(record, AT_START_DPP, static_cast<std::int32_t>(GetStartDpp()));
+    WriteField<std::int32_t>(record, AT_DPP, static_cast<std::int32_t>(GetDpp()));
+    WriteField<std::int32_t>(record, AT_END_DPP, static_cast<std::int32_t>(GetEndDpp()));
+    WriteField<double>(record, AT_NORMA, GetNorma());
+    record[AT_CLOSE_TO_UNSAFE] = IsCloseToUnsafe() ? 1 : 0;
+    record[AT_ON_SWITCH] = IsOnSwitch() ? 1 : 0;
+    WriteField<float>(record, AT_PASSPORT_RADIUS, static_cast<float>(GetPassportRadius()));
+    WriteField<float>(record, AT_PASSPORT_LEVEL, static_cast<float>(GetPassportLevel()));
+    PutText(record, AT_PREFIX, SHORT_TEXT, GetPrefix());
+    WriteField<std::int32_t>(record, AT_SIDE, GetSide());
+    WriteField<double>(record, AT_TIME, GetTime());
 }

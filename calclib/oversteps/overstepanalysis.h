@@ -146,6 +146,10 @@ public:
     // Fills the overstep from one record of RECORD_SIZE bytes of the older block; a text field
     // is read up to its first 0 and never past its end. The hash is that of the description.
     void LoadRecord(const std::uint8_t* record);
+    // Writes the version-3 record of RECORD_SIZE bytes that LoadRecord reads; every byte no field
+    // takes is 0. A text is cut to fit its field with its ending zero unit, never inside a
+    // surrogate pair.
+    void ToRecord(std::uint8_t* record) const;
 
 private:
     std::wstring description;

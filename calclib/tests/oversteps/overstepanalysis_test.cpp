@@ -1,12 +1,14 @@
 #include "calclib/oversteps/overstepanalysis.h"
 
 #include "baselib/core/singleton.h"
+#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/oversteps/accelerationoverstep.h"
 #include "calclib/oversteps/gaugeoversteps.h"
 #include "calclib/oversteps/leveloversteps.h"
 #include "calclib/oversteps/overstepcodetable.h"
+#include "calclib/parameters/indexlist.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -16,6 +18,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <deque>
@@ -141,6 +144,7 @@ public:
         std::memcpy(bytes.data() + offset, words.data(), sizeof(words));
         return *this;
     }
+    const std::array<std::uint8_t, VOverstepAnalysis::RECORD_SIZE>& Bytes() const { return bytes; }
     VOverstepAnalysis Read() const
     {
         VOverstepAnalysis overstep;
@@ -421,4 +425,154 @@ TEST(StoredOverstep, FixedRecordSpeedFormats)
         EXPECT_EQ(packed.GetRestriction(), restricted) << format;
         EXPECT_EQ(packed.GetTempSpeeds(), format == 3 ? temporary : VSpeeds()) << format;
     }
+}
+
+namespace {
+
+std::array<std::uint8_t, VOverstepAnalysis::RECORD_SIZE> Written(const VOverstepAnalysis& overstep)
+{
+    std::array<std::uint8_t, VOverstepAnalysis::RECORD_SIZE> bytes;
+    bytes.fill(0xAB);
+    overstep.ToRecord(bytes.data());
+    return bytes;
+}
+
+std::u16string Units(const std::wstring& text)
+{
+    std::u16string units;
+    for (wchar_t c : text)
+    {
+        const auto code = static_cast<std::uint32_t>(c);
+        if (code >= 0x10000)
+        {
+            units += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        }
+        else
+            units += static_cast<char16_t>(code);
+    }
+    return units;
+}
+
+} // namespace
+
+TEST(StoredOverstep, ToRecordFieldsAtTheirOffsets)
+{
+    const VNormOptions options(GN515);
+    VOverstepAnalysis overstep(boost::make_shared<VEveryField>());
+    overstep.SetCoordinates(VWayCoord(-1, 250.5f), 105.4);
+
+    // Every field at its offset and width, built here from the values VEveryField sets; the
+    // centre and the ends are stored in whole metres, as the key/value form stores them.
+    VRecord expected;
+    expected.Put(0, 105.0).Put(8, 100.0).Put(16, 110.0).Put<std::int64_t>(24, -1).Put(32, 250.5);
+    expected.Put(40, 1531.5).Put(48, 10.6).Put<std::int64_t>(56, 3);
+    expected.PutText(64, Units(overstep.GetDescription())).PutText(576, u"стр.\t?");
+    expected.PutText(1088, Units(overstep.GetFullTypeText()));
+    expected.PutPacked(1152, VSpeeds(120, 80, 70, 200)).Put<std::int64_t>(1200, 1);
+    expected.Put<std::int64_t>(1208, 7).Put<std::int64_t>(1216, 150).Put<std::int64_t>(1224, 1);
+    expected.Put<std::uint8_t>(1232, 0).Put<std::uint16_t>(1233, 1).Put<std::uint8_t>(1235, 0);
+    expected.Put<std::uint8_t>(1236, 2).Put<std::int64_t>(1760, 3);
+    expected.PutPacked(1768, VSpeeds(40, 40)).PutPacked(1816, VSpeeds(60, 60));
+    expected.Put<std::int32_t>(1864, 0x02000001).Put<std::int32_t>(1868, 398).Put<std::int32_t>(1872, 420);
+    expected.Put<std::int32_t>(1876, 441).Put(1880, 1520.0).Put<std::uint8_t>(1888, 1).Put<std::uint8_t>(1889, 1);
+    expected.Put(1896, 650.25f).Put(1900, 35.5f).PutText(1904, u"пм").Put<std::int32_t>(1968, -1);
+    expected.Put(1972, 1715680800.125);
+
+    const auto bytes = Written(overstep);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        ASSERT_EQ(bytes[i], expected.Bytes()[i]) << "offset " << i;
+    // Not excluded: the reason field stays zero; a new stored overstep is not edited.
+    for (std::size_t i = 1248; i < 1760; ++i)
+        ASSERT_EQ(bytes[i], 0) << i;
+    EXPECT_EQ(bytes[1235], 0);
+
+    // Excluded: the flag and the reason.
+    overstep.Exclude(L"Сбой датчика стрелок");
+    overstep.SetEdited();
+    const auto excluded = Written(overstep);
+    EXPECT_EQ(excluded[1232], 1);
+    EXPECT_EQ(excluded[1235], 1);
+    VRecord reason;
+    reason.PutText(1248, u"Сбой датчика стрелок");
+    EXPECT_TRUE(std::equal(excluded.begin() + 1248, excluded.begin() + 1760, reason.Bytes().begin() + 1248));
+}
+
+TEST(StoredOverstep, ToRecordReadBack)
+{
+    const VNormOptions options(GN515);
+    VOverstepAnalysis overstep(boost::make_shared<VEveryField>());
+    overstep.SetComment(L"Кривая R 650\t\U0001F600 знак");
+    overstep.Exclude(L"Решение руководителя смены");
+    overstep.SetSpeeds(VSpeeds(140, 90, 80, 200));
+
+    VOverstepAnalysis loaded;
+    loaded.LoadRecord(Written(overstep).data());
+    EXPECT_EQ(loaded.GetStoredDescription(), overstep.GetDescription());
+    EXPECT_NE(loaded.GetStoredDescription().find(L"\U0001F600"), std::wstring::npos);
+    EXPECT_EQ(loaded.GetComment(), L"Кривая R 650\t\U0001F600 знак");
+    EXPECT_EQ(loaded.GetAbsCoord(), overstep.GetAbsCoord());
+    EXPECT_EQ(loaded.GetStart(), overstep.GetStart());
+    EXPECT_EQ(loaded.GetEnd(), overstep.GetEnd());
+    EXPECT_EQ(loaded.GetWayCoord(), VWayCoord(12, 105.25f));
+    EXPECT_EQ(loaded.GetStartDpp(), 398u);
+    EXPECT_EQ(loaded.GetDpp(), 420u);
+    EXPECT_EQ(loaded.GetEndDpp(), 441u);
+    EXPECT_EQ(loaded.GetSpeeds(), VSpeeds(140, 90, 80, 200));
+    EXPECT_EQ(loaded.GetRestriction(), VSpeeds(40, 40));
+    EXPECT_EQ(loaded.GetTempSpeeds(), VSpeeds(60, 60));
+    EXPECT_TRUE(loaded.IsExcluded());
+    EXPECT_EQ(loaded.GetExclReason(), L"Решение руководителя смены");
+    EXPECT_EQ(loaded.GetTime(), 1715680800.125);
+    EXPECT_EQ(loaded.GetType(), 0x02000001u);
+    EXPECT_EQ(loaded.GetInstruction(), 1);
+    EXPECT_EQ(loaded.GetAmount(), 7);
+    EXPECT_EQ(loaded.GetPenalty(), 150);
+    EXPECT_EQ(loaded.GetGroup(), 2);
+    EXPECT_EQ(loaded.GetPrefix(), L"пм");
+    EXPECT_EQ(loaded.GetSide(), -1);
+}
+
+TEST(StoredOverstep, ToRecordCutsLongTexts)
+{
+    const VNormOptions options(GN515);
+    struct VCase
+    {
+        std::wstring comment;
+        std::size_t offset;
+        // Units kept of the text in the comment field.
+        std::size_t kept;
+    };
+    // 300 units are cut to 255; a cut that would end on the first half of a surrogate pair
+    // drops that half too.
+    const std::vector<VCase> cases = {{std::wstring(300, L'ж'), 576, 255},
+                                      {std::wstring(254, L'ж') + L"\U0001F600" + L"ж", 576, 254},
+                                      {std::wstring(253, L'ж') + L"\U0001F600" + L"ж", 576, 255}};
+    for (const VCase& c : cases)
+    {
+        VOverstepAnalysis overstep(boost::make_shared<VEveryField>());
+        overstep.SetComment(c.comment);
+        const auto bytes = Written(overstep);
+        const std::u16string units = Units(c.comment);
+        for (std::size_t i = 0; i < c.kept; ++i)
+            ASSERT_EQ(ReadField<std::uint16_t>(bytes.data(), c.offset + 2 * i), units[i]) << i;
+        for (std::size_t i = c.kept; i < 256; ++i)
+            ASSERT_EQ(ReadField<std::uint16_t>(bytes.data(), c.offset + 2 * i), 0) << i;
+        // The description holds the comment text too and is cut at 255 units with its zero.
+        EXPECT_NE(ReadField<std::uint16_t>(bytes.data(), 64 + 2 * 254), 0);
+        EXPECT_EQ(ReadField<std::uint16_t>(bytes.data(), 64 + 2 * 255), 0);
+        VOverstepAnalysis loaded;
+        loaded.LoadRecord(bytes.data());
+        EXPECT_EQ(loaded.GetComment(), Utf16LeToWString(bytes.data() + c.offset, 2 * c.kept));
+    }
+    // The 64-byte fields keep 31 units.
+    VOverstepAnalysis prefixed(boost::make_shared<VEveryField>());
+    prefixed.SetPrefix(std::wstring(40, L'п'));
+    const auto bytes = Written(prefixed);
+    for (std::size_t i = 0; i < 31; ++i)
+        ASSERT_EQ(ReadField<std::uint16_t>(bytes.data(), 1904 + 2 * i), u'п') << i;
+    EXPECT_EQ(ReadField<std::uint16_t>(bytes.data(), 1904 + 62), 0);
+    VOverstepAnalysis loaded;
+    loaded.LoadRecord(bytes.data());
+    EXPECT_EQ(loaded.GetPrefix(), std::wstring(31, L'п'));
 }

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "baselib/time/timelib.h"
+#include "live/processing/bufferfile.h"
+#include "live/processing/sectionlayout.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+class VAprinfo;
+class VBasicOverstep;
+class VLiveParameter;
+struct VRideIds;
+
+// What a section header holds besides its index and opening time.
+struct VSectionDescription
+{
+    std::wstring source;
+    std::wstring chief;
+    std::wstring road;
+    VFileName dfxName;
+    std::time_t rideTime = 0;
+    std::int64_t trailType = 0;
+};
+
+// The recording of one route fragment of a ride: the folder "live.<pid>.<index>" with its
+// header files and a buffer file for every recorded value (sectionlayout.h). Open from its
+// construction until Finalize; a closed section refuses records with a log line.
+//
+// A buffer that cannot be opened or written is logged once at level 1 and named in the file
+// "damaged" of the section; the other buffers go on.
+class VRecordSection
+{
+public:
+    // Creates the folder with its subfolder "graph" (a failure throws the file-system error of
+    // "create_directory"), writes "aprInfo", "descr" and "ids" and opens every buffer.
+    VRecordSection(unsigned index, const VAprinfo& aprinfo, const VSectionDescription& description,
+                   const VRideIds& ids, const VProgramFolders& folders = VProgramFolders::Instance());
+    ~VRecordSection();
+    VRecordSection(const VRecordSection&) = delete;
+    VRecordSection& operator=(const VRecordSection&) = delete;
+
+    // One record to every per-frame buffer and, for a frame with an RFID tag, one to "rfid";
+    // every buffer reaches its file after each 100th frame.
+    void WriteFrame(const VLiveParameter& frame);
+    // The stored record of the overstep to "oversteps".
+    void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
+    // Appends to the buffer of the name; a name that is no open buffer logs at level 1.
+    void Write(const std::wstring& name, const void* bytes, std::size_t length);
+    // Writes "flag_finalized" and closes every buffer.
+    void Finalize();
+
+    bool IsOpen() const { return open; }
+    unsigned GetIndex() const { return index; }
+    const std::wstring& GetFolder() const { return folder; }
+    const std::wstring& GetSource() const { return source; }
+    const std::vector<VTime>& GetStartTimes() const { return startTimes; }
+
+    // Frames written between two flushes.
+    static constexpr int FLUSH_FRAMES = 100;
+
+private:
+    void Append(std::size_t buffer, const void* bytes, std::size_t length);
+    void FlushAll();
+    // Logs the buffer's failure once and names it in "damaged".
+    void MarkDamaged(std::size_t buffer);
+
+    unsigned index;
+    std::wstring folder;
+    std::wstring source;
+    std::vector<VTime> startTimes;
+    std::array<VBufferFile, SECTION_BUFFER_COUNT> buffers;
+    std::array<bool, SECTION_BUFFER_COUNT> damaged{};
+    bool open = false;
+    int framesSinceFlush = 0;
+};

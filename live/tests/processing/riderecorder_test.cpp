@@ -1,0 +1,449 @@
+#include "live/processing/parameterwriter.h"
+#include "live/processing/riderecorder.h"
+#include "live/processing/sectionfolders.h"
+#include "live/processing/sectionlayout.h"
+
+#include "baselib/platform/fspath.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/trailproperties.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/oversteps/overstepanalysis.h"
+#include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "t6flib/multidata/multidata.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/make_shared.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using VFramePtr = boost::shared_ptr<VLiveParameter>;
+
+// A temporary home whose program folders hold the section folders of the tests.
+class RideRecorderTest : public ::testing::Test
+{
+protected:
+    VSectionDescription Description() const
+    {
+        VSectionDescription description;
+        description.source = L"Тележка 1";
+        description.chief = L"Иванов";
+        description.road = L"17";
+        description.dfxName = VFileName(L"/data/ride.dfx");
+        description.rideTime = 1715680800;
+        description.trailType = 2;
+        return description;
+    }
+    VTime Add(VRideRecorder& recorder) { return recorder.AddSection(aprinfo, Description(), ids); }
+
+    std::vector<std::uint8_t> Bytes(unsigned index, const std::wstring& name) const
+    {
+        std::ifstream in(GetSectionFilePath(index, name, folders).GetFsPath(), std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    std::size_t Records(unsigned index, const wchar_t* name) const
+    {
+        return Bytes(index, name).size() / SECTION_BUFFERS[FindSectionBuffer(name)].RecordSize();
+    }
+    bool Has(unsigned index, const std::wstring& name) const
+    {
+        return fs::exists(GetSectionFilePath(index, name, folders).GetFsPath());
+    }
+
+    VScratchFolder home;
+    const VProgramFolders folders{VFileName(FromFsPath(home / "user")), GetProgramFileName()};
+    const VAprinfo aprinfo = VSituationTestWay::Make();
+    const VRideIds ids{L"car-7", L"ride-1", L"fragment-2"};
+};
+
+template <class T>
+T At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+// The float channel of a frame that a buffer of the recording names, as the test sets it.
+VLiveChannelValue& Slot(VLiveParameter& frame, std::int32_t code)
+{
+    static const std::map<std::int32_t, std::size_t> pprChannels = {
+        {STEP_VERTICAL_LEFT, 14},  {STEP_VERTICAL_RIGHT, 15},    {STEP_HORIZONTAL_LEFT, 16},
+        {STEP_HORIZONTAL_RIGHT, 17}, {NER_SHORT_LEFT, 18},        {NER_SHORT_RIGHT, 19},
+        {BALLAST_ARM_LEFT, 22},    {BALLAST_ARM_RIGHT, 23},      {SLEEPER_BOX_DEPTH_LEFT, 24},
+        {SLEEPER_BOX_DEPTH_RIGHT, 25}, {EQUIVALENT_CONICITY, 30}};
+    static const std::map<std::int32_t, VLiveChannelValue VLiveParameter::*> members = {
+        {USK_BUKS_X_LEFT, &VLiveParameter::buksXLeft},   {USK_BUKS_Y_LEFT, &VLiveParameter::buksYLeft},
+        {USK_BUKS_Z_LEFT, &VLiveParameter::buksZLeft},   {USK_BUKS_X_RIGHT, &VLiveParameter::buksXRight},
+        {USK_BUKS_Y_RIGHT, &VLiveParameter::buksYRight}, {USK_BUKS_Z_RIGHT, &VLiveParameter::buksZRight},
+        {RKV_LEFT, &VLiveParameter::rkvLeft},            {RKV_RIGHT, &VLiveParameter::rkvRight},
+        {BK_LEFT, &VLiveParameter::bkLeft},              {BK_RIGHT, &VLiveParameter::bkRight}};
+    if (code >= SHNL02 && code <= SHNR15)
+        return frame.shortIrregularities.at(std::size_t(code - SHNL02));
+    if (const auto ppr = pprChannels.find(code); ppr != pprChannels.end())
+        return frame.ppr.Channel(ppr->second);
+    if (const auto member = members.find(code); member != members.end())
+        return frame.*(member->second);
+    return frame.GetFloatChannel(code);
+}
+
+// The float buffers besides "speed": every one names its channel by its trip code.
+std::vector<std::size_t> FloatSlotBuffers()
+{
+    std::vector<std::size_t> buffers;
+    for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
+        if (SECTION_BUFFERS[i].record == VSectionRecord::F32 && std::wstring(SECTION_BUFFERS[i].name) != L"speed")
+            buffers.push_back(i);
+    return buffers;
+}
+
+// Frame k: every float channel i at 1000 k + i + 0.25, none corrupt; the other values from k.
+VFramePtr MakeFrame(std::uint32_t k)
+{
+    auto frame = boost::make_shared<VLiveParameter>();
+    for (std::size_t i : FloatSlotBuffers())
+        Slot(*frame, SECTION_BUFFERS[i].tripCode).Set(float(1000 * k + i + 0.25), false);
+    for (std::int32_t code : {GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE})
+        frame->GetDoubleChannel(code).Set(100.5 * k + code, false);
+    frame->absCoord = 5000 + 0.25 * k;
+    frame->path = 12.5 + 0.25 * k;
+    frame->speed = 60.5f + k;
+    frame->marks.flags.Set(3, k % 2 == 1);
+    frame->gpsStatus = std::uint16_t(3 + k);
+    frame->pprFileCode.Set(int(40 + k), false);
+    frame->pprFrameCode.Set(int(50 + k), false);
+    frame->pprDpp.Set(int(60 + k), false);
+    frame->dpp = 700 + k;
+    frame->startTime = 1715680800;
+    frame->receiveTime = 1715680900 + k;
+    frame->frameTime = 1715681000 + k;
+    frame->versionFlag = 1;
+    frame->raCoord = 9000 + k;
+    frame->onCrossover = k == 2 ? 1 : 0;
+    frame->frameNumber = k;
+    return frame;
+}
+
+} // namespace
+
+TEST_F(RideRecorderTest, SectionFolderHoldsItsHeaderFilesAndEveryBuffer)
+{
+    VRideRecorder recorder(folders);
+    const VTime opened = Add(recorder);
+    const std::wstring folder = GetSectionFolder(0, folders);
+    EXPECT_EQ(recorder.GetLastSectionFolder(), folder);
+    EXPECT_EQ(ToFsPath(folder).filename().string(), "live." + std::to_string(::getpid()) + ".0");
+    EXPECT_EQ(ToFsPath(folder).parent_path(), folders.GetTempFolder().GetFsPath());
+    EXPECT_TRUE(fs::is_directory(ToFsPath(folder) / "graph"));
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+        EXPECT_TRUE(Has(0, buffer.name)) << buffer.name;
+    EXPECT_EQ(recorder.GetSectionStartTime(0), opened.ToTimeT());
+
+    VMultiData descr;
+    ASSERT_TRUE(descr.LoadFile(GetSectionFilePath(0, L"descr", folders)));
+    EXPECT_EQ(descr.GetString(L"src", L""), L"Тележка 1");
+    EXPECT_EQ(descr.GetString(L"chief", L""), L"Иванов");
+    EXPECT_EQ(descr.GetString(L"road", L""), L"17");
+    EXPECT_EQ(descr.GetString(L"dfxPath", L""), L"/data/ride.dfx");
+    EXPECT_EQ(descr.GetInt(L"typeOfTrail", -1), 2);
+    EXPECT_EQ(descr.GetInt(L"rideIndex", -1), 0);
+    EXPECT_EQ(descr.GetInt(L"dirType", -1), aprinfo.GetLoadMode());
+    EXPECT_EQ(descr.GetTime(L"rideTime").ToTimeT(), 1715680800);
+    EXPECT_EQ(descr.GetTime(L"fileTime").ToTimeT(), opened.ToTimeT());
+
+    VMultiData stored;
+    ASSERT_TRUE(stored.LoadFile(GetSectionFilePath(0, L"ids", folders)));
+    EXPECT_EQ(stored.GetString(L"machine", L""), L"car-7");
+    EXPECT_EQ(stored.GetString(L"guid", L""), L"ride-1");
+    EXPECT_EQ(stored.GetString(L"fragment", L""), L"fragment-2");
+
+    // The a-priori file: the entry count, then the entries.
+    const std::vector<std::uint8_t> apr = Bytes(0, L"aprInfo");
+    ASSERT_GT(apr.size(), 4u);
+    VMultiData expected;
+    aprinfo.Save(expected);
+    EXPECT_EQ(At<std::uint32_t>(apr, 0), expected.GetCount());
+}
+
+TEST_F(RideRecorderTest, BuffersHoldEachFrameAtTheirRecordSizes)
+{
+    {
+        VRideRecorder recorder(folders);
+        Add(recorder);
+        for (std::uint32_t k = 0; k < 3; ++k)
+            recorder.WriteFrame(*MakeFrame(k));
+    }
+    // One table of what each buffer holds of frame k.
+    const std::map<std::wstring, std::function<void(const std::vector<std::uint8_t>&, std::uint32_t)>> scalar = {
+        {L"absCoord", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 5000 + 0.25 * k); }},
+        {L"wayPassed", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 12.5 + 0.25 * k); }},
+        {L"speed", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<float>(b, 4 * k), 60.5f + k); }},
+        {L"buttons", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint16_t>(b, 2 * k) != 0, k % 2 == 1); }},
+        {L"gpsStatus", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint16_t>(b, 2 * k), 3 + k); }},
+        {L"gpsTime", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 100.5 * k + 57); }},
+        {L"gpsLat", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 100.5 * k + 58); }},
+        {L"gpsLong", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 100.5 * k + 59); }},
+        {L"gpsAlt", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<double>(b, 8 * k), 100.5 * k + 60); }},
+        {L"pprFileCode", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 40 + k); }},
+        {L"pprKadrCode", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 50 + k); }},
+        {L"pprDPP", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 60 + k); }},
+        {L"corrupt", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 0u); }},
+        {L"corruptExt", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 0u); }},
+        {L"handCorrupt", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 0u); }},
+        {L"handCorruptExt", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 0u); }},
+        {L"dpp", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 700 + k); }},
+        {L"rideTime", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 1715680800u); }},
+        {L"localTime", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 1715680900 + k); }},
+        {L"torv6Time", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 1715681000 + k); }},
+        {L"hadrware", [](auto& b, std::uint32_t k) { EXPECT_EQ(b.at(k), 1); }},
+        {L"raSysCoord", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 9000 + k); }},
+        {L"sideway", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), k == 2 ? 1u : 0u); }},
+    };
+    for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
+    {
+        const VSectionBuffer& buffer = SECTION_BUFFERS[i];
+        const std::vector<std::uint8_t> bytes = Bytes(0, buffer.name);
+        SCOPED_TRACE(buffer.name);
+        if (!buffer.IsPerFrame())
+        {
+            EXPECT_TRUE(bytes.empty());
+            continue;
+        }
+        ASSERT_EQ(bytes.size(), 3 * buffer.RecordSize());
+        const auto check = scalar.find(buffer.name);
+        for (std::uint32_t k = 0; k < 3; ++k)
+        {
+            if (check != scalar.end())
+            {
+                check->second(bytes, k);
+            }
+            else
+            {
+                EXPECT_EQ(At<float>(bytes, 4 * k), float(1000 * k + i + 0.25)) << k;
+            }
+        }
+    }
+    EXPECT_TRUE(Has(0, L"flag_finalized"));
+    EXPECT_TRUE(Bytes(0, L"flag_finalized").empty());
+}
+
+TEST_F(RideRecorderTest, FlagMasksTakeTheCorruptFlagOfEachChannelAtItsBit)
+{
+    struct VCase
+    {
+        std::int32_t code;
+        std::uint32_t corrupt;
+        std::uint32_t corruptExt;
+    };
+    // The hand masks stay 0: a frame record carries no hand flag. Channels marked hand only in
+    // the extended mask set no automatic bit.
+    const std::vector<VCase> cases = {
+        {WIDTH, 1u << 1, 0},         {LEVEL, 1u << 2, 0},          {GRADIENT, 1u << 5, 0},
+        {PIT_LEFT, 1u << 6, 0},      {PIT_RIGHT, 1u << 7, 0},      {WIDTH_BACK, 1u << 8, 0},
+        {RICH_LEFT, 1u << 10, 0},    {RICH_RIGHT, 1u << 11, 0},    {CURV, 1u << 12, 0},
+        {KURS, 1u << 13, 0},         {WIDTH_FRONT, 1u << 14, 0},   {WEAR_LEFT, 1u << 17, 0},
+        {WEAR_RIGHT, 1u << 18, 0},   {ZAZOR_LEFT, 1u << 20, 0},    {ZAZOR_RIGHT, 1u << 21, 0},
+        {MAG_ZAZOR_LEFT, 1u << 30, 0}, {MAG_ZAZOR_RIGHT, 1u << 31, 0},
+        {PPR_WIDTH, 0, 1u << 0},     {PPR_NAK_LEFT, 0, 1u << 1},   {PPR_NAK_RIGHT, 0, 1u << 2},
+        {PPR_POD_LEFT, 0, 1u << 3},  {PPR_POD_RIGHT, 0, 1u << 4},  {PPR_IZN_LEFT, 0, 1u << 5},
+        {PPR_IZN_RIGHT, 0, 1u << 6}, {PPR_IZN_INT_LEFT, 0, 1u << 7}, {PPR_IZN_INT_RIGHT, 0, 1u << 8},
+        {PPR_IZN_EXT_LEFT, 0, 1u << 9}, {PPR_IZN_EXT_RIGHT, 0, 1u << 10},
+        {PPR_IZN_VERT_LEFT, 0, 0},   {STEP_VERTICAL_LEFT, 0, 0},   {NER_SHORT_RIGHT, 0, 0},
+        {BALLAST_ARM_LEFT, 0, 0},    {SLEEPER_BOX_DEPTH_RIGHT, 0, 0}, {TEMP_LEFT, 0, 0},
+        {SHNL02, 0, 0},              {USK_BUKS_X_LEFT, 0, 0}};
+    {
+        VRideRecorder recorder(folders);
+        Add(recorder);
+        for (const VCase& c : cases)
+        {
+            const VFramePtr frame = MakeFrame(0);
+            Slot(*frame, c.code).Set(1, true);
+            recorder.WriteFrame(*frame);
+        }
+    }
+    const auto corrupt = Bytes(0, L"corrupt"), corruptExt = Bytes(0, L"corruptExt");
+    const auto hand = Bytes(0, L"handCorrupt"), handExt = Bytes(0, L"handCorruptExt");
+    ASSERT_EQ(corrupt.size(), 4 * cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k)
+    {
+        EXPECT_EQ(At<std::uint32_t>(corrupt, 4 * k), cases[k].corrupt) << cases[k].code;
+        EXPECT_EQ(At<std::uint32_t>(corruptExt, 4 * k), cases[k].corruptExt) << cases[k].code;
+        EXPECT_EQ(At<std::uint32_t>(hand, 4 * k), 0u) << cases[k].code;
+        EXPECT_EQ(At<std::uint32_t>(handExt, 4 * k), 0u) << cases[k].code;
+    }
+}
+
+TEST_F(RideRecorderTest, OlderSectionClosesAtTheFirstFrameOutsideACurve)
+{
+    for (const bool inCurve : {true, false})
+    {
+        SCOPED_TRACE(inCurve);
+        VRideRecorder recorder(folders);
+        Add(recorder);
+        const auto frame = [&](std::uint32_t k, int side) {
+            const VFramePtr f = MakeFrame(k);
+            f->marks.curveSide = side;
+            recorder.WriteFrame(*f);
+        };
+        frame(0, 0);
+        frame(1, inCurve ? 1 : 0);
+        Add(recorder);
+        if (inCurve)
+        {
+            frame(2, 1);
+            frame(3, 1);
+        }
+        const VDebugLogCapture log;
+        frame(10, 0);
+        frame(11, 0);
+        EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"Закрытие участка номер 0 в кадре номер 10"));
+        EXPECT_FALSE(recorder.GetSection(0).IsOpen());
+        EXPECT_TRUE(recorder.GetSection(1).IsOpen());
+        EXPECT_TRUE(Has(0, L"flag_finalized"));
+        EXPECT_FALSE(Has(1, L"flag_finalized"));
+        recorder.CloseAll();
+        const std::size_t shared = inCurve ? 3 : 1;
+        EXPECT_EQ(Records(0, L"absCoord"), 2 + shared);
+        EXPECT_EQ(Records(1, L"absCoord"), shared + 1);
+        EXPECT_EQ(At<double>(Bytes(1, L"absCoord"), 0), MakeFrame(inCurve ? 2 : 10)->absCoord);
+        EXPECT_TRUE(Has(1, L"flag_finalized"));
+        DeleteSection(0, folders);
+        DeleteSection(1, folders);
+    }
+}
+
+TEST_F(RideRecorderTest, RfidTagsOverstepsAndRefusals)
+{
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    VParameterWriter writer(&recorder);
+    const VFramePtr tagged = MakeFrame(0);
+    tagged->rfidTag = 77;
+    tagged->path = 321.5;
+    writer.Put(tagged);
+    writer.Put(MakeFrame(1));
+    ASSERT_TRUE(writer.Ready());
+    EXPECT_EQ(writer.Front(), tagged);
+
+    auto overstep = boost::make_shared<VOverstepAnalysis>();
+    overstep->SetType(54);
+    overstep->SetCoordinates(VWayCoord(12, 345.678f), 12345.678);
+    {
+        const VDebugLogCapture log;
+        writer.Put(boost::shared_ptr<VBasicOverstep>(overstep));
+        EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"54@12km345.68m")) << (log.Lines().empty() ? L"" : log.Lines().back());
+    }
+    const VSituation situation(VSituationTestWay::Make());
+    auto km = boost::make_shared<VLiveKmData>(12, 12000, situation);
+    overstep->SetType(7);
+    km->AddOverstep(overstep);
+    km->AddOverstep(overstep);
+    writer.Put(km);
+    recorder.CloseAll();
+
+    const auto rfid = Bytes(0, L"rfid");
+    ASSERT_EQ(rfid.size(), 8u);
+    EXPECT_EQ(At<float>(rfid, 0), 321.5f);
+    EXPECT_EQ(At<std::uint32_t>(rfid, 4), 77u);
+    const auto oversteps = Bytes(0, L"oversteps");
+    ASSERT_EQ(oversteps.size(), 3 * 2048u);
+    EXPECT_EQ(At<std::int32_t>(oversteps, 1864), 54);
+    EXPECT_EQ(At<std::int32_t>(oversteps, 2048 + 1864), 7);
+
+    // A closed section refuses.
+    VRecordSection& closed = const_cast<VRecordSection&>(recorder.GetSection(0));
+    const VDebugLogCapture log;
+    closed.WriteFrame(*MakeFrame(5));
+    closed.WriteOverstep(overstep);
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Попытка пост-записи кадра параметров"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Попытка пост-записи кадра отступления"));
+    EXPECT_EQ(Records(0, L"absCoord"), 2u);
+}
+
+TEST_F(RideRecorderTest, WriterWithoutRecorderOnlyQueues)
+{
+    VParameterWriter writer(nullptr);
+    const VFramePtr frame = MakeFrame(0);
+    EXPECT_TRUE(writer.Empty());
+    writer.Put(frame);
+    writer.Put(boost::shared_ptr<VBasicOverstep>(boost::make_shared<VOverstepAnalysis>()));
+    const VSituation situation(VSituationTestWay::Make());
+    writer.Put(boost::make_shared<VLiveKmData>(12, 12000, situation));
+    ASSERT_TRUE(writer.Ready());
+    EXPECT_EQ(writer.Front(), frame);
+    writer.Pop();
+    EXPECT_TRUE(writer.Empty());
+    EXPECT_FALSE(fs::exists(folders.GetTempFolder().GetFsPath() / ("live." + std::to_string(::getpid()) + ".0")));
+}
+
+TEST_F(RideRecorderTest, BuffersReachTheirFilesEveryHundredFrames)
+{
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    for (std::uint32_t k = 0; k < 99; ++k)
+        recorder.WriteFrame(*MakeFrame(k));
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+        EXPECT_TRUE(Bytes(0, buffer.name).empty()) << buffer.name;
+    recorder.WriteFrame(*MakeFrame(99));
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
+        const std::size_t expected = buffer.IsPerFrame() ? 100 * buffer.RecordSize() : 0;
+        EXPECT_EQ(Bytes(0, buffer.name).size(), expected) << buffer.name;
+    }
+}
+
+TEST_F(RideRecorderTest, BufferThatCannotBeOpenedIsReportedAndTheOthersGoOn)
+{
+    // A folder where the buffer file should be.
+    const fs::path folder = ToFsPath(GetSectionFolder(0, folders));
+    fs::create_directories(folder / "speed.tmp");
+    const VDebugLogCapture log;
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    for (std::uint32_t k = 0; k < 3; ++k)
+        recorder.WriteFrame(*MakeFrame(k));
+    recorder.CloseAll();
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind(L"Ошибка записи буфера временного хранения speed: ", 0), 0u) << errors[0];
+    const auto damaged = Bytes(0, L"damaged");
+    const std::string text(damaged.begin(), damaged.end());
+    EXPECT_EQ(text.rfind("speed: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+    EXPECT_EQ(Records(0, L"absCoord"), 3u);
+    EXPECT_EQ(Records(0, L"level"), 3u);
+}
+
+TEST_F(RideRecorderTest, RewriteIdsRewritesEveryOpenSection)
+{
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    Add(recorder);
+    const VRideIds renewed{L"car-8", L"ride-2", L"fragment-3"};
+    const VDebugLogCapture log;
+    recorder.RewriteIds(renewed);
+    for (unsigned index : {0u, 1u})
+    {
+        VMultiData stored;
+        ASSERT_TRUE(stored.LoadFile(GetSectionFilePath(index, L"ids", folders)));
+        EXPECT_EQ(stored.GetString(L"machine", L""), L"car-8");
+        EXPECT_EQ(stored.GetString(L"guid", L""), L"ride-2");
+        EXPECT_EQ(stored.GetString(L"fragment", L""), L"fragment-3");
+        EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"Сохранён ID: car-8 : ride-2 : fragment-3; ride_index = " +
+                                                 std::to_wstring(index)));
+    }
+}
