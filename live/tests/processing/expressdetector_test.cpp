@@ -376,3 +376,20 @@ TEST_F(ExpressDetectorTest, NeedsTheCurrentSituationForARecord)
     }
     EXPECT_TRUE(detector.Empty());
 }
+
+TEST_F(ExpressDetectorTest, AThresholdThatIsNoNumberIsRefused)
+{
+    for (const wchar_t* key : {L"EXPRESS_WIDEN_THRESHOLD", L"EXPRESS_NARROW_THRESHOLD", L"EXPRESS_WEAR_THRESHOLD"})
+    {
+        const VScopedDetectOption broken(key, L"порог");
+        try
+        {
+            VLiveExpressDetector detector;
+            ADD_FAILURE() << "no error";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_NE(std::string(error.what()).find("Некорректное значение"), std::string::npos) << error.what();
+        }
+    }
+}
