@@ -65,14 +65,14 @@ TEST(SituationLiveTest, KmByGnss)
     const double longitude = 37.25;
     VAprinfo aprinfo = VSituationTestWay::MakeKms();
     EXPECT_TRUE(IsEmptyKm(VSituation(aprinfo).FindKmByGnss(DegreesToRadians(latitude), DegreesToRadians(longitude))));
-    VAprinfoGNSSLabel label;
-    label.coord = 2100;
-    label.latitude = latitude;
-    label.longitude = longitude;
-    aprinfo.gnssList.Add(label);
     // A farther label nearer km 13 changes nothing.
+    VAprinfoGNSSLabel label;
     label.coord = 1100;
     label.latitude = latitude + 0.01;
+    label.longitude = longitude;
+    aprinfo.gnssList.Add(label);
+    label.coord = 2100;
+    label.latitude = latitude;
     aprinfo.gnssList.Add(label);
     const VSituation situation(aprinfo);
     // Metres of latitude on the earth of the distance function, near enough.
@@ -125,7 +125,13 @@ TEST(SituationLiveTest, MarkerLog)
     km.absCoord = 1000;
     km.id = 13;
     km.type = WAY_MARKER_KM;
-    km.timestamp = VTime(std::tm{0, 0, 10, 14, 4, 124, 0, 0, -1});
+    std::tm time{};
+    time.tm_year = 124;
+    time.tm_mon = 4;
+    time.tm_mday = 14;
+    time.tm_hour = 10;
+    time.tm_isdst = -1;
+    km.timestamp = VTime(time);
     VWayMarker rfid = km;
     rfid.absCoord = 1500;
     rfid.id = 77;

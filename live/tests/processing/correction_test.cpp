@@ -9,6 +9,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/uninitialised.h"
 
+#include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>

@@ -122,8 +122,12 @@ TEST_F(MarkerDetectorTest, SatelliteMinuteChanges)
             value = id;
         EXPECT_EQ(change->marks.events, expected) << c.name;
         for (std::size_t k = 0; k < frames.size(); ++k)
+        {
             if (k != 10)
+            {
                 EXPECT_TRUE(frames[k]->marks.events.empty()) << c.name << " " << k;
+            }
+        }
     }
 }
 
