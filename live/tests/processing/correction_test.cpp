@@ -8,12 +8,12 @@
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/uninitialised.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <string>
@@ -49,20 +49,6 @@ bool CorrectionValid()
 {
     std::lock_guard lock(GetWheelDiameterMutex());
     return GetWheelDiameterState().IsValid();
-}
-
-// Runs the checks in a child whose hidden settings are the lines; the child's failures fail the test.
-template <class Checks>
-void InChildWithDebugOptions(const char* variable, const std::string& lines, Checks checks)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home(variable, {{".debug", lines}});
-    EXPECT_EXIT(
-        {
-            checks();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
 }
 
 class CoordCorrectorTest : public testing::Test
@@ -228,7 +214,7 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
         EXPECT_FALSE(validAfterTwoKmPosts());
         EXPECT_EQ(mostHeld(), 500u);
     }
-    InChildWithDebugOptions("COORD_CORRECTOR_SETTINGS_TEST",
+    ExpectWithDebugOptions("COORD_CORRECTOR_SETTINGS_TEST",
                             "MIN_MARKER_COUNT = 2\nMAX_MARKER_COUNT = 4\nMAX_CORRECTION_HOLD_DISTANCE = 100\n", [&] {
                                 const VScopedCurrentSituation situation{VSituation(VSituationTestWay::MakeKms())};
                                 EXPECT_TRUE(validAfterTwoKmPosts());
