@@ -212,6 +212,16 @@ public:
     // "Ст. name" or the stage's name in the direction of travel (1 forward, else back); with
     // `withDistance` the km left to its end in that direction follow in brackets.
     std::wstring GetPntName(double x, std::int32_t direction, bool withDistance) const;
+    // "first - last" station of the range from a to b in the order of travel (a < b when the
+    // coordinate grows): the station at a, or the one before a stage there; the station at b, or
+    // the one after a stage there. A coordinate outside every record counts as the last record at
+    // or past the section's end, else the first. Names as stored; " " without records, the one
+    // name with one record.
+    std::wstring GetRangeStationsText(double a, double b) const;
+    // The way coordinates of the section's start and end, joined by " - ".
+    std::wstring GetSectionRangeText() const;
+    // The exit points become exactly two: 1 up to x, -1 from x on.
+    void SetExitPoint(double x);
     std::wstring GetLineClassDescr(double x) const;
     std::wstring GetLineSpecDescr(double x) const;
     bool HasSwitch(double x) const;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <map>
 #include <sstream>
@@ -357,6 +358,55 @@ std::wstring VAprinfo::GetPntName(double x, std::int32_t direction, bool withDis
     if (record->isThere)
         return L"Ст. " + record->name + suffix;
     return (forward ? record->name : record->nameReverse) + suffix;
+}
+
+std::wstring VAprinfo::GetRangeStationsText(double a, double b) const
+{
+    const std::vector<VAprinfoPntRecord>& points = pntList.GetItems();
+    if (points.empty())
+        return L" ";
+    if (points.size() == 1)
+        return points.front().name;
+    const std::size_t last = points.size() - 1;
+    const auto indexAt = [&](double x) {
+        const std::int64_t index = pntList.FindIndex(x);
+        if (index >= 0)
+            return static_cast<std::size_t>(index);
+        return x >= absCoordEnd ? last : std::size_t(0);
+    };
+    // One step along the list, turned back at its ends.
+    const auto before = [](std::size_t i) { return i == 0 ? std::size_t(1) : i - 1; };
+    const auto after = [last](std::size_t i) { return i == last ? last - 1 : i + 1; };
+    std::size_t c = indexAt(a);
+    std::size_t d = indexAt(b);
+    const bool forward = a < b;
+    if (!points[c].isThere)
+        c = forward ? before(c) : after(c);
+    if (!points[d].isThere)
+        d = forward ? after(d) : before(d);
+    return points[c].name + L" - " + points[d].name;
+}
+
+std::wstring VAprinfo::GetSectionRangeText() const
+{
+    return WayCoordToString(GetRealCoord(absCoordBase)) + L" - " + WayCoordToString(GetRealCoord(absCoordEnd));
+}
+
+void VAprinfo::SetExitPoint(double x)
+{
+    constexpr double LARGEST = std::numeric_limits<float>::max();
+    chrouteList.Clear();
+    chrouteList.isDefault = false;
+    VAprinfoIndexRecord up;
+    up.base = -LARGEST;
+    up.end = x;
+    up.value = 1;
+    VAprinfoIndexRecord down;
+    down.base = x;
+    down.end = LARGEST;
+    down.value = -1;
+    chrouteList.Add(up);
+    chrouteList.Add(down);
 }
 
 std::wstring VAprinfo::GetLineClassDescr(double x) const

@@ -3,6 +3,8 @@
 #include "baselib/log/log.h"
 #include "baselib/math/numeric.h"
 #include "baselib/math/trackformulas.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/utf8stream.h"
 #include "calclib/parameters/listblock.h"
@@ -11,8 +13,10 @@
 #include "t6flib/datafile/blockheader.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/datafile/statustexts.h"
+#include "t6flib/files/filename.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
@@ -474,4 +478,17 @@ bool VZeroLine::Save(VBaseDataFile& file, std::int32_t code)
     }
     status.clear();
     return true;
+}
+
+void VZeroLine::SaveToFile(const VFileName& path) const
+{
+    static_assert(std::endian::native == std::endian::little, "the snapshot is little-endian");
+    constexpr std::size_t RECORD = 2 * sizeof(double);
+    std::string bytes(points.size() * RECORD, '\0');
+    for (std::size_t i = 0; i < points.size(); ++i)
+    {
+        std::memcpy(&bytes[i * RECORD], &points[i].x, sizeof(double));
+        std::memcpy(&bytes[i * RECORD + sizeof(double)], &points[i].value, sizeof(double));
+    }
+    WriteFileAtomically(ToNativePath(path.GetPath()), bytes);
 }

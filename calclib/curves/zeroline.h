@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+class VFileName;
+
 class VBaseDataFile;
 class VUtf8Stream;
 
@@ -128,6 +130,10 @@ public:
     std::uint32_t GetVersion() const { return version; }
     // The reason the last Load or Save failed; empty after success.
     const std::wstring& GetStatus() const { return status; }
+    // The snapshot of the ride's zero line: per point, in order, {f64 coordinate, f64 value}
+    // little-endian, nothing else; written whole or not at all, replacing the file. A failure
+    // is not reported: the reader takes a missing file as an empty line.
+    void SaveToFile(const VFileName& path) const;
 
     // The points between the first and the last, split into elements: each runs from a zero
     // point through the non-zero points to the next zero point, and two zero points in a row

@@ -221,7 +221,7 @@ void VFrameMarks::Reset()
     events.clear();
 }
 
-void VFrameMarks::AddEvent(std::int32_t type, std::int32_t value)
+void VFrameMarks::AddEvent(std::int32_t type, std::int64_t value)
 {
     const VDetectOptions& options = VSingleton<VDetectOptions>::Instance();
     const bool enabled = (type >= 1 && type <= 3) || (type == RFID_EVENT && options.UseRfidCorrection()) ||

@@ -63,12 +63,13 @@ public:
     // Records the value under the type unless the type has one already. Only types 1 to 3, 5
     // while RFID coordinate correction is on and 6 to 8 while satellite correction is on are
     // recorded; others are dropped. The options are the process's detection options.
-    void AddEvent(std::int32_t type, std::int32_t value);
+    void AddEvent(std::int32_t type, std::int64_t value);
 
     VOpMarkFlags flags;
     // +1 or -1 inside a curve, 0 outside.
     std::int32_t curveSide = 0;
-    std::map<std::int32_t, std::int32_t> events;
+    // Type to value; values are 64 bits wide, as a satellite position's id needs.
+    std::map<std::int32_t, std::int64_t> events;
 };
 
 // The part of a frame record that a measurement frame or a stored trip fills: header, measured

@@ -6,6 +6,7 @@
 #include "baselib/math/angle.h"
 #include "baselib/math/numeric.h"
 #include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -383,4 +384,13 @@ void VWayMarkerList::SortAndSetLoaded()
     std::stable_sort(items.begin(), items.end(),
                      [](const VWayMarker& a, const VWayMarker& b) { return a.absCoord < b.absCoord; });
     loaded = true;
+}
+
+void WriteMarkerGroup(const VWayMarkerList& group, VUtf8Stream& stream)
+{
+    for (const VWayMarker& marker : group.GetItems())
+    {
+        stream << marker.GetText() << L" " << marker.timestamp.ToWString(2);
+        stream.WriteNewLines(1);
+    }
 }

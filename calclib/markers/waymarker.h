@@ -127,3 +127,9 @@ private:
     std::vector<VWayMarker> items;
     bool loaded = false;
 };
+
+class VUtf8Stream;
+
+// One line per marker of the list: its text, a blank and its time ("2024-05-14 10:00:00"), each
+// ended by a line end.
+void WriteMarkerGroup(const VWayMarkerList& group, VUtf8Stream& stream);

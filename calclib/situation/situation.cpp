@@ -6,6 +6,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
 #include "baselib/log/log.h"
+#include "baselib/math/angle.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/stats/meanwindow.h"
 
@@ -161,6 +162,45 @@ VWayCoord VSituation::GetRealCoord(double x) const { return aprinfo.GetRealCoord
 VAprinfoKmRecord VSituation::GetKmRecord(double km) const
 {
     return aprinfo.GetKmRecord(static_cast<std::int32_t>(std::trunc(km)));
+}
+
+VAprinfoKmRecord VSituation::FindNearestKm(double x) const
+{
+    const VAprinfoKmRecord* best = nullptr;
+    double bestDistance = 0;
+    for (const VAprinfoKmRecord& km : sectionKms)
+    {
+        const double distance = std::fabs(km.base - x);
+        if (best == nullptr || distance < bestDistance)
+        {
+            best = &km;
+            bestDistance = distance;
+        }
+    }
+    return best != nullptr ? *best : VAprinfoKmRecord();
+}
+
+VAprinfoKmRecord VSituation::FindKmByGnss(double latitude, double longitude) const
+{
+    // Labels within this many metres identify the km.
+    constexpr double LABEL_RANGE = 100;
+    const VAprinfoGNSSLabel* nearest = nullptr;
+    double nearestDistance = 0;
+    for (const VAprinfoGNSSLabel& label : gnssPoints)
+    {
+        const double distance = std::hypot(DegreesToRadians(label.latitude) - latitude,
+                                           DegreesToRadians(label.longitude) - longitude);
+        if (nearest == nullptr || distance < nearestDistance)
+        {
+            nearest = &label;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest == nullptr ||
+        GreatCircleDistance(latitude, longitude, DegreesToRadians(nearest->latitude),
+                            DegreesToRadians(nearest->longitude)) >= LABEL_RANGE)
+        return VAprinfoKmRecord();
+    return FindNearestKm(nearest->coord);
 }
 
 std::int32_t VSituation::GetKmNum(double x) const { return kmCache.Find(HalfOpen(x)).km; }

@@ -127,6 +127,13 @@ public:
     // Position and administrative units. Indices are -1 (all ones) where no record holds x.
     VWayCoord GetRealCoord(double x) const;
     VAprinfoKmRecord GetKmRecord(double km) const;
+    // The km whose start lies nearest the coordinate, the first of equally near ones; an empty
+    // record (all zero, no pickets) without kms.
+    VAprinfoKmRecord FindNearestKm(double x) const;
+    // The km nearest (as FindNearestKm) to the GNSS label nearest the position (radians; labels
+    // compared by the plane distance of their angles, the first of equally near ones), when that
+    // label lies less than 100 m away; an empty record otherwise or without labels.
+    VAprinfoKmRecord FindKmByGnss(double latitude, double longitude) const;
     std::int32_t GetKmNum(double x) const;
     std::uint64_t GetKmIndex(double x) const;
     std::uint64_t GetDivisionIndex(double x) const;
@@ -332,6 +339,13 @@ public:
     // all; false, with a warning logged, when the file cannot be written.
     bool WriteLevelZeroLineCsv(const std::wstring& path) const;
     bool WritePlanZeroLineCsv(const std::wstring& path) const;
+    // The a-priori way markers, the passport's group and then the measured one (a list without
+    // markers is no group), each group's lines (WriteMarkerGroup) followed by an empty line, as a
+    // UTF-8 file with a byte-order mark.
+    void WriteMarkerLog(const std::wstring& path) const;
+    // The snapshots of the ride's working zero lines (VZeroLine::SaveToFile).
+    void SavePlanZeroLine(const VFileName& path) const { workPlanLine.SaveToFile(path); }
+    void SaveLevelZeroLine(const VFileName& path) const { workLevelLine.SaveToFile(path); }
 
 private:
     std::wstring carNumber;

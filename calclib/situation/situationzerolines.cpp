@@ -5,6 +5,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/options/detectoptions.h"
@@ -257,4 +258,18 @@ void VSituation::StartRide()
     fresh.logName = logName;
     fresh.overrideSpeeds = overrideSpeeds;
     *this = fresh;
+}
+
+void VSituation::WriteMarkerLog(const std::wstring& path) const
+{
+    VUtf8Stream stream(true);
+    for (const VWayMarkerList* group : {&aprinfo.markers_passport, &aprinfo.markers})
+    {
+        // A list without markers is no group.
+        if (group->GetCount() == 0)
+            continue;
+        WriteMarkerGroup(*group, stream);
+        stream.WriteNewLines(1);
+    }
+    stream.SaveToFile(path);
 }

@@ -105,6 +105,12 @@ VFileName::VFileName(const std::wstring& folder, const std::wstring& childName)
     name = CleanCopy(childName);
 }
 
+VFileName::VFileName(const std::wstring& folder, const std::wstring& childName, const std::wstring& extension)
+    : VFileName(folder, childName)
+{
+    SetExtension(extension);
+}
+
 VFileName::VFileName(const std::wstring& path)
 {
     SetPath(path);

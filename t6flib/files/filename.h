@@ -32,6 +32,8 @@ public:
     VFileName(const VFileName& parent, const std::wstring& name);
     // SetFolder of the folder text, then the cleaned name.
     VFileName(const std::wstring& folder, const std::wstring& name);
+    // The same, then SetExtension with the extension as given.
+    VFileName(const std::wstring& folder, const std::wstring& name, const std::wstring& extension);
     explicit VFileName(const std::wstring& path);
     explicit VFileName(const wchar_t* path);
     VFileName(const VFileName&) = default;

@@ -159,7 +159,7 @@ TEST(LiveParameter, CopiesTakeEveryValueFlagMarkAndEventButNoCode)
         EXPECT_EQ(copy->pprFileCode.GetValue(), 17);
         EXPECT_TRUE(copy->marks.flags.Get(3));
         EXPECT_EQ(copy->marks.curveSide, -1);
-        EXPECT_EQ(copy->marks.events, (std::map<std::int32_t, std::int32_t>{{2, 40}}));
+        EXPECT_EQ(copy->marks.events, (std::map<std::int32_t, std::int64_t>{{2, 40}}));
         EXPECT_EQ(copy->sets[1], std::set<std::int32_t>{5});
         EXPECT_EQ(copy->speed, 60);
         EXPECT_EQ(copy->filled, 1);

@@ -167,8 +167,8 @@ TEST_F(CurveDetectorTest, RunsAreJudgedByAngleRadiusAndLength)
         if (c.marks)
         {
             const std::int32_t value = std::int32_t(std::lround(MinutesToRadians(c.minutes) * 10000));
-            EXPECT_EQ(firstEvents, (std::map<std::int32_t, std::int32_t>{{2, value}})) << c.name;
-            EXPECT_EQ(lastEvents, (std::map<std::int32_t, std::int32_t>{{3, value}})) << c.name;
+            EXPECT_EQ(firstEvents, (std::map<std::int32_t, std::int64_t>{{2, value}})) << c.name;
+            EXPECT_EQ(lastEvents, (std::map<std::int32_t, std::int64_t>{{3, value}})) << c.name;
         }
         else
         {
@@ -185,8 +185,8 @@ TEST_F(CurveDetectorTest, DecreasingCoordinatesPutTheEventsByCoordinate)
     VCurveDetector detector(1);
     PassFrames(detector, frames);
     const std::int32_t value = std::int32_t(std::lround(MinutesToRadians(41) * 10000));
-    EXPECT_EQ(frames.front()->marks.events, (std::map<std::int32_t, std::int32_t>{{3, value}}));
-    EXPECT_EQ(frames[30]->marks.events, (std::map<std::int32_t, std::int32_t>{{2, value}}));
+    EXPECT_EQ(frames.front()->marks.events, (std::map<std::int32_t, std::int64_t>{{3, value}}));
+    EXPECT_EQ(frames[30]->marks.events, (std::map<std::int32_t, std::int64_t>{{2, value}}));
     EXPECT_EQ(frames[15]->marks.curveSide, 1);
 }
 
@@ -424,7 +424,7 @@ TEST_F(CurveDetectorTest, StreamCurvesAreMarkedTheSameInBothDirections)
     for (double x : {150.0, 400.0, 900.0, 1300.0, 1999.0})
         EXPECT_EQ(side(x), 0) << x;
     // The cut curve gets no events, the left one a start and an end of a negative angle.
-    std::map<std::int32_t, std::int32_t> events;
+    std::map<std::int32_t, std::int64_t> events;
     for (const VFramePtr& frame : ascending.frames)
         for (const auto& [kind, value] : frame->marks.events)
             EXPECT_TRUE(events.emplace(kind, value).second) << kind;

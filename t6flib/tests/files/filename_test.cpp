@@ -483,3 +483,25 @@ TEST_F(FileSystemTest, TrashFromAnotherFileSystemCopies)
     EXPECT_FALSE(sourceLeft);
     EXPECT_EQ(ReadBytes(folder / "share" / "Trash" / "files" / "run" / "a.t6f"), "data");
 }
+
+TEST(FileNameTest, FolderNameAndExtension)
+{
+    struct Case
+    {
+        std::wstring folder;
+        std::wstring name;
+        std::wstring extension;
+        std::wstring path;
+    };
+    const Case cases[] = {
+        {L"/tmp/live.1.0/", L"absCoord", L".tmp", L"/tmp/live.1.0/absCoord.tmp"},
+        {L"/tmp/live.1.0", L"a:b/c", L".tmp", L"/tmp/live.1.0/a_b_c.tmp"},
+        {L"/tmp", L"notice.old", L".html", L"/tmp/notice.html"},
+        // The extension is used as given, without a dot of its own.
+        {L"/tmp", L"notice.old", L"txt", L"/tmp/noticetxt"},
+        {L"/tmp", L"notice", L"txt", L"/tmp/noticetxt"},
+        {L"C:\\data\\", L"a*b", L".t6f", L"C:/data/a_b.t6f"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(VFileName(c.folder, c.name, c.extension).GetPath(), c.path) << c.path.size();
+}
