@@ -36,15 +36,25 @@ const VLiveChannelValue& RailLength(const VLiveParameter& frame, std::int32_t si
 }
 std::size_t ButtstrapFlag(std::int32_t side) { return side < 0 ? LEFT_BUTTSTRAP_FLAG : RIGHT_BUTTSTRAP_FLAG; }
 
-bool HasOpticalOrMagneticGap(const VLiveParameter& frame, std::int32_t side)
+// Each kind reads its own hidden setting; the left and right calculator of a kind share it.
+double CorrectionDistance(VJointMarkCalculator::VMark mark)
 {
-    return Zazor(frame, side).GetValue() >= 0 || MagZazor(frame, side).GetValue() >= 0;
+    switch (mark)
+    {
+    case VJointMarkCalculator::VMark::RAIL_LENGTH:
+        return DebugOptionValue<debugtags::RAIL_LENGTH_CORRECTION_DISTANCE>();
+    case VJointMarkCalculator::VMark::MAGNETIC_GAP:
+        return DebugOptionValue<debugtags::ZAZOR_CORRECTION_DISTANCE>();
+    case VJointMarkCalculator::VMark::BUTTSTRAP:
+        break;
+    }
+    return DebugOptionValue<debugtags::BUTTSTRAP_CORRECTION_DISTANCE>();
 }
 
 } // namespace
 
-VJointMarkCalculator::VJointMarkCalculator(std::wstring className, double distance)
-    : className(std::move(className)), distance(distance)
+VJointMarkCalculator::VJointMarkCalculator(std::wstring className, VMark mark, std::int32_t side)
+    : className(std::move(className)), mark(mark), side(side), distance(CorrectionDistance(mark))
 {
 }
 
@@ -92,58 +102,42 @@ void VJointMarkCalculator::Flush()
     frames.clear();
 }
 
-VRailCalculator::VRailCalculator(std::wstring className, std::int32_t side)
-    : VJointMarkCalculator(std::move(className), DebugOptionValue<debugtags::RAIL_LENGTH_CORRECTION_DISTANCE>()),
-      side(side)
+VJointMarkCalculator::VMarkState VJointMarkCalculator::GetMark(const VLiveParameter& frame) const
 {
-}
-
-VJointMarkCalculator::VMarkState VRailCalculator::GetMark(const VLiveParameter& frame) const
-{
-    const float length = RailLength(frame, side).GetValue();
-    return length < 0 ? VMarkState::MISSING : length > 0 ? VMarkState::PRESENT : VMarkState::NEITHER;
-}
-
-bool VRailCalculator::IsJoint(const VLiveParameter& frame) const { return HasOpticalOrMagneticGap(frame, side); }
-
-void VRailCalculator::ExchangeMark(VLiveParameter& one, VLiveParameter& other) const
-{
-    // The assignments of a slot never take its code, so the slots keep theirs.
-    std::swap(RailLength(one, side), RailLength(other, side));
-}
-
-VZazorCalculator::VZazorCalculator(std::wstring className, std::int32_t side)
-    : VJointMarkCalculator(std::move(className), DebugOptionValue<debugtags::ZAZOR_CORRECTION_DISTANCE>()), side(side)
-{
-}
-
-VJointMarkCalculator::VMarkState VZazorCalculator::GetMark(const VLiveParameter& frame) const
-{
-    return MagZazor(frame, side).GetValue() < 0 ? VMarkState::MISSING : VMarkState::PRESENT;
-}
-
-bool VZazorCalculator::IsJoint(const VLiveParameter& frame) const { return Zazor(frame, side).GetValue() >= 0; }
-
-void VZazorCalculator::ExchangeMark(VLiveParameter& one, VLiveParameter& other) const
-{
-    std::swap(MagZazor(one, side), MagZazor(other, side));
-}
-
-VButtstrapCalculator::VButtstrapCalculator(std::wstring className, std::int32_t side)
-    : VJointMarkCalculator(std::move(className), DebugOptionValue<debugtags::BUTTSTRAP_CORRECTION_DISTANCE>()),
-      side(side)
-{
-}
-
-VJointMarkCalculator::VMarkState VButtstrapCalculator::GetMark(const VLiveParameter& frame) const
-{
+    switch (mark)
+    {
+    case VMark::RAIL_LENGTH:
+    {
+        const float length = RailLength(frame, side).GetValue();
+        return length < 0 ? VMarkState::MISSING : length > 0 ? VMarkState::PRESENT : VMarkState::NEITHER;
+    }
+    case VMark::MAGNETIC_GAP:
+        return MagZazor(frame, side).GetValue() < 0 ? VMarkState::MISSING : VMarkState::PRESENT;
+    case VMark::BUTTSTRAP:
+        break;
+    }
     return frame.marks.flags.Get(ButtstrapFlag(side)) ? VMarkState::PRESENT : VMarkState::MISSING;
 }
 
-bool VButtstrapCalculator::IsJoint(const VLiveParameter& frame) const { return HasOpticalOrMagneticGap(frame, side); }
-
-void VButtstrapCalculator::ExchangeMark(VLiveParameter& one, VLiveParameter& other) const
+bool VJointMarkCalculator::IsJoint(const VLiveParameter& frame) const
 {
+    return Zazor(frame, side).GetValue() >= 0 || (mark != VMark::MAGNETIC_GAP && MagZazor(frame, side).GetValue() >= 0);
+}
+
+void VJointMarkCalculator::ExchangeMark(VLiveParameter& one, VLiveParameter& other) const
+{
+    // The assignments of a slot never take its code, so the slots keep theirs.
+    switch (mark)
+    {
+    case VMark::RAIL_LENGTH:
+        std::swap(RailLength(one, side), RailLength(other, side));
+        return;
+    case VMark::MAGNETIC_GAP:
+        std::swap(MagZazor(one, side), MagZazor(other, side));
+        return;
+    case VMark::BUTTSTRAP:
+        break;
+    }
     const std::size_t flag = ButtstrapFlag(side);
     const bool kept = one.marks.flags.Get(flag);
     one.marks.flags.Set(flag, other.marks.flags.Get(flag));

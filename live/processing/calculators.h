@@ -21,6 +21,20 @@ class VJointMarkCalculator
 public:
     using VFramePtr = boost::shared_ptr<VLiveParameter>;
 
+    // What a calculator carries, and to which frames:
+    // - RAIL_LENGTH: RAIL_LEN_LEFT or RAIL_LEN_RIGHT above 0, onto a frame with the rail's optical
+    //   or magnetic gap, within RAIL_LENGTH_CORRECTION_DISTANCE;
+    // - MAGNETIC_GAP: MAG_ZAZOR_LEFT or MAG_ZAZOR_RIGHT of 0 or more, onto a frame with the rail's
+    //   optical gap, within ZAZOR_CORRECTION_DISTANCE;
+    // - BUTTSTRAP: the joint-bar mark (operator-mark flag 13 left, 14 right), onto a frame with the
+    //   rail's optical or magnetic gap, within BUTTSTRAP_CORRECTION_DISTANCE.
+    enum class VMark
+    {
+        RAIL_LENGTH,
+        MAGNETIC_GAP,
+        BUTTSTRAP
+    };
+
     VJointMarkCalculator(const VJointMarkCalculator&) = delete;
     VJointMarkCalculator& operator=(const VJointMarkCalculator&) = delete;
     ~VJointMarkCalculator() override;
@@ -33,7 +47,11 @@ public:
     std::size_t GetHeldCount() const { return frames.size(); }
 
 protected:
-    // What a mark is at a frame: reported there, not reported, or neither (a rail length of 0).
+    // side: -1 left rail, +1 right rail.
+    VJointMarkCalculator(std::wstring className, VMark mark, std::int32_t side);
+
+private:
+    // What the mark is at a frame: reported there, not reported, or neither (a rail length of 0).
     enum class VMarkState
     {
         MISSING,
@@ -41,14 +59,10 @@ protected:
         NEITHER
     };
 
-    VJointMarkCalculator(std::wstring className, double distance);
-
-    virtual VMarkState GetMark(const VLiveParameter& frame) const = 0;
-    virtual bool IsJoint(const VLiveParameter& frame) const = 0;
+    VMarkState GetMark(const VLiveParameter& frame) const;
+    bool IsJoint(const VLiveParameter& frame) const;
     // Exchanges the marks of two frames: the whole value slot but its code, or the flag.
-    virtual void ExchangeMark(VLiveParameter& one, VLiveParameter& other) const = 0;
-
-private:
+    void ExchangeMark(VLiveParameter& one, VLiveParameter& other) const;
     // Moves the mark of `from` onto the joint frame `to`, then lets every held frame go. A mark
     // already on a joint frame belongs to that joint: it is not moved, nor is another one moved
     // onto a joint frame that carries its own (that would swap the joint's own mark away), nor
@@ -56,89 +70,46 @@ private:
     void MoveAndFlush(VLiveParameter& from, VLiveParameter& to);
 
     std::wstring className;
+    VMark mark;
+    std::int32_t side;
     double distance;
     VStageQueue<VFramePtr> frames;
 };
 
-// The rail length of a rail: RAIL_LEN_LEFT or RAIL_LEN_RIGHT above 0, onto a frame with the
-// rail's optical or magnetic gap, within RAIL_LENGTH_CORRECTION_DISTANCE.
-class VRailCalculator : public VJointMarkCalculator
-{
-protected:
-    VRailCalculator(std::wstring className, std::int32_t side);
-
-private:
-    VMarkState GetMark(const VLiveParameter& frame) const override;
-    bool IsJoint(const VLiveParameter& frame) const override;
-    void ExchangeMark(VLiveParameter& one, VLiveParameter& other) const override;
-
-    std::int32_t side;
-};
-
-// The magnetic gap of a rail: MAG_ZAZOR_LEFT or MAG_ZAZOR_RIGHT of 0 or more, onto a frame with
-// the rail's optical gap, within ZAZOR_CORRECTION_DISTANCE.
-class VZazorCalculator : public VJointMarkCalculator
-{
-protected:
-    VZazorCalculator(std::wstring className, std::int32_t side);
-
-private:
-    VMarkState GetMark(const VLiveParameter& frame) const override;
-    bool IsJoint(const VLiveParameter& frame) const override;
-    void ExchangeMark(VLiveParameter& one, VLiveParameter& other) const override;
-
-    std::int32_t side;
-};
-
-// The joint-bar mark of a rail (operator-mark flag 13 left, 14 right), onto a frame with the
-// rail's optical or magnetic gap, within BUTTSTRAP_CORRECTION_DISTANCE.
-class VButtstrapCalculator : public VJointMarkCalculator
-{
-protected:
-    VButtstrapCalculator(std::wstring className, std::int32_t side);
-
-private:
-    VMarkState GetMark(const VLiveParameter& frame) const override;
-    bool IsJoint(const VLiveParameter& frame) const override;
-    void ExchangeMark(VLiveParameter& one, VLiveParameter& other) const override;
-
-    std::int32_t side;
-};
-
-class VRailCalculatorLeft final : public VRailCalculator
+class VRailCalculatorLeft final : public VJointMarkCalculator
 {
 public:
-    VRailCalculatorLeft() : VRailCalculator(L"VRailCalculatorLeft", -1) {}
+    VRailCalculatorLeft() : VJointMarkCalculator(L"VRailCalculatorLeft", VMark::RAIL_LENGTH, -1) {}
 };
 
-class VRailCalculatorRight final : public VRailCalculator
+class VRailCalculatorRight final : public VJointMarkCalculator
 {
 public:
-    VRailCalculatorRight() : VRailCalculator(L"VRailCalculatorRight", 1) {}
+    VRailCalculatorRight() : VJointMarkCalculator(L"VRailCalculatorRight", VMark::RAIL_LENGTH, 1) {}
 };
 
-class VZazorCalculatorLeft final : public VZazorCalculator
+class VZazorCalculatorLeft final : public VJointMarkCalculator
 {
 public:
-    VZazorCalculatorLeft() : VZazorCalculator(L"VZazorCalculatorLeft", -1) {}
+    VZazorCalculatorLeft() : VJointMarkCalculator(L"VZazorCalculatorLeft", VMark::MAGNETIC_GAP, -1) {}
 };
 
-class VZazorCalculatorRight final : public VZazorCalculator
+class VZazorCalculatorRight final : public VJointMarkCalculator
 {
 public:
-    VZazorCalculatorRight() : VZazorCalculator(L"VZazorCalculatorRight", 1) {}
+    VZazorCalculatorRight() : VJointMarkCalculator(L"VZazorCalculatorRight", VMark::MAGNETIC_GAP, 1) {}
 };
 
-class VButtstrapCalculatorLeft final : public VButtstrapCalculator
+class VButtstrapCalculatorLeft final : public VJointMarkCalculator
 {
 public:
-    VButtstrapCalculatorLeft() : VButtstrapCalculator(L"VButtstrapCalculatorLeft", -1) {}
+    VButtstrapCalculatorLeft() : VJointMarkCalculator(L"VButtstrapCalculatorLeft", VMark::BUTTSTRAP, -1) {}
 };
 
-class VButtstrapCalculatorRight final : public VButtstrapCalculator
+class VButtstrapCalculatorRight final : public VJointMarkCalculator
 {
 public:
-    VButtstrapCalculatorRight() : VButtstrapCalculator(L"VButtstrapCalculatorRight", 1) {}
+    VButtstrapCalculatorRight() : VJointMarkCalculator(L"VButtstrapCalculatorRight", VMark::BUTTSTRAP, 1) {}
 };
 
 // Judges at each frame whether the optical gap of a rail is confirmed by a second indication of a

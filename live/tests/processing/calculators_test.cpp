@@ -6,6 +6,7 @@
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/stagedrain.h"
+#include "live/tests/fixtures/jointstream.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -34,13 +35,7 @@ VMaker Make()
 VFrameStream JointStream(const std::vector<VStreamJointValue>& values, const std::vector<VStreamMark>& marks,
                          double length = 10, double step = 1)
 {
-    VFrameStreamSpec spec;
-    spec.channels.clear();
-    spec.length = length;
-    spec.step = step;
-    spec.jointValues = values;
-    spec.marks = marks;
-    return MakeFrameStream(spec);
+    return MakeJointStream(values, marks, length, step);
 }
 
 // How many frames have left after each frame was put.

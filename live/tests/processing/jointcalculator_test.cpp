@@ -5,6 +5,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/stagedrain.h"
+#include "live/tests/fixtures/jointstream.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
 #include <gtest/gtest.h>
@@ -51,14 +52,7 @@ struct VJointCase
 VFrameStream JointStream(const std::vector<VStreamJointValue>& values, const std::vector<VStreamMark>& marks,
                          const std::vector<VStreamGap>& gaps = {}, double length = 20, double step = 1)
 {
-    VFrameStreamSpec spec;
-    spec.channels.clear();
-    spec.length = length;
-    spec.step = step;
-    spec.jointValues = values;
-    spec.marks = marks;
-    spec.gaps = gaps;
-    return MakeFrameStream(spec);
+    return MakeJointStream(values, marks, length, step, gaps);
 }
 
 // How many frames have left after each frame is put: a frame leaves when its joint is released,
