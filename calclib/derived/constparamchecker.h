@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 // The repeat limit of the constant-value check, one for the whole process: CONST_PARAM_ERROR of
 // the live debug options, read from ".livedebug" on first use. A later change of the file takes
@@ -90,6 +91,17 @@ public:
     // Replaces the stored value after Set (a rule that rounds what the check has seen); the value
     // before, the repeat count, the flags and the value the next Set is compared with stay.
     void ReplaceValue(T newValue) { value = newValue; }
+    // Judges the stored value corrupt (a check of the processing found it unconfirmed); the value,
+    // what the constant check has seen and the flag as given stay.
+    void MarkCorrupt() { corrupt = true; }
+    // Exchanges the stored values with their flags with another channel; what each channel's
+    // constant check has seen and each code stay, since they belong to the channel's own stream.
+    void ExchangeMeasurement(VConstParamChecker& other)
+    {
+        std::swap(value, other.value);
+        std::swap(rawCorrupt, other.rawCorrupt);
+        std::swap(corrupt, other.corrupt);
+    }
 
     T GetValue() const { return value; }
     // The flag given with the value, raised by the constant check.

@@ -131,6 +131,10 @@ auto FloatChannelOf(Record& r, std::int32_t code) -> decltype(&r.width)
     case PPR_IZN_INT_RIGHT: return &r.ppr.Channel(9);
     case PPR_IZN_EXT_LEFT: return &r.ppr.Channel(10);
     case PPR_IZN_EXT_RIGHT: return &r.ppr.Channel(11);
+    case STEP_VERTICAL_LEFT: return &r.ppr.Channel(14);
+    case STEP_VERTICAL_RIGHT: return &r.ppr.Channel(15);
+    case STEP_HORIZONTAL_LEFT: return &r.ppr.Channel(16);
+    case STEP_HORIZONTAL_RIGHT: return &r.ppr.Channel(17);
     case PPR_ZAZOR_LEFT: return &r.ppr.Channel(26);
     case PPR_ZAZOR_RIGHT: return &r.ppr.Channel(27);
     case PPR_TEMP_LEFT: return &r.ppr.Channel(28);
@@ -189,7 +193,7 @@ VPprFrameBlock::VPprFrameBlock()
                // 12-13
                VLiveChannelValue(),
                VLiveChannelValue(),
-               // 14-17
+               // 14-17: the steps of the rail ends, vertical left and right, horizontal left and right
                VLiveChannelValue(0, -1),
                VLiveChannelValue(0, -1),
                VLiveChannelValue(0, -1),

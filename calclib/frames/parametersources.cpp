@@ -107,6 +107,7 @@ struct VHashes
     VOptionKey extWear[2] = {VOptionKey{L"USE_WEAR_EXT_LEFT_PPR"}, VOptionKey{L"USE_WEAR_EXT_RIGHT_PPR"}};
     VOptionKey canting[2] = {VOptionKey{L"USE_CANTING_LEFT_PPR"}, VOptionKey{L"USE_CANTING_RIGHT_PPR"}};
     VOptionKey npk[2] = {VOptionKey{L"USE_NPK_LEFT_PPR"}, VOptionKey{L"USE_NPK_RIGHT_PPR"}};
+    VOptionKey zazorCorruptDetection{L"ZAZOR_CORRUPT_DETECTION"};
 
     std::uint64_t yes = HashWString(L"Да");
     std::uint64_t workingFace = HashWString(L"ППР по рабочей грани");
@@ -183,6 +184,7 @@ void TakeSourceOptions(std::uint64_t count)
                        : time == h.gpsTime      ? VTimeChoice::SATELLITE
                        : time == h.automatic    ? VTimeChoice::AUTOMATIC
                                                 : VTimeChoice::START;
+    taken.zazorCorruptDetection = on(h.zazorCorruptDetection);
     taken.takenAt = count;
     sourceOptions = taken;
 }

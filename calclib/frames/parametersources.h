@@ -79,6 +79,8 @@ struct VSourceOptions
     // call then asks for it anew and fails as the lookup does).
     std::int8_t diffWidthUsePpr = -1;
     VTimeChoice timeSource = VTimeChoice::START;
+    // The gap validators judge a gap without a second indication corrupt.
+    bool zazorCorruptDetection = false;
     std::uint64_t takenAt = NEVER_TAKEN;
 };
 

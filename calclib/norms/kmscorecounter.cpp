@@ -1,10 +1,12 @@
 #include "calclib/norms/kmscorecounter.h"
 
 #include "calclib/oversteps/basicoverstep.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/normdocuments.h"
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <string>
 
 namespace {
@@ -150,3 +152,12 @@ std::wstring GradeMark(int grade)
         return L"-";
     }
 }
+
+std::wstring KmGradeText(int grade)
+{
+    static const std::map<int, std::wstring> texts{{2, L"Неуд."}, {3, L"Уд."}, {4, L"Хор."}, {5, L"Отл."}};
+    const auto found = texts.find(grade);
+    return found == texts.end() ? L"-" : found->second;
+}
+
+std::wstring GetKmGradeText(const VLiveKmData& record) { return KmGradeText(record.GetGrade()); }

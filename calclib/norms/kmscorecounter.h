@@ -10,6 +10,7 @@
 #include <string>
 
 class VBasicOverstep;
+class VLiveKmData;
 
 class VKmScoreCounter
 {
@@ -66,3 +67,9 @@ private:
 // The letter of a kilometre grade in statements and rating tables: "Н" (2), "У" (3), "Х" (4),
 // "О" (5), "-" for any other.
 std::wstring GradeMark(int grade);
+
+// The grade of a kilometre as the lists of the ride show it: "Неуд." (2), "Уд." (3), "Хор." (4),
+// "Отл." (5), "-" for any other (0 for a kilometre that is not rated).
+std::wstring KmGradeText(int grade);
+// The text of the record's grade (VLiveKmData::GetGrade).
+std::wstring GetKmGradeText(const VLiveKmData& record);

@@ -8,6 +8,10 @@ namespace {
 const uint64_t instructionKey = HashWString(L"INSTRUCTION");
 const uint64_t instruction436 = HashWString(L"УТН-436/р");
 const uint64_t instruction617 = HashWString(L"ГН-617");
+const uint64_t expressWidenKey = HashWString(L"EXPRESS_WIDEN_THRESHOLD");
+const uint64_t expressNarrowKey = HashWString(L"EXPRESS_NARROW_THRESHOLD");
+const uint64_t expressWearKey = HashWString(L"EXPRESS_WEAR_THRESHOLD");
+const uint64_t expressZazorKey = HashWString(L"EXPRESS_ZAZOR_THRESHOLD");
 
 // The table registered once: a data set holds a registry of its own for every trip it opens, and
 // a copy takes a part of the allocations of registering the table anew.
@@ -75,6 +79,16 @@ bool VDetectOptions::IsPassportAuto() const { return Is(L"PASSPORT", L"авто�
 bool VDetectOptions::IsPassportOwn() const { return Is(L"PASSPORT", L"кривые ТОРВ-6"); }
 bool VDetectOptions::IsPassportVekton() const { return Is(L"PASSPORT", L"кривые ВЕКТОН"); }
 bool VDetectOptions::IsPassportOI() const { return Is(L"PASSPORT", L"кривые ОИ"); }
+float VDetectOptions::GetFloat(std::uint64_t keyHash) const
+{
+    return static_cast<float>(GetOptionByHash(keyHash).GetDouble());
+}
+
+float VDetectOptions::GetExpressWidenThreshold() const { return GetFloat(expressWidenKey); }
+float VDetectOptions::GetExpressNarrowThreshold() const { return GetFloat(expressNarrowKey); }
+float VDetectOptions::GetExpressWearThreshold() const { return GetFloat(expressWearKey); }
+float VDetectOptions::GetExpressZazorThreshold() const { return GetFloat(expressZazorKey); }
+
 bool VDetectOptions::UseGpsCorrection() const { return !GetOption(L"COORDINATES_CORRECTION_GPS").IsNo(); }
 bool VDetectOptions::UseRfidCorrection() const { return !GetOption(L"COORDINATES_CORRECTION_RFID").IsNo(); }
 

@@ -44,6 +44,14 @@ public:
     bool UseWearLeft() const;
     bool UseWearRight() const;
 
+    // The thresholds of the express assessment (EXPRESS_WIDEN_THRESHOLD, EXPRESS_NARROW_THRESHOLD,
+    // EXPRESS_WEAR_THRESHOLD, EXPRESS_ZAZOR_THRESHOLD), found by the hash of their keys;
+    // std::runtime_error "Некорректное значение %1% параметра %2%" for a value that is no number.
+    float GetExpressWidenThreshold() const;
+    float GetExpressNarrowThreshold() const;
+    float GetExpressWearThreshold() const;
+    float GetExpressZazorThreshold() const;
+
     // Tape scales chosen by SCALE.
     double GetTapeScaleA() const;
     double GetTapeScaleB() const;
@@ -72,6 +80,8 @@ private:
     mutable VTakenInstruction instruction;
 
     bool Is(const wchar_t* key, const wchar_t* value) const;
+    // The option of the key hash as a single-precision number.
+    float GetFloat(std::uint64_t keyHash) const;
     bool IsYes(const wchar_t* key) const;
     bool UseWear(const wchar_t* innerKey, const wchar_t* wearKey) const;
     double GetTapeScale(int column) const;

@@ -1,10 +1,15 @@
 #include "calclib/norms/kmscorecounter.h"
 
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/normdocuments.h"
+#include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,4 +127,28 @@ TEST(KmScoreCounter, RestrictingGapAlone)
         EXPECT_EQ(counter.GetPoints(), 10) << method;
         EXPECT_EQ(counter.GetMainSum(), 0) << method;
     }
+}
+
+TEST(KmScoreCounter, GradeTexts)
+{
+    const std::vector<std::pair<int, std::wstring>> cases{{2, L"Неуд."}, {3, L"Уд."}, {4, L"Хор."}, {5, L"Отл."},
+                                                          {0, L"-"},     {7, L"-"},   {1, L"-"},   {-1, L"-"}};
+    for (const auto& [grade, text] : cases)
+        EXPECT_EQ(KmGradeText(grade), text) << grade;
+    // The one-letter form of the statements stays.
+    EXPECT_EQ(GradeMark(2), L"Н");
+}
+
+TEST(KmScoreCounter, GradeTextOfAKilometreRecord)
+{
+    // Under "ГН-515" a clean kilometre is 5, a degree-3 pit 3; under "УТН-436/р" a kilometre whose
+    // measurement failed is not rated (0).
+    const VSituation situation(VSituationTestWay::Make());
+    VLiveKmData record(12, 500, situation, INSTRUCTION_GN515);
+    EXPECT_EQ(GetKmGradeText(record), L"Отл.");
+    record.AddOverstep(VKmTestOverstep(5, 3, 100).Penalty(40).Share());
+    EXPECT_EQ(GetKmGradeText(record), L"Уд.");
+    VLiveKmData failed(12, 500, situation, INSTRUCTION_436);
+    failed.AddOverstep(VKmTestOverstep(10035, 0, 500).Share());
+    EXPECT_EQ(GetKmGradeText(failed), L"-");
 }
