@@ -1,6 +1,5 @@
 #include "live/processing/expressdetector.h"
 
-#include "baselib/core/strhash.h"
 #include "baselib/math/numeric.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/markers/waymarkercorrection.h"
@@ -33,19 +32,6 @@ std::uint32_t ZazorType(std::int32_t side)
 {
     return side == -1 ? 21 : 22;
 }
-
-// A threshold of the express assessment, by the hash of its key (FNV-1a over UTF-16 units); an
-// error "Некорректное значение %1% параметра %2%" when the value is no number. The value is a
-// single-precision number, as the options dialog edits it.
-double ExpressThreshold(std::uint64_t keyHash)
-{
-    return static_cast<float>(DetectOptions().GetOptionByHash(keyHash).GetDouble());
-}
-
-const std::uint64_t widenKey = HashWString(L"EXPRESS_WIDEN_THRESHOLD");
-const std::uint64_t narrowKey = HashWString(L"EXPRESS_NARROW_THRESHOLD");
-const std::uint64_t wearKey = HashWString(L"EXPRESS_WEAR_THRESHOLD");
-const std::uint64_t zazorKey = HashWString(L"EXPRESS_ZAZOR_THRESHOLD");
 
 VInterval AtLeast(double threshold)
 {
@@ -142,7 +128,7 @@ void VRunExpressDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
 }
 
 VWidenExpressDetector::VWidenExpressDetector()
-    : VRunExpressDetector(L"VWidenExpressDetector", AtLeast(ExpressThreshold(widenKey)))
+    : VRunExpressDetector(L"VWidenExpressDetector", AtLeast(DetectOptions().GetExpressWidenThreshold()))
 {
 }
 
@@ -162,7 +148,7 @@ boost::shared_ptr<VBasicOverstep> VWidenExpressDetector::Make(const boost::share
 }
 
 VNarrowExpressDetector::VNarrowExpressDetector()
-    : VRunExpressDetector(L"VNarrowExpressDetector", VInterval(0, ExpressThreshold(narrowKey), true, true))
+    : VRunExpressDetector(L"VNarrowExpressDetector", VInterval(0, DetectOptions().GetExpressNarrowThreshold(), true, true))
 {
 }
 
@@ -182,7 +168,7 @@ boost::shared_ptr<VBasicOverstep> VNarrowExpressDetector::Make(const boost::shar
 }
 
 VWearExpressDetector::VWearExpressDetector(std::int32_t side)
-    : VRunExpressDetector(L"VWearExpressDetector", AtLeast(ExpressThreshold(wearKey))), side(side)
+    : VRunExpressDetector(L"VWearExpressDetector", AtLeast(DetectOptions().GetExpressWearThreshold())), side(side)
 {
 }
 
@@ -217,7 +203,7 @@ double VZazorExpressDetector::Threshold()
     const std::uint64_t count = VOption::GetChangeCount();
     if (count != thresholdTakenAt) [[unlikely]]
     {
-        threshold = ExpressThreshold(zazorKey);
+        threshold = DetectOptions().GetExpressZazorThreshold();
         thresholdTakenAt = count;
     }
     return threshold;
