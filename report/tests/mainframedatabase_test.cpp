@@ -3,16 +3,20 @@
 
 #include "report/tests/mainframewindow.h"
 
+#include "report/repairlistctrl.h"
 #include "report/reportpackages.h"
+#include "report/tests/formrows.h"
 #include "report/tests/samplehome.h"
 #include "baselib/core/version.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/trips/tripdeletion.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "t6flib/files/filename.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/trees/directiontree.h"
@@ -74,8 +78,8 @@ protected:
     VMeasurementDatabase db;
 };
 
-// The frame over the evaluation program's sample, made by its own code for each case with its
-// trips entered: the active entry of ".databases" names its database and its trips folder.
+// The frame over a fresh copy, for each case, of the evaluation program's sample with its trips
+// entered: the active entry of ".databases" names its database and its trips folder.
 class ReportFrameSampleTest : public VReportFrameTest
 {
 protected:
@@ -109,6 +113,16 @@ protected:
     std::unique_ptr<VReportSampleHome> sample;
     std::shared_ptr<VIBDatabase> rows;
 };
+
+// The form item of the name in the template tree; invalid when there is none.
+wxTreeItemId FormItem(const VReportTemplateTree& tree, const std::wstring& name)
+{
+    for (const wxTreeItemId& group : tree.GetGroupItems())
+        for (const wxTreeItemId& form : tree.GetReportItems(group))
+            if (tree.GetItemText(form) == name)
+                return form;
+    return wxTreeItemId();
+}
 
 // The file names of the shown rows of a trip list.
 std::vector<std::wstring> ShownFiles(const VTrailListCtrl& list)
@@ -156,16 +170,20 @@ private:
 
 } // namespace
 
-TEST_F(ReportFrameDatabaseTest, AtStartTheFrameAttachesAndFillsTheTreesAndBothTripLists)
+TEST_F(ReportFrameSampleTest, AtStartTheFrameAttachesAndFillsTheTreesAndBothTripLists)
 {
     ReportMainFrame& f = OpenFrame();
     EXPECT_TRUE(f.GetDatabase()->IsConnected());
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
     EXPECT_FALSE(Children(*f.GetDirectionTree()).empty());
+    // The station of the sample's station-way trips is in the station tree.
     const std::vector<std::wstring> stations = Children(*f.GetStationTree());
-    EXPECT_NE(std::find(stations.begin(), stations.end(), L"123 - Альфа"), stations.end());
-    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
-    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    ASSERT_FALSE(f.GetStationTrailList()->GetAllRows().Items().empty());
+    const auto& stationTrip = *f.GetStationTrailList()->GetAllRows().At(0);
+    EXPECT_NE(std::find(stations.begin(), stations.end(), stationTrip.stationCode + L" - " + stationTrip.stationName),
+              stations.end());
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), std::size_t(Count("select count(*) from adm_road")));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), std::uint64_t(Count("select count(*) from msr_trail")));
     // The opening window of the program stood over the loading.
     ASSERT_FALSE(windows.GetWindows().empty());
     EXPECT_EQ(windows.GetWindows().front().title, L"Загрузка программы...");
@@ -231,17 +249,22 @@ TEST_F(ReportFrameDatabaseTest, WithTheDatabaseTheSelectionsComeBackInTheSecondF
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
-TEST_F(ReportFrameDatabaseTest, UpdatingTheTripsReloadsTheMainListUnderItsOwnWindow)
+TEST_F(ReportFrameSampleTest, UpdatingTheTripsReloadsTheMainListUnderItsOwnWindow)
 {
     ReportMainFrame& f = OpenFrame();
     const std::size_t before = windows.GetWindows().size();
     const std::uint64_t stationRows = f.GetStationTrailList()->GetAllRows().Count();
-    db.Run({"delete from msr_trail where id = (select min(id) from msr_trail)"});
+    const std::int64_t tripsBefore = Count("select count(*) from msr_trail");
+    // The first trip, which the sample's repair names as its trip before: its rows go with it.
+    ASSERT_FALSE(f.GetTrailList()->GetAllRows().Items().empty());
+    const VFileName first = f.GetTrailList()->GetAllRows().At(0)->file;
+    ASSERT_EQ(DeleteTrailFromDatabase(rows, first), L"");
+    ASSERT_EQ(Count("select count(*) from msr_trail"), tripsBefore - 1);
     Command(37);
     ASSERT_EQ(windows.GetWindows().size(), before + 1);
     EXPECT_EQ(windows.GetWindows().back().title, L"Обновление поездок в базе");
     EXPECT_FALSE(windows.GetWindows().back().allowCancel);
-    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), std::uint64_t(Count("select count(*) from msr_trail")));
     EXPECT_EQ(f.GetStationTrailList()->GetAllRows().Count(), stationRows);
 }
 
@@ -286,11 +309,7 @@ TEST_F(ReportFrameDatabaseTest, TheBuildCommandsRunTheFormsOverTheSelection)
     EXPECT_TRUE(views.empty());
 
     // The selected form, shown in the program's view under its name.
-    wxTreeItemId sections;
-    for (const wxTreeItemId& group : tree.GetGroupItems())
-        for (const wxTreeItemId& form : tree.GetReportItems(group))
-            if (tree.GetItemText(form) == L"Выбранные участки пути")
-                sections = form;
+    const wxTreeItemId sections = FormItem(tree, L"Выбранные участки пути");
     ASSERT_TRUE(sections.IsOk());
     tree.SelectItem(sections);
     Command(14);
@@ -440,10 +459,10 @@ TEST_F(ReportFrameSampleTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDat
     EXPECT_TRUE(selection.stationTrips.empty());
 }
 
-TEST_F(ReportFrameDatabaseTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnderItsWindow)
+TEST_F(ReportFrameSampleTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnderItsWindow)
 {
-    WriteConfig(".databases", WStringToUtf8(L"Database1=Пример;;" + Utf8ToWString(db.GetPath()) + L";" +
-                                            Path("trips") + L"\n"));
+    WriteConfig(".databases", WStringToUtf8(L"Database1=Пример;;" + FromFsPath(sample->GetDatabase()) + L";" +
+                                            FromFsPath(sample->GetTrips()) + L"\n"));
     VReportFrameSetup setup = FrameSetup();
     setup.showDatabaseList = [](VOpenBaseDialog& dialog) {
         dialog.CallAfter([&dialog] {
@@ -465,18 +484,18 @@ TEST_F(ReportFrameDatabaseTest, ConnectingOpensTheChosenEntryAndFillsTheListsUnd
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate() + L" [Пример]");
     ASSERT_GT(windows.GetWindows().size(), before);
     EXPECT_EQ(windows.GetWindows()[before].title, L"Открытие базы данных");
-    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
-    EXPECT_EQ(Children(*f.GetRoadTree()).size(), Count("select count(*) from adm_road"));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), std::uint64_t(Count("select count(*) from msr_trail")));
+    EXPECT_EQ(Children(*f.GetRoadTree()).size(), std::size_t(Count("select count(*) from adm_road")));
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 
     // Disconnected: the title loses the database, the lists keep the trips.
     Command(4);
     EXPECT_FALSE(f.GetDatabase()->IsConnected());
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Отчетные формы " + GetVersionWithDate());
-    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
+    EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), std::uint64_t(Count("select count(*) from msr_trail")));
 }
 
-TEST_F(ReportFrameDatabaseTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadByItsCode)
+TEST_F(ReportFrameSampleTest, OnTheRoadPageTheTripListFollowsTheSelectedRoadByItsCode)
 {
     ReportMainFrame& f = OpenFrame();
     VTrailListCtrl& list = *f.GetTrailList();
@@ -689,4 +708,43 @@ TEST_F(ReportFrameSampleTest, TheTripInformationCountsTheJointRatingsOfTheTrip)
               info.end())
         << WStringToUtf8(expected);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(ReportFrameSampleTest, TheRepairFormFromTheRepairsPageHoldsTheRepairsTripsBeforeAndAfter)
+{
+    const VRows repair = Rows(*rows, "select id, start_km * 10000 + start_m, end_km * 10000 + end_m from "
+                                     "repair_project where enu_repair_type_id = 5");
+    ASSERT_EQ(repair.size(), 1u);
+    ReportMainFrame& f = OpenFrame();
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    f.GetNotebook()->SetSelection(ReportMainFrame::REPAIRS_PAGE);
+    f.GetRepairList()->SelectRepair(repair[0][0]);
+    ASSERT_EQ(f.GetRepairList()->GetSelectedRepairId(), repair[0][0]);
+    VReportTemplateTree& tree = *f.GetTemplateTree();
+    const wxTreeItemId form = FormItem(tree, L"Проезды до и после ремонта");
+    ASSERT_TRUE(form.IsOk());
+    tree.SelectItem(form);
+    Command(14);
+    ASSERT_EQ(views.size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    const std::string page = ReadBytes(views[0].first.substr(7));
+
+    // The test's own reading of the repair's estimate: each trip with its counts of degrees 2, 3
+    // and 4 over the repair's section.
+    const std::string counts = " and o.km * 10000 + o.m between " + WStringToUtf8(repair[0][1]) + " and " +
+                               WStringToUtf8(repair[0][2]) + ")";
+    const auto degree = [&](int value) {
+        return "(select count(*) from msr_oversteps o where o.msr_trail_id = t.id and o.degree = " +
+               std::to_string(value) + counts;
+    };
+    VRows expected = Rows(*rows, "select case when s.enu_repair_section_type_id = -1 then 'До ремонта' else "
+                                 "'После ремонта' end, t.filename, t.date_trail, " +
+                                     degree(2) + ", " + degree(3) + ", " + degree(4) +
+                                     " from repair_sections s join repair_estim e on e.id = s.repair_estim_id "
+                                     "join msr_trail t on t.id = s.msr_trail_id where e.repair_project_id = " +
+                                     WStringToUtf8(repair[0][0]) + " order by s.enu_repair_section_type_id");
+    ASSERT_EQ(expected.size(), 2u);
+    for (auto& row : expected)
+        row[2] = TripTime(row[2]);
+    EXPECT_EQ(TableRows(page, "rows"), expected);
 }

@@ -463,8 +463,7 @@ TEST_F(ReportFrameRepairsTest, TheSelectedRepairAndRouteComeBackAndABadRepairSet
     EXPECT_NE(LogSince(first).find(L"abc"), std::wstring::npos) << WStringToUtf8(LogSince(first));
 }
 
-// Left open: the section dialog of the command does not end under the test yet.
-TEST_F(ReportFrameRepairsTest, DISABLED_InsertOnARouteAddsTheDialogsSectionAndWritesTheFileAtOnce)
+TEST_F(ReportFrameRepairsTest, AddingASectionWritesTheFileAtOnceAndInsertOnARouteCreatesARoute)
 {
     WriteRoute("Лето.xml", "<route name=\"Лето\"/>");
     VReportFrameSetup setup = FrameSetup();
@@ -475,25 +474,123 @@ TEST_F(ReportFrameRepairsTest, DISABLED_InsertOnARouteAddsTheDialogsSectionAndWr
                                  Press(dialog, wxID_OK);
                              }});
     };
+    setup.showRouteName = [&](VRouteNameDialog& dialog) { return AnswerName(L"Осень", &titles)(dialog); };
     ReportMainFrame& f = OpenOnRoutesPage(setup);
     ASSERT_TRUE(f.GetDatabase()->IsConnected());
     VRouteTree& tree = *f.GetRouteTree();
+    const auto sections = [&] {
+        const std::string written = ReadBytes(FromFsPath(Routes() / ToFsPath(L"Лето.xml")));
+        std::size_t count = 0;
+        for (std::size_t at = written.find("<section"); at != std::string::npos; at = written.find("<section", at + 1))
+            ++count;
+        return count;
+    };
+
+    // On a route the route menu's item adds a section: OK at once takes the first way whole.
     tree.SelectItem(tree.FindRouteItem(L"Лето"));
-    PressInRouteTree(tree, WXK_INSERT);
+    Command(27);
     EXPECT_EQ(titles, std::vector<std::wstring>{L"Создание участка"});
     ASSERT_EQ(tree.GetRoutes().GetCount(), 1u);
     ASSERT_EQ(tree.GetRoutes().At(0).Count(), 1u);
-    const std::string written = ReadBytes(FromFsPath(Routes() / ToFsPath(L"Лето.xml")));
-    EXPECT_NE(written.find("<section"), std::string::npos) << written;
+    EXPECT_EQ(sections(), 1u);
     EXPECT_TRUE(tree.IsExpanded(tree.FindRouteItem(L"Лето")));
 
-    // Delete on the section asks, then removes it from the route and its file.
+    // Insert on a section adds another.
     wxTreeItemIdValue cookie;
+    tree.SelectItem(tree.GetFirstChild(tree.FindRouteItem(L"Лето"), cookie));
+    PressInRouteTree(tree, WXK_INSERT);
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Создание участка", L"Создание участка"}));
+    ASSERT_EQ(tree.GetRoutes().At(0).Count(), 2u);
+    EXPECT_EQ(sections(), 2u);
+
+    // Delete on the section asks, then removes it from the route and its file.
     tree.SelectItem(tree.GetFirstChild(tree.FindRouteItem(L"Лето"), cookie));
     boxes.SetAnswer(wxYES);
     PressInRouteTree(tree, WXK_DELETE);
     ASSERT_FALSE(boxes.GetBoxes().empty());
     EXPECT_EQ(boxes.GetBoxes().back().text, L"Удалить участок пути?");
-    EXPECT_EQ(tree.GetRoutes().At(0).Count(), 0u);
-    EXPECT_EQ(ReadBytes(FromFsPath(Routes() / ToFsPath(L"Лето.xml"))).find("<section"), std::string::npos);
+    EXPECT_EQ(tree.GetRoutes().At(0).Count(), 1u);
+    EXPECT_EQ(sections(), 1u);
+
+    // Insert on a route creates a route, as with nothing selected.
+    tree.SelectItem(tree.FindRouteItem(L"Лето"));
+    PressInRouteTree(tree, WXK_INSERT);
+    EXPECT_EQ(titles.back(), L"Создание маршрута");
+    EXPECT_EQ(RouteNames(tree), (std::vector<std::wstring>{L"Лето", L"Осень"}));
+}
+
+TEST_F(ReportFrameRepairsTest, F2OnASectionEditsItShowsItsNewLabelAndWritesTheFileAtOnce)
+{
+    WriteRoute("Весна.xml", "<route name=\"Весна\"><section direction=\"90001\" way=\"1\" start_km=\"10\" "
+                            "start_m=\"0\" end_km=\"11\" end_m=\"0\"/></route>");
+    VReportFrameSetup setup = FrameSetup();
+    std::vector<std::wstring> titles;
+    std::vector<std::wstring> shown;
+    setup.showRouteSection = [&](VRouteSectionDialog& dialog) {
+        return RunModalSteps(dialog, {[&] {
+                                 titles.push_back(dialog.GetTitle().ToStdWstring());
+                                 // Start km, start m, end km and end m in their order in the dialog.
+                                 std::vector<wxTextCtrl*> fields;
+                                 for (wxWindow* child : dialog.GetChildren())
+                                     if (auto* field = wxDynamicCast(child, wxTextCtrl))
+                                         fields.push_back(field);
+                                 ASSERT_EQ(fields.size(), 4u);
+                                 for (wxTextCtrl* field : fields)
+                                     shown.push_back(field->GetValue().ToStdWstring());
+                                 // The way begins at 10 km 1 m.
+                                 fields[1]->ChangeValue(L"1");
+                                 fields[3]->ChangeValue(L"500");
+                                 Press(dialog, wxID_OK);
+                             }});
+    };
+    ReportMainFrame& f = OpenOnRoutesPage(setup);
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    VRouteTree& tree = *f.GetRouteTree();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId section = tree.GetFirstChild(tree.FindRouteItem(L"Весна"), cookie);
+    ASSERT_TRUE(section.IsOk());
+    tree.SelectItem(section);
+    PressInRouteTree(tree, WXK_F2);
+    EXPECT_EQ(titles, std::vector<std::wstring>{L"Редактирование участка"});
+    EXPECT_EQ(shown, (std::vector<std::wstring>{L"10", L"0", L"11", L"0"}));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_EQ(tree.GetItemText(section), L"90001 - 1 - 10 км 1 м : 11 км 500 м");
+    EXPECT_EQ(tree.GetSelection(), section);
+    EXPECT_EQ(f.GetWaySectionsSql(), tree.GetWaySectionsSql());
+    VXMLRouteList written;
+    written.Load(FromFsPath(Routes() / ToFsPath(L"Весна.xml")));
+    ASSERT_EQ(written.GetCount(), 1u);
+    ASSERT_EQ(written.At(0).Count(), 1u);
+    EXPECT_EQ(RouteSectionLabel(written.At(0).At(0)), L"90001 - 1 - 10 км 1 м : 11 км 500 м");
+}
+
+TEST_F(ReportFrameRoutesTest, ImportingALoadedRoutesNameAsksBeforeReplacingIt)
+{
+    WriteRoute("Весна.xml", "<route name=\"Весна\"><section direction=\"90001\" way=\"1\" start_km=\"10\" "
+                            "start_m=\"0\" end_km=\"11\" end_m=\"0\"/></route>");
+    const std::string own = ReadBytes(FromFsPath(Routes() / ToFsPath(L"Весна.xml")));
+    ReportMainFrame& f = OpenOnRoutesPage(FrameSetup());
+    VRouteTree& tree = *f.GetRouteTree();
+    std::filesystem::create_directories(folder / "out");
+    // Another file of the same route name: it would be the route's own file.
+    const std::string imported = "<route name=\"Весна\"><section direction=\"90001\" way=\"2\" start_km=\"1\" "
+                                 "start_m=\"0\" end_km=\"2\" end_m=\"0\"/></route>";
+    WriteBytes(Path("out/Весна из архива.xml"), imported);
+    VFileChooserRecorder chooser;
+    for (const int answer : {wxNO, wxYES})
+    {
+        SCOPED_TRACE(answer);
+        boxes.Clear();
+        boxes.SetAnswer(answer);
+        chooser.answers.push_back(VChosenFile{Path("out/Весна из архива.xml"), 0});
+        Command(22);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Маршрут с таким именем уже существует. Заменить на импортируемый?");
+        EXPECT_EQ(RouteNames(tree), std::vector<std::wstring>{L"Весна"});
+        EXPECT_EQ(RouteFiles(Routes()), std::vector<std::wstring>{L"Весна.xml"});
+        ASSERT_EQ(tree.GetRoutes().At(0).Count(), 1u);
+        EXPECT_EQ(RouteSectionLabel(tree.GetRoutes().At(0).At(0)),
+                  answer == wxYES ? L"90001 - 2 - 1 км 0 м : 2 км 0 м" : L"90001 - 1 - 10 км 0 м : 11 км 0 м");
+        EXPECT_EQ(ReadBytes(FromFsPath(Routes() / ToFsPath(L"Весна.xml"))), answer == wxYES ? imported : own);
+    }
 }

@@ -5,6 +5,8 @@
 // need an X display (xvfb-run).
 
 #include "report/mainframe.h"
+#include "report/routenamedialog.h"
+#include "report/routesectiondialog.h"
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/trips/recordingfactory.h"
@@ -14,6 +16,8 @@
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include "grlib/tests/fixtures/picture.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/app.h>
 #include <wx/image.h>
@@ -88,6 +92,16 @@ protected:
         { launches.push_back({command, path}); };
         setup.startUpdateCheck = [] {};
         setup.routesFolder = Path("routes");
+        // A route dialog that a case does not answer fails the case and is cancelled unshown,
+        // instead of waiting for a human.
+        setup.showRouteName = [](VRouteNameDialog& dialog) {
+            ADD_FAILURE() << "unanswered dialog " << dialog.GetTitle().ToUTF8().data();
+            return wxID_CANCEL;
+        };
+        setup.showRouteSection = [](VRouteSectionDialog& dialog) {
+            ADD_FAILURE() << "unanswered dialog " << dialog.GetTitle().ToUTF8().data();
+            return wxID_CANCEL;
+        };
         return setup;
     }
 

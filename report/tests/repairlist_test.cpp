@@ -4,13 +4,10 @@
 
 #include "report/repairlist.h"
 
-#include "admin/sample/sample.h"
-#include "baselib/core/exception.h"
+#include "report/tests/samplehome.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
-#include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/database.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -457,22 +454,10 @@ TEST(RepairStatementTest, TheWaySectionsOfARepairAreItsOwnRowOfSevenColumns)
 // The repair of the evaluation program's sample, rated from its trips when the sample was made.
 TEST(RepairListSampleTest, TheSampleRepairNamesItsTripsBeforeAndAfter)
 {
-    VLoadedOptions options;
-    VScratchFolder home;
-    VSamplePlace place{home / "Sledix3", home / "Sledix3" / "config" / ".databases",
-                       std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql", true};
-    std::filesystem::path sample;
-    try
-    {
-        sample = MakeSample(place).folder;
-    }
-    catch (const VException& e)
-    {
-        FAIL() << WStringToUtf8(e.GetFullDescription());
-    }
+    std::unique_ptr<VReportSampleHome> home;
+    ASSERT_NO_THROW(home = std::make_unique<VReportSampleHome>());
     const std::wstring today = VTime::CurrentTime().FormatDate();
-    auto database = std::make_shared<VIBDatabase>();
-    database->Connect("", SampleDatabase(sample).string().c_str(), "SYSDBA", "", true);
+    const std::shared_ptr<VIBDatabase> database = VReportSampleHome::Connect(home->GetDatabase());
     VMessageBoxRecorder boxes;
     VListRepairs list;
     list.Load(*database, ALL_ROADS);

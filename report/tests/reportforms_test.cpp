@@ -3,6 +3,7 @@
 // every table compared with rows read by queries of the test's own.
 
 #include "report/reportbuilding.h"
+#include "report/tests/formrows.h"
 #include "report/tests/samplehome.h"
 
 #include "admin/sample/sample.h"
@@ -46,46 +47,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-using VRows = std::vector<std::vector<std::wstring>>;
-
-VRows Rows(VIBDatabase& database, const std::string& sql)
-{
-    VTransactionGuard transaction(database);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction.Get(), sql.c_str(), rows);
-    VRows texts;
-    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
-    {
-        texts.emplace_back();
-        for (std::size_t column = 0; column < rows.GetColumnCount(); ++column)
-            texts.back().push_back(TrimCopy(rows.GetValue(row, column).ToString(std::locale::classic())));
-    }
-    transaction.Commit();
-    return texts;
-}
-
-// The cells of the rows of the class in the table of the page.
-VRows TableRows(const std::string& html, const std::string& table, const std::string& rowClass = "row")
-{
-    const std::string rows = "//table[@id='" + table + "']//tr[@class='" + rowClass + "']";
-    VRows cells;
-    const std::size_t count = HtmlXPathTexts(html, rows).size();
-    for (std::size_t i = 1; i <= count; ++i)
-    {
-        cells.push_back(HtmlXPathTexts(html, "(" + rows + ")[" + std::to_string(i) + "]/td"));
-        for (std::wstring& cell : cells.back())
-            cell = TrimCopy(cell);
-    }
-    return cells;
-}
-
-// "2026-10-13 09:00:00.0000" as the forms write a trip's time: "13.10.2026 09:00".
-std::wstring TripTime(const std::wstring& timestamp)
-{
-    return timestamp.substr(8, 2) + L"." + timestamp.substr(5, 2) + L"." + timestamp.substr(0, 4) + L" " +
-           timestamp.substr(11, 5);
-}
 
 const std::vector<std::wstring> MAIN_TRIPS = {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f", L"2026_11_17_way1.t6f",
                                               L"2026_11_17_way2.t6f", L"2026_11_17_way1_wear.t6f"};

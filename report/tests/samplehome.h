@@ -1,9 +1,11 @@
 #pragma once
 
 // The evaluation program's sample, made by its own code with its trips entered and its repair
-// project, in a scratch home of its own: the report tests' database over real trips. A case that
-// adds rows works on a copy (Copy), the sample stays as made. The options of the detection and
-// the calculation are held loaded while the sample is made.
+// project, as the report tests' database over real trips. Making it takes long, so it is made once
+// per test process into a master folder of its own, and each home gets a fresh copy of that folder
+// (the database and the trip files): a case may change its copy freely. A case that wants a second
+// database beside it takes another copy (Copy). The options of the detection and the calculation
+// are held loaded while the sample is made.
 
 #include "admin/sample/sample.h"
 #include "baselib/core/exception.h"
@@ -21,22 +23,13 @@ class VReportSampleHome
 {
 public:
     // Throws std::runtime_error with the maker's whole description when the sample cannot be made.
-    VReportSampleHome()
+    VReportSampleHome() : folder(GetRoot() / Master().GetFolder().filename())
     {
-        const VLoadedOptions options;
-        try
-        {
-            folder = MakeSample({GetRoot(), GetRoot() / "config" / ".databases",
-                                 std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql", true})
-                         .folder;
-        }
-        catch (const VException& e)
-        {
-            throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
-        }
+        std::filesystem::create_directories(GetRoot());
+        std::filesystem::copy(Master().GetFolder(), folder, std::filesystem::copy_options::recursive);
     }
 
-    // The user's data folder that holds the sample folder and the database list.
+    // The user's data folder that holds the sample folder.
     std::filesystem::path GetRoot() const { return home / "Sledix3"; }
     const std::filesystem::path& GetFolder() const { return folder; }
     std::filesystem::path GetDatabase() const { return SampleDatabase(folder); }
@@ -58,6 +51,38 @@ public:
     }
 
 private:
+    // The sample as its maker left it, in a scratch home that lasts as long as the process.
+    class VMaster
+    {
+    public:
+        VMaster()
+        {
+            const VLoadedOptions options;
+            try
+            {
+                folder = MakeSample({home / "Sledix3", home / "Sledix3" / "config" / ".databases",
+                                     std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql", true})
+                             .folder;
+            }
+            catch (const VException& e)
+            {
+                throw std::runtime_error(WStringToUtf8(e.GetFullDescription()));
+            }
+        }
+        const std::filesystem::path& GetFolder() const { return folder; }
+
+    private:
+        VScratchFolder home;
+        std::filesystem::path folder;
+    };
+
+    // Made at the first call; a failure throws and the next call tries again.
+    static const VMaster& Master()
+    {
+        static const VMaster master;
+        return master;
+    }
+
     VScratchFolder home;
     std::filesystem::path folder;
 };

@@ -12,6 +12,7 @@
 
 #include <wx/wupdlock.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
@@ -102,11 +103,17 @@ void VRouteTree::LoadRoutesFolder()
 {
     // The first start finds no folder: made here, the first route created can be written.
     CreateFolderPath(routesFolder);
+    struct VFound
+    {
+        std::wstring path;
+        VWaySelection route;
+    };
+    std::vector<VFound> found;
     for (const VFileName& file : ListFiles(routesFolder, L"*.xml"))
     {
         try
         {
-            LoadRouteFile(file.GetPath());
+            found.push_back({file.GetPath(), ReadRouteFile(file.GetPath())});
         }
         catch (const std::exception& error)
         {
@@ -114,6 +121,24 @@ void VRouteTree::LoadRoutesFolder()
                                         << Utf8ToWString(error.what());
         }
     }
+    // A route is written to the file of its name: of two files holding routes that share that
+    // file, the one that is it loads and the other stays as it is, unloaded, so that closing
+    // writes neither over the other.
+    std::stable_partition(found.begin(), found.end(), [](const VFound& entry) {
+        return VFileName(entry.path).GetName() == RouteFileName(entry.route.GetName());
+    });
+    const wxWindowUpdateLocker frozen(this);
+    for (const VFound& entry : found)
+    {
+        if (routes.FindRouteFile(entry.route.GetName()) >= 0)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Маршрут \"" << entry.route.GetName() << L"\" файла " << entry.path
+                                        << L" не загружен: маршрут с таким именем уже загружен";
+            continue;
+        }
+        routes.AddRoute(entry.route);
+    }
+    Update();
 }
 
 void VRouteTree::SelectPath(const std::wstring& path)
@@ -381,10 +406,12 @@ bool VRouteTree::ImportRoute(const std::wstring& path)
         ShowStdExceptionMessage(error, this);
         return false;
     }
-    const VFileName chosen(path);
-    const std::wstring target = routesFolder + PathSeparator() + chosen.GetName();
+    // The copy goes into the file of the route's name, where the route is written from then on: a
+    // second file would hold a second route of the name, both written to the one file at close.
+    const std::wstring target = RoutePath(route.GetName());
+    const std::int64_t existing = routes.FindRouteFile(route.GetName());
     std::error_code error;
-    const bool replacing = std::filesystem::exists(ToFsPath(target), error);
+    const bool replacing = existing >= 0 || std::filesystem::exists(ToFsPath(target), error);
     if (replacing && ShowMessageBox(L"Маршрут с таким именем уже существует. Заменить на импортируемый?",
                                     L"Импорт маршрута", wxYES_NO | wxICON_QUESTION, this) != wxYES)
         return false;
@@ -394,19 +421,8 @@ bool VRouteTree::ImportRoute(const std::wstring& path)
         return false;
     }
     const wxWindowUpdateLocker frozen(this);
-    if (replacing)
-    {
-        const wxTreeItemId old = FindRouteItem(chosen.GetBaseName());
-        const std::int64_t index = RouteIndexOf(old);
-        if (index >= 0)
-        {
-            // The old route's own file is the copy's place only when its name is the file's.
-            const std::wstring oldPath = RoutePath(routes.At(static_cast<std::uint64_t>(index)).GetName());
-            if (oldPath != target && !RemoveFile(oldPath))
-                ShowErrorMessage(L"Не удалось удалить файл маршрута " + oldPath, this);
-            routes.DeleteRoute(static_cast<std::uint64_t>(index));
-        }
-    }
+    if (existing >= 0)
+        routes.DeleteRoute(static_cast<std::uint64_t>(existing));
     routes.AddRoute(route);
     Update();
     return true;

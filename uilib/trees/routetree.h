@@ -58,7 +58,9 @@ public:
     // VXMLRouteList::Load and changes nothing.
     void LoadRouteFile(const std::wstring& path);
     // Loads every "*.xml" file of the routes folder, made first when missing; a file that does not load is logged ("Не
-    // удалось загрузить маршрут <path>") and the others still load.
+    // удалось загрузить маршрут <path>") and the others still load. Of files whose routes share one
+    // route file (the same name, or names differing only in the replaced characters) one loads, the
+    // route's own file first, and each other is logged and left as it is.
     void LoadRoutesFolder();
 
     // Sets the statements, the text and the way selection for the item. The selection never
@@ -88,10 +90,10 @@ public:
     // file name as it is.
     bool ExportRoute(const std::wstring& folder, const wxTreeItemId& item, const std::wstring& fileName);
     // Reads the file first and takes it only when it loads: a copy goes into the routes folder
-    // under the file's name and its route is appended. When that file is there already the user
-    // is asked "Маршрут с таким именем уже существует. Заменить на импортируемый?"; a Yes replaces
-    // it and the route named after the file. A file that does not load is shown and leaves the
-    // folder and the tree as they were.
+    // under the route's own file name and its route is appended. When a route of that file is
+    // loaded or the file is there already the user is asked "Маршрут с таким именем уже
+    // существует. Заменить на импортируемый?"; a Yes replaces the file and that route. A file that
+    // does not load is shown and leaves the folder and the tree as they were.
     bool ImportRoute(const std::wstring& path);
     // Writes every route into its own file of the folder; false (each failure logged) when any
     // could not be written.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -346,18 +347,32 @@ TEST_F(RouteTreeFilesTest, AnImportTakesOnlyAFileThatLoads)
 {
     VScratchFolder outside;
     VWaySelection imported;
-    imported.SetName(L"Маршрут А");
+    imported.SetName(L"Маршрут В");
     imported.Add(Entry(L"T200", L"1", 1, 0, 2, 0));
     ASSERT_TRUE(VXMLRouteList::Save(Utf8ToWString(outside.GetPath().string()), imported, L"Импорт.xml"));
     const std::wstring source = Utf8ToWString((outside / "Импорт.xml").string());
     WriteBytes(outside / "Плохой.xml", "no route");
     WriteBytes(outside / "Пустой.xml", "<route name=\"Пустой\"><section start_km=\"1e\"/></route>");
 
-    // A new file name: copied and appended, though a route of that name is loaded.
+    // A new name: copied into the route's own file and appended.
     ASSERT_TRUE(tree->ImportRoute(source));
-    EXPECT_EQ(RouteNames(), (std::vector<std::wstring>{L"Маршрут А", L"Маршрут Б", L"Пустой", L"Маршрут А"}));
-    EXPECT_EQ(ReadBytes(folder / "Импорт.xml"), ReadBytes(outside / "Импорт.xml"));
+    EXPECT_EQ(RouteNames(), (std::vector<std::wstring>{L"Маршрут А", L"Маршрут Б", L"Пустой", L"Маршрут В"}));
+    EXPECT_EQ(ReadBytes(folder / "Маршрут В.xml"), ReadBytes(outside / "Импорт.xml"));
+    EXPECT_FALSE(fs::exists(folder / "Импорт.xml"));
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    // A loaded route's name under another file name is that route's file: asked, and No keeps both.
+    VWaySelection namesake;
+    namesake.SetName(L"Маршрут А");
+    namesake.Add(Entry(L"T200", L"2", 1, 0, 2, 0));
+    ASSERT_TRUE(VXMLRouteList::Save(Utf8ToWString(outside.GetPath().string()), namesake, L"Копия.xml"));
+    const std::string ownA = ReadBytes(folder / "Маршрут А.xml");
+    EXPECT_FALSE(tree->ImportRoute(Utf8ToWString((outside / "Копия.xml").string())));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Маршрут с таким именем уже существует. Заменить на импортируемый?");
+    EXPECT_EQ(ReadBytes(folder / "Маршрут А.xml"), ownA);
+    EXPECT_FALSE(fs::exists(folder / "Копия.xml"));
+    EXPECT_EQ(RouteNames().size(), 4u);
 
     // Files that do not load leave the folder and the tree as they were, an existing route too.
     const std::vector<std::wstring> files = FolderFiles();
@@ -390,7 +405,7 @@ TEST_F(RouteTreeFilesTest, AnImportTakesOnlyAFileThatLoads)
     EXPECT_EQ(ReadBytes(folder / "Пустой.xml"), empty);
     boxes.SetAnswer(wxYES);
     ASSERT_TRUE(tree->ImportRoute(again));
-    EXPECT_EQ(RouteNames(), (std::vector<std::wstring>{L"Маршрут А", L"Маршрут Б", L"Маршрут А", L"Пустой"}));
+    EXPECT_EQ(RouteNames(), (std::vector<std::wstring>{L"Маршрут А", L"Маршрут Б", L"Маршрут В", L"Пустой"}));
     EXPECT_EQ(RoutePositions(), (std::vector<std::int32_t>{0, 1, 2, 3}));
     EXPECT_EQ(Entries(Stored("Пустой.xml")), std::vector<VWaySectionEntry>{Entry(L"T500", L"1", 0, 0, 1, 0)});
     EXPECT_EQ(FolderFiles(), files);
@@ -427,6 +442,62 @@ TEST_F(RouteTreeFilesTest, TheFolderLoadsWithoutItsBrokenFilesAndEveryRouteIsWri
     EXPECT_TRUE(fresh->CreateRoute(L"Первый"));
     EXPECT_TRUE(fs::is_regular_file(scratch / "new" / "routes" / "Первый.xml"));
     fresh->Destroy();
+}
+
+TEST_F(RouteTreeFilesTest, OfTwoFilesOfOneRouteTheOwnFileLoadsAndNeitherIsWrittenOverTheOther)
+{
+    // "Маршрут А" a second time under another file, and "Маршрут_Б" under another file while
+    // "Маршрут/Б" holds its file "Маршрут_Б.xml".
+    VWaySelection copy;
+    copy.SetName(L"Маршрут А");
+    copy.Add(Entry(L"T900", L"9", 1, 0, 2, 0));
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), copy, L"0 Копия.xml"));
+    VWaySelection slash;
+    slash.SetName(L"Маршрут/Б");
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), slash, L"Маршрут_Б.xml"));
+    VWaySelection underscore;
+    underscore.SetName(L"Маршрут_Б");
+    underscore.Add(Entry(L"T800", L"8", 1, 0, 2, 0));
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), underscore, L"1 Другой.xml"));
+    const std::vector<std::wstring> files = FolderFiles();
+    const std::string copyBytes = ReadBytes(folder / "0 Копия.xml");
+    const std::string otherBytes = ReadBytes(folder / "1 Другой.xml");
+
+    // Three starts and closes over the folder: the same routes load and no file is lost or added.
+    std::map<std::wstring, std::string> firstClose;
+    for (int start = 0; start < 3; ++start)
+    {
+        SCOPED_TRACE(start);
+        VRouteTree* other = new VRouteTree(panel, wxID_ANY, Folder());
+        const std::size_t firstRecord = VLog::Instance().GetRecordCount();
+        other->LoadRoutesFolder();
+        EXPECT_EQ(Sorted(Texts(*other, other->GetRootItem())),
+                  Sorted({L"Маршрут А", L"Маршрут Б", L"Пустой", L"Маршрут/Б"}));
+        const std::int64_t a = other->GetRoutes().FindRoute(L"Маршрут А");
+        ASSERT_GE(a, 0);
+        EXPECT_EQ(Entries(other->GetRoutes().At(static_cast<std::uint64_t>(a))),
+                  (std::vector<VWaySectionEntry>{Entry(L"T100", L"1", 10, 0, 15, 0.6f),
+                                                 Entry(L"T100", L"2", 30, 0, 32, 0)}));
+        std::vector<std::wstring> logged = LogTextsFrom(firstRecord);
+        std::sort(logged.begin(), logged.end());
+        ASSERT_EQ(logged.size(), 2u);
+        EXPECT_EQ(logged[0], L"Маршрут \"Маршрут А\" файла " + File("0 Копия.xml") +
+                                 L" не загружен: маршрут с таким именем уже загружен");
+        EXPECT_EQ(logged[1], L"Маршрут \"Маршрут_Б\" файла " + File("1 Другой.xml") +
+                                 L" не загружен: маршрут с таким именем уже загружен");
+        EXPECT_TRUE(other->SaveAllRoutes(Folder()));
+        other->Destroy();
+        EXPECT_EQ(FolderFiles(), files);
+        EXPECT_EQ(ReadBytes(folder / "0 Копия.xml"), copyBytes);
+        EXPECT_EQ(ReadBytes(folder / "1 Другой.xml"), otherBytes);
+        for (const std::wstring& file : files)
+        {
+            const std::string bytes = ReadBytes(folder / WStringToUtf8(file));
+            if (start == 0)
+                firstClose[file] = bytes;
+            EXPECT_EQ(bytes, firstClose[file]) << WStringToUtf8(file);
+        }
+    }
 }
 
 } // namespace
