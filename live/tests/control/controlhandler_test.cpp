@@ -247,6 +247,7 @@ TEST_F(ControlHandlerTest, TheFirstCharacterAfterWhiteSpaceDecidesTheForm)
 
     frame.control.StopRide();
     frame.starts.clear();
+    frame.progressTitles.clear();
     for (const std::wstring& text : {std::wstring(), std::wstring(L" \t\n"), L"x" + XmlStart(), std::wstring(L"<registrationStart>"),
                                      std::wstring(L"{\"common\": "), L"[" + TreeStart() + L"]"})
     {
@@ -476,7 +477,6 @@ TEST_F(ControlReceiverHandlingTest, WithControlMessagesOffNoReceiverRunsAndNoMes
     event->SetString(TREE_STOP);
     handler.QueueEvent(event);
     wxTheApp->ProcessPendingEvents();
-    handler.ProcessPendingEvents();
     EXPECT_TRUE(frame.stops.empty());
     EXPECT_TRUE(frame.control.HasThread());
 }
