@@ -118,7 +118,7 @@ void SetControlOption(VDetectOptions& options, const std::wstring& key, const st
               L"Значение \"" + value + L"\" параметра " + key + L" не допускается; действует \"" + option.GetValue() + L"\"");
 }
 
-void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSettings& settings,
+void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VLiveRideSettings& settings,
                     VControlRequest& request, VDetectOptions& options, VLog& log)
 {
     VLiveRouteFragment& fragment = AppendFragment(ride);
@@ -240,12 +240,12 @@ void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSet
 namespace {
 
 // The binding buttons "0" to "4" and the items they switch.
-std::array<bool*, 5> BindingItems(VRideStartSettings& settings)
+std::array<bool*, 5> BindingItems(VLiveRideSettings& settings)
 {
     return {&settings.startKms, &settings.startStation, &settings.startSwitch, &settings.startPicket, &settings.startBridge};
 }
 
-void ReadButtons(const VMultiData& store, VRideStartSettings& settings, VLog& log)
+void ReadButtons(const VMultiData& store, VLiveRideSettings& settings, VLog& log)
 {
     const std::array<bool*, 5> items = BindingItems(settings);
     std::wstring text;
@@ -271,7 +271,7 @@ void ReadButtons(const VMultiData& store, VRideStartSettings& settings, VLog& lo
     Write(log, LOG_LEVEL_DEBUG, L"Кнопка привязки координат: " + text);
 }
 
-void ReadExit(const VMultiData& store, VRideStartSettings& settings, VLog& log)
+void ReadExit(const VMultiData& store, VLiveRideSettings& settings, VLog& log)
 {
     std::wstring text;
     if (!Get(store, L"lumora/repway", text))
@@ -347,7 +347,7 @@ void ReadFragments(const VMultiData& store, VLiveRideDescr& ride, VControlReques
 
 } // namespace
 
-void ReadTreeControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSettings& settings,
+void ReadTreeControl(const VMultiData& store, VLiveRideDescr& ride, VLiveRideSettings& settings,
                      VControlRequest& request, VDetectOptions& options, VLog& log)
 {
     const auto refuse = [&](const std::wstring& text) {

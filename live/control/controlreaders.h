@@ -11,33 +11,16 @@
 #include "calclib/options/detectoptions.h"
 #include "live/ride/controlrequest.h"
 #include "live/ride/ridedescr.h"
+#include "live/ridecontrol/ridesettings.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <string>
 
-// The items of the live settings that a control message chooses for one ride.
-struct VRideStartSettings
-{
-    bool confirmCoord = false;
-    bool startFromButton = false;
-    bool sensorCoord = false;
-    bool extraChrouteKeepGoing = false;
-    // The kinds of track object at which the coordinate is bound (buttons 0 to 4).
-    bool startKms = false;
-    bool startStation = false;
-    bool startSwitch = false;
-    bool startPicket = false;
-    bool startBridge = false;
-    // Leave the route at the next chance, without waiting for the exit button.
-    bool immediateChroute = true;
-    int chrouteButton = 0;
-};
-
 // The XML form ("registrationStart/..."): one fragment, one kilometre from the start point.
-void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSettings& settings,
+void ReadXmlControl(const VMultiData& store, VLiveRideDescr& ride, VLiveRideSettings& settings,
                     VControlRequest& request, VDetectOptions& options, VLog& log);
 // The key-tree form ("common/...", "lumora/..."): a stop, or a ride over one or more fragments.
-void ReadTreeControl(const VMultiData& store, VLiveRideDescr& ride, VRideStartSettings& settings,
+void ReadTreeControl(const VMultiData& store, VLiveRideDescr& ride, VLiveRideSettings& settings,
                      VControlRequest& request, VDetectOptions& options, VLog& log);
 
 // The copy of an option set that the readers work on: a plain copy would take the set's file and

@@ -34,7 +34,7 @@ VFuzzOutcome FuzzControlMessage(const std::uint8_t* data, std::size_t size)
             return;
         }
         VLiveRideDescr ride;
-        VRideStartSettings settings;
+        VLiveRideSettings settings;
         VControlRequest request;
         VDetectOptions options;
         if (xml)

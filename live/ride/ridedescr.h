@@ -6,6 +6,7 @@
 #include "baselib/time/timelib.h"
 #include "live/ride/inmfileinfo.h"
 #include "live/ride/routefragment.h"
+#include "live/ridecontrol/ridesettings.h"
 #include "t6flib/files/filename.h"
 
 #include <cstdint>
@@ -45,4 +46,7 @@ struct VLiveRideDescr
     // The trip file a control message names.
     VFileName outputFile;
     std::wstring shiftChief;
+    // The copy of the live settings the ride was prepared with, changed by a control message for
+    // this ride alone.
+    VLiveRideSettings settings;
 };

@@ -27,6 +27,23 @@ struct VLiveRideSettings
     std::int32_t chrouteButton = 0;
     // ConfirmCoord: the operator confirms every start point the binder finds.
     bool confirmCoord = false;
+    // AutoStartConfirmCoord: a ride a control message started asks for the confirmation only
+    // when this is on as well.
+    bool autoStartConfirmCoord = true;
+    // StartFromButton: the binding of a new start point waits for the operator's button.
+    bool startFromButton = true;
+    // SensorCoord: the coordinate is taken from the measuring computer instead of being bound to
+    // a start point.
+    bool sensorCoord = true;
+    // StartKMS, StartStation, StartSwitch, StartPicket, StartBridge: the kinds of track object
+    // (buttons 0 to 4) at which the binding button binds.
+    bool startKms = true;
+    bool startStation = false;
+    bool startSwitch = false;
+    bool startPicket = false;
+    bool startBridge = false;
+    // StartedByControl: set in the copy of a ride a control message starts; never stored.
+    bool startedByControl = false;
     // ControlMessages: the outside ride-control system may start, redirect and stop rides.
     bool controlMessages = false;
 

@@ -1,7 +1,7 @@
 #include "calclib/pipeline/coordanswer.h"
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/recordbytes.h"
+#include "calclib/tests/fixtures/expectedrecord.h"
 
 #include <gtest/gtest.h>
 
@@ -55,7 +55,7 @@ VCoordAnswerValues FullValues()
 TEST(CoordAnswerTest, ShortFormHoldsEachFieldAtItsOffset)
 {
     const VCoordAnswerValues values = FullValues();
-    VRecordBytes expected(313);
+    VExpectedRecord expected(313);
     expected.Text(0, 9, std::string("CXANSWER"))
         .At<std::uint32_t>(8, 0x01020304)
         .At<std::uint8_t>(12, 1)
@@ -79,7 +79,7 @@ TEST(CoordAnswerTest, ShortFormHoldsEachFieldAtItsOffset)
 TEST(CoordAnswerTest, LongFormHoldsEachFieldAtItsOffset)
 {
     const VCoordAnswerValues values = FullValues();
-    VRecordBytes expected(1024);
+    VExpectedRecord expected(1024);
     expected.Text(0, 9, std::string("CXANSWRX"))
         .At<std::uint32_t>(8, 0x01020304)
         .At<std::uint8_t>(12, 1)
@@ -122,7 +122,7 @@ TEST(CoordAnswerTest, TextsAreCutToTheFieldLessOneByte)
     values.wayName = way;
     values.pointName = station;
     const CoordAnswer answer = WriteCoordAnswer(values);
-    VRecordBytes expected(313);
+    VExpectedRecord expected(313);
     expected.Text(0, 9, std::string("CXANSWER")).Text(33, 8, std::string("ABCDEFG")).Text(121, 80, std::string(79, 'S'));
     EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
     EXPECT_EQ(answer.bytes[40], 0);
@@ -137,7 +137,7 @@ TEST(CoordAnswerTest, ReplacedTextClearsTheWholeField)
     WriteAnswerText(answer, VAnswerField::VPS, "V2");
     // A field that is no text is left alone.
     WriteAnswerText(answer, VAnswerField::DPP, "XXXX");
-    VRecordBytes expected(1024);
+    VExpectedRecord expected(1024);
     expected.Text(0, 9, std::string("CXANSWRX")).Text(445, 32, std::string("V2"));
     EXPECT_EQ(RecordBytesOf(answer), expected.bytes);
 }

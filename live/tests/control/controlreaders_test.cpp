@@ -19,7 +19,7 @@ namespace {
 struct VReading
 {
     VLiveRideDescr ride;
-    VRideStartSettings settings;
+    VLiveRideSettings settings;
     VControlRequest request;
     VDetectOptions options;
     std::vector<std::wstring> debug;
@@ -44,7 +44,7 @@ VFields With(VFields fields, const VFields& changes, const std::vector<std::wstr
     return fields;
 }
 
-using VReader = void (*)(const VMultiData&, VLiveRideDescr&, VRideStartSettings&, VControlRequest&, VDetectOptions&,
+using VReader = void (*)(const VMultiData&, VLiveRideDescr&, VLiveRideSettings&, VControlRequest&, VDetectOptions&,
                         VLog&);
 
 // Reads the imported message into the reading; the options start at "ГН-617", so that a value
@@ -180,7 +180,7 @@ TEST(ReadXmlControl, StartTypeSetsTheSettingsCopy)
         r.settings.startStation = r.settings.startSwitch = r.settings.startPicket = r.settings.startBridge = true;
         r.settings.startKms = !confirm;
         ReadXml(r, With(XML_COMPLETE, {{L"startType", confirm ? L"1" : L"0"}}));
-        const VRideStartSettings& s = r.settings;
+        const VLiveRideSettings& s = r.settings;
         EXPECT_EQ(s.confirmCoord, confirm);
         EXPECT_EQ(s.startFromButton, confirm);
         EXPECT_EQ(s.startKms, confirm);
@@ -391,13 +391,14 @@ TEST(ReadTreeControl, BindingButtons)
         VReading r;
         r.settings.startStation = true;
         ReadTree(r, TreeStart(LUMORA + L", \"bindpk\": " + c.bindpk, Fragment(1, 0, 2, 0)));
-        const VRideStartSettings& s = r.settings;
+        const VLiveRideSettings& s = r.settings;
         EXPECT_EQ((std::vector<bool>{s.startKms, s.startStation, s.startSwitch, s.startPicket, s.startBridge}), c.items)
             << c.bindpk;
         EXPECT_TRUE(Has(r.debug, c.line)) << c.bindpk;
     }
     VReading none;
     none.settings.startStation = true;
+    none.settings.startKms = false;
     ReadTree(none, TreeStart(LUMORA, Fragment(1, 0, 2, 0)));
     EXPECT_TRUE(none.settings.startStation);
     EXPECT_FALSE(none.settings.startKms);

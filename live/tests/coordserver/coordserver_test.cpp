@@ -5,7 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/recordbytes.h"
+#include "calclib/tests/fixtures/expectedrecord.h"
 #include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 
@@ -38,9 +38,9 @@ std::string TextAt(const VBytes& bytes, std::size_t offset)
     return reinterpret_cast<const char*>(bytes.data() + offset);
 }
 
-VRecordBytes NoData(std::size_t size, std::uint32_t dpp, const char* failure)
+VExpectedRecord NoData(std::size_t size, std::uint32_t dpp, const char* failure)
 {
-    VRecordBytes expected(size);
+    VExpectedRecord expected(size);
     if (size == 313)
         expected.Text(0, 9, std::string("CXANSWER")).At<std::uint32_t>(8, dpp).Text(41, 80, std::string(failure))
             .Text(269, 16, std::string("0")).Text(297, 16, std::string("0"));
@@ -80,7 +80,7 @@ TEST_F(CoordServerTest, ComputedShortAnswerHoldsThePlaceOfTheCoordinate)
     const CoordAnswer answer = VLiveCoordServer::BuildAnswer(4321, coord, 1718444400, -1, aprinfo);
     const VWayCoord way = aprinfo.GetRealCoord(coord);
     ASSERT_EQ(way.km, 12);
-    VRecordBytes expected(313);
+    VExpectedRecord expected(313);
     expected.Text(0, 9, std::string("CXANSWER"))
         .At<std::uint32_t>(8, 4321)
         .At<std::uint8_t>(12, 1)
@@ -109,7 +109,7 @@ TEST_F(CoordServerTest, ComputedLongAnswerHoldsThePlaceAndTheServersTexts)
                                                                L"VK77", L"host36", L"fragment-1");
     const VWayCoord way = aprinfo.GetRealCoord(coord);
     const std::wstring roadCode = aprinfo.GetRoadCode(coord);
-    VRecordBytes expected(1024);
+    VExpectedRecord expected(1024);
     expected.Text(0, 9, std::string("CXANSWRX"))
         .At<std::uint32_t>(8, 4321)
         .At<std::uint8_t>(12, 1)
@@ -239,7 +239,7 @@ TEST_F(CoordServerTest, NowRequestsBeforeAnyRideGetZeroBytes)
     ASSERT_TRUE(server.Start());
     VCoordClient client(server.GetPort());
     EXPECT_EQ(client.Ask(CoordRequestI(0), 313), VBytes(313, 0));
-    VRecordBytes withVps(1024);
+    VExpectedRecord withVps(1024);
     withVps.Text(445, 32, L"ВПС-1").Text(477, 32, std::string("VK1"));
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 0.0f), 1024), withVps.bytes);
     EXPECT_EQ(client.Ask(CoordRequestI(1000), 313), NoData(313, 1000, "NO DPP|NO APRINFO").bytes);
@@ -270,11 +270,11 @@ TEST_F(CoordServerTest, RequestsDuringARideGetTheLatestOrAComputedAnswer)
     server.latestAnswerX.Set(WriteCoordAnswerX(latest));
 
     VCoordClient client(server.GetPort());
-    VRecordBytes latestX(1024);
+    VExpectedRecord latestX(1024);
     latestX.Text(0, 9, std::string("CXANSWRX")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
         .Text(45, 80, std::string("latest")).Text(445, 32, std::string("V-9")).Text(477, 32, std::string("VK9"));
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 0.0f), 1024), latestX.bytes);
-    VRecordBytes latestShort(313);
+    VExpectedRecord latestShort(313);
     latestShort.Text(0, 9, std::string("CXANSWER")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
         .Text(41, 80, std::string("latest"));
     EXPECT_EQ(client.Ask(CoordRequestI(0), 313), latestShort.bytes);
