@@ -413,3 +413,24 @@ TEST_F(LiveRideFragmentTest, ACancelCutsAPendingExitAndAStaleOneIsDropped)
     EXPECT_TRUE(Logged(L"RideControl: Произведена отмена съезда"));
     EXPECT_EQ(CallCount(L"BuildChain 1"), 0u);
 }
+
+TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAtTheEndAreBoundAndProcessed)
+{
+    const std::vector<VInmFrame>& frames = Frames(1000);
+    VMeasuringComputer computer({Held(frames)});
+    // Bound only at the operator's mark, with no marker kind chosen: nothing binds before the end.
+    settings.startFromButton = true;
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    const std::size_t mark = LogMark();
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(WaitUntil([&] { return computer.ScriptDone(0); }, std::chrono::seconds(20)));
+    SleepMs(300);
+    EXPECT_EQ(record.FrameCount(), 0u);
+    EXPECT_EQ(control.state.Get(), RIDE_WAITING_START_POINT);
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    EXPECT_EQ(record.frames.size(), frames.size());
+    EXPECT_NEAR(record.frames.front().absCoord, aprinfo.GetAbsCoord(VWayCoord(10, 1)), 0.5);
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), L"принудительно"));
+}
