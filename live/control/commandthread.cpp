@@ -25,16 +25,6 @@ std::wstring Abbreviate(const std::wstring& text)
 
 } // namespace
 
-bool InitSockets()
-{
-    return true;
-}
-
-bool CleanupSockets()
-{
-    return true;
-}
-
 command_thread::command_thread(wxEvtHandler* target, const VControlReceiverSettings& settings)
     : wxThread(wxTHREAD_JOINABLE), target(target), settings(settings), socket(io)
 {

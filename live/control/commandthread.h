@@ -7,6 +7,8 @@
 // is skipped; the same text after the window is a new command (a second stop, a start sent again).
 // Datagrams from hosts outside the allowed senders are dropped with a log line.
 
+#include "live/broadcast/socketlibrary.h"
+
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
@@ -36,9 +38,6 @@ struct VControlReceiverSettings
     std::chrono::milliseconds repeatWindow{2000};
 };
 
-// Starts and stops Windows sockets elsewhere; nothing to do here, always true.
-bool InitSockets();
-bool CleanupSockets();
 
 class command_thread : public wxThread
 {

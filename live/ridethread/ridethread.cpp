@@ -362,7 +362,7 @@ void VRideRun::Step(VLiveParameter& f)
 {
     if (firstFrameOfFragment)
     {
-        fragmentStartCoord = f.absCoord;
+        fragmentStartCoord = f.coord;
         firstFrameOfFragment = false;
     }
     std::int64_t time = f.frameTime;
@@ -404,18 +404,18 @@ void VRideRun::Step(VLiveParameter& f)
     }
     if (server && !IsFastReplay())
     {
-        if (referencePoints.Add(f.absCoord, f.dpp))
+        if (referencePoints.Add(f.coord, f.dpp))
             server->referencePair.Set(referencePoints.GetPair());
     }
     const double latitude = f.latitude.GetValue();
     const double longitude = f.longitude.GetValue();
     if (latitude != 0 && longitude != 0)
     {
-        gpsBatch[static_cast<int>(f.absCoord)] =
+        gpsBatch[static_cast<int>(f.coord)] =
             VGpsPoint{latitude, longitude, f.gpsAltitude.GetValue(), true, true, true};
         if (gpsBatch.size() >= GPS_BATCH)
         {
-            control.MergeGpsPoints(gpsBatch, f.absCoord);
+            control.MergeGpsPoints(gpsBatch, f.coord);
             gpsBatch.clear();
         }
     }
@@ -645,9 +645,9 @@ void VRideRun::RestartRegistration(const VLiveParameter& f, const std::wstring& 
 {
     if (reason == L"по сбросу системной координаты")
         VLogStream(LOG_LEVEL_INFO) << L"RideControl: Перезапуск регистрации " << reason << L" " << previousCamera
-                                   << L" -> " << f.raCoord << L" в точке " << f.absCoord;
+                                   << L" -> " << f.raCoord << L" в точке " << f.coord;
     else
-        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Перезапуск регистрации " << reason << L" в точке " << f.absCoord;
+        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Перезапуск регистрации " << reason << L" в точке " << f.coord;
     control.state.Set(RIDE_RESTARTING);
     control.actNow.Reset();
     FinishFragment();
@@ -722,7 +722,7 @@ void VRideRun::EndRide()
     while (!binder->Empty())
         Step(binder->PopFrame(frame));
     if (!gpsBatch.empty())
-        control.MergeGpsPoints(gpsBatch, frame.absCoord);
+        control.MergeGpsPoints(gpsBatch, frame.coord);
     VLogStream(LOG_LEVEL_INFO) << L"RideControl: Завершение расшифровки";
     control.decodingFinished.Set();
     control.state.Set(RIDE_FINISHING);
