@@ -3,8 +3,8 @@
 # folder of their own, and runs the tests where threads meet: the first calls of the four shared
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
 # recalculation chain on worker threads and the link between its threads, several trips
-# recalculated at once, the zero-line build threads and the maximum-speed passes. The first report
-# stops the program with an error, so a clean run is a pass.
+# recalculated at once, the zero-line build threads, the maximum-speed passes and the live ride
+# thread. The first report stops the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -14,7 +14,7 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calclib_tests baselib_tests
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calclib_tests baselib_tests livelib_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face and size tests of grlib_tests"
@@ -24,4 +24,6 @@ echo "tsan: the recalculation chain on worker threads of calclib_tests, the link
 (cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
+echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"
+(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*')
 echo "tsan: no reports, every test passed"

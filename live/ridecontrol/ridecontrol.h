@@ -8,6 +8,7 @@
 
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/pipeline/positionanalyser.h"
+#include "live/binder/coordbinder.h"
 #include "live/ride/currentvalues.h"
 #include "live/ride/ridedescr.h"
 #include "live/ride/routefragment.h"
@@ -36,18 +37,6 @@ enum VLiveRideState : int
     RIDE_RESTARTING = 5,
     RIDE_FINISHING = 6,
     RIDE_STOPPED = 7,
-};
-
-// Where the current section was bound and what binds it; the confirmation dialog may move it.
-struct VStartPoint
-{
-    // The path value of the frame at which the section was bound, m.
-    double bindingPath = 0;
-    // The absolute coordinate of the start point, m.
-    double coord = 0;
-    VWayCoord wayCoord;
-    // "км столб", "станция", ...
-    std::wstring text;
 };
 
 class VLiveRideControl : public threads::basic_thread

@@ -48,11 +48,14 @@ struct VLiveRideSettings
     bool controlMessages = false;
 
     // The UDP port of the receivers' coordinate packets.
-    std::uint16_t receiverPort = 5001;
+    std::uint16_t receiverPort = 15998;
     // The TCP port the coordinate server listens on.
-    std::uint16_t coordServerPort = 5002;
-    // The UDP port of the status and registration broadcasts.
-    std::uint16_t broadcastPort = 5003;
+    std::uint16_t coordServerPort = 12500;
+    // The UDP port of the status and registration broadcasts, and where they go.
+    std::uint16_t broadcastPort = 2423;
+    std::wstring broadcastAddress = L"255.255.255.255";
+    // The UDP port the control messages come in on.
+    std::uint16_t controlPort = 2424;
     // How far behind the current coordinate the GPS points of the ride are kept, m: wider than
     // the distance of any overstep from the frame that reports it.
     double gpsWindow = 20000;

@@ -16,3 +16,13 @@ TEST(LiveRideSettingsTest, OnlyNumericIpv4ReceiversAreUsedAndEveryOtherIsNamed)
     EXPECT_TRUE(LogContains(lines, L"Recv5 \"10.0.0.300\""));
     EXPECT_FALSE(LogContains(lines, L"Recv2"));
 }
+
+TEST(LiveRideSettingsTest, ThePortsAreThoseTheCarsPeersUse)
+{
+    const VLiveRideSettings settings;
+    EXPECT_EQ(settings.coordServerPort, 12500);
+    EXPECT_EQ(settings.receiverPort, 15998);
+    EXPECT_EQ(settings.broadcastPort, 2423);
+    EXPECT_EQ(settings.broadcastAddress, L"255.255.255.255");
+    EXPECT_EQ(settings.controlPort, 2424);
+}

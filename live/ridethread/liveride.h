@@ -1,0 +1,58 @@
+#pragma once
+
+// What a ride takes of the processing: the real-time processing chain of a ride, one route
+// fragment after the other. The program hands the ride thread a factory of it, so that the ride
+// thread runs with the program's chain and its tests with a recording one.
+
+#include "baselib/time/timelib.h"
+#include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/hostinfo.h"
+#include "calclib/pipeline/livezazor.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VAprinfo;
+class VBasicOverstep;
+class VLiveKmData;
+struct VLiveRideDescr;
+
+class VLiveRide
+{
+public:
+    virtual ~VLiveRide() = default;
+
+    // Prepares the chain of route fragment `fragment` of the ride with its a-priori information;
+    // gives the opening time of the fragment's recording.
+    virtual VTime BuildChain(const VAprinfo& aprinfo, const VLiveRideDescr& ride, std::size_t fragment) = 0;
+    // Processes one bound frame.
+    virtual void PutFrame(const VLiveParameter& frame) = 0;
+    // Ends the current fragment: the frames still in the chain, its last results, its files.
+    virtual void FinishFragment() = 0;
+    // The output folder of the current fragment.
+    virtual std::wstring GetFragmentFolder() const = 0;
+    // The name of the fragment's output files.
+    virtual std::wstring GetFragmentBaseName(std::size_t fragment) const = 0;
+    // Seconds since 1970 at which the fragment's recording opened.
+    virtual std::int64_t GetFragmentStartTime(std::size_t fragment) const = 0;
+    // The ride identifiers of the running fragment changed.
+    virtual void RewriteIds(const VHostInfo& ids) = 0;
+
+    // The results since the last ClearNew.
+    virtual std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() = 0;
+    virtual std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() = 0;
+    virtual std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() = 0;
+    virtual std::vector<VLiveZazor> GetNewGaps() = 0;
+    virtual void ClearNew() = 0;
+};
+
+// Makes the processing ride of one ride: the spooler folder its fragments' folders go into and
+// the name of the ride's INM file (empty for the network).
+using VLiveRideFactory =
+    std::function<std::unique_ptr<VLiveRide>(const std::wstring& spoolerFolder, const std::wstring& inmFileName)>;

@@ -1,0 +1,763 @@
+#include "live/ridethread/ridethread.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/assembly/runinstances.h"
+#include "calclib/dataset/framerecords.h"
+#include "calclib/pipeline/positionanalyser.h"
+#include "calclib/reports/processinglogs.h"
+#include "live/binder/coordbinder.h"
+#include "live/binder/measurecollector.h"
+#include "live/broadcast/registrationmessage.h"
+#include "live/broadcast/statusmessage.h"
+#include "live/broadcast/udpsender.h"
+#include "live/coordserver/coordserver.h"
+#include "live/ridecontrol/ridecontrol.h"
+#include "live/ridethread/broadcastqueue.h"
+#include "t6flib/coords/tracktexts.h"
+#include "t6flib/debug/debugoption.h"
+#include "t6flib/debug/debugtags.h"
+#include "t6flib/files/filename.h"
+
+#include <boost/format.hpp>
+
+#include <cmath>
+#include <ctime>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// A fall of the camera coordinate beyond this restarts the registration.
+constexpr std::uint32_t CAMERA_RESET_FALL = 45000;
+// GPS points merged into the ride control's map at once.
+constexpr std::size_t GPS_BATCH = 10;
+// The collector's input is taken frame by frame only below this many frames.
+constexpr std::size_t POLL_BACKLOG = 100;
+
+std::wstring FormatWayPoint(const VWayCoord& coord)
+{
+    return (boost::wformat(L"%1% км %2% м") % coord.km % std::lround(coord.m)).str();
+}
+
+// One ride: the objects of its set-up and the state of its frame loop.
+class VRideRun
+{
+public:
+    VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links);
+    ~VRideRun();
+
+    void Run();
+
+private:
+    void SetUp();
+    // The frames of one pass; false when the ride ended.
+    bool Pass();
+    void Step(VLiveParameter& frame);
+    void RouteTests();
+    void ChangeTests(const VLiveParameter& frame);
+    void ChangeFragment(const VLiveParameter& frame);
+    void RestartRegistration(const VLiveParameter& frame, const std::wstring& reason);
+    // The common start of fragment index; the ride's copies of the options and its situation
+    // are taken anew for it.
+    void StartFragment();
+    // The fragment continues at the current way coordinate.
+    void ContinueCoordinate(const VLiveParameter& frame);
+    void Closing();
+    void FinishFragment();
+    void EndRide();
+    void HandOn();
+    void Broadcast(const std::wstring& text);
+    void Queue(std::int32_t kind, const std::wstring& text);
+    void CollectRideMessages();
+    void FlushMessages();
+    void CopyFragment();
+    void SendPacket();
+    bool IsNetwork() const { return ride->dataSource == LIVE_SOURCE_NETWORK; }
+    bool IsFastReplay() const { return ride->dataSource == VLiveReceiverASIO::SOURCE_FAST_REPLAY; }
+
+    VLiveRideControl& control;
+    const VLiveRideThreadLinks& links;
+    VLiveCoordServer* server;
+    VLiveRideSettings settings;
+    std::optional<VRunInstances> run;
+    VLiveReceiverASIO receiver;
+    std::shared_ptr<VLiveRideDescr> ride;
+    std::unique_ptr<VLiveRide> processing;
+    VPositionAnalyser analyser;
+    std::deque<VLiveMessageData> ownMessages;
+    VUdpSender sender;
+    std::vector<std::string> addresses;
+    std::optional<VBroadcastQueue> broadcasts;
+    VAprinfo aprinfo;
+    std::optional<VMeasureCollector> collector;
+    std::optional<VCoordBinder> binder;
+    VDppReferencePoints referencePoints;
+    std::map<int, VGpsPoint> gpsBatch;
+    std::wstring fragmentFolder;
+    std::wstring fragmentName;
+    std::wstring tripFile;
+    VHostInfo ids;
+    // Per address: whether its last send failed, so that a failure is logged once per change.
+    std::vector<bool> sendFailed;
+
+    std::size_t fragment = 0;
+    bool stopping = false;
+    std::int64_t rideTime = 0;
+    std::int32_t rideDirection = 0;
+    std::uint32_t previousCamera = 0;
+    std::time_t fragmentStartTime = 0;
+    bool firstFrameOfFragment = true;
+    double fragmentStartCoord = 0;
+    bool announced = false;
+    bool laterFragment = false;
+    std::uint8_t sideway = 0;
+    VLiveParameter frame;
+};
+
+VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
+    : control(control), links(links), server(links.coordServer), settings(control.GetSettings())
+{
+}
+
+VRideRun::~VRideRun()
+{
+    receiver.StopReceiving();
+}
+
+void VRideRun::SetUp()
+{
+    control.exitPending.Reset();
+    control.unscheduledExitPending.Reset();
+    control.reloadSettings.Reset();
+    const std::shared_ptr<VLiveRideDescr> given = control.ride.Get();
+    if (!given || given->route.empty())
+        throw std::runtime_error("поездка без маршрута");
+    // The thread's own copy: its route list changes with the exits.
+    ride = std::make_shared<VLiveRideDescr>(*given);
+    run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    processing = links.makeRide(control.GetSpoolerFolder(), ride->inmFile.file.GetPath());
+    control.receiverLink.Set(0);
+    if (!receiver.StartReceiving(*ride, links.receiver))
+        control.finished.Set();
+
+    if (IsNetwork())
+    {
+        if (!sender.Open())
+            VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Не удалось инициализировать передачу координаты";
+        addresses = settings.GetReceiverAddresses();
+        sendFailed.assign(addresses.size(), false);
+        if (addresses.empty())
+            VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Нет адресов для передачи координаты";
+        else
+            VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Осуществляется передача координаты " << addresses.size()
+                                        << L" адресатам";
+    }
+    if (!ride->controlForm.empty())
+        broadcasts.emplace(settings.broadcastAddress, settings.broadcastPort);
+
+    fragment = 0;
+    CopyFragment();
+    if (server)
+        server->aprinfo.Set(aprinfo);
+    control.startPoint.Update([&](VStartPoint& point) {
+        point.wayCoord = ride->startPoint;
+        point.coord = aprinfo.GetAbsCoord(ride->startPoint);
+    });
+
+    VCoordBinderSettings binding;
+    binding.sensorCoord = settings.sensorCoord;
+    binding.startKms = settings.startKms;
+    binding.startStation = settings.startStation;
+    binding.startSwitch = settings.startSwitch;
+    binding.startPicket = settings.startPicket;
+    binding.startBridge = settings.startBridge;
+    binding.startedByControl = settings.startedByControl;
+    binding.autoStartConfirmCoord = settings.autoStartConfirmCoord;
+    VCoordBinderLinks binderLinks;
+    binderLinks.confirm = [this](VStartPoint& point) {
+        control.startPoint.Set(point);
+        control.startPointConfirmed.Reset();
+        control.startPointRejected.Reset();
+        control.confirmationRequested.Set();
+        const int answer = control.startPointConfirmed.WaitAny(control.startPointRejected, control.stopRequested);
+        control.confirmationRequested.Reset();
+        control.startPointConfirmed.Reset();
+        control.startPointRejected.Reset();
+        if (answer == 0)
+        {
+            point.coord = control.startPoint.Get().coord;
+            return VStartPointAnswer::CONFIRMED;
+        }
+        return answer == 1 ? VStartPointAnswer::REJECTED : VStartPointAnswer::STOPPED;
+    };
+    binderLinks.bound = [this](const VStartPoint& point) {
+        control.startPoint.Set(point);
+        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Точка старта (" << point.text << L"): "
+                                   << WayCoordToString(point.wayCoord);
+    };
+    binder.emplace(binding, std::move(binderLinks));
+    ids = ride->route[0].ids;
+    if (server && !IsFastReplay())
+    {
+        server->latestAnswer.Set(VLiveCoordServer::BuildNoDataAnswer(0, false, aprinfo.IsLoaded()));
+        server->rideIds.Set(ids);
+    }
+    collector.emplace(!IsNetwork(), DebugOptionValue<debugtags::ROLLBACK_IGNORE>());
+
+    const VLiveRouteFragment& first = ride->route[0];
+    if (settings.sensorCoord)
+        binder->StartSensorSection(aprinfo, 0, settings.confirmCoord);
+    else
+        binder->StartSection(aprinfo, 0, aprinfo.GetAbsCoord(first.start->coord), aprinfo.GetAbsCoord(first.end->coord),
+                             ride->kmDirection, settings.startFromButton, settings.startFromButton);
+    processing->BuildChain(aprinfo, *ride, 0);
+    fragmentFolder = processing->GetFragmentFolder();
+    fragmentName = processing->GetFragmentBaseName(0);
+    receiver.SetDumpFolder(fragmentFolder);
+    ownMessages.push_back(VLiveMessageData::MakeRideFolder(fragmentFolder));
+    if (!ride->controlForm.empty())
+    {
+        tripFile = MakeResultFilePrefix(run->GetDetectOptions(), aprinfo, processing->GetFragmentStartTime(0));
+        if (ride->controlForm == L"xml")
+            Broadcast(MakeRegistrationMessage(tripFile));
+    }
+
+    VLogStream(LOG_LEVEL_INFO) << L"RideControl: Поездка " << aprinfo.GetDirWayString();
+    VLogStream(LOG_LEVEL_INFO) << L"RideControl: Источник данных: " << ride->GetSourceText(true);
+    fragmentStartTime = std::time(nullptr);
+    rideTime = 0;
+    firstFrameOfFragment = true;
+    control.started.Set();
+    control.state.Set(RIDE_WAITING_START_POINT);
+    control.queueLength.Set(0);
+    control.rideTimer.Reset();
+    control.saveRequest.Set(false);
+}
+
+void VRideRun::CopyFragment()
+{
+    const VLiveRouteFragment& current = ride->route.at(fragment);
+    if (!current.aprinfo)
+        throw std::runtime_error("нет априорной информации участка");
+    aprinfo = *current.aprinfo;
+    // The fragment's a-priori information is the ride's, never the process's.
+    run->GetSituation().Update(aprinfo);
+    control.sectionAprinfo.Set(std::make_shared<const VAprinfo>(aprinfo));
+}
+
+void VRideRun::Run()
+{
+    SetUp();
+    while (Pass())
+        ;
+    EndRide();
+}
+
+bool VRideRun::Pass()
+{
+    if (!stopping)
+    {
+        if (control.stopRequested.Get())
+        {
+            stopping = true;
+            control.state.Set(RIDE_FINISHING);
+            receiver.StopReceiving();
+            binder->Force();
+        }
+        else if (receiver.endOfFile.Get())
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Приемник сообщил о конце файла";
+            stopping = true;
+            control.state.Set(RIDE_FINISHING);
+            binder->Force();
+        }
+        else if (control.pauseToggle.Get())
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Пауза";
+            control.pauseToggle.Reset();
+            control.state.Set(RIDE_PAUSED);
+            control.rideTimer.Pause();
+            receiver.pauseToggle.Set();
+            if (control.pauseToggle.WaitEither(control.stopRequested) == 0)
+            {
+                VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Продолжение поездки";
+                control.state.Set(RIDE_DECODING);
+                control.pauseToggle.Reset();
+                receiver.pauseToggle.Set();
+                control.rideTimer.Resume();
+            }
+            else
+            {
+                stopping = true;
+                control.state.Set(RIDE_FINISHING);
+                receiver.StopReceiving();
+                binder->Force();
+            }
+        }
+    }
+    collector->TakeFromReceiver(receiver);
+    const std::int32_t direction = collector->GetMovementSign() * collector->GetCoordDirection();
+    if (direction != rideDirection)
+    {
+        rideDirection = direction;
+        if (server && !IsFastReplay())
+            server->rideDirection.Set(direction);
+    }
+    if (control.saveNotices.Get())
+        control.saveNotices.Reset();
+    control.receiverLink.Set(receiver.GetLinkState());
+    control.queueLength.Set(static_cast<int>(collector->GetInputSize()));
+    if (stopping && collector->GetInputSize() == 0 && collector->Empty() && binder->Empty())
+        return false;
+    // A short nap while the link is slow; the frames taken are still released, so that the last
+    // ones of a slow link are not held.
+    if (!stopping && collector->GetInputSize() < POLL_BACKLOG)
+        SleepMs(1);
+    if (!collector->Release(stopping))
+    {
+        SleepMs(0);
+        return true;
+    }
+    HandOn();
+    return true;
+}
+
+void VRideRun::HandOn()
+{
+    if (!collector->Empty() && collector->Front().frameTime != 0)
+    {
+        const VTime stamp(static_cast<std::int64_t>(collector->Front().frameTime));
+        if (stamp.DiffersToMinute(ride->stamp))
+        {
+            ride->stamp = stamp;
+            ownMessages.push_back(VLiveMessageData::MakeRideTime(stamp));
+        }
+    }
+    while (!collector->Empty())
+    {
+        binder->Put(collector->Front());
+        collector->Pop();
+    }
+    control.path.Set(binder->GetRidePath());
+    if (!IsNetwork())
+    {
+        const double span = std::fabs(ride->inmFile.firstCoord - ride->inmFile.lastCoord);
+        if (span > 0)
+            control.replayedShare.Set(static_cast<float>(binder->GetRidePath() * 100 / span));
+        control.rideTimer.Resume();
+    }
+    while (!binder->Empty())
+        Step(binder->PopFrame(frame));
+}
+
+void VRideRun::Step(VLiveParameter& f)
+{
+    if (firstFrameOfFragment)
+    {
+        fragmentStartCoord = f.coord;
+        firstFrameOfFragment = false;
+    }
+    std::int64_t time = f.frameTime;
+    if (time == 0)
+    {
+        time = IsNetwork() ? fragmentStartTime : ride->inmFile.time.ToTimeT();
+        f.frameTime = static_cast<std::uint32_t>(time);
+    }
+    if (time != rideTime)
+    {
+        rideTime = time;
+        if (server)
+            server->rideTime.Set(rideTime);
+    }
+    if (ids.thirdText.empty())
+    {
+        if (ids.secondText.empty())
+            ids.secondText = UnsignedToBase36(static_cast<std::uint64_t>(time));
+        ids.thirdText = UnsignedToBase36(static_cast<std::uint64_t>(std::time(nullptr)));
+        processing->RewriteIds(ids);
+        ride->route[fragment].ids = ids;
+        announced = false;
+    }
+    if (!announced && !ids.secondText.empty() && !ids.thirdText.empty())
+    {
+        VLogStream(LOG_LEVEL_INFO) << L"ID участка поездки: " << ids.ToString();
+        analyser.SetRideIdentifiers(ids);
+        if (server)
+            server->rideIds.Set(ids);
+        if (ride->controlForm == L"json")
+        {
+            const VLiveRouteFragment& current = ride->route[fragment];
+            const VWayCoord start = aprinfo.GetRealCoord(fragmentStartCoord);
+            Broadcast(MakeStatusMessage(laterFragment ? 2 : 1, L"",
+                                        MakeFragmentObject(ids.thirdText, tripFile, *current.way,
+                                                           VWayCoord(start.km, std::trunc(start.m)))));
+        }
+        announced = true;
+    }
+    if (server && !IsFastReplay())
+    {
+        if (referencePoints.Add(f.coord, f.dpp))
+            server->referencePair.Set(referencePoints.GetPair());
+    }
+    const double latitude = f.latitude.GetValue();
+    const double longitude = f.longitude.GetValue();
+    if (latitude != 0 && longitude != 0)
+    {
+        gpsBatch[static_cast<int>(f.coord)] =
+            VGpsPoint{latitude, longitude, f.gpsAltitude.GetValue(), true, true, true};
+        if (gpsBatch.size() >= GPS_BATCH)
+        {
+            control.MergeGpsPoints(gpsBatch, f.coord);
+            gpsBatch.clear();
+        }
+    }
+    control.state.Set(RIDE_DECODING);
+
+    analyser.SetFrame(f);
+    analyser.SetRideIdentifiers(ids);
+    analyser.UpdateDirections();
+    analyser.UpdateLocation(aprinfo);
+    SendPacket();
+    const VLiveParameter& current = analyser.GetCurrentBoundFrame();
+    if (server && !IsFastReplay())
+    {
+        server->latestAnswer.Set(analyser.BuildAnswer(rideTime, rideDirection, current.speed));
+        VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
+        server->latestAnswerX.Set(analyser.BuildAnswerX(
+            rideTime, rideDirection, current.speed, options.GetOption(L"VPS").GetValue(),
+            options.GetOption(L"VPS_VEKTON").GetValue(), current.pprFileCode.GetValue(),
+            current.pprFrameCode.GetValue(), aprinfo));
+    }
+    if (control.reloadSettings.Get())
+    {
+        control.reloadSettings.Reset();
+        settings = control.GetSettings();
+    }
+    RouteTests();
+    control.kmDirection.Set(current.moveDirection * ride->kmDirection);
+    control.moveDirection.Set(current.moveDirection);
+    control.currentValues.Update([&](VLiveCurrentValues& values) { values.Fill(current); });
+    control.location.Set(analyser.GetCurrentLocation());
+    if (current.onCrossover != sideway)
+    {
+        sideway = current.onCrossover;
+        VLogStream(LOG_LEVEL_INFO) << (sideway ? L"RideControl: Начало бокового пути в точке "
+                                               : L"RideControl: Конец бокового пути в точке ")
+                                   << WayCoordToString(current.wayCoord);
+    }
+    try
+    {
+        processing->PutFrame(current);
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: (dec->Add()) " << Utf8ToWString(e.what());
+    }
+    CollectRideMessages();
+    FlushMessages();
+    ChangeTests(current);
+    previousCamera = current.raCoord;
+}
+
+void VRideRun::SendPacket()
+{
+    if (!IsNetwork() || addresses.empty())
+        return;
+    const ExchangePacket packet = analyser.BuildExchangePacket(rideTime);
+    const std::size_t size = packet.GetSendSize(settings.packetFormat != 0);
+    for (std::size_t i = 0; i < addresses.size(); ++i)
+    {
+        const bool sent = sender.SendTo(Utf8ToWString(addresses[i]), settings.receiverPort, packet.bytes.data(), size);
+        // One line per address and change: a receiver that is down would log every frame.
+        if (!sent && !sendFailed[i])
+            VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Передача координаты провалилась ("
+                                        << Utf8ToWString(addresses[i]) << L"): " << Utf8ToWString(sender.GetLastError().message());
+        else if (sent && sendFailed[i])
+            VLogStream(LOG_LEVEL_INFO) << L"RideControl: Передача координаты восстановлена ("
+                                       << Utf8ToWString(addresses[i]) << L")";
+        sendFailed[i] = !sent;
+    }
+}
+
+void VRideRun::Queue(std::int32_t kind, const std::wstring& text)
+{
+    ownMessages.emplace_back(kind, text, analyser.GetCurrentBoundFrame().wayCoord);
+}
+
+void VRideRun::RouteTests()
+{
+    if (!control.exitPending.Get() && analyser.IsRouteChangeAhead())
+    {
+        Queue(VLiveMessageData::KIND_APRINFO_EVENT, L"RideControl: 1000 м до смены направления");
+        control.state.Set(RIDE_WAITING_CHANGE);
+        control.exitPending.Set();
+        control.unscheduledExitPending.Reset();
+        if (settings.immediateChroute)
+            control.actNow.Set();
+    }
+    if (std::optional<VLiveRouteFragment> exit = control.TakeUnscheduledExit())
+    {
+        const std::wstring text =
+            settings.extraChrouteKeepGoing
+                ? L"RideControl: Подготовка к внеочередной смене направления-пути (Продолжение координаты)"
+                : L"RideControl: Подготовка к внеочередной смене направления-пути (Привязка к точке)";
+        VLogStream(LOG_LEVEL_INFO) << text;
+        Queue(VLiveMessageData::KIND_APRINFO_EVENT, text);
+        ride->route.resize(fragment + 1, ride->route.back());
+        ride->route.push_back(*exit);
+        control.state.Set(RIDE_WAITING_CHANGE);
+        control.unscheduledExitPending.Set();
+        control.exitPending.Set();
+        if (settings.immediateChroute)
+        {
+            VLogStream(LOG_LEVEL_INFO) << L"Немедленный съезд";
+            control.actNow.Set();
+        }
+    }
+    // A cancel made while no exit is pending is cleared here, so that it cannot cancel a later one.
+    if (control.TakeCancelExit())
+    {
+        ride->route.resize(fragment + 1, ride->route.back());
+        control.unscheduledExitPending.Reset();
+        control.exitPending.Reset();
+        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Произведена отмена съезда";
+        control.state.Set(RIDE_DECODING);
+    }
+}
+
+void VRideRun::ChangeTests(const VLiveParameter& f)
+{
+    const std::uint32_t camera = f.raCoord;
+    const bool reset = previousCamera > camera && previousCamera - camera > CAMERA_RESET_FALL;
+    const bool button = settings.chrouteButton >= 0 && settings.chrouteButton <= 4 && f.IsAtObject(settings.chrouteButton);
+    const bool actNow = control.actNow.Get();
+    const bool change = (settings.immediateChroute && analyser.IsRouteChangeAhead()) ||
+                        (control.exitPending.Get() && (button || reset || actNow));
+    if (change)
+        ChangeFragment(f);
+    else if (actNow && !reset)
+        RestartRegistration(f, L"по запросу пользователя");
+    else if (reset)
+        RestartRegistration(f, L"по сбросу системной координаты");
+}
+
+void VRideRun::FinishFragment()
+{
+    processing->FinishFragment();
+    CollectRideMessages();
+    FlushMessages();
+    CloseProcessingLogs(fragmentFolder, fragmentName);
+    control.PushMessage(VLiveMessageData(VLiveMessageData::KIND_RESTART, L"", VWayCoord()));
+}
+
+void VRideRun::StartFragment()
+{
+    // Fresh copies of the process's options for the new fragment: a change made during the ride
+    // holds from here on. The old copies go first, so that the new ones are the process's.
+    run.reset();
+    run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    CopyFragment();
+    processing->BuildChain(aprinfo, *ride, fragment);
+    ids = ride->route[fragment].ids;
+    announced = false;
+    fragmentFolder = processing->GetFragmentFolder();
+    fragmentName = processing->GetFragmentBaseName(fragment);
+    rideTime = processing->GetFragmentStartTime(fragment);
+    fragmentStartTime = std::time(nullptr);
+    tripFile = MakeResultFilePrefix(run->GetDetectOptions(), aprinfo, processing->GetFragmentStartTime(fragment));
+    if (ride->controlForm == L"xml")
+        Broadcast(MakeRegistrationMessage(tripFile));
+    else if (ride->controlForm.empty())
+        ids.thirdText.clear();
+    laterFragment = true;
+    ownMessages.push_back(VLiveMessageData::MakeRideFolder(fragmentFolder));
+}
+
+void VRideRun::ContinueCoordinate(const VLiveParameter& f)
+{
+    const VWayCoord way = analyser.GetCurrentBoundFrame().wayCoord;
+    const double x = aprinfo.GetAbsCoord(way);
+    const std::int32_t d = ride->kmDirection >= 0 ? 1 : -1;
+    VLogStream(LOG_LEVEL_INFO) << L"Продолжение координаты: " << WayCoordToString(way) << L" (" << x << L"); "
+                               << DirectionName(d);
+    const VLiveRouteFragment& current = ride->route[fragment];
+    const double y = aprinfo.GetAbsCoord(d == 1 ? current.end->coord : current.start->coord);
+    binder->SetRawPath(f.path);
+    binder->StartSection(aprinfo, fragment, x, y, d, false, false);
+    control.state.Set(RIDE_DECODING);
+}
+
+void VRideRun::ChangeFragment(const VLiveParameter& f)
+{
+    VLogStream(LOG_LEVEL_INFO) << L"RideControl: Выполняется смена направления-пути";
+    control.state.Set(RIDE_CHANGING);
+    control.actNow.Reset();
+    FinishFragment();
+    firstFrameOfFragment = true;
+    // Without a next fragment the ride goes on over a copy of the current one rather than ending.
+    if (fragment + 1 >= ride->route.size())
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"RideControl: Нет следующего участка маршрута, поездка продолжается по "
+                                   << L"текущему участку";
+        VLiveRouteFragment copy = ride->route[fragment];
+        copy.ids.thirdText.clear();
+        ride->route.push_back(copy);
+    }
+    ++fragment;
+    StartFragment();
+    if (server && !IsFastReplay())
+    {
+        server->aprinfo.Set(aprinfo);
+        server->referencePair.Set(VDppPointPair());
+        server->rideTime.Set(rideTime);
+    }
+    referencePoints = VDppReferencePoints();
+    if (control.unscheduledExitPending.Get() && settings.extraChrouteKeepGoing)
+        ContinueCoordinate(f);
+    else
+    {
+        const VLiveRouteFragment& current = ride->route[fragment];
+        const double a = aprinfo.GetAbsCoord(current.start->coord);
+        const double b = aprinfo.GetAbsCoord(current.end->coord);
+        const std::int32_t k = current.GetDirection();
+        const bool unscheduled = control.unscheduledExitPending.Get();
+        VLogStream(LOG_LEVEL_INFO) << (unscheduled ? L"Чрезвычайный съезд на точку: " : L"Съезд на точку: ")
+                                   << FormatWayPoint(current.start->coord) << L" (" << DirectionName(k) << L")";
+        binder->StartSection(aprinfo, fragment, a, b, k, unscheduled, true);
+        control.state.Set(RIDE_WAITING_START_POINT);
+        control.startPoint.Update([&](VStartPoint& point) {
+            point.coord = a;
+            point.wayCoord = current.start->coord;
+        });
+    }
+    Closing();
+}
+
+void VRideRun::RestartRegistration(const VLiveParameter& f, const std::wstring& reason)
+{
+    if (reason == L"по сбросу системной координаты")
+        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Перезапуск регистрации " << reason << L" " << previousCamera
+                                   << L" -> " << f.raCoord << L" в точке " << f.coord;
+    else
+        VLogStream(LOG_LEVEL_INFO) << L"RideControl: Перезапуск регистрации " << reason << L" в точке " << f.coord;
+    control.state.Set(RIDE_RESTARTING);
+    control.actNow.Reset();
+    FinishFragment();
+    firstFrameOfFragment = true;
+    // The registration goes on over the fragment it was on, whatever is planned after it.
+    VLiveRouteFragment copy = ride->route[fragment];
+    copy.ids.thirdText.clear();
+    ride->route.insert(ride->route.begin() + static_cast<std::ptrdiff_t>(fragment + 1), copy);
+    ++fragment;
+    StartFragment();
+    ContinueCoordinate(f);
+    Closing();
+}
+
+void VRideRun::Closing()
+{
+    analyser.ClearLocation();
+    VLogStream(LOG_LEVEL_INFO) << L"RideControl: Поездка " << aprinfo.GetDirWayString();
+    control.exitPending.Reset();
+    control.saveRequest.Set(true);
+}
+
+void VRideRun::CollectRideMessages()
+{
+    for (const auto& overstep : processing->GetNewOversteps())
+        ownMessages.push_back(VLiveMessageData::MakeOverstep(overstep));
+    for (const auto& overstep : processing->GetNewExpressOversteps())
+        ownMessages.push_back(VLiveMessageData::MakeOverstep(overstep));
+    for (const auto& km : processing->GetNewKmData())
+        ownMessages.push_back(VLiveMessageData::MakeKm(km));
+    for (const VLiveZazor& gap : processing->GetNewGaps())
+    {
+        VLiveMessageData message(VLiveMessageData::KIND_GAP, L"", VWayCoord());
+        message.gap = gap;
+        ownMessages.push_back(std::move(message));
+    }
+    processing->ClearNew();
+}
+
+void VRideRun::FlushMessages()
+{
+    while (!analyser.Empty())
+    {
+        ownMessages.push_back(std::move(analyser.Front()));
+        analyser.Pop();
+    }
+    for (VLiveMessageData& message : ownMessages)
+    {
+        message.WriteHtml(fragmentFolder, fragmentName, nullptr);
+        control.PushMessage(std::move(message));
+    }
+    ownMessages.clear();
+}
+
+void VRideRun::Broadcast(const std::wstring& text)
+{
+    if (broadcasts)
+        broadcasts->Send(text);
+}
+
+void VRideRun::EndRide()
+{
+    // The frames still held for a start point are bound at the fragment's start, so that none is
+    // lost at the end.
+    binder->Force();
+    while (collector->GetInputSize() > 0 || !collector->Empty())
+    {
+        collector->Release(true);
+        HandOn();
+    }
+    binder->Finish();
+    while (!binder->Empty())
+        Step(binder->PopFrame(frame));
+    if (!gpsBatch.empty())
+        control.MergeGpsPoints(gpsBatch, frame.coord);
+    VLogStream(LOG_LEVEL_INFO) << L"RideControl: Завершение расшифровки";
+    control.decodingFinished.Set();
+    control.state.Set(RIDE_FINISHING);
+    control.rideTimer.Pause();
+    FinishFragment();
+    collector->LogStatistics();
+    if (server)
+        server->Reset();
+}
+
+} // namespace
+
+VLiveRideThread::VLiveRideThread(VLiveRideThreadLinks links) : links(std::move(links))
+{
+}
+
+void VLiveRideThread::operator()(VLiveRideControl& control) const
+{
+    try
+    {
+        VRideRun(control, links).Run();
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: " << e.GetFullDescription();
+        control.finished.Set();
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: " << Utf8ToWString(e.what());
+        control.finished.Set();
+    }
+    catch (...)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Неизвестное исключение";
+        control.finished.Set();
+    }
+}
