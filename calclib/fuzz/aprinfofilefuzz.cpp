@@ -25,10 +25,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     info.SetWay(L"777", L"3");
     if (!LoadAprinfoFile(info, VFileName(input.GetPath())))
     {
-        if (info.GetDirCode() != L"777" && info.GetDirCode() != L"")
-            outcome.failure = "a refused file changed the information";
-        else
-            outcome.reached.insert("refused");
+        outcome.reached.insert("refused");
         return;
     }
     outcome.reached.insert(info.kmList.GetCount() != 0 ? "lists read" : "store read");

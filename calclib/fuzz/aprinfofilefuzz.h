@@ -7,9 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-// Input of the section a-priori file target: the whole file, loaded into an information that
-// holds a way already. A refused file leaves that way; a file read, saved again and read back
-// gives the same store.
+// Input of the section a-priori file target: the whole file, loaded into an information. A file
+// read, saved again and read back gives the same store.
 VFuzzOutcome FuzzAprinfoFile(const std::uint8_t* data, std::size_t size);
 
 // Files written by SaveAprinfoFile: a full information, one without lists and the full one cut

@@ -26,6 +26,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <span>
@@ -413,6 +414,18 @@ std::wstring NowText()
         .str();
 }
 
+// The buffers that lost records during the ride, as the recorder noted them ("<buffer>: <reason>"
+// lines), joined by "; "; empty for a section without damage.
+std::wstring ReadDamageNote(const VFileName& folder)
+{
+    std::ifstream in(SectionFile(folder, SECTION_DAMAGED).GetFsPath(), std::ios::binary);
+    std::wstring note;
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty())
+            note += (note.empty() ? L"" : L"; ") + Utf8ToWString(line);
+    return note;
+}
+
 bool IsYes(const VDetectOptions& options, const wchar_t* key)
 {
     return options.GetOption(key).IsValue(L"Да");
@@ -612,6 +625,8 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
         dataSet->AddHistoryRecord(L"В файл сохранена скорректированная координата");
     if (recovered)
         dataSet->AddHistoryRecord(L"Файл восстановлен по записи участка после аварийного завершения программы");
+    if (const std::wstring damage = ReadDamageNote(sectionFolder); !damage.empty())
+        dataSet->AddHistoryRecord(L"При записи участка потеряны записи буферов: " + damage);
     {
         std::ostringstream text;
         text << static_cast<const VOptions&>(options);

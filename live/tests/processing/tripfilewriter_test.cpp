@@ -15,6 +15,9 @@
 #include <boost/property_tree/ptree.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -88,6 +91,14 @@ protected:
         ASSERT_TRUE(ids.SaveFile(VFileName(Section(), std::wstring(SECTION_IDS) + SECTION_FILE_EXTENSION)));
     }
 
+    // The mark word of a frame at which the operator marked a bridge (flag 1).
+    static std::uint16_t BridgeMarkCode()
+    {
+        VOpMark mark;
+        mark.flags[1] = true;
+        return mark.GetMarkCode();
+    }
+
     void Finalise() const { WriteBuffer<std::uint8_t>(SECTION_FINALIZED, {}); }
 
     // A whole ride: coordinates, speed, gradient, a constant pit, buttons and side tracks.
@@ -99,7 +110,7 @@ protected:
         WriteBuffer(L"gradient", Ramp(n, 1));
         WriteBuffer(L"pitLeft", std::vector<float>(n, 0.0f));
         std::vector<std::uint16_t> buttons(n, 0);
-        buttons[3] = 1 << 1;
+        buttons[3] = BridgeMarkCode();
         WriteBuffer(L"buttons", buttons);
         std::vector<std::uint32_t> sideway(n, 0);
         WriteBuffer(L"sideway", sideway);
@@ -118,6 +129,9 @@ protected:
     void SetUp() override
     {
         VTestFolder::SetUp();
+        // Ride times are local times.
+        setenv("TZ", "UTC", 1);
+        tzset();
         std::filesystem::create_directories(ToFsPath(Path("out")));
         std::filesystem::create_directories(ToFsPath(Path("fallback")));
         std::filesystem::create_directories(Section().GetFsPath());
@@ -163,6 +177,7 @@ TEST_F(TripFileWriterTest, AscendingRideReadsBackEqual)
     ASSERT_TRUE(trip.Load(OP_MARKS));
     ASSERT_EQ(trip.GetOpMarks().GetCount(), 1u);
     EXPECT_EQ(trip.GetOpMarks().GetItem(0).frameIndex, 3u);
+    EXPECT_TRUE(trip.GetOpMarks().GetItem(0).flags[1]);
 
     EXPECT_EQ(trip.GetMoveDirection(), 1);
     EXPECT_EQ(trip.GetDirCode(), L"12345");
@@ -334,6 +349,8 @@ TEST_F(TripFileWriterTest, UnfinishedSectionKeepsItsRecordedFrames)
         std::ofstream out(path.GetFsPath(), std::ios::binary);
         out.write(reinterpret_cast<const char*>(speed.data()), static_cast<std::streamsize>(speed.size() * 4 - 2));
     }
+    // The recorder noted a buffer it could not write.
+    std::ofstream(VFileName(Section(), L"damaged.tmp").GetFsPath()) << "pprWidth: No space left on device\n";
     VFileName name;
     std::size_t frames = 0;
     std::wstring message;
@@ -348,10 +365,14 @@ TEST_F(TripFileWriterTest, UnfinishedSectionKeepsItsRecordedFrames)
     EXPECT_EQ(trip.GetParameter(SPEED).GetCount(), FRAMES - 3);
     EXPECT_EQ(trip.GetParameter(GRADIENT).GetCount(), FRAMES - 3);
     ASSERT_TRUE(trip.Load(HISTORY));
-    bool noted = false;
+    std::vector<std::wstring> history;
     for (std::size_t i = 0; i < trip.GetHistory().GetCount(); ++i)
-        noted = noted || trip.GetHistory().GetItem(i).GetText().find(L"аварийного") != std::wstring::npos;
-    EXPECT_TRUE(noted);
+        history.push_back(trip.GetHistory().GetItem(i).GetText());
+    const auto has = [&](const std::wstring& text) {
+        return std::find(history.begin(), history.end(), text) != history.end();
+    };
+    EXPECT_TRUE(has(L"Файл восстановлен по записи участка после аварийного завершения программы"));
+    EXPECT_TRUE(has(L"При записи участка потеряны записи буферов: pprWidth: No space left on device"));
 }
 
 TEST_F(TripFileWriterTest, UnwritableOutputFolderFallsBack)
