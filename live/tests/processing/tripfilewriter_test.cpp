@@ -1,5 +1,6 @@
 #include "live/processing/tripfilewriter.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/aprinfofile.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
