@@ -2,6 +2,7 @@
 #include "calclib/dataset/datasetcodes.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/version.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fspath.h"
@@ -1228,6 +1229,12 @@ void VDataSet::SetCarInfo(const std::wstring& vps, const std::wstring& boardNumb
                           const std::wstring& accompanied)
 {
     trailProperties.SetTrailProperties(vps, boardNumber, vektonCode, vendor, model, chief, accompanied);
+    MarkChanged(HEADER_ADDON);
+}
+
+void VDataSet::SetProgVersion()
+{
+    trailProperties.SetProgVersion(GetVersionWithBuild());
     MarkChanged(HEADER_ADDON);
 }
 

@@ -334,6 +334,7 @@ public:
         return header.SetStationWay(stationCode, stationName, parkName, wayCode);
     }
     void SetMoveDirection(std::int8_t direction) { header.SetMoveDirection(direction); }
+    void SetDirType(std::uint8_t type) { header.SetDirType(type); }
     void SetRoadNumber(const std::wstring& number) { header.SetRoadNumber(number); }
     void SetTrailType(std::int8_t type) { header.SetTrailType(type); }
     void SetTripDate(const VTime& date) { header.SetTripDate(date); }
@@ -360,6 +361,10 @@ public:
                     const std::wstring& accompanied);
     // Sets the identities without marking anything changed.
     void SetRideIds(const VRideIds& ids) { trailProperties.SetRideIds(ids); }
+    // The full path of the ride's dfx file, without marking anything changed.
+    void SetDfxPath(const std::wstring& path) { trailProperties.Set(L"DFX_PATH", path); }
+    // The version of the running program, marked changed with the header addon.
+    void SetProgVersion();
 
     // The a-priori information of the trip.
     VAprinfo& GetAprinfo() { return aprInfo; }

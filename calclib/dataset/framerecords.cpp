@@ -184,3 +184,9 @@ std::wstring MakeResultFilePrefix(const VDetectOptions& options, const VAprinfo&
         prefix = vps + L"_";
     return prefix + aprinfo.GetDirCode() + L"_" + aprinfo.GetWayName() + L"_" + UnsignedToBase36(time);
 }
+
+VFileName MakeTripFilePath(const std::wstring& folder, const VDetectOptions& options, const VAprinfo& aprinfo,
+                           std::int64_t time)
+{
+    return VFileName(folder, MakeResultFilePrefix(options, aprinfo, time) + L".t6f");
+}

@@ -14,6 +14,7 @@
 class VAprinfo;
 class VDataSet;
 class VDetectOptions;
+class VFileName;
 class VParameter;
 class VZazorList;
 template <class T>
@@ -76,3 +77,6 @@ private:
 // detection options ask for it and name one, the direction code, "_", the way name, "_" and the
 // time in base 36 (empty for 0).
 std::wstring MakeResultFilePrefix(const VDetectOptions& options, const VAprinfo& aprinfo, std::int64_t time);
+// The trip file of a ride in the folder: the result file prefix and ".t6f".
+VFileName MakeTripFilePath(const std::wstring& folder, const VDetectOptions& options, const VAprinfo& aprinfo,
+                           std::int64_t time);

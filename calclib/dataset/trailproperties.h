@@ -62,6 +62,7 @@ public:
                             const std::wstring& vendor, const std::wstring& model, const std::wstring& chief,
                             const std::wstring& accompanied);
     void SetRideIds(const VRideIds& ids);
+    void SetProgVersion(const std::wstring& version) { Set(L"PROG_VERSION", version); }
 
 private:
     std::wstring GetOrOption(const std::wstring& key, const VDetectOptions& options) const;

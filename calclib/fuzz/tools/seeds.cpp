@@ -1,5 +1,6 @@
 // Writes the seed corpus of each fuzz target of the calculation library into <folder>/<target>/.
 #include "calclib/fuzz/aprinfoblockfuzz.h"
+#include "calclib/fuzz/aprinfofilefuzz.h"
 #include "calclib/fuzz/aprinfostorefuzz.h"
 #include "calclib/fuzz/complexjointsfuzz.h"
 #include "calclib/fuzz/avikonanswerfuzz.h"
@@ -49,5 +50,6 @@ int main(int argc, char** argv)
                                         {"discoveryanswer", MakeDiscoveryAnswerSeeds},
                                         {"jpeg12topng", MakeJpeg12ToPngSeeds},
                                         {"inmfile", MakeInmFileSeeds},
-                                        {"lirsfpo", MakeLirsFpoSeeds}});
+                                        {"lirsfpo", MakeLirsFpoSeeds},
+                                        {"aprinfofile", MakeAprinfoFileSeeds}});
 }

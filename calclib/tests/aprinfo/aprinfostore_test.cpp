@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/filledaprinfo.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
@@ -18,94 +19,6 @@
 #include <vector>
 
 namespace {
-
-VTime Date(int year, int month, int day)
-{
-    VTime time;
-    time.year = static_cast<decltype(time.year)>(year);
-    time.month = static_cast<decltype(time.month)>(month);
-    time.day = static_cast<decltype(time.day)>(day);
-    return time;
-}
-
-// A container with every kind of member the key/value form holds set away from its defaults.
-VAprinfo FilledAprinfo()
-{
-    VAprinfo info;
-    info.message = L"Загружено";
-    info.error = true;
-    info.mode = L"База данных";
-    info.dirType = 2;
-    info.defaultKmLength = 1000;
-    info.SetWay(L"12345", L"1");
-    info.dirName = L"Москва - Тверь";
-    info.stName = L"Станция";
-    info.stCode = L"77";
-    info.parkName = L"Парк";
-    info.fileName = L"поездка.t6f";
-    info.checkSectionTypes.insert(14);
-    info.SyncCheckSections();
-    info.vektonWayCode = {{L"17", L"C"}, {L"03", L"A"}, {L"10", L"B"}};
-    info.dateComp = Date(2023, 1, 2);
-    info.dateRide = Date(2024, 5, 14);
-    info.dateMakeinfo = Date(2024, 5, 15);
-
-    VAprinfoKmRecord km(100, 100000, 101000);
-    km.len = 1000;
-    VAprinfoPkRecord pk;
-    pk.km = 100;
-    pk.pk = 1;
-    pk.len = 150;
-    pk.base = 100000;
-    pk.end = 100150;
-    km.pk = {pk};
-    info.SetKmList({km, VAprinfoKmRecord(101, 101000, 102000)});
-    info.absCoordBase = 100000;
-    info.absCoordEnd = 102000;
-
-    VAprinfoIndexRecord index;
-    index.base = 100100;
-    index.end = 100200;
-    index.value = 1;
-    info.bridgeList.Add(index);
-    index.value = 4;
-    info.wayCatList.Add(index);
-    info.wayCatList.isDefault = true;
-    VAprinfoSpeedRecord speed;
-    speed.base = 100000;
-    speed.end = 102000;
-    speed.spd = VSpeeds(120, 80);
-    info.speedList.Add(speed);
-    speed.spd = VSpeeds(60, 40);
-    info.speedProjList.Add(speed);
-    info.speedStatus = 1;
-    info.speedDescription = L"Проект";
-    VAprinfoDistRecord dist;
-    dist.pchCode = L"12";
-    dist.distType = L"ПЧУ";
-    info.pchList.Add(dist);
-    VAprinfoControlAreaRecord area;
-    area.base = 100300;
-    area.end = 100400;
-    area.mo = 1.5f;
-    info.checkSections[3].Add(area);
-    VAprinfoGNSSLabel gnss;
-    gnss.coord = 100500;
-    gnss.latitude = 56.5;
-    info.gnssList.Add(gnss);
-
-    VAprinfoPlanCurve curve;
-    curve.id = 7;
-    curve.radius.resize(2);
-    curve.radius[1].width = 1535;
-    info.crvPassport.curvePlanList.Add(curve);
-    info.crvPassport.dataSource = L"Паспорт";
-    VAprinfoZLRecord zeroLine;
-    zeroLine.value_end = 3;
-    info.crvFact.zlRichList.Add(zeroLine);
-    info.crvFact.dataSource = L"Разметка";
-    return info;
-}
 
 // The entries of the store that the container writes, one listing line per key: equal sets,
 // equal stores.
@@ -182,7 +95,7 @@ TEST_F(AprinfoBlockTest, ContainerWrittenIntoBlock10ReadsBackEqual)
 
     VAprinfo read(0);
     // The ride date is the stored one, not the caller's.
-    ASSERT_TRUE(read.ReadFromFile(file, Date(2000, 1, 1), 10)) << read.message;
+    ASSERT_TRUE(read.ReadFromFile(file, AprinfoDate(2000, 1, 1), 10)) << read.message;
     EXPECT_EQ(read.GetLoadMode(), VAprinfo::FromFile);
     EXPECT_EQ(read.paramCode, 1);
     const std::set<std::string> actual = SavedEntries(read);
