@@ -5,10 +5,10 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/aprinfofile.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "live/processing/sectionfolders.h"
-#include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <boost/format.hpp>
@@ -138,20 +138,6 @@ VFrameRecord FrameRecord(const VLiveParameter& frame, const VSectionBuffer& buff
 constexpr std::size_t OVERSTEPS = FindSectionBuffer(L"oversteps");
 constexpr std::size_t RFID_BUFFER = FindSectionBuffer(L"rfid");
 
-// The a-priori file: the u32 entry count, then the entries as a store serialises them.
-bool SaveSectionAprinfo(const VAprinfo& aprinfo, const VFileName& path)
-{
-    VMultiData store;
-    aprinfo.Save(store);
-    VDataBlock block;
-    if (!store.Serialize(block, 0, 0))
-        return false;
-    const auto count = static_cast<std::uint32_t>(store.GetCount());
-    std::string bytes(reinterpret_cast<const char*>(&count), sizeof(count));
-    bytes.append(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
-    return WriteFileAtomically(WStringToUtf8(path.GetPath()), bytes);
-}
-
 void CreateFolder(const std::wstring& folder)
 {
     std::error_code error;
@@ -170,7 +156,7 @@ VRecordSection::VRecordSection(unsigned index, const VAprinfo& aprinfo, const VS
     CreateFolder(VFileName(VFileName(folder, L""), SECTION_GRAPH_FOLDER).GetPath());
 
     const VFileName aprinfoPath = GetSectionFilePath(folder, SECTION_APRINFO);
-    if (!SaveSectionAprinfo(aprinfo, aprinfoPath))
+    if (!SaveAprinfoFile(aprinfo, aprinfoPath))
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << aprinfoPath.GetPath();
 
     const VTime opened(static_cast<std::int64_t>(std::time(nullptr)));
