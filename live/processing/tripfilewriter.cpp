@@ -68,6 +68,12 @@ struct VFrameOrder
 {
     std::size_t n = 0;
     bool descending = false;
+    // A section the program never closed: its buffers reached the disk at different moments, so
+    // each of them holds at least the n records converted.
+    bool recovered = false;
+
+    // A buffer of exactly n records, or of at least n in a recovered section.
+    bool Covers(std::size_t count) const { return recovered ? count >= n : count == n; }
 
     std::size_t Source(std::size_t i) const { return descending ? n - 1 - i : i; }
 };
@@ -159,7 +165,7 @@ public:
     {
         LogParameterWrite(name);
         const VFileName path = Path(name);
-        if (!reader.Open(path) || reader.GetCount() != order.n)
+        if (!reader.Open(path) || !order.Covers(reader.GetCount()))
         {
             if (report)
                 Unavailable(path, reader.GetCount(), L"кадров");
@@ -253,7 +259,7 @@ void TransferOpMarks(VDataSet& dataSet, VTripFileTransfer& transfer, const VFram
 {
     VTempFileReader<std::uint16_t> reader;
     const VFileName path = transfer.Path(L"buttons");
-    if (!reader.Open(path) || reader.GetCount() != order.n)
+    if (!reader.Open(path) || !order.Covers(reader.GetCount()))
     {
         transfer.Unavailable(path, reader.GetCount(), L"записей");
         return;
@@ -301,7 +307,7 @@ void TransferSideways(VDataSet& dataSet, VTripFileTransfer& transfer, const VFra
 {
     LogParameterWrite(L"sideway");
     VTempFileReader<std::uint32_t> reader;
-    if (!reader.Open(transfer.Path(L"sideway")) || reader.GetCount() != order.n || reader.IsConstant())
+    if (!reader.Open(transfer.Path(L"sideway")) || !order.Covers(reader.GetCount()) || reader.IsConstant())
         return;
     std::vector<VSideway> sideways;
     std::optional<std::size_t> start;
@@ -538,6 +544,7 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
     }
     const bool recovered = !SectionFile(sectionFolder, SECTION_FINALIZED).Exists();
     VFrameOrder order;
+    order.recovered = recovered;
     order.n = recovered ? RecordedFrames(sectionFolder) : coordinates.GetCount();
     if (order.n == 0)
     {
@@ -572,7 +579,7 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
         LogParameterWrite(L"gpsStatus");
         VTempFileReader<std::uint16_t> status;
         const VFileName path = transfer.Path(L"gpsStatus");
-        if (!status.Open(path) || status.GetCount() != order.n)
+        if (!status.Open(path) || !order.Covers(status.GetCount()))
             transfer.Unavailable(path, status.GetCount(), L"записей");
         else if (!status.IsConstant())
         {

@@ -1,6 +1,7 @@
 #include "live/processing/correction.h"
 
 #include "baselib/math/trackformulas.h"
+#include "calclib/markers/waymarker.h"
 #include "calclib/markers/waymarkercorrection.h"
 #include "calclib/pipeline/servicedetectors.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
@@ -51,10 +52,27 @@ bool CorrectionValid()
     return GetWheelDiameterState().IsValid();
 }
 
+// The fixture's kilometres with a passport km post at the start of km 12 to 14 (km 13 starts at
+// 1000 m), the references a measured km post binds to.
+VAprinfo KmsWithPosts()
+{
+    VAprinfo aprinfo = VSituationTestWay::MakeKms();
+    for (std::int64_t km = 12; km <= 14; ++km)
+    {
+        VWayMarker post;
+        post.type = WAY_MARKER_KM;
+        post.id = km;
+        post.absCoord = double(km - 12) * 1000;
+        post.source = L"паспорт";
+        aprinfo.markers_passport.Add(post);
+    }
+    return aprinfo;
+}
+
 class CoordCorrectorTest : public testing::Test
 {
 protected:
-    VScopedCurrentSituation situation{VSituation(VSituationTestWay::MakeKms())};
+    VScopedCurrentSituation situation{VSituation(KmsWithPosts())};
 };
 
 } // namespace
@@ -216,7 +234,7 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
     }
     ExpectWithDebugOptions("COORD_CORRECTOR_SETTINGS_TEST",
                             "MIN_MARKER_COUNT = 2\nMAX_MARKER_COUNT = 4\nMAX_CORRECTION_HOLD_DISTANCE = 100\n", [&] {
-                                const VScopedCurrentSituation situation{VSituation(VSituationTestWay::MakeKms())};
+                                const VScopedCurrentSituation situation{VSituation(KmsWithPosts())};
                                 EXPECT_TRUE(validAfterTwoKmPosts());
                                 EXPECT_EQ(mostHeld(), 101u);
                             });

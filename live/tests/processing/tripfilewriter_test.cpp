@@ -119,6 +119,9 @@ protected:
         for (std::size_t i = 0; i < n; ++i)
             lat[i] = 56.0 + 0.001 * i;
         WriteBuffer(L"gpsLat", lat);
+        // The flag masks every recording writes; the measured parameters are read with them.
+        for (const wchar_t* masks : {L"corrupt", L"corruptExt", L"handCorrupt", L"handCorruptExt"})
+            WriteBuffer(masks, std::vector<std::uint32_t>(n, 0));
         Finalise();
     }
 
