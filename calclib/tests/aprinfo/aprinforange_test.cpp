@@ -71,8 +71,8 @@ TEST(AprinfoRangeTextTest, StationsOfARange)
 
 TEST(AprinfoRangeTextTest, SectionRange)
 {
-    EXPECT_EQ(VSituationTestWay::MakeKms().GetSectionRangeText(),
-              WayCoordToString(VWayCoord(12, 0)) + L" - " + WayCoordToString(VWayCoord(14, 1000)));
+    // The section's end, 3000 m, is the start of the kilometre after the last.
+    EXPECT_EQ(VSituationTestWay::MakeKms().GetSectionRangeText(), L"12 км 0 м - 15 км 0 м");
 }
 
 TEST(AprinfoRangeTextTest, ExitPointGivesTwoRecords)

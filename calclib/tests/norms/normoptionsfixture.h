@@ -14,8 +14,8 @@
 #include <cstdlib>
 #include <string>
 
-// The option sets count as loaded and INSTRUCTION holds the instruction (one of its allowed
-// values) while the object lives.
+// The option sets count as loaded and INSTRUCTION holds the instruction while the object lives;
+// an instruction the option does not offer is added to its choices for the object's life.
 class VNormOptions
 {
 public:
@@ -25,7 +25,10 @@ public:
     {
         Detect().SetLoaded(true);
         Calc().SetLoaded(true);
-        Detect().GetOption(L"INSTRUCTION").SetValue(instruction);
+        VOption& option = Detect().GetOption(L"INSTRUCTION");
+        if (!Offers(option, instruction))
+            option.AddAllowedValue(instruction);
+        option.SetValue(instruction);
     }
     ~VNormOptions()
     {
@@ -40,6 +43,14 @@ public:
     static VCalcOptions& Calc() { return VSingleton<VCalcOptions>::Instance(); }
 
 private:
+    static bool Offers(const VOption& option, const std::wstring& value)
+    {
+        for (std::size_t i = 0; i < option.GetAllowedValueCount(); ++i)
+            if (option.GetAllowedValue(i) == value)
+                return true;
+        return false;
+    }
+
     bool detectLoaded;
     bool calcLoaded;
     VOption savedInstruction;

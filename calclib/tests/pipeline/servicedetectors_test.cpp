@@ -8,6 +8,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/slopecorrection.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 
@@ -76,34 +77,6 @@ std::vector<VOverstepPtr> Detect(Detector& detector, const std::vector<VFramePtr
     EXPECT_TRUE(detector.Empty());
     detector.End();
     return TakeAll<VOverstepPtr>(detector);
-}
-
-// A correction whose single line (fitted through km posts of the given deviation slope) gives the
-// mean slope × 1000.
-VWayMarkerCorrection MakeCorrection(double slope)
-{
-    VDetectOptions options;
-    options.GetOption(L"NO_CORRECTION_DELAY").SetValue(L"Нет");
-    VAprinfo references;
-    std::vector<VWayMarker> measured;
-    for (std::int64_t km = 1; km <= 3; ++km)
-    {
-        VWayMarker marker;
-        marker.type = WAY_MARKER_KM;
-        marker.id = km;
-        marker.absCoord = 1000.0 * double(km);
-        measured.push_back(marker);
-        marker.absCoord -= slope * marker.absCoord;
-        marker.source = L"паспорт";
-        references.markers_passport.Add(marker, options);
-    }
-    VWayMarkerCorrection correction;
-    correction.Init(std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(), references,
-                    options);
-    for (const VWayMarker& marker : measured)
-        BindWayMarkers(correction, marker);
-    correction.Finish();
-    return correction;
 }
 
 class ServiceDetectorsTest : public testing::Test
@@ -274,7 +247,7 @@ TEST_F(ServiceDetectorsTest, WheelDiameterFromTheSharedState)
         SCOPED_TRACE(c.value);
         {
             const std::lock_guard<std::mutex> lock(GetWheelDiameterMutex());
-            GetWheelDiameterState() = MakeCorrection(c.slope);
+            GetWheelDiameterState() = MakeSlopeCorrection(c.slope);
         }
         const VDebugLogCapture log;
         VWheelDiameterDetector detector;
@@ -292,7 +265,7 @@ TEST_F(ServiceDetectorsTest, WheelDiameterStateIsReadWhileAnotherThreadBindsIt)
 {
     // One thread binds a full correction into the state and empties it again, under the mutex;
     // the detector reads it meanwhile and sees either nothing or the whole correction.
-    const VWayMarkerCorrection full = MakeCorrection(0.005);
+    const VWayMarkerCorrection full = MakeSlopeCorrection(0.005);
     const std::vector<VFramePtr> frames = MakeFrames(4, {});
     std::atomic<bool> bound{false};
     std::thread binder([&] {
@@ -318,7 +291,7 @@ TEST_F(ServiceDetectorsTest, RecordsNobodyTookAreReportedLost)
 {
     {
         const std::lock_guard<std::mutex> lock(GetWheelDiameterMutex());
-        GetWheelDiameterState() = MakeCorrection(0.005);
+        GetWheelDiameterState() = MakeSlopeCorrection(0.005);
     }
     const std::vector<VFramePtr> frames = MakeFrames(10001, {-3, {1, 1, 1, 1, 1}});
     const VDebugLogCapture log;

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <wx/app.h>
 
 #include <algorithm>
@@ -194,10 +196,12 @@ class ControlHandlerTest : public ::testing::Test
 protected:
     ControlHandlerTest() : optionsPath(FreshPath()), frame(optionsPath) {}
 
-    // An option file that does not exist, so that any write of it shows.
+    // An option file that does not exist, so that any write of it shows; of this process alone,
+    // since the cases run in processes side by side.
     static std::wstring FreshPath()
     {
-        const std::wstring path = Utf8ToWString(::testing::TempDir()) + L"handler.detectoptions";
+        const std::wstring path =
+            Utf8ToWString(::testing::TempDir()) + L"handler-" + std::to_wstring(::getpid()) + L".detectoptions";
         std::remove(WStringToUtf8(path).c_str());
         return path;
     }

@@ -6,6 +6,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/slopecorrection.h"
 #include "calclib/tests/fixtures/stagedrain.h"
 #include "calclib/tests/fixtures/detectortest.h"
 
@@ -100,33 +101,6 @@ void ExpectRecords(const std::vector<VTaken>& taken, const std::vector<VExpected
         EXPECT_EQ(r.GetSide(), 0);
         EXPECT_EQ(r.GetRestrictionText(), L"");
     }
-}
-
-// A correction of the slope: km posts at 1, 2 and 3 km, measured slope × coordinate too far.
-VWayMarkerCorrection MakeSlopeCorrection(double slope)
-{
-    VDetectOptions options;
-    options.GetOption(L"NO_CORRECTION_DELAY").SetValue(L"Нет");
-    VAprinfo references;
-    std::vector<VWayMarker> measured;
-    for (std::int64_t km = 1; km <= 3; ++km)
-    {
-        VWayMarker marker;
-        marker.type = WAY_MARKER_KM;
-        marker.id = km;
-        marker.absCoord = 1000.0 * double(km);
-        measured.push_back(marker);
-        marker.absCoord -= slope * marker.absCoord;
-        marker.source = L"паспорт";
-        references.markers_passport.Add(marker, options);
-    }
-    VWayMarkerCorrection correction;
-    correction.Init(std::numeric_limits<std::uint64_t>::max(), std::numeric_limits<std::uint64_t>::max(), references,
-                    options);
-    for (const VWayMarker& marker : measured)
-        BindWayMarkers(correction, marker);
-    correction.Finish();
-    return correction;
 }
 
 class ExpressDetectorTest : public testing::Test
