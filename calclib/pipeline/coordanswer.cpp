@@ -39,7 +39,8 @@ T GetLittle(const std::uint8_t* at)
 void PutText(std::uint8_t* at, std::size_t size, std::string_view text)
 {
     std::memset(at, 0, size);
-    std::memcpy(at, text.data(), std::min(text.size(), size - 1));
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    std::copy_n(text.begin(), std::min(text.size(), size - 1), at);
 }
 
 // The text a field of the values holds, or null for a field that is no text.

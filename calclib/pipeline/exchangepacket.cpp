@@ -58,7 +58,8 @@ void Put(VBytes& bytes, VField field, T value)
 
 void PutText(VBytes& bytes, VField field, std::string_view text)
 {
-    std::memcpy(bytes.data() + field.offset, text.data(), std::min(text.size(), field.size - 1));
+    // An empty view may hold no pointer at all, which memcpy must not be given.
+    std::copy_n(text.begin(), std::min(text.size(), field.size - 1), bytes.begin() + field.offset);
 }
 
 // The whole metres toward zero; a value that is no number within the range gives 0 instead of
