@@ -500,12 +500,20 @@ TEST(CoordServerLinkTest, ABegunRequestMustBeWholeInItsTime)
     // A connection silent between requests is no begun request: it stays.
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_TRUE(idle.Ask(CoordRequestI(1), 313));
-    // A request sent in pieces within its time is answered.
+}
+
+TEST(CoordServerLinkTest, ARequestSentInPiecesWithinItsTimeIsAnswered)
+{
+    // The default time of a begun request, far above the pause between the pieces, so a busy
+    // machine's delays do not count.
+    VLiveCoordServer server(LocalSettings());
+    ASSERT_TRUE(server.Start());
+    VCoordClient client(server.GetPort());
     const VBytes request = CoordRequestJ(9, 0.5f);
-    ASSERT_TRUE(idle.Send(VBytes(request.begin(), request.begin() + 5)));
+    ASSERT_TRUE(client.Send(VBytes(request.begin(), request.begin() + 5)));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ASSERT_TRUE(idle.Send(VBytes(request.begin() + 5, request.end())));
-    EXPECT_EQ(idle.Receive(1024), NoData(1024, 9, "NO DPP|NO APRINFO").bytes);
+    ASSERT_TRUE(client.Send(VBytes(request.begin() + 5, request.end())));
+    EXPECT_EQ(client.Receive(1024), NoData(1024, 9, "NO DPP|NO APRINFO").bytes);
 }
 
 TEST(CoordServerLinkTest, TheAnswererServesWithoutSockets)
