@@ -29,24 +29,12 @@ constexpr std::size_t READ_BUFFER_SIZE = 128 * MEASUREMENT_FRAME_SIZE;
 // How often a full queue is looked at for room.
 constexpr auto QUEUE_POLL = std::chrono::milliseconds(5);
 
-std::atomic<std::uint8_t> sidewayFlag{0};
-
 std::wstring ErrorText(const boost::system::error_code& error)
 {
     return Utf8ToWString(error.message());
 }
 
 } // namespace
-
-std::uint8_t GetSidewayFlag()
-{
-    return sidewayFlag.load(std::memory_order_relaxed);
-}
-
-void SetSidewayFlag(std::uint8_t flag)
-{
-    sidewayFlag.store(flag, std::memory_order_relaxed);
-}
 
 // One run of the network thread: resolves, connects, reads whole frames into the queue, and
 // after every failure waits and starts again, until the I/O context is stopped.

@@ -13,6 +13,7 @@
 #include "calclib/frames/framedecoder.h"
 #include "live/receiver/samplequeue.h"
 #include "live/ride/ridedescr.h"
+#include "live/settings/sidewayflag.h"
 #include "live/threads/basicthread.h"
 
 #include <boost/asio/io_context.hpp>
@@ -125,8 +126,3 @@ private:
     VLiveReceiverSettings settings;
     boost::asio::io_context io;
 };
-
-// The process-wide side-way flag: 1 while the car runs on a side track of a crossover. Written by
-// the main frame, read by the receivers without a lock.
-std::uint8_t GetSidewayFlag();
-void SetSidewayFlag(std::uint8_t flag);

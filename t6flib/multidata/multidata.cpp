@@ -407,6 +407,15 @@ const VMultiDataValue& VMultiData::Find(const std::wstring& key) const
     return found == entries.end() ? undefined : found->second;
 }
 
+std::vector<std::wstring> VMultiData::GetKeys() const
+{
+    std::vector<std::wstring> keys;
+    keys.reserve(entries.size());
+    for (const auto& entry : entries)
+        keys.push_back(entry.first);
+    return keys;
+}
+
 double VMultiData::GetDouble(const std::wstring& key, double defaultValue) const
 {
     const VMultiDataValue& value = Find(key);

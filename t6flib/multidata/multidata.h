@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 class VBaseDataFile;
 class VDataBlock;
@@ -69,6 +70,8 @@ public:
     std::uint64_t GetCount() const { return entries.size(); }
     bool Has(const std::wstring& key) const { return entries.count(key) != 0; }
     const VMultiDataValue& Find(const std::wstring& key) const;
+    // Every key once, in no particular order.
+    std::vector<std::wstring> GetKeys() const;
 
     double GetDouble(const std::wstring& key, double defaultValue) const;
     std::int64_t GetInt(const std::wstring& key, std::int64_t defaultValue) const;
