@@ -1,10 +1,11 @@
-// The key-tree readers of VMultiData: JSON through Boost.PropertyTree, XML through libxml2 into
-// the same kind of tree, then one flattening for both.
+// The key-tree readers of VMultiData: INI and JSON through Boost.PropertyTree, XML through libxml2
+// into the same kind of tree, then one flattening for all three.
 
 #include "t6flib/multidata/multidata.h"
 
 #include "baselib/text/strlib.h"
 
+#include <boost/property_tree/ini_parser.hpp>
 #include <boost/property_tree/json_parser.hpp>
 #include <boost/property_tree/ptree.hpp>
 
@@ -35,9 +36,10 @@ std::string Trimmed(const std::string& text)
     return text.substr(first, text.find_last_not_of(BLANKS) - first + 1);
 }
 
+// A text of the mark alone is an empty text too: a settings file written from an empty store.
 void DropByteOrderMark(std::string& bytes)
 {
-    if (bytes.size() > 3 && bytes.compare(0, 3, BYTE_ORDER_MARK) == 0)
+    if (bytes.compare(0, 3, BYTE_ORDER_MARK) == 0)
         bytes.erase(0, 3);
 }
 
@@ -146,21 +148,45 @@ std::wstring Same(const std::wstring& text)
 
 } // namespace
 
-bool VMultiData::BeginKeyTree(const std::string& bytes, const wchar_t* format)
+bool VMultiData::BeginKeyTree(const std::string& bytes, const wchar_t* format, std::size_t limit)
 {
     Clear();
     SetString(FORMAT_KEY, format);
-    if (bytes.size() <= KEY_TREE_LIMIT)
+    if (bytes.size() <= limit)
         return true;
-    SetString(ERROR_KEY, L"Текст больше " + std::to_wstring(KEY_TREE_LIMIT) + L" байт");
+    SetString(ERROR_KEY, L"Текст больше " + std::to_wstring(limit) + L" байт");
     return false;
+}
+
+bool VMultiData::ImportIni(const std::wstring& text)
+{
+    std::string bytes = WStringToUtf8(text);
+    DropByteOrderMark(bytes);
+    if (!BeginKeyTree(bytes, L"ini", SETTINGS_FILE_LIMIT))
+        return false;
+    ptree tree;
+    try
+    {
+        std::istringstream stream(bytes);
+        // The parser trims names and values by the stream's locale: the classic one takes the
+        // bytes of UTF-8 letters for no blanks, and a trailing CR of a CR LF line for one.
+        stream.imbue(std::locale::classic());
+        boost::property_tree::read_ini(stream, tree);
+    }
+    catch (const boost::property_tree::ini_parser_error& error)
+    {
+        SetString(ERROR_KEY, CharToWString(error.what()));
+        return false;
+    }
+    AddKeyTree(std::string(), false, tree);
+    return true;
 }
 
 bool VMultiData::ImportJson(const std::wstring& text)
 {
     std::string bytes = WStringToUtf8(text);
     DropByteOrderMark(bytes);
-    if (!BeginKeyTree(bytes, L"json"))
+    if (!BeginKeyTree(bytes, L"json", KEY_TREE_LIMIT))
         return false;
     ptree tree;
     try
@@ -190,7 +216,7 @@ bool VMultiData::ImportXmlBytes(const std::string& bytes)
 bool VMultiData::ImportXmlText(std::string bytes, const char* forcedEncoding)
 {
     DropByteOrderMark(bytes);
-    if (!BeginKeyTree(bytes, L"xml"))
+    if (!BeginKeyTree(bytes, L"xml", KEY_TREE_LIMIT))
         return false;
     // No XML_PARSE_DTDLOAD, XML_PARSE_NOENT or XML_PARSE_HUGE: nothing outside the bytes is read
     // and libxml2's limits stay on; white space is kept as the text has it.
@@ -245,7 +271,13 @@ void VMultiData::AddKeyTree(const std::string& prefix, bool attributes, const pt
             path += '#' + std::to_string(indices[name]++);
         const std::string value = Trimmed(child.data());
         if (!value.empty())
-            SetString(Utf8ToWString(path), Utf8ToWString(value));
+        {
+            const std::wstring key = Utf8ToWString(path);
+            // A name of the text that spells a control entry would make a parsed text look
+            // refused, or of another format: such a value is left out.
+            if (key != FORMAT_KEY && key != ERROR_KEY)
+                SetString(key, Utf8ToWString(value));
+        }
         if (!child.empty())
             AddKeyTree(path, container, child);
     }

@@ -140,13 +140,18 @@ public:
     bool SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode, int form) const;
     static std::wstring HtmlEscape(const std::wstring& text);
 
-    // Key trees of control messages, flattened into text entries under path keys: levels joined
-    // by "/", repeated names numbered "#0", "#1" ... in document order with their number under
-    // the parent's path + "/" + name + "<recCount>", an element's attributes after ".". Values
-    // made only of blanks are not stored. The store is emptied first and "<formatImported>" set to
-    // "json" or "xml"; a text that does not parse, or is above KEY_TREE_LIMIT bytes as UTF-8,
-    // leaves "<errorMessage>" beside it and gives false. A leading byte order mark is dropped.
+    // Key trees of settings files (INI) and control messages (JSON, XML), flattened into text
+    // entries under path keys: levels (an INI section and its keys) joined by "/", repeated names
+    // numbered "#0", "#1" ... in document order with their number under the parent's path + "/" +
+    // name + "<recCount>", an element's attributes after ".". Values made only of blanks are not
+    // stored. The store is emptied first and "<formatImported>" set to "ini", "json" or "xml"; a
+    // text that does not parse, or is above its limit in bytes as UTF-8 (SETTINGS_FILE_LIMIT for
+    // INI, KEY_TREE_LIMIT for the others), leaves "<errorMessage>" beside it and gives false. A
+    // leading byte order mark is dropped. The two control entries are never taken from the text.
     static constexpr std::size_t KEY_TREE_LIMIT = 4096;
+    static constexpr std::size_t SETTINGS_FILE_LIMIT = 1 << 20;
+    // Keys before the first section are stored by their names alone.
+    bool ImportIni(const std::wstring& text);
     bool ImportJson(const std::wstring& text);
     // The wide text's own characters are read; its declaration, if any, names no encoding then.
     bool ImportXml(const std::wstring& text);
@@ -165,7 +170,7 @@ public:
 
 private:
     // Empties the store, names the format and checks the size; false (with the message) when too big.
-    bool BeginKeyTree(const std::string& bytes, const wchar_t* format);
+    bool BeginKeyTree(const std::string& bytes, const wchar_t* format, std::size_t limit);
     bool ImportXmlText(std::string bytes, const char* forcedEncoding);
     std::uint64_t DefinedCount() const;
     bool HasDefined() const;

@@ -27,10 +27,27 @@ VEntries EntriesOf(const VMultiData& store, const std::vector<std::wstring>& key
     return entries;
 }
 
+enum VKeyTreeFormat
+{
+    INI,
+    JSON,
+    XML
+};
+
+const wchar_t* FormatWord(VKeyTreeFormat format)
+{
+    return format == INI ? L"ini" : format == JSON ? L"json" : L"xml";
+}
+
+bool Import(VMultiData& store, VKeyTreeFormat format, const std::wstring& text)
+{
+    return format == INI ? store.ImportIni(text) : format == JSON ? store.ImportJson(text) : store.ImportXml(text);
+}
+
 struct VKeyTreeCase
 {
     const char* name;
-    bool xml;
+    VKeyTreeFormat format;
     std::wstring text;
     // Every entry the store must hold besides "<formatImported>", and nothing else.
     VEntries expected;
@@ -45,8 +62,8 @@ TEST_P(KeyTreeImportTest, FlattensTheTree)
     const VKeyTreeCase& c = GetParam();
     VMultiData store;
     store.SetString(L"old", L"gone");
-    ASSERT_TRUE(c.xml ? store.ImportXml(c.text) : store.ImportJson(c.text)) << store.GetString(L"<errorMessage>", L"");
-    EXPECT_EQ(store.GetString(L"<formatImported>", L""), c.xml ? L"xml" : L"json");
+    ASSERT_TRUE(Import(store, c.format, c.text)) << store.GetString(L"<errorMessage>", L"");
+    EXPECT_EQ(store.GetString(L"<formatImported>", L""), FormatWord(c.format));
     EXPECT_EQ(store.GetCount(), c.expected.size() + 1);
     std::vector<std::wstring> keys;
     for (const auto& [key, value] : c.expected)
@@ -57,35 +74,59 @@ TEST_P(KeyTreeImportTest, FlattensTheTree)
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeyTreeImportTest,
     ::testing::Values(
-        VKeyTreeCase{"JsonArrayOfTwo", false,
+        VKeyTreeCase{"JsonArrayOfTwo", JSON,
                      L"{\"common\": {\"route\": [{\"siteid\": \"17\"}, {\"siteid\": 18}]}}",
                      {{L"common/route#0/siteid", L"17"},
                       {L"common/route#1/siteid", L"18"},
                       {L"common/route/<recCount>", std::int64_t(2)}}},
-        VKeyTreeCase{"JsonArrayOfOne", false, L"{\"common\": {\"route\": [{\"siteid\": \"17\"}]}}",
+        VKeyTreeCase{"JsonArrayOfOne", JSON, L"{\"common\": {\"route\": [{\"siteid\": \"17\"}]}}",
                      {{L"common/route/siteid", L"17"}}},
-        VKeyTreeCase{"JsonBlanksNotStored", false, L"{\"a\": \"  \\t \", \"b\": \" x \", \"c\": \"\"}",
+        VKeyTreeCase{"JsonBlanksNotStored", JSON, L"{\"a\": \"  \\t \", \"b\": \" x \", \"c\": \"\"}",
                      {{L"b", L"x"}}},
-        VKeyTreeCase{"JsonByteOrderMark", false, L"\uFEFF{\"a\": {\"b\": \"Путь\"}}", {{L"a/b", L"Путь"}}},
-        VKeyTreeCase{"JsonSlashInName", false, L"{\"a/b\": \"1\", \"a\": {\"b\": \"2\"}}", {{L"a/b", L"2"}}},
-        VKeyTreeCase{"XmlRepeatedWithAttribute", true, L"<a><b x=\"7\">first</b><b>second</b></a>",
+        VKeyTreeCase{"JsonByteOrderMark", JSON, L"\uFEFF{\"a\": {\"b\": \"Путь\"}}", {{L"a/b", L"Путь"}}},
+        VKeyTreeCase{"JsonSlashInName", JSON, L"{\"a/b\": \"1\", \"a\": {\"b\": \"2\"}}", {{L"a/b", L"2"}}},
+        VKeyTreeCase{"XmlRepeatedWithAttribute", XML, L"<a><b x=\"7\">first</b><b>second</b></a>",
                      {{L"a/b#0", L"first"},
                       {L"a/b#0.x", L"7"},
                       {L"a/b#1", L"second"},
                       {L"a/b<recCount>", std::int64_t(2)}}},
-        VKeyTreeCase{"XmlTextAndChildren", true, L"<a>\n  text <c> 5 </c>\n</a>", {{L"a", L"text"}, {L"a/c", L"5"}}},
-        VKeyTreeCase{"XmlBlanksNotStored", true, L"<a><b>   </b><c/></a>", {}},
-        VKeyTreeCase{"XmlByteOrderMark", true, L"\uFEFF<a><b>1</b></a>", {{L"a/b", L"1"}}},
-        VKeyTreeCase{"XmlEscapesAndCdata", true, L"<a><b>x &amp; y</b><c><![CDATA[<z>]]></c></a>",
+        VKeyTreeCase{"XmlTextAndChildren", XML, L"<a>\n  text <c> 5 </c>\n</a>", {{L"a", L"text"}, {L"a/c", L"5"}}},
+        VKeyTreeCase{"XmlBlanksNotStored", XML, L"<a><b>   </b><c/></a>", {}},
+        VKeyTreeCase{"XmlByteOrderMark", XML, L"\uFEFF<a><b>1</b></a>", {{L"a/b", L"1"}}},
+        VKeyTreeCase{"XmlEscapesAndCdata", XML, L"<a><b>x &amp; y</b><c><![CDATA[<z>]]></c></a>",
                      {{L"a/b", L"x & y"}, {L"a/c", L"<z>"}}},
-        VKeyTreeCase{"XmlCp1251DeclarationOfWideText", true,
-                     L"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><d>Москва</d></r>", {{L"r/d", L"Москва"}}}),
+        VKeyTreeCase{"XmlCp1251DeclarationOfWideText", XML,
+                     L"<?xml version=\"1.0\" encoding=\"windows-1251\"?><r><d>Москва</d></r>", {{L"r/d", L"Москва"}}},
+        // Names that spell the control entries are not taken from the text.
+        VKeyTreeCase{"JsonControlNames", JSON,
+                     L"{\"<errorMessage>\": \"x\", \"<formatImported>\": \"xml\", \"a\": {\"<errorMessage>\": \"y\"}}",
+                     {{L"a/<errorMessage>", L"y"}}},
+        VKeyTreeCase{"JsonAtLimit", JSON, L"{\"a\": \"" + std::wstring(4087, L'x') + L"\"}",
+                     {{L"a", std::wstring(4087, L'x')}}},
+        VKeyTreeCase{"XmlAtLimit", XML, L"<a>" + std::wstring(4089, L'x') + L"</a>", {{L"a", std::wstring(4089, L'x')}}},
+        VKeyTreeCase{"IniSectionKey", INI, L"[s]\nk=v\n", {{L"s/k", L"v"}}},
+        VKeyTreeCase{"IniKeyBeforeFirstSection", INI, L"top = 1\n[s]\nk = v", {{L"top", L"1"}, {L"s/k", L"v"}}},
+        VKeyTreeCase{"IniBlanksNotStored", INI, L"[s]\na =  \t \nb =  x \nc =\n", {{L"s/b", L"x"}}},
+        VKeyTreeCase{"IniByteOrderMark", INI, L"\uFEFF[Раздел]\nключ=Путь", {{L"Раздел/ключ", L"Путь"}}},
+        VKeyTreeCase{"IniCrLf", INI, L"top=1\r\n[s]\r\nk = v \r\nj=\r\n", {{L"top", L"1"}, {L"s/k", L"v"}}},
+        VKeyTreeCase{"IniCommentsAndEmptySection", INI, L"; note\n# note\n[empty]\n[s]\nk=a=b ; c\n",
+                     {{L"s/k", L"a=b ; c"}}},
+        VKeyTreeCase{"IniPointAndSlashInNames", INI, L"a.b=1\n[s/t]\nk=2", {{L"a.b", L"1"}, {L"s/t/k", L"2"}}},
+        VKeyTreeCase{"IniEmpty", INI, L"", {}},
+        // What the settings writer leaves of an empty store.
+        VKeyTreeCase{"IniOnlyByteOrderMark", INI, L"\uFEFF", {}},
+        VKeyTreeCase{"IniOnlyByteOrderMarkAndLineEnd", INI, L"\uFEFF\r\n", {}},
+        VKeyTreeCase{"IniControlNames", INI, L"<errorMessage>=x\n<formatImported>=json\n[s]\n<errorMessage>=y",
+                     {{L"s/<errorMessage>", L"y"}}},
+        // Blanks of other alphabets are kept, as JSON and XML keep them.
+        VKeyTreeCase{"IniNoBreakSpaceKept", INI, L"k=\u00A0x\u00A0", {{L"k", L"\u00A0x\u00A0"}}},
+        VKeyTreeCase{"IniAtLimit", INI, L"k=" + std::wstring(1048574, L'x'), {{L"k", std::wstring(1048574, L'x')}}}),
     [](const ::testing::TestParamInfo<VKeyTreeCase>& info) { return std::string(info.param.name); });
 
 struct VBrokenCase
 {
     const char* name;
-    bool xml;
+    VKeyTreeFormat format;
     std::wstring text;
 };
 
@@ -98,23 +139,52 @@ TEST_P(KeyTreeBrokenTest, LeavesOnlyTheFormatAndTheError)
     const VBrokenCase& c = GetParam();
     VMultiData store;
     store.SetString(L"old", L"gone");
-    EXPECT_FALSE(c.xml ? store.ImportXml(c.text) : store.ImportJson(c.text));
+    EXPECT_FALSE(Import(store, c.format, c.text));
     EXPECT_EQ(store.GetCount(), 2u);
-    EXPECT_EQ(store.GetString(L"<formatImported>", L""), c.xml ? L"xml" : L"json");
+    EXPECT_EQ(store.GetString(L"<formatImported>", L""), FormatWord(c.format));
     EXPECT_FALSE(store.GetString(L"<errorMessage>", L"").empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, KeyTreeBrokenTest,
-    ::testing::Values(VBrokenCase{"JsonUnclosed", false, L"{\"a\": [1, 2"},
-                      VBrokenCase{"JsonEmpty", false, L""},
-                      VBrokenCase{"XmlUnclosed", true, L"<a><b>1</b>"},
-                      VBrokenCase{"XmlTwoRoots", true, L"<a/><b/>"},
-                      VBrokenCase{"JsonOverLimit", false, L"{\"a\": \"" + std::wstring(4100, L'x') + L"\"}"},
-                      VBrokenCase{"XmlOverLimit", true, L"<a>" + std::wstring(4100, L'x') + L"</a>"},
+    ::testing::Values(VBrokenCase{"JsonUnclosed", JSON, L"{\"a\": [1, 2"},
+                      VBrokenCase{"JsonEmpty", JSON, L""},
+                      VBrokenCase{"XmlUnclosed", XML, L"<a><b>1</b>"},
+                      VBrokenCase{"XmlTwoRoots", XML, L"<a/><b/>"},
+                      VBrokenCase{"JsonOverLimit", JSON, L"{\"a\": \"" + std::wstring(4100, L'x') + L"\"}"},
+                      VBrokenCase{"XmlOverLimit", XML, L"<a>" + std::wstring(4100, L'x') + L"</a>"},
                       // Cyrillic takes two bytes a letter: the limit counts bytes.
-                      VBrokenCase{"XmlOverLimitInBytes", true, L"<a>" + std::wstring(2100, L'ж') + L"</a>"}),
+                      VBrokenCase{"XmlOverLimitInBytes", XML, L"<a>" + std::wstring(2100, L'ж') + L"</a>"},
+                      VBrokenCase{"JsonOnlyByteOrderMark", JSON, L"\uFEFF"},
+                      VBrokenCase{"IniNoEquals", INI, L"[s]\nk\n"},
+                      VBrokenCase{"IniUnmatchedBracket", INI, L"[s\nk=v"},
+                      VBrokenCase{"IniDuplicateKey", INI, L"[s]\nk=1\nk=2"},
+                      VBrokenCase{"IniDuplicateSection", INI, L"[s]\na=1\n[s]\nb=2"},
+                      VBrokenCase{"IniKeyExpected", INI, L"=v"},
+                      VBrokenCase{"IniOverLimit", INI, L"k=" + std::wstring(1048575, L'x')},
+                      VBrokenCase{"IniOverLimitInBytes", INI, L"k=" + std::wstring(524288, L'ж')}),
     [](const ::testing::TestParamInfo<VBrokenCase>& info) { return std::string(info.param.name); });
+
+// The parser's own words, with the line; the size is refused before any parsing.
+TEST(KeyTreeImportIni, NamesTheErrorOfTheText)
+{
+    const struct
+    {
+        std::wstring text;
+        std::wstring error;
+    } cases[] = {
+        {L"[s]\r\nk=1\r\nbad\r\n", L"<unspecified file>(3): '=' character not found in line"},
+        {L"[s]\nk=1\nk=2", L"<unspecified file>(3): duplicate key name"},
+        {L"k=" + std::wstring(1048575, L'x'), L"Текст больше 1048576 байт"},
+        {L"[s\n" + std::wstring(1048576, L'x'), L"Текст больше 1048576 байт"},
+    };
+    for (const auto& c : cases)
+    {
+        VMultiData store;
+        EXPECT_FALSE(store.ImportIni(c.text));
+        EXPECT_EQ(store.GetString(L"<errorMessage>", L""), c.error);
+    }
+}
 
 TEST(KeyTreeImportXml, RefusesADocumentTypeWithoutReadingItsEntities)
 {
