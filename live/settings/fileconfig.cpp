@@ -1,15 +1,25 @@
 #include "live/settings/fileconfig.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/textfile.h"
 #include "baselib/text/utf8stream.h"
 #include "t6flib/files/filename.h"
 
 VFileConfig::VFileConfig(const std::wstring& path) : path(path)
 {
     VLogStream(LOG_LEVEL_DEBUG) << L"Импорт конфигурации из файла " << path;
-    if (!ImportIni(ReadTextFile(path)))
-        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка импорта файла " << path << L": "
-                                    << Find(ERROR_MESSAGE_KEY).text;
+    std::wstring text;
+    std::wstring failure;
+    if (!ReadTextFile(path, text, &failure))
+    {
+        // A file that is there but cannot be read counts as one that does not parse: it is
+        // never written over.
+        ImportIni(std::wstring());
+        SetString(ERROR_MESSAGE_KEY, failure);
+    }
+    else if (ImportIni(text))
+        return;
+    VLogStream(LOG_LEVEL_ERROR) << L"Ошибка импорта файла " << path << L": " << Find(ERROR_MESSAGE_KEY).text;
 }
 
 VFileConfig::VFileConfig(const VFileName& path) : VFileConfig(path.GetPath())

@@ -28,7 +28,9 @@ struct VKey
 using VKeyRow = std::variant<VKey<bool>, VKey<int>, VKey<std::wstring>>;
 
 // The keys in the order of the items. The items a ride or a network thread takes from the
-// settings default to the records those take, so that each default is written once.
+// settings default to the records those take, so that each default is written once; the program
+// starts an exit on a station button and keeps the coordinate through an unscheduled exit, where
+// a bare ride record (0, off) does neither.
 const std::vector<VKeyRow>& Keys()
 {
     static const std::vector<VKeyRow> keys = [] {
@@ -53,7 +55,7 @@ const std::vector<VKeyRow>& Keys()
             VKey<bool>{L"PrintingExtra", &C::PrintingExtra, VLivePrintSwitches().extra},
             VKey<bool>{L"PrintingExtra2330", &C::PrintingExtra2330, VLivePrintSwitches().extra2330},
             VKey<bool>{L"SensorCoord", &C::SensorCoord, ride.sensorCoord},
-            VKey<bool>{L"ExtraChrouteKeepGoing", &C::ExtraChrouteKeepGoing, ride.extraChrouteKeepGoing},
+            VKey<bool>{L"ExtraChrouteKeepGoing", &C::ExtraChrouteKeepGoing, true},
             VKey<bool>{L"StartFromButton", &C::StartFromButton, ride.startFromButton},
             VKey<bool>{L"ImmediateChroute", &C::ImmediateChroute, ride.immediateChroute},
             VKey<bool>{L"ExpressBell", &C::ExpressBell, false},
@@ -65,7 +67,7 @@ const std::vector<VKeyRow>& Keys()
             VKey<int>{L"StartRideWinHeight", &C::StartRideWinHeight, -1},
             VKey<int>{L"DataSource", &C::DataSource, VLiveReceiverASIO::SOURCE_NETWORK},
             VKey<bool>{L"LogSyncMessages", &C::LogSyncMessages, false},
-            VKey<int>{L"ChrouteButton", &C::ChrouteButton, ride.chrouteButton},
+            VKey<int>{L"ChrouteButton", &C::ChrouteButton, 1},
             VKey<int>{L"PacketFormat", &C::PacketFormat, ride.packetFormat},
             VKey<int>{L"IndicateOvrs", &C::IndicateOvrs, 0},
             VKey<int>{L"TypeOfTrail", &C::TypeOfTrail, -1},

@@ -6,6 +6,7 @@
 #include "t6flib/multidata/multidata.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -631,4 +632,14 @@ TEST_F(MultiDataTest, KeySetAgainHoldsOnlyItsNewValue)
     EXPECT_EQ(store.Find(L"k").doubleValue, 0);
     EXPECT_EQ(store.GetString(L"k", L"нет"), L"");
     EXPECT_EQ(store.GetCount(), 1u);
+}
+
+TEST_F(MultiDataTest, EveryKeyIsListedOnce)
+{
+    VMultiData store = Sample();
+    store.SetInt(L"i", 8);
+    std::vector<std::wstring> keys = store.GetKeys();
+    std::sort(keys.begin(), keys.end());
+    EXPECT_EQ(keys, (std::vector<std::wstring>{L"d", L"i", L"s", L"t", L"v", L"w"}));
+    EXPECT_TRUE(VMultiData().GetKeys().empty());
 }
