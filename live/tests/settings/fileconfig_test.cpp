@@ -229,3 +229,18 @@ TEST_F(VFileConfigTest, AFailedWriteLeavesTheOldFileWhole)
     }
     EXPECT_EQ(ReadBytes(File()), old);
 }
+
+// A file above the size of any settings file is refused before it is parsed, and kept.
+TEST_F(VFileConfigTest, AFileAboveTheLimitIsRefusedAndKept)
+{
+    const std::string bytes = "WaySelection=" + std::string(VMultiData::SETTINGS_FILE_LIMIT, 'x') + "\n";
+    WriteBytes(File(), bytes);
+    const VDebugLogCapture log;
+    VFileConfig store(Path());
+    EXPECT_TRUE(store.Has(ERROR_MESSAGE_KEY));
+    EXPECT_FALSE(store.Has(L"WaySelection"));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+    store.SetString(L"WaySelection", L"short");
+    EXPECT_FALSE(store.SaveText());
+    EXPECT_EQ(ReadBytes(File()), bytes);
+}

@@ -8,6 +8,7 @@
 #include "live/control/commandthread.h"
 #include "live/coordserver/coordserver.h"
 #include "live/receiver/livereceiver.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
@@ -300,6 +301,22 @@ TEST_F(VLiveConfigTest, TheDatabaseIsTheActiveEntryOfTheList)
     // The database is not one of the settings of ".realtime".
     ASSERT_TRUE(config.Save());
     EXPECT_EQ(ReadBytes(File()).find("Database"), std::string::npos);
+}
+
+// Without a file named, the list is the one of the config folder.
+TEST_F(VLiveConfigTest, TheDatabaseListIsTheOneOfTheConfigFolder)
+{
+    const VFileName path(VProgramFolders::Instance().GetConfigFolder(), DATABASES_SETTINGS);
+    const std::filesystem::path file = ToFsPath(path.GetPath());
+    ASSERT_FALSE(std::filesystem::exists(file)) << "the test home holds a database list";
+    WriteBytes(file, "Database=Тестовая;;/data/test.fdb;/data/trips\n");
+    VLiveConfig config;
+    config.LoadDatabase();
+    std::filesystem::remove(file);
+    EXPECT_EQ(config.Database.value, L"Тестовая;;/data/test.fdb;/data/trips");
+    EXPECT_EQ(config.RegisteredDatabase->name, L"Тестовая");
+    EXPECT_EQ(config.RegisteredDatabase->databasePath, L"/data/test.fdb");
+    EXPECT_EQ(config.RegisteredDatabase->backupPeriodDays, 7);
 }
 
 // A list without an active entry and one whose active line does not parse give the empty record;
