@@ -168,8 +168,9 @@ bool VMultiData::ImportIni(const std::wstring& text)
     try
     {
         std::istringstream stream(bytes);
-        // The parser trims names and values by the stream's locale: the classic one takes the
-        // bytes of UTF-8 letters for no blanks, and a trailing CR of a CR LF line for one.
+        // The parser trims names and values by the stream's locale: the classic one keeps that
+        // to the ASCII blanks, the trailing CR of a CR LF line among them, whatever locale the
+        // program runs under.
         stream.imbue(std::locale::classic());
         boost::property_tree::read_ini(stream, tree);
     }
