@@ -5,6 +5,8 @@
 #include "baselib/text/strlib.h"
 
 #include <cerrno>
+#include <cstdio>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,37 +14,25 @@
 
 namespace {
 
-// Closes the descriptor it holds.
-class VFileDescriptor
-{
-public:
-    explicit VFileDescriptor(int fd) : fd(fd) {}
-    ~VFileDescriptor()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    VFileDescriptor(const VFileDescriptor&) = delete;
-    VFileDescriptor& operator=(const VFileDescriptor&) = delete;
-    int Get() const { return fd; }
-
-private:
-    int fd;
-};
-
 // The whole file into bytes; 0, ENOENT for a missing file, or the errno of the step that failed.
 int ReadFileBytes(const std::string& path, std::string& bytes)
 {
-    int opened = -1;
+    int fd = -1;
     // Without waiting on a pipe put in the file's place.
     do
-        opened = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    while (opened < 0 && errno == EINTR);
-    if (opened < 0)
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
         return errno;
-    const VFileDescriptor fd(opened);
+    const std::unique_ptr<FILE, int (*)(FILE*)> file(::fdopen(fd, "rb"), std::fclose);
+    if (!file)
+    {
+        const int error = errno;
+        ::close(fd);
+        return error;
+    }
     struct stat info {};
-    if (::fstat(fd.Get(), &info) != 0)
+    if (::fstat(fd, &info) != 0)
         return errno;
     if (S_ISDIR(info.st_mode))
         return EISDIR;
@@ -51,19 +41,13 @@ int ReadFileBytes(const std::string& path, std::string& bytes)
     // The size is only a first guess: the file may grow or shrink while it is read.
     bytes.reserve(static_cast<std::size_t>(info.st_size) + 1);
     char buffer[65536];
-    for (;;)
-    {
-        const ssize_t got = ::read(fd.Get(), buffer, sizeof(buffer));
-        if (got == 0)
-            return 0;
-        if (got < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
+    errno = 0;
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file.get())) != 0)
+        bytes.append(buffer, got);
+    if (std::ferror(file.get()))
+        return errno != 0 ? errno : EIO;
+    return 0;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "t6flib/fuzz/keytreefuzz.h"
 
 #include "baselib/text/strlib.h"
+#include "baselib/text/textfile.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <functional>
@@ -52,6 +53,18 @@ std::vector<VFuzzSeed> Seeds(const std::vector<std::pair<const char*, std::strin
 
 } // namespace
 
+VFuzzOutcome FuzzKeyTreeIni(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes = Bytes(data, size);
+    const std::wstring text = Utf8ToWString(bytes);
+    const std::wstring file = DecodeTextBytes(bytes);
+    return RunFuzzChecks("the INI import", [&](VFuzzOutcome& outcome) {
+        CheckImport(outcome, [&](VMultiData& store) { return store.ImportIni(text); }, L"ini", "text");
+        if (outcome.failure.empty())
+            CheckImport(outcome, [&](VMultiData& store) { return store.ImportIni(file); }, L"ini", "file");
+    });
+}
+
 VFuzzOutcome FuzzKeyTreeJson(const std::uint8_t* data, std::size_t size)
 {
     const std::wstring text = Utf8ToWString(Bytes(data, size));
@@ -71,6 +84,28 @@ VFuzzOutcome FuzzKeyTreeXml(const std::uint8_t* data, std::size_t size)
     });
 }
 
+std::vector<VFuzzSeed> MakeKeyTreeIniSeeds()
+{
+    // "Путь" in UTF-8 and in CP1251.
+    const std::string utf8 = "\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C";
+    const std::string cp1251 = "\xCF\xF3\xF2\xFC";
+    return Seeds({{"section-key.ini", "[s]\nk=v\n"},
+                  {"key-before-section.ini", "top = 1\n[s]\nk = v"},
+                  {"blanks.ini", "[s]\na =  \t \nb =  x \nc =\n"},
+                  {"byte-order-mark.ini", "\xEF\xBB\xBF[" + utf8 + "]\n" + utf8 + "=" + utf8},
+                  {"only-byte-order-mark.ini", "\xEF\xBB\xBF"},
+                  {"crlf.ini", "top=1\r\n[s]\r\nk = v \r\nj=\r\n"},
+                  {"comments-and-empty-section.ini", "; note\n# note\n[empty]\n[s]\nk=a=b ; c\n"},
+                  {"control-names.ini", "<errorMessage>=x\n<formatImported>=json\n[s]\n<errorMessage>=y"},
+                  {"typed-values.ini", "one=1\nyes=true\nn=12a\nx=x\n"},
+                  {"realtime-utf8.ini", "\xEF\xBB\xBF" "Database=" + utf8 + "\r\nPORT=12345\r\nPrintingExtra2330=1\r\n"},
+                  {"realtime-cp1251.ini", "Database=" + cp1251 + "\nPORT=12345\nPrintingExtra2330=1\n"},
+                  {"zero-byte.ini", std::string("a=") + cp1251 + '\0' + "\nb=2\n"},
+                  {"no-equals.ini", "[s]\nk\n"},
+                  {"unmatched-bracket.ini", "[s\nk=v"},
+                  {"duplicate-key.ini", "[s]\nk=1\nk=2"}});
+}
+
 std::vector<VFuzzSeed> MakeKeyTreeJsonSeeds()
 {
     return Seeds({{"route-of-two.json", "{\"common\": {\"route\": [{\"siteid\": \"17\"}, {\"siteid\": 18}]}}"},
@@ -83,6 +118,9 @@ std::vector<VFuzzSeed> MakeKeyTreeJsonSeeds()
                    "\"90001\", \"putnom\": \"1\", \"start_km\": 12, \"start_m\": 0, \"end_km\": 14, \"end_m\": 0, "
                    "\"start_type\": 1, \"end_type\": 0}}, \"lumora\": {\"ride\": 2, \"start\": 1, \"bindpk\": "
                    "[{\"button\": 0}, {\"button\": 3}], \"repway\": 2, \"Instr\": 0, \"zeroLiner\": 1}}"},
+                  {"control-names.json",
+                   "{\"<errorMessage>\": \"x\", \"<formatImported>\": \"xml\", \"a\": {\"<errorMessage>\": \"y\"}}"},
+                  {"typed-values.json", "{\"one\": \"1\", \"yes\": \"true\", \"n\": \"12a\", \"x\": \"x\"}"},
                   {"unclosed.json", "{\"a\": [1, 2"}});
 }
 
@@ -100,5 +138,6 @@ std::vector<VFuzzSeed> MakeKeyTreeXmlSeeds()
           "<startCOORD_M>350</startCOORD_M><startType>1</startType><kmChange>1</kmChange><rideType>0</rideType>"
           "<Inst_num>0</Inst_num><Zero_line>1</Zero_line><RegStart>1</RegStart><seansID>S</seansID>"
           "<seansFragID>F</seansFragID></registrationStart>"},
+         {"blanks.xml", "<a><b>   </b><c/><d> x </d></a>"},
          {"unclosed.xml", "<a><b>1</b>"}});
 }

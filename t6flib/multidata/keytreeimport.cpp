@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <sstream>
+#include <type_traits>
 
 namespace {
 
@@ -111,6 +112,38 @@ std::wstring LastXmlError(xmlParserCtxt* context)
     return Utf8ToWString("line " + std::to_string(error->line) + ": " + message);
 }
 
+enum VPropertyTreeReader
+{
+    INI_READER,
+    JSON_READER
+};
+
+// Parses the bytes by a reader of Boost.PropertyTree; false with the reader's own error text.
+template <VPropertyTreeReader reader>
+bool ParsePropertyTree(const std::string& bytes, ptree& tree, std::wstring& error)
+{
+    using namespace boost::property_tree;
+    using VError = std::conditional_t<reader == INI_READER, ini_parser_error, json_parser_error>;
+    try
+    {
+        std::istringstream stream(bytes);
+        // The INI reader trims names and values by the stream's locale: the classic one keeps that
+        // to the ASCII blanks, the trailing CR of a CR LF line among them, whatever locale the
+        // program runs under.
+        stream.imbue(std::locale::classic());
+        if constexpr (reader == INI_READER)
+            read_ini(stream, tree);
+        else
+            read_json(stream, tree);
+        return true;
+    }
+    catch (const VError& e)
+    {
+        error = CharToWString(e.what());
+        return false;
+    }
+}
+
 template <class T>
 bool ReadText(const VMultiData& store, const std::wstring& key, T* value, const T& defaultValue, T (*convert)(const std::wstring&))
 {
@@ -160,43 +193,26 @@ bool VMultiData::BeginKeyTree(const std::string& bytes, const wchar_t* format, s
 
 bool VMultiData::ImportIni(const std::wstring& text)
 {
-    std::string bytes = WStringToUtf8(text);
-    DropByteOrderMark(bytes);
-    if (!BeginKeyTree(bytes, L"ini", SETTINGS_FILE_LIMIT))
-        return false;
-    ptree tree;
-    try
-    {
-        std::istringstream stream(bytes);
-        // The parser trims names and values by the stream's locale: the classic one takes the
-        // bytes of UTF-8 letters for no blanks, and a trailing CR of a CR LF line for one.
-        stream.imbue(std::locale::classic());
-        boost::property_tree::read_ini(stream, tree);
-    }
-    catch (const boost::property_tree::ini_parser_error& error)
-    {
-        SetString(ERROR_KEY, CharToWString(error.what()));
-        return false;
-    }
-    AddKeyTree(std::string(), false, tree);
-    return true;
+    return ImportPropertyTree(text, L"ini", SETTINGS_FILE_LIMIT, ParsePropertyTree<INI_READER>);
 }
 
 bool VMultiData::ImportJson(const std::wstring& text)
 {
+    return ImportPropertyTree(text, L"json", KEY_TREE_LIMIT, ParsePropertyTree<JSON_READER>);
+}
+
+bool VMultiData::ImportPropertyTree(const std::wstring& text, const wchar_t* format, std::size_t limit,
+                                    VTreeParser parse)
+{
     std::string bytes = WStringToUtf8(text);
     DropByteOrderMark(bytes);
-    if (!BeginKeyTree(bytes, L"json", KEY_TREE_LIMIT))
+    if (!BeginKeyTree(bytes, format, limit))
         return false;
     ptree tree;
-    try
+    std::wstring error;
+    if (!parse(bytes, tree, error))
     {
-        std::istringstream stream(bytes);
-        boost::property_tree::read_json(stream, tree);
-    }
-    catch (const boost::property_tree::json_parser_error& error)
-    {
-        SetString(ERROR_KEY, CharToWString(error.what()));
+        SetString(ERROR_KEY, error);
         return false;
     }
     AddKeyTree(std::string(), false, tree);

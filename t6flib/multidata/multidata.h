@@ -171,6 +171,10 @@ public:
 private:
     // Empties the store, names the format and checks the size; false (with the message) when too big.
     bool BeginKeyTree(const std::string& bytes, const wchar_t* format, std::size_t limit);
+    // The text parsed by one of Boost.PropertyTree's readers (false with its error text), then
+    // flattened as the readers above say.
+    using VTreeParser = bool (*)(const std::string& bytes, boost::property_tree::ptree& tree, std::wstring& error);
+    bool ImportPropertyTree(const std::wstring& text, const wchar_t* format, std::size_t limit, VTreeParser parse);
     bool ImportXmlText(std::string bytes, const char* forcedEncoding);
     std::uint64_t DefinedCount() const;
     bool HasDefined() const;

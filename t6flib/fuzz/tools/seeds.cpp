@@ -7,5 +7,5 @@ int main(int argc, char** argv)
     return WriteSeedCorpus(argc, argv,
                            {{"tripfile", MakeTripFileSeeds}, {"tripfilesave", MakeTripFileSeeds},
                             {"multidata", MakeMultiDataSeeds}, {"keytreejson", MakeKeyTreeJsonSeeds},
-                            {"keytreexml", MakeKeyTreeXmlSeeds}});
+                            {"keytreexml", MakeKeyTreeXmlSeeds}, {"keytreeini", MakeKeyTreeIniSeeds}});
 }

@@ -84,5 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VFuzzTarget{"keytreejson", FuzzKeyTreeJson, MakeKeyTreeJsonSeeds, {"parsed", "refused"},
                                   {"keytreejson"}},
                       VFuzzTarget{"keytreexml", FuzzKeyTreeXml, MakeKeyTreeXmlSeeds, {"parsed", "refused"},
-                                  {"keytreexml"}}),
+                                  {"keytreexml"}},
+                      VFuzzTarget{"keytreeini", FuzzKeyTreeIni, MakeKeyTreeIniSeeds, {"parsed", "refused"},
+                                  {"keytreeini"}}),
     [](const ::testing::TestParamInfo<VFuzzTarget>& info) { return info.param.name; });

@@ -1,9 +1,14 @@
+#include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
+#include "baselib/text/textfile.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <variant>
@@ -184,6 +189,45 @@ TEST(KeyTreeImportIni, NamesTheErrorOfTheText)
         EXPECT_FALSE(store.ImportIni(c.text));
         EXPECT_EQ(store.GetString(L"<errorMessage>", L""), c.error);
     }
+}
+
+// A settings file as the program and older ones wrote it reads the same in every form.
+TEST(KeyTreeImportIni, ReadsASettingsFileTheSameInEveryForm)
+{
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("keytree_settings_" + std::to_string(::getpid()) + ".ini");
+    // "Путь" in UTF-8 and in CP1251.
+    const std::string utf8 = "\xD0\x9F\xD1\x83\xD1\x82\xD1\x8C";
+    const std::string cp1251 = "\xCF\xF3\xF2\xFC";
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"utf8 lf", "Database=" + utf8 + "\nPORT = 12345\n[s]\nk=v\n"},
+        {"utf8 crlf", "Database=" + utf8 + "\r\nPORT = 12345\r\n[s]\r\nk=v\r\n"},
+        {"utf8 bom lf", "\xEF\xBB\xBF" "Database=" + utf8 + "\nPORT = 12345\n[s]\nk=v\n"},
+        {"utf8 bom crlf", "\xEF\xBB\xBF" "Database=" + utf8 + "\r\nPORT = 12345\r\n[s]\r\nk=v\r\n"},
+        {"cp1251 lf", "Database=" + cp1251 + "\nPORT = 12345\n[s]\nk=v\n"},
+        {"cp1251 crlf", "Database=" + cp1251 + "\r\nPORT = 12345\r\n[s]\r\nk=v\r\n"},
+    };
+    const VEntries expected = {{L"Database", L"Путь"}, {L"PORT", L"12345"}, {L"s/k", L"v"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, c.bytes);
+        VMultiData store;
+        ASSERT_TRUE(store.ImportIni(ReadTextFile(FromFsPath(file)))) << store.GetString(L"<errorMessage>", L"");
+        EXPECT_EQ(store.GetCount(), 4u);
+        EXPECT_EQ(EntriesOf(store, {L"Database", L"PORT", L"s/k"}), expected);
+    }
+    // A zero byte no longer cuts the file: the keys after it are read.
+    WriteBytes(file, std::string("a=") + cp1251 + '\0' + "x\r\nb=2\r\n");
+    VMultiData store;
+    ASSERT_TRUE(store.ImportIni(ReadTextFile(FromFsPath(file)))) << store.GetString(L"<errorMessage>", L"");
+    EXPECT_EQ(store.GetString(L"a", L""), std::wstring(L"Путь\0x", 6));
+    EXPECT_EQ(store.GetString(L"b", L""), L"2");
+    std::filesystem::remove(file);
 }
 
 TEST(KeyTreeImportXml, RefusesADocumentTypeWithoutReadingItsEntities)
