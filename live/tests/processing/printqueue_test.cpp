@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/pythonpeer.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "calclib/tests/fixtures/uninitialised.h"
@@ -18,14 +19,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <future>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -326,6 +330,128 @@ TEST_F(PrintQueueTest, ASilentPrinterNeverHoldsTheRideThread)
     }
     EXPECT_EQ(Errors(), std::vector<std::wstring>(1 + VPrintQueue::MAX_WAITING_PAGES + extra, PRINT_ERROR));
     EXPECT_EQ(printer.ConnectionCount(), 1u);
+}
+
+namespace {
+
+// The printing system played by a script: one printer, the default destination or none.
+class PrintingSystemTest : public PrintQueueTest
+{
+protected:
+    // A printing system in place of any before.
+    void Start(const std::string& mode)
+    {
+        server.reset();
+        printer.reset();
+        printer = std::make_unique<VPythonPeer>(
+            std::vector<std::string>{SLEDIX_SOURCE_DIR "/live/tests/processing/ippprinter.py", folder.string(), mode},
+            "printing system");
+        server = std::make_unique<VScopedCupsServer>(LocalServer(printer->GetPort()));
+    }
+
+    // The requests the printing system was sent, each its operation's name and its attributes.
+    struct VRequest
+    {
+        std::string operation;
+        std::map<std::string, std::string> attributes;
+    };
+    std::vector<VRequest> Requests() const
+    {
+        std::vector<VRequest> requests;
+        std::ifstream lines(folder / "requests.txt");
+        for (std::string line; std::getline(lines, line);)
+        {
+            std::istringstream fields(line);
+            VRequest request;
+            std::getline(fields, request.operation, '\t');
+            for (std::string field; std::getline(fields, field, '\t');)
+            {
+                const std::size_t equals = field.find('=');
+                request.attributes[field.substr(0, equals)] = field.substr(equals + 1);
+            }
+            requests.push_back(request);
+        }
+        return requests;
+    }
+    std::vector<VRequest> RequestsOf(const std::string& operation) const
+    {
+        std::vector<VRequest> found;
+        for (const VRequest& request : Requests())
+            if (request.operation == operation)
+                found.push_back(request);
+        return found;
+    }
+
+    std::unique_ptr<VPythonPeer> printer;
+    std::unique_ptr<VScopedCupsServer> server;
+};
+
+} // namespace
+
+// Each page is a job of its own on the default destination, named after the queue, its document
+// the landscape A4 PDF page.
+TEST_F(PrintingSystemTest, EachPageIsAJobOnTheDefaultDestination)
+{
+    Start("default");
+    VScopedDetectOption colour(L"FORCE_GREYSCALE_PRINTING", L"Нет");
+    const std::vector<std::uint32_t> colours = {RED, BLUE};
+    {
+        VPrintQueue queue(JOB_NAME);
+        for (const std::uint32_t rgb : colours)
+            queue.Put(PlainPage(rgb));
+    }
+    EXPECT_TRUE(Errors().empty());
+    const auto jobs = RequestsOf("Create-Job");
+    const auto documents = RequestsOf("Send-Document");
+    ASSERT_EQ(jobs.size(), colours.size());
+    ASSERT_EQ(documents.size(), colours.size());
+    for (std::size_t i = 0; i < colours.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(jobs[i].attributes.at("job-name"), WStringToUtf8(JOB_NAME));
+        const std::string uri = "ipp://" + LocalServer(printer->GetPort()) + "/printers/tape";
+        EXPECT_EQ(jobs[i].attributes.at("printer-uri"), uri);
+        EXPECT_EQ(documents[i].attributes.at("printer-uri"), uri);
+        // The job the printing system made (the script numbers every job 7).
+        EXPECT_EQ(documents[i].attributes.at("job-id"), "00000007");
+        EXPECT_EQ(documents[i].attributes.at("document-name"), WStringToUtf8(JOB_NAME));
+        EXPECT_EQ(documents[i].attributes.at("document-format"), "application/pdf");
+        EXPECT_EQ(documents[i].attributes.at("last-document"), "01");
+        const std::filesystem::path pdf = folder / ("document-" + std::to_string(i + 1) + ".pdf");
+        ASSERT_TRUE(std::filesystem::exists(pdf));
+        EXPECT_EQ(ReadPdfInfo(pdf)["Page size"], "841.89 x 595.276 pts (A4)");
+        EXPECT_TRUE(Near(RasterisePdfPage(pdf, 1, 30, 21).At(15, 10), colours[i]));
+    }
+}
+
+// The printing system answers but has no default destination, or refuses the job: one "Ошибка
+// печати" a page, and no document is sent.
+TEST_F(PrintingSystemTest, APageThePrintingSystemDoesNotTakeGivesOnePrintError)
+{
+    const struct
+    {
+        const char* mode;
+        std::size_t jobs;
+    } cases[] = {{"nodefault", 0}, {"refuse", 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.mode);
+        std::filesystem::remove(folder / "requests.txt");
+        Start(c.mode);
+        const std::size_t before = Errors().size();
+        {
+            VPrintQueue queue(JOB_NAME);
+            for (std::size_t page = 1; page <= 3; ++page)
+            {
+                queue.Put(PlainPage(RED));
+                ASSERT_TRUE(WaitForErrors(before + page));
+            }
+        }
+        EXPECT_EQ(Errors(), std::vector<std::wstring>(before + 3, PRINT_ERROR));
+        EXPECT_EQ(RequestsOf("CUPS-Get-Default").size(), 3u);
+        EXPECT_EQ(RequestsOf("Create-Job").size(), c.jobs);
+        EXPECT_TRUE(RequestsOf("Send-Document").empty());
+    }
 }
 
 namespace {
