@@ -100,6 +100,7 @@ const std::vector<VKeyRow>& Keys()
             VKey<Text>{L"ControlAddress", &C::ControlAddress, Utf8ToWString(control.address)},
             VKey<int>{L"ControlPort", &C::ControlPort, ride.controlPort},
             VKey<Text>{L"ControlSenders", &C::ControlSenders, Text()},
+            VKey<Text>{L"PrintFolder", &C::PrintFolder, Text()},
         };
     }();
     return keys;

@@ -134,6 +134,8 @@ struct VLiveConfig
     VSetting<std::wstring> ControlAddress;
     VSetting<int> ControlPort;
     VSetting<std::wstring> ControlSenders;
+    // A folder that takes the printed tape pages as PDF files in place of the printer (none: print).
+    VSetting<std::wstring> PrintFolder;
 
     std::shared_ptr<VFileConfig> store;
     // The active line of the database list, read by LoadDatabase; never written to ".realtime".

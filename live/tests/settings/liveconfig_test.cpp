@@ -60,6 +60,7 @@ const std::string DEFAULT_FILE = BOM +
                                  "MCHFilePath=\r\n"
                                  "Maximized=1\r\n"
                                  "PacketFormat=0\r\n"
+                                 "PrintFolder=\r\n"
                                  "PrintingExtra=0\r\n"
                                  "PrintingExtra2330=0\r\n"
                                  "PrintingGeometry=0\r\n"
