@@ -342,8 +342,9 @@ bool VRideRun::Pass()
     }
     if (control.saveNotices.Get())
     {
-        notices->Flush();
+        // Cleared first: a request made during the flush asks for the next one.
         control.saveNotices.Reset();
+        notices->Flush();
     }
     control.receiverLink.Set(receiver.GetLinkState());
     control.queueLength.Set(static_cast<int>(collector->GetInputSize()));
