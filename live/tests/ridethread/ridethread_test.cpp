@@ -306,15 +306,34 @@ class LiveRideFragmentTest : public LiveRideThreadTest
 {
 protected:
     // Starts a ride over the route with the frames of the fixture way at 2000 frames a second.
-    void Start(std::vector<VLiveRouteFragment> route)
+    void Start(std::vector<VLiveRouteFragment> route) { Start(Ride(std::move(route)), Frames(5300)); }
+    // Starts the ride with the frames at 2000 frames a second.
+    void Start(std::shared_ptr<VLiveRideDescr> ride, const std::vector<VInmFrame>& frames)
     {
-        const std::vector<VInmFrame> frames = Frames(5300);
         computer = std::make_unique<VMeasuringComputer>(
             std::vector<VMeasuringScript>{Held(frames, 2000)});
         control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer->GetPort()), settings);
         mark = LogMark();
-        ASSERT_TRUE(control->StartRide(Ride(std::move(route))));
+        ASSERT_TRUE(control->StartRide(std::move(ride)));
         ASSERT_TRUE(WaitForFrames(400));
+    }
+    // The ride's control form with the broadcasts going to a listener of the test.
+    std::shared_ptr<VLiveRideDescr> ControlledRide(const std::wstring& form, const VUdpListener& listener)
+    {
+        settings.broadcastAddress = listener.GetAddress();
+        settings.broadcastPort = listener.GetPort();
+        std::shared_ptr<VLiveRideDescr> ride = Ride({FixtureFragment(aprinfo)});
+        ride->controlForm = form;
+        return ride;
+    }
+    // The fragment identifiers the processing ride was given, in order.
+    std::vector<std::wstring> FragmentIds()
+    {
+        std::vector<std::wstring> ids;
+        for (const std::wstring& call : record.Calls())
+            if (call.starts_with(L"RewriteIds "))
+                ids.push_back(call.substr(call.find(L'/') + 1));
+        return ids;
     }
     // Waits for the frames to go on after a step, then stops the ride.
     void Finish()
@@ -363,10 +382,7 @@ TEST_F(LiveRideFragmentTest, ARestartOnAOneFragmentRouteGoesOnOverACopyWithANewF
                             [](const std::wstring& call) { return call.starts_with(L"RewriteIds "); }),
               2);
     // Even when the restart comes within the second of the fragment's first frame.
-    std::vector<std::wstring> fragmentIds;
-    for (const std::wstring& call : record.calls)
-        if (call.starts_with(L"RewriteIds "))
-            fragmentIds.push_back(call.substr(call.find(L'/') + 1));
+    const std::vector<std::wstring> fragmentIds = FragmentIds();
     ASSERT_EQ(fragmentIds.size(), 2u);
     EXPECT_NE(fragmentIds[0], fragmentIds[1]);
     EXPECT_TRUE(Continuous(record.frames));
@@ -644,9 +660,20 @@ TEST_F(LiveRideFragmentTest, APauseHoldsTheFramesAndAStopDuringItEndsTheRide)
 TEST_F(LiveRideFragmentTest, TheSideWayFlagIsLoggedWhereItStartsAndEnds)
 {
     Start({FixtureFragment(aprinfo)});
+    // The receiver marks the frames it receives; those queued before are processed unmarked.
+    const auto lastMarked = [&](std::uint8_t flag) {
+        return WaitUntil(
+            [&] {
+                std::lock_guard lock(record.mutex);
+                return record.frames.back().onCrossover == flag;
+            },
+            std::chrono::seconds(20));
+    };
     SetSidewayFlag(1);
+    EXPECT_TRUE(lastMarked(1));
     EXPECT_TRUE(WaitForFrames(record.FrameCount() + 200));
     SetSidewayFlag(0);
+    EXPECT_TRUE(lastMarked(0));
     Finish();
     const std::size_t start = LineOf(lines, L"RideControl: Начало бокового пути в точке ");
     const std::size_t end = LineOf(lines, L"RideControl: Конец бокового пути в точке ", start);
@@ -819,25 +846,13 @@ TEST_F(LiveRideFragmentTest, AnOptionChangedDuringARideHoldsFromTheNextFragment)
 TEST_F(LiveRideFragmentTest, AJsonRideAnnouncesEachFragmentWithItsIdentifier)
 {
     VUdpListener listener("127.255.255.255");
-    settings.broadcastAddress = listener.GetAddress();
-    settings.broadcastPort = listener.GetPort();
-    const std::vector<VInmFrame> frames = Frames(5300);
-    computer = std::make_unique<VMeasuringComputer>(std::vector<VMeasuringScript>{Held(frames, 2000)});
-    control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer->GetPort()), settings);
-    std::shared_ptr<VLiveRideDescr> ride = Ride({FixtureFragment(aprinfo)});
-    ride->controlForm = L"json";
-    mark = LogMark();
-    ASSERT_TRUE(control->StartRide(ride));
-    ASSERT_TRUE(WaitForFrames(400));
+    Start(ControlledRide(L"json", listener), Frames(5300));
     control->actNow.Set();
     ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
     Finish();
     const std::vector<std::string> texts = Distinct(listener.ReceiveSeveral(6, std::chrono::seconds(10)));
     ASSERT_EQ(texts.size(), 2u);
-    std::vector<std::wstring> fragmentIds;
-    for (const std::wstring& call : record.calls)
-        if (call.starts_with(L"RewriteIds "))
-            fragmentIds.push_back(call.substr(call.find(L'/') + 1));
+    const std::vector<std::wstring> fragmentIds = FragmentIds();
     ASSERT_EQ(fragmentIds.size(), 2u);
     for (std::size_t i = 0; i < texts.size(); ++i)
     {
@@ -859,16 +874,7 @@ TEST_F(LiveRideFragmentTest, AJsonRideAnnouncesEachFragmentWithItsIdentifier)
 TEST_F(LiveRideFragmentTest, AnXmlRideSendsTheRegistrationAtTheStartAndAtEachChange)
 {
     VUdpListener listener("127.255.255.255");
-    settings.broadcastAddress = listener.GetAddress();
-    settings.broadcastPort = listener.GetPort();
-    const std::vector<VInmFrame> frames = Frames(5300);
-    computer = std::make_unique<VMeasuringComputer>(std::vector<VMeasuringScript>{Held(frames, 2000)});
-    control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer->GetPort()), settings);
-    std::shared_ptr<VLiveRideDescr> ride = Ride({FixtureFragment(aprinfo)});
-    ride->controlForm = L"xml";
-    mark = LogMark();
-    ASSERT_TRUE(control->StartRide(ride));
-    ASSERT_TRUE(WaitForFrames(400));
+    Start(ControlledRide(L"xml", listener), Frames(5300));
     const std::vector<std::string> first = Distinct(listener.ReceiveSeveral(3, std::chrono::seconds(10)));
     control->actNow.Set();
     ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
@@ -929,10 +935,7 @@ TEST_F(LiveRideFragmentTest, ACoordinateClientPollingDuringTheRideFollowsTheFram
     // The DPP counter at 20 pulses a metre.
     const std::vector<VInmFrame> frames = WithField<std::uint32_t>(
         Frames(5300), VInmFrame::DPP_OFFSET, [](std::size_t i) { return std::uint32_t(1000 + 5 * i); });
-    computer = std::make_unique<VMeasuringComputer>(std::vector<VMeasuringScript>{Held(frames, 2000)});
-    control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer->GetPort()), settings);
-    ASSERT_TRUE(control->StartRide(Ride({FixtureFragment(aprinfo)})));
-    ASSERT_TRUE(WaitForFrames(400));
+    Start(Ride({FixtureFragment(aprinfo)}), frames);
     VCoordClient client(server.GetPort());
     // (DPP, coordinate) of the "now" answers.
     std::vector<std::pair<std::uint32_t, double>> now;
