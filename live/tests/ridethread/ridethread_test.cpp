@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <iostream>
 
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <filesystem>
@@ -657,32 +658,56 @@ TEST_F(LiveRideFragmentTest, APauseHoldsTheFramesAndAStopDuringItEndsTheRide)
     EXPECT_TRUE(Logged(L"RideControl: Завершение расшифровки"));
 }
 
-TEST_F(LiveRideFragmentTest, TheSideWayFlagIsLoggedWhereItStartsAndEnds)
+TEST_F(LiveRideThreadTest, TheSideWayFlagIsLoggedWhereItStartsAndEnds)
 {
-    Start({FixtureFragment(aprinfo)});
-    // The receiver marks the frames it receives; those queued before are processed unmarked.
-    const auto lastMarked = [&](std::uint8_t flag) {
-        return WaitUntil(
-            [&] {
-                std::lock_guard lock(record.mutex);
-                return record.frames.back().onCrossover == flag;
-            },
-            std::chrono::seconds(20));
-    };
+    // The receiver marks the frames as it receives them. The measuring computer sends three
+    // parts over three connections, each closed when the test lets it; the flag is set for the
+    // second part only, once the first was received whole.
+    const std::vector<VInmFrame> frames = Frames(1250);
+    std::array<std::atomic<bool>, 2> release{};
+    std::vector<VMeasuringScript> scripts;
+    for (std::size_t part = 0; part < 3; ++part)
+    {
+        VMeasuringScript script = Held(std::vector<VInmFrame>(frames.begin() + std::ptrdiff_t(part * 2000),
+                                                              frames.begin() + std::ptrdiff_t(std::min<std::size_t>(frames.size(), (part + 1) * 2000))));
+        if (part < 2)
+        {
+            script.end = VMeasuringScript::CLOSE;
+            script.endWhen = [&release, part] { return release[part].load(); };
+        }
+        scripts.push_back(script);
+    }
+    VMeasuringComputer computer(scripts);
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    const std::size_t mark = LogMark();
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    // The collector holds 50 m (200 frames) back: 1800 processed, 2000 received.
+    ASSERT_TRUE(WaitForFrames(1800));
     SetSidewayFlag(1);
-    EXPECT_TRUE(lastMarked(1));
-    EXPECT_TRUE(WaitForFrames(record.FrameCount() + 200));
+    release[0] = true;
+    ASSERT_TRUE(WaitForFrames(3800));
     SetSidewayFlag(0);
-    EXPECT_TRUE(lastMarked(0));
-    Finish();
+    release[1] = true;
+    ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    ASSERT_EQ(record.frames.size(), frames.size());
+    // The parts' frames as marked, give or take the few the collector's hold-back may leave.
+    std::vector<std::size_t> marked;
+    for (std::size_t i = 0; i < record.frames.size(); ++i)
+        if (record.frames[i].onCrossover)
+            marked.push_back(i);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_NEAR(double(marked.front()), 2000, 10);
+    EXPECT_NEAR(double(marked.back()), 3999, 10);
+    EXPECT_EQ(marked.back() - marked.front() + 1, marked.size());
+
+    const std::vector<std::wstring> lines = LogTextsSince(mark);
     const std::size_t start = LineOf(lines, L"RideControl: Начало бокового пути в точке ");
     const std::size_t end = LineOf(lines, L"RideControl: Конец бокового пути в точке ", start);
     EXPECT_LT(end, lines.size());
     EXPECT_EQ(LineOf(lines, L"RideControl: Начало бокового пути", start + 1), lines.size());
-    std::size_t onSideway = 0;
-    for (const VLiveParameter& frame : record.frames)
-        onSideway += frame.onCrossover;
-    EXPECT_GE(onSideway, 200u);
 }
 
 TEST_F(LiveRideThreadTest, OnlyACameraCoordinateFallBeyond45000RestartsTheRegistration)
@@ -1017,4 +1042,17 @@ TEST_F(LiveRideThreadTest, GpsPointsReachTheMapInBatchesOfTen)
     EXPECT_FLOAT_EQ(float(first.longitude), 0.5f);
     EXPECT_TRUE(control.GetGpsPoint(record.frames[1990].coord).hasLatitude);
     EXPECT_FALSE(control.GetGpsPoint(record.frames.back().coord).hasLatitude);
+}
+
+TEST_F(LiveRideFragmentTest, ANewFragmentTakesItsOptionCopiesUnderTheReloadLock)
+{
+    Start({FixtureFragment(aprinfo)});
+    {
+        // A reload in progress: the restart waits for it before it builds the next chain.
+        const std::lock_guard lock(ProcessOptionSetsMutex());
+        control->actNow.Set();
+        EXPECT_FALSE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::milliseconds(300)));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    Finish();
 }
