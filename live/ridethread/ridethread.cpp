@@ -481,6 +481,7 @@ void VRideRun::Step(VLiveParameter& f)
         settings = control.GetSettings();
     }
     RouteTests();
+    analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
     control.kmDirection.Set(current.moveDirection * ride->kmDirection);
     control.moveDirection.Set(current.moveDirection);
     control.currentValues.Update([&](VLiveCurrentValues& values) { values.Fill(current); });
@@ -503,6 +504,7 @@ void VRideRun::Step(VLiveParameter& f)
     CollectRideMessages();
     FlushMessages();
     ChangeTests(current);
+    analyser.KeepFrame();
     previousCamera = current.raCoord;
 }
 

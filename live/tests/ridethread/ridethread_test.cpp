@@ -1056,3 +1056,34 @@ TEST_F(LiveRideFragmentTest, ANewFragmentTakesItsOptionCopiesUnderTheReloadLock)
     EXPECT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
     Finish();
 }
+
+TEST_F(LiveRideThreadTest, TheRideReportsItsMarksAndTheSwitchMarksOnlyWhenAsked)
+{
+    // A left switch point (0x01) at frame 400 and a km post (0x40) at frame 800 of the low mark byte.
+    const std::vector<VInmFrame> frames = WithField<std::uint8_t>(Frames(1000), VInmFrame::MARK_LOW_OFFSET, [](std::size_t i) {
+        return std::uint8_t(i == 400 ? 0x01 : i == 800 ? 0x40 : 0);
+    });
+    for (const bool indicate : {true, false})
+    {
+        SCOPED_TRACE(indicate);
+        record.frames.clear();
+        settings.indicateOptSwitches = indicate;
+        VMeasuringComputer computer({Held(frames)});
+        VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+        ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+        ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+        control.StopRide();
+        std::vector<std::wstring> marks;
+        std::size_t directions = 0;
+        for (const VLiveMessageData& message : control.TakeMessages())
+        {
+            if (message.kind == VLiveMessageData::KIND_OPERATOR_MARK)
+                marks.push_back(message.text);
+            directions += message.kind == VLiveMessageData::KIND_APRINFO_EVENT && message.text.starts_with(L"Направление: ");
+        }
+        const std::vector<std::wstring> expected =
+            indicate ? std::vector<std::wstring>{L"Стрелка левая (остряк)", L"Км. столб"} : std::vector<std::wstring>{L"Км. столб"};
+        EXPECT_EQ(marks, expected);
+        EXPECT_EQ(directions, 1u);
+    }
+}
