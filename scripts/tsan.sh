@@ -25,7 +25,7 @@ echo "tsan: the recalculation chain on worker threads of calclib_tests, the link
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"
-(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*')
+(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*:LiveRideChangeTest.*')
 echo "tsan: the print queue's thread beside the ride thread that puts the pages (livelib_tests)"
 (cd "$build/live" && ./livelib_tests --gtest_filter='PrintQueueTest.*:PrintingSystemTest.*:PrintedTapesTest.*')
 echo "tsan: no reports, every test passed"

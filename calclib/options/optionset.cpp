@@ -44,3 +44,9 @@ void VOptionSet::RegisterOptions(const std::vector<VOptionRow>& rows)
         AddOption(option);
     }
 }
+
+std::mutex& ProcessOptionSetsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}

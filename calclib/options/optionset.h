@@ -3,6 +3,7 @@
 #include "calclib/options/optionrow.h"
 #include "calclib/options/options.h"
 
+#include <mutex>
 #include <string>
 
 // What the four option sets share: the registry filled from a registration table, the loaded
@@ -33,3 +34,8 @@ private:
     bool loaded = false;
     bool saveOnDestroy = true;
 };
+
+// The lock of the process-wide option sets as a whole: a reload holds it while it replaces their
+// values and a run while it copies them, so that a run's copies are of one load, never half of
+// one and half of the next.
+std::mutex& ProcessOptionSetsMutex();

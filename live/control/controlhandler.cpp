@@ -6,6 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/options/optionset.h"
 #include "dblib/connection/database.h"
 #include "live/control/controlreaders.h"
 #include "live/ride/controlrequest.h"
@@ -15,6 +16,7 @@
 #include "t6flib/multidata/multidata.h"
 
 #include <exception>
+#include <mutex>
 
 namespace {
 
@@ -88,6 +90,7 @@ void RedirectRide(VControlMessageHost& host, VLiveRideDescr& ride)
 // is never written here.
 void TakeMessageOptions(VDetectOptions& target, const VDetectOptions& read)
 {
+    const std::lock_guard lock(ProcessOptionSetsMutex());
     for (const wchar_t* key : {L"INSTRUCTION", L"PASSPORT"})
         target.GetOption(key).SetValue(read.GetOption(key).GetValue());
 }

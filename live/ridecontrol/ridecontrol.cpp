@@ -1,7 +1,12 @@
 #include "live/ridecontrol/ridecontrol.h"
 
 #include "baselib/log/log.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "t6flib/files/filename.h"
 
 #include <array>
 
@@ -125,4 +130,17 @@ std::wstring VLiveRideControl::GetStateName(int stateNumber)
     if (stateNumber < 0 || stateNumber >= static_cast<int>(names.size()))
         return {};
     return names[stateNumber];
+}
+
+bool VLiveRideControl::WriteAprinfoPage(const std::wstring& folder, const std::wstring& name, const VAprinfo& aprinfo)
+{
+    return aprinfo.GetHtmlReport(true, false).SaveToFile(VFileName(folder, name + L"_aprinfo.html").GetPath());
+}
+
+bool VLiveRideControl::WriteAprinfoLogs(const std::wstring& folder, const std::wstring& name, const VAprinfo& aprinfo)
+{
+    if (aprinfo.message.empty())
+        return true;
+    return WriteFileAtomically(ToNativePath(VFileName(folder, name + L"_aprinfo_warning.log").GetPath()),
+                               WStringToCp1251(aprinfo.message));
 }

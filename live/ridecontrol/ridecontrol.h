@@ -91,6 +91,13 @@ public:
     void SetSettings(const VLiveRideSettings& value) { settings.Set(value); }
     const std::wstring& GetSpoolerFolder() const { return spoolerFolder; }
 
+    // The HTML report of a fragment's a-priori information, "<name>_aprinfo.html" in the
+    // fragment's folder; whether it was written.
+    static bool WriteAprinfoPage(const std::wstring& folder, const std::wstring& name, const VAprinfo& aprinfo);
+    // The loading message of a fragment's a-priori information, "<name>_aprinfo_warning.log" in
+    // CP1251; true when written, and when the loading said nothing.
+    static bool WriteAprinfoLogs(const std::wstring& folder, const std::wstring& name, const VAprinfo& aprinfo);
+
     // The state's name; empty for a number that is no state.
     static std::wstring GetStateName(int state);
 

@@ -46,6 +46,9 @@ struct VLiveRideSettings
     bool startedByControl = false;
     // ControlMessages: the outside ride-control system may start, redirect and stop rides.
     bool controlMessages = false;
+    // IndicateOptSwitches: the switch and joint-bar marks of the optical sensors are reported
+    // with the ride's other marks.
+    bool indicateOptSwitches = true;
 
     // The UDP port of the receivers' coordinate packets.
     std::uint16_t receiverPort = 15998;

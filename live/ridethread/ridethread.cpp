@@ -7,7 +7,9 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/runinstances.h"
 #include "calclib/dataset/framerecords.h"
+#include "calclib/options/optionset.h"
 #include "calclib/pipeline/positionanalyser.h"
+#include "calclib/reports/notificationwriter.h"
 #include "calclib/reports/processinglogs.h"
 #include "live/binder/coordbinder.h"
 #include "live/binder/measurecollector.h"
@@ -15,8 +17,10 @@
 #include "live/broadcast/statusmessage.h"
 #include "live/broadcast/udpsender.h"
 #include "live/coordserver/coordserver.h"
+#include "live/processing/jointbarimages.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/ridethread/broadcastqueue.h"
+#include "live/ridethread/fragmentids.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
@@ -27,6 +31,7 @@
 #include <cmath>
 #include <ctime>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -41,6 +46,16 @@ constexpr std::uint32_t CAMERA_RESET_FALL = 45000;
 constexpr std::size_t GPS_BATCH = 10;
 // The collector's input is taken frame by frame only below this many frames.
 constexpr std::size_t POLL_BACKLOG = 100;
+
+// The keys whose values differ between two copies of one option set, in registration order.
+std::wstring ChangedKeys(const VOptions& before, const VOptions& after)
+{
+    std::wstring keys;
+    for (std::size_t i = 0; i < before.GetCount() && i < after.GetCount(); ++i)
+        if (before.GetAt(i).GetValue() != after.GetAt(i).GetValue())
+            keys += (keys.empty() ? L"" : L", ") + before.GetAt(i).GetKey();
+    return keys;
+}
 
 std::wstring FormatWayPoint(const VWayCoord& coord)
 {
@@ -68,6 +83,11 @@ private:
     // The common start of fragment index; the ride's copies of the options and its situation
     // are taken anew for it.
     void StartFragment();
+    // The ride's copies of the process's option sets, taken under the reload's lock; a change
+    // since the last copies is logged.
+    void TakeOptionCopies();
+    // The fragment's a-priori report and loading warnings in its folder.
+    void WriteAprinfo();
     // The fragment continues at the current way coordinate.
     void ContinueCoordinate(const VLiveParameter& frame);
     void Closing();
@@ -91,6 +111,8 @@ private:
     VLiveReceiverASIO receiver;
     std::shared_ptr<VLiveRideDescr> ride;
     std::unique_ptr<VLiveRide> processing;
+    // The notices of the ride's restricting oversteps, over all its fragments.
+    std::optional<VNotificationWriter> notices;
     VPositionAnalyser analyser;
     std::deque<VLiveMessageData> ownMessages;
     VUdpSender sender;
@@ -104,7 +126,10 @@ private:
     std::wstring fragmentFolder;
     std::wstring fragmentName;
     std::wstring tripFile;
+    // The joint-bar image server, taken once at the start.
+    std::wstring imageServer;
     VHostInfo ids;
+    VFragmentIdentifiers fragmentIds;
     // Per address: whether its last send failed, so that a failure is logged once per change.
     std::vector<bool> sendFailed;
 
@@ -142,8 +167,10 @@ void VRideRun::SetUp()
         throw std::runtime_error("поездка без маршрута");
     // The thread's own copy: its route list changes with the exits.
     ride = std::make_shared<VLiveRideDescr>(*given);
-    run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    TakeOptionCopies();
+    notices.emplace(ride->stamp);
     processing = links.makeRide(control.GetSpoolerFolder(), ride->inmFile.file.GetPath());
+    imageServer = GetRaImageServerAddress();
     control.receiverLink.Set(0);
     if (!receiver.StartReceiving(*ride, links.receiver))
         control.finished.Set();
@@ -222,7 +249,9 @@ void VRideRun::SetUp()
     fragmentFolder = processing->GetFragmentFolder();
     fragmentName = processing->GetFragmentBaseName(0);
     receiver.SetDumpFolder(fragmentFolder);
+    notices->SetTrip(fragmentFolder, fragmentName, aprinfo);
     ownMessages.push_back(VLiveMessageData::MakeRideFolder(fragmentFolder));
+    WriteAprinfo();
     if (!ride->controlForm.empty())
     {
         tripFile = MakeResultFilePrefix(run->GetDetectOptions(), aprinfo, processing->GetFragmentStartTime(0));
@@ -312,7 +341,11 @@ bool VRideRun::Pass()
             server->rideDirection.Set(direction);
     }
     if (control.saveNotices.Get())
+    {
+        // Cleared first: a request made during the flush asks for the next one.
         control.saveNotices.Reset();
+        notices->Flush();
+    }
     control.receiverLink.Set(receiver.GetLinkState());
     control.queueLength.Set(static_cast<int>(collector->GetInputSize()));
     if (stopping && collector->GetInputSize() == 0 && collector->Empty() && binder->Empty())
@@ -338,6 +371,7 @@ void VRideRun::HandOn()
         if (stamp.DiffersToMinute(ride->stamp))
         {
             ride->stamp = stamp;
+            notices->SetDate(stamp);
             ownMessages.push_back(VLiveMessageData::MakeRideTime(stamp));
         }
     }
@@ -381,7 +415,7 @@ void VRideRun::Step(VLiveParameter& f)
     {
         if (ids.secondText.empty())
             ids.secondText = UnsignedToBase36(static_cast<std::uint64_t>(time));
-        ids.thirdText = UnsignedToBase36(static_cast<std::uint64_t>(std::time(nullptr)));
+        ids.thirdText = fragmentIds.Next(std::time(nullptr));
         processing->RewriteIds(ids);
         ride->route[fragment].ids = ids;
         announced = false;
@@ -420,6 +454,11 @@ void VRideRun::Step(VLiveParameter& f)
         }
     }
     control.state.Set(RIDE_DECODING);
+    // Flags 13 and 14: a joint bar on the left and on the right rail.
+    if (f.marks.flags.Get(13))
+        LogJointBarImageRequest(imageServer, static_cast<int>(f.raCoord), -1);
+    if (f.marks.flags.Get(14))
+        LogJointBarImageRequest(imageServer, static_cast<int>(f.raCoord), 1);
 
     analyser.SetFrame(f);
     analyser.SetRideIdentifiers(ids);
@@ -442,6 +481,7 @@ void VRideRun::Step(VLiveParameter& f)
         settings = control.GetSettings();
     }
     RouteTests();
+    analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
     control.kmDirection.Set(current.moveDirection * ride->kmDirection);
     control.moveDirection.Set(current.moveDirection);
     control.currentValues.Update([&](VLiveCurrentValues& values) { values.Fill(current); });
@@ -464,6 +504,7 @@ void VRideRun::Step(VLiveParameter& f)
     CollectRideMessages();
     FlushMessages();
     ChangeTests(current);
+    analyser.KeepFrame();
     previousCamera = current.raCoord;
 }
 
@@ -561,15 +602,17 @@ void VRideRun::FinishFragment()
 void VRideRun::StartFragment()
 {
     // Fresh copies of the process's options for the new fragment: a change made during the ride
-    // holds from here on. The old copies go first, so that the new ones are the process's.
-    run.reset();
-    run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    // holds from here on.
+    TakeOptionCopies();
     CopyFragment();
     processing->BuildChain(aprinfo, *ride, fragment);
     ids = ride->route[fragment].ids;
     announced = false;
     fragmentFolder = processing->GetFragmentFolder();
     fragmentName = processing->GetFragmentBaseName(fragment);
+    notices->Flush();
+    notices->SetTrip(fragmentFolder, fragmentName, aprinfo);
+    WriteAprinfo();
     rideTime = processing->GetFragmentStartTime(fragment);
     fragmentStartTime = std::time(nullptr);
     tripFile = MakeResultFilePrefix(run->GetDetectOptions(), aprinfo, processing->GetFragmentStartTime(fragment));
@@ -579,6 +622,42 @@ void VRideRun::StartFragment()
         ids.thirdText.clear();
     laterFragment = true;
     ownMessages.push_back(VLiveMessageData::MakeRideFolder(fragmentFolder));
+}
+
+void VRideRun::TakeOptionCopies()
+{
+    std::optional<VDetectOptions> detect;
+    std::optional<VCalcOptions> calc;
+    if (run)
+    {
+        detect.emplace(run->GetDetectOptions());
+        // Copies of copies: they never write a file.
+        calc.emplace(run->GetCalcOptions());
+    }
+    {
+        const std::lock_guard lock(ProcessOptionSetsMutex());
+        // The old copies go first, so that the new ones are installed as the thread's.
+        run.reset();
+        run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    }
+    if (!detect)
+        return;
+    const std::wstring detectKeys = ChangedKeys(*detect, run->GetDetectOptions());
+    const std::wstring calcKeys = ChangedKeys(*calc, run->GetCalcOptions());
+    const std::wstring keys = detectKeys + (detectKeys.empty() || calcKeys.empty() ? L"" : L", ") + calcKeys;
+    if (!keys.empty())
+        VLogStream(LOG_LEVEL_WARN) << L"RideControl: Настройки, измененные во время поездки, действуют с участка "
+                                   << fragment + 1 << L": " << keys;
+}
+
+void VRideRun::WriteAprinfo()
+{
+    if (!VLiveRideControl::WriteAprinfoPage(fragmentFolder, fragmentName, aprinfo))
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Не удалось записать отчет априорной информации в "
+                                    << fragmentFolder;
+    if (!VLiveRideControl::WriteAprinfoLogs(fragmentFolder, fragmentName, aprinfo))
+        VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Не удалось записать предупреждения априорной информации в "
+                                    << fragmentFolder;
 }
 
 void VRideRun::ContinueCoordinate(const VLiveParameter& f)
@@ -696,7 +775,7 @@ void VRideRun::FlushMessages()
     }
     for (VLiveMessageData& message : ownMessages)
     {
-        message.WriteHtml(fragmentFolder, fragmentName, nullptr);
+        message.WriteHtml(fragmentFolder, fragmentName, &*notices);
         control.PushMessage(std::move(message));
     }
     ownMessages.clear();
@@ -728,6 +807,7 @@ void VRideRun::EndRide()
     control.state.Set(RIDE_FINISHING);
     control.rideTimer.Pause();
     FinishFragment();
+    notices->Flush();
     collector->LogStatistics();
     if (server)
         server->Reset();

@@ -36,6 +36,7 @@ VOptionSetChoice& PreparedChoice()
 
 void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
 {
+    const std::lock_guard lock(ProcessOptionSetsMutex());
     PreparedChoice() = choice;
     PrepareOptionSet<VCalcOptions>(configFolder, L".calcoptions");
     PrepareOptionSet<VDetectOptions>(configFolder, L".detectoptions");
@@ -46,6 +47,7 @@ void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
 
 void ReloadOptionSets(const VFileName& configFolder)
 {
+    const std::lock_guard lock(ProcessOptionSetsMutex());
     ReloadOptionSet<VCalcOptions>(configFolder, L".calcoptions");
     ReloadOptionSet<VDetectOptions>(configFolder, L".detectoptions");
     ReloadOptionSet<VSystemOptions>(configFolder, L".reportoptions");

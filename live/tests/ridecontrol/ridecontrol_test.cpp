@@ -2,12 +2,17 @@
 
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -254,4 +259,45 @@ TEST_F(LiveRideControlConfirmTest, NothingIsAskedWithoutARequest)
     });
     EXPECT_EQ(asks, 0);
     EXPECT_FALSE(control.startPointConfirmed.Get() || control.startPointRejected.Get());
+}
+
+TEST_F(LiveRideControlConfirmTest, TheAprinfoReportAndItsWarningsGoIntoTheFragmentFolder)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ridecontrol_aprinfo_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::wstring missing = (folder / "missing").wstring();
+    struct VCase
+    {
+        const char* name;
+        std::wstring message;
+        // The warnings file's bytes; none when no file is written.
+        std::optional<std::string> warnings;
+    };
+    const std::vector<VCase> cases = {
+        {"a loading without a word", L"", std::nullopt},
+        // "Нет кривых" in CP1251.
+        {"a loading with a warning", L"Нет кривых", std::string("\xCD\xE5\xF2 \xEA\xF0\xE8\xE2\xFB\xF5")},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VAprinfo copy = *control.sectionAprinfo.Get();
+        copy.message = c.message;
+        const std::wstring name = c.message.empty() ? L"quiet" : L"warned";
+        EXPECT_TRUE(VLiveRideControl::WriteAprinfoPage(folder.wstring(), name, copy));
+        EXPECT_TRUE(VLiveRideControl::WriteAprinfoLogs(folder.wstring(), name, copy));
+        const std::string page = ReadBytes(folder / (WStringToUtf8(name) + "_aprinfo.html"));
+        EXPECT_NE(page.find("</html>"), std::string::npos);
+        const std::filesystem::path log = folder / (WStringToUtf8(name) + "_aprinfo_warning.log");
+        EXPECT_EQ(std::filesystem::exists(log), c.warnings.has_value());
+        if (c.warnings)
+        {
+            EXPECT_EQ(ReadBytes(log), *c.warnings);
+        }
+        // A folder that is not there writes nothing and says so; nothing to say is no failure.
+        EXPECT_FALSE(VLiveRideControl::WriteAprinfoPage(missing, name, copy));
+        EXPECT_EQ(VLiveRideControl::WriteAprinfoLogs(missing, name, copy), !c.warnings.has_value());
+    }
+    std::filesystem::remove_all(folder);
 }

@@ -1,16 +1,29 @@
 #include "live/ridethread/ridethread.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/options/optionset.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "live/coordserver/coordserver.h"
 #include "live/ridecontrol/ridecontrol.h"
+#include "live/receiver/inmreplay.h"
+#include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/measuringcomputer.h"
+#include "live/tests/fixtures/messagereaders.h"
 #include "live/tests/fixtures/udplistener.h"
 
 #include <gtest/gtest.h>
+#include <iostream>
 
+#include <array>
+#include <atomic>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -27,6 +40,13 @@ struct VRecord
     std::vector<std::wstring> calls;
     // PutFrame throws at the frame with this index among those given.
     std::size_t throwAt = SIZE_MAX;
+    // INSTRUCTION as the ride's thread reads it: at each BuildChain, and at each frame where it
+    // differs from the frame before (index of the frame, value).
+    std::vector<std::wstring> chainInstructions;
+    // Oversteps the processing hands out as new at frames of these indices.
+    std::map<std::size_t, boost::shared_ptr<VBasicOverstep>> oversteps;
+    std::vector<boost::shared_ptr<VBasicOverstep>> newOversteps;
+    std::vector<std::pair<std::size_t, std::wstring>> frameInstructions;
 
     std::size_t FrameCount()
     {
@@ -48,12 +68,21 @@ public:
     VTime BuildChain(const VAprinfo&, const VLiveRideDescr&, std::size_t fragment) override
     {
         Call(L"BuildChain " + std::to_wstring(fragment));
+        {
+            std::lock_guard lock(record.mutex);
+            record.chainInstructions.push_back(Instruction());
+        }
         return VTime(std::int64_t(1702000000));
     }
     void PutFrame(const VLiveParameter& frame) override
     {
         std::lock_guard lock(record.mutex);
         record.frames.push_back(frame);
+        const std::wstring instruction = Instruction();
+        if (record.frameInstructions.empty() || record.frameInstructions.back().second != instruction)
+            record.frameInstructions.emplace_back(record.frames.size() - 1, instruction);
+        if (const auto overstep = record.oversteps.find(record.frames.size() - 1); overstep != record.oversteps.end())
+            record.newOversteps.push_back(overstep->second);
         if (record.frames.size() - 1 == record.throwAt)
             throw std::runtime_error("сбой обработки");
     }
@@ -65,13 +94,22 @@ public:
     }
     std::int64_t GetFragmentStartTime(std::size_t) const override { return 1702000000; }
     void RewriteIds(const VHostInfo& ids) override { Call(L"RewriteIds " + ids.secondText + L"/" + ids.thirdText); }
-    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() override { return {}; }
+    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() override
+    {
+        std::lock_guard lock(record.mutex);
+        return record.newOversteps;
+    }
     std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() override { return {}; }
     std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override { return {}; }
     std::vector<VLiveZazor> GetNewGaps() override { return {}; }
-    void ClearNew() override {}
+    void ClearNew() override
+    {
+        std::lock_guard lock(record.mutex);
+        record.newOversteps.clear();
+    }
 
 private:
+    static std::wstring Instruction() { return VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").GetValue(); }
     void Call(const std::wstring& text)
     {
         std::lock_guard lock(record.mutex);
@@ -269,15 +307,34 @@ class LiveRideFragmentTest : public LiveRideThreadTest
 {
 protected:
     // Starts a ride over the route with the frames of the fixture way at 2000 frames a second.
-    void Start(std::vector<VLiveRouteFragment> route)
+    void Start(std::vector<VLiveRouteFragment> route) { Start(Ride(std::move(route)), Frames(5300)); }
+    // Starts the ride with the frames at 2000 frames a second.
+    void Start(std::shared_ptr<VLiveRideDescr> ride, const std::vector<VInmFrame>& frames)
     {
-        const std::vector<VInmFrame> frames = Frames(5300);
         computer = std::make_unique<VMeasuringComputer>(
             std::vector<VMeasuringScript>{Held(frames, 2000)});
         control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer->GetPort()), settings);
         mark = LogMark();
-        ASSERT_TRUE(control->StartRide(Ride(std::move(route))));
+        ASSERT_TRUE(control->StartRide(std::move(ride)));
         ASSERT_TRUE(WaitForFrames(400));
+    }
+    // The ride's control form with the broadcasts going to a listener of the test.
+    std::shared_ptr<VLiveRideDescr> ControlledRide(const std::wstring& form, const VUdpListener& listener)
+    {
+        settings.broadcastAddress = listener.GetAddress();
+        settings.broadcastPort = listener.GetPort();
+        std::shared_ptr<VLiveRideDescr> ride = Ride({FixtureFragment(aprinfo)});
+        ride->controlForm = form;
+        return ride;
+    }
+    // The fragment identifiers the processing ride was given, in order.
+    std::vector<std::wstring> FragmentIds()
+    {
+        std::vector<std::wstring> ids;
+        for (const std::wstring& call : record.Calls())
+            if (call.starts_with(L"RewriteIds "))
+                ids.push_back(call.substr(call.find(L'/') + 1));
+        return ids;
     }
     // Waits for the frames to go on after a step, then stops the ride.
     void Finish()
@@ -325,6 +382,10 @@ TEST_F(LiveRideFragmentTest, ARestartOnAOneFragmentRouteGoesOnOverACopyWithANewF
     EXPECT_EQ(std::count_if(record.calls.begin(), record.calls.end(),
                             [](const std::wstring& call) { return call.starts_with(L"RewriteIds "); }),
               2);
+    // Even when the restart comes within the second of the fragment's first frame.
+    const std::vector<std::wstring> fragmentIds = FragmentIds();
+    ASSERT_EQ(fragmentIds.size(), 2u);
+    EXPECT_NE(fragmentIds[0], fragmentIds[1]);
     EXPECT_TRUE(Continuous(record.frames));
 }
 
@@ -414,4 +475,615 @@ TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAtTheEndAreBoundAndProcessed)
     EXPECT_EQ(record.frames.size(), frames.size());
     EXPECT_NEAR(record.frames.back().coord - record.frames.front().coord, frames.size() * 0.25, 2.0);
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"принудительно"));
+}
+
+namespace
+{
+
+// The texts of the ride-control messages a listener heard (each sent three times), once each in
+// order of arrival.
+std::vector<std::string> Distinct(const std::vector<VDatagram>& datagrams)
+{
+    std::vector<std::string> texts;
+    for (const VDatagram& datagram : datagrams)
+        if (std::find(texts.begin(), texts.end(), datagram.bytes) == texts.end())
+            texts.push_back(datagram.bytes);
+    return texts;
+}
+
+std::wstring Member(const std::vector<std::pair<std::wstring, std::wstring>>& members, const std::wstring& key)
+{
+    for (const auto& member : members)
+        if (member.first == key)
+            return member.second;
+    return L"<none>";
+}
+
+// The index of the first line holding the text at or after from; the line count when none does.
+std::size_t LineOf(const std::vector<std::wstring>& lines, const std::wstring& text, std::size_t from = 0)
+{
+    for (std::size_t i = from; i < lines.size(); ++i)
+        if (lines[i].find(text) != std::wstring::npos)
+            return i;
+    return lines.size();
+}
+
+// The frames with a field put into every one of them, or from an index on.
+template <class T>
+std::vector<VInmFrame> WithField(std::vector<VInmFrame> frames, std::size_t offset, const std::function<T(std::size_t)>& value)
+{
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i].Put<T>(offset, value(i));
+    return frames;
+}
+
+} // namespace
+
+TEST_F(LiveRideThreadTest, TheStatesRunFromStoppedThroughTheStartPointAndDecodingToFinishingAndStopped)
+{
+    const std::vector<VInmFrame> frames = Frames(1000);
+    // The first connection stays silent until the test lets it reset; the receiver then
+    // reconnects and gets the frames.
+    std::atomic<bool> release = false;
+    VMeasuringScript silent;
+    silent.end = VMeasuringScript::RESET;
+    silent.endWhen = [&] { return release.load(); };
+    VMeasuringComputer computer({silent, Held(frames)});
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    EXPECT_EQ(control.state.Get(), RIDE_STOPPED);
+    const std::size_t mark = LogMark();
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(computer.WaitForConnections(1, std::chrono::seconds(10)));
+    EXPECT_TRUE(WaitUntil([&] { return control.state.Get() == RIDE_WAITING_START_POINT; }, std::chrono::seconds(5)));
+    SleepMs(100);
+    EXPECT_EQ(control.state.Get(), RIDE_WAITING_START_POINT);
+    EXPECT_EQ(record.FrameCount(), 0u);
+    release = true;
+    ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+    EXPECT_EQ(control.state.Get(), RIDE_DECODING);
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(control.state.Get(), RIDE_FINISHING);
+    control.StopRide();
+    EXPECT_EQ(control.state.Get(), RIDE_STOPPED);
+    EXPECT_EQ(record.frames.size(), frames.size());
+
+    // The set-up lines, then the fragment's identifiers at its first frame, then the end.
+    const std::vector<std::wstring> lines = LogTextsSince(mark);
+    const std::size_t sending = LineOf(lines, L"RideControl: Нет адресов для передачи координаты");
+    const std::size_t way = LineOf(lines, L"RideControl: Поездка " + aprinfo.GetDirWayString(), sending);
+    const std::size_t source = LineOf(lines, L"RideControl: Источник данных: ", way);
+    const std::size_t ids = LineOf(lines, L"ID участка поездки: ", source);
+    const std::size_t end = LineOf(lines, L"RideControl: Завершение расшифровки", ids);
+    EXPECT_LT(end, lines.size()) << sending << " " << way << " " << source << " " << ids;
+}
+
+TEST_F(LiveRideThreadTest, FramesWithoutATimeStampTakeTheFragmentStartTime)
+{
+    struct VCase
+    {
+        const char* name;
+        // The stamp of every frame; 0 for none.
+        std::uint32_t stamp;
+    };
+    for (const VCase c : {VCase{"stamped", 1702000000}, VCase{"without a stamp", 0}})
+    {
+        SCOPED_TRACE(c.name);
+        record.frames.clear();
+        record.calls.clear();
+        const std::vector<VInmFrame> frames = WithField<std::uint32_t>(
+            Frames(500), VInmFrame::RIDE_TIME_OFFSET, [&](std::size_t) { return c.stamp; });
+        VMeasuringComputer computer({Held(frames)});
+        VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+        const std::time_t before = std::time(nullptr);
+        ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+        const std::time_t after = std::time(nullptr);
+        ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+        control.StopRide();
+        ASSERT_EQ(record.frames.size(), frames.size());
+        const std::uint32_t time = record.frames.front().frameTime;
+        if (c.stamp != 0)
+        {
+            EXPECT_EQ(time, c.stamp);
+        }
+        else
+        {
+            EXPECT_GE(std::time_t(time), before);
+            EXPECT_LE(std::time_t(time), after);
+        }
+        for (const VLiveParameter& frame : record.frames)
+            ASSERT_EQ(frame.frameTime, time);
+        // The registration identifier of a ride without one is the base-36 text of that time
+        // (1702000000 s is "s5brls").
+        const std::vector<std::wstring> calls = record.Calls();
+        const auto ids = std::find_if(calls.begin(), calls.end(), [](const std::wstring& call) { return call.starts_with(L"RewriteIds "); });
+        ASSERT_NE(ids, calls.end());
+        const std::wstring registration = ids->substr(11, ids->find(L'/') - 11);
+        EXPECT_EQ(registration, c.stamp != 0 ? L"s5brls" : UnsignedToBase36(time));
+    }
+}
+
+TEST_F(LiveRideThreadTest, AFileRideEndsAtTheEndOfItsFileWithoutPackets)
+{
+    const std::vector<VInmFrame> frames = Frames(1000);
+    const std::filesystem::path file = folder / "ride.inm";
+    std::ofstream(file, std::ios::binary) << FrameBytes(frames);
+    VUdpListener listener;
+    settings.receivers = {listener.GetAddress(), L"", L"", L"", L"", L""};
+    settings.receiverPort = listener.GetPort();
+    std::shared_ptr<VLiveRideDescr> ride = Ride({FixtureFragment(aprinfo)});
+    ride->dataSource = VLiveReceiverASIO::SOURCE_FAST_REPLAY;
+    ride->inmFile.file = VFileName(file.wstring());
+    ASSERT_TRUE(ReadInmInfo(ride->inmFile));
+    VLiveRideControl control(folder.wstring(), Thread(1), settings);
+    const std::size_t mark = LogMark();
+    ASSERT_TRUE(control.StartRide(ride));
+    // No stop asked: the file's end ends the ride.
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(30)));
+    EXPECT_EQ(control.state.Get(), RIDE_FINISHING);
+    EXPECT_FALSE(control.rideTimer.IsRunning());
+    control.StopRide();
+    EXPECT_EQ(record.frames.size(), frames.size());
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), L"RideControl: Приемник сообщил о конце файла"));
+    EXPECT_FALSE(listener.Receive(std::chrono::milliseconds(200)));
+}
+
+TEST_F(LiveRideFragmentTest, APauseHoldsTheFramesAndAStopDuringItEndsTheRide)
+{
+    Start({FixtureFragment(aprinfo)});
+    const auto pause = [&] {
+        control->pauseToggle.Set();
+        EXPECT_TRUE(WaitUntil([&] { return control->state.Get() == RIDE_PAUSED; }, std::chrono::seconds(5)));
+        const std::size_t held = record.FrameCount();
+        SleepMs(200);
+        EXPECT_EQ(record.FrameCount(), held);
+        return held;
+    };
+    const std::size_t first = pause();
+    control->pauseToggle.Set();
+    ASSERT_TRUE(WaitForFrames(first + 200));
+    EXPECT_EQ(control->state.Get(), RIDE_DECODING);
+    pause();
+    control->RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control->decodingFinished.Get(); }, std::chrono::seconds(20)));
+    EXPECT_EQ(control->state.Get(), RIDE_FINISHING);
+    control->StopRide();
+    lines = LogTextsSince(mark);
+    const std::size_t paused = LineOf(lines, L"RideControl: Пауза");
+    const std::size_t resumed = LineOf(lines, L"RideControl: Продолжение поездки", paused);
+    const std::size_t pausedAgain = LineOf(lines, L"RideControl: Пауза", resumed);
+    EXPECT_LT(pausedAgain, lines.size());
+    // The stop ends the second pause without resuming.
+    EXPECT_EQ(LineOf(lines, L"RideControl: Продолжение поездки", pausedAgain), lines.size());
+    EXPECT_TRUE(Logged(L"RideControl: Завершение расшифровки"));
+}
+
+TEST_F(LiveRideThreadTest, TheSideWayFlagIsLoggedWhereItStartsAndEnds)
+{
+    // The receiver marks the frames as it receives them. The measuring computer sends three
+    // parts over three connections, each closed when the test lets it; the flag is set for the
+    // second part only, once the first was received whole.
+    const std::vector<VInmFrame> frames = Frames(1250);
+    std::array<std::atomic<bool>, 2> release{};
+    std::vector<VMeasuringScript> scripts;
+    for (std::size_t part = 0; part < 3; ++part)
+    {
+        VMeasuringScript script = Held(std::vector<VInmFrame>(frames.begin() + std::ptrdiff_t(part * 2000),
+                                                              frames.begin() + std::ptrdiff_t(std::min<std::size_t>(frames.size(), (part + 1) * 2000))));
+        if (part < 2)
+        {
+            script.end = VMeasuringScript::CLOSE;
+            script.endWhen = [&release, part] { return release[part].load(); };
+        }
+        scripts.push_back(script);
+    }
+    VMeasuringComputer computer(scripts);
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    const std::size_t mark = LogMark();
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    // The collector holds 50 m (200 frames) back: 1800 processed, 2000 received.
+    ASSERT_TRUE(WaitForFrames(1800));
+    SetSidewayFlag(1);
+    release[0] = true;
+    ASSERT_TRUE(WaitForFrames(3800));
+    SetSidewayFlag(0);
+    release[1] = true;
+    ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    ASSERT_EQ(record.frames.size(), frames.size());
+    // The parts' frames as marked, give or take the few the collector's hold-back may leave.
+    std::vector<std::size_t> marked;
+    for (std::size_t i = 0; i < record.frames.size(); ++i)
+        if (record.frames[i].onCrossover)
+            marked.push_back(i);
+    ASSERT_FALSE(marked.empty());
+    EXPECT_NEAR(double(marked.front()), 2000, 10);
+    EXPECT_NEAR(double(marked.back()), 3999, 10);
+    EXPECT_EQ(marked.back() - marked.front() + 1, marked.size());
+
+    const std::vector<std::wstring> lines = LogTextsSince(mark);
+    const std::size_t start = LineOf(lines, L"RideControl: Начало бокового пути в точке ");
+    const std::size_t end = LineOf(lines, L"RideControl: Конец бокового пути в точке ", start);
+    EXPECT_LT(end, lines.size());
+    EXPECT_EQ(LineOf(lines, L"RideControl: Начало бокового пути", start + 1), lines.size());
+}
+
+TEST_F(LiveRideThreadTest, OnlyACameraCoordinateFallBeyond45000RestartsTheRegistration)
+{
+    struct VCase
+    {
+        std::uint32_t fall;
+        bool restarts;
+    };
+    for (const VCase c : {VCase{45000, false}, VCase{45001, true}})
+    {
+        SCOPED_TRACE(c.fall);
+        record.frames.clear();
+        record.calls.clear();
+        // Rising by one a frame, falling once at frame 1000; frames of version 9, which carry it.
+        const std::vector<VInmFrame> frames = WithField<std::uint32_t>(
+            WithField<std::uint16_t>(Frames(1000), VInmFrame::VERSION_OFFSET, [](std::size_t) { return 9; }),
+            InmOffsetAs<std::uint32_t>("raSysCoord"),
+            [&](std::size_t i) { return std::uint32_t(100000 + i - (i >= 1000 ? c.fall + 1 : 0)); });
+        VMeasuringComputer computer({Held(frames)});
+        VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+        const std::size_t mark = LogMark();
+        ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+        ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+        control.StopRide();
+        ASSERT_EQ(record.frames.size(), frames.size());
+        EXPECT_EQ(record.frames[999].raCoord - record.frames[1000].raCoord, c.fall);
+        const std::vector<std::wstring> calls = record.Calls();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), L"BuildChain 1"), c.restarts ? 1 : 0);
+        EXPECT_EQ(LogContains(LogTextsSince(mark), L"RideControl: Перезапуск регистрации по сбросу системной координаты"),
+                  c.restarts);
+    }
+}
+
+namespace
+{
+
+// Rides over a route of two fragments, the first from km 10 m 1 to km 12 m 500 with its
+// route-change mark 1000 m before its end, the second on to km 15 m 500.
+class LiveRideChangeTest : public LiveRideThreadTest
+{
+protected:
+    std::vector<VLiveRouteFragment> Route()
+    {
+        VLiveRouteFragment first = FixtureFragment(aprinfo, VWayCoord(10, 1), VWayCoord(12, 500));
+        first.aprinfo->SetExitPoint(aprinfo.GetAbsCoord(VWayCoord(12, 500)) - 1000);
+        return {first, FixtureFragment(aprinfo, VWayCoord(12, 500), VWayCoord(15, 500))};
+    }
+    // The frames of the way with a km-post button pressed at the one at km 12 m 100.
+    std::vector<VInmFrame> WithKmPost()
+    {
+        const std::size_t post = std::size_t(
+            (aprinfo.GetAbsCoord(VWayCoord(12, 100)) - aprinfo.GetAbsCoord(VWayCoord(10, 1))) * 4);
+        // 0x40: the km-post button's bit of the frame's low mark byte.
+        return WithField<std::uint8_t>(Frames(3500), VInmFrame::MARK_LOW_OFFSET,
+                                       [&](std::size_t i) { return std::uint8_t(i == post ? 0x40 : 0); });
+    }
+    // Runs the ride over the route until every frame was sent and taken, then stops it.
+    void RideOver(const std::vector<VInmFrame>& frames)
+    {
+        VMeasuringComputer computer({Held(frames)});
+        control = std::make_unique<VLiveRideControl>(folder.wstring(), Thread(computer.GetPort()), settings);
+        mark = LogMark();
+        ASSERT_TRUE(control->StartRide(Ride(Route())));
+        ASSERT_TRUE(WaitUntil([&] { return computer.ScriptDone(0); }, std::chrono::seconds(30)));
+        // Every frame but those the collector holds back for its last 50 m reached the binder;
+        // after a change they wait there for the next fragment's start point until the stop.
+        const double length = frames.size() * 0.25;
+        EXPECT_TRUE(WaitUntil([&] { return control->path.Get() >= length - 60; }, std::chrono::seconds(30)))
+            << control->path.Get();
+        exitPendingAtEnd = control->exitPending.Get();
+        control->StopRide();
+        lines = LogTextsSince(mark);
+        for (const VLiveMessageData& message : control->TakeMessages())
+            messages.push_back(message.text);
+        const std::vector<std::wstring> calls = record.Calls();
+        changes = std::count(calls.begin(), calls.end(), L"BuildChain 1");
+    }
+
+    std::unique_ptr<VLiveRideControl> control;
+    std::size_t mark = 0;
+    std::vector<std::wstring> lines;
+    std::vector<std::wstring> messages;
+    bool exitPendingAtEnd = false;
+    std::ptrdiff_t changes = 0;
+};
+
+} // namespace
+
+TEST_F(LiveRideChangeTest, TheWarningAt1000MetresWaitsForTheChosenButton)
+{
+    struct VCase
+    {
+        const char* name;
+        std::int32_t button;
+        bool immediate;
+        bool changes;
+    };
+    const std::vector<VCase> cases = {
+        {"the km-post button changes", 0, false, true},
+        {"button 5 is none", 5, false, false},
+        {"an immediate change needs no button", 5, true, true},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        record.frames.clear();
+        record.calls.clear();
+        messages.clear();
+        settings.chrouteButton = c.button;
+        settings.immediateChroute = c.immediate;
+        const std::vector<VInmFrame> frames = WithKmPost();
+        RideOver(frames);
+        // Nothing lost, whatever the route did.
+        EXPECT_EQ(record.frames.size(), frames.size());
+        EXPECT_NE(std::find(messages.begin(), messages.end(), L"RideControl: 1000 м до смены направления"),
+                  messages.end());
+        EXPECT_EQ(changes, c.changes ? 1 : 0);
+        EXPECT_EQ(LogContains(lines, L"RideControl: Выполняется смена направления-пути"), c.changes);
+        // Without a change the exit stays pending.
+        EXPECT_EQ(LogContains(lines, L"Съезд на точку: 12 км 500 м"), c.changes);
+        EXPECT_EQ(exitPendingAtEnd, !c.changes);
+        if (c.immediate)
+        {
+            // The change at the warning's frame: the first fragment's frames end before km 11 m 501.
+            const VLiveParameter* last = nullptr;
+            for (const VLiveParameter& frame : record.frames)
+                if (frame.routeSection == 0)
+                    last = &frame;
+            ASSERT_NE(last, nullptr);
+            EXPECT_LE(last->coord, aprinfo.GetAbsCoord(VWayCoord(12, 500)) - 999);
+        }
+    }
+}
+
+TEST_F(LiveRideFragmentTest, AnOptionChangedDuringARideHoldsFromTheNextFragment)
+{
+    VOption& instruction = process.GetOption(L"INSTRUCTION");
+    const std::wstring was = instruction.GetValue();
+    instruction.SetValue(L"УТН-436/р");
+    Start({FixtureFragment(aprinfo)});
+    {
+        const std::lock_guard lock(ProcessOptionSetsMutex());
+        instruction.SetValue(L"ГН-617");
+    }
+    const std::size_t changedAt = record.FrameCount();
+    EXPECT_TRUE(WaitForFrames(changedAt + 400));
+    control->actNow.Set();
+    ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    Finish();
+    instruction.SetValue(was);
+    EXPECT_EQ(record.chainInstructions, (std::vector<std::wstring>{L"УТН-436/р", L"ГН-617"}));
+    // The frames of the first fragment, after the change too, saw the old value.
+    ASSERT_EQ(record.frameInstructions.size(), 2u);
+    EXPECT_EQ(record.frameInstructions[0], (std::pair<std::size_t, std::wstring>(0, L"УТН-436/р")));
+    EXPECT_GE(record.frameInstructions[1].first, changedAt + 400);
+    EXPECT_EQ(record.frameInstructions[1].second, L"ГН-617");
+    EXPECT_TRUE(Logged(L"RideControl: Настройки, измененные во время поездки, действуют с участка 2: INSTRUCTION"));
+}
+
+TEST_F(LiveRideFragmentTest, AJsonRideAnnouncesEachFragmentWithItsIdentifier)
+{
+    VUdpListener listener("127.255.255.255");
+    Start(ControlledRide(L"json", listener), Frames(5300));
+    control->actNow.Set();
+    ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    Finish();
+    const std::vector<std::string> texts = Distinct(listener.ReceiveSeveral(6, std::chrono::seconds(10)));
+    ASSERT_EQ(texts.size(), 2u);
+    const std::vector<std::wstring> fragmentIds = FragmentIds();
+    ASSERT_EQ(fragmentIds.size(), 2u);
+    for (std::size_t i = 0; i < texts.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto members = ReadJsonMembers(texts[i]);
+        EXPECT_EQ(Member(members, L"common/code"), i == 0 ? L"1" : L"2");
+        EXPECT_EQ(Member(members, L"common/lumora/fragid"), fragmentIds[i]);
+        EXPECT_EQ(Member(members, L"common/lumora/upnom"), L"90001");
+        EXPECT_EQ(Member(members, L"common/lumora/putnom"), L"1");
+        EXPECT_NE(Member(members, L"common/lumora/t6f"), L"<none>");
+        // The kilometre of the fragment's first frame.
+        const auto start = std::find_if(record.frames.begin(), record.frames.end(),
+                                        [&](const VLiveParameter& frame) { return frame.routeSection == std::int32_t(i); });
+        ASSERT_NE(start, record.frames.end());
+        EXPECT_EQ(Member(members, L"common/lumora/beg_km"), i == 0 ? L"10" : std::to_wstring(start->wayCoord.km));
+    }
+}
+
+TEST_F(LiveRideFragmentTest, AnXmlRideSendsTheRegistrationAtTheStartAndAtEachChange)
+{
+    VUdpListener listener("127.255.255.255");
+    Start(ControlledRide(L"xml", listener), Frames(5300));
+    const std::vector<std::string> first = Distinct(listener.ReceiveSeveral(3, std::chrono::seconds(10)));
+    control->actNow.Set();
+    ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    Finish();
+    const std::vector<std::string> second = Distinct(listener.ReceiveSeveral(3, std::chrono::seconds(10)));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    for (const std::string& text : {first[0], second[0]})
+    {
+        EXPECT_EQ(ReadXmlValue(text, "count(/registrationInfo/*)"), L"1");
+        EXPECT_FALSE(ReadXmlValue(text, "string(/registrationInfo/t6f)").empty()) << text;
+    }
+}
+
+TEST_F(LiveRideFragmentTest, RestrictingOverstepsGetTheirNoticesAndASaveRequestWritesTheCollectedOnes)
+{
+    // A geometry overstep at frame 500 (its notice at once) and a joint-gap one at frame 600
+    // (collected until a reason to write).
+    const double x = aprinfo.GetAbsCoord(VWayCoord(10, 126));
+    record.oversteps[500] =
+        VKmTestOverstep(1, 3, x).Way(VWayCoord(10, 126)).Value(12).Length(10).Restrict(VSpeeds(60, 60)).Share();
+    record.oversteps[600] =
+        VKmTestOverstep(21, 3, x + 25).Way(VWayCoord(10, 151)).Value(12).Length(10).Restrict(VSpeeds(60, 60)).Share();
+    const std::filesystem::path notices = folder / "Уведомления";
+    const auto files = [&] {
+        std::vector<std::string> names;
+        if (std::filesystem::exists(notices))
+            for (const auto& entry : std::filesystem::directory_iterator(notices))
+                names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    Start({FixtureFragment(aprinfo)});
+    ASSERT_TRUE(WaitForFrames(700));
+    ASSERT_TRUE(WaitUntil([&] { return files().size() == 1; }, std::chrono::seconds(10)));
+    EXPECT_TRUE(files()[0].starts_with("fragment0 #1 10 км 126 м")) << files()[0];
+    control->RequestSaveNotices();
+    EXPECT_TRUE(WaitUntil([&] { return files().size() > 1; }, std::chrono::seconds(10)));
+    EXPECT_FALSE(control->saveNotices.Get());
+    Finish();
+}
+
+namespace
+{
+
+template <class T>
+T At(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof value);
+    return value;
+}
+
+} // namespace
+
+TEST_F(LiveRideFragmentTest, ACoordinateClientPollingDuringTheRideFollowsTheFrames)
+{
+    // The DPP counter at 20 pulses a metre.
+    const std::vector<VInmFrame> frames = WithField<std::uint32_t>(
+        Frames(5300), VInmFrame::DPP_OFFSET, [](std::size_t i) { return std::uint32_t(1000 + 5 * i); });
+    Start(Ride({FixtureFragment(aprinfo)}), frames);
+    VCoordClient client(server.GetPort());
+    // (DPP, coordinate) of the "now" answers.
+    std::vector<std::pair<std::uint32_t, double>> now;
+    for (int i = 0; i < 10; ++i)
+    {
+        const auto answer = client.Ask(CoordRequestI(0), 313);
+        ASSERT_TRUE(answer);
+        now.emplace_back(At<std::uint32_t>(*answer, 8), At<double>(*answer, 13));
+        SleepMs(20);
+    }
+    // While the ride is paused the pair holds still: an answer computed for a DPP ahead lies on
+    // the line through the server's reference pair.
+    control->pauseToggle.Set();
+    ASSERT_TRUE(WaitUntil([&] { return control->state.Get() == RIDE_PAUSED; }, std::chrono::seconds(5)));
+    const VDppPointPair pair = server.referencePair.Get();
+    ASSERT_NE(pair.dpp1, pair.dpp2);
+    for (const std::uint32_t ahead : {0u, 500u, 5000u})
+    {
+        const std::uint32_t dpp = now.back().first + ahead;
+        const auto asked = client.Ask(CoordRequestI(dpp), 313);
+        ASSERT_TRUE(asked);
+        EXPECT_EQ(At<std::uint32_t>(*asked, 8), dpp);
+        const double line = pair.abs1 + (dpp - pair.dpp1) * (pair.abs2 - pair.abs1) / (pair.dpp2 - pair.dpp1);
+        EXPECT_NEAR(At<double>(*asked, 13), line, 1e-3) << dpp;
+    }
+    control->StopRide();
+    // Each "now" answer is that of a frame of the ride, and they run on with the ride.
+    for (std::size_t i = 0; i < now.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const auto frame = std::find_if(record.frames.begin(), record.frames.end(), [&](const VLiveParameter& f) {
+            return f.dpp == now[i].first && f.coord == now[i].second;
+        });
+        EXPECT_NE(frame, record.frames.end());
+        if (i > 0)
+        {
+            EXPECT_GE(now[i].second, now[i - 1].second);
+        }
+    }
+    EXPECT_GT(now.back().second, now.front().second);
+}
+
+TEST_F(LiveRideThreadTest, GpsPointsReachTheMapInBatchesOfTen)
+{
+    std::vector<VInmFrame> frames = WithField<float>(Frames(1000), VInmFrame::GYRO_LATITUDE_OFFSET,
+                                                     [](std::size_t i) { return 0.9f + float(i) * 1e-5f; });
+    frames = WithField<float>(frames, VInmFrame::GYRO_LONGITUDE_OFFSET, [](std::size_t i) { return i < 2000 ? 0.5f : 0.0f; });
+    VMeasuringComputer computer({Held(frames, 2000)});
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(WaitForFrames(400));
+    control.pauseToggle.Set();
+    ASSERT_TRUE(WaitUntil([&] { return control.state.Get() == RIDE_PAUSED; }, std::chrono::seconds(5)));
+    // While the ride is paused: the whole metres of the frames so far in the order they came.
+    // The map holds those of the batches merged, the ride thread the last batch, never ten.
+    std::vector<int> metres;
+    for (const VLiveParameter& frame : record.frames)
+        if (metres.empty() || metres.back() != int(frame.coord))
+            metres.push_back(int(frame.coord));
+    std::size_t merged = 0;
+    while (merged < metres.size() && control.GetGpsPoint(metres[merged]).hasLatitude)
+        ++merged;
+    EXPECT_GE(merged, 10u);
+    EXPECT_LT(metres.size() - merged, 10u);
+    for (std::size_t i = merged; i < metres.size(); ++i)
+        EXPECT_FALSE(control.GetGpsPoint(metres[i]).hasLatitude) << i;
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    ASSERT_EQ(record.frames.size(), frames.size());
+    // At the end the rest is merged too; frames without a longitude add nothing.
+    const VGpsPoint first = control.GetGpsPoint(record.frames.front().coord);
+    EXPECT_TRUE(first.hasLatitude && first.hasLongitude && first.hasAltitude);
+    // The last frame of a metre is the one kept.
+    const auto last = std::find_if(record.frames.rbegin(), record.frames.rend(), [&](const VLiveParameter& frame) {
+        return int(frame.coord) == int(record.frames.front().coord);
+    });
+    EXPECT_FLOAT_EQ(float(first.latitude), last->latitude.GetValue());
+    EXPECT_FLOAT_EQ(float(first.longitude), 0.5f);
+    EXPECT_TRUE(control.GetGpsPoint(record.frames[1990].coord).hasLatitude);
+    EXPECT_FALSE(control.GetGpsPoint(record.frames.back().coord).hasLatitude);
+}
+
+TEST_F(LiveRideFragmentTest, ANewFragmentTakesItsOptionCopiesUnderTheReloadLock)
+{
+    Start({FixtureFragment(aprinfo)});
+    {
+        // A reload in progress: the restart waits for it before it builds the next chain.
+        const std::lock_guard lock(ProcessOptionSetsMutex());
+        control->actNow.Set();
+        EXPECT_FALSE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::milliseconds(300)));
+    }
+    EXPECT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    Finish();
+}
+
+TEST_F(LiveRideThreadTest, TheRideReportsItsMarksAndTheSwitchMarksOnlyWhenAsked)
+{
+    // A left switch point (0x01) at frame 400 and a km post (0x40) at frame 800 of the low mark byte.
+    const std::vector<VInmFrame> frames = WithField<std::uint8_t>(Frames(1000), VInmFrame::MARK_LOW_OFFSET, [](std::size_t i) {
+        return std::uint8_t(i == 400 ? 0x01 : i == 800 ? 0x40 : 0);
+    });
+    for (const bool indicate : {true, false})
+    {
+        SCOPED_TRACE(indicate);
+        record.frames.clear();
+        settings.indicateOptSwitches = indicate;
+        VMeasuringComputer computer({Held(frames)});
+        VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+        ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+        ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+        control.StopRide();
+        std::vector<std::wstring> marks;
+        std::size_t directions = 0;
+        for (const VLiveMessageData& message : control.TakeMessages())
+        {
+            if (message.kind == VLiveMessageData::KIND_OPERATOR_MARK)
+                marks.push_back(message.text);
+            directions += message.kind == VLiveMessageData::KIND_APRINFO_EVENT && message.text.starts_with(L"Направление: ");
+        }
+        const std::vector<std::wstring> expected =
+            indicate ? std::vector<std::wstring>{L"Стрелка левая (остряк)", L"Км. столб"} : std::vector<std::wstring>{L"Км. столб"};
+        EXPECT_EQ(marks, expected);
+        EXPECT_EQ(directions, 1u);
+    }
 }
