@@ -141,6 +141,7 @@ void VRecalculationChain::StartSection(VRecalculationStages section)
     if (section.kmProcessor)
         throw std::logic_error("a route section with a kilometre processor of its own");
     section.kmProcessor = std::move(stages.kmProcessor);
+    section.kmProcessor->StartSection();
     // The pipeline goes before the stages it worked on.
     pipeline.reset();
     stages = std::move(section);

@@ -130,9 +130,10 @@ public:
     // processor flushed into the rater. The caller then drains the rater until it is empty.
     void Flush();
     // After Flush: the frame chain and the composites of the section replace the previous ones
-    // (released), whose kilometre processor is kept (the section's must be empty); the ride of
-    // the current situation starts again as at construction. std::logic_error for a section
-    // without every stage or with a processor of its own.
+    // (released); the kilometre processor is kept (the section's must be empty) and starts a
+    // section (VKmProcessor::StartSection); the ride of the current situation starts again as at
+    // construction. std::logic_error for a section without every stage or with a processor of
+    // its own.
     void StartSection(VRecalculationStages section);
 
     // The rated records, oldest first: take them while Ready during the data, until Empty after

@@ -749,3 +749,38 @@ TEST_F(LiveRideContextTest, TheRideRunsWhileAnotherThreadReloadsTheOptionFilesAn
     EXPECT_TRUE(std::any_of(out.oversteps.begin(), out.oversteps.end(),
                             [](const auto& o) { return std::fabs(o->GetAbsCoordExact() - 1500) < 10; }));
 }
+
+TEST_F(LiveRideContextTest, TheTapeStageHandsOnThePagesOfTheTapesItsSwitchesPrint)
+{
+    const std::vector<VFramePtr> frames = Frames({StreamRun(VStreamChannel::WIDTH, 1500, 12, 30)});
+    struct VCase
+    {
+        VTapePrintSwitches switches;
+        bool printed;
+    };
+    for (const VCase& c : {VCase{{false, false, false}, false}, VCase{{true, false, false}, true},
+                           VCase{{false, true, true}, true}})
+    {
+        SCOPED_TRACE(c.printed);
+        std::size_t pages = 0;
+        std::size_t reads = 0;
+        VLiveRideLinks links = Links();
+        links.makeTapeStage = MakeLiveTapeFactory(
+            [&] {
+                ++reads;
+                return c.switches;
+            },
+            [&](const VImageBuffer& page) {
+                EXPECT_GT(page.GetWidth(), 0);
+                ++pages;
+            });
+        VHandedOut out;
+        {
+            const std::unique_ptr<VLiveRideContext> ride = Make(std::move(links));
+            out = RideOver(*ride, aprinfo, frames);
+        }
+        // The switches are read once a kilometre.
+        EXPECT_EQ(reads, out.kms.size());
+        EXPECT_EQ(pages > 0, c.printed) << pages;
+    }
+}
