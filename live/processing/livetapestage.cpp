@@ -23,10 +23,10 @@ VLiveTapeStage::~VLiveTapeStage()
 
 void VLiveTapeStage::Put(const boost::shared_ptr<VLiveKmData>& km)
 {
-    const VTapePrintSwitches switches = readSwitches ? readSwitches() : VTapePrintSwitches{};
+    const VLivePrintSwitches switches = readSwitches ? readSwitches() : VLivePrintSwitches{};
     graph->SetGeometryPrint(switches.geometry);
     graph->SetExtraPrint(switches.extra);
-    graph->SetExtra2230Print(switches.extra2230);
+    graph->SetExtra2230Print(switches.extra2330);
     graph->Put(km);
     HandPages(false);
 }

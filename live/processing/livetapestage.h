@@ -5,23 +5,17 @@
 
 #include "calclib/assembly/recalculator.h"
 #include "grlib/drawing/imagebuffer.h"
+#include "live/settings/printflags.h"
 
 #include <functional>
 #include <memory>
 
 class VLiveGraphProcessor;
 
-// Which tapes print their pages.
-struct VTapePrintSwitches
-{
-    bool geometry = false;
-    bool extra = false;
-    bool extra2230 = false;
-};
-
-// Reads the print switches; called on the ride thread once per kilometre, so that a switch the
-// operator changes acts from the next kilometre and the tapes are only touched by the ride thread.
-using VPrintSwitchReader = std::function<VTapePrintSwitches()>;
+// Reads the print switches (the program: VLivePrintFlags::Get of the live settings); called on
+// the ride thread once per kilometre, so that a switch the operator changes acts from the next
+// kilometre and the tapes are only touched by the ride thread.
+using VPrintSwitchReader = std::function<VLivePrintSwitches()>;
 // Takes one raw tape page (the print queue); must not wait for a printer.
 using VTapePageSink = std::function<void(const VImageBuffer&)>;
 

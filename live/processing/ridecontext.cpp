@@ -112,8 +112,8 @@ VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& wri
 
 void VLiveRideContext::VGapInput::Put(const VFramePtr& frame)
 {
-    if (context.gapExtractor)
-        context.gapExtractor->Put(frame);
+    if (context.gapExtractor.frames)
+        context.gapExtractor.frames->Put(frame);
 }
 
 VLiveRideContext::VLiveRideContext(std::wstring baseFolder, std::wstring sourceName, VLiveRideLinks links,
@@ -184,7 +184,7 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
     if (!tapeStage)
         throw std::runtime_error("the tape stage factory made no stage");
     statement = std::make_unique<VOverstepReportXLSX>(fragmentFolder, baseName);
-    gapExtractor = links.makeGapExtractor ? links.makeGapExtractor() : nullptr;
+    gapExtractor = links.makeGapExtractor ? links.makeGapExtractor() : VGapExtractorLink{};
 
     // The marker log is for the reader's convenience: one that cannot be written costs nothing.
     try
@@ -352,9 +352,9 @@ std::vector<boost::shared_ptr<VLiveKmData>> VLiveRideContext::GetNewKmData()
 
 std::vector<VLiveZazor> VLiveRideContext::GetNewGaps()
 {
-    if (gapExtractor)
-        for (; !gapExtractor->Empty(); gapExtractor->Pop())
-            newGaps.push_back(gapExtractor->Front());
+    if (gapExtractor.takeGaps)
+        for (const VLiveZazor& gap : gapExtractor.takeGaps())
+            newGaps.push_back(gap);
     return newGaps;
 }
 

@@ -40,9 +40,13 @@ class VNoticeQueue;
 class VOverstepReportXLSX;
 class VParameterWriter;
 
-// The gap extractor of a route section: takes every frame leaving the main chain and holds the
-// gap records for the ride thread.
-using VGapExtractorStage = VDataProcessor<VFramePtr, VLiveZazor>;
+// The gap extractor of a route section (VLiveZazorExtractor in the program): the input every frame
+// leaving the main chain goes to, and the taking of the gap records it made since the last take.
+struct VGapExtractorLink
+{
+    std::shared_ptr<VDataIn<VFramePtr>> frames;
+    std::function<std::vector<VLiveZazor>()> takeGaps;
+};
 
 // The worker threads of the live program's chain: one, so that a stage failing on a frame costs
 // that frame only (on workers a failure stops the chain for the rest of the section).
@@ -57,7 +61,7 @@ struct VLiveRideLinks
     // The rail-profile source that leads the input chain when REQUEST_PPR_DATA is "Да".
     std::function<boost::shared_ptr<VFrameStage>()> makeRailProfileSource;
     // The gap extractor of each route section; none leaves the gap records out.
-    std::function<std::unique_ptr<VGapExtractorStage>()> makeGapExtractor;
+    std::function<VGapExtractorLink()> makeGapExtractor;
     // The worker threads of the main chain and the composites, as VRecalculationChain takes them.
     std::size_t workers = LIVE_CHAIN_WORKERS;
     // Where the error boxes of PutFrame go; null for the program's queue (LiveNotices).
@@ -143,7 +147,7 @@ private:
     boost::shared_ptr<VFrameChain> inputChain;
     boost::shared_ptr<VParameterWriter> parameterWriter;
     std::unique_ptr<VKmDataAggregator> kmBuffer;
-    std::unique_ptr<VGapExtractorStage> gapExtractor;
+    VGapExtractorLink gapExtractor;
     std::unique_ptr<VOverstepReportXLSX> statement;
     std::unique_ptr<VKmStage> tapeStage;
     // The frames leaving the main chain to the gap extractor of the section.

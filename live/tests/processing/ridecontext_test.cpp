@@ -48,6 +48,7 @@
 #include <memory>
 #include <string>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -109,15 +110,19 @@ private:
 };
 
 // A gap extractor that makes one record of every frame, with the frame's coordinate.
-class VFrameGapExtractor : public VGapExtractorStage
+class VFrameGapExtractor : public VDataIn<VFramePtr>
 {
 public:
     void Put(const VFramePtr& frame) override
     {
         VLiveZazor record;
         record.absCoord = frame->coord;
-        outputQueue.push_back(record);
+        gaps.push_back(record);
     }
+    std::vector<VLiveZazor> TakeGaps() { return std::exchange(gaps, {}); }
+
+private:
+    std::vector<VLiveZazor> gaps;
 };
 
 // A ride of the sections over the a-priori information.
@@ -368,7 +373,10 @@ protected:
             tapes.sections.push_back(settings);
             return std::make_unique<VCollectingTapeStage>(tapes);
         };
-        links.makeGapExtractor = [] { return std::make_unique<VFrameGapExtractor>(); };
+        links.makeGapExtractor = [] {
+            auto extractor = std::make_shared<VFrameGapExtractor>();
+            return VGapExtractorLink{extractor, [extractor] { return extractor->TakeGaps(); }};
+        };
         links.notices = &notices;
         return links;
     }
@@ -706,9 +714,7 @@ TEST_F(LiveRideContextTest, TheRideRunsWhileAnotherThreadReloadsTheOptionFilesAn
     processCalc.Save(calcFile);
     const std::wstring detectName = processDetect.GetFileName();
     const std::wstring calcName = processCalc.GetFileName();
-    std::atomic<bool> geometry{false};
-    std::atomic<bool> extra{true};
-    std::atomic<bool> extra2230{false};
+    VLivePrintFlags printFlags;
     std::atomic<bool> done{false};
     std::atomic<std::size_t> pages{0};
     const std::vector<VFramePtr> frames = Frames({StreamRun(VStreamChannel::WIDTH, 1500, 12, 30)}, 2000);
@@ -718,7 +724,7 @@ TEST_F(LiveRideContextTest, TheRideRunsWhileAnotherThreadReloadsTheOptionFilesAn
         const VRunInstances run(processDetect, processCalc);
         VLiveRideLinks links = Links();
         links.makeTapeStage = MakeLiveTapeFactory(
-            [&] { return VTapePrintSwitches{geometry.load(), extra.load(), extra2230.load()}; },
+            [&] { return printFlags.Get(); },
             [&](const VImageBuffer&) { ++pages; });
         const std::unique_ptr<VLiveRideContext> ride = Make(std::move(links));
         out = RideOver(*ride, aprinfo, frames, {1000});
@@ -731,9 +737,7 @@ TEST_F(LiveRideContextTest, TheRideRunsWhileAnotherThreadReloadsTheOptionFilesAn
                 processDetect.Load(detectFile);
                 processCalc.Load(calcFile);
             }
-            geometry = (i & 1) != 0;
-            extra = (i & 2) != 0;
-            extra2230 = (i & 4) != 0;
+            printFlags.Set({(i & 1) != 0, (i & 2) != 0, (i & 4) != 0});
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
@@ -755,7 +759,7 @@ TEST_F(LiveRideContextTest, TheTapeStageHandsOnThePagesOfTheTapesItsSwitchesPrin
     const std::vector<VFramePtr> frames = Frames({StreamRun(VStreamChannel::WIDTH, 1500, 12, 30)});
     struct VCase
     {
-        VTapePrintSwitches switches;
+        VLivePrintSwitches switches;
         bool printed;
     };
     for (const VCase& c : {VCase{{false, false, false}, false}, VCase{{true, false, false}, true},
