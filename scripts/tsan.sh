@@ -4,7 +4,8 @@
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
 # recalculation chain on worker threads and the link between its threads, several trips
 # recalculated at once, the zero-line build threads, the maximum-speed passes, the live ride
-# thread and the live ride's processing chain. The first report stops the program with an error, so a clean run is a pass.
+# thread and the live ride's processing chain. The first report stops the program with an error,
+# so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
