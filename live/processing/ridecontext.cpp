@@ -242,7 +242,12 @@ void VLiveRideContext::ProcessFrame(const VLiveParameter& frame)
     // Between sections there are no composites to take the frame.
     if (!sectionOpen)
         throw NULL_POINTER_ERROR;
-    inputChain->Put(boost::make_shared<VLiveParameter>(frame));
+    const VFramePtr copy = boost::make_shared<VLiveParameter>(frame);
+    // The binder leaves the measuring computer's coordinate in absCoord and puts the bound one
+    // into coord; the stages of the calculation library and the recording locate a frame by
+    // absCoord, so the chain works on the bound coordinate.
+    copy->absCoord = copy->coord;
+    inputChain->Put(copy);
     HandInput(false);
     RouteResults(false);
 }
