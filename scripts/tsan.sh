@@ -3,8 +3,9 @@
 # folder of their own, and runs the tests where threads meet: the first calls of the four shared
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
 # recalculation chain on worker threads and the link between its threads, several trips
-# recalculated at once, the zero-line build threads, the maximum-speed passes and the live ride
-# thread. The first report stops the program with an error, so a clean run is a pass.
+# recalculated at once, the zero-line build threads, the maximum-speed passes, the live ride
+# thread and the live ride's processing chain. The first report stops the program with an error,
+# so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -28,4 +29,6 @@ echo "tsan: the ride thread with its receiver, coordinate server and broadcast t
 (cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*:LiveRideChangeTest.*')
 echo "tsan: the print queue's thread beside the ride thread that puts the pages (livelib_tests)"
 (cd "$build/live" && ./livelib_tests --gtest_filter='PrintQueueTest.*:PrintingSystemTest.*:PrintedTapesTest.*')
+echo "tsan: the ride's processing chain while another thread reloads the option files and flips the print switches, and on worker threads (livelib_tests)"
+(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideContextTest.TheRideRunsWhileAnotherThread*:Instructions/LiveRideGoldenTest.*3workers')
 echo "tsan: no reports, every test passed"

@@ -46,6 +46,11 @@ public:
     // is logged as an error at once and counted.
     void Pop() override;
 
+    // A new route section follows the flush of the last one: its kilometres are its own records,
+    // even where their administrative indices repeat those released before (another way, or the
+    // rest of the kilometre the last section ended in), so those are forgotten.
+    void StartSection() { released.clear(); }
+
     // Oversteps that came for a kilometre already released, over the processor's life.
     std::size_t GetLostOverstepCount() const { return lostCount; }
 

@@ -22,6 +22,7 @@
 #include <boost/make_shared.hpp>
 
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace
@@ -40,11 +41,15 @@ void InstallTripSituation(const VDataSet& dataSet, const VAprinfo& aprinfo)
     situation.SetCarSideFactor(dataSet.GetCarSideFactor());
 }
 
-std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind)
+std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind, const VFrameStageInserts& inserts)
 {
     const VDetectOptions& options = DetectOptions();
     const bool maxSpeed = kind == VFrameChainKind::MAX_SPEED;
     std::vector<boost::shared_ptr<VFrameStage>> stages;
+    const auto insert = [&stages](const std::vector<boost::shared_ptr<VFrameStage>>& more) {
+        stages.insert(stages.end(), more.begin(), more.end());
+    };
+    insert(inserts.first);
     if (IsYes(options, L"USE_TRASH_FILTER"))
         stages.push_back(boost::make_shared<VTrashFilter>());
     if (IsYes(options, L"GPS_TIME_INTERPOLATION"))
@@ -57,8 +62,10 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
     if (IsYes(options, L"USE_GRADIENT"))
         stages.push_back(boost::make_shared<VProfileCalculator>());
     stages.push_back(boost::make_shared<VMeanCalculator>());
+    insert(inserts.afterMean);
     stages.push_back(boost::make_shared<VCurveDetector>(-1));
     stages.push_back(boost::make_shared<VCurveDetector>(1));
+    insert(inserts.afterCurves);
     stages.push_back(boost::make_shared<VCurveDetectorPassport>());
     const bool usePlan = options.UseRichLeft() || options.UseRichRight() || options.UseCurv();
     if (!maxSpeed && usePlan)
@@ -70,6 +77,7 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
         stages.push_back(boost::make_shared<VZeroLineCreatorLevel>());
     stages.push_back(boost::make_shared<VSwitchDetector>());
     stages.push_back(boost::make_shared<VJointDetector>());
+    insert(inserts.afterJoints);
     if (options.GetOption(L"SHOW_INVALID_COORD").IsNo())
         stages.push_back(boost::make_shared<VInvalidCoordFilter>());
     return stages;
@@ -99,16 +107,45 @@ VRecalculationChain::VRecalculationChain(std::size_t workers)
 {
 }
 
-VRecalculationChain::VRecalculationChain(VRecalculationStages built, std::size_t workers)
-    : stages(std::move(built)),
-      fanOut{stages.geometry.get(), stages.extra.get(), stages.service.get(),
-             static_cast<VDataIn<VFramePtr>*>(stages.kmProcessor.get())}
+VRecalculationChain::VRecalculationChain(VRecalculationStages built, std::size_t workers, VRecalculationSinks sinks)
+    : stages(std::move(built)), workers(workers), sinks(sinks)
 {
+    Link();
+}
+
+void VRecalculationChain::Link()
+{
+    if (!stages.frameChain || !stages.geometry || !stages.extra || !stages.service || !stages.kmProcessor)
+        throw std::logic_error("a recalculation chain without one of its stages");
+    VDataIn<VFramePtr>* const processorFrames = stages.kmProcessor.get();
+    std::vector<VDataIn<VFramePtr>*> frameTargets{stages.geometry.get(), stages.extra.get(), stages.service.get()};
+    if (sinks.frames)
+        frameTargets.push_back(sinks.frames);
+    frameTargets.push_back(processorFrames);
+    fanOut = std::make_unique<VMultipleIn<VFramePtr>>(frameTargets.begin(), frameTargets.end());
+    VDataIn<VOverstepPtr>* const processorOversteps = stages.kmProcessor.get();
+    std::vector<VDataIn<VOverstepPtr>*> overstepTargets;
+    if (sinks.oversteps)
+        overstepTargets.push_back(sinks.oversteps);
+    overstepTargets.push_back(processorOversteps);
+    overstepOut = std::make_unique<VMultipleIn<VOverstepPtr>>(overstepTargets.begin(), overstepTargets.end());
     // Built, the stages hold only what the a-priori information gives; what an earlier ride left
     // in the situation goes before the first frame.
     CheckedCurrentSituation().StartRide();
     if (workers > 1)
-        pipeline = std::make_unique<VRecalculationPipeline>(stages, rater, workers);
+        pipeline = std::make_unique<VRecalculationPipeline>(stages, rater, workers, sinks);
+}
+
+void VRecalculationChain::StartSection(VRecalculationStages section)
+{
+    if (section.kmProcessor)
+        throw std::logic_error("a route section with a kilometre processor of its own");
+    section.kmProcessor = std::move(stages.kmProcessor);
+    section.kmProcessor->StartSection();
+    // The pipeline goes before the stages it worked on.
+    pipeline.reset();
+    stages = std::move(section);
+    Link();
 }
 
 VRecalculationChain::~VRecalculationChain() = default;
@@ -117,9 +154,9 @@ void VRecalculationChain::Put(const VFramePtr& frame)
 {
     if (pipeline)
         return pipeline->Put(frame);
-    VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
+    VDataIn<VOverstepPtr>& overstepInput = *overstepOut;
     stages.frameChain->Put(frame);
-    TransferReady(*stages.frameChain, fanOut);
+    TransferReady(*stages.frameChain, *fanOut);
     TransferReady(*stages.geometry, overstepInput);
     TransferReady(*stages.extra, overstepInput);
     TransferReady(*stages.service, overstepInput);
@@ -130,8 +167,8 @@ void VRecalculationChain::Flush()
 {
     if (pipeline)
         return pipeline->Flush();
-    VDataIn<VOverstepPtr>& overstepInput = *stages.kmProcessor;
-    FlushTransfer(*stages.frameChain, fanOut);
+    VDataIn<VOverstepPtr>& overstepInput = *overstepOut;
+    FlushTransfer(*stages.frameChain, *fanOut);
     stages.geometry->End();
     FlushTransfer(*stages.geometry, overstepInput);
     // The extra composite ends what its groups still hold open, so that the last defect of the

@@ -39,9 +39,23 @@ enum class VFrameChainKind
     MAX_SPEED
 };
 
+// A program's own frame stages, each list placed at its point among the frame stages.
+struct VFrameStageInserts
+{
+    // Before the filters.
+    std::vector<boost::shared_ptr<VFrameStage>> first;
+    // After the mean calculator, before the curve detectors.
+    std::vector<boost::shared_ptr<VFrameStage>> afterMean;
+    // After the two curve detectors, before the passport curve detector.
+    std::vector<boost::shared_ptr<VFrameStage>> afterCurves;
+    // After the joint detector, before the invalid-coordinate filter.
+    std::vector<boost::shared_ptr<VFrameStage>> afterJoints;
+};
+
 // The frame stages of the kind, in the order of the chain, as the detection options choose them
-// now. Needs the current situation.
-std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind);
+// now, with the inserts at their points. Needs the current situation.
+std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind,
+                                                            const VFrameStageInserts& inserts = {});
 
 // A frame chain holding those stages.
 boost::shared_ptr<VFrameChain> MakeFrameChain(VFrameChainKind kind);
@@ -67,6 +81,17 @@ struct VRecalculationStages
 // composites, kilometre processor. Needs the current situation.
 VRecalculationStages MakeRecalculationStages();
 
+// Where a chain hands, besides its kilometre processor, what passes between its stages; the
+// targets are not owned and outlive the chain. Each gets its items on the caller's thread, in the
+// order of one thread, right before the processor gets them.
+struct VRecalculationSinks
+{
+    // Every frame leaving the frame chain, once the composites have it.
+    VDataIn<VFramePtr>* frames = nullptr;
+    // The composites' oversteps: geometry, extra, then service.
+    VDataIn<VOverstepPtr>* oversteps = nullptr;
+};
+
 // The recalculation chain from the frame stages to the rater; the fan-out feeds the three
 // composites and then the kilometre processor. Needs the current situation, initialised, for its
 // whole life. Each chain is one ride: it starts the ride of the current situation when it is
@@ -77,13 +102,18 @@ VRecalculationStages MakeRecalculationStages();
 // own (VRecalculationPipeline), the kilometre processor and the rater stay on the caller's; the
 // rated records are the same, in the same order, only later. The chain is then used from one
 // thread, the one that puts the first frame.
+//
+// A ride of several route sections keeps one chain: after the Flush of a section, StartSection
+// hands it the frame chain and the composites of the next one, while the kilometre processor,
+// the rater and the sinks go on.
 class VRecalculationChain
 {
 public:
     // The stages of MakeRecalculationStages, then the rater and the fan-out; then the ride starts.
     // 0 or 1 worker: everything on the calling thread.
     explicit VRecalculationChain(std::size_t workers = 1);
-    explicit VRecalculationChain(VRecalculationStages stages, std::size_t workers = 1);
+    explicit VRecalculationChain(VRecalculationStages stages, std::size_t workers = 1,
+                                 VRecalculationSinks sinks = {});
     VRecalculationChain(const VRecalculationChain&) = delete;
     VRecalculationChain& operator=(const VRecalculationChain&) = delete;
     // The worker threads stopped and joined.
@@ -99,6 +129,12 @@ public:
     // and flushed into the processor, then the extra and the service composites the same way; the
     // processor flushed into the rater. The caller then drains the rater until it is empty.
     void Flush();
+    // After Flush: the frame chain and the composites of the section replace the previous ones
+    // (released); the kilometre processor is kept (the section's must be empty) and starts a
+    // section (VKmProcessor::StartSection); the ride of the current situation starts again as at
+    // construction. std::logic_error for a section without every stage or with a processor of
+    // its own.
+    void StartSection(VRecalculationStages section);
 
     // The rated records, oldest first: take them while Ready during the data, until Empty after
     // Flush.
@@ -107,8 +143,14 @@ public:
     std::size_t GetLostOverstepCount() const { return stages.kmProcessor->GetLostOverstepCount(); }
 
 private:
+    // The fan-outs and the pipeline over the stages now held.
+    void Link();
+
     VRecalculationStages stages;
+    const std::size_t workers;
+    const VRecalculationSinks sinks;
     VKmRater rater;
-    VMultipleIn<VFramePtr> fanOut;
+    std::unique_ptr<VMultipleIn<VFramePtr>> fanOut;
+    std::unique_ptr<VMultipleIn<VOverstepPtr>> overstepOut;
     std::unique_ptr<VRecalculationPipeline> pipeline;
 };

@@ -221,8 +221,8 @@ std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationSta
 class VRecalculationPipeline::VImpl
 {
 public:
-    VImpl(VRecalculationStages& stages, VKmRater& rater, std::size_t workers)
-        : stages(stages), rater(rater), workers(std::max<std::size_t>(workers, 2))
+    VImpl(VRecalculationStages& stages, VKmRater& rater, std::size_t workers, VRecalculationSinks sinks)
+        : stages(stages), rater(rater), workers(std::max<std::size_t>(workers, 2)), sinks(sinks)
     {
     }
 
@@ -383,10 +383,14 @@ private:
         VDataIn<VFramePtr>& frameInput = processor;
         VDataIn<VOverstepPtr>& overstepInput = processor;
         return std::visit(VOverloaded{[&](const VFramePtr& frame) {
+                                          if (sinks.frames)
+                                              sinks.frames->Put(frame);
                                           frameInput.Put(frame);
                                           return false;
                                       },
                                       [&](const VOverstepPtr& overstep) {
+                                          if (sinks.oversteps)
+                                              sinks.oversteps->Put(overstep);
                                           overstepInput.Put(overstep);
                                           return false;
                                       },
@@ -423,6 +427,7 @@ private:
     VRecalculationStages& stages;
     VKmRater& rater;
     const std::size_t workers;
+    const VRecalculationSinks sinks;
     VSituation* runSituation = nullptr;
     std::vector<std::unique_ptr<VSituation>> situations;
     std::vector<std::unique_ptr<VChainLink>> links;
@@ -435,8 +440,9 @@ private:
     std::vector<std::jthread> threads;
 };
 
-VRecalculationPipeline::VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers)
-    : impl(std::make_unique<VImpl>(stages, rater, workers))
+VRecalculationPipeline::VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers,
+                                               VRecalculationSinks sinks)
+    : impl(std::make_unique<VImpl>(stages, rater, workers, sinks))
 {
 }
 

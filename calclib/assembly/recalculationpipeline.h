@@ -18,8 +18,9 @@ class VRecalculationPipeline
 public:
     // The stages and the rater stay the chain's and outlive the pipeline; the threads start with
     // the first frame, each with the objects the calling thread has installed and a copy of its
-    // situation of its own.
-    VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers);
+    // situation of its own. The sinks get their items on the caller's thread.
+    VRecalculationPipeline(VRecalculationStages& stages, VKmRater& rater, std::size_t workers,
+                           VRecalculationSinks sinks = {});
     VRecalculationPipeline(const VRecalculationPipeline&) = delete;
     VRecalculationPipeline& operator=(const VRecalculationPipeline&) = delete;
     // Stops every thread and waits for it; what they still held is dropped.

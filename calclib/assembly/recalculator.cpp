@@ -325,16 +325,7 @@ std::wstring MakeOutputFolder(const VProgramFolders& folders, const VAprinfo& ap
     const std::wstring spooler = folders.GetSpoolerFolder().GetPath();
     if (!CreateFolderPath(spooler))
         throw VSimpleException(L"Не удалось создать папку", spooler, V_SOURCE);
-    for (int attempt = 0;; ++attempt)
-    {
-        const std::wstring folder = Path(spooler, MakeTimestampName(aprinfo.dirName, aprinfo.GetWayName()));
-        std::error_code error;
-        if (fs::create_directory(ToFsPath(folder), error))
-            return folder;
-        if (error || attempt == MAX_FOLDER_ATTEMPTS)
-            throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    return MakeTimestampFolder(spooler, aprinfo.dirName, aprinfo.GetWayName());
 }
 
 // The temporary folder of the tapes, made at once so that another run of the process cannot
@@ -401,6 +392,20 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
 }
 
 } // namespace
+
+std::wstring MakeTimestampFolder(const std::wstring& parent, const std::wstring& first, const std::wstring& second)
+{
+    for (int attempt = 0;; ++attempt)
+    {
+        const std::wstring folder = Path(parent, MakeTimestampName(first, second));
+        std::error_code error;
+        if (fs::create_directory(ToFsPath(folder), error))
+            return folder;
+        if (error || attempt == MAX_FOLDER_ATTEMPTS)
+            throw VSimpleException(L"Не удалось создать папку", folder, V_SOURCE);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
 
 std::wstring MakeTempFolderName(const VProgramFolders& folders)
 {

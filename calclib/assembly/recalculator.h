@@ -77,6 +77,11 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
                   const VProgramFolders& folders = VProgramFolders::Instance(), std::size_t workers = 1);
 
+// Makes a new folder in the existing parent, named by the current time and the two texts
+// (MakeTimestampName); a name another run took first gives the next millisecond's.
+// VSimpleException "Не удалось создать папку" when it cannot be made.
+std::wstring MakeTimestampFolder(const std::wstring& parent, const std::wstring& first, const std::wstring& second);
+
 // The first "recalc.<process id>.<n>" (n = 0, 1, ...) of the folder set's temporary folder that
 // does not exist yet; only the name is chosen (a run makes the folder at once, so that runs at
 // the same time never share one).

@@ -9,6 +9,8 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/situation/situation.h"
 
+#include <mutex>
+
 // A situation, the penalty tables, and copies of the detection and calculation options, installed
 // in place of the process-wide ones on the constructing thread for the object's life. The
 // situation and the tables start as a fresh process has them (not installed): the run installs
@@ -21,6 +23,7 @@
 class VRunInstances
 {
 public:
+    // The copies are taken under ProcessOptionsMutex.
     VRunInstances(const VDetectOptions& detect, const VCalcOptions& calc);
     VRunInstances(const VRunInstances&) = delete;
     VRunInstances& operator=(const VRunInstances&) = delete;
@@ -30,6 +33,8 @@ public:
     VCalcOptions& GetCalcOptions() { return calcOptions; }
 
 private:
+    VRunInstances(const VDetectOptions& detect, const VCalcOptions& calc, std::unique_lock<std::mutex> lock);
+
     VSituation situation;
     VDetectOptions detectOptions;
     VCalcOptions calcOptions;
@@ -39,3 +44,14 @@ private:
     VThreadInstance<VCalcOptions> calcScope{calcOptions};
     VThreadInstance<VDetectTables> tablesScope{tables};
 };
+
+// The lock of the process-wide detection and calculation options: whoever reloads them holds it,
+// and a run takes its copies under it, so that a copy is the old set or the new one, never half
+// of each.
+std::mutex& ProcessOptionsMutex();
+
+// Makes the calling thread's run copies of the detection and calculation options (VRunInstances)
+// again from the process-wide sets, under the lock, still never written to their files; the
+// threads re-read their cached option values then. True when a value differs from what the
+// copies held; false, with nothing done, on a thread without run copies.
+bool RefreshRunOptions();

@@ -130,6 +130,7 @@ public:
     ~VZazorValidator() override;
 
     void Put(const VFramePtr& frame) override;
+    std::int32_t GetSide() const { return side; }
 
 private:
     std::int32_t side;

@@ -105,8 +105,10 @@ void VCoordCorrector::Flush()
     const bool valid = correction.IsValid();
     for (; !frames.empty(); frames.pop_front())
     {
+        // The frame stages after it read absCoord, the live ones coord: both move.
         if (valid)
-            frames.front()->coord = GetCorrectedCoordinate(correction, frames.front()->coord);
+            frames.front()->coord = frames.front()->absCoord =
+                GetCorrectedCoordinate(correction, frames.front()->coord);
         outputQueue.push_back(std::move(frames.front()));
     }
 }

@@ -16,7 +16,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/pipeline/overstepgolden.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/maxspeedway.h"
 #include "t6flib/tests/datafile/testfolder.h"

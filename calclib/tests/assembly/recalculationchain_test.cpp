@@ -265,25 +265,55 @@ private:
 
 } // namespace
 
-TEST_F(FrameChainTest, TheProcessorReceivesTheReleasedFramesBeforeTheOverstepsGeometryFirst)
+namespace {
+
+// A sink of the chain that writes down what reaches it into the log of the processor.
+class VRecordingSink : public VDataIn<VFramePtr>, public VDataIn<VOverstepPtr>
 {
-    const VNormOptions norms{L"УТН-436/р"};
-    VCallLog calls;
+public:
+    explicit VRecordingSink(VCallLog& calls) : calls(calls) {}
+    void Put(const VFramePtr&) override { calls.push_back("sink frame"); }
+    void Put(const VOverstepPtr& overstep) override
+    {
+        calls.push_back("sink overstep " + std::to_string(overstep->GetType()));
+    }
+
+private:
+    VCallLog& calls;
+};
+
+// The section stages of the echo composites, each writing into its own log.
+VRecalculationStages EchoSection(VCallLog& composites)
+{
     VRecalculationStages stages;
     stages.frameChain = boost::make_shared<VFrameChain>();
     stages.frameChain->Add(boost::make_shared<VPairingStage>());
-    stages.geometry = std::make_unique<VEchoComposite>(1, calls, "geometry");
-    stages.extra = std::make_unique<VEchoComposite>(2, calls, "extra");
-    stages.service = std::make_unique<VEchoComposite>(3, calls, "service");
-    stages.kmProcessor = std::make_unique<VRecordingKmProcessor>(calls);
-    VRecalculationChain chain(std::move(stages));
+    stages.geometry = std::make_unique<VEchoComposite>(1, composites, "geometry");
+    stages.extra = std::make_unique<VEchoComposite>(2, composites, "extra");
+    stages.service = std::make_unique<VEchoComposite>(3, composites, "service");
+    return stages;
+}
 
-    for (const double x : {100.0, 101.0})
+void PutFrames(VRecalculationChain& chain, std::initializer_list<double> coordinates)
+{
+    for (const double x : coordinates)
     {
         auto frame = boost::make_shared<VLiveParameter>();
         frame->absCoord = frame->coord = x;
         chain.Put(frame);
     }
+}
+
+} // namespace
+
+TEST_F(FrameChainTest, TheProcessorReceivesTheReleasedFramesBeforeTheOverstepsGeometryFirst)
+{
+    const VNormOptions norms{L"УТН-436/р"};
+    VCallLog calls;
+    VRecalculationStages stages = EchoSection(calls);
+    stages.kmProcessor = std::make_unique<VRecordingKmProcessor>(calls);
+    VRecalculationChain chain(std::move(stages));
+    PutFrames(chain, {100.0, 101.0});
     const VCallLog oneFrame = {"geometry frame", "extra frame", "service frame", "km frame"};
     VCallLog expected;
     for (int k = 0; k < 2; ++k)
@@ -306,4 +336,48 @@ TEST_F(FrameChainTest, TheProcessorReceivesTheReleasedFramesBeforeTheOverstepsGe
         types.push_back(records[0]->GetOverstep(i)->GetType());
     EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(chain.GetLostOverstepCount(), 0u);
+}
+
+TEST_F(FrameChainTest, TheSinksTakeEachItemRightBeforeTheProcessorAndTheProcessorOutlivesTheSections)
+{
+    const VNormOptions norms{L"УТН-436/р"};
+    const VScopedCurrentSituation current{VSituation(VSituationTestWay::Make())};
+    for (const std::size_t workers : {std::size_t(1), std::size_t(3)})
+    {
+        SCOPED_TRACE(workers);
+        // The composites may run on workers: their log is apart from the caller's.
+        VCallLog composites;
+        VCallLog calls;
+        VRecordingSink sink(calls);
+        VRecalculationStages stages = EchoSection(composites);
+        stages.kmProcessor = std::make_unique<VRecordingKmProcessor>(calls);
+        VRecalculationChain chain(std::move(stages), workers, VRecalculationSinks{&sink, &sink});
+        PutFrames(chain, {100.0, 101.0});
+        chain.Flush();
+        const VCallLog oneSection = {"sink frame",      "km frame",        "sink frame",      "km frame",
+                                     "sink overstep 1", "km overstep 1",   "sink overstep 1", "km overstep 1",
+                                     "sink overstep 2", "km overstep 2",   "sink overstep 2", "km overstep 2",
+                                     "sink overstep 3", "km overstep 3",   "sink overstep 3", "km overstep 3",
+                                     "km flush"};
+        EXPECT_EQ(calls, oneSection);
+
+        // The next section's stages take over; the processor and the sinks go on.
+        VCallLog next;
+        chain.StartSection(EchoSection(next));
+        PutFrames(chain, {102.0, 103.0});
+        chain.Flush();
+        VCallLog twoSections = oneSection;
+        twoSections.insert(twoSections.end(), oneSection.begin(), oneSection.end());
+        EXPECT_EQ(calls, twoSections);
+        EXPECT_EQ(std::count(next.begin(), next.end(), "geometry frame"), 2);
+        EXPECT_EQ(std::count(composites.begin(), composites.end(), "geometry frame"), 2);
+        const std::vector<boost::shared_ptr<VLiveKmData>> records =
+            TakeAll<boost::shared_ptr<VLiveKmData>>(chain.Rater());
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(chain.GetLostOverstepCount(), 0u);
+
+        VRecalculationStages own = EchoSection(next);
+        own.kmProcessor = std::make_unique<VLiveKmProcessor>();
+        EXPECT_THROW(chain.StartSection(std::move(own)), std::logic_error);
+    }
 }

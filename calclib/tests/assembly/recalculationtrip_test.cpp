@@ -9,7 +9,7 @@
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/pipeline/overstepgolden.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
@@ -54,17 +54,6 @@ protected:
 
 std::filesystem::path RecalculationTripTest::folder;
 VSyntheticTrip RecalculationTripTest::trip;
-
-std::string PrintRecord(const VLiveKmData& record)
-{
-    std::string text = (boost::format("# км %s [%.2f, %.2f): кадров %u, баллы %d, оценка %d\n") %
-                        WStringToUtf8(record.GetKmNumberText()) % record.GetAbsBegin() % record.GetAbsEnd() %
-                        record.GetFrameCount() % record.GetScore() % record.GetGrade())
-                           .str();
-    for (const auto& overstep : record.GetOversteps())
-        text += PrintOverstep(*overstep) + "\n";
-    return text;
-}
 
 // The texts of the error records written since the first.
 std::vector<std::wstring> ErrorsSince(std::size_t first)
@@ -148,7 +137,7 @@ TEST_P(RecalculationTripTest, EveryPlantedDefectComesOutOnceInItsKilometreInTheO
 
     std::string actual;
     for (const auto& record : records)
-        actual += PrintRecord(*record);
+        actual += PrintKmRecord(*record);
     if (actual != ReadGoldenList(name))
         ADD_FAILURE() << name << " differs; the list of this run: " << WriteActualList(name, actual);
 }

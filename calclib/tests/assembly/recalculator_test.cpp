@@ -23,7 +23,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/xlsxreadback.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/pipeline/overstepgolden.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>

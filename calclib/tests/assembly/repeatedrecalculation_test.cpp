@@ -6,7 +6,7 @@
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/pipeline/overstepgolden.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <thread>
 
@@ -95,4 +96,33 @@ TEST(RunInstancesTest, TheRunsOptionCopiesNeverWriteTheOptionFiles)
     // Nor do the test's own sets.
     detect.SetSaveOnDestroy(false);
     calc.SetSaveOnDestroy(false);
+}
+
+TEST(RunInstancesTest, ARefreshTakesTheProcessSetsAgainOnlyOnARunsThread)
+{
+    const VScratchFolder folder;
+    const std::filesystem::path detectPath = folder / "detect.opt";
+    VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
+    VCalcOptions& processCalc = VSingleton<VCalcOptions>::ProcessObject();
+    const std::wstring old = process.GetOption(L"VPS").GetValue();
+    // Without a run the process sets are the thread's: nothing to take.
+    EXPECT_FALSE(RefreshRunOptions());
+    {
+        const VRunInstances run(process, processCalc);
+        VDetectOptions& copy = VSingleton<VDetectOptions>::Instance();
+        copy.SetFileName(FromFsPath(detectPath));
+        EXPECT_FALSE(RefreshRunOptions());
+        {
+            const std::lock_guard lock(ProcessOptionsMutex());
+            process.GetOption(L"VPS").SetValue(L"ВПС-3");
+        }
+        EXPECT_EQ(copy.GetOption(L"VPS").GetValue(), old);
+        EXPECT_TRUE(RefreshRunOptions());
+        EXPECT_EQ(copy.GetOption(L"VPS").GetValue(), L"ВПС-3");
+        EXPECT_FALSE(RefreshRunOptions());
+        // The refreshed copy still never writes a file, whatever file name it took.
+        copy.SetFileName(FromFsPath(detectPath));
+    }
+    EXPECT_FALSE(std::filesystem::exists(detectPath));
+    process.GetOption(L"VPS").SetValue(old);
 }

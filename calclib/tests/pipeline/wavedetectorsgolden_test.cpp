@@ -4,7 +4,7 @@
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/pipeline/overstepgolden.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
 
 #include <gtest/gtest.h>
 

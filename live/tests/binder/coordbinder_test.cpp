@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <string>
 #include <vector>
 
@@ -507,6 +509,33 @@ TEST(LiveParameterTest, IsAtObjectByKind)
         frame.marks.flags.Set(flag, true);
         for (std::int32_t other = -1; other <= 5; ++other)
             EXPECT_EQ(frame.IsAtObject(other), other == kind);
+    }
+}
+
+TEST_F(CoordBinderTest, EachButtonOfTheSixteenSlotsSetsItsMarkEveryThreeMetres)
+{
+    // The buttons in slot order and the mark flag each sets; the last two slots set none.
+    const std::vector<std::pair<std::uint16_t, std::size_t>> slots{
+        {0x0001, 7},  {0x0002, 8},  {0x0100, 9}, {0x0200, 10}, {0x0800, 11}, {0x0400, 12},
+        {0x8000, 13}, {0x1000, 14}, {0x0004, 1}, {0x0008, 2},  {0x0010, 3},  {0x0020, 4},
+        {0x0080, 5},  {0x0040, 6},  {0x2000, 0}, {0x4000, 0}};
+    for (const auto& [button, flag] : slots)
+    {
+        SCOPED_TRACE(button);
+        VCoordBinder binder(settings, links);
+        Start(binder, 0, false);
+        VFeed feed{binder};
+        for (int path = 0; path <= 7; ++path)
+            feed.Put(path, button);
+        std::map<std::size_t, std::vector<int>> fired;
+        for (const VLiveParameter& frame : Pop(binder))
+            for (std::size_t f = 1; f <= 14; ++f)
+                if (frame.marks.flags.Get(f))
+                    fired[f].push_back(int(frame.path));
+        const std::map<std::size_t, std::vector<int>> expected =
+            flag == 0 ? std::map<std::size_t, std::vector<int>>{}
+                      : std::map<std::size_t, std::vector<int>>{{flag, {0, 3, 6}}};
+        EXPECT_EQ(fired, expected);
     }
 }
 

@@ -114,7 +114,11 @@ TEST_F(CoordCorrectorTest, KmPostMakesTheCorrectionValid)
         }
         ASSERT_EQ(out, frames) << c.name;
         for (std::size_t k = 0; k < out.size(); ++k)
+        {
             EXPECT_DOUBLE_EQ(out[k]->coord, coords[k] - c.correction) << c.name << k;
+            // The stages of the calculation library and the recording read the corrected one too.
+            EXPECT_DOUBLE_EQ(out[k]->absCoord, out[k]->coord) << c.name << k;
+        }
         EXPECT_TRUE(CorrectionValid());
     }
     // Every corrector starts the correction afresh and empties it at its end.

@@ -1,0 +1,175 @@
+#pragma once
+
+// The processing context of one ride of the live program: for every route section the input
+// chain (rail-profile source, joint or gap calculators), the main chain (the recalculation's frame
+// stages with the live stages and the recording among them), the geometry, extra and service
+// composites, the kilometre processor and rater, the express detector, the buffers the ride thread
+// takes the results from, the graph tapes, the statement workbooks and the recording of the ride.
+//
+// Frames go: input chain -> main chain and express detector; main chain -> composites, gap
+// extractor, kilometre processor; the composites' oversteps -> overstep buffer and kilometre
+// processor; rated kilometres -> tapes, statement, kilometre buffer, recording. The frame chains,
+// composites and per-section stages are built anew for each route section, the kilometre
+// processor, rater, express detector, overstep buffers and recorder live for the whole ride:
+// one VRecalculationChain carries the ride from section to section.
+//
+// Everything runs on the ride thread that owns the context; it takes no lock. The detection and
+// calculation options are the ride's copies (VRunInstances on the ride thread), taken again from
+// the process-wide sets at every route section.
+
+#include "baselib/dataflow/datachain.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/assembly/recalculationchain.h"
+#include "calclib/assembly/recalculator.h"
+#include "live/processing/expressdetector.h"
+#include "live/processing/resultbuffers.h"
+#include "live/processing/riderecorder.h"
+#include "live/ridethread/liveride.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class VNoticeQueue;
+class VOverstepReportXLSX;
+class VParameterWriter;
+
+// The gap extractor of a route section (VLiveZazorExtractor in the program): the input every frame
+// leaving the main chain goes to, and the taking of the gap records it made since the last take.
+struct VGapExtractorLink
+{
+    std::shared_ptr<VDataIn<VFramePtr>> frames;
+    std::function<std::vector<VLiveZazor>()> takeGaps;
+};
+
+// The worker threads of the live program's chain: one, so that a stage failing on a frame costs
+// that frame only (on workers a failure stops the chain for the rest of the section).
+inline constexpr std::size_t LIVE_CHAIN_WORKERS = 1;
+
+// What the program hands a ride's context besides its folders.
+struct VLiveRideLinks
+{
+    // The graph-tape stage of each route section (MakeLiveTapeFactory over the print switches and
+    // the print queue in the program; a collecting stage in tests). Required.
+    VTapeStageFactory makeTapeStage;
+    // The rail-profile source that leads the input chain when REQUEST_PPR_DATA is "Да".
+    std::function<boost::shared_ptr<VFrameStage>()> makeRailProfileSource;
+    // The gap extractor of each route section; none leaves the gap records out.
+    std::function<VGapExtractorLink()> makeGapExtractor;
+    // The worker threads of the main chain and the composites, as VRecalculationChain takes them.
+    std::size_t workers = LIVE_CHAIN_WORKERS;
+    // Where the error boxes of PutFrame go; null for the program's queue (LiveNotices).
+    VNoticeQueue* notices = nullptr;
+};
+
+// The stages of the input chain as the detection options choose them now, in their order; the
+// rail-profile source from the links when REQUEST_PPR_DATA is "Да" (std::runtime_error when the
+// links make none).
+std::vector<boost::shared_ptr<VFrameStage>> MakeLiveInputStages(const VLiveRideLinks& links);
+
+// The live stages of the main chain around the recalculation's frame stages: the side-track
+// stages (DETECT_SIDEWAYS) and, with SAVE_CORRECTED_COORDINATE "Нет", the writer first; the marker
+// detector after the mean calculator; with ENABLE_COORDINATES_CORRECTION "Да" the corrector and
+// its verificator after the curve detectors; with SAVE_CORRECTED_COORDINATE "Да" the writer after
+// the joint detector. Any other value of SAVE_CORRECTED_COORDINATE records no frame.
+VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer);
+
+class VLiveRideContext final : public VLiveRide
+{
+public:
+    // The sections' output folders go into the base folder (the program's spooler folder); the
+    // source text names the ride's INM file in every recording section. Needs the ride's options
+    // on the calling thread: the express detector takes its detectors from them now.
+    VLiveRideContext(std::wstring baseFolder, std::wstring sourceName, VLiveRideLinks links,
+                     const VProgramFolders& folders = VProgramFolders::Instance());
+    ~VLiveRideContext() override;
+    VLiveRideContext(const VLiveRideContext&) = delete;
+    VLiveRideContext& operator=(const VLiveRideContext&) = delete;
+
+    // Route section `fragment` of the ride with its a-priori information: a new output folder, a
+    // recording section, the ride's situation, the section's stages, the marker and options logs.
+    // Every failure propagates (an index beyond the route: std::out_of_range); the chains are then
+    // left as far as they were built.
+    VTime BuildChain(const VAprinfo& aprinfo, const VLiveRideDescr& ride, std::size_t fragment) override;
+    // One frame through the chains and its results into the buffers. A failure abandons the rest
+    // of the frame: it is logged and its message queued as an error box; the ride goes on.
+    void PutFrame(const VLiveParameter& frame) override;
+    // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
+    // the zero lines and the switch report of the section. Failures propagate.
+    void FinishFragment() override;
+    // Closes every recording section.
+    void CloseRecording();
+
+    std::wstring GetFragmentFolder() const override { return fragmentFolder; }
+    // MakeResultFilePrefix of the current a-priori information and the section's opening time.
+    std::wstring GetFragmentBaseName(std::size_t fragment) const override;
+    std::int64_t GetFragmentStartTime(std::size_t fragment) const override;
+    void RewriteIds(const VHostInfo& ids) override;
+
+    // Each call moves what arrived since into its list and returns the list; ClearNew empties them.
+    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() override;
+    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() override;
+    std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override;
+    std::vector<VLiveZazor> GetNewGaps() override;
+    void ClearNew() override;
+
+    // Only while no section is open (between FinishFragment and the next BuildChain).
+    const VRideRecorder& GetRecorder() const { return recorder; }
+
+private:
+    void ProcessFrame(const VLiveParameter& frame);
+    // The input chain's frames to the main chain and the express detector.
+    void HandInput(bool all);
+    // The rated kilometres to their consumers and the express oversteps to their buffer.
+    void RouteResults(bool final);
+    void Notify(const std::wstring& logged, const std::wstring& shown);
+
+    VAprinfo aprinfo{1};
+    const std::wstring baseFolder;
+    const std::wstring sourceName;
+    const VLiveRideLinks links;
+    std::int64_t fragmentIndex = -1;
+    std::wstring fragmentFolder;
+    // Between a build and the next finish.
+    bool sectionOpen = false;
+    VRideRecorder recorder;
+    // Held by every use of the recorder: the writer of the main chain may run on a worker.
+    mutable std::mutex recorderLock;
+    VOverstepAggregator overstepBuffer;
+    VOverstepAggregator expressBuffer;
+    VLiveExpressDetector expressDetector;
+    boost::shared_ptr<VFrameChain> inputChain;
+    boost::shared_ptr<VParameterWriter> parameterWriter;
+    std::unique_ptr<VKmDataAggregator> kmBuffer;
+    VGapExtractorLink gapExtractor;
+    std::unique_ptr<VOverstepReportXLSX> statement;
+    std::unique_ptr<VKmStage> tapeStage;
+    // The frames leaving the main chain to the gap extractor of the section.
+    class VGapInput : public VDataIn<VFramePtr>
+    {
+    public:
+        explicit VGapInput(VLiveRideContext& context) : context(context) {}
+        void Put(const VFramePtr& frame) override;
+
+    private:
+        VLiveRideContext& context;
+    };
+    VGapInput gapInput{*this};
+    // The main chain, the composites, the kilometre processor and the rater; made at the first
+    // build, before everything it hands on to is released.
+    std::unique_ptr<VRecalculationChain> chain;
+    std::vector<boost::shared_ptr<VBasicOverstep>> newOversteps;
+    std::vector<boost::shared_ptr<VBasicOverstep>> newExpressOversteps;
+    std::vector<boost::shared_ptr<VLiveKmData>> newKmData;
+    std::vector<VLiveZazor> newGaps;
+};
+
+// The live program's ride factory: a VLiveRideContext over the spooler folder and the INM file
+// name with the links.
+VLiveRideFactory MakeLiveRideFactory(VLiveRideLinks links);
