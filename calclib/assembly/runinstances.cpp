@@ -35,19 +35,13 @@ bool Refresh(Set& copy, const Set& process)
 } // namespace
 
 VRunInstances::VRunInstances(const VDetectOptions& detect, const VCalcOptions& calc)
-    : VRunInstances(detect, calc, std::unique_lock(ProcessOptionsMutex()))
+    : VRunInstances(detect, calc, std::unique_lock(ProcessOptionSetsMutex()))
 {
 }
 
 VRunInstances::VRunInstances(const VDetectOptions& detect, const VCalcOptions& calc, std::unique_lock<std::mutex>)
     : detectOptions(UnsavedCopy(detect)), calcOptions(UnsavedCopy(calc))
 {
-}
-
-std::mutex& ProcessOptionsMutex()
-{
-    static std::mutex mutex;
-    return mutex;
 }
 
 bool RefreshRunOptions()
@@ -58,7 +52,7 @@ bool RefreshRunOptions()
     const VCalcOptions& processCalc = VSingleton<VCalcOptions>::ProcessObject();
     if (&detect == &processDetect || &calc == &processCalc)
         return false;
-    const std::lock_guard lock(ProcessOptionsMutex());
+    const std::lock_guard lock(ProcessOptionSetsMutex());
     const bool detectChanged = Refresh(detect, processDetect);
     return Refresh(calc, processCalc) || detectChanged;
 }

@@ -7,6 +7,7 @@
 #include "calclib/norms/detecttables.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/options/optionset.h"
 #include "calclib/situation/situation.h"
 
 #include <mutex>
@@ -23,7 +24,7 @@
 class VRunInstances
 {
 public:
-    // The copies are taken under ProcessOptionsMutex.
+    // The copies are taken under ProcessOptionSetsMutex.
     VRunInstances(const VDetectOptions& detect, const VCalcOptions& calc);
     VRunInstances(const VRunInstances&) = delete;
     VRunInstances& operator=(const VRunInstances&) = delete;
@@ -44,11 +45,6 @@ private:
     VThreadInstance<VCalcOptions> calcScope{calcOptions};
     VThreadInstance<VDetectTables> tablesScope{tables};
 };
-
-// The lock of the process-wide detection and calculation options: whoever reloads them holds it,
-// and a run takes its copies under it, so that a copy is the old set or the new one, never half
-// of each.
-std::mutex& ProcessOptionsMutex();
 
 // Makes the calling thread's run copies of the detection and calculation options (VRunInstances)
 // again from the process-wide sets, under the lock, still never written to their files; the

@@ -634,12 +634,10 @@ void VRideRun::TakeOptionCopies()
         // Copies of copies: they never write a file.
         calc.emplace(run->GetCalcOptions());
     }
-    {
-        const std::lock_guard lock(ProcessOptionSetsMutex());
-        // The old copies go first, so that the new ones are installed as the thread's.
-        run.reset();
-        run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
-    }
+    // The old copies go first, so that the new ones are installed as the thread's; the new ones
+    // are taken under the option sets' lock.
+    run.reset();
+    run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
     if (!detect)
         return;
     const std::wstring detectKeys = ChangedKeys(*detect, run->GetDetectOptions());

@@ -47,7 +47,7 @@ const std::vector<VKeyRow>& Keys()
             VKey<bool>{L"Maximized", &C::Maximized, true},
             VKey<bool>{L"BuildRoutes", &C::BuildRoutes, false},
             VKey<bool>{L"BuildStations", &C::BuildStations, false},
-            VKey<bool>{L"IndicateOptSwitches", &C::IndicateOptSwitches, true},
+            VKey<bool>{L"IndicateOptSwitches", &C::IndicateOptSwitches, ride.indicateOptSwitches},
             VKey<bool>{L"ConfirmCoord", &C::ConfirmCoord, ride.confirmCoord},
             VKey<bool>{L"CommitStopRide", &C::CommitStopRide, true},
             VKey<bool>{L"DebugLogging", &C::DebugLogging, true},
@@ -238,6 +238,7 @@ VLiveRideSettings VLiveConfig::MakeRideSettings() const
     ride.startPicket = StartPicket.value;
     ride.startBridge = StartBridge.value;
     ride.controlMessages = ControlMessages.value;
+    ride.indicateOptSwitches = IndicateOptSwitches.value;
     ride.receiverPort = PortOf(RecvPort, ride.receiverPort);
     ride.coordServerPort = PortOf(CoordServerPort, ride.coordServerPort);
     ride.broadcastPort = PortOf(BroadcastPort, ride.broadcastPort);

@@ -113,7 +113,7 @@ TEST(RunInstancesTest, ARefreshTakesTheProcessSetsAgainOnlyOnARunsThread)
         copy.SetFileName(FromFsPath(detectPath));
         EXPECT_FALSE(RefreshRunOptions());
         {
-            const std::lock_guard lock(ProcessOptionsMutex());
+            const std::lock_guard lock(ProcessOptionSetsMutex());
             process.GetOption(L"VPS").SetValue(L"ВПС-3");
         }
         EXPECT_EQ(copy.GetOption(L"VPS").GetValue(), old);

@@ -572,7 +572,7 @@ TEST_F(LiveRideContextTest, AnOptionFileReloadedDuringTheRideReachesItAtTheNextS
     const std::wstring old = process.GetOption(L"VPS").GetValue();
     const std::size_t mark = VLog::Instance().GetRecordCount();
     {
-        const std::lock_guard lock(ProcessOptionsMutex());
+        const std::lock_guard lock(ProcessOptionSetsMutex());
         process.GetOption(L"VPS").SetValue(L"ВПС-9");
     }
     // Within the section the ride keeps its copy.
@@ -585,7 +585,7 @@ TEST_F(LiveRideContextTest, AnOptionFileReloadedDuringTheRideReachesItAtTheNextS
     EXPECT_EQ(warnings, (std::vector<std::wstring>{L"Изменённые настройки обработки действуют с участка 1"}));
     ride->FinishFragment();
     {
-        const std::lock_guard lock(ProcessOptionsMutex());
+        const std::lock_guard lock(ProcessOptionSetsMutex());
         process.GetOption(L"VPS").SetValue(old);
     }
     // The options log of each section holds the values it ran with.
@@ -733,7 +733,7 @@ TEST_F(LiveRideContextTest, TheRideRunsWhileAnotherThreadReloadsTheOptionFilesAn
         for (unsigned i = 0; !done.load(); ++i)
         {
             {
-                const std::lock_guard lock(ProcessOptionsMutex());
+                const std::lock_guard lock(ProcessOptionSetsMutex());
                 processDetect.Load(detectFile);
                 processCalc.Load(calcFile);
             }

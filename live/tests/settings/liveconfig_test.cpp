@@ -361,7 +361,7 @@ TEST_F(VLiveConfigTest, TheRideRecordIsFilledFromTheSettings)
                        "StartFromButton=0\nSensorCoord=0\nStartKMS=0\nStartStation=1\nStartSwitch=1\n"
                        "StartPicket=1\nStartBridge=1\nControlMessages=1\nRecvPort=16000\n"
                        "CoordServerPort=12600\nBroadcastPort=2500\nBroadcastAddress=10.255.255.255\n"
-                       "ControlPort=2525\n");
+                       "ControlPort=2525\nIndicateOptSwitches=0\n");
     const VLiveRideSettings ride = VLiveConfig(Store()).MakeRideSettings();
     EXPECT_EQ(ride.receivers,
               (std::array<std::wstring, LIVE_RECEIVER_COUNT>{L"10.0.0.1", L"", L"", L"", L"", L"10.0.0.6"}));
@@ -379,6 +379,7 @@ TEST_F(VLiveConfigTest, TheRideRecordIsFilledFromTheSettings)
     EXPECT_TRUE(ride.startPicket);
     EXPECT_TRUE(ride.startBridge);
     EXPECT_TRUE(ride.controlMessages);
+    EXPECT_FALSE(ride.indicateOptSwitches);
     EXPECT_FALSE(ride.startedByControl);
     EXPECT_EQ(ride.receiverPort, 16000);
     EXPECT_EQ(ride.coordServerPort, 12600);
