@@ -39,6 +39,18 @@ using VReply = VTestPeer::VReply;
 
 const std::wstring CAMERA_FAILURE = L"Не удалось получить изображения зазоров: ";
 
+std::int32_t AskedCounter(const std::string& request)
+{
+    return static_cast<std::int32_t>(ReadLittle(request, 36, 4));
+}
+
+std::string Picture(const std::string& bytes)
+{
+    std::string answer;
+    AppendLittle(answer, bytes.size(), 4);
+    return answer + bytes;
+}
+
 std::string Bytes(const VPicture& picture)
 {
     return std::string(picture.image.begin(), picture.image.end());
@@ -103,11 +115,11 @@ protected:
     VTestPeer::VAnswer Camera(const std::string& name, const std::set<std::int32_t>& missing)
     {
         return [this, name, &missing](const std::string& request) {
-            const std::int32_t counter = AskedCameraCounter(request);
+            const std::int32_t counter = AskedCounter(request);
             const std::lock_guard<std::mutex> lock(script);
             if (missing.count(counter) != 0)
                 return VReply{std::string(4, '\0')};
-            return VReply{PictureAnswer(name + std::to_string(counter))};
+            return VReply{Picture(name + std::to_string(counter))};
         };
     }
     void SetMissing(std::set<std::int32_t>& missing, std::set<std::int32_t> counters)
@@ -144,7 +156,7 @@ protected:
     {
         std::vector<std::int32_t> counters;
         for (const std::string& request : peer.Requests())
-            counters.push_back(AskedCameraCounter(request));
+            counters.push_back(AskedCounter(request));
         return counters;
     }
 
@@ -434,7 +446,7 @@ TEST_F(JointImagesTest, AServiceThatFailsOnTheWayEndsTheCommandWithAnErrorAndKee
     VTestPeer failing({VImageSourceZazor::REQUEST_SIZE, false}, [&count](const std::string& request) {
         if (++count == 2)
             return VReply{"", VReply::CLOSE};
-        return VReply{PictureAnswer("R" + std::to_string(AskedCameraCounter(request)))};
+        return VReply{Picture("R" + std::to_string(AskedCounter(request)))};
     });
     const VScopedCalcOption port(L"RIGHT_CAMERA_SERVER_PORT", std::to_wstring(failing.GetPort()));
     Trip();
