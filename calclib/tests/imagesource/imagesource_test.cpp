@@ -43,12 +43,6 @@ std::string JointAnswer(const std::string& bytes, std::int32_t dpp, std::uint32_
     return answer;
 }
 
-std::string StreamText(VImageSource& source)
-{
-    std::istream& stream = source.GetImageStream();
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
-
 // The kinds over the image trip with their servers on 127.0.0.1; every picture names the
 // request it answers, so that a picture shows which frame it belongs to.
 class ImageSourceTest : public VTestFolder
@@ -124,7 +118,7 @@ TEST_F(ImageSourceTest, EachKindSendsItsFrameRequestByteForByte)
         EXPECT_EQ(server.Requests(), std::vector<std::string>{c.request});
         const std::string expected = "picture " + std::to_string(ReadLittle(c.request, 4, c.joint ? 4 : 2));
         EXPECT_EQ(source->GetImageSize(), expected.size());
-        EXPECT_EQ(StreamText(*source), expected);
+        EXPECT_EQ(PictureText(*source), expected);
         std::string copy(expected.size(), '\0');
         source->ReadImage(copy.data(), copy.size());
         EXPECT_EQ(copy, expected);
@@ -217,7 +211,7 @@ TEST_F(ImageSourceTest, NavigationStaysInsideTheTrip)
         const std::uint32_t expected = c.joint || c.addressKey == pprAddress ? VImageSourceTrip::PprFrameCode(c.frame)
                                                                               : VImageSourceTrip::LeftLsfIndex(c.frame);
         EXPECT_EQ(code, expected);
-        EXPECT_EQ(StreamText(*source), "picture " + std::to_string(expected));
+        EXPECT_EQ(PictureText(*source), "picture " + std::to_string(expected));
     }
 }
 
@@ -263,7 +257,7 @@ TEST_F(ImageSourceTest, AFrameTheServerDoesNotHaveLeavesNoPicture)
         EXPECT_EQ(source->GetFrame(), 0u);
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.logged});
         EXPECT_EQ(source->GetImageSize(), 0u);
-        EXPECT_EQ(StreamText(*source), "");
+        EXPECT_EQ(PictureText(*source), "");
         EXPECT_EQ(source->GetCoordText(), L"123 км 457 м");
     }
 }
@@ -379,7 +373,7 @@ TEST_F(ImageSourceTest, ABadAnswerLeavesNoPictureWithinTheBound)
             EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
             EXPECT_EQ(source.GetImageSize(), 0u);
             source.Next();
-            EXPECT_EQ(StreamText(source), "picture " + std::to_string(VImageSourceTrip::LeftLsfIndex(5)));
+            EXPECT_EQ(PictureText(source), "picture " + std::to_string(VImageSourceTrip::LeftLsfIndex(5)));
         }
         count = 0;
         const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
@@ -391,7 +385,7 @@ TEST_F(ImageSourceTest, ABadAnswerLeavesNoPictureWithinTheBound)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(WStringToUtf8(errors[0]).rfind(c.logged, 0), 0u) << WStringToUtf8(errors[0]);
         source.Next();
-        EXPECT_EQ(StreamText(source), "picture " + std::to_string(VImageSourceTrip::PprFrameCode(5)));
+        EXPECT_EQ(PictureText(source), "picture " + std::to_string(VImageSourceTrip::PprFrameCode(5)));
     }
 }
 
@@ -438,7 +432,7 @@ TEST_F(ImageSourceTest, ARailProfileSourceWithoutAStartFrameAsksNothingUntilSet)
     EXPECT_EQ(source.GetImageSize(), 0u);
     source.SetFrame(4);
     EXPECT_EQ(server.Requests(), std::vector<std::string>{FILE_CODE_BYTES + std::string("\x3F\x01\x00\x00", 4)});
-    EXPECT_EQ(StreamText(source), "picture 319");
+    EXPECT_EQ(PictureText(source), "picture 319");
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
 }
 
@@ -483,7 +477,7 @@ TEST_F(ImageSourceTest, TheLiveFormFetchesItsRecordsPictureAndDoesNotMove)
     VImageSourcePPR source(record, 0);
     // 70001 goes out as its low 16 bits, 4465.
     EXPECT_EQ(server.Requests(), std::vector<std::string>{FILE_CODE_BYTES + std::string("\x71\x11\x00\x00", 4)});
-    EXPECT_EQ(StreamText(source), "live");
+    EXPECT_EQ(PictureText(source), "live");
     EXPECT_EQ(source.GetImageName(), L"PPR_2023_05_17_10_42[70001]");
     EXPECT_EQ(source.GetCoordText(), L"123 км 457 м");
     EXPECT_EQ(source.GetFrameText(), L"4321");
@@ -493,7 +487,7 @@ TEST_F(ImageSourceTest, TheLiveFormFetchesItsRecordsPictureAndDoesNotMove)
     source.Next();
     source.SetFrame(0);
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(StreamText(source), "live");
+    EXPECT_EQ(PictureText(source), "live");
 }
 
 TEST_F(ImageSourceTest, TheLiveFormWithoutSettingsAsksNothing)

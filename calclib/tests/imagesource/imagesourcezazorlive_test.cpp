@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,12 +17,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using VReply = VTestPeer::VReply;
-
-std::string StreamText(VImageSource& source)
-{
-    std::istream& stream = source.GetImageStream();
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::int32_t> AskedCounters(const VTestPeer& peer)
 {
@@ -98,7 +91,7 @@ TEST_F(ImageSourceZazorLiveTest, TheCarsCourseChoosesTheCameraAndItsShift)
         EXPECT_EQ(source.GetImageName(), c.name);
         EXPECT_EQ(source.GetScale(), c.rightCamera ? 1.25 : 0.5);
         EXPECT_EQ(source.GetShift(), c.rightCamera);
-        EXPECT_EQ(StreamText(source), "dpp " + std::to_string(c.asked));
+        EXPECT_EQ(PictureText(source), "dpp " + std::to_string(c.asked));
     }
 }
 
@@ -127,7 +120,7 @@ TEST_F(ImageSourceZazorLiveTest, TheArrowsMoveTheShiftOnly)
     source.Prev();
     EXPECT_EQ(AskedCounters(left), (std::vector<std::int32_t>{1010, 1015, 1020, 1015}));
     EXPECT_EQ(source.GetDppShift(), 15);
-    EXPECT_EQ(StreamText(source), "dpp 1015");
+    EXPECT_EQ(PictureText(source), "dpp 1015");
     EXPECT_EQ(source.GetFrameText(), L"1000");
     EXPECT_EQ(source.GetImageName(), L"zazor_1000_left");
     source.SetFrame(3);
@@ -179,9 +172,9 @@ TEST_F(ImageSourceZazorLiveTest, AFailedFetchKeepsThePictureShownBefore)
             for (std::size_t i = 0; i < errors.size(); ++i)
                 EXPECT_EQ(errors[i].rfind(c.logged[i], 0), 0u) << WStringToUtf8(errors[i]);
         }
-        EXPECT_EQ(StreamText(source), "dpp 1010");
+        EXPECT_EQ(PictureText(source), "dpp 1010");
         source.Next();
-        EXPECT_EQ(StreamText(source), "dpp 1020");
+        EXPECT_EQ(PictureText(source), "dpp 1020");
         EXPECT_EQ(AskedCounters(camera), (std::vector<std::int32_t>{1010, 1015, 1020}));
     }
 }
@@ -200,7 +193,7 @@ TEST_F(ImageSourceZazorLiveTest, ASilentServerLeavesNoPictureWithinTheBound)
     EXPECT_GE(waited, 290ms);
     EXPECT_LT(waited, 3s);
     EXPECT_EQ(source.GetImageSize(), 0u);
-    EXPECT_EQ(StreamText(source), "");
+    EXPECT_EQ(PictureText(source), "");
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
               (std::vector<std::wstring>{L"Ошибка чтения", L"read: Connection timed out"}));
 }

@@ -117,14 +117,36 @@ TEST_F(PprDataClientTest, RefusesWhatItCannotWorkWith)
     EXPECT_THROW(VPprDataClient(dataSet, nullptr), boost::system::system_error);
 }
 
-// The series requests against a scripted server: the trip's frames 0 to 199 carry the frame
-// codes 315 to 514 and, unless a case says otherwise, one file code.
-class PprSeriesTest : public VTestFolder
+// A rail-profile server named by the settings, whose script a case sets and may change while the
+// server runs.
+class VScriptedPprServer
 {
 protected:
     using VRequest = VPprTestServer::VRequest;
     using VReply = VPprTestServer::VReply;
 
+    // The script of the server from now on.
+    void Answer(std::function<VReply(const VRequest&)> answer)
+    {
+        const std::lock_guard lock(mutex);
+        script = std::move(answer);
+    }
+
+    std::mutex mutex;
+    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
+    VPprTestServer server{[this](const VRequest& request) {
+        const std::lock_guard lock(mutex);
+        return script(request);
+    }};
+    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
+};
+
+// The series requests against a scripted server: the trip's frames 0 to 199 carry the frame
+// codes 315 to 514 and, unless a case says otherwise, one file code.
+class PprSeriesTest : public VTestFolder, protected VScriptedPprServer
+{
+protected:
     boost::shared_ptr<VDataSet> OpenTrip(const std::vector<std::uint32_t>& fileCodes = {})
     {
         VSyntheticTripSpec spec = VImageSourceTrip::Spec();
@@ -136,13 +158,6 @@ protected:
         return dataSet;
     }
 
-    // The script of the server from now on.
-    void Answer(std::function<VReply(const VRequest&)> answer)
-    {
-        const std::lock_guard lock(mutex);
-        script = std::move(answer);
-    }
-
     // Values 0.5 * k for the frame codes k below count.
     static std::vector<float> Halves(std::size_t count)
     {
@@ -152,14 +167,6 @@ protected:
         return values;
     }
 
-    std::mutex mutex;
-    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
-    VPprTestServer server{[this](const VRequest& request) {
-        const std::lock_guard lock(mutex);
-        return script(request);
-    }};
-    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
-    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
     int trips = 0;
 };
 
@@ -349,34 +356,15 @@ TEST_F(PprSeriesTest, TheLongestAnswerIsRead)
 
 // The live form against a scripted server: every step is bounded by one second and a failed one
 // closes the connection.
-class PprDataClientLiveTest : public ::testing::Test
+class PprDataClientLiveTest : public ::testing::Test, protected VScriptedPprServer
 {
 protected:
-    using VRequest = VPprTestServer::VRequest;
-    using VReply = VPprTestServer::VReply;
-
-    // The script of the server from now on.
-    void Answer(std::function<VReply(const VRequest&)> answer)
-    {
-        const std::lock_guard lock(mutex);
-        script = std::move(answer);
-    }
-
     static std::string Length(std::uint32_t length)
     {
         std::string bytes;
         AppendLittle(bytes, length, 4);
         return bytes;
     }
-
-    std::mutex mutex;
-    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
-    VPprTestServer server{[this](const VRequest& request) {
-        const std::lock_guard lock(mutex);
-        return script(request);
-    }};
-    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
-    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
 };
 
 // The text of the runtime error a step throws, empty when it throws none.
