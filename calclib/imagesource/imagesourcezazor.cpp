@@ -119,10 +119,10 @@ void VImageSourceZazor::ReadFrame()
         return;
     }
     dpp = static_cast<std::int32_t>(*counter);
-    const auto asked = static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift);
+    const auto asked =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift));
     std::string bytes;
-    if (!FetchPicture(MakeCameraRequest(dataSet->GetMachineId(), dataSet->GetRideId(), static_cast<std::int32_t>(asked)),
-                      bytes))
+    if (!FetchPicture(MakeCameraRequest(dataSet->GetMachineId(), dataSet->GetRideId(), asked), bytes))
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Запрошенный кадр не обнаружен (0)";
         return;

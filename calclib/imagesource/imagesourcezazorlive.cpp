@@ -27,7 +27,9 @@ VImageSourceZazorLive::VImageSourceZazorLive(int direction, int orientation, int
 
 void VImageSourceZazorLive::Load()
 {
-    const std::int32_t frame = static_cast<std::int32_t>(static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift));
+    // Wraps as the camera's 32-bit counter does.
+    const auto frame =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift));
     try
     {
         std::string bytes;
