@@ -88,6 +88,21 @@ std::string StoredBlockData(VBaseDataFile& file, std::int32_t blockType)
     return std::string(reinterpret_cast<const char*>(block.GetData()), block.GetDataSize());
 }
 
+std::uint32_t LittleU32(const std::uint8_t* at)
+{
+    return std::uint32_t(at[0]) | std::uint32_t(at[1]) << 8 | std::uint32_t(at[2]) << 16 | std::uint32_t(at[3]) << 24;
+}
+
+std::string LengthPrefixedAnswer(std::uint32_t length, std::size_t bytes)
+{
+    std::string answer;
+    for (int i = 0; i < 4; ++i)
+        answer.push_back(static_cast<char>(length >> (8 * i)));
+    for (std::size_t i = 0; i < bytes; ++i)
+        answer.push_back(static_cast<char>(i * 37 + 1));
+    return answer;
+}
+
 std::string BlockInput(std::uint8_t first, std::uint32_t count, std::uint32_t recordSize, const std::string& bytes)
 {
     std::string input(1, static_cast<char>(first));

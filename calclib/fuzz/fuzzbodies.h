@@ -21,6 +21,38 @@ using VFuzzRun = void (*)(const std::uint8_t* data, std::size_t size, VFuzzOutco
 // ("an exception escapes the <subject>: ...").
 VFuzzOutcome RunCatchingEscapes(VFuzzRun run, const std::string& subject, const std::uint8_t* data, std::size_t size);
 
+// The inputs of the answer-stream bodies are the bytes a peer sends on one connection, read from
+// the start as a reader of the peer reads them: each call fills its whole buffer or throws
+// VInputEnd when the input ends inside it.
+struct VInputEnd
+{
+};
+class VInputReader
+{
+public:
+    VInputReader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+    void operator()(void* buffer, std::size_t count)
+    {
+        if (size - at < count)
+            throw VInputEnd();
+        std::memcpy(buffer, data + at, count);
+        at += count;
+    }
+    // The bytes read so far.
+    std::size_t At() const { return at; }
+    bool AtEnd() const { return at == size; }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+};
+
+// The little-endian u32 at the place.
+std::uint32_t LittleU32(const std::uint8_t* at);
+// A length-prefixed answer: the length, u32 little-endian, then that many bytes of a pattern.
+std::string LengthPrefixedAnswer(std::uint32_t length, std::size_t bytes);
+
 // The inputs of the block readers start with a head: one byte (the record version or a key/value
 // flag), the record count and the record size (u32 each, little-endian); the block's data follows.
 struct VBlockInputHead

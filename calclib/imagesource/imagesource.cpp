@@ -57,6 +57,12 @@ void LogLsfFrameNotFound(std::uint32_t fileCode, std::uint64_t frameCode)
                                 << frameCode << L"])";
 }
 
+void LogPictureReadError(const std::exception& error)
+{
+    VLogStream(LOG_LEVEL_ERROR) << L"Ошибка чтения";
+    VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
+}
+
 VTripImageSource::VTripImageSource(const boost::shared_ptr<VDataSet>& dataSet, std::chrono::milliseconds timeout)
     : link(timeout), dataSet(dataSet)
 {
@@ -136,25 +142,36 @@ void VTripImageSource::LoadCounter(std::int32_t code)
         VLogStream(LOG_LEVEL_ERROR) << L"В файле отсутствует необходимый параметр: " << GetParameterTitle(code);
 }
 
+bool ReadPictureAnswer(const std::function<void(void*, std::size_t)>& read, std::string& bytes)
+{
+    bytes.clear();
+    std::array<std::uint8_t, 4> head{};
+    read(head.data(), head.size());
+    const std::uint32_t size = boost::endian::load_little_u32(head.data());
+    if (size == 0)
+        return false;
+    if (size > VTripImageSource::MAX_PICTURE_SIZE)
+        throw RUNTIME_ERROR("Сервер сообщил недопустимый размер изображения: " + std::to_string(size) + " байт");
+    bytes.resize(size);
+    read(bytes.data(), bytes.size());
+    return true;
+}
+
 bool VTripImageSource::FetchPicture(const std::string& request, std::string& bytes)
 {
     ClearPicture();
+    return ExchangePicture(request, bytes);
+}
+
+bool VTripImageSource::ExchangePicture(const std::string& request, std::string& bytes)
+{
     bytes.clear();
     try
     {
         if (!link.IsOpen())
             link.Reconnect();
         link.Write(request.data(), request.size());
-        std::array<std::uint8_t, 4> head{};
-        link.Read(head.data(), head.size());
-        const std::uint32_t size = boost::endian::load_little_u32(head.data());
-        if (size == 0)
-            return false;
-        if (size > MAX_PICTURE_SIZE)
-            throw RUNTIME_ERROR("Сервер сообщил недопустимый размер изображения: " + std::to_string(size) + " байт");
-        bytes.resize(size);
-        link.Read(bytes.data(), bytes.size());
-        return true;
+        return ReadPictureAnswer([this](void* data, std::size_t size) { link.Read(data, size); }, bytes);
     }
     catch (...)
     {

@@ -16,6 +16,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <exception>
+#include <functional>
 #include <istream>
 #include <optional>
 #include <sstream>
@@ -56,7 +58,8 @@ public:
 };
 
 // What the kinds over an opened trip share: the connection, the picture, the data set and its
-// texts.
+// texts. The live forms, which stand on one point of the ride and have no data set, share the
+// connection and the picture.
 class VTripImageSource : public VImageSource
 {
 public:
@@ -100,6 +103,9 @@ protected:
     // size above MAX_PICTURE_SIZE closes the connection and throws (boost::system::system_error,
     // std::runtime_error). The current picture is dropped before anything is sent.
     bool FetchPicture(const std::string& request, std::string& bytes);
+    // The same exchange keeping the current picture: the live forms show the previous picture
+    // until a new one has arrived whole.
+    bool ExchangePicture(const std::string& request, std::string& bytes);
     void SetPicture(std::string bytes);
     void ClearPicture();
 
@@ -109,6 +115,13 @@ protected:
 private:
     std::istringstream picture;
 };
+
+// Reads a picture answer through the reader (which fills the whole buffer or throws): the
+// little-endian size n, then n bytes into bytes. False for size 0, the answer for a picture the
+// server does not have. A size above VTripImageSource::MAX_PICTURE_SIZE throws std::runtime_error
+// "Сервер сообщил недопустимый размер изображения: n байт [file:line]" before anything is
+// allocated or read past the size.
+bool ReadPictureAnswer(const std::function<void(void*, std::size_t)>& read, std::string& bytes);
 
 // The trimmed text of a calculation option in UTF-8, as the address and port settings are read.
 std::string ServerSetting(const wchar_t* key);
@@ -120,3 +133,6 @@ std::string MakeLsfRequest(std::uint32_t fileCode, std::uint16_t frameCode, std:
 std::string MakeLsfRequest(std::uint32_t fileCode, std::uint32_t frameCode);
 // Logs at level 1 "Запрошенный кадр не обнаружен (<file name>.lsf[<frame>])".
 void LogLsfFrameNotFound(std::uint32_t fileCode, std::uint64_t frameCode);
+// Logs at level 1 "Ошибка чтения" and then the failed exchange's text, as the live forms report a
+// picture that could not be fetched.
+void LogPictureReadError(const std::exception& error);

@@ -116,7 +116,7 @@ void VImageSourcePPR::ReadRecord()
     }
     catch (const std::exception& error)
     {
-        LogError(error);
+        LogPictureReadError(error);
     }
 }
 

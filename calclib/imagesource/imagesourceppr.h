@@ -29,7 +29,9 @@ public:
     // throws boost::system::system_error ("resolve", "connect").
     VImageSourcePPR(const boost::shared_ptr<VDataSet>& dataSet, std::int16_t kind, std::uint64_t frame,
                     std::chrono::milliseconds timeout = VTcpLink::DEFAULT_TIMEOUT);
-    // The live form, on the record's lsf file and frame codes.
+    // The live form, on the record's lsf file and frame codes. A frame the server does not have
+    // logs "Запрошенный код кадра не обнаружен (<file name>.lsf[<frame code>])", a failed exchange
+    // "Ошибка чтения" and its text.
     VImageSourcePPR(const boost::shared_ptr<VBasicOverstep>& record, std::int16_t kind,
                     std::chrono::milliseconds timeout = VTcpLink::DEFAULT_TIMEOUT);
 

@@ -35,7 +35,39 @@ void PutText(std::string& request, std::size_t at, std::size_t size, const std::
     request.replace(at, std::min(size, bytes.size()), bytes, 0, std::min(size, bytes.size()));
 }
 
+std::wstring CameraPrefix(int side)
+{
+    return side == -1 ? L"LEFT_CAMERA_" : L"RIGHT_CAMERA_";
+}
+
 } // namespace
+
+std::wstring CameraShiftKey(int side, int carOrientation)
+{
+    return CameraPrefix(side) + (carOrientation == 1 ? L"SHIFT_POSITIVE" : L"SHIFT_NEGATIVE");
+}
+
+VCameraSettings ReadCameraSettings(int side, int carOrientation)
+{
+    const std::wstring prefix = CameraPrefix(side);
+    VCameraSettings settings;
+    settings.address = ServerSetting((prefix + L"SERVER_ADDRESS").c_str());
+    settings.port = ServerSetting((prefix + L"SERVER_PORT").c_str());
+    settings.shift = CalcOption(CameraShiftKey(side, carOrientation)).GetInt();
+    settings.scale = CalcOption(prefix + L"SCALE").GetDouble();
+    settings.horizontal = CalcOption(prefix + L"ORIENTATION").GetValue() == L"Горизонтальная";
+    return settings;
+}
+
+std::string MakeCameraRequest(const std::wstring& machineId, const std::wstring& rideId, std::int32_t counter)
+{
+    std::string request(VImageSourceZazor::REQUEST_SIZE, '\0');
+    PutText(request, 0, MACHINE_ID_SIZE, machineId);
+    PutText(request, MACHINE_ID_SIZE, RIDE_ID_SIZE, rideId);
+    for (std::size_t i = 0; i < 4; ++i)
+        request[COUNTER_OFFSET + i] = static_cast<char>(static_cast<std::uint32_t>(counter) >> (8 * i));
+    return request;
+}
 
 VImageSourceZazor::VImageSourceZazor(const boost::shared_ptr<VDataSet>& dataSet, std::int64_t frame, int side,
                                      int mode, std::chrono::milliseconds timeout, const VDiscoverySettings& discovery)
@@ -47,7 +79,6 @@ VImageSourceZazor::VImageSourceZazor(const boost::shared_ptr<VDataSet>& dataSet,
     LoadCounter(DPP);
     LoadCounter(PPR_DPP);
     const bool left = this->side == -1;
-    const std::wstring prefix = left ? L"LEFT_CAMERA_" : L"RIGHT_CAMERA_";
     const wchar_t* sideText = left ? L"левый борт" : L"правый борт";
     std::string address;
     if (IsYes(L"ENABLE_SCANLET_SERVER_DISCOVERY"))
@@ -61,21 +92,15 @@ VImageSourceZazor::VImageSourceZazor(const boost::shared_ptr<VDataSet>& dataSet,
             VLogStream(LOG_LEVEL_DEBUG) << L"Не обнаружена служба доступа к изображениям подвагонной камеры ("
                                         << sideText << L").";
     }
+    const VCameraSettings settings = ReadCameraSettings(this->side, carOrientation);
     if (address.empty())
-        address = ServerSetting((prefix + L"SERVER_ADDRESS").c_str());
-    const std::string port = ServerSetting((prefix + L"SERVER_PORT").c_str());
-    shift = CalcOption(ShiftKey()).GetInt();
-    scale = CalcOption(prefix + L"SCALE").GetDouble();
-    horizontal = CalcOption(prefix + L"ORIENTATION").GetValue() == L"Горизонтальная";
+        address = settings.address;
+    shift = settings.shift;
+    scale = settings.scale;
+    horizontal = settings.horizontal;
     VLogStream(LOG_LEVEL_DEBUG) << L"Запрос изображения с камеры: " << sideText;
-    link.Connect(address, port);
+    link.Connect(address, settings.port);
     ReadFrame();
-}
-
-std::wstring VImageSourceZazor::ShiftKey() const
-{
-    return std::wstring(side == -1 ? L"LEFT_CAMERA_" : L"RIGHT_CAMERA_") +
-           (carOrientation == 1 ? L"SHIFT_POSITIVE" : L"SHIFT_NEGATIVE");
 }
 
 bool VImageSourceZazor::IsInside() const
@@ -94,14 +119,10 @@ void VImageSourceZazor::ReadFrame()
         return;
     }
     dpp = static_cast<std::int32_t>(*counter);
-    std::string request(REQUEST_SIZE, '\0');
-    PutText(request, 0, MACHINE_ID_SIZE, dataSet->GetMachineId());
-    PutText(request, MACHINE_ID_SIZE, RIDE_ID_SIZE, dataSet->GetRideId());
-    const auto asked = static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift);
-    for (std::size_t i = 0; i < 4; ++i)
-        request[COUNTER_OFFSET + i] = static_cast<char>(asked >> (8 * i));
+    const auto asked =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(dpp) + static_cast<std::uint32_t>(shift));
     std::string bytes;
-    if (!FetchPicture(request, bytes))
+    if (!FetchPicture(MakeCameraRequest(dataSet->GetMachineId(), dataSet->GetRideId(), asked), bytes))
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Запрошенный кадр не обнаружен (0)";
         return;
@@ -186,7 +207,7 @@ void VImageSourceZazor::UpdateShift()
 {
     if (!IsYes(L"UPDATE_CAMERA_SHIFT"))
         return;
-    const std::wstring key = ShiftKey();
+    const std::wstring key = CameraShiftKey(side, carOrientation);
     VOption& option = CalcOption(key);
     option.SetValue(std::to_wstring(shift));
     const wchar_t* mark = side == -1 ? (carOrientation == 1 ? L" (левый борт +)" : L" (левый борт -)")

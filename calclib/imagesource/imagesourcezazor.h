@@ -13,6 +13,24 @@
 #include "calclib/imagesource/imagesource.h"
 #include "calclib/imagesource/udpdiscover.h"
 
+// The settings of a side's gap camera (-1 the left one, anything else the right): the server, the
+// shift for the car's orientation (1 the positive one, anything else the negative), the scale and
+// whether it is mounted horizontally. A shift or scale that is not a number throws the option's
+// error.
+struct VCameraSettings
+{
+    std::string address;
+    std::string port;
+    std::int32_t shift = 0;
+    double scale = 1.0;
+    bool horizontal = false;
+};
+VCameraSettings ReadCameraSettings(int side, int carOrientation);
+// The option that keeps the shift of a side's camera for a car orientation.
+std::wstring CameraShiftKey(int side, int carOrientation);
+// The 1024-byte frame request of the cameras (above) for the counter.
+std::string MakeCameraRequest(const std::wstring& machineId, const std::wstring& rideId, std::int32_t counter);
+
 class VImageSourceZazor : public VTripImageSource
 {
 public:
@@ -63,7 +81,6 @@ public:
 private:
     bool IsInside() const;
     void ReadFrame();
-    std::wstring ShiftKey() const;
 
     int mode = FRAME_MODE;
     std::int32_t dpp = 0;

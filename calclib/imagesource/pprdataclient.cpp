@@ -8,7 +8,10 @@
 #include "calclib/parameters/parametercodes.h"
 
 #include <boost/endian/conversion.hpp>
+#include <boost/asio/error.hpp>
+#include <boost/system/system_error.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <map>
 #include <stdexcept>
@@ -18,16 +21,102 @@ VPprDataClient::VPprDataClient(const boost::shared_ptr<VDataSet>& dataSet, void*
                                std::chrono::milliseconds timeout)
     : link(timeout), dataSet(dataSet), context(context)
 {
-    const std::string address = ServerSetting(L"PPR_SERVER_ADDRESS");
-    if (address.empty())
-        throw std::runtime_error("Необходимо указать в настройках адрес сервера ППР");
-    const std::string port = ServerSetting(L"PPR_SERVER_PORT");
-    if (port.empty())
-        throw std::runtime_error("Необходимо указать в настройках порт сервера ППР");
+    std::string address;
+    std::string port;
+    if (const char* missing = ReadServerSettings(address, port))
+        throw std::runtime_error(missing);
     link.Connect(address, port);
     if (!dataSet->IsLoaded(PPR_FILE_CODE) || !dataSet->IsLoaded(PPR_KADR_CODE))
         throw std::runtime_error("Не загружены коды lsf.");
     CheckLsfCodes();
+}
+
+VPprDataClient::VPprDataClient() : link(LIVE_TIMEOUT)
+{
+}
+
+const char* VPprDataClient::ReadServerSettings(std::string& address, std::string& port)
+{
+    address = ServerSetting(L"PPR_SERVER_ADDRESS");
+    if (address.empty())
+        return "Необходимо указать в настройках адрес сервера ППР";
+    port = ServerSetting(L"PPR_SERVER_PORT");
+    if (port.empty())
+        return "Необходимо указать в настройках порт сервера ППР";
+    return nullptr;
+}
+
+void VPprDataClient::Fail(const std::string& text, const char* sourceFile, int line)
+{
+    // The peer may still answer the failed step: a connection kept open would hand that answer
+    // to the next request.
+    link.Close();
+    throw MakeInternalError(text, sourceFile, line);
+}
+
+void VPprDataClient::Connect()
+{
+    std::string address;
+    std::string port;
+    if (const char* missing = ReadServerSettings(address, port))
+        Fail(missing, __FILE__, __LINE__);
+    try
+    {
+        link.SetTimeout(LIVE_TIMEOUT);
+        link.Connect(address, port);
+    }
+    catch (const boost::system::system_error& error)
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(error.what());
+        Fail("Не удалось соединиться с сервером ППР", __FILE__, __LINE__);
+    }
+}
+
+void VPprDataClient::BoundStep(const char* what)
+{
+    const auto left = deadline - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero())
+        throw boost::system::system_error(boost::asio::error::timed_out, what);
+    // Rounded up: a bound cut to zero would fail a step that still has time.
+    link.SetTimeout(std::min(LIVE_TIMEOUT, std::chrono::ceil<std::chrono::milliseconds>(left)));
+}
+
+void VPprDataClient::SendRequest(std::uint16_t selector, std::int32_t fileCode, std::uint16_t frameCode)
+{
+    const std::string request =
+        MakeLsfRequest(static_cast<std::uint32_t>(fileCode), frameCode, static_cast<std::int16_t>(selector));
+    try
+    {
+        BoundStep("write");
+        link.Write(request.data(), request.size());
+    }
+    catch (const boost::system::system_error&)
+    {
+        Fail("Не удалось отправить запрос серверу ППР", __FILE__, __LINE__);
+    }
+}
+
+std::uint32_t VPprDataClient::ReadAnswerLength()
+{
+    unsigned char field[4];
+    ReadAnswer(field, sizeof(field));
+    const std::uint32_t length = boost::endian::load_little_u32(field);
+    if (length > VTripImageSource::MAX_PICTURE_SIZE)
+        Fail("Неверная длина ответа сервера ППР: " + std::to_string(length), __FILE__, __LINE__);
+    return length;
+}
+
+void VPprDataClient::ReadAnswer(void* data, std::size_t size)
+{
+    try
+    {
+        BoundStep("read");
+        link.Read(data, size);
+    }
+    catch (const boost::system::system_error&)
+    {
+        Fail("Не удалось получить данные от сервера ППР", __FILE__, __LINE__);
+    }
 }
 
 bool VPprDataClient::CheckLsfCodes()

@@ -196,7 +196,10 @@ void VSituation::MarkPlanCurveEnds(const VLiveFrames& region, std::int32_t side,
     VLiveFrames frames = region;
     const double range = HasSpeeds() ? DebugOptionValue<debugtags::CURVE_DETECTION_RANGE_HIGH>()
                                      : DebugOptionValue<debugtags::CURVE_DETECTION_RANGE_LOW>();
-    const bool completed = CompleteWhereCut(frames, cut, GetCurvSample, 2 * range, L"(план)");
+    // A lambda, not the function's address: the sample is forced inline, which an indirect call
+    // cannot be at -O1 (the sanitizer builds).
+    const bool completed = CompleteWhereCut(
+        frames, cut, [](const VLiveParameter& record) { return GetCurvSample(record); }, 2 * range, L"(план)");
     const bool fixed = !DetectOptions().IsPassportAuto() && !completed;
     if (std::all_of(frames.begin(), frames.end(), [](const auto& frame) { return frame->marks.curveSide == 0; }))
         return;

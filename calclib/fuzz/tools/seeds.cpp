@@ -24,6 +24,7 @@
 #include "calclib/fuzz/tripcopyfuzz.h"
 #include "calclib/fuzz/zerolineblockfuzz.h"
 #include "calclib/fuzz/zazorlistfuzz.h"
+#include "calclib/fuzz/pictureanswerfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -51,5 +52,6 @@ int main(int argc, char** argv)
                                         {"jpeg12topng", MakeJpeg12ToPngSeeds},
                                         {"inmfile", MakeInmFileSeeds},
                                         {"lirsfpo", MakeLirsFpoSeeds},
-                                        {"aprinfofile", MakeAprinfoFileSeeds}});
+                                        {"aprinfofile", MakeAprinfoFileSeeds},
+                                        {"pictureanswer", MakePictureAnswerSeeds}});
 }

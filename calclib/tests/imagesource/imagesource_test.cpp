@@ -33,27 +33,14 @@ using VReply = VTestPeer::VReply;
 // 2121632426, the file code of 17 May 2023 10:42, little-endian.
 const std::string FILE_CODE_BYTES("\xAA\x8A\x75\x7E", 4);
 
-std::string Picture(const std::string& bytes)
-{
-    std::string answer;
-    AppendLittle(answer, bytes.size(), 4);
-    return answer + bytes;
-}
-
 // The joint server's answer: the picture, then the answered DPP and both steps in micrometres.
 std::string JointAnswer(const std::string& bytes, std::int32_t dpp, std::uint32_t vertical, std::uint32_t horizontal)
 {
-    std::string answer = Picture(bytes);
+    std::string answer = PictureAnswer(bytes);
     AppendLittle(answer, static_cast<std::uint32_t>(dpp), 4);
     AppendLittle(answer, vertical, 4);
     AppendLittle(answer, horizontal, 4);
     return answer;
-}
-
-std::string StreamText(VImageSource& source)
-{
-    std::istream& stream = source.GetImageStream();
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
 }
 
 // The kinds over the image trip with their servers on 127.0.0.1; every picture names the
@@ -76,7 +63,7 @@ protected:
     {
         return [joint](const std::string& request) {
             const std::string bytes = "picture " + std::to_string(ReadLittle(request, 4, joint ? 4 : 2));
-            return VReply{joint ? JointAnswer(bytes, 7, 1250, 500) : Picture(bytes)};
+            return VReply{joint ? JointAnswer(bytes, 7, 1250, 500) : PictureAnswer(bytes)};
         };
     }
 
@@ -131,7 +118,7 @@ TEST_F(ImageSourceTest, EachKindSendsItsFrameRequestByteForByte)
         EXPECT_EQ(server.Requests(), std::vector<std::string>{c.request});
         const std::string expected = "picture " + std::to_string(ReadLittle(c.request, 4, c.joint ? 4 : 2));
         EXPECT_EQ(source->GetImageSize(), expected.size());
-        EXPECT_EQ(StreamText(*source), expected);
+        EXPECT_EQ(PictureText(*source), expected);
         std::string copy(expected.size(), '\0');
         source->ReadImage(copy.data(), copy.size());
         EXPECT_EQ(copy, expected);
@@ -224,7 +211,7 @@ TEST_F(ImageSourceTest, NavigationStaysInsideTheTrip)
         const std::uint32_t expected = c.joint || c.addressKey == pprAddress ? VImageSourceTrip::PprFrameCode(c.frame)
                                                                               : VImageSourceTrip::LeftLsfIndex(c.frame);
         EXPECT_EQ(code, expected);
-        EXPECT_EQ(StreamText(*source), "picture " + std::to_string(expected));
+        EXPECT_EQ(PictureText(*source), "picture " + std::to_string(expected));
     }
 }
 
@@ -270,7 +257,7 @@ TEST_F(ImageSourceTest, AFrameTheServerDoesNotHaveLeavesNoPicture)
         EXPECT_EQ(source->GetFrame(), 0u);
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.logged});
         EXPECT_EQ(source->GetImageSize(), 0u);
-        EXPECT_EQ(StreamText(*source), "");
+        EXPECT_EQ(PictureText(*source), "");
         EXPECT_EQ(source->GetCoordText(), L"123 км 457 м");
     }
 }
@@ -356,7 +343,7 @@ TEST_F(ImageSourceTest, ABadAnswerLeavesNoPictureWithinTheBound)
         std::string logged;
     };
     const Case cases[] = {
-        {"closed mid-picture", {Picture("whole picture").substr(0, 8), VReply::CLOSE}, "read: End of file"},
+        {"closed mid-picture", {PictureAnswer("whole picture").substr(0, 8), VReply::CLOSE}, "read: End of file"},
         {"never answers", {std::string(), VReply::SILENT}, "read: Connection timed out"},
         // 4 GiB announced, nothing follows.
         {"size past the cap", {std::string("\xFF\xFF\xFF\xFF", 4), VReply::SILENT},
@@ -386,7 +373,7 @@ TEST_F(ImageSourceTest, ABadAnswerLeavesNoPictureWithinTheBound)
             EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
             EXPECT_EQ(source.GetImageSize(), 0u);
             source.Next();
-            EXPECT_EQ(StreamText(source), "picture " + std::to_string(VImageSourceTrip::LeftLsfIndex(5)));
+            EXPECT_EQ(PictureText(source), "picture " + std::to_string(VImageSourceTrip::LeftLsfIndex(5)));
         }
         count = 0;
         const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
@@ -398,7 +385,7 @@ TEST_F(ImageSourceTest, ABadAnswerLeavesNoPictureWithinTheBound)
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(WStringToUtf8(errors[0]).rfind(c.logged, 0), 0u) << WStringToUtf8(errors[0]);
         source.Next();
-        EXPECT_EQ(StreamText(source), "picture " + std::to_string(VImageSourceTrip::PprFrameCode(5)));
+        EXPECT_EQ(PictureText(source), "picture " + std::to_string(VImageSourceTrip::PprFrameCode(5)));
     }
 }
 
@@ -445,7 +432,7 @@ TEST_F(ImageSourceTest, ARailProfileSourceWithoutAStartFrameAsksNothingUntilSet)
     EXPECT_EQ(source.GetImageSize(), 0u);
     source.SetFrame(4);
     EXPECT_EQ(server.Requests(), std::vector<std::string>{FILE_CODE_BYTES + std::string("\x3F\x01\x00\x00", 4)});
-    EXPECT_EQ(StreamText(source), "picture 319");
+    EXPECT_EQ(PictureText(source), "picture 319");
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
 }
 
@@ -469,10 +456,10 @@ TEST_F(ImageSourceTest, AServerThatCannotBeReachedFailsTheConstruction)
 class VLiveRecord : public VBasicOverstep
 {
 public:
-    VLiveRecord()
+    explicit VLiveRecord(std::uint32_t fileCode = VImageSourceTrip::FILE_CODE, std::int32_t frameCode = 70001)
     {
-        pprFileCode = static_cast<std::int32_t>(VImageSourceTrip::FILE_CODE);
-        pprKadrCode = 70001;
+        pprFileCode = static_cast<std::int32_t>(fileCode);
+        pprKadrCode = frameCode;
         dpp = 4321;
         wayCoord = VWayCoord(123, 456.7f);
         directionCode = L"12345";
@@ -483,14 +470,14 @@ public:
 TEST_F(ImageSourceTest, TheLiveFormFetchesItsRecordsPictureAndDoesNotMove)
 {
     VTestPeer server({8, false}, [](const std::string& request) {
-        return ReadLittle(request, 4, 2) == 4465 ? VReply{Picture("live")} : VReply{std::string(4, '\0')};
+        return ReadLittle(request, 4, 2) == 4465 ? VReply{PictureAnswer("live")} : VReply{std::string(4, '\0')};
     });
     const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
     const auto record = boost::make_shared<VLiveRecord>();
     VImageSourcePPR source(record, 0);
     // 70001 goes out as its low 16 bits, 4465.
     EXPECT_EQ(server.Requests(), std::vector<std::string>{FILE_CODE_BYTES + std::string("\x71\x11\x00\x00", 4)});
-    EXPECT_EQ(StreamText(source), "live");
+    EXPECT_EQ(PictureText(source), "live");
     EXPECT_EQ(source.GetImageName(), L"PPR_2023_05_17_10_42[70001]");
     EXPECT_EQ(source.GetCoordText(), L"123 км 457 м");
     EXPECT_EQ(source.GetFrameText(), L"4321");
@@ -500,7 +487,63 @@ TEST_F(ImageSourceTest, TheLiveFormFetchesItsRecordsPictureAndDoesNotMove)
     source.Next();
     source.SetFrame(0);
     EXPECT_EQ(server.Requests().size(), 1u);
-    EXPECT_EQ(StreamText(source), "live");
+    EXPECT_EQ(PictureText(source), "live");
+}
+
+TEST_F(ImageSourceTest, TheLiveFormWithoutSettingsAsksNothing)
+{
+    struct Case
+    {
+        bool address;
+        bool port;
+        const wchar_t* logged;
+    };
+    const Case cases[] = {
+        {false, true, L"Необходимо указать в настройках адрес сервера изображений ППР"},
+        {true, false, L"Необходимо указать в настройках порт сервера изображений ППР"},
+    };
+    VTestPeer server({8, false}, Pictures());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.logged));
+        const VScopedCalcOption address(L"PPR_SERVER_ADDRESS", c.address ? L"127.0.0.1" : L"");
+        const VScopedCalcOption port(L"PPR_SERVER_PORT", c.port ? std::to_wstring(server.GetPort()) : L"");
+        const VDebugLogCapture log;
+        VImageSourcePPR source(boost::make_shared<VLiveRecord>(), 0);
+        EXPECT_FALSE(source.IsConnected());
+        EXPECT_EQ(source.GetImageSize(), 0u);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{c.logged});
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+}
+
+// The file of 1 May 2024, 10:30, frame 17, which the server does not have.
+TEST_F(ImageSourceTest, TheLiveFormNamesTheFrameTheServerDoesNotHave)
+{
+    VTestPeer server({8, false}, [](const std::string&) { return VReply{std::string(4, '\0')}; });
+    const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
+    const VDebugLogCapture log;
+    VImageSourcePPR source(boost::make_shared<VLiveRecord>(2024u << 20 | 5u << 16 | 1u << 11 | 10u << 6 | 30u, 17), 3);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              std::vector<std::wstring>{L"Запрошенный код кадра не обнаружен (2024_05_01_10_30.lsf[17])"});
+    EXPECT_EQ(source.GetImageSize(), 0u);
+    EXPECT_EQ(source.GetImageName(), L"PPR_2024_05_01_10_30[17]");
+    // 0x7E850A9E, frame 17, selector 3.
+    EXPECT_EQ(server.Requests(), std::vector<std::string>{std::string("\x9E\x0A\x85\x7E\x11\x00\x03\x00", 8)});
+}
+
+// A failed exchange is logged, leaves no picture and never leaves the constructor.
+TEST_F(ImageSourceTest, TheLiveFormLogsAFailedReadWithinTheBound)
+{
+    VTestPeer server({8, false}, [](const std::string&) { return VReply{std::string(), VReply::SILENT}; });
+    const VServerOptions options(L"PPR_SERVER_ADDRESS", L"PPR_SERVER_PORT", server.GetPort());
+    const VDebugLogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    VImageSourcePPR source(boost::make_shared<VLiveRecord>(), 0, 300ms);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+    EXPECT_EQ(source.GetImageSize(), 0u);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"Ошибка чтения", L"read: Connection timed out"}));
 }
 
 } // namespace

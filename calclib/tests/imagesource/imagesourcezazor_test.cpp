@@ -25,26 +25,6 @@ namespace {
 using namespace std::chrono_literals;
 using VReply = VTestPeer::VReply;
 
-std::string Picture(const std::string& bytes)
-{
-    std::string answer;
-    AppendLittle(answer, bytes.size(), 4);
-    return answer + bytes;
-}
-
-// The camera service of a side: its picture names the counter asked for.
-VTestPeer::VAnswer Counters()
-{
-    return [](const std::string& request) {
-        return VReply{Picture("dpp " + std::to_string(static_cast<std::int32_t>(ReadLittle(request, 36, 4))))};
-    };
-}
-
-std::int32_t AskedCounter(const std::string& request)
-{
-    return static_cast<std::int32_t>(ReadLittle(request, 36, 4));
-}
-
 // The gap camera source over the image trip; the discovery is off unless a case turns it on, and
 // the services of both sides are peers of the test.
 class ImageSourceZazorTest : public VTestFolder
@@ -68,8 +48,8 @@ protected:
         return dataSet;
     }
 
-    VTestPeer left{{VImageSourceZazor::REQUEST_SIZE, false}, Counters()};
-    VTestPeer right{{VImageSourceZazor::REQUEST_SIZE, false}, Counters()};
+    VTestPeer left{{VImageSourceZazor::REQUEST_SIZE, false}, CameraCounterPictures()};
+    VTestPeer right{{VImageSourceZazor::REQUEST_SIZE, false}, CameraCounterPictures()};
     VScopedCalcOption discovery;
     VScopedCalcOption leftAddress;
     VScopedCalcOption leftPort;
@@ -111,7 +91,7 @@ TEST_F(ImageSourceZazorTest, TheOrientationChoosesTheSettingsWhileTheTextsKeepTh
     EXPECT_EQ(source.GetSide(), 1);
     EXPECT_TRUE(left.Requests().empty());
     ASSERT_EQ(right.Requests().size(), 1u);
-    EXPECT_EQ(AskedCounter(right.Requests()[0]), 1008);
+    EXPECT_EQ(AskedCameraCounter(right.Requests()[0]), 1008);
     EXPECT_EQ(source.GetScale(), 1.25);
     EXPECT_TRUE(source.GetShift());
     EXPECT_TRUE(source.CanShift());
@@ -158,7 +138,7 @@ TEST_F(ImageSourceZazorTest, FrameModeLeavesTheTripAndComesBack)
     // Requests: 0, 0 again, the last, 4; the two outside the trip asked nothing.
     const std::vector<std::string> requests = right.Requests();
     ASSERT_EQ(requests.size(), 4u);
-    EXPECT_EQ(AskedCounter(requests[3]), 1016);
+    EXPECT_EQ(AskedCameraCounter(requests[3]), 1016);
 }
 
 TEST_F(ImageSourceZazorTest, ShiftModeMovesTheShift)
@@ -174,7 +154,7 @@ TEST_F(ImageSourceZazorTest, ShiftModeMovesTheShift)
     EXPECT_EQ(source.GetDppShift(), 10);
     std::vector<std::int32_t> asked;
     for (const std::string& request : left.Requests())
-        asked.push_back(AskedCounter(request));
+        asked.push_back(AskedCameraCounter(request));
     EXPECT_EQ(asked, (std::vector<std::int32_t>{1008, 1013, 1018, 1023, 1018}));
 }
 
@@ -184,7 +164,7 @@ TEST_F(ImageSourceZazorTest, UsesTheRailProfileCounterWhenAsked)
     const auto dataSet = OpenTrip();
     VImageSourceZazor source(dataSet, 6, -1, VImageSourceZazor::FRAME_MODE);
     ASSERT_EQ(left.Requests().size(), 1u);
-    EXPECT_EQ(AskedCounter(left.Requests()[0]), std::int32_t(VImageSourceTrip::PprDpp(6)));
+    EXPECT_EQ(AskedCameraCounter(left.Requests()[0]), std::int32_t(VImageSourceTrip::PprDpp(6)));
     EXPECT_EQ(source.GetFrameText(), L"1024");
 }
 
@@ -198,7 +178,7 @@ TEST_F(ImageSourceZazorTest, AFailedFetchLeavesNoPicture)
             return VReply{std::string(4, '\0')};
         if (count == 3)
             return VReply{std::string("\x10\x00\x00\x00pic", 7), VReply::SILENT};
-        return Counters()(request);
+        return CameraCounterPictures()(request);
     });
     const VScopedCalcOption port(L"LEFT_CAMERA_SERVER_PORT", std::to_wstring(camera.GetPort()));
     const auto dataSet = OpenTrip();
@@ -257,7 +237,7 @@ TEST_F(ImageSourceZazorTest, TheDiscoveredServiceIsUsedElseTheSetting)
     const auto dataSet = OpenTrip();
     {
         // The address setting names no host: the service is reached through the answer's sender.
-        VTestPeer found({VImageSourceZazor::REQUEST_SIZE, false}, Counters());
+        VTestPeer found({VImageSourceZazor::REQUEST_SIZE, false}, CameraCounterPictures());
         VDiscoveryResponder responder({{R"({"type":"answer","service":"scanlet_left"})", "127.0.0.1", 0ms}});
         const VScopedCalcOption port(L"LEFT_CAMERA_SERVER_PORT", std::to_wstring(found.GetPort()));
         const VScopedCalcOption address(L"LEFT_CAMERA_SERVER_ADDRESS", L"no.such.host.invalid");

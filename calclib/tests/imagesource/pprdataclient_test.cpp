@@ -13,9 +13,11 @@
 #include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -115,14 +117,36 @@ TEST_F(PprDataClientTest, RefusesWhatItCannotWorkWith)
     EXPECT_THROW(VPprDataClient(dataSet, nullptr), boost::system::system_error);
 }
 
-// The series requests against a scripted server: the trip's frames 0 to 199 carry the frame
-// codes 315 to 514 and, unless a case says otherwise, one file code.
-class PprSeriesTest : public VTestFolder
+// A rail-profile server named by the settings, whose script a case sets and may change while the
+// server runs.
+class VScriptedPprServer
 {
 protected:
     using VRequest = VPprTestServer::VRequest;
     using VReply = VPprTestServer::VReply;
 
+    // The script of the server from now on.
+    void Answer(std::function<VReply(const VRequest&)> answer)
+    {
+        const std::lock_guard lock(mutex);
+        script = std::move(answer);
+    }
+
+    std::mutex mutex;
+    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
+    VPprTestServer server{[this](const VRequest& request) {
+        const std::lock_guard lock(mutex);
+        return script(request);
+    }};
+    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
+    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
+};
+
+// The series requests against a scripted server: the trip's frames 0 to 199 carry the frame
+// codes 315 to 514 and, unless a case says otherwise, one file code.
+class PprSeriesTest : public VTestFolder, protected VScriptedPprServer
+{
+protected:
     boost::shared_ptr<VDataSet> OpenTrip(const std::vector<std::uint32_t>& fileCodes = {})
     {
         VSyntheticTripSpec spec = VImageSourceTrip::Spec();
@@ -134,13 +158,6 @@ protected:
         return dataSet;
     }
 
-    // The script of the server from now on.
-    void Answer(std::function<VReply(const VRequest&)> answer)
-    {
-        const std::lock_guard lock(mutex);
-        script = std::move(answer);
-    }
-
     // Values 0.5 * k for the frame codes k below count.
     static std::vector<float> Halves(std::size_t count)
     {
@@ -150,14 +167,6 @@ protected:
         return values;
     }
 
-    std::mutex mutex;
-    std::function<VReply(const VRequest&)> script = [](const VRequest&) { return VReply{}; };
-    VPprTestServer server{[this](const VRequest& request) {
-        const std::lock_guard lock(mutex);
-        return script(request);
-    }};
-    VScopedCalcOption address{L"PPR_SERVER_ADDRESS", L"127.0.0.1"};
-    VScopedCalcOption port{L"PPR_SERVER_PORT", std::to_wstring(server.GetPort())};
     int trips = 0;
 };
 
@@ -343,6 +352,207 @@ TEST_F(PprSeriesTest, TheLongestAnswerIsRead)
     ASSERT_EQ(series.size(), VImageSourceTrip::FRAMES);
     EXPECT_EQ(series[199].value, 257.0f);
     EXPECT_EQ(client.GetTransportError(), "");
+}
+
+// The live form against a scripted server: every step is bounded by one second and a failed one
+// closes the connection.
+class PprDataClientLiveTest : public ::testing::Test, protected VScriptedPprServer
+{
+protected:
+    static std::string Length(std::uint32_t length)
+    {
+        std::string bytes;
+        AppendLittle(bytes, length, 4);
+        return bytes;
+    }
+};
+
+// The text of the runtime error a step throws, empty when it throws none.
+std::string ErrorOf(const std::function<void()>& step)
+{
+    try
+    {
+        step();
+    }
+    catch (const std::runtime_error& error)
+    {
+        return error.what();
+    }
+    return std::string();
+}
+
+// The message and the place of the raise, "[pprdataclient.cpp:<line>]".
+void ExpectLocated(const std::string& error, const std::string& message)
+{
+    const std::string head = message + " [pprdataclient.cpp:";
+    EXPECT_EQ(error.rfind(head, 0), 0u) << error;
+    EXPECT_EQ(error.back(), ']') << error;
+    EXPECT_GT(error.size(), head.size() + 1) << error;
+}
+
+TEST_F(PprDataClientLiveTest, IsMadeUnconnectedAndConnectsWhenAsked)
+{
+    VPprDataClient client;
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+    EXPECT_EQ(VPprDataClient::LIVE_TIMEOUT, std::chrono::seconds(1));
+    ExpectLocated(ErrorOf([&] { client.SendRequest(1024, 1, 2); }), "Не удалось отправить запрос серверу ППР");
+    client.Connect();
+    EXPECT_TRUE(client.IsConnected());
+    client.Close();
+    EXPECT_FALSE(client.IsConnected());
+}
+
+TEST_F(PprDataClientLiveTest, ConnectRefusesWhatItCannotUse)
+{
+    struct Case
+    {
+        const wchar_t* address;
+        const wchar_t* port;
+        const char* message;
+    };
+    const std::wstring closed = std::to_wstring(VTestPeer::ClosedPort());
+    const Case cases[] = {
+        {L"", nullptr, "Необходимо указать в настройках адрес сервера ППР"},
+        {L"  ", nullptr, "Необходимо указать в настройках адрес сервера ППР"},
+        {nullptr, L"", "Необходимо указать в настройках порт сервера ППР"},
+        {nullptr, closed.c_str(), "Не удалось соединиться с сервером ППР"},
+        {L"no.such.host.invalid", nullptr, "Не удалось соединиться с сервером ППР"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.message);
+        const VScopedCalcOption address(L"PPR_SERVER_ADDRESS", c.address ? c.address : L"127.0.0.1");
+        const VScopedCalcOption port(L"PPR_SERVER_PORT",
+                                     c.port ? std::wstring(c.port) : std::to_wstring(server.GetPort()));
+        VPprDataClient client;
+        ExpectLocated(ErrorOf([&] { client.Connect(); }), c.message);
+        EXPECT_FALSE(client.IsConnected());
+    }
+    EXPECT_EQ(server.ConnectionCount(), 0u);
+}
+
+TEST_F(PprDataClientLiveTest, ExchangesTheRequestAndTheAnswer)
+{
+    Answer([](const VRequest& request) {
+        return VReply{Length(8) + "file" + std::to_string(request.kind)};
+    });
+    VPprDataClient client;
+    client.Connect();
+    // File code 0x7e758aaa, frame code 17, selector 1050 (0x041a).
+    client.SendRequest(1050, static_cast<std::int32_t>(0x7e758aaau), 17);
+    EXPECT_EQ(client.ReadAnswerLength(), 8u);
+    char bytes[8] = {};
+    client.ReadAnswer(bytes, sizeof(bytes));
+    EXPECT_EQ(std::string(bytes, sizeof(bytes)), "file1050");
+    ASSERT_EQ(server.RawRequests(), std::vector<std::string>{std::string("\xaa\x8a\x75\x7e\x11\x00\x1a\x04", 8)});
+    client.SendRequest(1052, -1, 0xffff);
+    EXPECT_EQ(client.ReadAnswerLength(), 8u);
+    EXPECT_EQ(server.RawRequests().back(), std::string("\xff\xff\xff\xff\xff\xff\x1c\x04", 8));
+}
+
+// Answers that cannot be taken: each throws, closes the connection, and allocates nothing for a
+// length past the bound.
+TEST_F(PprDataClientLiveTest, AnAnswerThatCannotBeTakenClosesTheConnection)
+{
+    struct Case
+    {
+        const char* name;
+        VReply reply;
+        bool readBytes;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"length cut off", {std::string("\x08\x00", 2), VReply::CLOSE}, false,
+         "Не удалось получить данные от сервера ППР"},
+        {"bytes cut off", {Length(8) + "abc", VReply::CLOSE}, true, "Не удалось получить данные от сервера ППР"},
+        {"bytes never come", {Length(8), VReply::SILENT}, true, "Не удалось получить данные от сервера ППР"},
+        {"one byte past 64 MiB", {Length(64 * 1024 * 1024 + 1), VReply::SILENT}, false,
+         "Неверная длина ответа сервера ППР: 67108865"},
+        {"4 GiB", {Length(0xffffffffu), VReply::SILENT}, false, "Неверная длина ответа сервера ППР: 4294967295"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Answer([&](const VRequest&) { return c.reply; });
+        VPprDataClient client;
+        client.Connect();
+        client.SendRequest(1024, 5, 6);
+        const std::string error = ErrorOf([&] {
+            const std::uint32_t length = client.ReadAnswerLength();
+            std::string bytes(length, '\0');
+            if (c.readBytes)
+                client.ReadAnswer(bytes.data(), bytes.size());
+        });
+        ExpectLocated(error, c.message);
+        EXPECT_FALSE(client.IsConnected());
+    }
+    // 64 MiB itself is a length the caller may take.
+    Answer([](const VRequest&) { return VReply{Length(64 * 1024 * 1024), VReply::SILENT}; });
+    VPprDataClient client;
+    client.Connect();
+    client.SendRequest(1024, 5, 6);
+    EXPECT_EQ(client.ReadAnswerLength(), 64u * 1024 * 1024);
+    EXPECT_TRUE(client.IsConnected());
+}
+
+// The length comes after 1.5 s: the read ends by the one-second bound, closes the connection,
+// and the late bytes reach nothing of the client (the address sanitizer build runs this case);
+// a new connection then serves the next request in step.
+TEST_F(PprDataClientLiveTest, ALateAnswerFailsWithinTheBoundAndWritesNothingAfterwards)
+{
+    Answer([](const VRequest& request) {
+        return request.kind == 1024 ? VReply{Length(4) + "late", VReply::READ_ON, std::chrono::milliseconds(1500)}
+                                    : VReply{Length(4) + "next"};
+    });
+    VPprDataClient client;
+    client.Connect();
+    client.SendRequest(1024, 1, 2);
+    const auto start = std::chrono::steady_clock::now();
+    const std::string error = ErrorOf([&] { client.ReadAnswerLength(); });
+    const auto waited = std::chrono::steady_clock::now() - start;
+    ExpectLocated(error, "Не удалось получить данные от сервера ППР");
+    EXPECT_GE(waited, std::chrono::milliseconds(950));
+    EXPECT_LT(waited, std::chrono::milliseconds(1500));
+    EXPECT_FALSE(client.IsConnected());
+
+    // Past the moment the late answer goes out.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500) - waited + std::chrono::milliseconds(300));
+    client.Connect();
+    client.SendRequest(1025, 1, 2);
+    EXPECT_EQ(client.ReadAnswerLength(), 4u);
+    char bytes[4] = {};
+    client.ReadAnswer(bytes, sizeof(bytes));
+    EXPECT_EQ(std::string(bytes, sizeof(bytes)), "next");
+    EXPECT_EQ(server.ConnectionCount(), 2u);
+}
+
+// A deadline over several steps cuts the bound of each; a step begun past it fails at once and
+// sends nothing.
+TEST_F(PprDataClientLiveTest, ADeadlineBoundsTheStepsThatFollow)
+{
+    Answer([](const VRequest&) { return VReply{std::string(), VReply::SILENT}; });
+    VPprDataClient client;
+    client.Connect();
+    const auto start = std::chrono::steady_clock::now();
+    client.SetDeadline(start + std::chrono::milliseconds(300));
+    client.SendRequest(1024, 1, 2);
+    ExpectLocated(ErrorOf([&] { client.ReadAnswerLength(); }), "Не удалось получить данные от сервера ППР");
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(290));
+    EXPECT_LT(waited, std::chrono::milliseconds(900));
+    EXPECT_FALSE(client.IsConnected());
+
+    client.Connect();
+    ExpectLocated(ErrorOf([&] { client.SendRequest(1025, 1, 2); }), "Не удалось отправить запрос серверу ППР");
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_EQ(server.RawRequests().size(), 1u);
+
+    Answer([](const VRequest&) { return VReply{Length(0)}; });
+    client.SetDeadline(std::chrono::steady_clock::time_point::max());
+    client.Connect();
+    client.SendRequest(1026, 1, 2);
+    EXPECT_EQ(client.ReadAnswerLength(), 0u);
 }
 
 } // namespace
