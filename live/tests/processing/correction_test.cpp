@@ -240,6 +240,48 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
                             });
 }
 
+// Km posts measured 1 % too far from the start: the line fitted through them corrects every frame,
+// those held until it was fitted included, by 0.01 × its coordinate, not by one post's offset.
+TEST_F(CoordCorrectorTest, FittedLineCorrectsByItsSlope)
+{
+    const auto check = [] {
+        VAprinfo aprinfo = VSituationTestWay::MakeKms();
+        for (const auto& [km, passport] : {std::pair{12, 99.0}, std::pair{13, 1089.0}, std::pair{14, 2079.0}})
+        {
+            VWayMarker post;
+            post.type = WAY_MARKER_KM;
+            post.id = km;
+            post.absCoord = passport;
+            post.source = L"паспорт";
+            aprinfo.markers_passport.Add(post);
+        }
+        const VScopedCurrentSituation situation{VSituation(aprinfo)};
+        const VScopedDetectOption delay{L"NO_CORRECTION_DELAY", L"Нет"};
+        const std::vector<VFramePtr> frames = Frames(0, 2300, {{100, {{1, 12}}}, {1100, {{1, 13}}}, {2100, {{1, 14}}}});
+        const std::vector<double> coords = Coords(frames);
+        std::vector<VFramePtr> out;
+        {
+            VCoordCorrector corrector;
+            for (std::size_t k = 0; k < frames.size(); ++k)
+            {
+                corrector.Put(frames[k]);
+                const std::vector<VFramePtr> ready = TakeReady<VFramePtr>(corrector);
+                // The first post alone makes no line; the second fits one and releases the held.
+                EXPECT_EQ(ready.size(), k < 1100 ? 0u : k == 1100 ? 1101u : 1u) << k;
+                out.insert(out.end(), ready.begin(), ready.end());
+            }
+            {
+                std::lock_guard lock(GetWheelDiameterMutex());
+                EXPECT_NEAR(GetWheelDiameterState().GetMeanSlope(), 10, 1e-6);
+            }
+        }
+        ASSERT_EQ(out, frames);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            EXPECT_NEAR(out[k]->coord, 0.99 * coords[k], 1e-6) << k;
+    };
+    ExpectWithDebugOptions("COORD_CORRECTOR_LINE_TEST", "MIN_MARKER_COUNT = 2\nMAX_MARKER_COUNT = 4\n", check);
+}
+
 TEST(CoordCorrectorSituationTest, UninstalledSituationFailsConstruction)
 {
     ExpectNotInitialised("VSituation", [] { VCoordCorrector corrector; });
