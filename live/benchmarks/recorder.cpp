@@ -10,7 +10,8 @@
 // the same run. Each runs in a child process, so that its peak resident set is its own: the
 // counters give both times, their ratio (target: within 2), the conversion's peak above the
 // resident set it started with and that peak over the bytes of the data set's own arrays
-// (target: within 1.2).
+// (target: within 1.2), also for a conversion without the automatic curve marks, whose derived
+// arrays the marking builds after the save.
 
 #include "live/processing/riderecorder.h"
 #include "live/processing/sectionfolders.h"
@@ -354,18 +355,25 @@ void BM_TripFileConversion(benchmark::State& state)
         arrays = FillDataSet(counted, frames);
     }
     const VDetectOptions options;
-    for (auto _ : state)
-    {
-        const double before = ResidentBytes();
-        const VChildRun conversion = RunInChild([&] {
+    // Without the automatic curve marks after the save, which add the derived arrays it needs.
+    VDetectOptions withoutCurveMarks;
+    withoutCurveMarks.GetOption(L"SAVE_CURVE_MARKS").SetValue(L"Нет");
+    const auto convert = [&](const VDetectOptions& set) {
+        return [&] {
             VFileName name;
             std::size_t converted = 0;
             std::wstring message;
-            return WriteTripFile(VFileName(section), options, output, output, name, converted, message) &&
+            return WriteTripFile(VFileName(section), set, output, output, name, converted, message) &&
                    converted == frames;
-        });
+        };
+    };
+    for (auto _ : state)
+    {
+        const double before = ResidentBytes();
+        const VChildRun conversion = RunInChild(convert(options));
+        const VChildRun measurementsOnly = RunInChild(convert(withoutCurveMarks));
         const VChildRun baseline = RunInChild([&] { return CopyAndSave(section, output + L"/baseline.t6f", frames); });
-        if (!conversion.succeeded || !baseline.succeeded)
+        if (!conversion.succeeded || !measurementsOnly.succeeded || !baseline.succeeded)
             state.SkipWithError("the conversion or its baseline failed");
         state.SetIterationTime(conversion.seconds);
         state.counters["baseline_s"] = baseline.seconds;
@@ -374,6 +382,7 @@ void BM_TripFileConversion(benchmark::State& state)
         state.counters["baseline_peak_mb"] = (baseline.peakBytes - before) / 1e6;
         state.counters["arrays_mb"] = double(arrays) / 1e6;
         state.counters["peak_over_arrays"] = (conversion.peakBytes - before) / double(arrays);
+        state.counters["no_curve_marks_peak_over_arrays"] = (measurementsOnly.peakBytes - before) / double(arrays);
         for (const auto& entry : std::filesystem::directory_iterator(home / "out"))
             std::filesystem::remove(entry.path());
     }

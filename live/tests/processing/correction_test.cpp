@@ -18,6 +18,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,17 +53,17 @@ bool CorrectionValid()
     return GetWheelDiameterState().IsValid();
 }
 
-// The fixture's kilometres with a passport km post at the start of km 12 to 14 (km 13 starts at
-// 1000 m), the references a measured km post binds to.
-VAprinfo KmsWithPosts()
+// The fixture's kilometres with passport km posts (km, coordinate), the references a measured km
+// post binds to; by default at the start of km 12 to 14 (km 13 starts at 1000 m).
+VAprinfo KmsWithPosts(const std::vector<std::pair<std::int64_t, double>>& posts = {{12, 0}, {13, 1000}, {14, 2000}})
 {
     VAprinfo aprinfo = VSituationTestWay::MakeKms();
-    for (std::int64_t km = 12; km <= 14; ++km)
+    for (const auto& [km, coordinate] : posts)
     {
         VWayMarker post;
         post.type = WAY_MARKER_KM;
         post.id = km;
-        post.absCoord = double(km - 12) * 1000;
+        post.absCoord = coordinate;
         post.source = L"паспорт";
         aprinfo.markers_passport.Add(post);
     }
@@ -245,17 +246,7 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
 TEST_F(CoordCorrectorTest, FittedLineCorrectsByItsSlope)
 {
     const auto check = [] {
-        VAprinfo aprinfo = VSituationTestWay::MakeKms();
-        for (const auto& [km, passport] : {std::pair{12, 99.0}, std::pair{13, 1089.0}, std::pair{14, 2079.0}})
-        {
-            VWayMarker post;
-            post.type = WAY_MARKER_KM;
-            post.id = km;
-            post.absCoord = passport;
-            post.source = L"паспорт";
-            aprinfo.markers_passport.Add(post);
-        }
-        const VScopedCurrentSituation situation{VSituation(aprinfo)};
+        const VScopedCurrentSituation situation{VSituation(KmsWithPosts({{12, 99}, {13, 1089}, {14, 2079}}))};
         const VScopedDetectOption delay{L"NO_CORRECTION_DELAY", L"Нет"};
         const std::vector<VFramePtr> frames = Frames(0, 2300, {{100, {{1, 12}}}, {1100, {{1, 13}}}, {2100, {{1, 14}}}});
         const std::vector<double> coords = Coords(frames);

@@ -142,6 +142,17 @@ protected:
         return WriteTripFile(Section(), options, Path("out"), Path("fallback"), name, frames, message);
     }
 
+    // Writes the section's trip file and opens it into the data set; the file's name.
+    VFileName WriteAndOpen(VDataSet& trip)
+    {
+        VFileName name;
+        std::size_t frames = 0;
+        std::wstring message;
+        EXPECT_TRUE(Write(name, frames, message)) << message;
+        EXPECT_TRUE(trip.Open(name, 1)) << trip.GetLastError();
+        return name;
+    }
+
     void SetUp() override
     {
         VTestFolder::SetUp();
@@ -413,12 +424,8 @@ TEST_F(TripFileWriterTest, StageTextFollowsTheDirection)
     for (const bool ascending : {true, false})
     {
         WriteRide(ascending);
-        VFileName name;
-        std::size_t frames = 0;
-        std::wstring message;
-        ASSERT_TRUE(Write(name, frames, message)) << message;
         VDataSet trip;
-        ASSERT_TRUE(trip.Open(name, 1));
+        const VFileName name = WriteAndOpen(trip);
         EXPECT_EQ(trip.GetPeregon(), ascending ? L"Первая - Вторая" : L"Вторая - Первая");
         trip.CloseFile();
         std::filesystem::remove(name.GetFsPath());
@@ -469,12 +476,8 @@ TEST_F(TripFileWriterTest, GapListsTakeTheirHandFlags)
             mask[5] = ~(std::uint32_t(1) << c.bit);
             mask[10] = std::uint32_t(1) << c.bit;
             WriteBuffer(c.mask, mask);
-            VFileName name;
-            std::size_t frames = 0;
-            std::wstring message;
-            ASSERT_TRUE(Write(name, frames, message)) << message;
             VDataSet trip;
-            ASSERT_TRUE(trip.Open(name, 1));
+            const VFileName name = WriteAndOpen(trip);
             ASSERT_TRUE(trip.Load(c.code)) << trip.GetLastError();
             const VZazorList& list = trip.GetZazorList(c.code);
             const std::vector<Gap> expected =
@@ -543,12 +546,8 @@ TEST_F(TripFileWriterTest, RfidTagsAtTheFramesOfTheirPath)
         }
         // The tags in the order they were read: frame 10, frame 3, then one beyond the ride.
         WriteBuffer<Tag>(L"rfid", {{12.5f + 2.5f, 5}, {12.5f + 0.75f, 77}, {5000.0f, 9}});
-        VFileName name;
-        std::size_t frames = 0;
-        std::wstring message;
-        ASSERT_TRUE(Write(name, frames, message)) << message;
         VDataSet trip;
-        ASSERT_TRUE(trip.Open(name, 1));
+        const VFileName name = WriteAndOpen(trip);
         if (c.marks.empty())
             EXPECT_FALSE(trip.FileHasParameter(RFID));
         else
