@@ -1,8 +1,8 @@
 // The ride's real-time stages over a 100 km frame stream (400,000 frames at 0.25 m, every
 // channel, gauge, wear and gap defects, joints every 25 m with their magnetic gaps, rail lengths,
 // rail-profile gaps and steps, joint-bar marks, switch marks and crossovers, a satellite position
-// at every frame, km posts and RFID tags), each against passing the same frames through a stage
-// that hands them on unchanged. The frames come from a ring of records over 500 m (3,000 m for
+// at every frame, km posts and RFID tags), each alone and all of them together against passing
+// the same frames through a stage that hands them on unchanged. The frames come from a ring of records over 500 m (3,000 m for
 // the coordinate corrector, which may hold 2,000 m) whose coordinates are moved on as they are
 // put, so that the stream needs no 1.2 GB of records; the values a stage moves between frames or
 // adds to them are put back from a copy of the ring before each frame, by the baseline the same
@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -224,6 +225,89 @@ void BM_CoordCorrector(benchmark::State& state)
         state, [] { return std::make_unique<VCoordCorrector>(); }, LONG_RING_LENGTH);
 }
 
+// The stages one after the other, each stage's ready frames put into the next at once, as the
+// ride's frame chain runs them on one thread; the express assessment takes the frames the joint
+// stages let go, and its records are taken as they come.
+class VAllStages : public VDataProcessor<VFramePtr, VFramePtr>
+{
+public:
+    VAllStages()
+    {
+        stages.push_back(std::make_unique<VSidewayDetector>());
+        stages.push_back(std::make_unique<VSidewayHandler<VDefaultSidewayHandler>>());
+        stages.push_back(std::make_unique<VRailCalculatorLeft>());
+        stages.push_back(std::make_unique<VRailCalculatorRight>());
+        stages.push_back(std::make_unique<VZazorCalculatorLeft>());
+        stages.push_back(std::make_unique<VZazorCalculatorRight>());
+        stages.push_back(std::make_unique<VButtstrapCalculatorLeft>());
+        stages.push_back(std::make_unique<VButtstrapCalculatorRight>());
+        stages.push_back(std::make_unique<VZazorValidator>(-1));
+        stages.push_back(std::make_unique<VZazorValidator>(1));
+        stages.push_back(std::make_unique<VJointCalculator>());
+        stages.push_back(std::make_unique<VJointValidator>());
+        expressAt = stages.size();
+        stages.push_back(std::make_unique<VMarkerDetector>());
+        stages.push_back(std::make_unique<VCoordCorrector>());
+        stages.push_back(std::make_unique<VCorrectionVerificator>());
+    }
+
+    void Put(const VFramePtr& frame) override { PutInto(0, frame); }
+
+    void Flush() override
+    {
+        for (std::size_t i = 0; i < stages.size(); ++i)
+        {
+            if (i == expressAt)
+            {
+                express.Flush();
+                TakeRecords();
+            }
+            stages[i]->Flush();
+            Drain(i);
+        }
+    }
+
+private:
+    void PutInto(std::size_t i, const VFramePtr& frame)
+    {
+        if (i == stages.size())
+        {
+            outputQueue.push_back(frame);
+            return;
+        }
+        if (i == expressAt)
+        {
+            express.Put(frame);
+            TakeRecords();
+        }
+        stages[i]->Put(frame);
+        Drain(i);
+    }
+
+    void Drain(std::size_t i)
+    {
+        for (; stages[i]->Ready(); stages[i]->Pop())
+            PutInto(i + 1, stages[i]->Front());
+    }
+
+    void TakeRecords()
+    {
+        for (; express.Ready(); express.Pop())
+            benchmark::DoNotOptimize(express.Front());
+    }
+
+    std::vector<std::unique_ptr<VDataProcessor<VFramePtr, VFramePtr>>> stages;
+    VLiveExpressDetector express;
+    std::size_t expressAt = 0;
+};
+
+// Every stage together over the longer ring (target: under 5 µs a frame above the baseline).
+void BM_AllStages(benchmark::State& state)
+{
+    Measure<VAllStages, VFramePtr>(
+        state, [] { return std::make_unique<VAllStages>(); }, LONG_RING_LENGTH);
+}
+
 void BM_DummyProcessorLongRing(benchmark::State& state)
 {
     Measure<VDummyProcessor<VFramePtr>, VFramePtr>(
@@ -248,6 +332,7 @@ BENCHMARK_TEMPLATE(BM_FrameStage, VMarkerDetector)->Unit(benchmark::kMillisecond
 BENCHMARK_TEMPLATE(BM_FrameStage, VCorrectionVerificator)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DummyProcessorLongRing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CoordCorrector)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllStages)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
