@@ -2,12 +2,13 @@
 // channel, gauge, wear and gap defects, joints every 25 m with their magnetic gaps, rail lengths,
 // rail-profile gaps and steps, joint-bar marks, switch marks and crossovers, a satellite position
 // at every frame, km posts and RFID tags), each alone and all of them together against passing
-// the same frames through a stage that hands them on unchanged. The frames come from a ring of records over 500 m (3,000 m for
-// the coordinate corrector, which may hold 2,000 m) whose coordinates are moved on as they are
-// put, so that the stream needs no 1.2 GB of records; the values a stage moves between frames or
-// adds to them are put back from a copy of the ring before each frame, by the baseline the same
-// way. Nanoseconds per frame (the time per iteration over the frames), heap allocations per frame
-// after the first kilometre, and the most frames a stage held.
+// the same frames through a stage that hands them on unchanged. The frames come from a ring of
+// records over 500 m (3,000 m for the coordinate corrector, which may hold 2,000 m) whose
+// coordinates are moved on as they are put, so that the stream needs no 1.2 GB of records; the
+// values a stage moves between frames or adds to them are put back from a copy of the ring before
+// each frame, by the baseline the same way. Nanoseconds per frame (the time per iteration over
+// the frames), heap allocations per frame after the first kilometre, and the most frames a stage
+// held.
 
 #include "calclib/benchmarks/detectorbenchmark.h"
 #include "baselib/dataflow/dummyprocessor.h"

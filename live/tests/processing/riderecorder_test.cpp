@@ -535,7 +535,8 @@ TEST_F(RideRecorderTest, TripFileHoldsEveryRecordedChannel)
         {
             ASSERT_TRUE(trip.Load(code));
             for (std::uint32_t i = 0; i < n; ++i)
-                EXPECT_DOUBLE_EQ(trip.GetDoubleParameter(code).GetItem(i), 100.5 * source(i) + code) << code << " " << i;
+                EXPECT_DOUBLE_EQ(trip.GetDoubleParameter(code).GetItem(i), 100.5 * source(i) + code)
+                    << code << " " << i;
         }
         ASSERT_TRUE(trip.Load(GPS_STATUS));
         const std::map<std::int32_t, std::uint32_t> unsignedBase = {

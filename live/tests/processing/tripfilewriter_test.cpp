@@ -505,11 +505,12 @@ TEST_F(TripFileWriterTest, ShortGapBufferIsLeftOut)
     std::wstring message;
     VDebugLogCapture log;
     ASSERT_TRUE(Write(name, frames, message)) << message;
-    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Файл недоступен или поврежден (" +
-                                            VFileName(Section(), L"zazorLeft.tmp").GetPath() + L") - число кадров 39"));
+    const std::wstring path = VFileName(Section(), L"zazorLeft.tmp").GetPath();
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Файл недоступен или поврежден (" + path + L") - число кадров 39"));
     VDataSet trip;
     ASSERT_TRUE(trip.Open(name, 1));
-    EXPECT_FALSE(trip.FileHasParameter(ZAZOR_LEFT));
+    trip.Load(ZAZOR_LEFT);
+    EXPECT_EQ(trip.GetZazorList(ZAZOR_LEFT).GetCount(), 0u);
 }
 
 // Each tag is placed at the frame of its travelled path in "wayPassed"; a path outside the ride
