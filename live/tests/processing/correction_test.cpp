@@ -1,4 +1,5 @@
 #include "live/processing/correction.h"
+#include "live/processing/markers.h"
 
 #include "baselib/math/trackformulas.h"
 #include "calclib/markers/waymarker.h"
@@ -241,34 +242,41 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
                             });
 }
 
-// Km posts measured 1 % too far from the start: the line fitted through them corrects every frame,
-// those held until it was fitted included, by 0.01 × its coordinate, not by one post's offset.
-TEST_F(CoordCorrectorTest, FittedLineCorrectsByItsSlope)
+// Km posts that the marker detector identifies by coordinate, measured 1 % too far from the
+// start: the line fitted through them corrects every frame, those held until it was fitted
+// included, by 0.01 × its coordinate, not by one post's offset.
+TEST_F(CoordCorrectorTest, MarkerDetectorKmPostsFitALine)
 {
     const auto check = [] {
         const VScopedCurrentSituation situation{VSituation(KmsWithPosts({{12, 99}, {13, 1089}, {14, 2079}}))};
         const VScopedDetectOption delay{L"NO_CORRECTION_DELAY", L"Нет"};
-        const std::vector<VFramePtr> frames = Frames(0, 2300, {{100, {{1, 12}}}, {1100, {{1, 13}}}, {2100, {{1, 14}}}});
+        const VScopedDetectOption byCoordinate{L"IDENTIFY_KM_BY_GPS", L"Нет"};
+        std::vector<VFramePtr> frames = Frames(0, 2300);
+        for (const std::size_t post : {100, 1100, 2100})
+            frames.at(post)->marks.flags.Set(6, true);
         const std::vector<double> coords = Coords(frames);
         std::vector<VFramePtr> out;
         {
+            VMarkerDetector detector;
             VCoordCorrector corrector;
             for (std::size_t k = 0; k < frames.size(); ++k)
             {
-                corrector.Put(frames[k]);
+                detector.Put(frames[k]);
+                for (const VFramePtr& marked : TakeReady<VFramePtr>(detector))
+                    corrector.Put(marked);
                 const std::vector<VFramePtr> ready = TakeReady<VFramePtr>(corrector);
                 // The first post alone makes no line; the second fits one and releases the held.
                 EXPECT_EQ(ready.size(), k < 1100 ? 0u : k == 1100 ? 1101u : 1u) << k;
                 out.insert(out.end(), ready.begin(), ready.end());
             }
-            {
-                std::lock_guard lock(GetWheelDiameterMutex());
-                EXPECT_NEAR(GetWheelDiameterState().GetMeanSlope(), 10, 1e-6);
-            }
+            std::lock_guard lock(GetWheelDiameterMutex());
+            EXPECT_NEAR(GetWheelDiameterState().GetMeanSlope(), 10, 1e-6);
         }
         ASSERT_EQ(out, frames);
         for (std::size_t k = 0; k < out.size(); ++k)
             EXPECT_NEAR(out[k]->coord, 0.99 * coords[k], 1e-6) << k;
+        for (const std::size_t post : {100, 1100, 2100})
+            EXPECT_EQ(out[post]->marks.events.at(1), std::int64_t(12 + post / 1000)) << post;
     };
     ExpectWithDebugOptions("COORD_CORRECTOR_LINE_TEST", "MIN_MARKER_COUNT = 2\nMAX_MARKER_COUNT = 4\n", check);
 }
