@@ -153,6 +153,9 @@ public:
     virtual double GetPassportLevel() const { return passportLevel; }
     virtual bool IsOnSwitch() const { return onSwitch; }
     virtual std::uint64_t GetAdminIndex() const { return adminIndex; }
+    // The ride's direction of movement and the car's orientation where the overstep was placed.
+    std::int32_t GetMoveDirection() const { return moveDirection; }
+    std::int32_t GetCarOrientation() const { return carOrientation; }
 
     virtual std::wstring GetMText() const;
     virtual std::wstring GetFullTypeText() const;

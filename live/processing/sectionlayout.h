@@ -266,3 +266,26 @@ inline constexpr std::array<VFlagMaskBit, 27> CORRUPT_EXT_MASK_BITS = {{
     {27, SLEEPER_BOX_DEPTH_LEFT, true},
     {28, SLEEPER_BOX_DEPTH_RIGHT, true},
 }};
+
+// The hand flags the trip file gives the gap lists: bits of "handCorrupt" (HAND_GAP_FLAG_BITS)
+// and of "handCorruptExt" (HAND_EXT_GAP_FLAG_BITS) and the gap list each flags. The rail-profile
+// gaps and the rail lengths have no bit the recorder sets, so their flags stay clear.
+struct VGapFlagBit
+{
+    std::uint8_t bit;
+    std::int32_t code;
+};
+
+inline constexpr std::array<VGapFlagBit, 6> HAND_GAP_FLAG_BITS = {{
+    {20, ZAZOR_LEFT},
+    {21, ZAZOR_RIGHT},
+    {19, PPR_ZAZOR_LEFT},
+    {23, PPR_ZAZOR_RIGHT},
+    {30, MAG_ZAZOR_LEFT},
+    {31, MAG_ZAZOR_RIGHT},
+}};
+
+inline constexpr std::array<VGapFlagBit, 2> HAND_EXT_GAP_FLAG_BITS = {{
+    {30, RAIL_LEN_LEFT},
+    {31, RAIL_LEN_RIGHT},
+}};

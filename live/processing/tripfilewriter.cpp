@@ -9,8 +9,11 @@
 #include "calclib/dataset/aprinfofile.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/framerecords.h"
+#include "calclib/lists/spalamarker.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parametercorrupt.h"
+#include "calclib/parameters/zazorlist.h"
 #include "live/processing/jsonstring.h"
 #include "live/processing/sectionlayout.h"
 #include "live/processing/tempfilereader.h"
@@ -28,6 +31,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <sstream>
@@ -178,6 +182,26 @@ public:
         return true;
     }
 
+    // A float buffer of at least n records into the gap list of the code, one gap at the first
+    // frame of every run of equal values that are not negative, with the hand flags of its frames.
+    void Gap(const wchar_t* name, std::int32_t code, const VParameterCorrupt& flags)
+    {
+        LogParameterWrite(name);
+        VTempFileReader<float> reader;
+        const VFileName path = Path(name);
+        if (!reader.Open(path) || reader.GetCount() < order.n)
+        {
+            Unavailable(path, reader.GetCount(), L"кадров");
+            return;
+        }
+        std::vector<float> values(order.n);
+        for (std::size_t i = 0; i < order.n; ++i)
+            values[i] = reader[order.Source(i)];
+        reader.Close();
+        dataSet.GetZazorList(code).FromChannel(values, &flags);
+        dataSet.MarkChanged(code);
+    }
+
     void Stored(std::int32_t code)
     {
         dataSet.SetLoaded(code);
@@ -195,11 +219,16 @@ constexpr const wchar_t* MEASURED_FIRST[] = {
     L"speed",      L"pitLeft",   L"pitRight", L"richLeft", L"richRight", L"width",    L"widthFront", L"widthBack",
     L"wearLeft",   L"wearRight", L"tempLeft", L"tempRight", L"curv",     L"kurs",     L"level",      L"gradient",
     L"kren",       L"tangage",   L"gyroLat",  L"gyroLong", L"uskVert",   L"usrHor",   L"uskLinear"};
+constexpr const wchar_t* GAPS[] = {L"zazorLeft",    L"zazorRight",  L"magZazorLeft",
+                                   L"magZazorRight", L"railLenLeft", L"railLenRight"};
 constexpr const wchar_t* SATELLITE[] = {L"gpsLat", L"gpsLong", L"gpsAlt", L"gpsTime"};
 constexpr const wchar_t* RAIL_PROFILE[] = {
-    L"pprPodLeft",        L"pprPodRight",        L"pprNakLeft",        L"pprNakRight",       L"pprWidth",
-    L"pprWearLeft",       L"pprWearRight",       L"pprWearIntLeft",    L"pprWearIntRight",   L"pprWearExtLeft",
-    L"pprWearExtRight",   L"pprWearVertLeft",    L"pprWearVertRight",  L"pprTempRight",      L"pprTempLeft",
+    L"pprPodLeft",      L"pprPodRight",     L"pprNakLeft",     L"pprNakRight",     L"pprWidth",
+    L"pprWearLeft",     L"pprWearRight",    L"pprWearIntLeft", L"pprWearIntRight", L"pprWearExtLeft",
+    L"pprWearExtRight", L"pprWearVertLeft", L"pprWearVertRight"};
+constexpr const wchar_t* RAIL_PROFILE_GAPS[] = {L"pprZazorLeft", L"pprZazorRight"};
+constexpr const wchar_t* RAIL_PROFILE_MORE[] = {
+    L"pprTempRight",      L"pprTempLeft",
     L"pprImpulseLeft",    L"pprImpulseRight",    L"pprStepVertLeft",   L"pprStepVertRight",  L"pprStepHorLeft",
     L"pprStepHorRight",   L"pprBallastArmLeft",  L"pprBallastArmRight", L"pprSleeperBoxLeft", L"pprSleeperBoxRight",
     L"pprEquivCon",       L"shnLeft02",          L"shnRight02",        L"shnLeft07",         L"shnRight07",
@@ -253,6 +282,64 @@ std::wstring DataSource(const VFileName& folder, const std::wstring& source)
     VTempFileReader<std::uint8_t> reader;
     const bool realTime = reader.Open(SectionFile(folder, L"hadrware")) && reader.GetCount() > 0 && reader[0] != 0;
     return realTime ? L"сеть (бортлайн)" : L"сеть (следикс)";
+}
+
+// The hand flags of the gap lists, by list code, in output order.
+using VGapFlags = std::map<std::int32_t, VParameterCorrupt>;
+
+template <std::size_t N>
+void TakeGapFlags(const VTempFileReader<std::uint32_t>& masks, const std::array<VGapFlagBit, N>& bits,
+                  const VFrameOrder& order, VGapFlags& flags)
+{
+    for (const VGapFlagBit& bit : bits)
+    {
+        VParameterCorrupt& set = flags[bit.code];
+        set.Resize(order.n);
+        for (std::size_t i = 0; i < order.n; ++i)
+            if ((masks[order.Source(i)] >> bit.bit) & 1u)
+                set.Set(i, true);
+    }
+}
+
+// The RFID tags at the frames of their travelled path. "wayPassed" grows in file order whatever
+// the direction, so a tag's frame is found there and then mirrored on a descending ride. Without
+// a usable "wayPassed" the tags cannot be placed and are dropped.
+void TransferRfid(VDataSet& dataSet, VTripFileTransfer& transfer, const VFrameOrder& order)
+{
+    struct VRfidRecord
+    {
+        float path;
+        std::uint32_t tag;
+    };
+    static_assert(sizeof(VRfidRecord) == SectionRecordSize(VSectionRecord::RFID));
+    VTempFileReader<VRfidRecord> tags;
+    tags.Open(transfer.Path(L"rfid"));
+    LogParameterWrite(L"wayPassed");
+    VTempFileReader<double> passed;
+    if (!passed.Open(transfer.Path(L"wayPassed")) || !order.Covers(passed.GetCount()))
+        return;
+    VTemplateParameter<double> path;
+    path.Create(order.n, VERSION, 0.0);
+    std::span<double> values = path.Rewrite(VERSION);
+    for (std::size_t i = 0; i < order.n; ++i)
+        values[i] = passed[i];
+    passed.Close();
+    std::vector<VSpalaMarker> marks;
+    for (std::size_t k = 0; k < tags.GetCount(); ++k)
+    {
+        const VRfidRecord record = tags[k];
+        const std::size_t i = path.FindIndex(static_cast<double>(record.path), false);
+        if (i < order.n)
+            marks.push_back({order.Source(i), record.tag});
+    }
+    std::sort(marks.begin(), marks.end(), [](const VSpalaMarker& a, const VSpalaMarker& b) {
+        return a.frameIndex != b.frameIndex ? a.frameIndex < b.frameIndex : a.value < b.value;
+    });
+    const bool any = !marks.empty();
+    dataSet.GetSpalaMarkers().Assign(std::move(marks), order.n);
+    dataSet.SetLoaded(RFID);
+    if (any)
+        dataSet.MarkChanged(RFID);
 }
 
 void TransferOpMarks(VDataSet& dataSet, VTripFileTransfer& transfer, const VFrameOrder& order)
@@ -567,14 +654,25 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
     transfer.Stored(ABS_COORD);
 
     VTempFileReader<std::uint32_t> words;
+    VGapFlags gapFlags;
     for (const wchar_t* name : {L"corrupt", L"corruptExt", L"handCorrupt", L"handCorruptExt"})
-        transfer.Unsigned(words, name, dataSet->GetCorruptBlock(TripCode(name)), TripCode(name), false, true);
+    {
+        const std::int32_t code = TripCode(name);
+        if (!transfer.Unsigned(words, name, dataSet->GetCorruptBlock(code), code, false, true))
+            continue;
+        if (code == HAND_CORRUPT_BLOCK)
+            TakeGapFlags(words, HAND_GAP_FLAG_BITS, order, gapFlags);
+        else if (code == HAND_CORRUPT_EXT_BLOCK)
+            TakeGapFlags(words, HAND_EXT_GAP_FLAG_BITS, order, gapFlags);
+    }
     for (const wchar_t* name : {L"pprFileCode", L"pprKadrCode", L"pprDPP"})
         transfer.Unsigned(words, name, dataSet->GetUlongParameter(TripCode(name)), TripCode(name), false, true);
     TransferOpMarks(*dataSet, transfer, order);
     TransferOversteps(*dataSet, transfer);
     for (const wchar_t* name : MEASURED_FIRST)
         transfer.Measured<float>(name, TripCode(name));
+    for (const wchar_t* name : GAPS)
+        transfer.Gap(name, TripCode(name), gapFlags[TripCode(name)]);
     {
         LogParameterWrite(L"gpsStatus");
         VTempFileReader<std::uint16_t> status;
@@ -591,6 +689,12 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
         transfer.Measured<double>(name, TripCode(name));
     for (const wchar_t* name : RAIL_PROFILE)
         transfer.Measured<float>(name, TripCode(name));
+    for (const wchar_t* name : RAIL_PROFILE_GAPS)
+        transfer.Gap(name, TripCode(name), gapFlags[TripCode(name)]);
+    for (const wchar_t* name : RAIL_PROFILE_MORE)
+        transfer.Measured<float>(name, TripCode(name));
+    gapFlags.clear();
+    TransferRfid(*dataSet, transfer, order);
     transfer.Unsigned(words, L"dpp", dataSet->GetUlongParameter(DPP), DPP, false, false);
     for (const wchar_t* name : {L"raSysCoord", L"localTime", L"torv6Time"})
         transfer.Unsigned(words, name, dataSet->GetUlongParameter(TripCode(name)), TripCode(name), true, false);
@@ -605,6 +709,7 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
     const std::wstring dirCode = aprinfo.GetDirCode();
     const std::wstring wayCode = aprinfo.GetWayName();
     const std::wstring dirName = aprinfo.dirName;
+    const std::wstring stations = aprinfo.GetRangeStationsText(first, last);
     dataSet->GetAprinfo() = std::move(aprinfo);
     transfer.Stored(APRINFO);
 
@@ -655,7 +760,7 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
     dataSet->SetDataSource(source);
     dataSet->SetDirType(static_cast<std::uint8_t>(header.dirType));
     dataSet->SetTrailType(static_cast<std::int8_t>(header.trailType));
-    dataSet->SetDirWay(dirCode, wayCode, dirName, L"");
+    dataSet->SetDirWay(dirCode, wayCode, dirName, stations);
 
     const std::wstring chief = header.chief.empty() ? options.GetOption(L"CHIEF").GetValue() : header.chief;
     const std::wstring accompanied = header.chief.empty() ? options.GetOption(L"ACCOMPANIED").GetValue() : L"";

@@ -3,6 +3,7 @@
 #include "live/fuzz/coordrequestfuzz.h"
 #include "live/fuzz/inmreplayfuzz.h"
 #include "live/fuzz/settingsfilefuzz.h"
+#include "live/fuzz/tripsectionfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,6 @@ int main(int argc, char** argv)
                             {"inmreplay", MakeInmReplaySeeds},
                             {"coordrequest", MakeCoordRequestSeeds},
                             {"controlmessage", MakeControlMessageSeeds},
-                            {"settingsfile", MakeSettingsFileSeeds}});
+                            {"settingsfile", MakeSettingsFileSeeds},
+                            {"tripsection", MakeTripSectionSeeds}});
 }

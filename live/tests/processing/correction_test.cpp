@@ -1,4 +1,5 @@
 #include "live/processing/correction.h"
+#include "live/processing/markers.h"
 
 #include "baselib/math/trackformulas.h"
 #include "calclib/markers/waymarker.h"
@@ -18,6 +19,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,17 +54,17 @@ bool CorrectionValid()
     return GetWheelDiameterState().IsValid();
 }
 
-// The fixture's kilometres with a passport km post at the start of km 12 to 14 (km 13 starts at
-// 1000 m), the references a measured km post binds to.
-VAprinfo KmsWithPosts()
+// The fixture's kilometres with passport km posts (km, coordinate), the references a measured km
+// post binds to; by default at the start of km 12 to 14 (km 13 starts at 1000 m).
+VAprinfo KmsWithPosts(const std::vector<std::pair<std::int64_t, double>>& posts = {{12, 0}, {13, 1000}, {14, 2000}})
 {
     VAprinfo aprinfo = VSituationTestWay::MakeKms();
-    for (std::int64_t km = 12; km <= 14; ++km)
+    for (const auto& [km, coordinate] : posts)
     {
         VWayMarker post;
         post.type = WAY_MARKER_KM;
         post.id = km;
-        post.absCoord = double(km - 12) * 1000;
+        post.absCoord = coordinate;
         post.source = L"паспорт";
         aprinfo.markers_passport.Add(post);
     }
@@ -242,6 +244,45 @@ TEST_F(CoordCorrectorTest, HiddenSettings)
                                 EXPECT_TRUE(validAfterTwoKmPosts());
                                 EXPECT_EQ(mostHeld(), 101u);
                             });
+}
+
+// Km posts that the marker detector identifies by coordinate, measured 1 % too far from the
+// start: the line fitted through them corrects every frame, those held until it was fitted
+// included, by 0.01 × its coordinate, not by one post's offset.
+TEST_F(CoordCorrectorTest, MarkerDetectorKmPostsFitALine)
+{
+    const auto check = [] {
+        const VScopedCurrentSituation situation{VSituation(KmsWithPosts({{12, 99}, {13, 1089}, {14, 2079}}))};
+        const VScopedDetectOption delay{L"NO_CORRECTION_DELAY", L"Нет"};
+        const VScopedDetectOption byCoordinate{L"IDENTIFY_KM_BY_GPS", L"Нет"};
+        std::vector<VFramePtr> frames = Frames(0, 2300);
+        for (const std::size_t post : {100, 1100, 2100})
+            frames.at(post)->marks.flags.Set(6, true);
+        const std::vector<double> coords = Coords(frames);
+        std::vector<VFramePtr> out;
+        {
+            VMarkerDetector detector;
+            VCoordCorrector corrector;
+            for (std::size_t k = 0; k < frames.size(); ++k)
+            {
+                detector.Put(frames[k]);
+                for (const VFramePtr& marked : TakeReady<VFramePtr>(detector))
+                    corrector.Put(marked);
+                const std::vector<VFramePtr> ready = TakeReady<VFramePtr>(corrector);
+                // The first post alone makes no line; the second fits one and releases the held.
+                EXPECT_EQ(ready.size(), k < 1100 ? 0u : k == 1100 ? 1101u : 1u) << k;
+                out.insert(out.end(), ready.begin(), ready.end());
+            }
+            std::lock_guard lock(GetWheelDiameterMutex());
+            EXPECT_NEAR(GetWheelDiameterState().GetMeanSlope(), 10, 1e-6);
+        }
+        ASSERT_EQ(out, frames);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            EXPECT_NEAR(out[k]->coord, 0.99 * coords[k], 1e-6) << k;
+        for (const std::size_t post : {100, 1100, 2100})
+            EXPECT_EQ(out[post]->marks.events.at(1), std::int64_t(12 + post / 1000)) << post;
+    };
+    ExpectWithDebugOptions("COORD_CORRECTOR_LINE_TEST", "MIN_MARKER_COUNT = 2\nMAX_MARKER_COUNT = 4\n", check);
 }
 
 TEST(CoordCorrectorSituationTest, UninstalledSituationFailsConstruction)

@@ -241,6 +241,35 @@ TEST_F(ExpressDetectorTest, TakesTheSpeedsAtTheRoundedCentreOfADescendingRun)
     EXPECT_EQ(taken[0].at, 998.5);
 }
 
+TEST_F(ExpressDetectorTest, EveryKindTakesDirectionAndOrientationFromTheSituation)
+{
+    // A widening, a narrowing, a left wear and a right gap.
+    const VFrameStream stream = MakeFrameStream(
+        Stream(1000, {Defect(VC::WIDTH, 100, 10, 30), Defect(VC::WIDTH, 300, 10, -15),
+                      Defect(VC::PPR_WEAR_INT_LEFT, 500, 6, 20), Defect(VC::ZAZOR_RIGHT, 700, 0.5, 40)}));
+    const struct
+    {
+        std::int32_t direction;
+        std::int32_t orientation;
+    } cases[] = {{1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.direction) + " " + std::to_string(c.orientation));
+        VSituation ride(VSituationTestWay::Make());
+        ride.SetMoveDirection(c.direction);
+        ride.SetCarOrientation(c.orientation);
+        const VScopedCurrentSituation current(ride);
+        VLiveExpressDetector detector;
+        const std::vector<VTaken> taken = Feed(detector, stream.frames);
+        ASSERT_EQ(taken.size(), 4u);
+        for (const VTaken& t : taken)
+        {
+            EXPECT_EQ(t.record->GetMoveDirection(), c.direction) << t.record->GetType();
+            EXPECT_EQ(t.record->GetCarOrientation(), c.orientation) << t.record->GetType();
+        }
+    }
+}
+
 TEST_F(ExpressDetectorTest, TheGapThresholdFollowsTheOptionsTheOthersDoNot)
 {
     // Gaps of 30 at 100 and 300, gauge 1545 over [190, 210] and [390, 410].

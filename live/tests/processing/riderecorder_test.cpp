@@ -2,11 +2,15 @@
 #include "live/processing/riderecorder.h"
 #include "live/processing/sectionfolders.h"
 #include "live/processing/sectionlayout.h"
+#include "live/processing/tripfilewriter.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/situation/situation.h"
@@ -445,5 +449,134 @@ TEST_F(RideRecorderTest, RewriteIdsRewritesEveryOpenSection)
         EXPECT_EQ(stored.GetString(L"fragment", L""), L"fragment-3");
         EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, L"Сохранён ID: car-8 : ride-2 : fragment-3; ride_index = " +
                                                  std::to_wstring(index)));
+    }
+}
+
+namespace {
+
+bool IsGapList(std::int32_t code)
+{
+    return code == ZAZOR_LEFT || code == ZAZOR_RIGHT || code == MAG_ZAZOR_LEFT || code == MAG_ZAZOR_RIGHT ||
+           code == RAIL_LEN_LEFT || code == RAIL_LEN_RIGHT || code == PPR_ZAZOR_LEFT || code == PPR_ZAZOR_RIGHT;
+}
+
+} // namespace
+
+// Frames through the recorder into a section, the section into a trip file, and every parameter
+// of the reopened file against the frames: in the frames' order on an ascending ride, reversed on
+// a descending one.
+TEST_F(RideRecorderTest, TripFileHoldsEveryRecordedChannel)
+{
+    constexpr std::uint32_t n = 40;
+    for (const bool ascending : {true, false})
+    {
+        SCOPED_TRACE(ascending ? "ascending" : "descending");
+        fs::remove_all(ToFsPath(GetSectionFolder(0, folders)));
+        {
+            VRideRecorder recorder(folders);
+            Add(recorder);
+            for (std::uint32_t k = 0; k < n; ++k)
+            {
+                const VFramePtr frame = MakeFrame(k);
+                if (!ascending)
+                    frame->absCoord = 5000 + 0.25 * (n - 1 - k);
+                if (k == 5)
+                    frame->rfidTag = 77;
+                recorder.WriteFrame(*frame);
+            }
+            auto overstep = boost::make_shared<VOverstepAnalysis>();
+            overstep->SetType(54);
+            recorder.WriteOverstep(overstep);
+        }
+        const VFileName out(FromFsPath(home / "out"), L"");
+        fs::create_directories(out.GetFsPath());
+        VFileName name;
+        std::size_t frames = 0;
+        std::wstring message;
+        ASSERT_TRUE(WriteTripFile(VFileName(GetSectionFolder(0, folders)), VDetectOptions(), out.GetFolder(),
+                                  out.GetFolder(), name, frames, message))
+            << message;
+        ASSERT_EQ(frames, n);
+        VDataSet trip;
+        ASSERT_TRUE(trip.Open(name, 1)) << trip.GetLastError();
+        // Output frame i holds the recorded frame k.
+        const auto source = [&](std::uint32_t i) { return ascending ? i : n - 1 - i; };
+
+        ASSERT_TRUE(trip.Load(ABS_COORD));
+        ASSERT_TRUE(trip.Load(SPEED));
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            EXPECT_DOUBLE_EQ(trip.GetAbsCoord().GetItem(i), 5000 + 0.25 * i) << i;
+            EXPECT_FLOAT_EQ(trip.GetParameter(SPEED).GetItem(i), 60.5f + source(i)) << i;
+        }
+        for (const std::size_t b : FloatSlotBuffers())
+        {
+            const std::int32_t code = SECTION_BUFFERS[b].tripCode;
+            SCOPED_TRACE(WStringToUtf8(SECTION_BUFFERS[b].name));
+            ASSERT_TRUE(trip.Load(code)) << trip.GetLastError();
+            const auto expected = [&](std::uint32_t i) { return float(1000 * source(i) + b + 0.25); };
+            if (IsGapList(code))
+            {
+                // A value at every frame, so a gap at every frame.
+                const VZazorList& gaps = trip.GetZazorList(code);
+                ASSERT_EQ(gaps.GetCount(), n);
+                for (std::uint32_t i = 0; i < n; ++i)
+                {
+                    EXPECT_EQ(gaps.GetItem(i).frameIndex, i);
+                    EXPECT_FLOAT_EQ(gaps.GetItem(i).value, expected(i)) << i;
+                }
+                continue;
+            }
+            const float sign = code == GRADIENT && !ascending ? -1.0f : 1.0f;
+            for (std::uint32_t i = 0; i < n; ++i)
+                EXPECT_FLOAT_EQ(trip.GetParameter(code).GetItem(i), sign * expected(i)) << i;
+        }
+        for (const std::int32_t code : {GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE})
+        {
+            ASSERT_TRUE(trip.Load(code));
+            for (std::uint32_t i = 0; i < n; ++i)
+                EXPECT_DOUBLE_EQ(trip.GetDoubleParameter(code).GetItem(i), 100.5 * source(i) + code)
+                    << code << " " << i;
+        }
+        ASSERT_TRUE(trip.Load(GPS_STATUS));
+        const std::map<std::int32_t, std::uint32_t> unsignedBase = {
+            {PPR_FILE_CODE, 40}, {PPR_KADR_CODE, 50}, {PPR_DPP, 60}, {DPP, 700},
+            {LOCAL_TIME, 1715680900}, {RIDE_TIME, 1715681000}, {RA_SYSCOORD, 9000}};
+        for (const auto& [code, base] : unsignedBase)
+            ASSERT_TRUE(trip.Load(code)) << code;
+        for (std::uint32_t i = 0; i < n; ++i)
+        {
+            EXPECT_EQ(trip.GetUshortParameter(GPS_STATUS).GetItem(i), 3 + source(i)) << i;
+            for (const auto& [code, base] : unsignedBase)
+                EXPECT_EQ(trip.GetUlongParameter(code).GetItem(i), base + source(i)) << code << " " << i;
+        }
+        // Flag 3 at every odd recorded frame.
+        ASSERT_TRUE(trip.Load(OP_MARKS));
+        ASSERT_EQ(trip.GetOpMarks().GetCount(), n / 2);
+        for (std::size_t m = 0; m < n / 2; ++m)
+        {
+            const std::uint64_t frame = trip.GetOpMarks().GetItem(m).frameIndex;
+            EXPECT_EQ(source(std::uint32_t(frame)) % 2, 1u) << frame;
+            EXPECT_TRUE(trip.GetOpMarks().GetItem(m).flags[3]);
+        }
+        // The crossover at recorded frame 2, the tag at frame 5, the overstep.
+        ASSERT_TRUE(trip.Load(SIDEWAYS));
+        ASSERT_EQ(trip.GetSideways().GetCount(), 1u);
+        EXPECT_EQ(trip.GetSideways().GetItem(0).start, source(2));
+        EXPECT_EQ(trip.GetSideways().GetItem(0).end, source(2) + 1);
+        ASSERT_TRUE(trip.Load(RFID));
+        ASSERT_EQ(trip.GetSpalaMarkers().GetCount(), 1u);
+        EXPECT_EQ(trip.GetSpalaMarkers().GetItem(0).frameIndex, source(5));
+        EXPECT_EQ(trip.GetSpalaMarkers().GetItem(0).value, 77u);
+        ASSERT_TRUE(trip.Load(OVRS3));
+        ASSERT_EQ(trip.GetOverstepAnalysis().GetEntries().size(), 1u);
+        EXPECT_EQ(trip.GetOverstepAnalysis().GetEntries()[0]->GetType(), 54u);
+        // The header: the ride's start, its data source and direction.
+        EXPECT_EQ(trip.GetHeader().GetTripDate().ToTimeT(), 1715680800);
+        EXPECT_EQ(trip.GetDataSource(), L"Тележка 1");
+        EXPECT_EQ(trip.GetMoveDirection(), ascending ? 1 : -1);
+        EXPECT_EQ(trip.GetRideId(), L"ride-1");
+        trip.CloseFile();
+        fs::remove(name.GetFsPath());
     }
 }

@@ -69,6 +69,18 @@ protected:
         aprinfo.SetWay(L"12345", L"1");
         aprinfo.dirName = L"Москва - Тверь";
         aprinfo.SetKmList({VAprinfoKmRecord(100, START, START + 1000), VAprinfoKmRecord(101, START + 1000, START + 2000)});
+        // The ride runs inside the stage between the two stations.
+        const auto place = [](double base, double end, bool station, const std::wstring& name) {
+            VAprinfoPntRecord record;
+            record.base = base;
+            record.end = end;
+            record.isThere = station;
+            record.name = name;
+            return record;
+        };
+        aprinfo.pntList.Add(place(START, START + 200, true, L"Первая"));
+        aprinfo.pntList.Add(place(START + 200, START + 600, false, L"Первая - Вторая"));
+        aprinfo.pntList.Add(place(START + 600, START + 2000, true, L"Вторая"));
         ASSERT_TRUE(SaveAprinfoFile(aprinfo, VFileName(Section(), std::wstring(SECTION_APRINFO) + SECTION_FILE_EXTENSION)));
         VMultiData descr;
         VTime fileTime;
@@ -128,6 +140,17 @@ protected:
     bool Write(VFileName& name, std::size_t& frames, std::wstring& message)
     {
         return WriteTripFile(Section(), options, Path("out"), Path("fallback"), name, frames, message);
+    }
+
+    // Writes the section's trip file and opens it into the data set; the file's name.
+    VFileName WriteAndOpen(VDataSet& trip)
+    {
+        VFileName name;
+        std::size_t frames = 0;
+        std::wstring message;
+        EXPECT_TRUE(Write(name, frames, message)) << message;
+        EXPECT_TRUE(trip.Open(name, 1)) << trip.GetLastError();
+        return name;
     }
 
     void SetUp() override
@@ -394,6 +417,154 @@ TEST_F(TripFileWriterTest, UnwritableOutputFolderFallsBack)
     EXPECT_FALSE(WriteTripFile(Section(), options, Path("missing"), Path("missing2"), name, frames, message));
     ASSERT_EQ(boxes.GetBoxes().size(), 3u);
     EXPECT_EQ(boxes.GetBoxes()[2].caption, L"Ошибка");
+}
+
+TEST_F(TripFileWriterTest, StageTextFollowsTheDirection)
+{
+    for (const bool ascending : {true, false})
+    {
+        WriteRide(ascending);
+        VDataSet trip;
+        const VFileName name = WriteAndOpen(trip);
+        EXPECT_EQ(trip.GetPeregon(), ascending ? L"Первая - Вторая" : L"Вторая - Первая");
+        trip.CloseFile();
+        std::filesystem::remove(name.GetFsPath());
+    }
+}
+
+// Every gap list takes its hand flags from its own bit of its mask buffer; the frames of a
+// descending ride are mirrored, and a run of equal values is one gap at its first frame.
+TEST_F(TripFileWriterTest, GapListsTakeTheirHandFlags)
+{
+    const struct
+    {
+        const wchar_t* buffer;
+        const wchar_t* mask;
+        unsigned bit;
+        std::int32_t code;
+    } cases[] = {
+        {L"zazorLeft", L"handCorrupt", 20, ZAZOR_LEFT},
+        {L"zazorRight", L"handCorrupt", 21, ZAZOR_RIGHT},
+        {L"pprZazorLeft", L"handCorrupt", 19, PPR_ZAZOR_LEFT},
+        {L"pprZazorRight", L"handCorrupt", 23, PPR_ZAZOR_RIGHT},
+        {L"magZazorLeft", L"handCorrupt", 30, MAG_ZAZOR_LEFT},
+        {L"magZazorRight", L"handCorrupt", 31, MAG_ZAZOR_RIGHT},
+        {L"railLenLeft", L"handCorruptExt", 30, RAIL_LEN_LEFT},
+        {L"railLenRight", L"handCorruptExt", 31, RAIL_LEN_RIGHT},
+    };
+    struct Gap
+    {
+        std::uint64_t frame;
+        float value;
+        bool corrupt;
+    };
+    for (const auto& c : cases)
+        for (const bool ascending : {true, false})
+        {
+            SCOPED_TRACE(WStringToUtf8(c.buffer) + (ascending ? " ascending" : " descending"));
+            WriteRide(true);
+            if (!ascending)
+                WriteBuffer(L"absCoord", Coordinates(FRAMES, false));
+            // Gaps at file frames 5 and 6 (one run), 10 and 20 (a gap of 0 is a gap).
+            std::vector<float> gaps(FRAMES, -1.0f);
+            gaps[5] = gaps[6] = 3.0f;
+            gaps[10] = 7.0f;
+            gaps[20] = 0.0f;
+            WriteBuffer(c.buffer, gaps);
+            // Every other bit at the first gap, the list's own bit at the second.
+            std::vector<std::uint32_t> mask(FRAMES, 0);
+            mask[5] = ~(std::uint32_t(1) << c.bit);
+            mask[10] = std::uint32_t(1) << c.bit;
+            WriteBuffer(c.mask, mask);
+            VDataSet trip;
+            const VFileName name = WriteAndOpen(trip);
+            ASSERT_TRUE(trip.Load(c.code)) << trip.GetLastError();
+            const VZazorList& list = trip.GetZazorList(c.code);
+            const std::vector<Gap> expected =
+                ascending ? std::vector<Gap>{{5, 3, false}, {10, 7, true}, {20, 0, false}}
+                          : std::vector<Gap>{{19, 0, false}, {29, 7, true}, {33, 3, false}};
+            ASSERT_EQ(list.GetCount(), expected.size());
+            for (std::size_t i = 0; i < expected.size(); ++i)
+            {
+                EXPECT_EQ(list.GetItem(i).frameIndex, expected[i].frame) << i;
+                EXPECT_FLOAT_EQ(list.GetItem(i).value, expected[i].value) << i;
+                EXPECT_EQ(list.GetItem(i).corrupt, expected[i].corrupt) << i;
+            }
+            trip.CloseFile();
+            std::filesystem::remove(name.GetFsPath());
+            std::filesystem::remove(VFileName(Section(), std::wstring(c.buffer) + SECTION_FILE_EXTENSION).GetFsPath());
+        }
+}
+
+TEST_F(TripFileWriterTest, ShortGapBufferIsLeftOut)
+{
+    WriteRide(true);
+    WriteBuffer(L"zazorLeft", std::vector<float>(FRAMES - 1, 2.0f));
+    VFileName name;
+    std::size_t frames = 0;
+    std::wstring message;
+    VDebugLogCapture log;
+    ASSERT_TRUE(Write(name, frames, message)) << message;
+    const std::wstring path = VFileName(Section(), L"zazorLeft.tmp").GetPath();
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Файл недоступен или поврежден (" + path + L") - число кадров 39"));
+    VDataSet trip;
+    ASSERT_TRUE(trip.Open(name, 1));
+    trip.Load(ZAZOR_LEFT);
+    EXPECT_EQ(trip.GetZazorList(ZAZOR_LEFT).GetCount(), 0u);
+}
+
+// Each tag is placed at the frame of its travelled path in "wayPassed"; a path outside the ride
+// and a ride without "wayPassed" place nothing.
+TEST_F(TripFileWriterTest, RfidTagsAtTheFramesOfTheirPath)
+{
+    struct Tag
+    {
+        float path;
+        std::uint32_t tag;
+    };
+    const struct
+    {
+        bool ascending;
+        bool wayPassed;
+        std::vector<std::pair<std::uint64_t, std::uint32_t>> marks;
+    } cases[] = {
+        {true, true, {{3, 77}, {10, 5}}},
+        {false, true, {{FRAMES - 1 - 10, 5}, {FRAMES - 1 - 3, 77}}},
+        {true, false, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.ascending) + " " + std::to_string(c.wayPassed));
+        std::filesystem::remove_all(Section().GetFsPath());
+        std::filesystem::create_directories(Section().GetFsPath());
+        WriteRide(c.ascending);
+        if (c.wayPassed)
+        {
+            std::vector<double> path(FRAMES);
+            for (std::size_t i = 0; i < FRAMES; ++i)
+                path[i] = 12.5 + 0.25 * i;
+            WriteBuffer(L"wayPassed", path);
+        }
+        // The tags in the order they were read: frame 10, frame 3, then one beyond the ride.
+        WriteBuffer<Tag>(L"rfid", {{12.5f + 2.5f, 5}, {12.5f + 0.75f, 77}, {5000.0f, 9}});
+        VDataSet trip;
+        const VFileName name = WriteAndOpen(trip);
+        if (c.marks.empty())
+            EXPECT_FALSE(trip.FileHasParameter(RFID));
+        else
+        {
+            ASSERT_TRUE(trip.Load(RFID)) << trip.GetLastError();
+            const VSpalaMarkerList& tags = trip.GetSpalaMarkers();
+            ASSERT_EQ(tags.GetCount(), c.marks.size());
+            for (std::size_t i = 0; i < c.marks.size(); ++i)
+            {
+                EXPECT_EQ(tags.GetItem(i).frameIndex, c.marks[i].first) << i;
+                EXPECT_EQ(tags.GetItem(i).value, c.marks[i].second) << i;
+            }
+        }
+        trip.CloseFile();
+        std::filesystem::remove(name.GetFsPath());
+    }
 }
 
 TEST(TripNoticeTest, KeysSpacingAndEscapes)
