@@ -53,6 +53,9 @@ public:
     void Close();
     bool IsOpen() const { return socket.is_open(); }
     std::chrono::milliseconds GetTimeout() const { return timeout; }
+    // The bound of the next steps; a caller with a deadline of its own over several steps gives
+    // each what is left of it.
+    void SetTimeout(std::chrono::milliseconds newTimeout) { timeout = newTimeout; }
 
 private:
     // Runs the started operation until its handler or the bound; a late one closes the socket
