@@ -15,15 +15,12 @@
 #include <bit>
 #include <cmath>
 #include <exception>
+#include <optional>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// The answer is read in pieces of this size, so that a count the peer does not honour costs no
-// more memory than what it sent.
-constexpr std::size_t PIECE = 65536;
 
 // A quantity the server keeps per rail: its two channels and the slots (rail-profile block
 // channels) of the frame's left and right rail.
@@ -69,63 +66,80 @@ void LimitTo(VTcpLink& link, Clock::time_point bound)
     link.SetTimeout(left);
 }
 
-// Runs one step of the exchange, which must end within PPR_STEP_TIMEOUT from now and by the
-// deadline (the bound it is given). A step that fails throws the message; one that fails at or
-// past the deadline throws the deadline's.
-template <class Step>
-void RunStep(Clock::time_point deadline, const char* message, Step step)
+// One step of the exchange (the request, the length, the values): it must end within
+// PPR_STEP_TIMEOUT from its start and by the deadline. A step that fails throws its message; one
+// that fails at or past the deadline throws the deadline's.
+class VExchangeStep
 {
-    try
+public:
+    VExchangeStep(Clock::time_point deadline, const char* message)
+        : deadline(deadline), bound(std::min(Clock::now() + PPR_STEP_TIMEOUT, deadline)), message(message)
     {
-        step(std::min(Clock::now() + PPR_STEP_TIMEOUT, deadline));
     }
-    catch (const boost::system::system_error&)
+
+    template <class Operation>
+    void Run(VTcpLink& link, Operation operation) const
     {
-        if (Clock::now() >= deadline)
-            throw RUNTIME_ERROR("Превышено время ожидания данных ППР");
-        throw RUNTIME_ERROR(message);
+        try
+        {
+            LimitTo(link, bound);
+            operation();
+        }
+        catch (const boost::system::system_error&)
+        {
+            if (Clock::now() >= deadline)
+                throw RUNTIME_ERROR("Превышено время ожидания данных ППР");
+            throw RUNTIME_ERROR(message);
+        }
     }
-}
+
+private:
+    Clock::time_point deadline;
+    Clock::time_point bound;
+    const char* message;
+};
 
 std::deque<float> ExchangeChannel(VTcpLink& link, std::uint16_t channel, std::int32_t fileCode,
                                   Clock::time_point deadline)
 {
     const std::string request =
         MakeLsfRequest(static_cast<std::uint32_t>(fileCode), 0, static_cast<std::int16_t>(channel));
-    RunStep(deadline, "Не удалось отправить запрос серверу ППР", [&](Clock::time_point bound) {
-        LimitTo(link, bound);
+    VExchangeStep(deadline, "Не удалось отправить запрос серверу ППР").Run(link, [&] {
         link.Write(request.data(), request.size());
     });
-
-    unsigned char field[4];
-    RunStep(deadline, "Не удалось получить данные от сервера ППР", [&](Clock::time_point bound) {
-        LimitTo(link, bound);
-        link.Read(field, sizeof(field));
+    // The first read is the length, the others the pieces of the values: a step each.
+    std::size_t reads = 0;
+    std::optional<VExchangeStep> step;
+    return ReadPprChannelAnswer([&](void* data, std::size_t size) {
+        if (reads++ < 2)
+            step.emplace(deadline, "Не удалось получить данные от сервера ППР");
+        step->Run(link, [&] { link.Read(data, size); });
     });
+}
+
+} // namespace
+
+std::deque<float> ReadPprChannelAnswer(const std::function<void(void*, std::size_t)>& read)
+{
+    unsigned char field[4];
+    read(field, sizeof(field));
     const std::uint32_t length = boost::endian::load_little_u32(field);
     if (length == 0)
         throw RUNTIME_ERROR("Нет данных ППР");
-    if (length > VTripImageSource::MAX_PICTURE_SIZE)
+    if (length > PPR_CHANNEL_MAX_ANSWER)
         throw RUNTIME_ERROR("Неверная длина ответа сервера ППР: " + std::to_string(length));
-
     std::vector<unsigned char> bytes;
-    RunStep(deadline, "Не удалось получить данные от сервера ППР", [&](Clock::time_point bound) {
-        while (bytes.size() < length)
-        {
-            const std::size_t at = bytes.size();
-            bytes.resize(at + std::min<std::size_t>(PIECE, length - at));
-            LimitTo(link, bound);
-            link.Read(bytes.data() + at, bytes.size() - at);
-        }
-    });
-
+    while (bytes.size() < length)
+    {
+        const std::size_t at = bytes.size();
+        bytes.resize(at + std::min<std::size_t>(PPR_ANSWER_PIECE, length - at));
+        read(bytes.data() + at, bytes.size() - at);
+    }
     std::deque<float> values;
     for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
         values.push_back(std::bit_cast<float>(boost::endian::load_little_u32(bytes.data() + at)));
     return values;
 }
-
-} // namespace
 
 std::deque<float> ReadPprChannelFloat(VTcpLink& link, std::uint16_t channel, std::int32_t fileCode,
                                       std::chrono::steady_clock::time_point deadline)

@@ -2,6 +2,7 @@
 #include "live/fuzz/controlmessagefuzz.h"
 #include "live/fuzz/coordrequestfuzz.h"
 #include "live/fuzz/inmreplayfuzz.h"
+#include "live/fuzz/pprchannelfuzz.h"
 
 int main(int argc, char** argv)
 {
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
                            {{"inminfo", MakeInmInfoSeeds},
                             {"inmreplay", MakeInmReplaySeeds},
                             {"coordrequest", MakeCoordRequestSeeds},
-                            {"controlmessage", MakeControlMessageSeeds}});
+                            {"controlmessage", MakeControlMessageSeeds},
+                            {"pprchannel", MakePprChannelAnswerSeeds}});
 }
