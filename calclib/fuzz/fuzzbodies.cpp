@@ -7,6 +7,7 @@
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -114,4 +115,23 @@ VTemplateParameter<double> MarkTripCoordinates()
     for (std::size_t i = 0; i < MARK_TRIP_FRAMES; ++i)
         coordinates.GetItem(i) = static_cast<double>(i) * FRAME_STEP;
     return coordinates;
+}
+
+void VFuzzInputReader::operator()(void* buffer, std::size_t count)
+{
+    largestRead = std::max(largestRead, count);
+    if (size - at < count)
+        throw VFuzzInputEnd();
+    std::memcpy(buffer, data + at, count);
+    at += count;
+}
+
+std::string LengthPrefixedAnswer(std::uint32_t length, std::size_t valueBytes)
+{
+    std::string bytes;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<char>(length >> (8 * i)));
+    for (std::size_t i = 0; i < valueBytes; ++i)
+        bytes.push_back(static_cast<char>(i * 37 + 1));
+    return bytes;
 }

@@ -73,3 +73,29 @@ void Put(std::string& bytes, std::size_t offset, V value)
 // The trip of the mark readers: a frame every 0.25 m over the three kilometres of the test way.
 inline constexpr std::size_t MARK_TRIP_FRAMES = 12000;
 VTemplateParameter<double> MarkTripCoordinates();
+
+// The inputs of the answer readers of the servers: the bytes a server sends on one connection.
+// The reader hands them out in order and throws VFuzzInputEnd when the input ends inside a read.
+struct VFuzzInputEnd
+{
+};
+class VFuzzInputReader
+{
+public:
+    VFuzzInputReader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
+
+    void operator()(void* buffer, std::size_t count);
+
+    // How many bytes have been read, and the most one read asked for.
+    std::size_t GetPosition() const { return at; }
+    std::size_t GetLargestRead() const { return largestRead; }
+
+private:
+    const std::uint8_t* data;
+    std::size_t size;
+    std::size_t at = 0;
+    std::size_t largestRead = 0;
+};
+
+// An answer of a little-endian u32 length field and that many (or valueBytes) bytes of a pattern.
+std::string LengthPrefixedAnswer(std::uint32_t length, std::size_t valueBytes);

@@ -3,17 +3,12 @@
 #include "calclib/fuzz/fuzzbodies.h"
 #include "calclib/imagesource/pprdataclient.h"
 
-#include <cstring>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
-
-// Thrown by the reader when the input ends inside a read.
-struct VInputEnd
-{
-};
 
 std::uint32_t Little(const std::uint8_t* at)
 {
@@ -22,22 +17,16 @@ std::uint32_t Little(const std::uint8_t* at)
 
 void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
 {
-    std::size_t at = 0;
-    const auto read = [&](void* buffer, std::size_t count) {
-        if (size - at < count)
-            throw VInputEnd();
-        std::memcpy(buffer, data + at, count);
-        at += count;
-    };
-    while (at < size)
+    VFuzzInputReader read(data, size);
+    while (read.GetPosition() < size)
     {
-        const std::size_t start = at;
+        const std::size_t start = read.GetPosition();
         std::vector<std::uint32_t> words;
         try
         {
-            words = ReadPprSeriesAnswer(read);
+            words = ReadPprSeriesAnswer(std::ref(read));
         }
-        catch (const VInputEnd&)
+        catch (const VFuzzInputEnd&)
         {
             outcome.reached.insert("cut off");
             return;
@@ -50,7 +39,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
                 outcome.failure = std::string("an answer is refused with another text: ") + error.what();
             else if (length <= PPR_SERIES_MAX_ANSWER && length % 4 == 0)
                 outcome.failure = "an answer of a sound length is refused";
-            else if (at != start + 4)
+            else if (read.GetPosition() != start + 4)
                 outcome.failure = "a refused answer is read past its length";
             else
                 outcome.reached.insert("refused");
@@ -62,7 +51,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
             outcome.failure = "an answer of a length past the bound or of no whole value is accepted";
             return;
         }
-        if (words.size() != length / 4 || at != start + 4 + length)
+        if (words.size() != length / 4 || read.GetPosition() != start + 4 + length)
         {
             outcome.failure = "an answer does not give one value per 4 bytes of its length";
             return;
@@ -79,16 +68,6 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
     }
 }
 
-std::string Answer(std::uint32_t length, std::size_t valueBytes)
-{
-    std::string bytes;
-    for (int i = 0; i < 4; ++i)
-        bytes.push_back(static_cast<char>(length >> (8 * i)));
-    for (std::size_t i = 0; i < valueBytes; ++i)
-        bytes.push_back(static_cast<char>(i * 37 + 1));
-    return bytes;
-}
-
 } // namespace
 
 VFuzzOutcome FuzzPprSeriesAnswer(const std::uint8_t* data, std::size_t size)
@@ -98,11 +77,11 @@ VFuzzOutcome FuzzPprSeriesAnswer(const std::uint8_t* data, std::size_t size)
 
 std::vector<VFuzzSeed> MakePprSeriesAnswerSeeds()
 {
-    return {{"two-answers", Answer(8, 8) + Answer(12, 12)},
-            {"empty", Answer(0, 0) + Answer(4, 4)},
-            {"longest", Answer(PPR_SERIES_MAX_ANSWER, PPR_SERIES_MAX_ANSWER)},
-            {"one-value-past", Answer(PPR_SERIES_MAX_ANSWER + 4, 16)},
-            {"no-whole-value", Answer(6, 6)},
-            {"four-gib", Answer(0xffffffffu, 8)},
-            {"cut-off", Answer(400, 20)}};
+    return {{"two-answers", LengthPrefixedAnswer(8, 8) + LengthPrefixedAnswer(12, 12)},
+            {"empty", LengthPrefixedAnswer(0, 0) + LengthPrefixedAnswer(4, 4)},
+            {"longest", LengthPrefixedAnswer(PPR_SERIES_MAX_ANSWER, PPR_SERIES_MAX_ANSWER)},
+            {"one-value-past", LengthPrefixedAnswer(PPR_SERIES_MAX_ANSWER + 4, 16)},
+            {"no-whole-value", LengthPrefixedAnswer(6, 6)},
+            {"four-gib", LengthPrefixedAnswer(0xffffffffu, 8)},
+            {"cut-off", LengthPrefixedAnswer(400, 20)}};
 }
