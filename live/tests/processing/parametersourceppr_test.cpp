@@ -511,4 +511,23 @@ TEST(PprChannelReaderTest, GivesNothingWithoutALinkOrTime)
     EXPECT_EQ(script.Channels(), std::vector<std::uint16_t>{1024});
 }
 
+// With the deadline far off, each step still ends within its own bound: a server that takes the
+// request and stays silent fails the length step after PPR_STEP_TIMEOUT, not at the deadline.
+TEST(PprChannelReaderTest, EachStepEndsWithinItsBound)
+{
+    VScriptedServer script;
+    script.special[1024] = VReply{std::string(), VReply::SILENT};
+    script.Start();
+    VTcpLink link(PPR_STEP_TIMEOUT);
+    link.Connect("127.0.0.1", std::to_string(script.server->GetPort()));
+    const VDebugLogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ReadPprChannelFloat(link, 1024, 1, start + std::chrono::seconds(30)).empty());
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, PPR_STEP_TIMEOUT);
+    EXPECT_LT(waited, std::chrono::seconds(5));
+    EXPECT_FALSE(link.IsOpen());
+    ExpectErrors(log, {L"Не удалось получить данные от сервера ППР"});
+}
+
 } // namespace
