@@ -3,6 +3,7 @@
 #include "calclib/parameters/templateparameter.h"
 #include "t6flib/fuzz/fuzztarget.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -33,6 +34,7 @@ public:
     VInputReader(const std::uint8_t* data, std::size_t size) : data(data), size(size) {}
     void operator()(void* buffer, std::size_t count)
     {
+        largestRead = std::max(largestRead, count);
         if (size - at < count)
             throw VInputEnd();
         std::memcpy(buffer, data + at, count);
@@ -41,11 +43,14 @@ public:
     // The bytes read so far.
     std::size_t At() const { return at; }
     bool AtEnd() const { return at == size; }
+    // The most bytes one read asked for.
+    std::size_t GetLargestRead() const { return largestRead; }
 
 private:
     const std::uint8_t* data;
     std::size_t size;
     std::size_t at = 0;
+    std::size_t largestRead = 0;
 };
 
 // The little-endian u32 at the place.

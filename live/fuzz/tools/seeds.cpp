@@ -2,6 +2,7 @@
 #include "live/fuzz/controlmessagefuzz.h"
 #include "live/fuzz/coordrequestfuzz.h"
 #include "live/fuzz/inmreplayfuzz.h"
+#include "live/fuzz/pprchannelfuzz.h"
 #include "live/fuzz/settingsfilefuzz.h"
 #include "live/fuzz/tripsectionfuzz.h"
 
@@ -13,5 +14,6 @@ int main(int argc, char** argv)
                             {"coordrequest", MakeCoordRequestSeeds},
                             {"controlmessage", MakeControlMessageSeeds},
                             {"settingsfile", MakeSettingsFileSeeds},
-                            {"tripsection", MakeTripSectionSeeds}});
+                            {"tripsection", MakeTripSectionSeeds},
+                            {"pprchannel", MakePprChannelAnswerSeeds}});
 }
