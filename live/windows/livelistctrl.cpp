@@ -1,0 +1,85 @@
+#include "live/windows/livelistctrl.h"
+
+#include "baselib/text/strlib.h"
+#include "live/settings/fileconfig.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int TEXT_COLOUR = 3;
+constexpr int BAND_COLOUR = 5;
+constexpr int OTHER_BAND_COLOUR = 6;
+
+std::wstring ColumnKey(const std::wstring& layout, int column)
+{
+    return layout + L"_" + std::to_wstring(column);
+}
+}
+
+VLiveListCtrl::VLiveListCtrl(wxWindow* parent, wxWindowID id)
+    : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT), colours(this)
+{
+}
+
+VLiveListCtrl::~VLiveListCtrl() = default;
+
+void VLiveListCtrl::ColourRow(long row)
+{
+    SetItemTextColour(row, colours.GetColour(TEXT_COLOUR));
+    if (row == 0)
+    {
+        SetItemBackgroundColour(row, colours.GetColour(BAND_COLOUR));
+        return;
+    }
+    const wxColour above = GetItemBackgroundColour(row - 1);
+    if (GetItemData(row) == GetItemData(row - 1))
+        SetItemBackgroundColour(row, above);
+    else if (above == colours.GetColour(BAND_COLOUR))
+        SetItemBackgroundColour(row, colours.GetColour(OTHER_BAND_COLOUR));
+    else
+        SetItemBackgroundColour(row, colours.GetColour(BAND_COLOUR));
+}
+
+void VLiveListCtrl::EnsureNewRowVisible(long row)
+{
+    if (GetItemCount() == 0)
+        return;
+    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (HasFocus() && selected >= 0)
+        return;
+    EnsureVisible(row);
+}
+
+long VLiveListCtrl::AddSeparator()
+{
+    const long row = InsertItem(GetItemCount(), SEPARATOR_TEXT);
+    SetItemData(row, 0);
+    for (int column = 1; column < GetColumnCount(); ++column)
+        SetItem(row, column, SEPARATOR_TEXT);
+    return row;
+}
+
+long VLiveListCtrl::AppendRow(const wxString& label, std::uint32_t key)
+{
+    const long row = InsertItem(GetItemCount(), label);
+    SetItemData(row, key);
+    return row;
+}
+
+void VLiveListCtrl::SaveColumnWidths(VFileConfig& settings, const std::wstring& layout) const
+{
+    for (int column = 0; column < GetColumnCount(); ++column)
+        settings.SetString(ColumnKey(layout, column), std::to_wstring(GetColumnWidth(column)));
+}
+
+void VLiveListCtrl::LoadColumnWidths(const VFileConfig& settings, const std::wstring& layout)
+{
+    for (int column = 0; column < GetColumnCount(); ++column)
+    {
+        const std::wstring key = ColumnKey(layout, column);
+        if (!settings.Has(key) || settings.Find(key).type != MULTIDATA_STRING)
+            return;
+        SetColumnWidth(column, std::max(MIN_COLUMN_WIDTH, WStringToInt(settings.GetString(key, std::wstring()))));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// The base of the live program's report lists (km list, overstep lists, control-section and gap
+// lists, the a-priori panel's lists): rows are only appended, coloured in bands of equal keys,
+// scrolled into view unless the user works in the list, and their column widths survive a
+// restart through ".livegeometry".
+
+#include "baselib/theme/windowtheme.h"
+
+#include <wx/listctrl.h>
+
+#include <string>
+
+class VFileConfig;
+
+class VLiveListCtrl : public wxListCtrl
+{
+public:
+    // The five hyphens of every cell of a separator row.
+    static constexpr const wchar_t* SEPARATOR_TEXT = L"-----";
+    // Stored widths below this are raised to it.
+    static constexpr int MIN_COLUMN_WIDTH = 25;
+
+    VLiveListCtrl(wxWindow* parent, wxWindowID id);
+    ~VLiveListCtrl() override;
+
+    // Colours a row just appended after its key was set: text colour 3, and the background of the
+    // row above for an equal key, otherwise the other one of colours 5 and 6 (row 0 gets 5).
+    void ColourRow(long row);
+    // Scrolls to a row just appended, unless the list has the focus and a selected row.
+    void EnsureNewRowVisible(long row);
+    // Appends a row whose label and every column read "-----", with key 0, neither coloured nor
+    // scrolled to.
+    long AddSeparator();
+
+    // Sets "<layout>_<i>" to each column's width in the store; a list without columns sets nothing.
+    void SaveColumnWidths(VFileConfig& settings, const std::wstring& layout) const;
+    // Applies the widths "<layout>_0", "<layout>_1", … up to the first missing key, each at least
+    // MIN_COLUMN_WIDTH (a text that is not a number counts as 0).
+    void LoadColumnWidths(const VFileConfig& settings, const std::wstring& layout);
+
+    // The row key kept in the item data.
+    wxUIntPtr GetRowKey(long row) const { return GetItemData(row); }
+    const VThemeColours& GetColours() const { return colours; }
+
+protected:
+    // Appends a row with its label and key; the caller then sets the other columns and colours it.
+    long AppendRow(const wxString& label, std::uint32_t key);
+
+private:
+    VThemeColours colours;
+};
