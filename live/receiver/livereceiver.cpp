@@ -57,7 +57,7 @@ public:
         resolver.async_resolve(WStringToUtf8(settings.host), std::to_string(settings.port),
                                [this](const boost::system::error_code& error, const tcp::resolver::results_type& found) {
                                    if (error)
-                                       Retry(L"адрес " + settings.host + L" не найден (" + ErrorText(error) + L")");
+                                       Retry(L"адрес " + settings.host + L" не найден", ErrorText(error));
                                    else
                                        boost::asio::async_connect(socket, found,
                                                                   [this](const boost::system::error_code& failure,
@@ -70,8 +70,7 @@ private:
     {
         if (error)
         {
-            Retry(L"нет соединения с " + settings.host + L":" + std::to_wstring(settings.port) + L" (" +
-                  ErrorText(error) + L")");
+            Retry(L"нет соединения с " + settings.host + L":" + std::to_wstring(settings.port), ErrorText(error));
             return;
         }
         boost::system::error_code ignored;
@@ -84,13 +83,16 @@ private:
         Read();
     }
 
-    // The failure is logged when it differs from the one before; the next attempt follows the
-    // pause, which grows with every failure in a row and starts anew once a connection gave frames.
-    void Retry(const std::wstring& failure)
+    // The failure is logged, with the system's reason, when it differs from the one before; a
+    // reason that changes between attempts (a lookup that times out under load, then fails) makes
+    // no new line. The next attempt follows the pause, which grows with every failure in a row and
+    // starts anew once a connection gave frames.
+    void Retry(const std::wstring& failure, const std::wstring& reason = std::wstring())
     {
         if (failure != lastFailure)
         {
-            VLogStream(LOG_LEVEL_WARN) << PREFIX << failure << L"; попытки продолжаются";
+            VLogStream(LOG_LEVEL_WARN) << PREFIX << failure << (reason.empty() ? L"" : L" (" + reason + L")")
+                                       << L"; попытки продолжаются";
             lastFailure = failure;
         }
         boost::system::error_code ignored;
