@@ -14,9 +14,11 @@
 
 #include <wx/checkbox.h>
 #include <wx/frame.h>
+#include <wx/gdicmn.h>
 #include <wx/sizer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -125,6 +127,28 @@ TEST(LiveRideInfoTextsTest, PositionLines)
 std::string LiveGolden(const std::string& name)
 {
     return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "live/tests/golden" / name).string();
+}
+
+// The client area of a window at the top left of its frame, as the screen shows it. A window wider
+// than the screen (the wide layout on a 1280-pixel display) is taken in strips as wide as the
+// screen, the frame moved left between them.
+VTestPicture GrabWide(wxFrame& frame, wxWindow& window)
+{
+    const int screen = wxGetDisplaySize().GetWidth();
+    const wxSize size = window.GetClientSize();
+    VTestPicture whole(size.x, size.y);
+    for (int from = 0; from < size.x; from += screen)
+    {
+        frame.Move(-from, 0);
+        WaitFor([&] { return window.ClientToScreen(wxPoint(0, 0)).x == -from; }, "the frame to move");
+        WaitForPainted(window);
+        const int top = window.ClientToScreen(wxPoint(0, 0)).y;
+        const VTestPicture strip = GrabScreenWhenStill(wxRect(0, top, std::min(screen, size.x - from), size.y));
+        for (int y = 0; y < strip.GetHeight(); ++y)
+            for (int x = 0; x < strip.GetWidth(); ++x)
+                whole.Set(from + x, y, strip.At(x, y));
+    }
+    return whole;
 }
 
 // A panel in a frame of its own over live settings of the test's own; the side-track flag is put
@@ -285,7 +309,7 @@ TEST_F(LiveRideInfoPanelWindowTest, AClickChangesItsSettingAtOnce)
         {VLiveRideInfoPanel::ID_PRINT_EXTRA2330, {true, true, false}, false},
         {VLiveRideInfoPanel::ID_SIDEWAY, {true, true, true}, true},
     };
-    VLiveRideInfoPanel& shown = Show(VLiveRideInfoPanel::LAYOUT_WIDE, 1920);
+    VLiveRideInfoPanel& shown = Show(VLiveRideInfoPanel::LAYOUT_COMPACT);
     for (const VCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "box " << c.id);
@@ -400,7 +424,7 @@ TEST_F(LiveRideInfoPanelWindowTest, TheLayoutsPlaceTheItemsByTheirTable)
         EXPECT_EQ(first.y == last.y, c.printRow);
         EXPECT_EQ(first.x == last.x, !c.printRow);
 
-        EXPECT_TRUE(MatchesGolden(GrabPainted(shown), LiveGolden(c.golden), TEXT_PICTURE));
+        EXPECT_TRUE(MatchesGolden(GrabWide(*frame, shown), LiveGolden(c.golden), TEXT_PICTURE));
         frame->Destroy();
         frame = nullptr;
         FlushWindows();
