@@ -101,7 +101,8 @@ TEST(LiveRideInfoTextsTest, MeasuredLines)
     }
 }
 
-TEST(LiveRideInfoTextsTest, PositionLines)
+// A place on a span of way 2, in a distance of the name.
+VTrackLocation Location(const std::wstring& divisionName)
 {
     VTrackLocation location;
     location.dirCode = L"10201";
@@ -109,14 +110,18 @@ TEST(LiveRideInfoTextsTest, PositionLines)
     location.dirName = L"Москва - Тверь";
     location.pointName = L"Клин - Решетниково";
     location.divisionShortName = L"ПЧ-12";
-    location.divisionName = L"Клинская";
-    VLiveRidePositionTexts texts = VLiveRidePositionTexts::Make(location);
+    location.divisionName = divisionName;
+    return location;
+}
+
+TEST(LiveRideInfoTextsTest, PositionLines)
+{
+    VLiveRidePositionTexts texts = VLiveRidePositionTexts::Make(Location(L"Клинская"));
     EXPECT_EQ(texts.dirWay, L"10201-2 (Москва - Тверь)");
     EXPECT_EQ(texts.point, L"Клин - Решетниково");
     EXPECT_EQ(texts.distance, L"ПЧ-12 (Клинская)");
 
-    location.divisionName.clear();
-    EXPECT_EQ(VLiveRidePositionTexts::Make(location).distance, L"ПЧ-12 ()");
+    EXPECT_EQ(VLiveRidePositionTexts::Make(Location(L"")).distance, L"ПЧ-12 ()");
     // Before the first place every line has its separators only.
     texts = VLiveRidePositionTexts::Make(VTrackLocation());
     EXPECT_EQ(texts.dirWay, L"- ()");
@@ -214,18 +219,6 @@ protected:
         return values;
     }
 
-    static VTrackLocation Position()
-    {
-        VTrackLocation location;
-        location.dirCode = L"10201";
-        location.wayCode = L"2";
-        location.dirName = L"Москва - Тверь";
-        location.pointName = L"Клин - Решетниково";
-        location.divisionShortName = L"ПЧ-12";
-        location.divisionName = L"";
-        return location;
-    }
-
     VLiveConfig config;
     VThreadInstance<VLiveConfig> configScope{config};
     wxFrame* frame = nullptr;
@@ -236,7 +229,7 @@ TEST_F(LiveRideInfoPanelWindowTest, UpdatesFillTheLinesAndClearEmptiesThem)
 {
     VLiveRideInfoPanel& shown = Show(VLiveRideInfoPanel::LAYOUT_STANDARD);
     shown.UpdateMeasured(Measured());
-    shown.UpdatePosition(Position());
+    shown.UpdatePosition(Location(L""));
     struct VLine
     {
         VScreenBox* box;
@@ -382,7 +375,7 @@ TEST_F(LiveRideInfoPanelWindowTest, TheLayoutsPlaceTheItemsByTheirTable)
         SCOPED_TRACE(testing::Message() << "layout " << c.layout << " at " << c.width);
         VLiveRideInfoPanel& shown = Show(c.layout, c.width);
         shown.UpdateMeasured(Measured());
-        shown.UpdatePosition(Position());
+        shown.UpdatePosition(Location(L""));
         EXPECT_LE(shown.GetMinSize().x, c.width) << "the layout does not fit the screen";
 
         const std::array<wxWindow*, 6> items = {shown.GetPositionBox(), shown.GetCoordinateBox(),
