@@ -1,6 +1,7 @@
 #include "live/ride/currentvalues.h"
 
 #include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/positionanalyser.h"
 
 namespace
 {
@@ -50,6 +51,7 @@ void VLiveCurrentValues::Fill(const VLiveParameter& frame)
     blockValue = block.sixth;
     dpp = frame.dpp;
     path = frame.path;
+    coordCorrected = frame.coordCorrected;
     rideTime = frame.startTime;
     pitLeft = frame.pitLeft.GetValue();
     pitRight = frame.pitRight.GetValue();
@@ -106,4 +108,14 @@ void VLiveCurrentValues::Fill(const VLiveParameter& frame)
     buksYRight = frame.buksYRight.GetValue();
     buksZRight = frame.buksZRight.GetValue();
     raCoord = frame.raCoord;
+}
+
+void VLiveCurrentValues::FillPlace(const VPositionFrame& place)
+{
+    speeds = place.speeds;
+    tempSpeeds = place.tempSpeeds;
+    testRunSpeeds = place.testRunSpeeds;
+    gaugeNorm = place.gaugeNorm;
+    levelNorm = place.levelNorm;
+    sleeperType = place.sleeperType;
 }

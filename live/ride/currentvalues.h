@@ -3,6 +3,7 @@
 // The values of the latest frame that the main frame's panels show: copied once per frame by the
 // ride thread, kept by the ride control under a mutex with a changed flag, read by the GUI timer.
 
+#include "t6flib/coords/speeds.h"
 #include "t6flib/coords/waycoord.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <set>
 
 class VLiveParameter;
+struct VPositionFrame;
 
 // Radians to degrees as the panels show angles.
 inline constexpr double DEGREES_PER_RADIAN = 57.2958;
@@ -23,6 +25,8 @@ struct VLiveCurrentValues
     // before; the rail lengths are copied as they are, -1 included. Satellite and inertial
     // latitude and longitude and the heading are written in degrees.
     void Fill(const VLiveParameter& frame);
+    // The a-priori values of the place the frame lies at, as the position analyser found them.
+    void FillPlace(const VPositionFrame& place);
 
     VWayCoord wayCoord;
     float speed = 0;
@@ -34,8 +38,7 @@ struct VLiveCurrentValues
     std::int32_t blockValue = 0;
     std::uint32_t dpp = 0;
     double path = 0;
-    // 1 when the binding corrected the coordinate: the binder's, which Fill does not copy while
-    // the bound frame does not carry it.
+    // 1 when the way-marker correction moved the coordinate at the binding.
     std::uint8_t coordCorrected = 0;
     std::uint32_t rideTime = 0;
     float pitLeft = 0, pitRight = 0;
@@ -68,4 +71,11 @@ struct VLiveCurrentValues
     float buksXLeft = 0, buksYLeft = 0, buksZLeft = 0;
     float buksXRight = 0, buksYRight = 0, buksZRight = 0;
     std::uint32_t raCoord = 0;
+    // The set, temporary and running-in speeds, the straight-track norms and the sleeper type code.
+    VSpeeds speeds;
+    VSpeeds tempSpeeds;
+    VSpeeds testRunSpeeds;
+    float gaugeNorm = 0;
+    float levelNorm = 0;
+    std::int32_t sleeperType = 0;
 };

@@ -484,7 +484,10 @@ void VRideRun::Step(VLiveParameter& f)
     analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
     control.kmDirection.Set(current.moveDirection * ride->kmDirection);
     control.moveDirection.Set(current.moveDirection);
-    control.currentValues.Update([&](VLiveCurrentValues& values) { values.Fill(current); });
+    control.currentValues.Update([&](VLiveCurrentValues& values) {
+        values.Fill(current);
+        values.FillPlace(analyser.GetCurrentFrame());
+    });
     control.location.Set(analyser.GetCurrentLocation());
     if (current.onCrossover != sideway)
     {

@@ -166,3 +166,17 @@ void VScreenBox::EnableAll(bool enable)
     for (Value* value : values)
         value->Enable(enable);
 }
+
+void VScreenBox::SetAlignment(std::size_t index, int side)
+{
+    wxTextCtrl* text = GetField(index)->GetTextCtrl();
+    if (!text)
+        return;
+    long style = text->GetWindowStyleFlag() & ~(wxTE_LEFT | wxTE_CENTRE | wxTE_RIGHT);
+    if (side > 0)
+        style |= wxTE_RIGHT;
+    else if (side == 0)
+        style |= wxTE_CENTRE;
+    // The toolkit moves the text of a shown field at once.
+    text->SetWindowStyleFlag(style);
+}

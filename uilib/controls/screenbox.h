@@ -81,6 +81,9 @@ public:
     void SetAllEditable(bool editable);
     void EnableValue(std::size_t index, bool enable);
     void EnableAll(bool enable);
+    // Aligns the text of a text field: right for a positive side, centred for 0, left for a
+    // negative one. A field without a text entry is left alone.
+    void SetAlignment(std::size_t index, int side);
 
     // Every index access throws std::out_of_range for an index past the fields.
 

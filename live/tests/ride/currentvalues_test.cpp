@@ -1,6 +1,7 @@
 #include "live/ride/currentvalues.h"
 
 #include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/positionanalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +109,7 @@ TEST(LiveCurrentValuesTest, EverySlotReachesItsField)
         {"speed", [](auto& f) { f.speed = -61.5f; }, [](auto& v) { return v.speed; }, -61.5},
         {"DPP", [](auto& f) { f.dpp = 123456; }, [](auto& v) { return v.dpp; }, 123456},
         {"path", [](auto& f) { f.path = 1234.5; }, [](auto& v) { return v.path; }, 1234.5},
+        {"coordinate corrected", [](auto& f) { f.coordCorrected = 1; }, [](auto& v) { return v.coordCorrected; }, 1},
         {"ride time", [](auto& f) { f.startTime = 1700000000; }, [](auto& v) { return v.rideTime; }, 1700000000},
         {"camera coordinate", [](auto& f) { f.raCoord = 98; }, [](auto& v) { return v.raCoord; }, 98},
         {"way coordinate km", [](auto& f) { f.wayCoord = {12, 345.5f}; }, [](auto& v) { return v.wayCoord.km; }, 12},
@@ -165,4 +167,28 @@ TEST(LiveCurrentValuesTest, AMissingGapKeepsThePreviousOneButRailLengthsAreCopie
     EXPECT_EQ(values.magZazorRight, 3);
     EXPECT_EQ(values.railLenLeft, -1);
     EXPECT_EQ(values.railLenRight, -1);
+}
+
+// The ride panel's speeds, norms and sleeper type come from the place, not from the frame; a
+// frame filled afterwards leaves them.
+TEST(LiveCurrentValuesTest, ThePlaceGivesTheSpeedsNormsAndSleeperType)
+{
+    VPositionFrame place;
+    place.speeds = VSpeeds(120, 80);
+    place.tempSpeeds = VSpeeds(60, 40);
+    place.testRunSpeeds = VSpeeds(25);
+    place.gaugeNorm = 1520;
+    place.levelNorm = 5;
+    place.sleeperType = 2;
+    VLiveCurrentValues values;
+    values.FillPlace(place);
+    values.Fill(VLiveParameter{VLiveParameter::FromFrame{}});
+    EXPECT_EQ(values.speeds.GetSpeed(SPEED_PASSENGER), 120);
+    EXPECT_EQ(values.speeds.GetSpeed(SPEED_FREIGHT), 80);
+    EXPECT_EQ(values.tempSpeeds.GetSpeed(SPEED_PASSENGER), 60);
+    EXPECT_EQ(values.tempSpeeds.GetSpeed(SPEED_FREIGHT), 40);
+    EXPECT_EQ(values.testRunSpeeds.GetSpeed(SPEED_FREIGHT), 25);
+    EXPECT_EQ(values.gaugeNorm, 1520);
+    EXPECT_EQ(values.levelNorm, 5);
+    EXPECT_EQ(values.sleeperType, 2);
 }

@@ -264,6 +264,14 @@ TEST_F(LiveRideThreadTest, ANetworkRideHandsEveryFrameOnInOrderAndSendsOnePacket
     EXPECT_EQ(kms, (std::set<std::int32_t>{10, 11, 12, 13, 14, 15}));
     EXPECT_EQ(record.Calls().front(), L"BuildChain 0");
     EXPECT_EQ(record.Calls().back(), L"FinishFragment");
+    // The panels' snapshot holds the last frame with the a-priori values of its place.
+    const VLiveCurrentValues shown = control.currentValues.Get();
+    const VLiveParameter& last = record.frames.back();
+    EXPECT_EQ(shown.wayCoord, last.wayCoord);
+    EXPECT_EQ(shown.speeds.ToShortString(), aprinfo.GetSpeeds(last.coord).ToShortString());
+    EXPECT_EQ(shown.gaugeNorm, float(aprinfo.GetNormWidth(last.coord)));
+    EXPECT_EQ(shown.levelNorm, float(aprinfo.GetNormLevel(last.coord)));
+    EXPECT_EQ(shown.sleeperType, aprinfo.GetSpala(last.coord));
 
     // Packets of the short form; unpaced, the listener's socket keeps only some of them.
     const std::vector<VDatagram> packets = listener.ReceiveSeveral(frames.size(), std::chrono::seconds(2));

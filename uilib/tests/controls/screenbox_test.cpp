@@ -12,9 +12,11 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -200,6 +202,69 @@ TEST_F(ScreenBoxTest, WrongKindsAndIndexesThrow)
     EXPECT_THROW(box->GetText(3), std::out_of_range);
     EXPECT_THROW(box->EnableValue(7, false), std::out_of_range);
     EXPECT_NO_THROW(box->SetEditable(2, false));
+}
+
+// Where the text of a field lies: the leftmost and rightmost columns holding dark pixels, as shares
+// of the field's width.
+std::pair<double, double> TextExtent(wxTextCtrl& text)
+{
+    const VTestPicture picture = GrabPainted(text);
+    int first = picture.GetWidth();
+    int last = -1;
+    for (int x = 0; x < picture.GetWidth(); ++x)
+        if (DarkPixels(picture, wxRect(x, 0, 1, picture.GetHeight())) > 0)
+        {
+            first = std::min(first, x);
+            last = x;
+        }
+    return {double(first) / picture.GetWidth(), double(last) / picture.GetWidth()};
+}
+
+TEST_F(ScreenBoxTest, AlignmentMovesTheTextOfAShownField)
+{
+    struct Case
+    {
+        int side;
+        bool startsRight;
+        long alignment;
+        // The text's extent must lie inside these shares of the field's width.
+        double from, to;
+    };
+    const std::vector<Case> cases = {
+        {1, false, wxTE_RIGHT, 0.6, 1.0},  {7, false, wxTE_RIGHT, 0.6, 1.0},  {0, true, wxTE_CENTRE, 0.3, 0.7},
+        {0, false, wxTE_CENTRE, 0.3, 0.7}, {-1, true, wxTE_LEFT, 0.0, 0.4}, {-9, false, wxTE_LEFT, 0.0, 0.4},
+    };
+    auto* box = new VScreenBox(frame, L"Положение", 1);
+    for (std::size_t n = 0; n < cases.size(); ++n)
+        box->AddTextValue(wxString::Format(L"Поле %zu", n), 300, wxID_ANY, cases[n].startsRight);
+    box->AddChoiceValue(L"Выбор", 300, 1020, true);
+    frame->SetSize(700, 420);
+    Show(box);
+    for (std::size_t n = 0; n < cases.size(); ++n)
+    {
+        box->SetValue(n, L"12345");
+        box->SetAlignment(n, cases[n].side);
+    }
+    FlushWindows();
+    for (std::size_t n = 0; n < cases.size(); ++n)
+    {
+        const Case& c = cases[n];
+        SCOPED_TRACE(testing::Message() << "side " << c.side << (c.startsRight ? ", right before" : ""));
+        wxTextCtrl* text = box->GetField(n)->GetTextCtrl();
+        const long style = text->GetWindowStyleFlag();
+        EXPECT_EQ(style & (wxTE_CENTRE | wxTE_RIGHT), c.alignment);
+        EXPECT_TRUE(style & wxTE_READONLY); // the other style bits stay
+        const auto [first, last] = TextExtent(*text);
+        EXPECT_GE(first, c.from);
+        EXPECT_LE(last, c.to);
+        EXPECT_LT(first, last); // the text is there at all
+    }
+    // A choice field keeps its style; an index past the fields is an error.
+    wxComboBox* combo = box->GetField(cases.size())->GetComboBox();
+    const long comboStyle = combo->GetWindowStyleFlag();
+    box->SetAlignment(cases.size(), -1);
+    EXPECT_EQ(combo->GetWindowStyleFlag(), comboStyle);
+    EXPECT_THROW(box->SetAlignment(cases.size() + 1, 0), std::out_of_range);
 }
 
 } // namespace
