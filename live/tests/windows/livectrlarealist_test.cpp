@@ -10,6 +10,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "live/tests/fixtures/livegolden.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -169,8 +170,7 @@ TEST_F(LiveCtrlAreaListWindowTest, OutOfNormIsRedAndKmsBand)
         EXPECT_EQ(list->GetItemBackgroundColour(row), colours.GetColour(rows[row].background));
         EXPECT_EQ(list->GetRowKey(row), row < 2 ? 12u : 13u);
     }
-    const std::filesystem::path golden = std::filesystem::path(SLEDIX_SOURCE_DIR) / "live/tests/golden/ctrlarealist.png";
-    EXPECT_TRUE(MatchesGolden(GrabPainted(*list), golden.string(), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*list), LiveGolden("ctrlarealist.png"), TEXT_PICTURE));
 }
 
 // Neither with the focus elsewhere nor without a selection does a new row scroll the list, where

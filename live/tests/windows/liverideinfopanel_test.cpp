@@ -4,6 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/pipeline/positionanalyser.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "live/tests/fixtures/livegolden.h"
 #include "live/ride/currentvalues.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
@@ -127,11 +128,6 @@ TEST(LiveRideInfoTextsTest, PositionLines)
     EXPECT_EQ(texts.dirWay, L"- ()");
     EXPECT_EQ(texts.point, L"");
     EXPECT_EQ(texts.distance, L" ()");
-}
-
-std::string LiveGolden(const std::string& name)
-{
-    return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "live/tests/golden" / name).string();
 }
 
 // The client area of a window at the top left of its frame, as the screen shows it. A window wider

@@ -13,6 +13,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "live/tests/fixtures/livegolden.h"
 #include "uilib/imageview/dualimageviewdialog.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
@@ -274,8 +275,7 @@ TEST_F(LiveZazorListWindowTest, PairedRowsAndTheLastGapOfTheRide)
     list->AddGap(Gap(1, 3.0f, 1200.2, VWayCoord(716, 175.2f), 5200));
     EXPECT_EQ(Cells(*list)[4], SEPARATOR);
     EXPECT_EQ(list->GetItemBackgroundColour(5), colours.GetColour(5));
-    const std::filesystem::path golden = std::filesystem::path(SLEDIX_SOURCE_DIR) / "live/tests/golden/zazorlist.png";
-    EXPECT_TRUE(MatchesGolden(GrabPainted(*list), golden.string(), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*list), LiveGolden("zazorlist.png"), TEXT_PICTURE));
 }
 
 // A restart writes the gap still waiting before its separator: the joint is not lost, and a gap
