@@ -505,6 +505,48 @@ int VLiveKmData::GetScore() const
     return counter.GetScore();
 }
 
+int VLiveKmData::GetMainCategoryScore() const
+{
+    return GetCategoryScore(MAIN_CATEGORY_CODES);
+}
+
+int VLiveKmData::GetCurveCategoryScore() const
+{
+    return GetCategoryScore(CURVE_CATEGORY_CODES);
+}
+
+int VLiveKmData::GetExtraCategoryScore() const
+{
+    return GetCategoryScore(EXTRA_CATEGORY_CODES);
+}
+
+int VLiveKmData::GetTotalCategoryScore() const
+{
+    return GetMainCategoryScore() + GetCurveCategoryScore() + GetExtraCategoryScore();
+}
+
+double VLiveKmData::GetTravelledLength() const
+{
+    if (frames.empty())
+        return 0;
+    return std::fabs(frames.back()->path - frames.front()->path);
+}
+
+std::wstring VLiveKmData::GetRestrictionText() const
+{
+    VSpeeds setSpeedsOfRestricting;
+    for (const auto& o : oversteps)
+        if (o->HasRestriction())
+            setSpeedsOfRestricting = LowestOfBoth(setSpeedsOfRestricting, o->GetSpeeds());
+    const VSpeeds restriction = GetRestriction();
+    VSpeeds below;
+    for (VSpeedCategory c = 0; c < SPEED_CATEGORY_COUNT; ++c)
+        if (restriction.HasSpeed(c) && setSpeedsOfRestricting.HasSpeed(c) &&
+            restriction.GetSpeed(c) < setSpeedsOfRestricting.GetSpeed(c))
+            below.SetSpeed(c, restriction.GetSpeed(c));
+    return instruction == INSTRUCTION_436 ? below.ToShortString() : below.ToString();
+}
+
 bool VLiveKmData::IsHighSpeed() const
 {
     return lineClass != 7 && setSpeeds.GetMaxSpeed() > 60;
@@ -535,9 +577,7 @@ int VLiveKmData::GetMainCurveGrade() const
 
 int VLiveKmData::GetCategoryGrade() const
 {
-    const int total = GetCategoryScore(MAIN_CATEGORY_CODES) + GetCategoryScore(CURVE_CATEGORY_CODES) +
-                      GetCategoryScore(EXTRA_CATEGORY_CODES);
-    return GradeOf(total, HasMainRestriction() || HasCurveRestriction() || HasExtraRestriction());
+    return GradeOf(GetTotalCategoryScore(), HasMainRestriction() || HasCurveRestriction() || HasExtraRestriction());
 }
 
 int VLiveKmData::GetGrade() const

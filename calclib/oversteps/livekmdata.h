@@ -169,6 +169,12 @@ public:
     int GetExtraScore() const;
     // The kilometre's score: the main score under "УТН-436/р", else the score counter's.
     int GetScore() const;
+    // The points of the main, curve and extra categories whatever the instruction, and their sum:
+    // the ride's km list shows all three under every norm document.
+    int GetMainCategoryScore() const;
+    int GetCurveCategoryScore() const;
+    int GetExtraCategoryScore() const;
+    int GetTotalCategoryScore() const;
 
     // Grades 5 to 2, 0 when not rated. The high-speed thresholds apply above 60 km/h of the set
     // speeds, never on line class 7.
@@ -178,6 +184,13 @@ public:
     int GetCategoryGrade() const;
     // The category grade under "УТН-436/р", else the score counter's.
     int GetGrade() const;
+
+    // The distance the car covered from the first to the last frame, m; 0 without frames.
+    double GetTravelledLength() const;
+    // The restrictions (GetRestriction) of the categories where they lie below the lowest set
+    // speed of the restricting oversteps, excluded ones included; the short form under
+    // "УТН-436/р". A category missing on either side is left out.
+    std::wstring GetRestrictionText() const;
 
     // The mean signed frame speed, rounded half away from zero; 0 without frames.
     double GetAverageSpeed() const;

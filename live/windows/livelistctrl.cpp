@@ -46,14 +46,19 @@ void VLiveListCtrl::EnsureNewRowVisible(long row)
     if (GetItemCount() == 0)
         return;
     const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (HasFocus() && selected >= 0)
+    if (selected >= 0 && HasFocus())
         return;
     EnsureVisible(row);
+    // Scrolling lays the new rows out at once, and the report view then no longer repaints them
+    // when it is idle: without this the rows appear only when something else repaints the list.
+    Refresh();
 }
 
 long VLiveListCtrl::AddSeparator()
 {
     const long row = InsertItem(GetItemCount(), SEPARATOR_TEXT);
+    if (row < 0)
+        return row;
     SetItemData(row, 0);
     for (int column = 1; column < GetColumnCount(); ++column)
         SetItem(row, column, SEPARATOR_TEXT);
@@ -63,7 +68,8 @@ long VLiveListCtrl::AddSeparator()
 long VLiveListCtrl::AppendRow(const wxString& label, std::uint32_t key)
 {
     const long row = InsertItem(GetItemCount(), label);
-    SetItemData(row, key);
+    if (row >= 0)
+        SetItemData(row, key);
     return row;
 }
 
@@ -80,6 +86,7 @@ void VLiveListCtrl::LoadColumnWidths(const VFileConfig& settings, const std::wst
         const std::wstring key = ColumnKey(layout, column);
         if (!settings.Has(key) || settings.Find(key).type != MULTIDATA_STRING)
             return;
-        SetColumnWidth(column, std::max(MIN_COLUMN_WIDTH, WStringToInt(settings.GetString(key, std::wstring()))));
+        SetColumnWidth(column, std::clamp(WStringToInt(settings.GetString(key, std::wstring())), MIN_COLUMN_WIDTH,
+                                          MAX_COLUMN_WIDTH));
     }
 }

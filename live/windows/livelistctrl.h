@@ -9,6 +9,7 @@
 
 #include <wx/listctrl.h>
 
+#include <cstdint>
 #include <string>
 
 class VFileConfig;
@@ -20,6 +21,9 @@ public:
     static constexpr const wchar_t* SEPARATOR_TEXT = L"-----";
     // Stored widths below this are raised to it.
     static constexpr int MIN_COLUMN_WIDTH = 25;
+    // Stored widths above this are lowered to it: a damaged file must not make the columns'
+    // sum overflow the control's coordinates.
+    static constexpr int MAX_COLUMN_WIDTH = 10000;
 
     VLiveListCtrl(wxWindow* parent, wxWindowID id);
     ~VLiveListCtrl() override;
@@ -27,16 +31,16 @@ public:
     // Colours a row just appended after its key was set: text colour 3, and the background of the
     // row above for an equal key, otherwise the other one of colours 5 and 6 (row 0 gets 5).
     void ColourRow(long row);
-    // Scrolls to a row just appended, unless the list has the focus and a selected row.
+    // Scrolls to a row just appended, unless the focus is in the list and a row is selected.
     void EnsureNewRowVisible(long row);
     // Appends a row whose label and every column read "-----", with key 0, neither coloured nor
-    // scrolled to.
+    // scrolled to; its index, or -1 when the control refuses the row.
     long AddSeparator();
 
     // Sets "<layout>_<i>" to each column's width in the store; a list without columns sets nothing.
     void SaveColumnWidths(VFileConfig& settings, const std::wstring& layout) const;
-    // Applies the widths "<layout>_0", "<layout>_1", … up to the first missing key, each at least
-    // MIN_COLUMN_WIDTH (a text that is not a number counts as 0).
+    // Applies the widths "<layout>_0", "<layout>_1", … up to the first missing key, each within
+    // MIN_COLUMN_WIDTH and MAX_COLUMN_WIDTH (a text that is not a number counts as 0).
     void LoadColumnWidths(const VFileConfig& settings, const std::wstring& layout);
 
     // The row key kept in the item data.
@@ -45,6 +49,7 @@ public:
 
 protected:
     // Appends a row with its label and key; the caller then sets the other columns and colours it.
+    // The index, or a negative one when the control refuses the row.
     long AppendRow(const wxString& label, std::uint32_t key);
 
 private:

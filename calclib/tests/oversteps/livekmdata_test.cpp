@@ -563,3 +563,97 @@ TEST(LiveKmData, MainGradeAtSixtyKilometresPerHour)
         EXPECT_EQ(record.GetCategoryGrade(), c.grade) << c.lineClass << " " << c.speed;
     }
 }
+
+// The category scores the ride's km list shows count under every instruction, unlike the curve
+// and extra scores of the rating, which only "УТН-436/р" has.
+TEST(LiveKmData, CategoryScoresWhateverTheInstruction)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    for (int instruction : {INSTRUCTION_GN515, INSTRUCTION_436, INSTRUCTION_GN617})
+    {
+        VLiveKmData record(12, 500, situation, instruction);
+        record.AddOverstep(VKmTestOverstep(1, 2, 100).Penalty(7).Share());
+        record.AddOverstep(VKmTestOverstep(56, 2, 200).Penalty(5).Share());
+        record.AddOverstep(VKmTestOverstep(4, 2, 300).Penalty(3).Share());
+        record.AddOverstep(VKmTestOverstep(5, 2, 400).Penalty(40).Excluded().Share());
+        EXPECT_EQ(record.GetMainCategoryScore(), 7) << instruction;
+        EXPECT_EQ(record.GetCurveCategoryScore(), 5) << instruction;
+        EXPECT_EQ(record.GetExtraCategoryScore(), 3) << instruction;
+        EXPECT_EQ(record.GetTotalCategoryScore(), 15) << instruction;
+        EXPECT_EQ(record.GetCurveScore(), instruction == INSTRUCTION_436 ? 5 : 0) << instruction;
+
+        // A km that is not rated has no points in any category.
+        record.AppendOverstep(VKmTestOverstep(10035, 0, 500).Share());
+        EXPECT_EQ(record.GetTotalCategoryScore(), 0) << instruction;
+    }
+}
+
+TEST(LiveKmData, TravelledLengthIsThePathBetweenTheFirstAndLastFrame)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    const struct
+    {
+        const char* name;
+        std::vector<double> paths;
+        double length;
+    } cases[] = {
+        {"no frames", {}, 0},
+        {"one frame", {250}, 0},
+        {"forward", {100, 180, 340.5}, 240.5},
+        {"backward", {900, 400, 120}, 780},
+        {"only the ends count", {100, 5000, 160}, 60},
+    };
+    for (const auto& c : cases)
+    {
+        VLiveKmData record(12, 500, situation, INSTRUCTION_436);
+        for (double path : c.paths)
+        {
+            auto frame = Frame(500);
+            frame->path = path;
+            record.AddFrame(frame);
+        }
+        EXPECT_DOUBLE_EQ(record.GetTravelledLength(), c.length) << c.name;
+    }
+}
+
+// The km's restriction where it lies below the lowest set speed of the restricting oversteps,
+// excluded ones among them; the short form of the speeds under "УТН-436/р".
+TEST(LiveKmData, RestrictionTextShowsOnlyWhatLiesBelowTheSetSpeeds)
+{
+    const VSituation situation(VSituationTestWay::Make());
+    struct VCase
+    {
+        const char* name;
+        std::vector<VKmTestOverstep> oversteps;
+        std::wstring text;      // ГН-515
+        std::wstring shortText; // УТН-436/р
+    };
+    const std::vector<VCase> cases{
+        {"no overstep", {}, L"-/-", L"-/-"},
+        {"no restricting overstep", {VKmTestOverstep(1, 2, 100)}, L"-/-", L"-/-"},
+        {"the passenger speed only", {VKmTestOverstep(1, 3, 100).Restrict(VSpeeds(60, 80))}, L"60/-", L"60/-"},
+        {"the empty freight speed in the long form only",
+         {VKmTestOverstep(1, 3, 100).Speeds(VSpeeds(120, 80, 70)).Restrict(VSpeeds(60, 60, 50))}, L"60/60/50",
+         L"60/60"},
+        {"categories of different oversteps",
+         {VKmTestOverstep(1, 3, 100).Restrict(VSpeeds(100, 80)),
+          VKmTestOverstep(5, 3, 200).Speeds(VSpeeds(140, 70)).Restrict(VSpeeds(140, 40))},
+         L"100/40", L"100/40"},
+        // The excluded overstep lowers the set speeds to 60/50 but not the restriction 60/60.
+        {"not below the set speed of an excluded overstep",
+         {VKmTestOverstep(1, 3, 100).Restrict(VSpeeds(60, 60)),
+          VKmTestOverstep(5, 4, 200).Speeds(VSpeeds(60, 50)).Restrict(VSpeeds(40, 40)).Excluded()},
+         L"-/-", L"-/-"},
+        {"only excluded restrictions", {VKmTestOverstep(1, 4, 100).Restrict(VSpeeds(40, 40)).Excluded()}, L"-/-",
+         L"-/-"},
+    };
+    for (const VCase& c : cases)
+        for (int instruction : {INSTRUCTION_GN515, INSTRUCTION_436})
+        {
+            VLiveKmData record(12, 500, situation, instruction);
+            for (const VKmTestOverstep& o : c.oversteps)
+                record.AddOverstep(o.Share());
+            EXPECT_EQ(record.GetRestrictionText(), instruction == INSTRUCTION_436 ? c.shortText : c.text)
+                << c.name << ", instruction " << instruction;
+        }
+}
