@@ -27,8 +27,9 @@ VLiveListCtrl* AddList(wxWindow* parent, wxSizer* sizer, const wxString& title, 
 void AppendRow(VLiveListCtrl& list, const std::wstring& text, const VWayCoord& coord)
 {
     const VLiveAprRow cells = MakeAprRow(coord);
-    const long row = list.InsertItem(list.GetItemCount(), text);
-    list.SetItemData(row, cells.key);
+    const long row = list.AppendRow(text, cells.key);
+    if (row < 0)
+        return;
     list.ColourRow(row);
     list.SetItem(row, 1, cells.km);
     list.SetItem(row, 2, cells.metres);

@@ -47,7 +47,6 @@ public:
     wxUIntPtr GetRowKey(long row) const { return GetItemData(row); }
     const VThemeColours& GetColours() const { return colours; }
 
-protected:
     // Appends a row with its label and key; the caller then sets the other columns and colours it.
     // The index, or a negative one when the control refuses the row.
     long AppendRow(const wxString& label, std::uint32_t key);
