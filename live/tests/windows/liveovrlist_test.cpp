@@ -26,6 +26,7 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -139,8 +140,10 @@ protected:
     void TearDown() override
     {
         VSingleton<VLiveConfig>::Instance().IndicateOvrs.value = indicateOvrs;
-        if (frame)
-            frame->Destroy();
+        // Nothing was shown when the case was skipped for want of a display.
+        if (!frame)
+            return;
+        frame->Destroy();
         FlushWindows();
     }
 
@@ -474,8 +477,9 @@ protected:
     void TearDown() override
     {
         VSingleton<VLiveConfig>::Instance().IndicateOvrs.value = indicateOvrs;
-        if (dialog)
-            dialog->Destroy();
+        if (!dialog)
+            return;
+        dialog->Destroy();
         FlushWindows();
     }
 
@@ -498,17 +502,21 @@ TEST_F(LiveOvrsDialogTest, TheTwoListsStandSideBySideEachFilledByItsOwnCalls)
 
     EXPECT_EQ(dialog->GetFirstList()->GetItemCount(), 1);
     EXPECT_EQ(dialog->GetSecondList()->GetItemCount(), 3);
+    // Each list at its minimum width with a pixel around it; a screen narrower than both (1280)
+    // leaves the second one the rest.
     const wxRect first = dialog->GetFirstList()->GetRect();
     const wxRect second = dialog->GetSecondList()->GetRect();
-    EXPECT_EQ(first.GetTop(), second.GetTop());
-    EXPECT_EQ(first.GetSize(), second.GetSize());
-    EXPECT_GT(second.GetLeft(), first.GetRight());
-    EXPECT_GE(first.GetWidth(), 790);
-    EXPECT_EQ(first.GetLeft(), 1);
-    // As wide as the two lists need, as tall as it opened.
-    EXPECT_EQ(dialog->GetClientSize().GetWidth(), dialog->GetSizer()->GetMinSize().GetWidth());
+    const int width = dialog->GetClientSize().GetWidth();
+    EXPECT_EQ(width, std::min(dialog->GetSizer()->GetMinSize().GetWidth(), wxGetDisplaySize().GetWidth()));
+    EXPECT_EQ(first.GetPosition(), wxPoint(1, 1));
+    EXPECT_EQ(first.GetWidth(), 790);
+    EXPECT_EQ(second.GetTop(), first.GetTop());
+    EXPECT_EQ(second.GetLeft(), first.GetRight() + 3);
+    EXPECT_EQ(second.GetWidth(), std::min(790, width - second.GetLeft() - 1));
+    EXPECT_EQ(second.GetHeight(), first.GetHeight());
+    // As tall as it opened.
     EXPECT_EQ(dialog->GetSize().GetHeight(), 1000);
-    EXPECT_GT(first.GetHeight(), 900);
+    EXPECT_EQ(first.GetHeight(), dialog->GetClientSize().GetHeight() - 2);
 
     // The red row on the left, three blue ones on the right.
     const VTestPicture picture = GrabPainted(*dialog);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/filedlg.h>
 #include <wx/sizer.h>
@@ -44,6 +45,9 @@ protected:
 
     void TearDown() override
     {
+        // No application when the case was skipped for want of a display.
+        if (!wxTheApp)
+            return;
         if (dialog)
             dialog->Destroy();
         FlushWindows();
@@ -174,8 +178,11 @@ TEST_F(DualImageViewDialogTest, TheButtonsStandInTheirOrderAndTheDialogIsFittedT
     EXPECT_GE(buttons.back()->GetRect().GetRight(), dialog->GetClientSize().GetWidth() - 2);
     EXPECT_GT(buttons.front()->GetPosition().y, dialog->GetLeftPanel()->GetRect().GetBottom());
 
-    // Fitted to the sides and never smaller than they were at the start.
-    EXPECT_EQ(dialog->GetClientSize(), dialog->GetSizer()->GetMinSize());
+    // Fitted to the sides (the screen permitting: two 640-pixel sides are wider than a 1280 one)
+    // and never smaller than they were at the start.
+    const wxSize fitted = dialog->GetSizer()->GetMinSize();
+    EXPECT_EQ(dialog->GetClientSize().GetHeight(), fitted.GetHeight());
+    EXPECT_EQ(dialog->GetClientSize().GetWidth(), std::min(fitted.GetWidth(), wxGetDisplaySize().GetWidth()));
     EXPECT_GE(dialog->GetMinSize().GetWidth(), 2 * 640);
     EXPECT_GE(dialog->GetMinSize().GetHeight(), 480);
     EXPECT_FALSE(dialog->HasFlag(wxRESIZE_BORDER));
