@@ -1,6 +1,7 @@
 #include "uilib/imageview/dualimageviewdialog.h"
 
 #include "calclib/imagesource/imagesource.h"
+#include "uilib/dialogs/dialogsize.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
@@ -17,47 +18,52 @@ VDualImageViewDialog::VDualImageViewDialog(wxWindow* parent, const std::wstring&
                                            const std::shared_ptr<VImageSource>& right,
                                            const std::vector<std::wstring>& leftLines,
                                            const std::vector<std::wstring>& rightLines)
-    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, wxDefaultSize,
-               wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxRESIZE_BORDER),
+    : wxDialog(parent, wxID_ANY, title, wxDefaultPosition, GetDialogSize(1), wxDEFAULT_DIALOG_STYLE),
       leftLines(leftLines), rightLines(rightLines), leftSource(left), rightSource(right)
 {
-    leftText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    rightText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
-    leftPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(640, 480));
-    rightPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(640, 480));
+    leftText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                              wxTE_READONLY | wxBORDER_NONE);
+    rightText = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                               wxTE_READONLY | wxBORDER_NONE);
+    leftPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(640, 480), wxBORDER_NONE);
+    rightPanel = new VImagePanel(this, wxID_ANY, wxDefaultPosition, wxSize(640, 480), wxBORDER_NONE);
 
     auto* sides = new wxBoxSizer(wxHORIZONTAL);
     for (const auto& [text, panel] : {std::pair<wxTextCtrl*, VImagePanel*>{leftText, leftPanel},
                                       std::pair<wxTextCtrl*, VImagePanel*>{rightText, rightPanel}})
     {
         auto* side = new wxBoxSizer(wxVERTICAL);
-        side->Add(text, 0, wxEXPAND | wxALL, 2);
-        side->Add(panel, 1, wxEXPAND | wxALL, 2);
+        side->Add(text, 0, wxEXPAND | wxALL, 1);
+        side->Add(panel, 0, wxEXPAND | wxALL, 1);
         sides->Add(side, 1, wxEXPAND);
     }
+    // The exports stand beside the close button, each under its own side, the steps outermost.
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     const struct
     {
         int id;
         const wchar_t* label;
     } labels[] = {{ID_PREV, L"Предыдущий кадр"},
-                  {ID_NEXT, L"Следующий кадр"},
-                  {ID_EXPORT_LEFT, L"Сохранить левый"},
-                  {ID_EXPORT_RIGHT, L"Сохранить правый"},
-                  {wxID_OK, L"Ok"}};
+                  {ID_EXPORT_LEFT, L"Экспорт (лев.сторона)"},
+                  {wxID_CANCEL, L"Закрыть"},
+                  {ID_EXPORT_RIGHT, L"Экспорт (прав.сторона)"},
+                  {ID_NEXT, L"Следующий кадр"}};
     for (const auto& label : labels)
-        buttons->Add(new wxButton(this, label.id, label.label), 0, wxALL, 5);
-    auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(sides, 1, wxEXPAND);
-    column->Add(buttons, 0, wxALIGN_RIGHT);
-    mainSizer = sides;
-    SetSizer(column);
+        buttons->Add(new wxButton(this, label.id, label.label, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE), 1,
+                     wxEXPAND | wxALL, 1);
+    mainSizer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->Add(sides, 1, wxEXPAND);
+    mainSizer->Add(buttons, 0, wxALIGN_RIGHT);
+    SetSizer(mainSizer);
 
     RegisterJpegPngHandlers();
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnPrev, this, ID_PREV);
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnNext, this, ID_NEXT);
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnExportLeft, this, ID_EXPORT_LEFT);
     Bind(wxEVT_BUTTON, &VDualImageViewDialog::OnExportRight, this, ID_EXPORT_RIGHT);
+    mainSizer->Fit(this);
+    SetMinSize(mainSizer->GetMinSize());
+    ShowFrame();
 }
 
 void VDualImageViewDialog::ShowFrame()

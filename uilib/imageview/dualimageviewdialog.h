@@ -1,8 +1,8 @@
 #pragma once
 
 // Two camera sources' pictures side by side, each under the text lines its owner chose, with a
-// one-line description per side. The live program extends the window; the frame display and
-// the four buttons (previous, next, export left, export right) are here.
+// one-line description per side: the gap cameras of both rails at one point of a ride, stepped
+// together and exported side by side. The overstep and gap lists of the live program open it.
 
 #include <wx/dialog.h>
 #include <wx/gdicmn.h>
@@ -27,8 +27,10 @@ public:
         ID_EXPORT_RIGHT = 3
     };
 
-    // Either source may be empty. A plain layout: the sides with their descriptions, the buttons
-    // below.
+    // Either source may be empty; the dialog shares both while it lives. Opens at the library's
+    // dialog size, is then fitted to the sides (which it never gets smaller than) and shows the
+    // current pictures. Below the sides: "Предыдущий кадр", "Экспорт (лев.сторона)", "Закрыть",
+    // "Экспорт (прав.сторона)", "Следующий кадр"; a wxID_OK command ends the modal dialog.
     VDualImageViewDialog(wxWindow* parent, const std::wstring& title, const std::shared_ptr<VImageSource>& left,
                          const std::shared_ptr<VImageSource>& right, const std::vector<std::wstring>& leftLines,
                          const std::vector<std::wstring>& rightLines);

@@ -4,10 +4,10 @@
 // or bytes that do not decode), the moves and shift updates counted.
 
 #include "calclib/imagesource/imagesource.h"
+#include "uilib/tests/fixtures/testpng.h"
 
 #include <wx/gdicmn.h>
 #include <wx/image.h>
-#include <wx/mstream.h>
 
 #include <algorithm>
 #include <cstring>
@@ -66,16 +66,3 @@ public:
     int shiftUpdates = 0;
     std::istringstream stream;
 };
-
-// A PNG of one colour with its lowest row green.
-inline std::string Png(int width, int height, unsigned char red, unsigned char green, unsigned char blue)
-{
-    wxImage image(width, height);
-    image.SetRGB(wxRect(0, 0, width, height), red, green, blue);
-    image.SetRGB(wxRect(0, height - 1, width, 1), 0, 255, 0);
-    wxMemoryOutputStream out;
-    image.SaveFile(out, wxBITMAP_TYPE_PNG);
-    std::string bytes(out.GetSize(), '\0');
-    out.CopyTo(bytes.data(), bytes.size());
-    return bytes;
-}
