@@ -10,6 +10,7 @@
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/settings/liveconfig.h"
+#include "live/tests/fixtures/livegolden.h"
 #include "uilib/imageview/dualimageviewdialog.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
@@ -33,11 +34,6 @@
 #include <vector>
 
 namespace {
-
-std::string LiveGolden(const std::string& name)
-{
-    return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "live/tests/golden" / name).string();
-}
 
 VStoredOverstepSpec Spec(std::uint32_t type, std::uint64_t degree)
 {
