@@ -5,20 +5,24 @@
 // ride (MakeLiveRideFactory: input chain, every stage, the composites, the kilometre processor and
 // rater, the express detector, the gap extractor and the recording), and the benchmark's thread
 // takes the ride's messages as the window does. The tapes are a stage that counts the kilometres;
-// the rail-profile requests are off. The sender keeps to one processor of its own, the ride's
-// process to the others.
+// the rail-profile requests are off; the side-track stages are on (".debug" of the scratch home).
+// The sender keeps to one processor of its own, the ride to the others.
 //
-// Runs: the ride on one thread and on the worker count of the reviewed rides, over 100 km; with
-// --long also over 1,000 km (the trip sent ten times, each time with its coordinate, path, path
-// counter and clock moved on by the trip's length, over the a-priori information of a 1,000 km
-// trip of the same layout). Reported per run: frames a second from the first frame handed to the
-// ride to the last, frames lost and doubled (the path of frame i is 0.25 i m), the processor
-// seconds of the process and how they divide (the ride thread's time in the ride's PutFrame, which
-// holds the stages, the composites and the recording; in taking the ride's results; the rest of
-// the ride thread: collector, binder, locating, messages; the other threads: the receiver with its
-// decoding, the workers), and the peak resident set of the ride. Targets: at least 50,000 frames
-// a second, none lost, the peak at 1,000 km within 10 % of that at 100 km. A profile (perf) splits
-// the PutFrame time further into stages, composites and recording.
+// Runs: the ride with the chain on the caller's thread (live's worker count) and on the worker
+// count the reviewed rides also run on, over 100 km; with --long also over 1,000 km (the trip sent
+// ten times, each time with its coordinate, path, path counter and clock moved on by the trip's
+// length, over the a-priori information of a 1,000 km trip of the same layout). Each ride runs in
+// a process of its own (this program with --ride=), so that its peak resident set is its own.
+// Reported per ride: frames a second from the first frame handed to the ride to the last (pauses
+// above a quarter second left out: the last frames pass only at the stop), frames lost and
+// doubled (the path of frame i is 0.25 i m), the processor seconds of the ride's process and how
+// they divide (the ride thread's time in the ride's PutFrame, which holds the stages, the
+// composites and the recording; in taking the ride's results; the rest of the ride thread:
+// collector, binder, locating, messages; the other threads: the receiver with its decoding, the
+// workers), the peak resident set, the resident set along the ride by tenths of its frames and
+// the most samples the collector held. Targets: at least 50,000 frames a second, none lost, the
+// peak at 1,000 km within 10 % of that at 100 km. A profile (perf record of a ride's process)
+// splits the PutFrame time further.
 
 #include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
@@ -50,6 +54,7 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -63,6 +68,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -335,6 +341,8 @@ struct VRideFigures
     std::size_t startKb = 0;
     // The most samples the collector held, as the ride thread reported them.
     std::size_t mostQueued = 0;
+    // The largest resident set seen in each tenth of the ride's frames.
+    std::array<std::size_t, 10> tenthKb{};
     std::size_t tapeKms = 0;
     std::size_t kmMessages = 0;
     std::size_t overstepMessages = 0;
@@ -351,6 +359,8 @@ void EachField(VRideFigures& f, Work work)
     work(f.putSeconds), work(f.collectSeconds), work(f.sectionSeconds), work(f.peakKb), work(f.startKb);
     work(f.mostQueued), work(f.tapeKms), work(f.kmMessages), work(f.overstepMessages), work(f.gapMessages);
     work(f.notices);
+    for (std::size_t& kb : f.tenthKb)
+        work(kb);
 }
 
 std::vector<VRideFigures>& Figures()
@@ -566,6 +576,10 @@ VRideFigures Ride(std::size_t repeats, std::size_t workers)
         }
         figures.notices += LiveNotices().TakeAll().size();
         figures.mostQueued = std::max(figures.mostQueued, std::size_t(std::max(0, control.queueLength.Get())));
+        // The resident set along the ride, in tenths of its frames.
+        const std::size_t tenth = std::min<std::size_t>(9, meter.put.load(std::memory_order_relaxed) * 10 / figures.expected);
+        std::size_t& most = figures.tenthKb[tenth];
+        most = std::max(most, StatusKb("VmRSS:"));
     };
     ResetPeakResidentSet();
     figures.startKb = StatusKb("VmRSS:");
@@ -732,7 +746,10 @@ void Print(const VRideFigures& f)
               << share(other) << "; section build and finish " << f.sectionSeconds << " s\n"
               << "  kilometres to the tapes " << f.tapeKms << ", messages: kilometres " << f.kmMessages
               << ", oversteps " << f.overstepMessages << ", gaps " << f.gapMessages << "; error boxes " << f.notices
-              << "; most samples queued in the collector " << f.mostQueued << '\n';
+              << "; most samples queued in the collector " << f.mostQueued << '\n' << "  resident set by tenths of the ride, MB:";
+    for (const std::size_t kb : f.tenthKb)
+        std::cout << ' ' << kb / 1024;
+    std::cout << '\n';
 }
 
 // The ride's process: the ride, and its figures on the standard output.
@@ -753,14 +770,19 @@ int RideProcess()
 int main(int argc, char** argv)
 {
     TakeArguments(argc, argv);
+    // The program's folders in a scratch home (a ride's process has its benchmark's), before
+    // anything takes them, with the side-track stages on.
+    std::optional<VScratchFolder> home;
+    if (!Arguments().ride)
+    {
+        home.emplace();
+        setenv("HOME", home->GetPath().c_str(), 1);
+    }
     VSingleton<VDetectOptions>::Instance().SetLoaded(true);
     InstallDetectTables();
     if (Arguments().ride)
         return RideProcess();
-    // The program's folders in the scratch home, with the side-track stages on.
-    const VScratchFolder home;
-    SetUp().home = home.GetPath();
-    setenv("HOME", home.GetPath().c_str(), 1);
+    SetUp().home = home->GetPath();
     fs::create_directories(fs::path(DebugSettingsPath(".debug")).parent_path());
     std::ofstream(DebugSettingsPath(".debug")) << "DETECT_SIDEWAYS = 1\n";
     SetUp().senderCpu = KeepOneProcessorForTheSender();
@@ -772,21 +794,19 @@ int main(int argc, char** argv)
     std::cout << "sender on processor " << SetUp().senderCpu << ", load average at the end: ";
     std::cout << std::ifstream("/proc/loadavg").rdbuf();
     bool met = true;
-    std::size_t shortPeak = 0;
     for (const VRideFigures& f : Figures())
     {
         Print(f);
         met = met && f.missing == 0 && f.doubled == 0 && f.framesPerSecond >= 50000;
-        if (f.km == TRIP_LENGTH / 1000)
-            shortPeak = std::max(shortPeak, f.peakKb);
     }
     for (const VRideFigures& f : Figures())
-        if (f.km > TRIP_LENGTH / 1000 && shortPeak > 0)
-        {
-            const double growth = double(f.peakKb) / double(shortPeak) - 1;
-            std::cout << f.km << " km, " << f.workers << " worker(s): peak RSS " << growth * 100
-                      << " % over the 100 km rides' (target at most 10 %)\n";
-            met = met && growth <= 0.10;
-        }
+        for (const VRideFigures& shortRide : Figures())
+            if (f.km > TRIP_LENGTH / 1000 && shortRide.km == TRIP_LENGTH / 1000 && shortRide.workers == f.workers)
+            {
+                const double growth = double(f.peakKb) / double(shortRide.peakKb) - 1;
+                std::cout << f.km << " km, " << f.workers << " worker(s): peak RSS " << growth * 100
+                          << " % over the 100 km ride's (target at most 10 %)\n";
+                met = met && growth <= 0.10;
+            }
     return met ? EXIT_SUCCESS : EXIT_FAILURE;
 }
