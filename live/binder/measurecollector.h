@@ -46,7 +46,7 @@ public:
 
     // Under the receiver's queue mutex, puts the queued samples one by one until the queue is
     // empty or the input queue holds more than FILE_BACKLOG samples (file mode) or
-    // NETWORK_BACKLOG samples.
+    // NETWORK_BACKLOG samples (network).
     void TakeFromReceiver(VLiveReceiverASIO& receiver);
     // Filters, numbers and queues one sample.
     void Put(const VLiveImportedParameter& sample) override;
