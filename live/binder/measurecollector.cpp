@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "live/receiver/livereceiver.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -36,7 +37,7 @@ void VMeasureCollector::TakeFromReceiver(VLiveReceiverASIO& receiver)
 {
     receiver.GetQueue().Transfer([this](const VLiveImportedParameter& sample) {
         Put(sample);
-        return !fileMode || input.size() <= FILE_BACKLOG;
+        return fileMode ? input.size() <= FILE_BACKLOG : input.size() < NETWORK_BACKLOG;
     });
 }
 
@@ -129,6 +130,8 @@ bool VMeasureCollector::Release(bool stopping)
     {
         outputQueue.push_back(input.front());
         input.pop_front();
+        if (orderedCount > 0)
+            --orderedCount;
     }
     return true;
 }
@@ -157,7 +160,9 @@ bool VMeasureCollector::CheckOrder()
 {
     if (input.size() < 2)
         return false;
-    std::size_t i = 1;
+    // The pairs of the samples checked before are in order still: only the newer ones need a look,
+    // or a backlog would be scanned whole at every release of a batch.
+    std::size_t i = std::max<std::size_t>(orderedCount, 1);
     while (i < input.size())
     {
         const double step = input[i].absCoord - input[i - 1].absCoord;
@@ -169,11 +174,13 @@ bool VMeasureCollector::CheckOrder()
         VLogStream(LOG_LEVEL_WARN) << L"Нарушен порядок кадров между точками " << input[i - 1].absCoord << L" и "
                                    << input[i].absCoord << L" - измерение пропущено";
         input.erase(input.begin() + std::ptrdiff_t(i - 1));
+        orderedCount = std::min(orderedCount, i - 1);
         if (input.size() < 2)
             return false;
         // The pairs before the removed sample were in order; only the new pair needs a look.
         i = i > 1 ? i - 1 : 1;
     }
+    orderedCount = input.size();
     return true;
 }
 

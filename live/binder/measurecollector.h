@@ -28,6 +28,10 @@ public:
     static constexpr std::size_t RELEASE_BATCH = 100;
     // In file mode the intake stops once more samples than this are queued.
     static constexpr std::size_t FILE_BACKLOG = 500;
+    // From the network the intake stops once this many are queued: the rest wait in the
+    // receiver's queue, whose limit holds the link, so that a ride that falls behind keeps its
+    // backlog bounded instead of growing along the ride.
+    static constexpr std::size_t NETWORK_BACKLOG = 10000;
     // Path queued before a release, m.
     static constexpr double RELEASE_PATH = 50.0;
 
@@ -41,7 +45,8 @@ public:
     VMeasureCollector& operator=(const VMeasureCollector&) = delete;
 
     // Under the receiver's queue mutex, puts the queued samples one by one until the queue is
-    // empty or, in file mode, the input queue holds more than FILE_BACKLOG samples.
+    // empty or the input queue holds more than FILE_BACKLOG samples (file mode) or
+    // NETWORK_BACKLOG samples (network).
     void TakeFromReceiver(VLiveReceiverASIO& receiver);
     // Filters, numbers and queues one sample.
     void Put(const VLiveImportedParameter& sample) override;
@@ -77,6 +82,8 @@ private:
     const bool rollbackIgnore;
     const std::function<std::time_t()> clock;
     std::deque<VLiveImportedParameter> input;
+    // The leading samples of the input whose order CheckOrder has checked.
+    std::size_t orderedCount = 0;
     std::uint64_t acceptedCount = 0;
     std::uint64_t correctedCount = 0;
     std::uint32_t previousDpp = 0;

@@ -266,6 +266,47 @@ TEST(MeasureCollectorTest, ASampleAgainstTheDirectionIsRemovedOnlyWithRollbackIg
     }
 }
 
+TEST(MeasureCollectorTest, ASampleAgainstTheDirectionAfterTheCheckedOnesIsFoundAtTheNextRelease)
+{
+    struct VCase
+    {
+        const char* name;
+        // Steps taken and looked at before the step back; with 100 of them a batch is released.
+        std::size_t checked;
+        bool releasedBefore;
+        // The step back within the start zone, and the samples it passes back over.
+        double back;
+        std::size_t removed;
+    };
+    for (const VCase& c : {VCase{"right after samples held back", 80, false, -0.15, 2},
+                           VCase{"right after a released batch", 100, true, -0.05, 1}})
+    {
+        SCOPED_TRACE(c.name);
+        VDebugLogCapture log;
+        VMeasureCollector collector(false, false);
+        // 100.0, 100.1, ...: the coordinate steps 0.1 m, the path 0.5 m.
+        VSampleWalk walk(collector);
+        walk.Steps(c.checked, 0.1);
+        EXPECT_FALSE(collector.Release(false));
+        ASSERT_EQ(collector.GetCoordDirection(), 1);
+        EXPECT_EQ(collector.Release(false), c.releasedBefore);
+        std::vector<double> released;
+        for (; !collector.Empty(); collector.Pop())
+            released.push_back(collector.Front().absCoord);
+        walk.Steps(1, c.back);
+        walk.Steps(150, 0.1);
+        while (collector.Release(false))
+            for (; !collector.Empty(); collector.Pop())
+                released.push_back(collector.Front().absCoord);
+        for (const double coord : Accepted(collector))
+            released.push_back(coord);
+        EXPECT_EQ(released.size(), 1 + c.checked + 1 + 150 - c.removed);
+        for (std::size_t i = 1; i < released.size(); ++i)
+            EXPECT_GT(released[i], released[i - 1]) << i;
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN).size(), c.removed);
+    }
+}
+
 TEST(MeasureCollectorTest, AStoppingCollectorReleasesAHundredAtATimeWithoutTests)
 {
     VMeasureCollector collector(false, false);
@@ -332,6 +373,44 @@ TEST(MeasureCollectorTest, TakesFromTheReceiverUpToTheBacklogOnlyFromAFile)
         collector.Release(true);
         collector.TakeFromReceiver(receiver);
         EXPECT_EQ(collector.GetAcceptedCount(), file ? 601u : 2000u);
+    }
+}
+
+TEST(MeasureCollectorTest, ABacklogFromTheNetworkStaysInTheReceiversQueueBeyondItsBound)
+{
+    struct VCase
+    {
+        bool file;
+        std::size_t queued;
+        std::size_t taken;
+    };
+    constexpr std::size_t bound = VMeasureCollector::NETWORK_BACKLOG;
+    for (const VCase& c : {VCase{false, bound - 1, bound - 1}, VCase{false, bound, bound},
+                           VCase{false, bound + 2500, bound}, VCase{true, bound + 2500, 501}})
+    {
+        SCOPED_TRACE(testing::Message() << c.file << " " << c.queued);
+        VLiveReceiverASIO receiver;
+        receiver.GetQueue().Append([&](std::deque<VLiveImportedParameter>& samples) {
+            for (std::size_t i = 0; i < c.queued; ++i)
+                samples.push_back(Sample(100 + double(i), double(i)));
+        });
+        VMeasureCollector collector(c.file, true);
+        collector.TakeFromReceiver(receiver);
+        EXPECT_EQ(collector.GetInputSize(), c.taken);
+        EXPECT_EQ(receiver.GetQueue().Size(), c.queued - c.taken);
+        // Once the collector released what it held, the rest follows in order, none lost.
+        std::vector<double> coords;
+        while (collector.GetAcceptedCount() < c.queued)
+        {
+            for (collector.Release(true); !collector.Empty(); collector.Pop())
+                coords.push_back(collector.Front().absCoord);
+            collector.TakeFromReceiver(receiver);
+        }
+        for (const double coord : Accepted(collector))
+            coords.push_back(coord);
+        ASSERT_EQ(coords.size(), c.queued);
+        for (std::size_t i = 0; i < coords.size(); ++i)
+            ASSERT_EQ(coords[i], 100 + double(i)) << i;
     }
 }
 
