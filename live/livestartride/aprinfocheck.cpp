@@ -20,7 +20,7 @@
 
 #include <wx/msgdlg.h>
 
-#include <algorithm>
+#include <utility>
 
 namespace {
 

@@ -63,7 +63,7 @@ std::optional<VWaySectionEntry> AprinfoCheckEntry(const VLiveRouteFragment& frag
 // The text of SQL_WAY_SECTIONS: one SELECT per section ("union " between them) over ADM_WAY and
 // ADM_DIRECTION by the codes, written as literals, giving direction_code, way_code, ADM_WAY_ID,
 // start_km, start_m, end_km, end_m (metres truncated) and the absolute start_abs and end_abs of
-// today. Empty without a section.
+// today, ordered by the codes and the start. Empty without a section.
 std::wstring AprinfoCheckWaysQuery(const std::vector<VWaySectionEntry>& sections);
 
 // The sections the check covers in its mode: the chosen way in main-way mode, the fragments of
