@@ -20,6 +20,14 @@ enum VLiveDataSource : std::int32_t
     LIVE_SOURCE_FILE = 1,
 };
 
+// How the start-ride dialog chose the track of a ride.
+enum VLiveSelectionMode : std::int32_t
+{
+    LIVE_SELECT_MAIN_WAY = 0,
+    LIVE_SELECT_ROUTE = 1,
+    LIVE_SELECT_STATION_WAY = 2,
+};
+
 struct VLiveRideDescr
 {
     // Stamped with the current time, everything else empty or 0.
@@ -40,6 +48,7 @@ struct VLiveRideDescr
     // +1 when kilometres grow along the ride, -1 when they fall, 0 until set.
     std::int32_t kmDirection = 0;
     std::int32_t spare = 0;
+    std::int32_t selectionMode = LIVE_SELECT_MAIN_WAY;
     std::vector<VLiveRouteFragment> route;
     // 0 to 4; the control handlers set 4 when a message chooses none.
     std::int32_t rideKind = 0;

@@ -19,7 +19,7 @@ VScreenBox::Value::Value(wxWindow* parent, wxWindowID id, const wxString& label,
     : wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER)
 {
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    if (!label.empty())
+    if (!label.empty() && kind != CHECK_VALUE)
         sizer->Add(new wxStaticText(this, wxID_ANY, label), 1, wxEXPAND | wxRIGHT, 5);
     wxWindow* control = nullptr;
     if (kind == TEXT_VALUE)
@@ -30,6 +30,8 @@ VScreenBox::Value::Value(wxWindow* parent, wxWindowID id, const wxString& label,
             style |= wxTE_READONLY;
         control = text = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, size, style);
     }
+    else if (kind == CHECK_VALUE)
+        control = check = new wxCheckBox(this, id, label);
     else
     {
         // The user picks from the list.
@@ -49,6 +51,13 @@ bool VScreenBox::Value::Enable(bool enable)
     if (check)
         return check->Enable(enable);
     return false;
+}
+
+void VScreenBox::Value::SetChecked(bool checked)
+{
+    if (!check)
+        throw DataTypeException(L"wxCheckBox");
+    check->SetValue(checked);
 }
 
 VScreenBox::VScreenBox(wxWindow* parent, const wxString& title, int columns)
@@ -75,6 +84,11 @@ bool VScreenBox::AddTextValue(const wxString& label, int width, wxWindowID id, b
 bool VScreenBox::AddChoiceValue(const wxString& label, int width, wxWindowID id, bool alignRight)
 {
     return AddValue(label, width, id, alignRight, CHOICE_VALUE);
+}
+
+bool VScreenBox::AddCheckValue(const wxString& label, wxWindowID id)
+{
+    return AddValue(label, -1, id, false, CHECK_VALUE);
 }
 
 bool VScreenBox::AddValue(const wxString& label, int width, wxWindowID id, bool alignRight, ValueKind kind)
@@ -179,4 +193,17 @@ void VScreenBox::SetAlignment(std::size_t index, int side)
         style |= wxTE_CENTRE;
     // The toolkit moves the text of a shown field at once.
     text->SetWindowStyleFlag(style);
+}
+
+void VScreenBox::Clear()
+{
+    for (Value* value : values)
+    {
+        if (wxTextCtrl* text = value->GetTextCtrl())
+            text->ChangeValue(wxEmptyString);
+        if (wxComboBox* combo = value->GetComboBox())
+            combo->SetSelection(wxNOT_FOUND);
+        if (value->GetCheckBox())
+            value->SetChecked(false);
+    }
 }

@@ -26,14 +26,15 @@ public:
     class DataTypeException : public VSimpleException
     {
     public:
-        // typeName: the control type the call expected ("wxTextCtrl", "wxComboBox").
+        // typeName: the control type the call expected ("wxTextCtrl", "wxComboBox", "wxCheckBox").
         explicit DataTypeException(const std::wstring& typeName);
     };
 
     enum ValueKind
     {
         TEXT_VALUE = 0,
-        CHOICE_VALUE = 1
+        CHOICE_VALUE = 1,
+        CHECK_VALUE = 2
     };
 
     // One field: an optional label and its control.
@@ -41,7 +42,7 @@ public:
     {
     public:
         // A text field with id -1 only displays (read-only); a choice field always picks from
-        // its list.
+        // its list; a check field carries the label on its box.
         Value(wxWindow* parent, wxWindowID id, const wxString& label, const wxSize& size, ValueKind kind,
               bool alignRight);
 
@@ -50,6 +51,11 @@ public:
 
         wxTextCtrl* GetTextCtrl() const { return text; }
         wxComboBox* GetComboBox() const { return combo; }
+        wxCheckBox* GetCheckBox() const { return check; }
+
+        // Sets the box without a click event; throws DataTypeException "wxCheckBox" for a field
+        // without one.
+        void SetChecked(bool checked);
 
     private:
         wxTextCtrl* text = nullptr;
@@ -63,6 +69,7 @@ public:
     // True when the field was placed in the grid.
     bool AddTextValue(const wxString& label, int width, wxWindowID id, bool alignRight);
     bool AddChoiceValue(const wxString& label, int width, wxWindowID id, bool alignRight);
+    bool AddCheckValue(const wxString& label, wxWindowID id);
     // Once, after the last field.
     void FitWindowToSizer();
 
@@ -84,6 +91,9 @@ public:
     // Aligns the text of a text field: right for a positive side, centred for 0, left for a
     // negative one. A field without a text entry is left alone.
     void SetAlignment(std::size_t index, int side);
+    // Empties every text field, leaves every choice field's items with none selected and
+    // unchecks every check field, all without change events: the panels are reset between rides.
+    void Clear();
 
     // Every index access throws std::out_of_range for an index past the fields.
 

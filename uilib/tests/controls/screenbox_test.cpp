@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
@@ -265,6 +266,92 @@ TEST_F(ScreenBoxTest, AlignmentMovesTheTextOfAShownField)
     box->SetAlignment(cases.size(), -1);
     EXPECT_EQ(combo->GetWindowStyleFlag(), comboStyle);
     EXPECT_THROW(box->SetAlignment(cases.size() + 1, 0), std::out_of_range);
+}
+
+// The reset between rides: one field of each kind, filled, then cleared without a change event.
+TEST_F(ScreenBoxTest, ClearEmptiesTheTextKeepsTheItemsUnselectedAndUnchecks)
+{
+    auto* box = new VScreenBox(frame, L"Сброс", 1);
+    box->AddTextValue(L"Текст", 100, 1031, false);
+    box->AddChoiceValue(L"Выбор", 100, 1032, false);
+    box->AddCheckValue(L"Флажок", 1033);
+    Show(box);
+    int events = 0;
+    frame->Bind(wxEVT_TEXT, [&events](wxCommandEvent&) { ++events; });
+    frame->Bind(wxEVT_CHECKBOX, [&events](wxCommandEvent&) { ++events; });
+    frame->Bind(wxEVT_COMBOBOX, [&events](wxCommandEvent&) { ++events; });
+
+    box->SetValue(0, L"12,5");
+    wxArrayString items;
+    for (const wchar_t* item : {L"Сеть", L"Файл", L"Имитация"})
+        items.Add(item);
+    box->SetChoices(1, items, 2);
+    box->GetField(2)->SetChecked(true);
+    wxCheckBox* check = box->GetField(2)->GetCheckBox();
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->GetLabel(), L"Флажок");
+    EXPECT_EQ(check->GetId(), 1033);
+    ASSERT_TRUE(check->GetValue());
+    ASSERT_EQ(box->GetChoice(1), 2);
+
+    box->Clear();
+    FlushWindows();
+    EXPECT_EQ(box->GetText(0), L"");
+    EXPECT_EQ(box->GetChoice(1), -1);
+    const wxArrayString kept = box->GetField(1)->GetComboBox()->GetStrings();
+    ASSERT_EQ(kept.size(), 3u);
+    EXPECT_EQ(kept[0], L"Сеть");
+    EXPECT_EQ(kept[2], L"Имитация");
+    EXPECT_FALSE(check->GetValue());
+    EXPECT_EQ(events, 0);
+
+    // A cleared panel stays usable.
+    box->SetValue(0, L"7");
+    box->GetField(2)->SetChecked(true);
+    EXPECT_EQ(box->GetText(0), L"7");
+    EXPECT_TRUE(check->GetValue());
+}
+
+TEST_F(ScreenBoxTest, OnlyACheckFieldCanBeChecked)
+{
+    auto* box = new VScreenBox(frame, wxEmptyString, 3);
+    box->AddTextValue(L"Текст", 80, 1041, false);
+    box->AddChoiceValue(L"Выбор", 80, 1042, false);
+    box->AddCheckValue(L"Флажок", 1043);
+    box->FitWindowToSizer();
+    const struct
+    {
+        std::size_t field;
+        bool throws;
+    } cases[] = {{0, true}, {1, true}, {2, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.field);
+        try
+        {
+            box->GetField(c.field)->SetChecked(true);
+            EXPECT_FALSE(c.throws);
+            EXPECT_TRUE(box->GetField(c.field)->GetCheckBox()->GetValue());
+        }
+        catch (const VScreenBox::DataTypeException& e)
+        {
+            EXPECT_TRUE(c.throws);
+            EXPECT_EQ(e.GetMessage(), L"VScreenBox: ожидается тип данных wxCheckBox");
+        }
+    }
+    // A check field holds no text and no list.
+    EXPECT_THROW(box->GetText(2), VScreenBox::DataTypeException);
+    EXPECT_THROW(box->GetChoice(2), VScreenBox::DataTypeException);
+    box->EnableValue(2, false);
+    EXPECT_FALSE(box->GetField(2)->GetCheckBox()->IsEnabled());
+}
+
+TEST_F(ScreenBoxTest, ClearOfAnEmptyPanelDoesNothing)
+{
+    auto* box = new VScreenBox(frame, L"Пусто", 2);
+    box->FitWindowToSizer();
+    EXPECT_NO_THROW(box->Clear());
+    EXPECT_EQ(box->GetCount(), 0u);
 }
 
 } // namespace
