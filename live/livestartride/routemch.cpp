@@ -27,9 +27,13 @@ const char* const LINE_END = "\r\n";
 constexpr std::size_t FIELD_COUNT = 12;
 const std::wstring FILE_TYPES = L"*.MCH|*.MCH";
 
+// Truncated toward zero and held within the 32-bit range the reader reads back.
 std::int32_t WholeMetres(float m)
 {
-    return static_cast<std::int32_t>(std::trunc(m));
+    constexpr float limit = 2147483520.0f; // the greatest float below 2^31
+    if (!(m > -limit))
+        return m < 0 ? -static_cast<std::int32_t>(limit) : 0;
+    return m >= limit ? static_cast<std::int32_t>(limit) : static_cast<std::int32_t>(std::trunc(m));
 }
 
 std::wstring Number(std::int32_t value)
