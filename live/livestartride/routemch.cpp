@@ -9,13 +9,11 @@
 #include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <limits>
 #include <system_error>
 
 const std::wstring MCH_NOT_A_ROUTE_FILE = L"Выбранный файл не является файлом маршрута";
@@ -78,37 +76,11 @@ std::vector<std::wstring> SplitFields(const std::wstring& line)
     }
 }
 
-// The decimal integer the text begins with (a sign allowed), held within the 32-bit range; 0
-// when it begins with none.
-std::int32_t LeadingInteger(const std::string& text)
-{
-    long long value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    if (first != last && *first == '+')
-        ++first;
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error == std::errc::result_out_of_range)
-        return first != last && *first == '-' ? std::numeric_limits<std::int32_t>::min()
-                                              : std::numeric_limits<std::int32_t>::max();
-    if (error != std::errc())
-        return 0;
-    if (value > std::numeric_limits<std::int32_t>::max())
-        return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min())
-        return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
-}
-
 // A field that is wholly a decimal integer of 32 bits.
 std::optional<std::int32_t> WholeInteger(const std::wstring& field)
 {
-    const std::string text = WStringToUtf8(field);
-    std::int32_t value = 0;
-    const char* first = text.data();
-    const char* last = first + text.size();
-    const auto [end, error] = std::from_chars(first, last, value);
-    if (error != std::errc() || end != last || text.empty())
+    int value = 0;
+    if (!TryParseInt(field, value))
         return std::nullopt;
     return value;
 }
@@ -238,7 +210,8 @@ VRouteMchReading ReadRouteMch(const std::string& bytes, const VDirWayList& ways)
     if (lines.empty() || lines[0] != HEADER)
         return reading;
     reading.routeFile = true;
-    const std::int32_t count = lines.size() > 1 ? LeadingInteger(lines[1]) : 0;
+    // The number the line begins with; 0 without one.
+    const std::int32_t count = lines.size() > 1 ? WStringToInt(Cp1251ToWString(lines[1])) : 0;
     for (std::int32_t n = 1; n <= count; ++n)
     {
         const std::size_t index = static_cast<std::size_t>(n) + 1;
