@@ -123,7 +123,9 @@ TEST_F(VRouteEditingTest, ActivationsThatAreRefused)
         EXPECT_EQ(edits, c.edits) << c.name;
         EXPECT_EQ(route.size(), before) << c.name;
         if (c.openSection)
+        {
             EXPECT_TRUE(HasOpenLastSection(route)) << c.name;
+        }
     }
 }
 
