@@ -20,6 +20,8 @@ struct VDirWay
     std::int64_t wayId = -1;
     VWaySection section;
     std::int32_t sectionTail = -1;
+    // 0, 1 or 2 as the database keeps it, -1 for any other value; 1 and 2 are station ways.
+    std::int32_t directionType = -1;
 
     // "<code>-<way> (<direction name>)".
     std::wstring GetDirWayText() const;

@@ -21,6 +21,15 @@ enum VWayPointKind : std::int32_t
     WAY_POINT_NONE = 7,
 };
 
+// Where the coordinate of a ride started at the point comes from.
+enum VWayPointBinding : std::int32_t
+{
+    // "начало участка"
+    WAY_POINT_BINDING_SECTION_START = 0,
+    // "метка оператора"
+    WAY_POINT_BINDING_OPERATOR_MARK = 1,
+};
+
 // "начало пути" ... "точка не указана" for kinds 0 to 7; empty for any other kind.
 std::wstring GetWayPointKindText(std::int32_t kind);
 
@@ -35,6 +44,8 @@ struct VWayPoint
     VWayCoord coord;
     // Written into route files.
     std::int32_t objectId = 0;
+    // How the ride binds its coordinate at the point.
+    std::int32_t binding = WAY_POINT_BINDING_SECTION_START;
 
     // "<coordinate>: " and what the point is: the kind text (kinds 0, 5, 6), the switch text (4),
     // "<name> (<code>) - <kind text>" (1 to 3); kind 7 is "точка не указана" alone, and any

@@ -3,6 +3,7 @@
 #include "live/fuzz/coordrequestfuzz.h"
 #include "live/fuzz/inmreplayfuzz.h"
 #include "live/fuzz/pprchannelfuzz.h"
+#include "live/fuzz/routemchfuzz.h"
 #include "live/fuzz/settingsfilefuzz.h"
 #include "live/fuzz/tripsectionfuzz.h"
 
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
                             {"controlmessage", MakeControlMessageSeeds},
                             {"settingsfile", MakeSettingsFileSeeds},
                             {"tripsection", MakeTripSectionSeeds},
-                            {"pprchannel", MakePprChannelAnswerSeeds}});
+                            {"pprchannel", MakePprChannelAnswerSeeds},
+                            {"routemch", MakeRouteMchSeeds}});
 }

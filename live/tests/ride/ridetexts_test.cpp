@@ -63,6 +63,7 @@ TEST(WayPointTextTest, ANewPointIsNoPointAtZero)
     EXPECT_EQ(point.kind, 7);
     EXPECT_EQ(point.coord, (VWayCoord{0, 0}));
     EXPECT_EQ(point.objectId, 0);
+    EXPECT_EQ(point.binding, WAY_POINT_BINDING_SECTION_START);
     EXPECT_EQ(point.GetDescription(), L"точка не указана");
 }
 
@@ -98,6 +99,7 @@ TEST(DirWayTextTest, ANewWayIsUnknownWithAnEmptySection)
     EXPECT_EQ(way.section.start, (VWayCoord{0, 0}));
     EXPECT_EQ(way.section.end, (VWayCoord{0, 0}));
     EXPECT_EQ(way.sectionTail, -1);
+    EXPECT_EQ(way.directionType, -1);
     EXPECT_EQ(way.GetDirWayText(), L"- ()");
 }
 
