@@ -26,7 +26,11 @@ echo "tsan: the recalculation chain on worker threads of calclib_tests, the link
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"
-(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*:LiveRideChangeTest.*')
+# Their a-priori information comes from the embedded Firebird engine, which takes its own locks in
+# both orders and holds more of them at once than the sanitizer's deadlock detector can follow (it
+# stops with a CHECK failure inside isc_create_database): this run reports data races only.
+(cd "$build/live" && TSAN_OPTIONS="$TSAN_OPTIONS:detect_deadlocks=0" \
+     ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*:LiveRideChangeTest.*')
 echo "tsan: the print queue's thread beside the ride thread that puts the pages (livelib_tests)"
 (cd "$build/live" && ./livelib_tests --gtest_filter='PrintQueueTest.*:PrintingSystemTest.*:PrintedTapesTest.*')
 echo "tsan: the ride's processing chain while another thread reloads the option files and flips the print switches, and on worker threads (livelib_tests)"

@@ -96,14 +96,28 @@ void VPprDataClient::SendRequest(std::uint16_t selector, std::int32_t fileCode, 
     }
 }
 
-std::uint32_t VPprDataClient::ReadAnswerLength()
+std::uint32_t ReadPprAnswerLength(const std::function<void(void*, std::size_t)>& read)
 {
     unsigned char field[4];
-    ReadAnswer(field, sizeof(field));
+    read(field, sizeof(field));
     const std::uint32_t length = boost::endian::load_little_u32(field);
     if (length > VTripImageSource::MAX_PICTURE_SIZE)
-        Fail("Неверная длина ответа сервера ППР: " + std::to_string(length), __FILE__, __LINE__);
+        throw RUNTIME_ERROR("Неверная длина ответа сервера ППР: " + std::to_string(length));
     return length;
+}
+
+std::uint32_t VPprDataClient::ReadAnswerLength()
+{
+    try
+    {
+        return ReadPprAnswerLength([this](void* data, std::size_t size) { ReadAnswer(data, size); });
+    }
+    catch (...)
+    {
+        // A refused count leaves its bytes in the stream.
+        link.Close();
+        throw;
+    }
 }
 
 void VPprDataClient::ReadAnswer(void* data, std::size_t size)

@@ -41,6 +41,11 @@ constexpr std::uint32_t PPR_SERIES_MAX_ANSWER = 65536 * 4;
 // сервера ППР: L" before anything is allocated: the peer is out of step or hostile.
 std::vector<std::uint32_t> ReadPprSeriesAnswer(const std::function<void(void*, std::size_t)>& read);
 
+// Reads the little-endian byte count of a live answer through the reader (which fills the whole
+// buffer or throws). A count above VTripImageSource::MAX_PICTURE_SIZE throws std::runtime_error
+// "Неверная длина ответа сервера ППР: L [file:line]", so that no caller allocates for it.
+std::uint32_t ReadPprAnswerLength(const std::function<void(void*, std::size_t)>& read);
+
 class VPprDataClient
 {
 public:
@@ -86,10 +91,9 @@ public:
     // within the bound closes the connection and throws "Не удалось отправить запрос серверу ППР
     // [file:line]".
     void SendRequest(std::uint16_t selector, std::int32_t fileCode, std::uint16_t frameCode);
-    // The answer's little-endian byte count. A read that fails or does not end within the bound
-    // closes the connection and throws "Не удалось получить данные от сервера ППР [file:line]"; a
-    // count above VTripImageSource::MAX_PICTURE_SIZE does so with "Неверная длина ответа сервера
-    // ППР: L [file:line]", so that no caller allocates for it.
+    // The answer's byte count as ReadPprAnswerLength reads it. A read that fails or does not end
+    // within the bound closes the connection and throws "Не удалось получить данные от сервера ППР
+    // [file:line]"; so does a refused count, with the refusal's text.
     std::uint32_t ReadAnswerLength();
     // The answer's bytes, all of them within the bound, or as ReadAnswerLength fails.
     void ReadAnswer(void* data, std::size_t size);

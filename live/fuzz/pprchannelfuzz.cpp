@@ -1,6 +1,8 @@
 #include "live/fuzz/pprchannelfuzz.h"
 
 #include "calclib/fuzz/fuzzbodies.h"
+#include "calclib/imagesource/imagesource.h"
+#include "calclib/imagesource/pprdataclient.h"
 #include "live/processing/parametersourceppr.h"
 
 #include <boost/endian/conversion.hpp>
@@ -26,7 +28,8 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
         std::deque<float> values;
         try
         {
-            values = ReadPprChannelAnswer(std::ref(read));
+            // The length through the live client's own check, as the stage reads it.
+            values = ReadPprChannelAnswer([&] { return ReadPprAnswerLength(std::ref(read)); }, std::ref(read));
         }
         catch (const VInputEnd&)
         {
@@ -40,7 +43,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
                 length == 0 ? "Нет данных ППР [" : "Неверная длина ответа сервера ППР: " + std::to_string(length) + " [";
             if (!StartsWith(error.what(), expected))
                 outcome.failure = std::string("an answer is refused with another text: ") + error.what();
-            else if (length != 0 && length <= PPR_CHANNEL_MAX_ANSWER)
+            else if (length != 0 && length <= VTripImageSource::MAX_PICTURE_SIZE)
                 outcome.failure = "an answer of a sound count is refused";
             else if (read.At() != start + 4)
                 outcome.failure = "a refused answer is read past its count";
@@ -54,7 +57,7 @@ void Run(const std::uint8_t* data, std::size_t size, VFuzzOutcome& outcome)
             return;
         }
         const std::uint32_t length = boost::endian::load_little_u32(data + start);
-        if (length == 0 || length > PPR_CHANNEL_MAX_ANSWER)
+        if (length == 0 || length > VTripImageSource::MAX_PICTURE_SIZE)
         {
             outcome.failure = "an answer of no values or past the bound is accepted";
             return;
@@ -87,7 +90,7 @@ std::vector<VFuzzSeed> MakePprChannelAnswerSeeds()
 {
     return {{"two-answers", LengthPrefixedAnswer(8, 8) + LengthPrefixedAnswer(14, 14)},
             {"no-data", LengthPrefixedAnswer(4, 4) + LengthPrefixedAnswer(0, 0)},
-            {"one-past-the-bound", LengthPrefixedAnswer(std::uint32_t(PPR_CHANNEL_MAX_ANSWER + 1), 16)},
+            {"one-past-the-bound", LengthPrefixedAnswer(std::uint32_t(VTripImageSource::MAX_PICTURE_SIZE + 1), 16)},
             {"four-gib", LengthPrefixedAnswer(0xffffffffu, 8)},
             {"two-pieces", LengthPrefixedAnswer(std::uint32_t(PPR_ANSWER_PIECE + 8), PPR_ANSWER_PIECE + 8)},
             {"cut-off", LengthPrefixedAnswer(400, 20)}};

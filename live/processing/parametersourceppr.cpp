@@ -3,19 +3,16 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
-#include "calclib/imagesource/imagesource.h"
 #include "t6flib/coords/tracktexts.h"
 
-#include <boost/asio/error.hpp>
 #include <boost/endian/conversion.hpp>
-#include <boost/system/system_error.hpp>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <exception>
-#include <optional>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -57,77 +54,31 @@ struct VChannelValues
     std::deque<float> values;
 };
 
-// Gives the link what is left until the bound; nothing left fails as a late step does.
-void LimitTo(VTcpLink& link, Clock::time_point bound)
+// Runs one step of the client's exchange; a step that fails once the deadline has passed failed
+// by it, whatever the client's own text.
+template <class Step>
+auto RunStep(Clock::time_point deadline, Step step)
 {
-    const auto left = std::chrono::ceil<std::chrono::milliseconds>(bound - Clock::now());
-    if (left <= std::chrono::milliseconds::zero())
-        throw boost::system::system_error(boost::asio::error::timed_out, "deadline");
-    link.SetTimeout(left);
-}
-
-// One step of the exchange (the request, the length, the values): it must end within
-// PPR_STEP_TIMEOUT from its start and by the deadline. A step that fails throws its message; one
-// that fails at or past the deadline throws the deadline's.
-class VExchangeStep
-{
-public:
-    VExchangeStep(Clock::time_point deadline, const char* message)
-        : deadline(deadline), bound(std::min(Clock::now() + PPR_STEP_TIMEOUT, deadline)), message(message)
+    try
     {
+        return step();
     }
-
-    template <class Operation>
-    void Run(VTcpLink& link, Operation operation) const
+    catch (const std::runtime_error&)
     {
-        try
-        {
-            LimitTo(link, bound);
-            operation();
-        }
-        catch (const boost::system::system_error&)
-        {
-            if (Clock::now() >= deadline)
-                throw RUNTIME_ERROR("Превышено время ожидания данных ППР");
-            throw RUNTIME_ERROR(message);
-        }
+        if (Clock::now() >= deadline)
+            throw RUNTIME_ERROR("Превышено время ожидания данных ППР");
+        throw;
     }
-
-private:
-    Clock::time_point deadline;
-    Clock::time_point bound;
-    const char* message;
-};
-
-std::deque<float> ExchangeChannel(VTcpLink& link, std::uint16_t channel, std::int32_t fileCode,
-                                  Clock::time_point deadline)
-{
-    const std::string request =
-        MakeLsfRequest(static_cast<std::uint32_t>(fileCode), 0, static_cast<std::int16_t>(channel));
-    VExchangeStep(deadline, "Не удалось отправить запрос серверу ППР").Run(link, [&] {
-        link.Write(request.data(), request.size());
-    });
-    // The first read is the length, the others the pieces of the values: a step each.
-    std::size_t reads = 0;
-    std::optional<VExchangeStep> step;
-    return ReadPprChannelAnswer([&](void* data, std::size_t size) {
-        if (reads++ < 2)
-            step.emplace(deadline, "Не удалось получить данные от сервера ППР");
-        step->Run(link, [&] { link.Read(data, size); });
-    });
 }
 
 } // namespace
 
-std::deque<float> ReadPprChannelAnswer(const std::function<void(void*, std::size_t)>& read)
+std::deque<float> ReadPprChannelAnswer(const std::function<std::uint32_t()>& readLength,
+                                       const std::function<void(void*, std::size_t)>& read)
 {
-    unsigned char field[4];
-    read(field, sizeof(field));
-    const std::uint32_t length = boost::endian::load_little_u32(field);
+    const std::uint32_t length = readLength();
     if (length == 0)
         throw RUNTIME_ERROR("Нет данных ППР");
-    if (length > PPR_CHANNEL_MAX_ANSWER)
-        throw RUNTIME_ERROR("Неверная длина ответа сервера ППР: " + std::to_string(length));
     std::vector<unsigned char> bytes;
     while (bytes.size() < length)
     {
@@ -141,35 +92,36 @@ std::deque<float> ReadPprChannelAnswer(const std::function<void(void*, std::size
     return values;
 }
 
-std::deque<float> ReadPprChannelFloat(VTcpLink& link, std::uint16_t channel, std::int32_t fileCode,
+std::deque<float> ReadPprChannelFloat(VPprDataClient& client, std::uint16_t channel, std::int32_t fileCode,
                                       std::chrono::steady_clock::time_point deadline)
 {
-    if (!link.IsOpen())
+    if (!client.IsConnected())
         return {};
-    const std::chrono::milliseconds timeout = link.GetTimeout();
-    std::deque<float> values;
+    client.SetDeadline(deadline);
     try
     {
-        values = ExchangeChannel(link, channel, fileCode, deadline);
-    }
-    catch (const std::exception& error)
-    {
-        link.Close();
-        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
-    }
-    link.SetTimeout(timeout);
-    return values;
-}
-
-VParameterSourcePPR::VParameterSourcePPR() : client(PPR_STEP_TIMEOUT)
-{
-    try
-    {
-        Connect();
+        RunStep(deadline, [&] { client.SendRequest(channel, fileCode, 0); });
+        return ReadPprChannelAnswer([&] { return RunStep(deadline, [&] { return client.ReadAnswerLength(); }); },
+                                    [&](void* data, std::size_t size) {
+                                        RunStep(deadline, [&] { client.ReadAnswer(data, size); });
+                                    });
     }
     catch (const std::exception& error)
     {
         client.Close();
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
+    }
+    return {};
+}
+
+VParameterSourcePPR::VParameterSourcePPR()
+{
+    try
+    {
+        client.Connect();
+    }
+    catch (const std::exception& error)
+    {
         VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
     }
 }
@@ -178,24 +130,6 @@ VParameterSourcePPR::~VParameterSourcePPR()
 {
     if (!pending.empty() || !outputQueue.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VParameterSourcePPR: Необработанные данные...";
-}
-
-void VParameterSourcePPR::Connect()
-{
-    const std::string address = ServerSetting(L"PPR_SERVER_ADDRESS");
-    if (address.empty())
-        throw RUNTIME_ERROR("Необходимо указать в настройках адрес сервера ППР");
-    const std::string port = ServerSetting(L"PPR_SERVER_PORT");
-    if (port.empty())
-        throw RUNTIME_ERROR("Необходимо указать в настройках порт сервера ППР");
-    try
-    {
-        client.Connect(address, port);
-    }
-    catch (const boost::system::system_error&)
-    {
-        throw RUNTIME_ERROR("Не удалось соединиться с сервером ППР");
-    }
 }
 
 void VParameterSourcePPR::Put(const VFramePtr& frame)

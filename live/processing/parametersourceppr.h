@@ -9,8 +9,7 @@
 
 #include "baselib/dataflow/dataflow.h"
 #include "calclib/frames/liveparameter.h"
-#include "calclib/imagesource/imagesource.h"
-#include "calclib/imagesource/tcplink.h"
+#include "calclib/imagesource/pprdataclient.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -20,33 +19,29 @@
 #include <deque>
 #include <functional>
 
-// The bound of each step of a channel exchange (the request, the length, the values).
-inline constexpr std::chrono::milliseconds PPR_STEP_TIMEOUT{1000};
 // The bound of all the exchanges of one file together: the ride thread waits for them, and a
 // slow server must not hold it for a step bound per channel while the receiver's queue grows.
 inline constexpr std::chrono::milliseconds PPR_GROUP_TIMEOUT{1000};
 
-// The largest channel answer, as for pictures: anything above is refused before a byte is
-// allocated. The values are read in pieces, so that a count the peer does not honour costs no
-// more memory than what it sent.
-inline constexpr std::uint64_t PPR_CHANNEL_MAX_ANSWER = VTripImageSource::MAX_PICTURE_SIZE;
+// The values are read in pieces, so that a count the peer does not honour costs no more memory
+// than what it sent.
 inline constexpr std::size_t PPR_ANSWER_PIECE = 65536;
 
-// A channel answer through the reader (which fills the whole buffer or throws): the u32 byte
-// count (little-endian), then the values in pieces of at most PPR_ANSWER_PIECE bytes, returned as
-// little-endian f32, trailing bytes past a multiple of 4 ignored. A count of 0 throws
-// std::runtime_error "Нет данных ППР", one above PPR_CHANNEL_MAX_ANSWER "Неверная длина ответа
-// сервера ППР: <count>", each with its source location, before anything more is read.
-std::deque<float> ReadPprChannelAnswer(const std::function<void(void*, std::size_t)>& read);
+// A channel answer: the byte count from the length reader (which refuses a count past 64 MiB),
+// then the values through the reader (which fills the whole buffer or throws) in pieces of at most
+// PPR_ANSWER_PIECE bytes, returned as little-endian f32, trailing bytes past a multiple of 4
+// ignored. A count of 0 throws std::runtime_error "Нет данных ППР" with its source location before
+// anything more is read.
+std::deque<float> ReadPprChannelAnswer(const std::function<std::uint32_t()>& readLength,
+                                       const std::function<void(void*, std::size_t)>& read);
 
-// One channel of a rail-profile file from the server over the link: the 8-byte request {file
-// code, 0, channel} (little-endian), then the answer as ReadPprChannelAnswer reads it. Each step
-// (the request, the count, the values) must end within PPR_STEP_TIMEOUT and by the deadline. A
-// closed link gives no values at once. Any failure ("Не удалось отправить запрос серверу ППР",
-// "Не удалось получить данные от сервера ППР", the answer's refusals, "Превышено время ожидания
-// данных ППР" once the deadline has passed) closes the link, since the stream may be out of step,
-// is logged at level 1 with its source location and gives no values.
-std::deque<float> ReadPprChannelFloat(VTcpLink& link, std::uint16_t channel, std::int32_t fileCode,
+// One channel of a rail-profile file from the server over the client: the request {file code, 0,
+// channel}, then the answer as ReadPprChannelAnswer reads it, each step within the client's
+// LIVE_TIMEOUT and by the deadline. An unconnected client gives no values at once. Any failure
+// (the client's, the answer's refusals, "Превышено время ожидания данных ППР" for a step that
+// failed once the deadline had passed) closes the connection, since the stream may be out of
+// step, is logged at level 1 with its source location and gives no values.
+std::deque<float> ReadPprChannelFloat(VPprDataClient& client, std::uint16_t channel, std::int32_t fileCode,
                                       std::chrono::steady_clock::time_point deadline);
 
 class VParameterSourcePPR
@@ -71,16 +66,15 @@ public:
     // Completes the held group.
     void Flush() override;
 
-    bool IsConnected() const { return client.IsOpen(); }
+    bool IsConnected() const { return client.IsConnected(); }
     // The frames of the current group.
     std::size_t GetHeldCount() const { return pending.size(); }
 
 private:
-    void Connect();
     // Fetches the arrays of the held frames' file, writes the values and releases the frames.
     void FillGroup();
     void ReleasePending();
 
     VStageQueue<VFramePtr> pending;
-    VTcpLink client;
+    VPprDataClient client;
 };

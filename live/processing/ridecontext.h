@@ -104,7 +104,7 @@ public:
     // the zero lines and the switch report of the section. Failures propagate.
     void FinishFragment() override;
     // Closes every recording section.
-    void CloseRecording();
+    void CloseRecording() override;
 
     std::wstring GetFragmentFolder() const override { return fragmentFolder; }
     // MakeResultFilePrefix of the current a-priori information and the section's opening time.

@@ -35,6 +35,10 @@ public:
     virtual void PutFrame(const VLiveParameter& frame) = 0;
     // Ends the current fragment: the frames still in the chain, its last results, its files.
     virtual void FinishFragment() = 0;
+    // Completes the ride's recording, after the last fragment was finished: every recording
+    // section is closed. Between fragments the older sections stay open until the first frame
+    // outside a curve, so that a curve cut by a fragment change is recorded whole.
+    virtual void CloseRecording() = 0;
     // The output folder of the current fragment.
     virtual std::wstring GetFragmentFolder() const = 0;
     // The name of the fragment's output files.

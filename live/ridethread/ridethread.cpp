@@ -808,6 +808,7 @@ void VRideRun::EndRide()
     control.state.Set(RIDE_FINISHING);
     control.rideTimer.Pause();
     FinishFragment();
+    processing->CloseRecording();
     notices->Flush();
     collector->LogStatistics();
     if (server)

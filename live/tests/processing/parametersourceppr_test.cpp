@@ -94,6 +94,18 @@ struct VScriptedServer
     }
 };
 
+// Points the client at the scripted server for the life of the object.
+struct VServerSettings
+{
+    explicit VServerSettings(const VScriptedServer& script)
+        : address(L"PPR_SERVER_ADDRESS", L"127.0.0.1"),
+          port(L"PPR_SERVER_PORT", std::to_wstring(script.server->GetPort()))
+    {
+    }
+    VScopedCalcOption address;
+    VScopedCalcOption port;
+};
+
 class ParameterSourcePprTest : public ::testing::Test
 {
 protected:
@@ -101,10 +113,8 @@ protected:
     void Point(const VScriptedServer& script)
     {
         // The options of an earlier server are put back first, so that theirs cannot undo these.
-        port.reset();
-        address.reset();
-        address = std::make_unique<VScopedCalcOption>(L"PPR_SERVER_ADDRESS", L"127.0.0.1");
-        port = std::make_unique<VScopedCalcOption>(L"PPR_SERVER_PORT", std::to_wstring(script.server->GetPort()));
+        settings.reset();
+        settings = std::make_unique<VServerSettings>(script);
     }
 
     // Frames 0.25 m apart, ascending or descending, with the rail-profile file and frame codes
@@ -135,8 +145,7 @@ protected:
         return codes;
     }
 
-    std::unique_ptr<VScopedCalcOption> address;
-    std::unique_ptr<VScopedCalcOption> port;
+    std::unique_ptr<VServerSettings> settings;
 };
 
 bool StartsWith(const std::wstring& text, const std::wstring& prefix)
@@ -144,14 +153,23 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// A logged error: its text and the source file that raised it, the stage's own or the client's.
+struct VLoggedError
+{
+    std::wstring text;
+    const wchar_t* file;
+};
+const wchar_t* const STAGE = L"parametersourceppr.cpp";
+const wchar_t* const CLIENT = L"pprdataclient.cpp";
+
 // The error lines of the log, each checked to begin with its text and the source location.
-void ExpectErrors(const VDebugLogCapture& log, const std::vector<std::wstring>& texts)
+void ExpectErrors(const VDebugLogCapture& log, const std::vector<VLoggedError>& errors)
 {
     const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_ERROR);
-    ASSERT_EQ(lines.size(), texts.size());
+    ASSERT_EQ(lines.size(), errors.size());
     for (std::size_t i = 0; i < lines.size(); ++i)
     {
-        EXPECT_TRUE(StartsWith(lines[i], texts[i] + L" [parametersourceppr.cpp:")) << lines[i];
+        EXPECT_TRUE(StartsWith(lines[i], errors[i].text + L" [" + errors[i].file + L":")) << lines[i];
         EXPECT_EQ(lines[i].back(), L']') << lines[i];
     }
 }
@@ -334,15 +352,16 @@ TEST_F(ParameterSourcePprTest, AFailedExchangeClosesTheConnectionForTheSection)
     {
         const char* name;
         VReply third;
-        std::wstring error;
+        VLoggedError error;
     };
     std::string shortAnswer = VPprTestServer::SeriesAnswer(ChannelValues(1028, 8)).substr(0, 20);
     const Case cases[] = {
-        {"length 0", {VPprTestServer::SeriesAnswer({})}, L"Нет данных ППР"},
-        {"closed before the length", {std::string(), VReply::CLOSE}, L"Не удалось получить данные от сервера ППР"},
-        {"closed mid-answer", {shortAnswer, VReply::CLOSE}, L"Не удалось получить данные от сервера ППР"},
+        {"length 0", {VPprTestServer::SeriesAnswer({})}, {L"Нет данных ППР", STAGE}},
+        {"closed before the length", {std::string(), VReply::CLOSE},
+         {L"Не удалось получить данные от сервера ППР", CLIENT}},
+        {"closed mid-answer", {shortAnswer, VReply::CLOSE}, {L"Не удалось получить данные от сервера ППР", CLIENT}},
         {"a length past 64 MiB", {std::string("\x01\x00\x00\x04", 4), VReply::SILENT},
-         L"Неверная длина ответа сервера ППР: 67108865"},
+         {L"Неверная длина ответа сервера ППР: 67108865", CLIENT}},
     };
     for (const Case& c : cases)
     {
@@ -394,13 +413,13 @@ TEST_F(ParameterSourcePprTest, UnconnectedFramesPassAtOnce)
         const char* name;
         std::wstring address;
         std::wstring port;
-        std::wstring error;
+        VLoggedError error;
     };
     const Case cases[] = {
-        {"no address", L"", L"1", L"Необходимо указать в настройках адрес сервера ППР"},
-        {"no port", L"127.0.0.1", L"", L"Необходимо указать в настройках порт сервера ППР"},
+        {"no address", L"", L"1", {L"Необходимо указать в настройках адрес сервера ППР", CLIENT}},
+        {"no port", L"127.0.0.1", L"", {L"Необходимо указать в настройках порт сервера ППР", CLIENT}},
         {"nothing listens", L"127.0.0.1", std::to_wstring(VTestPeer::ClosedPort()),
-         L"Не удалось соединиться с сервером ППР"},
+         {L"Не удалось соединиться с сервером ППР", CLIENT}},
     };
     for (const Case& c : cases)
     {
@@ -445,7 +464,7 @@ TEST_F(ParameterSourcePprTest, ASlowServerHoldsTheRideForOneDeadlinePerFile)
     EXPECT_GE(waited, PPR_GROUP_TIMEOUT);
     EXPECT_EQ(TakeReady(stage), (std::vector<VFramePtr>{frames[0], frames[1]}));
     EXPECT_FALSE(stage.IsConnected());
-    ExpectErrors(log, {L"Превышено время ожидания данных ППР"});
+    ExpectErrors(log, {{L"Превышено время ожидания данных ППР", STAGE}});
     EXPECT_EQ(script.Channels(), (std::vector<std::uint16_t>{1027, 1024}));
     EXPECT_EQ(frames[1]->ppr.Channel(IMPULSE_LEFT).GetValue(), ChannelValue(1027, 1));
     EXPECT_EQ(frames[1]->ppr.Channel(IMPULSE_RIGHT).GetValue(), UNTOUCHED);
@@ -487,47 +506,50 @@ TEST_F(ParameterSourcePprTest, ReportsFramesLeftAtTheEnd)
     }
 }
 
-// The channel reader alone: a closed link gives nothing at once; a deadline already passed fails
-// before anything is sent.
-TEST(PprChannelReaderTest, GivesNothingWithoutALinkOrTime)
+// The channel reader alone: an unconnected client gives nothing at once; a deadline already
+// passed fails before anything is sent.
+TEST(PprChannelReaderTest, GivesNothingWithoutAConnectionOrTime)
 {
     VScriptedServer script;
     script.Start();
-    VTcpLink link(PPR_STEP_TIMEOUT);
+    const VServerSettings settings(script);
+    VPprDataClient client;
     const VDebugLogCapture log;
-    EXPECT_TRUE(ReadPprChannelFloat(link, 1024, 1, std::chrono::steady_clock::now() + std::chrono::seconds(1)).empty());
+    EXPECT_TRUE(
+        ReadPprChannelFloat(client, 1024, 1, std::chrono::steady_clock::now() + std::chrono::seconds(1)).empty());
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
 
-    link.Connect("127.0.0.1", std::to_string(script.server->GetPort()));
+    client.Connect();
     const std::deque<float> values =
-        ReadPprChannelFloat(link, 1024, 1, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        ReadPprChannelFloat(client, 1024, 1, std::chrono::steady_clock::now() + std::chrono::seconds(1));
     EXPECT_EQ(values, (std::deque<float>{10240, 10241, 10242, 10243, 10244, 10245, 10246, 10247}));
-    EXPECT_TRUE(link.IsOpen());
-    EXPECT_EQ(link.GetTimeout(), PPR_STEP_TIMEOUT);
+    EXPECT_TRUE(client.IsConnected());
 
-    EXPECT_TRUE(ReadPprChannelFloat(link, 1025, 1, std::chrono::steady_clock::now()).empty());
-    EXPECT_FALSE(link.IsOpen());
-    ExpectErrors(log, {L"Превышено время ожидания данных ППР"});
+    EXPECT_TRUE(ReadPprChannelFloat(client, 1025, 1, std::chrono::steady_clock::now()).empty());
+    EXPECT_FALSE(client.IsConnected());
+    ExpectErrors(log, {{L"Превышено время ожидания данных ППР", STAGE}});
     EXPECT_EQ(script.Channels(), std::vector<std::uint16_t>{1024});
 }
 
 // With the deadline far off, each step still ends within its own bound: a server that takes the
-// request and stays silent fails the length step after PPR_STEP_TIMEOUT, not at the deadline.
+// request and stays silent fails the length step after the client's step bound, not at the
+// deadline.
 TEST(PprChannelReaderTest, EachStepEndsWithinItsBound)
 {
     VScriptedServer script;
     script.special[1024] = VReply{std::string(), VReply::SILENT};
     script.Start();
-    VTcpLink link(PPR_STEP_TIMEOUT);
-    link.Connect("127.0.0.1", std::to_string(script.server->GetPort()));
+    const VServerSettings settings(script);
+    VPprDataClient client;
+    client.Connect();
     const VDebugLogCapture log;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ReadPprChannelFloat(link, 1024, 1, start + std::chrono::seconds(30)).empty());
+    EXPECT_TRUE(ReadPprChannelFloat(client, 1024, 1, start + std::chrono::seconds(30)).empty());
     const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, PPR_STEP_TIMEOUT);
+    EXPECT_GE(waited, VPprDataClient::LIVE_TIMEOUT);
     EXPECT_LT(waited, std::chrono::seconds(5));
-    EXPECT_FALSE(link.IsOpen());
-    ExpectErrors(log, {L"Не удалось получить данные от сервера ППР"});
+    EXPECT_FALSE(client.IsConnected());
+    ExpectErrors(log, {{L"Не удалось получить данные от сервера ППР", CLIENT}});
 }
 
 } // namespace

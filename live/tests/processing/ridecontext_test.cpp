@@ -475,6 +475,37 @@ TEST_F(LiveRideContextTest, EverySectionHasItsOutputFolderFilesAndRecording)
     EXPECT_THROW(ride->BuildChain(aprinfo, descr, 3), std::out_of_range);
 }
 
+// The ride thread closes the recording after the last section: until then the newest section
+// is open; CloseRecording completes every section, each marked as finished.
+TEST_F(LiveRideContextTest, TheRecordingIsCompleteOnceItIsClosed)
+{
+    const std::vector<VFramePtr> frames = Frames({}, 400);
+    const std::unique_ptr<VLiveRideContext> context = Make();
+    VLiveRide& ride = *context;
+    const VLiveRideDescr descr = Ride(aprinfo, 2);
+    for (std::size_t section = 0; section < 2; ++section)
+    {
+        ride.BuildChain(aprinfo, descr, section);
+        for (std::size_t i = section * 200; i < (section + 1) * 200 && i < frames.size(); ++i)
+            ride.PutFrame(*frames[i]);
+        ride.FinishFragment();
+    }
+    const VRideRecorder& recorder = context->GetRecorder();
+    ASSERT_EQ(recorder.GetSectionCount(), 2u);
+    const auto finished = [&](std::size_t section) {
+        return fs::exists(GetSectionFilePath(recorder.GetSection(section).GetFolder(), SECTION_FINALIZED).GetFsPath());
+    };
+    EXPECT_TRUE(recorder.GetSection(1).IsOpen());
+    EXPECT_FALSE(finished(1));
+
+    ride.CloseRecording();
+    for (std::size_t section = 0; section < 2; ++section)
+    {
+        EXPECT_FALSE(recorder.GetSection(section).IsOpen()) << section;
+        EXPECT_TRUE(finished(section)) << section;
+    }
+}
+
 TEST_F(LiveRideContextTest, TheListsKeepWhatTheyHeldUntilCleared)
 {
     // A widening at the end of the section: its overstep comes with the flush.

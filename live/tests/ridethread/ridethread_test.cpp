@@ -36,7 +36,7 @@ struct VRecord
 {
     std::mutex mutex;
     std::vector<VLiveParameter> frames;
-    // "BuildChain <fragment>", "FinishFragment", "RewriteIds <registration>/<fragment>".
+    // "BuildChain <fragment>", "FinishFragment", "CloseRecording", "RewriteIds <registration>/<fragment>".
     std::vector<std::wstring> calls;
     // PutFrame throws at the frame with this index among those given.
     std::size_t throwAt = SIZE_MAX;
@@ -87,6 +87,7 @@ public:
             throw std::runtime_error("сбой обработки");
     }
     void FinishFragment() override { Call(L"FinishFragment"); }
+    void CloseRecording() override { Call(L"CloseRecording"); }
     std::wstring GetFragmentFolder() const override { return folder; }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override
     {
@@ -262,8 +263,11 @@ TEST_F(LiveRideThreadTest, ANetworkRideHandsEveryFrameOnInOrderAndSendsOnePacket
     for (const VLiveParameter& frame : record.frames)
         kms.insert(frame.wayCoord.km);
     EXPECT_EQ(kms, (std::set<std::int32_t>{10, 11, 12, 13, 14, 15}));
-    EXPECT_EQ(record.Calls().front(), L"BuildChain 0");
-    EXPECT_EQ(record.Calls().back(), L"FinishFragment");
+    const std::vector<std::wstring> calls = record.Calls();
+    EXPECT_EQ(calls.front(), L"BuildChain 0");
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2], L"FinishFragment");
+    EXPECT_EQ(calls.back(), L"CloseRecording");
     // The panels' snapshot holds the last frame with the a-priori values of its place.
     const VLiveCurrentValues shown = control.currentValues.Get();
     const VLiveParameter& last = record.frames.back();
@@ -395,6 +399,23 @@ TEST_F(LiveRideFragmentTest, ARestartOnAOneFragmentRouteGoesOnOverACopyWithANewF
     ASSERT_EQ(fragmentIds.size(), 2u);
     EXPECT_NE(fragmentIds[0], fragmentIds[1]);
     EXPECT_TRUE(Continuous(record.frames));
+}
+
+// The recording is closed once, after the last fragment: a fragment change leaves the older
+// recording sections open, so that a curve cut by the change is recorded whole.
+TEST_F(LiveRideFragmentTest, TheRecordingIsClosedOnceAfterTheLastFragment)
+{
+    Start({FixtureFragment(aprinfo)});
+    control->actNow.Set();
+    ASSERT_TRUE(WaitUntil([&] { return CallCount(L"BuildChain 1") == 1; }, std::chrono::seconds(10)));
+    EXPECT_EQ(CallCount(L"CloseRecording"), 0u);
+    Finish();
+    std::vector<std::wstring> chainCalls;
+    for (const std::wstring& call : record.Calls())
+        if (!call.starts_with(L"RewriteIds "))
+            chainCalls.push_back(call);
+    EXPECT_EQ(chainCalls, (std::vector<std::wstring>{L"BuildChain 0", L"FinishFragment", L"BuildChain 1",
+                                                     L"FinishFragment", L"CloseRecording"}));
 }
 
 TEST_F(LiveRideFragmentTest, AChangeWithoutANextFragmentGoesOnOverTheCurrentOne)
