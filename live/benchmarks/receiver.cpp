@@ -18,6 +18,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/pythonpeer.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "live/benchmarks/processclock.h"
 #include "live/receiver/livereceiver.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 #include "baselib/text/strlib.h"
@@ -149,26 +150,6 @@ const std::vector<VInmFrame>& Frames()
         return read;
     }();
     return frames;
-}
-
-double Seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
-
-double ThreadCpuSeconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-}
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
 }
 
 // Pins the process to the last processor it may use; every thread made later inherits it.

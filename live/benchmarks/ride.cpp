@@ -38,6 +38,7 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "live/benchmarks/processclock.h"
 #include "live/processing/ridecontext.h"
 #include "live/processing/zazorextractor.h"
 #include "live/ride/ridedescr.h"
@@ -148,26 +149,6 @@ VArguments& Arguments()
     return arguments;
 }
 
-double Seconds(std::chrono::steady_clock::duration duration)
-{
-    return std::chrono::duration<double>(duration).count();
-}
-
-double ThreadCpuSeconds()
-{
-    timespec time{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
-    return double(time.tv_sec) + double(time.tv_nsec) * 1e-9;
-}
-
-double ProcessCpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-}
-
 // The kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
 std::size_t StatusKb(const std::string& key)
 {
@@ -273,6 +254,8 @@ public:
         meter.processCpuLast = ProcessCpuSeconds();
         Timed(meter.sectionSeconds, [&] { ride->FinishFragment(); });
     }
+
+    void CloseRecording() override { Timed(meter.sectionSeconds, [&] { ride->CloseRecording(); }); }
 
     std::wstring GetFragmentFolder() const override { return ride->GetFragmentFolder(); }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override { return ride->GetFragmentBaseName(fragment); }

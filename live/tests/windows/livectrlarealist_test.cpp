@@ -11,6 +11,7 @@
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/tests/fixtures/livegolden.h"
+#include "live/tests/fixtures/livelisttest.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
@@ -84,33 +85,24 @@ TEST_F(LiveCtrlAreaRows, CellsOfASection)
 
 namespace {
 
-class LiveCtrlAreaListWindowTest : public ::testing::Test, public CtrlAreaSections
+class LiveCtrlAreaListWindowTest : public VLiveListWindowTest, public CtrlAreaSections
 {
 protected:
     void SetUp() override
     {
-        SLEDIX_START_WINDOW_TEST();
-        frame = new wxFrame(nullptr, wxID_ANY, L"Контрольные участки", wxPoint(0, 0), wxSize(820, 170));
+        VLiveListWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        frame->SetTitle(L"Контрольные участки");
+        frame->SetSize(wxRect(0, 0, 820, 170));
         list = new VLiveCtrlAreaList(frame, 133);
         other = new wxTextCtrl(frame, wxID_ANY);
-        auto* sizer = new wxBoxSizer(wxVERTICAL);
-        sizer->Add(list, 1, wxEXPAND);
-        sizer->Add(other, 0, wxEXPAND);
-        frame->SetSizer(sizer);
-        frame->Show();
-        frame->Layout();
+        Place(list);
+        Place(other, 0);
+        Show();
         WaitForPainted(*list);
     }
 
-    void TearDown() override
-    {
-        if (frame)
-            frame->Destroy();
-        if (wxTheApp)
-            FlushWindows();
-    }
-
-    wxFrame* frame = nullptr;
     VLiveCtrlAreaList* list = nullptr;
     wxTextCtrl* other = nullptr;
 };
