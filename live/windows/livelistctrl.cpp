@@ -45,13 +45,23 @@ void VLiveListCtrl::EnsureNewRowVisible(long row)
 {
     if (GetItemCount() == 0)
         return;
-    const long selected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (selected >= 0 && HasFocus())
+    if (HasFocus() && HasSelection())
         return;
     EnsureVisible(row);
     // Scrolling lays the new rows out at once, and the report view then no longer repaints them
-    // when it is idle: without this the rows appear only when something else repaints the list.
-    Refresh();
+    // when it is idle: without this the row appears only when something else repaints the list.
+    // The row alone: refreshing the whole control would repaint its header for every row too.
+    RefreshItem(row);
+}
+
+bool VLiveListCtrl::HasSelection()
+{
+    // The toolkit finds a selected row by walking every row, which over a long ride would take
+    // most of the time a new row costs; the row found last is checked first, as the one the user
+    // clicked stays selected while the rows come.
+    if (lastSelected < 0 || lastSelected >= GetItemCount() || GetItemState(lastSelected, wxLIST_STATE_SELECTED) == 0)
+        lastSelected = GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    return lastSelected >= 0;
 }
 
 long VLiveListCtrl::AddSeparator()

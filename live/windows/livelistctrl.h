@@ -52,5 +52,10 @@ public:
     long AppendRow(const wxString& label, std::uint32_t key);
 
 private:
+    // Whether a row is selected; remembers the row found.
+    bool HasSelection();
+
     VThemeColours colours;
+    // The selected row found last, -1 for none.
+    long lastSelected = -1;
 };

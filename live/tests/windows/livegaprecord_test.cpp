@@ -3,6 +3,8 @@
 
 #include "live/windows/livegaprecord.h"
 
+#include "live/tests/fixtures/liverecords.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,15 +14,6 @@
 #include <vector>
 
 namespace {
-
-VLiveZazor Gap(std::int32_t side, float value, double absCoord)
-{
-    VLiveZazor gap;
-    gap.side = side;
-    gap.value = value;
-    gap.absCoord = absCoord;
-    return gap;
-}
 
 // What a record holds of the gaps it was made of.
 struct VShown
@@ -57,48 +50,50 @@ TEST(LiveGapPairing, ArrivalsBecomeRecords)
     };
     const Case cases[] = {
         {"left then right within a metre: one record at the left one's place",
-         {Gap(-1, 4.6f, 1000.0), Gap(1, 3.2f, 1000.8)},
+         {MakeLiveGap(-1, 4.6f, 1000.0), MakeLiveGap(1, 3.2f, 1000.8)},
          {{4.6f, 3.2f, 1000.0}},
          std::nullopt},
         {"right then left: the right one's place",
-         {Gap(1, 3.2f, 1000.8), Gap(-1, 4.6f, 1000.0)},
+         {MakeLiveGap(1, 3.2f, 1000.8), MakeLiveGap(-1, 4.6f, 1000.0)},
          {{4.6f, 3.2f, 1000.8}},
          std::nullopt},
         {"exactly a metre apart still pairs",
-         {Gap(-1, 4.0f, 1000.0), Gap(1, 5.0f, 1001.0)},
+         {MakeLiveGap(-1, 4.0f, 1000.0), MakeLiveGap(1, 5.0f, 1001.0)},
          {{4.0f, 5.0f, 1000.0}},
          std::nullopt},
         {"a right gap 1.5 m on finishes the left alone and waits itself",
-         {Gap(-1, 4.6f, 1000.0), Gap(1, 3.2f, 1001.5)},
+         {MakeLiveGap(-1, 4.6f, 1000.0), MakeLiveGap(1, 3.2f, 1001.5)},
          {{4.6f, -1.0f, 1000.0}},
          VShown{-1.0f, 3.2f, 1001.5}},
         {"two left gaps 0.5 m apart are not paired",
-         {Gap(-1, 4.0f, 1000.0), Gap(-1, 6.0f, 1000.5)},
+         {MakeLiveGap(-1, 4.0f, 1000.0), MakeLiveGap(-1, 6.0f, 1000.5)},
          {{4.0f, -1.0f, 1000.0}},
          VShown{6.0f, -1.0f, 1000.5}},
         {"two right gaps likewise",
-         {Gap(1, 2.0f, 1000.0), Gap(1, 3.0f, 1000.2)},
+         {MakeLiveGap(1, 2.0f, 1000.0), MakeLiveGap(1, 3.0f, 1000.2)},
          {{-1.0f, 2.0f, 1000.0}},
          VShown{-1.0f, 3.0f, 1000.2}},
         {"sides other than -1 and +1 are ignored",
-         {Gap(-1, 4.0f, 1000.0), Gap(0, 7.0f, 1000.1), Gap(2, 7.0f, 1000.2), Gap(-2, 7.0f, 1000.3),
-          Gap(1, 5.0f, 1000.4)},
+         {MakeLiveGap(-1, 4.0f, 1000.0), MakeLiveGap(0, 7.0f, 1000.1), MakeLiveGap(2, 7.0f, 1000.2),
+          MakeLiveGap(-2, 7.0f, 1000.3), MakeLiveGap(1, 5.0f, 1000.4)},
          {{4.0f, 5.0f, 1000.0}},
          std::nullopt},
         {"a side other than -1 and +1 alone leaves nothing waiting",
-         {Gap(3, 7.0f, 1000.0)},
+         {MakeLiveGap(3, 7.0f, 1000.0)},
          {},
          std::nullopt},
         {"a gap that is no measurement is ignored, a gap of 0 mm is one",
-         {Gap(-1, 0.0f, 1000.0), Gap(1, -1.0f, 1000.1), Gap(1, NAN_GAP, 1000.2), Gap(1, 2.0f, 1000.3)},
+         {MakeLiveGap(-1, 0.0f, 1000.0), MakeLiveGap(1, -1.0f, 1000.1), MakeLiveGap(1, NAN_GAP, 1000.2),
+          MakeLiveGap(1, 2.0f, 1000.3)},
          {{0.0f, 2.0f, 1000.0}},
          std::nullopt},
         {"after a pair the next gap waits afresh, even near the pair",
-         {Gap(-1, 4.0f, 1000.0), Gap(1, 5.0f, 1000.3), Gap(-1, 6.0f, 1000.6)},
+         {MakeLiveGap(-1, 4.0f, 1000.0), MakeLiveGap(1, 5.0f, 1000.3), MakeLiveGap(-1, 6.0f, 1000.6)},
          {{4.0f, 5.0f, 1000.0}},
          VShown{6.0f, -1.0f, 1000.6}},
         {"a gap behind the waiting one pairs as well (a ride against the count)",
-         {Gap(1, 5.0f, 2000.0), Gap(-1, 4.0f, 1999.3), Gap(1, 3.0f, 1990.0), Gap(-1, 2.0f, 1980.0)},
+         {MakeLiveGap(1, 5.0f, 2000.0), MakeLiveGap(-1, 4.0f, 1999.3), MakeLiveGap(1, 3.0f, 1990.0),
+          MakeLiveGap(-1, 2.0f, 1980.0)},
          {{4.0f, 5.0f, 2000.0}, {-1.0f, 3.0f, 1990.0}},
          VShown{2.0f, -1.0f, 1980.0}},
     };
@@ -125,12 +120,12 @@ TEST(LiveGapPairing, ArrivalsBecomeRecords)
 // first; the partner adds its gap only.
 TEST(LiveGapPairing, TheFirstGapGivesThePlace)
 {
-    VLiveZazor left = Gap(-1, 4.0f, 1000.0);
+    VLiveZazor left = MakeLiveGap(-1, 4.0f, 1000.0);
     left.dpp = -2;
     left.wayCoord = VWayCoord(12, 345.6f);
     left.moveDirection = -1;
     left.carOrientation = 1;
-    VLiveZazor right = Gap(1, 5.0f, 1000.5);
+    VLiveZazor right = MakeLiveGap(1, 5.0f, 1000.5);
     right.dpp = 77;
     right.wayCoord = VWayCoord(12, 346.1f);
     right.moveDirection = 1;
@@ -151,14 +146,14 @@ TEST(LiveGapPairing, TheWaitingGapIsTakenOnce)
 {
     VLiveGapPairing pairing;
     EXPECT_FALSE(pairing.TakePending());
-    pairing.Add(Gap(1, 3.0f, 500.0));
+    pairing.Add(MakeLiveGap(1, 3.0f, 500.0));
     const std::optional<VLiveGapRecord> taken = pairing.TakePending();
     ASSERT_TRUE(taken);
     EXPECT_EQ(Shown(*taken), (VShown{-1.0f, 3.0f, 500.0}));
     EXPECT_FALSE(pairing.GetPending());
     EXPECT_FALSE(pairing.TakePending());
     // A gap after it does not pair with the one taken.
-    EXPECT_FALSE(pairing.Add(Gap(-1, 4.0f, 500.2)));
+    EXPECT_FALSE(pairing.Add(MakeLiveGap(-1, 4.0f, 500.2)));
 
     pairing.Clear();
     EXPECT_FALSE(pairing.GetPending());

@@ -1,20 +1,16 @@
 #include "live/windows/livekmlist.h"
 
-#include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/normdocuments.h"
-#include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
-#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/tests/fixtures/livelisttest.h"
+#include "live/tests/fixtures/liverecords.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
-
-#include <boost/make_shared.hpp>
 
 #include <string>
 #include <vector>
@@ -29,26 +25,6 @@ constexpr std::uint32_t KEY_5_2 = 80788943;
 constexpr std::uint32_t KEY_6_3 = 336406253;
 
 using VKmPtr = boost::shared_ptr<VLiveKmData>;
-
-// A km of the test way at the coordinate (km 12 over [0, 1000) and 13 over [1000, 2000) in
-// ПЧ-5/ПЧУ-2 up to 1500, ПЧ-6/ПЧУ-3 after; set speeds 120/80 on km 12) with the oversteps, and
-// frames at the paths when given.
-VKmPtr Km(int km, double coordinate, int instruction, const std::vector<VKmTestOverstep>& oversteps,
-          const std::vector<double>& paths = {})
-{
-    const VSituation situation(VSituationTestWay::Make());
-    auto record = boost::make_shared<VLiveKmData>(km, coordinate, situation, instruction);
-    for (double path : paths)
-    {
-        auto frame = boost::make_shared<VLiveParameter>();
-        frame->coord = coordinate;
-        frame->path = path;
-        record->AddFrame(frame);
-    }
-    for (const VKmTestOverstep& o : oversteps)
-        record->AddOverstep(o.Share());
-    return record;
-}
 
 // The points 7, 5 and 0 in the main, curve and extra categories.
 std::vector<VKmTestOverstep> SevenFiveZero()
@@ -68,7 +44,7 @@ VKmTestOverstep Restricting(std::uint32_t code, std::uint64_t degree, double x)
 // the excluded ones too.
 TEST(LiveKmRow, AmountsByDegreeAndRestrictionCount)
 {
-    const VKmPtr km = Km(12, 500, INSTRUCTION_436,
+    const VKmPtr km = MakeLiveKm(12, 500, INSTRUCTION_436,
                          {VKmTestOverstep(1, 2, 100).Amount(3), VKmTestOverstep(56, 3, 150).Amount(2),
                           VKmTestOverstep(4, 2, 200).Amount(9), Restricting(1, 4, 300).Excluded(),
                           Restricting(5, 4, 400)});
@@ -76,7 +52,7 @@ TEST(LiveKmRow, AmountsByDegreeAndRestrictionCount)
     EXPECT_EQ(std::vector<std::wstring>(row.texts.begin(), row.texts.begin() + 5),
               (std::vector<std::wstring>{L"12", L"3", L"2", L"1", L"2"}));
 
-    const VLiveKmRow empty = MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, {}), false);
+    const VLiveKmRow empty = MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, {}), false);
     EXPECT_EQ(std::vector<std::wstring>(empty.texts.begin() + 1, empty.texts.begin() + 5),
               std::vector<std::wstring>(4, L"0"));
 }
@@ -84,11 +60,11 @@ TEST(LiveKmRow, AmountsByDegreeAndRestrictionCount)
 // The single score under "ГН-617", else the total with the category scores.
 TEST(LiveKmRow, ScoreColumn)
 {
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, SevenFiveZero()), false).texts[5], L"12 (7/5/0)");
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_GN515, SevenFiveZero()), false).texts[5], L"12 (7/5/0)");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, SevenFiveZero()), false).texts[5], L"12 (7/5/0)");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_GN515, SevenFiveZero()), false).texts[5], L"12 (7/5/0)");
     // "ГН-617" scores a km of three degree-2 oversteps at 120 km/h with its lowest 10 points.
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_GN617, SevenFiveZero()), true).texts[5], L"10");
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, SevenFiveZero()), true).texts[5], L"7");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_GN617, SevenFiveZero()), true).texts[5], L"10");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, SevenFiveZero()), true).texts[5], L"7");
 }
 
 // Grades of "УТН-436/р" at 120 km/h (5 up to 5 points, 4 up to 25, 3 up to 100), their texts and
@@ -111,7 +87,7 @@ TEST(LiveKmRow, GradeTextAndColour)
     };
     for (const auto& c : cases)
     {
-        const VLiveKmRow row = MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, c.oversteps), false);
+        const VLiveKmRow row = MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, c.oversteps), false);
         EXPECT_EQ(row.texts[7], c.text) << c.name;
         EXPECT_EQ(row.textColour, c.colour) << c.name;
     }
@@ -135,15 +111,15 @@ TEST(LiveKmRow, Remarks)
         {"none", {VKmTestOverstep(1, 2, 100)}, L""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, c.oversteps), false).texts[8], c.text) << c.name;
+        EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, c.oversteps), false).texts[8], c.text) << c.name;
 }
 
 // The division with the travelled length rounded to whole metres; a km without frames has 0.
 TEST(LiveKmRow, DivisionAndTravelledLength)
 {
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, {}, {100, 340.4}), false).texts[9], L"5/2 (240)");
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, {}, {1340.6, 1100}), false).texts[9], L"5/2 (241)");
-    EXPECT_EQ(MakeLiveKmRow(*Km(13, 1700, INSTRUCTION_436, {}), false).texts[9], L"6/3 (0)");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, {}, {100, 340.4}), false).texts[9], L"5/2 (240)");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, {}, {1340.6, 1100}), false).texts[9], L"5/2 (241)");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(13, 1700, INSTRUCTION_436, {}), false).texts[9], L"6/3 (0)");
 }
 
 // A restriction not below the set speed of its category is left out; the short speed form under
@@ -152,9 +128,9 @@ TEST(LiveKmRow, RestrictionColumn)
 {
     const std::vector<VKmTestOverstep> oversteps = {
         VKmTestOverstep(1, 3, 100).Speeds(VSpeeds(120, 80, 70)).Restrict(VSpeeds(60, 80, 50))};
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_GN515, oversteps), false).texts[6], L"60/-/50");
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, oversteps), false).texts[6], L"60/-");
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, {}), false).texts[6], L"-/-");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_GN515, oversteps), false).texts[6], L"60/-/50");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, oversteps), false).texts[6], L"60/-");
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, {}), false).texts[6], L"-/-");
 }
 
 // One key per division: kms of one ПЧ and ПЧУ share it, another ПЧУ has another.
@@ -163,9 +139,9 @@ TEST(LiveKmRow, KeyOfTheDivision)
     EXPECT_EQ(LiveKmRowKey(L"5", L"2"), KEY_5_2);
     EXPECT_EQ(LiveKmRowKey(L"6", L"3"), KEY_6_3);
     EXPECT_NE(LiveKmRowKey(L"5", L"3"), KEY_5_2);
-    EXPECT_EQ(MakeLiveKmRow(*Km(12, 500, INSTRUCTION_436, {}), false).key, KEY_5_2);
-    EXPECT_EQ(MakeLiveKmRow(*Km(13, 1200, INSTRUCTION_436, {}), false).key, KEY_5_2);
-    EXPECT_EQ(MakeLiveKmRow(*Km(13, 1700, INSTRUCTION_436, {}), false).key, KEY_6_3);
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(12, 500, INSTRUCTION_436, {}), false).key, KEY_5_2);
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(13, 1200, INSTRUCTION_436, {}), false).key, KEY_5_2);
+    EXPECT_EQ(MakeLiveKmRow(*MakeLiveKm(13, 1700, INSTRUCTION_436, {}), false).key, KEY_6_3);
 }
 
 namespace {
@@ -213,7 +189,7 @@ TEST_F(LiveKmListWindowTest, ColumnsFollowTheInstruction)
     {
         const VNormOptions options(c.instruction);
         VLiveKmList* list = MakeList();
-        list->AddKm(Km(12, 500, c.code, SevenFiveZero()));
+        list->AddKm(MakeLiveKm(12, 500, c.code, SevenFiveZero()));
         EXPECT_EQ(list->GetItemText(0, 5), c.score);
         EXPECT_EQ(Headers(*list), (std::vector<std::wstring>{L"км", L"2 ст", L"3 ст", L"4 ст", L"# огр", c.header,
                                                              L"огр", L"оценка", L"примечания", L"дист/пчу (длина)"}));
@@ -233,12 +209,12 @@ TEST_F(LiveKmListWindowTest, RowsOfTheKms)
     const VNormOptions options(UTN436);
     VLiveKmList* list = MakeList();
     Show();
-    list->AddKm(Km(12, 500, INSTRUCTION_436, SevenFiveZero(), {100, 980}));
-    list->AddKm(Km(13, 1200, INSTRUCTION_436, {Restricting(1, 4, 1100)}));
+    list->AddKm(MakeLiveKm(12, 500, INSTRUCTION_436, SevenFiveZero(), {100, 980}));
+    list->AddKm(MakeLiveKm(13, 1200, INSTRUCTION_436, {Restricting(1, 4, 1100)}));
     list->AddSeparator();
-    list->AddKm(Km(13, 1700, INSTRUCTION_436, {VKmTestOverstep(1, 2, 1800).Penalty(50)}));
-    list->AddKm(Km(14, 2200, INSTRUCTION_436, {}));
-    list->AddKm(Km(12, 800, INSTRUCTION_436, {}));
+    list->AddKm(MakeLiveKm(13, 1700, INSTRUCTION_436, {VKmTestOverstep(1, 2, 1800).Penalty(50)}));
+    list->AddKm(MakeLiveKm(14, 2200, INSTRUCTION_436, {}));
+    list->AddKm(MakeLiveKm(12, 800, INSTRUCTION_436, {}));
 
     EXPECT_EQ(ColumnTexts(*list, 0), (std::vector<std::wstring>{L"12", L"13", L"-----", L"13", L"14", L"12"}));
     EXPECT_EQ(ColumnTexts(*list, 1), (std::vector<std::wstring>{L"2", L"0", L"-----", L"1", L"0", L"0"}));
@@ -282,12 +258,12 @@ TEST_F(LiveKmListWindowTest, Picture)
     frame->SetClientSize(wxSize(420, 200));
     VLiveKmList* list = MakeList();
     Show();
-    list->AddKm(Km(12, 500, INSTRUCTION_436, SevenFiveZero(), {100, 980}));
-    list->AddKm(Km(13, 1200, INSTRUCTION_436, {Restricting(1, 4, 1100)}));
+    list->AddKm(MakeLiveKm(12, 500, INSTRUCTION_436, SevenFiveZero(), {100, 980}));
+    list->AddKm(MakeLiveKm(13, 1200, INSTRUCTION_436, {Restricting(1, 4, 1100)}));
     list->AddSeparator();
-    list->AddKm(Km(13, 1700, INSTRUCTION_436, {VKmTestOverstep(1, 2, 1800).Penalty(50)}));
-    list->AddKm(Km(14, 2200, INSTRUCTION_436, {}));
-    list->AddKm(Km(12, 800, INSTRUCTION_436, {}));
+    list->AddKm(MakeLiveKm(13, 1700, INSTRUCTION_436, {VKmTestOverstep(1, 2, 1800).Penalty(50)}));
+    list->AddKm(MakeLiveKm(14, 2200, INSTRUCTION_436, {}));
+    list->AddKm(MakeLiveKm(12, 800, INSTRUCTION_436, {}));
     // The black texts of the last rows ("-----", "14", "12" and their zeros) below the header.
     const VTestPicture picture = WaitForScreen(
         list->GetScreenRect(), [](const VTestPicture& shown) { return DarkPixels(shown, wxRect(0, 30, 380, 140)) > 300; },

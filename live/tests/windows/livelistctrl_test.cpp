@@ -6,6 +6,7 @@
 #include "live/settings/fileconfig.h"
 #include "live/tests/fixtures/livelisttest.h"
 #include "uilib/tests/fixtures/listcontrol.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,38 @@ TEST_F(LiveListCtrlWindowTest, NewRowsScrollUnlessTheUserWorksInTheList)
     Append(*list, 101);
     FlushWindows();
     EXPECT_TRUE(IsRowVisible(*list, list->GetItemCount() - 1));
+}
+
+// Rows that come one by one, as the main frame's ticks hand them, are drawn where the list
+// scrolls to, both before the list is full and once every new row scrolls it: the last row shows
+// its band (colour 6 for an odd row of alternating keys) and its label.
+TEST_F(LiveListCtrlWindowTest, RowsScrolledToAreDrawn)
+{
+    VLiveListCtrl* list = MakeList();
+    Show();
+    const std::uint32_t band = list->GetColours().GetColour(6).GetRGB();
+    // wxColour keeps 0x00BBGGRR, the picture 0x00RRGGBB.
+    const std::uint32_t shownBand = (band & 0xff) << 16 | (band & 0xff00) | band >> 16;
+    for (const int rows : {4, 40})
+    {
+        SCOPED_TRACE(rows);
+        while (list->GetItemCount() < rows)
+        {
+            Append(*list, list->GetItemCount() + 1);
+            FlushWindows();
+        }
+        wxRect rect;
+        ASSERT_TRUE(list->GetItemRect(rows - 1, rect));
+        ASSERT_TRUE(IsRowVisible(*list, rows - 1));
+        const wxRect label(list->ClientToScreen(rect.GetPosition()), wxSize(60, rect.height));
+        WaitForScreen(
+            label,
+            [&](const VTestPicture& shown) {
+                return shown.At(55, shown.GetHeight() / 2) == shownBand &&
+                       DarkPixels(shown, wxRect(0, 0, 55, shown.GetHeight())) > 10;
+            },
+            "the last row drawn");
+    }
 }
 
 struct VWidthCase

@@ -14,6 +14,7 @@
 #include "calclib/tests/fixtures/testpeer.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/tests/fixtures/livegolden.h"
+#include "live/tests/fixtures/liverecords.h"
 #include "uilib/imageview/dualimageviewdialog.h"
 #include "uilib/imageview/framecanvas.h"
 #include "uilib/imageview/imagepanel.h"
@@ -42,19 +43,6 @@ namespace {
 
 constexpr int PICTURE_WIDTH = 240;
 constexpr int PICTURE_HEIGHT = 60;
-
-VLiveZazor Gap(std::int32_t side, float value, double absCoord, const VWayCoord& way, std::int32_t dpp)
-{
-    VLiveZazor gap;
-    gap.side = side;
-    gap.value = value;
-    gap.absCoord = absCoord;
-    gap.wayCoord = way;
-    gap.dpp = dpp;
-    gap.moveDirection = 1;
-    gap.carOrientation = 1;
-    return gap;
-}
 
 // The JPEG picture a camera peer sends: one colour, so that each side shows whose it is.
 std::string CameraPicture(std::uint8_t red, std::uint8_t blue)
@@ -156,11 +144,11 @@ protected:
     // The joint before a restart and the one after it.
     void AddTwoJointsAroundASeparator()
     {
-        list->AddGap(Gap(-1, 4.6f, 1000.0, VWayCoord(12, 345.6f), 7000));
-        list->AddGap(Gap(1, 3.2f, 1000.4, VWayCoord(12, 346.0f), 7000));
+        list->AddGap(MakeLiveGap(-1, 4.6f, 1000.0, VWayCoord(12, 345.6f), 7000));
+        list->AddGap(MakeLiveGap(1, 3.2f, 1000.4, VWayCoord(12, 346.0f), 7000));
         list->AddSeparator();
-        list->AddGap(Gap(1, 2.7f, 1500.0, VWayCoord(12, 845.6f), 7500));
-        list->AddGap(Gap(-1, 6.4f, 1500.3, VWayCoord(12, 845.9f), 7500));
+        list->AddGap(MakeLiveGap(1, 2.7f, 1500.0, VWayCoord(12, 845.6f), 7500));
+        list->AddGap(MakeLiveGap(-1, 6.4f, 1500.3, VWayCoord(12, 845.9f), 7500));
         ASSERT_EQ(list->GetItemCount(), 3);
     }
 
@@ -243,12 +231,12 @@ TEST_F(LiveZazorListWindowTest, ColumnsAreRightAligned)
 // picture shows the rows, their bands and the restart.
 TEST_F(LiveZazorListWindowTest, PairedRowsAndTheLastGapOfTheRide)
 {
-    list->AddGap(Gap(-1, 4.6f, 1000.0, VWayCoord(715, 340.4f), 5000));
+    list->AddGap(MakeLiveGap(-1, 4.6f, 1000.0, VWayCoord(715, 340.4f), 5000));
     EXPECT_EQ(list->GetItemCount(), 0);
-    list->AddGap(Gap(1, 3.2f, 1000.8, VWayCoord(715, 341.2f), 5001));
-    list->AddGap(Gap(-1, 5.4f, 1012.6, VWayCoord(715, 353.0f), 5012));
-    list->AddGap(Gap(1, 2.0f, 1014.2, VWayCoord(715, 354.6f), 5014));
-    list->AddGap(Gap(1, 1.0f, 1026.0, VWayCoord(716, 1.0f), -1));
+    list->AddGap(MakeLiveGap(1, 3.2f, 1000.8, VWayCoord(715, 341.2f), 5001));
+    list->AddGap(MakeLiveGap(-1, 5.4f, 1012.6, VWayCoord(715, 353.0f), 5012));
+    list->AddGap(MakeLiveGap(1, 2.0f, 1014.2, VWayCoord(715, 354.6f), 5014));
+    list->AddGap(MakeLiveGap(1, 1.0f, 1026.0, VWayCoord(716, 1.0f), -1));
     EXPECT_EQ(list->GetItemCount(), 3);
     ASSERT_TRUE(list->GetPendingGap());
     list->EndRide();
@@ -271,8 +259,8 @@ TEST_F(LiveZazorListWindowTest, PairedRowsAndTheLastGapOfTheRide)
     EXPECT_EQ(list->GetRecords().size(), 4u);
 
     list->AddSeparator();
-    list->AddGap(Gap(-1, 3.0f, 1200.0, VWayCoord(716, 175.0f), 5200));
-    list->AddGap(Gap(1, 3.0f, 1200.2, VWayCoord(716, 175.2f), 5200));
+    list->AddGap(MakeLiveGap(-1, 3.0f, 1200.0, VWayCoord(716, 175.0f), 5200));
+    list->AddGap(MakeLiveGap(1, 3.0f, 1200.2, VWayCoord(716, 175.2f), 5200));
     EXPECT_EQ(Cells(*list)[4], SEPARATOR);
     EXPECT_EQ(list->GetItemBackgroundColour(5), colours.GetColour(5));
     EXPECT_TRUE(MatchesGolden(GrabPainted(*list), LiveGolden("zazorlist.png"), TEXT_PICTURE));
@@ -283,17 +271,17 @@ TEST_F(LiveZazorListWindowTest, PairedRowsAndTheLastGapOfTheRide)
 // including one added through the base.
 TEST_F(LiveZazorListWindowTest, ARestartWritesTheWaitingGap)
 {
-    list->AddGap(Gap(-1, 4.0f, 2000.0, VWayCoord(12, 100.0f), 100));
+    list->AddGap(MakeLiveGap(-1, 4.0f, 2000.0, VWayCoord(12, 100.0f), 100));
     list->AddSeparator();
     ASSERT_EQ(list->GetItemCount(), 2);
     EXPECT_EQ(Cells(*list)[0], (std::vector<std::wstring>{L"12", L"100", L"4", L"", L"", L"100"}));
     EXPECT_EQ(Cells(*list)[1], SEPARATOR);
     EXPECT_FALSE(list->GetPendingGap());
 
-    list->AddGap(Gap(1, 3.0f, 2000.3, VWayCoord(12, 100.3f), 101));
+    list->AddGap(MakeLiveGap(1, 3.0f, 2000.3, VWayCoord(12, 100.3f), 101));
     EXPECT_EQ(list->GetItemCount(), 2);
     static_cast<VLiveListCtrl&>(*list).AddSeparator();
-    list->AddGap(Gap(-1, 5.0f, 2100.0, VWayCoord(12, 200.0f), 200));
+    list->AddGap(MakeLiveGap(-1, 5.0f, 2100.0, VWayCoord(12, 200.0f), 200));
     EXPECT_EQ(Cells(*list)[3], (std::vector<std::wstring>{L"12", L"100", L"", L"3", L"0", L"101"}));
     list->AddSeparator();
 
@@ -310,8 +298,8 @@ TEST_F(LiveZazorListWindowTest, ARestartWritesTheWaitingGap)
 // A new ride starts empty: no row, no record, and no gap waiting to pair with the next one.
 TEST_F(LiveZazorListWindowTest, ClearEmptiesRowsRecordsAndTheWaitingGap)
 {
-    list->AddGap(Gap(-1, 4.0f, 1000.0, VWayCoord(12, 0.0f), 1));
-    list->AddGap(Gap(-1, 4.0f, 1010.0, VWayCoord(12, 10.0f), 2));
+    list->AddGap(MakeLiveGap(-1, 4.0f, 1000.0, VWayCoord(12, 0.0f), 1));
+    list->AddGap(MakeLiveGap(-1, 4.0f, 1010.0, VWayCoord(12, 10.0f), 2));
     list->AddSeparator();
     list->Clear();
     EXPECT_EQ(list->GetItemCount(), 0);
@@ -319,7 +307,7 @@ TEST_F(LiveZazorListWindowTest, ClearEmptiesRowsRecordsAndTheWaitingGap)
     EXPECT_FALSE(list->GetPendingGap());
     EXPECT_EQ(list->GetRecordIndex(0), -1);
 
-    list->AddGap(Gap(1, 3.0f, 1010.2, VWayCoord(12, 10.2f), 3));
+    list->AddGap(MakeLiveGap(1, 3.0f, 1010.2, VWayCoord(12, 10.2f), 3));
     EXPECT_EQ(list->GetItemCount(), 0);
     list->EndRide();
     ASSERT_EQ(list->GetItemCount(), 1);
@@ -332,7 +320,7 @@ TEST_F(LiveZazorListWindowTest, NewRowsScrollIntoView)
 {
     other->SetFocus();
     for (int i = 0; i < 40; ++i)
-        list->AddGap(Gap(i % 2 == 0 ? -1 : 1, 3.0f, 1000.0 + 12.5 * i, VWayCoord(12, 12.5f * i), i));
+        list->AddGap(MakeLiveGap(i % 2 == 0 ? -1 : 1, 3.0f, 1000.0 + 12.5 * i, VWayCoord(12, 12.5f * i), i));
     list->EndRide();
     ASSERT_EQ(list->GetItemCount(), 40);
     wxYield();
@@ -399,7 +387,7 @@ TEST_F(LiveZazorListWindowTest, ActivatingAJointShowsBothCameras)
 TEST_F(LiveZazorListWindowTest, AFailingLeftCameraLeavesTheRightPicture)
 {
     const VScopedCalcOption closed(L"LEFT_CAMERA_SERVER_PORT", std::to_wstring(VTestPeer::ClosedPort()));
-    list->AddGap(Gap(-1, 4.6f, 1000.0, VWayCoord(12, 345.6f), 7000));
+    list->AddGap(MakeLiveGap(-1, 4.6f, 1000.0, VWayCoord(12, 345.6f), 7000));
     list->EndRide();
     Select(0);
     InView(
@@ -423,7 +411,7 @@ TEST_F(LiveZazorListWindowTest, AFailingLeftCameraLeavesTheRightPicture)
 // A joint whose car course is not known is logged and its cameras still asked for.
 TEST_F(LiveZazorListWindowTest, AnUnknownCourseIsLoggedAndTheViewOpens)
 {
-    VLiveZazor gap = Gap(1, 2.5f, 1500.25, VWayCoord(12, 500.25f), 800);
+    VLiveZazor gap = MakeLiveGap(1, 2.5f, 1500.25, VWayCoord(12, 500.25f), 800);
     gap.moveDirection = 0;
     gap.carOrientation = 0;
     list->AddGap(gap);
