@@ -779,7 +779,9 @@ int main(int argc, char** argv)
     for (const VRideFigures& f : Figures())
     {
         Print(f);
-        met = met && f.missing == 0 && f.doubled == 0 && f.framesPerSecond >= 50000;
+        // The speed is the program's, on its workers; one thread is there for scale.
+        met = met && f.missing == 0 && f.doubled == 0 &&
+              (f.workers != LIVE_CHAIN_WORKERS || f.framesPerSecond >= 50000);
     }
     for (const VRideFigures& f : Figures())
         for (const VRideFigures& shortRide : Figures())
