@@ -4,8 +4,8 @@
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
 # recalculation chain on worker threads and the link between its threads, several trips
 # recalculated at once, the zero-line build threads, the maximum-speed passes, the live ride
-# thread and the live ride's processing chain. The first report stops the program with an error,
-# so a clean run is a pass.
+# thread and the live ride's processing chain, a frame failing on its workers among them. The first
+# report stops the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
 set -euo pipefail
@@ -33,6 +33,6 @@ echo "tsan: the ride thread with its receiver, coordinate server and broadcast t
      ./livelib_tests --gtest_filter='LiveRideThreadTest.*:LiveRideFragmentTest.*:LiveRideChangeTest.*')
 echo "tsan: the print queue's thread beside the ride thread that puts the pages (livelib_tests)"
 (cd "$build/live" && ./livelib_tests --gtest_filter='PrintQueueTest.*:PrintingSystemTest.*:PrintedTapesTest.*')
-echo "tsan: the ride's processing chain while another thread reloads the option files and flips the print switches, and on worker threads (livelib_tests)"
-(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideContextTest.TheRideRunsWhileAnotherThread*:Instructions/LiveRideGoldenTest.*3workers')
+echo "tsan: the ride's processing chain while another thread reloads the option files and flips the print switches, on worker threads and with a frame failing on them (livelib_tests)"
+(cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideContextTest.TheRideRunsWhileAnotherThread*:LiveRideContextTest.AFailingFrame*:Instructions/LiveRideGoldenTest.*3workers')
 echo "tsan: no reports, every test passed"

@@ -21,13 +21,20 @@ public:
     void Add(const boost::shared_ptr<Stage>& stage) { stages.push_back(stage); }
 
     // The item enters the first stage; every item that becomes ready is carried on through
-    // as many stages as it can. The last stage's output stays for the chain's consumer.
+    // as many stages as it can. The last stage's output stays for the chain's consumer. An item
+    // a stage fails on is dropped before the failure leaves: left in the output before it, it
+    // would fail again with every later item and hold the chain for good.
     void Put(const T& item) override
     {
         EnsureStage();
         stages.front()->Put(item);
         for (std::size_t i = 1; i < stages.size(); ++i)
-            TransferReady(*stages[i - 1], *stages[i]);
+            for (Stage& source = *stages[i - 1]; source.Ready();)
+            {
+                const T carried = source.Front();
+                source.Pop();
+                stages[i]->Put(carried);
+            }
     }
 
     bool Ready() override { return EnsureStage().Ready(); }

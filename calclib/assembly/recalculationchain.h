@@ -15,6 +15,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstddef>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -90,6 +92,11 @@ struct VRecalculationSinks
     VDataIn<VFramePtr>* frames = nullptr;
     // The composites' oversteps: geometry, extra, then service.
     VDataIn<VOverstepPtr>* oversteps = nullptr;
+    // With it, on workers a failure of a stage or a sink on one frame costs that frame only: the
+    // failure comes here, on the caller's thread in the order of the frames, and the next frames
+    // go on, as the caller of one thread goes on after a Put that threw. Without it, or when the
+    // threads start or the data ends, a failure ends the section's pipeline.
+    std::function<void(const std::exception_ptr&)> frameFailures;
 };
 
 // The recalculation chain from the frame stages to the rater; the fan-out feeds the three

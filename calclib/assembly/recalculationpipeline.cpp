@@ -32,6 +32,12 @@ struct VDataEnd
 {
 };
 
+// A stage's failure on one frame, which cost that frame only.
+struct VFrameFailure
+{
+    std::exception_ptr error;
+};
+
 // What the geometry composite sets of the ride and the others read.
 struct VRideState
 {
@@ -57,9 +63,10 @@ void ApplyRideState(VSituation& situation, const VRideState& state)
     situation.SetRideStartTime(state.startTime);
 }
 
-// A failure travels down the threads after everything that came before it.
-using VChainItem =
-    std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VStepEnd, VDataEnd, std::exception_ptr>;
+// A failure travels down the threads after everything that came before it; one that ends the
+// pipeline as an exception_ptr.
+using VChainItem = std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VStepEnd, VDataEnd,
+                                VFrameFailure, std::exception_ptr>;
 using VChainBlock = std::vector<VChainItem>;
 using VChainLink = VBlockQueue<VChainBlock>;
 
@@ -156,8 +163,17 @@ public:
     {
         std::visit(VOverloaded{[&](const VFramePtr& frame) {
                                    const VRideState before = RideStateOf(situation);
-                                   for (VFrameOverstepStage* composite : composites)
-                                       composite->Put(frame);
+                                   try
+                                   {
+                                       for (VFrameOverstepStage* composite : composites)
+                                           composite->Put(frame);
+                                   }
+                                   catch (...)
+                                   {
+                                       // The threads after this one keep the ride as it now is.
+                                       AddRideChange(before, out);
+                                       throw;
+                                   }
                                    AddRideChange(before, out);
                                    out.emplace_back(frame);
                                },
@@ -266,15 +282,17 @@ private:
         pipelineStages.push_back(std::make_unique<VFrameChainStage>(*stages.frameChain, *situations[0]));
         for (std::size_t i = 0; i < groups.size(); ++i)
             pipelineStages.push_back(std::make_unique<VCompositeStage>(groups[i], *situations[i + 1]));
+        const bool tolerant = static_cast<bool>(sinks.frameFailures);
         for (std::size_t i = 0; i < pipelineStages.size(); ++i)
-            threads.emplace_back([this, i, instances] {
+            threads.emplace_back([this, i, instances, tolerant] {
                 const VThreadInstances::VScope scope(instances);
                 const VThreadInstance<VSituation> own(*situations[i]);
-                Run(*pipelineStages[i], *links[i], *links[i + 1]);
+                Run(*pipelineStages[i], *links[i], *links[i + 1], tolerant);
             });
     }
 
-    static void Run(VPipelineStage& stage, VChainLink& in, VChainLink& out)
+    // With `tolerant` a failure on a frame goes down as that frame's and the stage goes on.
+    static void Run(VPipelineStage& stage, VChainLink& in, VChainLink& out, bool tolerant)
     {
         bool last = false;
         try
@@ -304,7 +322,10 @@ private:
                         break;
                     }
                     last = std::holds_alternative<VDataEnd>(item);
-                    stage.Work(item, result);
+                    if (tolerant && std::holds_alternative<VFramePtr>(item))
+                        WorkFrame(stage, item, result);
+                    else
+                        stage.Work(item, result);
                 }
             }
             catch (...)
@@ -317,6 +338,18 @@ private:
         }
         // Nothing more is taken: a thread before this one that still puts is let go.
         in.Stop();
+    }
+
+    static void WorkFrame(VPipelineStage& stage, VChainItem& item, VChainBlock& out)
+    {
+        try
+        {
+            stage.Work(item, out);
+        }
+        catch (...)
+        {
+            out.emplace_back(VFrameFailure{std::current_exception()});
+        }
     }
 
     // The frames waiting here to the frame chain's thread; a failure found there comes back with
@@ -383,9 +416,22 @@ private:
         VDataIn<VFramePtr>& frameInput = processor;
         VDataIn<VOverstepPtr>& overstepInput = processor;
         return std::visit(VOverloaded{[&](const VFramePtr& frame) {
-                                          if (sinks.frames)
-                                              sinks.frames->Put(frame);
-                                          frameInput.Put(frame);
+                                          try
+                                          {
+                                              if (sinks.frames)
+                                                  sinks.frames->Put(frame);
+                                              frameInput.Put(frame);
+                                          }
+                                          catch (...)
+                                          {
+                                              if (!sinks.frameFailures)
+                                                  throw;
+                                              sinks.frameFailures(std::current_exception());
+                                          }
+                                          return false;
+                                      },
+                                      [&](const VFrameFailure& failure) {
+                                          sinks.frameFailures(failure.error);
                                           return false;
                                       },
                                       [&](const VOverstepPtr& overstep) {

@@ -28,7 +28,8 @@ public:
 
     // As VRecalculationChain::Put; a failure of a stage on a worker is thrown here or by Flush
     // once everything before it has reached the rater, as one thread would have thrown it. After
-    // a failure the pipeline is stopped and takes nothing more.
+    // a failure the pipeline is stopped and takes nothing more. With the sinks' frameFailures a
+    // failure on one frame goes there instead, in the same place, and the pipeline goes on.
     void Put(const VFramePtr& frame);
     void Flush();
 

@@ -200,10 +200,22 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
     for (const boost::shared_ptr<VFrameStage>& stage : MakeLiveInputStages(links))
         inputChain->Add(stage);
 
+    VFrameStageInserts inserts = MakeLiveMainInserts(parameterWriter);
+    if (links.makeMainInserts)
+    {
+        const VFrameStageInserts more = links.makeMainInserts();
+        const auto append = [](std::vector<boost::shared_ptr<VFrameStage>>& to,
+                               const std::vector<boost::shared_ptr<VFrameStage>>& added) {
+            to.insert(to.end(), added.begin(), added.end());
+        };
+        append(inserts.first, more.first);
+        append(inserts.afterMean, more.afterMean);
+        append(inserts.afterCurves, more.afterCurves);
+        append(inserts.afterJoints, more.afterJoints);
+    }
     VRecalculationStages stages;
     stages.frameChain = boost::make_shared<VFrameChain>();
-    for (const boost::shared_ptr<VFrameStage>& stage :
-         MakeFrameStages(VFrameChainKind::RECALCULATION, MakeLiveMainInserts(parameterWriter)))
+    for (const boost::shared_ptr<VFrameStage>& stage : MakeFrameStages(VFrameChainKind::RECALCULATION, inserts))
         stages.frameChain->Add(stage);
     stages.geometry = std::make_unique<VGeometryOverstepDetector>();
     stages.extra = std::make_unique<VExtraOverstepDetector>();
@@ -213,8 +225,9 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
     else
     {
         stages.kmProcessor = std::make_unique<VLiveKmProcessor>();
-        chain = std::make_unique<VRecalculationChain>(std::move(stages), links.workers,
-                                                      VRecalculationSinks{&gapInput, &overstepBuffer});
+        VRecalculationSinks sinks{&gapInput, &overstepBuffer};
+        sinks.frameFailures = [this](const std::exception_ptr& failure) { Report(failure); };
+        chain = std::make_unique<VRecalculationChain>(std::move(stages), links.workers, sinks);
     }
     sectionOpen = true;
     return opened;
@@ -226,6 +239,18 @@ void VLiveRideContext::PutFrame(const VLiveParameter& frame)
     try
     {
         ProcessFrame(frame);
+    }
+    catch (...)
+    {
+        Report(std::current_exception());
+    }
+}
+
+void VLiveRideContext::Report(const std::exception_ptr& failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
     }
     catch (const VException& error)
     {
@@ -256,9 +281,11 @@ void VLiveRideContext::HandInput(bool all)
 {
     if (all)
         inputChain->Flush();
-    for (; all ? !inputChain->Empty() : inputChain->Ready(); inputChain->Pop())
+    // Taken off before it goes on: a frame the main chain fails on is not put again.
+    while (all ? !inputChain->Empty() : inputChain->Ready())
     {
         const VFramePtr frame = inputChain->Front();
+        inputChain->Pop();
         chain->Put(frame);
         expressDetector.Put(frame);
     }

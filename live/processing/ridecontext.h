@@ -30,6 +30,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,9 +49,9 @@ struct VGapExtractorLink
     std::function<std::vector<VLiveZazor>()> takeGaps;
 };
 
-// The worker threads of the live program's chain: one, so that a stage failing on a frame costs
-// that frame only (on workers a failure stops the chain for the rest of the section).
-inline constexpr std::size_t LIVE_CHAIN_WORKERS = 1;
+// The worker threads of the live program's chain: one thread alone falls behind the measuring
+// computer at 150 times real time. A stage failing on a frame costs that frame only on workers too.
+inline constexpr std::size_t LIVE_CHAIN_WORKERS = 3;
 
 // What the program hands a ride's context besides its folders.
 struct VLiveRideLinks
@@ -62,6 +63,9 @@ struct VLiveRideLinks
     std::function<boost::shared_ptr<VFrameStage>()> makeRailProfileSource;
     // The gap extractor of each route section; none leaves the gap records out.
     std::function<VGapExtractorLink()> makeGapExtractor;
+    // The program's own stages of each section's main chain, each after the live ones at its
+    // point; none adds nothing.
+    std::function<VFrameStageInserts()> makeMainInserts;
     // The worker threads of the main chain and the composites, as VRecalculationChain takes them.
     std::size_t workers = LIVE_CHAIN_WORKERS;
     // Where the error boxes of PutFrame go; null for the program's queue (LiveNotices).
@@ -98,7 +102,8 @@ public:
     // left as far as they were built.
     VTime BuildChain(const VAprinfo& aprinfo, const VLiveRideDescr& ride, std::size_t fragment) override;
     // One frame through the chains and its results into the buffers. A failure abandons the rest
-    // of the frame: it is logged and its message queued as an error box; the ride goes on.
+    // of the frame: it is logged and its message queued as an error box; the ride goes on. On
+    // workers a stage's failure comes so with a later frame or with FinishFragment.
     void PutFrame(const VLiveParameter& frame) override;
     // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
     // the zero lines and the switch report of the section. Failures propagate.
@@ -128,6 +133,9 @@ private:
     void HandInput(bool all);
     // The rated kilometres to their consumers and the express oversteps to their buffer.
     void RouteResults(bool final);
+    // A failure of the chains on a frame, logged and queued as an error box; other than an
+    // exception of ours or of the standard library it is thrown on.
+    void Report(const std::exception_ptr& failure);
     void Notify(const std::wstring& logged, const std::wstring& shown);
 
     VAprinfo aprinfo{1};

@@ -192,6 +192,45 @@ TEST(DataChain, ItemsCarryThroughAllStagesAndHeldItemsComeOutAtFlush)
     EXPECT_EQ(DrainAll(chain), (std::vector<int>{60}));
 }
 
+TEST(DataChain, AnItemAStageFailsOnIsDroppedAndTheNextItemsGoOn)
+{
+    // Fails on the item given, every time it gets it.
+    class FailOn : public VDataProcessor<int, int>
+    {
+    public:
+        explicit FailOn(int bad) : bad(bad) {}
+        void Put(const int& item) override
+        {
+            if (item == bad)
+                throw std::runtime_error("bad item");
+            outputQueue.push_back(item);
+        }
+        int bad;
+    };
+    // The failing stage first, in the middle and last: each lets the chain go on without the item.
+    for (std::size_t at : {0u, 1u, 2u})
+    {
+        SCOPED_TRACE(at);
+        VDataChain<int> chain;
+        for (std::size_t i = 0; i < 3; ++i)
+            if (i == at)
+                chain.Add(boost::make_shared<FailOn>(2));
+            else
+                chain.Add(boost::make_shared<Scale>(1));
+        std::vector<int> out;
+        for (int i = 1; i <= 4; ++i)
+        {
+            if (i == 2)
+                EXPECT_THROW(chain.Put(i), std::runtime_error);
+            else
+                chain.Put(i);
+            auto ready = DrainReady(chain);
+            out.insert(out.end(), ready.begin(), ready.end());
+        }
+        EXPECT_EQ(out, (std::vector<int>{1, 3, 4}));
+    }
+}
+
 TEST(DataParallel, OutputOfFirstChildPrecedesSecondPerItemAndAtTheEnd)
 {
     VDataParallel<int, int> group;

@@ -22,10 +22,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -101,6 +103,10 @@ struct VRunResult
 {
     std::vector<std::pair<double, std::size_t>> records;
     std::string failure;
+    // With the failures of single frames handed on: their texts, and whether each came on the
+    // caller's thread.
+    std::vector<std::string> frameFailures;
+    bool failuresOnCaller = true;
 };
 
 class RecalculationPipelineTest : public testing::Test
@@ -123,12 +129,28 @@ protected:
     // The frame loop over the chain, as the driver runs it, until the end or the first failure;
     // with `frames` less than the trip's, the chain is dropped after that many without the end
     // of the data, as a stopped run drops it.
-    VRunResult Run(VFailure failure, std::size_t workers, std::size_t frames = SIZE_MAX)
+    // With `perFrame` the failures of single frames are handed on and the run goes on, as the
+    // live ride runs: on one thread the caller goes on after a Put that threw.
+    VRunResult Run(VFailure failure, std::size_t workers, std::size_t frames = SIZE_MAX, bool perFrame = false)
     {
         VRunResult result;
         const VAprinfo& aprinfo = dataSet->GetAprinfo();
         const auto failingFrame = std::size_t(FAILING_SHARE * double(dataSet->GetFrameCount()));
-        VRecalculationChain chain(StagesFailingIn(failure, failingFrame), workers);
+        VRecalculationSinks sinks;
+        const std::thread::id caller = std::this_thread::get_id();
+        if (perFrame)
+            sinks.frameFailures = [&result, caller](const std::exception_ptr& error) {
+                result.failuresOnCaller = result.failuresOnCaller && std::this_thread::get_id() == caller;
+                try
+                {
+                    std::rethrow_exception(error);
+                }
+                catch (const std::runtime_error& thrown)
+                {
+                    result.frameFailures.push_back(thrown.what());
+                }
+            };
+        VRecalculationChain chain(StagesFailingIn(failure, failingFrame), workers, sinks);
         VKmRater& rater = chain.Rater();
         const auto take = [&] {
             for (; rater.Ready(); rater.Pop())
@@ -139,7 +161,16 @@ protected:
         {
             for (std::size_t i = 0; i < count; ++i)
             {
-                chain.Put(dataSet->MakeFrame(aprinfo, i));
+                try
+                {
+                    chain.Put(dataSet->MakeFrame(aprinfo, i));
+                }
+                catch (const std::runtime_error& error)
+                {
+                    if (!perFrame || workers > 1)
+                        throw;
+                    result.frameFailures.push_back(error.what());
+                }
                 take();
             }
             if (count < dataSet->GetFrameCount())
@@ -193,6 +224,45 @@ TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCame
             EXPECT_TRUE(std::equal(run.records.begin(), run.records.end(), alone.records.begin()))
                 << failing.text << ", " << workers << " workers";
             EXPECT_EQ(ThreadCount(), threads) << failing.text << ", " << workers << " workers";
+        }
+    }
+}
+
+// Asked to, the pipeline hands a failure on one frame to the caller's thread and goes on: the run
+// ends without a failure, every kilometre rated, no thread left. A frame stage's failure costs the
+// frame as on one thread, where the caller goes on after the Put that threw.
+TEST_F(RecalculationPipelineTest, AFailureOnOneFrameIsHandedToTheCallerAndTheRunGoesOn)
+{
+    struct VCase
+    {
+        VFailure failure;
+        const char* text;
+        // A composite's failure on one thread leaves the frame before the fan-out, to be put
+        // again: the records of one thread are those of a frame stage's failure only.
+        bool asOneThread;
+    };
+    const VRunResult whole = Run(VFailure::NONE, 1);
+    ASSERT_EQ(whole.records.size(), 4u);
+    for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed", true},
+                                 VCase{VFailure::COMPOSITE, "composite failed", false}})
+    {
+        const VRunResult alone = Run(failing.failure, 1, SIZE_MAX, true);
+        ASSERT_TRUE(alone.failure.empty()) << alone.failure;
+        ASSERT_EQ(alone.frameFailures, std::vector<std::string>{failing.text});
+        for (const std::size_t workers : {2, 3, 4})
+        {
+            SCOPED_TRACE(testing::Message() << failing.text << ", " << workers << " workers");
+            const std::size_t threads = ThreadCount();
+            const VRunResult run = Run(failing.failure, workers, SIZE_MAX, true);
+            EXPECT_TRUE(run.failure.empty()) << run.failure;
+            EXPECT_EQ(run.frameFailures, std::vector<std::string>{failing.text});
+            EXPECT_TRUE(run.failuresOnCaller);
+            ASSERT_EQ(run.records.size(), whole.records.size());
+            for (std::size_t i = 0; i < run.records.size(); ++i)
+                EXPECT_EQ(run.records[i].first, whole.records[i].first) << i;
+            if (failing.asOneThread)
+                EXPECT_EQ(run.records, alone.records);
+            EXPECT_EQ(ThreadCount(), threads);
         }
     }
 }

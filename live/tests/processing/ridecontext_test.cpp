@@ -557,17 +557,35 @@ TEST_F(LiveRideContextTest, TheExpressRunOpenAtTheEndOfASectionGoesOnInTheNext)
 
 TEST_F(LiveRideContextTest, AFailingFrameIsLoggedShownAndLeftOutWhileTheRideGoesOn)
 {
+    // The failing stage leads the input chain (on the ride thread) or follows the mean calculator
+    // in the main chain (on the first worker when there are workers).
     struct VCase
     {
+        bool inMainChain;
         bool ours;
+        std::size_t workers;
         std::wstring shown;
     };
-    for (const VCase& c : {VCase{true, L"Сбой стадии кадр 100"}, VCase{false, L"сбой библиотеки"}})
+    const std::vector<VCase> cases{{false, true, 1, L"Сбой стадии кадр 100"}, {false, false, 1, L"сбой библиотеки"},
+                                   {true, true, 1, L"Сбой стадии кадр 100"},  {true, false, 1, L"сбой библиотеки"},
+                                   {false, true, 3, L"Сбой стадии кадр 100"}, {true, true, 3, L"Сбой стадии кадр 100"},
+                                   {true, false, 3, L"сбой библиотеки"}};
+    for (const VCase& c : cases)
     {
-        SCOPED_TRACE(c.ours);
-        const VScopedDetectOption source{L"REQUEST_PPR_DATA", L"Да"};
+        SCOPED_TRACE(testing::Message() << "main chain " << c.inMainChain << ", ours " << c.ours << ", workers "
+                                        << c.workers);
+        const VScopedDetectOption source{L"REQUEST_PPR_DATA", c.inMainChain ? L"Нет" : L"Да"};
         VLiveRideLinks links = Links();
-        links.makeRailProfileSource = [&c] { return boost::make_shared<VFailingStage>(100, c.ours); };
+        links.workers = c.workers;
+        const auto failing = [&c] { return boost::make_shared<VFailingStage>(100, c.ours); };
+        if (c.inMainChain)
+            links.makeMainInserts = [&failing] {
+                VFrameStageInserts inserts;
+                inserts.afterMean.push_back(failing());
+                return inserts;
+            };
+        else
+            links.makeRailProfileSource = failing;
         const std::unique_ptr<VLiveRideContext> ride = Make(std::move(links));
         const std::vector<VFramePtr> frames = Frames({}, 500);
         const std::size_t mark = VLog::Instance().GetRecordCount();
