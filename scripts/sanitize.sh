@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the tests of baselib and t6flib with the address and undefined-behaviour sanitizers
 # (SLEDIX_SANITIZE) and runs them: each test program whole, then every case on its own through
-# ctest; and, of calclib_tests, the exchanges with the picture and rail-profile servers whose
-# reads end by a bound, where a cancelled read must leave nothing to write into a released
+# ctest; and calclib_exchange_tests, the exchanges with the picture and rail-profile servers
+# whose reads end by a bound, where a cancelled read must leave nothing to write into a released
 # buffer. The first sanitizer report stops the program with an error, so a clean run is a pass.
 #   scripts/sanitize.sh [build folder, default build-asan]
 # JOBS (default: the number of processors) compilers and test processes run at once.
@@ -14,7 +14,7 @@ libs=(baselib t6flib)
 cmake -S . -B "$build" -G Ninja -DSLEDIX_SANITIZE=ON
 targets=()
 for lib in "${libs[@]}"; do targets+=("${lib}_tests"); done
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]}" calclib_tests
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]}" calclib_exchange_tests
 
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
@@ -28,9 +28,9 @@ for lib in "${libs[@]}"; do
   ctest --test-dir "$build/$lib" --parallel "${JOBS:-$(nproc)}" --output-on-failure --timeout 900 ||
     failed+=("${lib}_tests case by case")
 done
-echo "sanitize: the bounded server exchanges of calclib_tests"
+echo "sanitize: the bounded server exchanges (calclib_exchange_tests)"
 (cd "$build/calclib" &&
-  ./calclib_tests --gtest_filter='TcpLink.*:PprDataClientLiveTest.*:ImageSourceZazorLiveTest.*:ImageSourceTest.*Live*') ||
+  ./calclib_exchange_tests --gtest_filter='TcpLink.*:PprDataClientLiveTest.*:ImageSourceZazorLiveTest.*:ImageSourceTest.*Live*') ||
   failed+=("calclib_tests bounded exchanges")
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'sanitize: failed: %s\n' "${failed[@]}"
