@@ -11,6 +11,7 @@
 #include "live/ride/ridedescr.h"
 #include "t6flib/files/filename.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -88,7 +89,7 @@ std::wstring Degrees(double value)
     return text;
 }
 
-// The lowest speed of the restriction, -1 for an empty one.
+// The lowest speed of the restriction, -1 when it holds none.
 std::int32_t LowestSpeed(const VSpeeds& restriction)
 {
     std::int32_t lowest = std::numeric_limits<std::int32_t>::max();
