@@ -10,7 +10,7 @@
 std::wstring VLiveLimExportRecord::GetStateText() const
 {
     static const std::array<const wchar_t*, 6> texts = {
-        L"Не экспортировалось", L"Экспортируется",       L"Сбой",
+        L"Не экспортировалось",  L"Экспортируется",       L"Сбой",
         L"Экспортировано (web)", L"Экспортировано (ftp)", L"Загрузка отключена",
     };
     return state >= 0 && static_cast<std::size_t>(state) < texts.size() ? texts[state] : std::wstring();
@@ -27,9 +27,9 @@ std::wstring VLiveLimExportRecord::WriteKmXml() const
 }
 
 VLiveLimExportRecord MakeOverstepExportRecord(const VTrackLocation& location,
-                                              const boost::shared_ptr<VBasicOverstep>& overstep,
-                                              const VTime& rideDate, const VGpsPoint& position, std::uint64_t number,
-                                              std::int32_t rideKind, std::int32_t wayKind)
+                                              const boost::shared_ptr<VBasicOverstep>& overstep, const VTime& rideDate,
+                                              const VGpsPoint& position, std::uint64_t number, std::int32_t rideKind,
+                                              std::int32_t wayKind)
 {
     // The ride thread records positions in radians.
     constexpr double degreesPerRadian = 180.0 / std::numbers::pi;

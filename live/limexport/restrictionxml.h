@@ -12,7 +12,8 @@ struct VLiveLimExportRecord;
 // The document, one header and one incident, each line ending with "\n". The detection options
 // VPS_VENDOR, VPS_VEKTON and CHIEF are read at each call; the decoding date is today's. Every
 // attribute value is escaped by XML's rules, characters XML forbids replaced by U+FFFD. Callers
-// convert it to UTF-8 before storing or sending it.
+// convert it to UTF-8 before storing or sending it. A record without an overstep is an internal
+// error, here and below.
 std::wstring WriteKmXml(const VLiveLimExportRecord& record);
 
 // "<direction>-<way> <km>KM <m>M <type> <degree> <value> <length> YYYY-MM-DD hh.mm.ss.xml" of the

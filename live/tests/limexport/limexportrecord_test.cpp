@@ -43,7 +43,8 @@ TEST(LimExportRecordTest, MadeFromTheOverstepAndThePlace)
     rideDate.day = 4;
 
     const double before = VTime::CurrentTime().ToSeconds();
-    const VLiveLimExportRecord record = MakeOverstepExportRecord(MakeLocation(), overstep, rideDate, position, 17, 1, 2);
+    const VLiveLimExportRecord record =
+        MakeOverstepExportRecord(MakeLocation(), overstep, rideDate, position, 17, 1, 2);
     const double after = VTime::CurrentTime().ToSeconds();
 
     EXPECT_EQ(record.state, 0);

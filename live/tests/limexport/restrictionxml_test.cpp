@@ -2,6 +2,7 @@
 
 #include "baselib/tests/fixtures/scopedtimezone.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -357,9 +358,18 @@ TEST_F(RestrictionXmlTest, CharactersXmlForbidsBecomeReplacementCharacters)
 {
     VLiveLimExportRecord record = MakeRecord();
     record.wayName = std::wstring(L"1\x01") + L"2\xFFFE";
+    record.roadCode = L"\x1B";
+    const VDebugLogCapture log;
     const std::vector<VXmlElement> elements = ReadXmlElements(WStringToUtf8(WriteKmXml(record)));
     ASSERT_EQ(elements.size(), 3u);
     EXPECT_EQ(elements[1].At("pathText"), "1\xEF\xBF\xBD" "2\xEF\xBF\xBD");
+    EXPECT_EQ(elements[1].At("SiteID"), "\xEF\xBF\xBD");
+    // Once for the document, however many values held them.
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{L"Недопустимые в XML знаки заменены знаком \xFFFD"});
+
+    const VDebugLogCapture clean;
+    WriteKmXml(MakeRecord());
+    EXPECT_TRUE(clean.LinesOf(LOG_LEVEL_WARN).empty());
 }
 
 TEST_F(RestrictionXmlTest, RecordWithoutOverstepIsRefused)
