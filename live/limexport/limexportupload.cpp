@@ -92,12 +92,15 @@ void VLiveLimExportUpload::ExportRecord(VLiveLimExportRecord& record, const std:
 {
     VFileLog log(logFolder.empty() ? std::wstring() : logFolder + L"/" + LOG_FILE_NAME);
     Note(log, LOG_LEVEL_INFO, L"Экспорт отступления " + record.overstep->GetDescription());
-    if (!ExportToWeb(record, targets, log))
-        ExportToFtp(record, targets, log);
+    // Built once: both receivers get the same text.
+    const std::string document = WStringToUtf8(record.WriteKmXml());
+    if (!ExportToWeb(record, document, targets, log))
+        ExportToFtp(record, document, targets, log);
     Note(log, LOG_LEVEL_DEBUG, std::wstring(SEPARATOR_LENGTH, L'-'));
 }
 
-bool VLiveLimExportUpload::ExportToWeb(VLiveLimExportRecord& record, const VLimExportTargets& targets, VFileLog& log)
+bool VLiveLimExportUpload::ExportToWeb(VLiveLimExportRecord& record, const std::string& document,
+                                       const VLimExportTargets& targets, VFileLog& log)
 {
     if (targets.httpAddress.empty())
     {
@@ -107,18 +110,19 @@ bool VLiveLimExportUpload::ExportToWeb(VLiveLimExportRecord& record, const VLimE
         return false;
     }
     std::string answer;
-    if (!UploadOverstepHttp(WStringToUtf8(record.WriteKmXml()), targets.httpAddress, answer, log))
+    if (!UploadOverstepHttp(document, targets.httpAddress, answer, log))
         return false;
 
-    VXmlDocPtr document;
+    VXmlDocPtr reply;
     try
     {
-        document = ParseSafeXml(answer, L"ответ web-службы");
+        reply = ParseSafeXml(answer, L"ответ web-службы");
     }
     catch (const VException&)
     {
+        // Reported below as an answer without a root.
     }
-    xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
+    xmlNode* root = reply ? xmlDocGetRootElement(reply.get()) : nullptr;
     if (root == nullptr)
     {
         record.state = LIM_EXPORT_FAILED;
@@ -152,7 +156,8 @@ bool VLiveLimExportUpload::ExportToWeb(VLiveLimExportRecord& record, const VLimE
     return false;
 }
 
-void VLiveLimExportUpload::ExportToFtp(VLiveLimExportRecord& record, const VLimExportTargets& targets, VFileLog& log)
+void VLiveLimExportUpload::ExportToFtp(VLiveLimExportRecord& record, const std::string& document,
+                                       const VLimExportTargets& targets, VFileLog& log)
 {
     const std::pair<const std::wstring*, const wchar_t*> required[] = {
         {&targets.ftpAddress, L"Загрузка на ftp-сервер не возможна - не указан адрес"},
@@ -171,7 +176,7 @@ void VLiveLimExportUpload::ExportToFtp(VLiveLimExportRecord& record, const VLimE
             return;
         }
     }
-    if (UploadOverstepFtp(WStringToUtf8(record.WriteKmXml()), MakeCleanKmXmlFileName(record), targets, log))
+    if (UploadOverstepFtp(document, MakeCleanKmXmlFileName(record), targets, log))
     {
         record.state = LIM_EXPORT_FTP_DONE;
         Report(log, LOG_LEVEL_INFO, L"Отступление загружено на ftp-сервер");

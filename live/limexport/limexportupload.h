@@ -61,8 +61,10 @@ public:
 
 private:
     // The web-service step; false when the record still has to go to FTP.
-    bool ExportToWeb(VLiveLimExportRecord& record, const VLimExportTargets& targets, VFileLog& log);
-    void ExportToFtp(VLiveLimExportRecord& record, const VLimExportTargets& targets, VFileLog& log);
+    bool ExportToWeb(VLiveLimExportRecord& record, const std::string& document, const VLimExportTargets& targets,
+                     VFileLog& log);
+    void ExportToFtp(VLiveLimExportRecord& record, const std::string& document, const VLimExportTargets& targets,
+                     VFileLog& log);
 
     bool skipWeb = false;
     bool skipFtp = false;
