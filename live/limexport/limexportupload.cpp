@@ -26,7 +26,6 @@
 namespace
 {
 
-constexpr wchar_t SCHEME_MARK[] = L"://";
 constexpr std::size_t SEPARATOR_LENGTH = 58;
 
 // A step's line, in the program log and in the export log at the same level.
@@ -44,10 +43,22 @@ void Note(VFileLog& log, int level, const std::wstring& text)
     log.Add(text);
 }
 
+// Whether the address begins with a scheme ("http://", "https://"): letters, digits, "+", "-"
+// and "." before "://", so that a "://" in a query is no scheme.
+bool HasScheme(const std::wstring& address)
+{
+    const std::size_t mark = address.find(L"://");
+    return mark != std::wstring::npos && mark > 0 &&
+           std::all_of(address.begin(), address.begin() + std::ptrdiff_t(mark), [](wchar_t c) {
+               return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') || c == L'+' ||
+                      c == L'-' || c == L'.';
+           });
+}
+
 // The address as it is posted to: one without a scheme is a plain HTTP address.
 std::wstring PostedAddress(const std::wstring& address)
 {
-    return address.find(SCHEME_MARK) == std::wstring::npos ? L"http://" + address : address;
+    return HasScheme(address) ? address : L"http://" + address;
 }
 
 // The code of a service that took the document is 0; a text that only begins with a digit, or
@@ -62,7 +73,7 @@ bool IsSuccessCode(const std::wstring& code)
 // the port being the one of the peer settings.
 std::wstring FtpHost(const std::wstring& address)
 {
-    const std::wstring uri = address.find(SCHEME_MARK) == std::wstring::npos ? L"ftp://" + address : address;
+    const std::wstring uri = HasScheme(address) ? address : L"ftp://" + address;
     return wxURI(uri).GetServer().ToStdWstring();
 }
 

@@ -276,6 +276,7 @@ TEST_F(LimExportUploadTest, TheAddressFormsThatArePostedAndThoseRefused)
         {L"127.0.0.1:" + port + L"/services/GRK", L"http://127.0.0.1:" + port + L"/services/GRK"},
         {L"http://127.0.0.1:" + port + L"/services/GRK?wsdl", L"http://127.0.0.1:" + port + L"/services/GRK?wsdl"},
         {L"HTTP://127.0.0.1:" + port + L"/services/GRK", L"HTTP://127.0.0.1:" + port + L"/services/GRK"},
+        {L"127.0.0.1:" + port + L"/services/GRK?back=https://x", L"http://127.0.0.1:" + port + L"/services/GRK?back=https://x"},
         {L"https://127.0.0.1:" + port + L"/services/GRK", L""},
         {L"ftp://127.0.0.1:" + port + L"/services/GRK", L""},
     };
