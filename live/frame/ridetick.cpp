@@ -1,19 +1,11 @@
 #include "live/frame/ridetick.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "live/settings/liveconfig.h"
-#include "live/windows/liveaprinfopanel.h"
-#include "live/windows/livectrlarealist.h"
-#include "live/windows/livekmlist.h"
-#include "live/windows/liveovrlist.h"
-#include "live/windows/liveparaminfopanel.h"
-#include "live/windows/liverideinfopanel.h"
-#include "live/windows/livezazorlist.h"
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/messages/messagebox.h"
@@ -29,14 +21,6 @@ std::wstring Fixed(double value, int decimals)
 {
     return StringToWString(ClassicFixedText(value, decimals));
 }
-
-// The groups of the oversteps the lists and the export tell apart.
-enum : int
-{
-    GROUP_EXPRESS_GEOMETRY = 5,
-    GROUP_EXPRESS_EXTRA = 6,
-    GROUP_CONTROL_AREA = 8,
-};
 
 } // namespace
 
@@ -87,90 +71,6 @@ VLiveTickOptions ReadTickOptions()
     options.restrictionBell = config.RestrictionBell.value;
     options.expressBell = config.ExpressBell.value;
     return options;
-}
-
-std::optional<VLiveOverstepPane> OverstepPaneOfGroup(int group)
-{
-    switch (group)
-    {
-    case 1:
-    case 3:
-        return VLiveOverstepPane::GEOMETRY;
-    case 2:
-    case 4:
-        return VLiveOverstepPane::EXTRA;
-    case GROUP_EXPRESS_GEOMETRY:
-        return VLiveOverstepPane::EXPRESS_GEOMETRY;
-    case GROUP_EXPRESS_EXTRA:
-        return VLiveOverstepPane::EXPRESS_EXTRA;
-    default:
-        return std::nullopt;
-    }
-}
-
-VLiveRideWindowViews::VLiveRideWindowViews(const VLiveRideWindows& windows) : windows(windows)
-{
-    bool complete = windows.controlAreas && windows.kms && windows.gaps && windows.aprinfo && windows.rideInfo &&
-                    windows.parameters && windows.overstepDialog && windows.expressDialog;
-    for (VLiveOvrList* list : windows.overstepLists)
-        complete = complete && list;
-    if (!complete)
-        throw RUNTIME_ERROR("Не заданы окна поездки");
-}
-
-void VLiveRideWindowViews::AddAprinfoObject(const std::wstring& text, const VWayCoord& coord)
-{
-    windows.aprinfo->AddObject(text, coord);
-}
-
-void VLiveRideWindowViews::AddOperatorMark(const std::wstring& text, const VWayCoord& coord)
-{
-    windows.aprinfo->AddMark(text, coord);
-}
-
-void VLiveRideWindowViews::AddKm(const boost::shared_ptr<VLiveKmData>& km)
-{
-    windows.kms->AddKm(km);
-}
-
-void VLiveRideWindowViews::AddGap(const VLiveZazor& gap)
-{
-    windows.gaps->AddGap(gap);
-}
-
-void VLiveRideWindowViews::AddControlArea(const boost::shared_ptr<VBasicOverstep>& overstep)
-{
-    windows.controlAreas->AddOverstep(overstep);
-}
-
-void VLiveRideWindowViews::AddOverstep(VLiveOverstepPane pane, const boost::shared_ptr<VBasicOverstep>& overstep)
-{
-    const int index = static_cast<int>(pane);
-    windows.overstepLists.at(index)->AddOverstep(overstep);
-    const VLiveOvrsDialog* dialog = index < 2 ? windows.overstepDialog : windows.expressDialog;
-    (index % 2 == 0 ? dialog->GetFirstList() : dialog->GetSecondList())->AddOverstep(overstep);
-}
-
-void VLiveRideWindowViews::AddSeparators()
-{
-    for (VLiveOvrList* list : windows.overstepLists)
-        list->AddSeparator();
-    windows.controlAreas->AddSeparator();
-    windows.kms->AddSeparator();
-    // The gap list's own: the gap still waiting for its partner gets its row first.
-    windows.gaps->AddSeparator();
-    windows.aprinfo->AddSeparators();
-}
-
-void VLiveRideWindowViews::UpdateLocation(const VTrackLocation& location)
-{
-    windows.rideInfo->UpdatePosition(location);
-}
-
-void VLiveRideWindowViews::UpdateMeasured(const VLiveCurrentValues& values)
-{
-    windows.rideInfo->UpdateMeasured(values);
-    windows.parameters->Update(values);
 }
 
 VLiveRideTick::VLiveRideTick(VLiveRideControl& control, VLiveRideViews& views, VLiveTickHost& host,
@@ -235,8 +135,8 @@ void VLiveRideTick::UpdateStatus(const VLiveTickOptions& tickOptions)
     else
         host.SetStatusText(STATUS_SOURCE, MakeNetworkStatus(control.receiverLink.Get(), control.queueLength.Get(),
                                                             tickOptions.developerMode));
-    host.SetStatusText(STATUS_DISTANCE,
-                       MakeDistanceStatus(control.path.Get(), control.rideTimer.GetSeconds(), tickOptions.developerMode));
+    const std::int64_t seconds = control.rideTimer.GetSeconds();
+    host.SetStatusText(STATUS_DISTANCE, MakeDistanceStatus(control.path.Get(), seconds, tickOptions.developerMode));
 }
 
 void VLiveRideTick::TakeRecords()
@@ -300,11 +200,11 @@ void VLiveRideTick::HandleOverstep(const boost::shared_ptr<VBasicOverstep>& over
 {
     const int group = overstep->GetGroup();
     const bool restricts = overstep->HasRestriction();
-    if (group == GROUP_CONTROL_AREA)
+    if (group == OVERSTEP_GROUP_CONTROL_AREA)
         views.AddControlArea(overstep);
     // The location is copied under its lock and exported outside it: the ride thread, which
     // stores the location every frame, never waits for the export's files and uploads.
-    if (restricts && group != GROUP_EXPRESS_GEOMETRY && group != GROUP_EXPRESS_EXTRA)
+    if (restricts && group != OVERSTEP_GROUP_EXPRESS_GEOMETRY && group != OVERSTEP_GROUP_EXPRESS_EXTRA)
         host.ExportOverstep(control.location.Get(), overstep);
     const std::optional<VLiveOverstepPane> pane = OverstepPaneOfGroup(group);
     if (!pane)

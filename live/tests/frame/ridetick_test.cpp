@@ -257,7 +257,8 @@ TEST(LiveRideStatusTest, Position)
         {-1, 0, L"Положение: на убывание / не определено"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MakePositionStatus(c.kmDirection, c.moveDirection), c.text) << c.kmDirection << " " << c.moveDirection;
+        EXPECT_EQ(MakePositionStatus(c.kmDirection, c.moveDirection), c.text)
+            << c.kmDirection << " " << c.moveDirection;
 }
 
 TEST(LiveRideStatusTest, DataSource)
@@ -791,10 +792,9 @@ TEST_F(LiveRideTickWindowTest, Picture)
           VLiveMessageData::MakeOverstep(later.Share())});
     VLiveOvrList& list = *windows.overstepLists[0];
     ASSERT_EQ(list.GetItemCount(), 4);
-    const wxRect rows(0, 0, 500, list.GetSize().y);
+    // The black hyphens of the separator, below the two coloured rows.
     const VTestPicture picture = WaitForScreen(
-        wxRect(list.GetScreenPosition(), rows.GetSize()),
-        // The black hyphens of the separator, below the two coloured rows.
+        wxRect(list.GetScreenPosition(), wxSize(500, list.GetSize().y)),
         [](const VTestPicture& shown) { return DarkPixels(shown, wxRect(0, 65, 500, 25)) > 40; }, "the separator drawn");
     EXPECT_TRUE(MatchesGolden(picture, LiveGolden("ridetick_restart.png"), TEXT_PICTURE));
 }
