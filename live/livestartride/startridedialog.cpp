@@ -30,6 +30,8 @@
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/radiobox.h>
+#include <wx/scrolwin.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statusbr.h>
@@ -39,6 +41,7 @@
 #include <wx/utils.h>
 #include <wx/wrapsizer.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -47,6 +50,8 @@ namespace {
 constexpr int TREE_STYLE = wxTR_HIDE_ROOT | wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_SINGLE;
 constexpr int TALL_DISPLAY = 1000;
 constexpr int TALL_ROUTE_TREE = 300;
+constexpr int SMALL_TREE = 60;
+constexpr int SMALL_PAGE = 100;
 constexpr int START_FIELD_WIDTH = 60;
 constexpr int INM_FIELD_WIDTH = 150;
 constexpr int TEXT_WIDTH = 200;
@@ -106,6 +111,20 @@ wxRadioBox* NewRadio(wxWindow* parent, wxWindowID id, const wxString& label, con
     return new wxRadioBox(parent, id, label, wxDefaultPosition, wxDefaultSize, items, columns, wxRA_SPECIFY_COLS);
 }
 
+// A page of the settings notebook, which scrolls when the dialog is lower than its controls.
+wxScrolledWindow* NewSettingsPage(wxWindow* parent)
+{
+    auto* page = new wxScrolledWindow(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxVSCROLL);
+    page->SetScrollRate(0, 10);
+    return page;
+}
+
+// Trees as low as this leave room for the rest of the dialog on a small display.
+void LetShrink(wxWindow* window)
+{
+    window->SetMinSize(wxSize(-1, SMALL_TREE));
+}
+
 wxString Fixed(double value, int decimals)
 {
     return ClassicFixedText(value, decimals);
@@ -114,7 +133,7 @@ wxString Fixed(double value, int decimals)
 } // namespace
 
 VLiveStartRideDialog::VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIBDatabase> database,
-                                           std::vector<VDirWayEntry>& ways, bool unscheduled, int displayHeight)
+                                           std::vector<VDirWayEntry>& ways, bool unscheduled, wxSize display)
     : wxDialog(parent, wxID_ANY, unscheduled ? L"Внеочередной съезд" : L"Выбор маршрута", wxDefaultPosition,
                wxSize(1000, 800), wxDEFAULT_DIALOG_STYLE),
       database(std::move(database)),
@@ -125,19 +144,19 @@ VLiveStartRideDialog::VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIB
       ride(std::make_shared<VLiveRideDescr>()),
       clockTimer(std::make_unique<wxTimer>(this, ID_CLOCK))
 {
-    if (displayHeight < 0)
-        displayHeight = wxDisplay(0u).GetGeometry().GetHeight();
+    if (display == wxDefaultSize)
+        display = wxDisplay(0u).GetGeometry().GetSize();
 
     auto* columns = new wxBoxSizer(wxHORIZONTAL);
     auto* left = new wxBoxSizer(wxVERTICAL);
-    BuildWayColumn(left, displayHeight);
+    BuildWayColumn(left, display.GetHeight());
     columns->Add(left, 1, wxEXPAND | wxALL, 5);
 
     auto* settingsBook = new wxNotebook(this, ID_SETTINGS_BOOK);
-    auto* dataPage = new wxPanel(settingsBook);
+    auto* dataPage = NewSettingsPage(settingsBook);
     BuildDataPage(dataPage);
     settingsBook->AddPage(dataPage, L"Настройки данных");
-    auto* ridePage = new wxPanel(settingsBook);
+    auto* ridePage = NewSettingsPage(settingsBook);
     BuildRidePage(ridePage);
     settingsBook->AddPage(ridePage, L"Настройки проезда");
     columns->Add(settingsBook, 0, wxEXPAND | wxALL, 5);
@@ -152,7 +171,18 @@ VLiveStartRideDialog::VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIB
     statusBar = new wxStatusBar(this, wxID_ANY, 0);
     statusBar->SetFieldsCount(1);
     top->Add(statusBar, 0, wxEXPAND);
-    SetSizerAndFit(top);
+    // On a display lower or narrower than the dialog the settings pages scroll and the trees
+    // shrink, so that OK stays on the screen.
+    SetSizer(top);
+    const int pageWidth =
+        std::max(dataPage->GetSizer()->GetMinSize().GetWidth(), ridePage->GetSizer()->GetMinSize().GetWidth()) +
+        wxSystemSettings::GetMetric(wxSYS_VSCROLL_X);
+    for (wxWindow* page : {dataPage, ridePage})
+        page->SetMinSize(wxSize(pageWidth, page->GetSizer()->GetMinSize().GetHeight()));
+    const wxSize best = GetBestSize();
+    for (wxWindow* page : {dataPage, ridePage})
+        page->SetMinSize(wxSize(pageWidth, SMALL_PAGE));
+    SetSize(wxSize(std::min(best.GetWidth(), display.GetWidth()), std::min(best.GetHeight(), display.GetHeight())));
     ApplyWindowTheme(this);
     Centre();
 
@@ -202,9 +232,11 @@ void VLiveStartRideDialog::BuildWayColumn(wxSizer* sizer, int displayHeight)
     wayBook = new wxNotebook(this, ID_WAY_BOOK);
     mainTree = new wxTreeCtrl(wayBook, ID_MAIN_TREE, wxDefaultPosition, wxDefaultSize, TREE_STYLE);
     mainTree->AddRoot(wxEmptyString);
+    LetShrink(mainTree);
     wayBook->AddPage(mainTree, L"Главные пути");
     stationTree = new wxTreeCtrl(wayBook, ID_STATION_TREE, wxDefaultPosition, wxDefaultSize, TREE_STYLE);
     stationTree->AddRoot(wxEmptyString);
+    LetShrink(stationTree);
     wayBook->AddPage(stationTree, L"Станционные пути");
     if (buildRoutes)
         wayBook->AddPage(BuildRoutePage(wayBook, displayHeight), L"Поездка по маршруту");
@@ -216,7 +248,7 @@ void VLiveStartRideDialog::BuildWayColumn(wxSizer* sizer, int displayHeight)
     sizer->Add(confirmCoord, 0, wxALL, 3);
 
     auto* start = new wxBoxSizer(wxHORIZONTAL);
-    startPanel = new VScreenBox(this, L"Точка привязки", 1);
+    startPanel = new VScreenBox(this, L"Точка привязки", 2);
     startPanel->AddTextValue(L"км", START_FIELD_WIDTH, ID_KM, false);
     startPanel->AddTextValue(L"м", START_FIELD_WIDTH, ID_M, false);
     startPanel->FitWindowToSizer();
@@ -249,11 +281,8 @@ wxWindow* VLiveStartRideDialog::BuildRoutePage(wxWindow* parent, int displayHeig
     routeTree = new wxTreeCtrl(page, wxID_ANY, wxDefaultPosition, wxDefaultSize, TREE_STYLE);
     routeTree->AddRoot(L"_");
     sizer->Add(routeTree, 1, wxEXPAND);
-    if (displayHeight > TALL_DISPLAY)
-    {
-        routeSourceTree->SetMinSize(wxSize(-1, TALL_ROUTE_TREE));
-        routeTree->SetMinSize(wxSize(-1, TALL_ROUTE_TREE));
-    }
+    for (wxTreeCtrl* tree : {routeSourceTree, routeTree})
+        tree->SetMinSize(wxSize(-1, displayHeight > TALL_DISPLAY ? TALL_ROUTE_TREE : SMALL_TREE));
     page->SetSizer(sizer);
     return page;
 }

@@ -13,6 +13,7 @@
 #include "live/ride/waypoint.h"
 
 #include <wx/dialog.h>
+#include <wx/gdicmn.h>
 #include <wx/treebase.h>
 
 #include <memory>
@@ -105,10 +106,10 @@ public:
     };
 
     // ways: the list the main frame keeps between dialogs; unscheduled: a ride runs and the
-    // dialog chooses its exit. displayHeight: the height of the display the dialog is laid out
-    // for, the primary display's when -1.
+    // dialog chooses its exit. display: the size of the display the dialog is laid out for, the
+    // primary display's by default.
     VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIBDatabase> database, std::vector<VDirWayEntry>& ways,
-                         bool unscheduled, int displayHeight = -1);
+                         bool unscheduled, wxSize display = wxDefaultSize);
     // Keeps the dialog's size in the live settings and saves them.
     ~VLiveStartRideDialog() override;
 

@@ -38,6 +38,7 @@
 #include <wx/treectrl.h>
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -206,6 +207,23 @@ protected:
 
     std::filesystem::path SettingsFile() const { return folder / ".realtime"; }
 
+    // The fixture database and the station way "99101-5" of the direction type 1 over km 50 to 52.
+    std::shared_ptr<VIBDatabase> DatabaseWithStationWay()
+    {
+        if (!copy)
+        {
+            copy.emplace();
+            copy->Run({"INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9101, '99101', "
+                       "'Станция Дельта', 1)",
+                       "INSERT INTO adm_way (id, adm_direction_id, code) VALUES (9101, 9101, '5')",
+                       "INSERT INTO tpl_dist_section_period (id, adm_way_id, start_date, end_date) VALUES (9101, "
+                       "9101, '2000-01-01', '9999-12-31')",
+                       "INSERT INTO tpl_dist_section (id, tpl_dist_section_period_id, adm_distantion_id, start_km, "
+                       "start_m, end_km, end_m) VALUES (9101, 9101, 1001, 50, 0, 52, 0)"});
+        }
+        return copy->Connect();
+    }
+
     // A trip of 250 frames at 0.25 m from the absolute coordinate 100000 m, recorded in the
     // direction of its movement, as an INM file.
     std::wstring WriteTripInm(const std::string& name, std::int8_t moveDirection)
@@ -235,13 +253,14 @@ protected:
     VFileChooserRecorder files;
     VDirWayList ways;
     std::shared_ptr<VIBDatabase> database = VAprinfoTestDatabase::Get().Connect();
+    std::optional<VAprinfoTestDatabaseCopy> copy;
 };
 
 TEST_F(StartRideDialogTest, ARouteChoiceLoadsTheListAfreshAndFillsTheTrees)
 {
     config.BuildRoutes.value = true;
     ways.push_back(Entry(L"99999", L"Прежний список", 0));
-    VDialog dialog(nullptr, database, ways, false);
+    VDialog dialog(nullptr, DatabaseWithStationWay(), ways, false);
     EXPECT_EQ(dialog.GetTitle(), L"Выбор маршрута");
     const int result = RunModalSteps(dialog, {[&] {
         const auto& main = Control<wxTreeCtrl>(dialog, VDialog::ID_MAIN_TREE);
@@ -250,14 +269,16 @@ TEST_F(StartRideDialogTest, ARouteChoiceLoadsTheListAfreshAndFillsTheTrees)
         EXPECT_EQ(std::count_if(mainWays.begin(), mainWays.end(),
                                 [](const std::wstring& text) { return text.find(L"99999") != std::wstring::npos; }),
                   0);
-        std::size_t stationWays = 0;
-        for (const VDirWayEntry& entry : ways)
-            stationWays += entry.way->directionType == 1 || entry.way->directionType == 2;
-        EXPECT_EQ(Labels(Control<wxTreeCtrl>(dialog, VDialog::ID_STATION_TREE)).size(), stationWays);
-        EXPECT_EQ(mainWays.size() + stationWays, ways.size());
+        const std::wstring station = L"99101-5 (Станция Дельта) 50 км 0 м - 52 км 0 м";
+        EXPECT_EQ(Labels(Control<wxTreeCtrl>(dialog, VDialog::ID_STATION_TREE)), std::vector<std::wstring>{station});
+        EXPECT_EQ(std::find(mainWays.begin(), mainWays.end(), station), mainWays.end());
+        EXPECT_EQ(mainWays.size() + 1, ways.size());
 
         auto& source = Control<wxTreeCtrl>(dialog, VDialog::ID_ROUTE_SOURCE_TREE);
         EXPECT_EQ(Labels(source).size(), ways.size());
+        EXPECT_EQ(Labels(source, ItemOf(source, station)),
+                  (std::vector<std::wstring>{L"Пользовательская точка", L"Начало участка: 50 км 0 м",
+                                             L"Конец участка: 52 км 0 м"}));
         EXPECT_EQ(Labels(source, ItemOf(source, FIXTURE_WAY)),
                   (std::vector<std::wstring>{L"Пользовательская точка", L"Начало участка: 10 км 1 м", L"Стрелки",
                                              L"Станции", L"Конец участка: 15 км 500 м"}));
@@ -828,6 +849,64 @@ TEST_F(StartRideDialogTest, TheRoutePageBuildsEditsSavesAndLoadsTheRoute)
     EXPECT_EQ(dialog.GetRideDescr()->selectionMode, LIVE_SELECT_ROUTE);
     EXPECT_EQ(route().size(), 2u);
     EXPECT_EQ(config.MCHFilePath.value, FromFsPath(folder.GetPath()) + L"/");
+}
+
+TEST_F(StartRideDialogTest, ThePagesOverTheFixtureDatabaseOnSmallAndLargeDisplays)
+{
+    config.BuildRoutes.value = true;
+    config.SensorCoord.value = false;
+    struct VShot
+    {
+        bool unscheduled;
+        int page;
+        wxSize display;
+        const char* golden;
+    };
+    const std::vector<VShot> shots = {
+        {false, 0, {1024, 600}, "startridedialog_main.png"},
+        {false, 1, {1024, 600}, "startridedialog_station.png"},
+        {false, 2, {1024, 600}, "startridedialog_route.png"},
+        {true, 0, {1024, 600}, "startridedialog_exit.png"},
+        {false, 2, {1920, 1080}, "startridedialog_tall.png"},
+    };
+    for (const VShot& shot : shots)
+    {
+        SCOPED_TRACE(shot.golden);
+        ways.clear();
+        const auto withStation = DatabaseWithStationWay();
+        if (shot.unscheduled)
+        {
+            ASSERT_TRUE(LoadObjects(*withStation, ways, true, FixtureRideDate(), nullptr));
+        }
+        VDialog dialog(nullptr, withStation, ways, shot.unscheduled, shot.display);
+        VTestPicture picture;
+        RunModalSteps(dialog, {[&] {
+            // The dialog fits the display.
+            EXPECT_LE(dialog.GetSize().GetWidth(), shot.display.GetWidth());
+            EXPECT_LE(dialog.GetSize().GetHeight(), shot.display.GetHeight());
+            EXPECT_TRUE(dialog.FindWindow(wxID_OK)->GetRect().GetBottom() < dialog.GetClientSize().GetHeight());
+            Control<wxNotebook>(dialog, VDialog::ID_WAY_BOOK).SetSelection(shot.page);
+            if (shot.page == 0)
+            {
+                auto& tree = Control<wxTreeCtrl>(dialog, VDialog::ID_MAIN_TREE);
+                tree.SelectItem(ItemOf(tree, FIXTURE_WAY));
+            }
+            if (shot.page == 2)
+            {
+                auto& source = Control<wxTreeCtrl>(dialog, VDialog::ID_ROUTE_SOURCE_TREE);
+                const wxTreeItemId way = ItemOf(source, FIXTURE_WAY);
+                source.Expand(way);
+                Activate(source, ItemOf(source, way, L"Начало участка: 10 км 1 м"));
+                Activate(source, ItemOf(source, way, L"Конец участка: 15 км 500 м"));
+            }
+            Type(dialog, VDialog::ID_KM, L"12");
+            Type(dialog, VDialog::ID_M, L"345");
+            ASSERT_TRUE(WaitForPainted(dialog));
+            picture = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
+            Press(dialog, wxID_CANCEL);
+        }});
+        EXPECT_TRUE(MatchesGolden(picture, LiveGolden(shot.golden), TEXT_PICTURE));
+    }
 }
 
 } // namespace
