@@ -851,6 +851,25 @@ TEST_F(StartRideDialogTest, TheRoutePageBuildsEditsSavesAndLoadsTheRoute)
     EXPECT_EQ(config.MCHFilePath.value, FromFsPath(folder.GetPath()) + L"/");
 }
 
+TEST_F(StartRideDialogTest, CheckOpensTheTemplateChoiceOfTheChosenWay)
+{
+    config.SensorCoord.value = true;
+    VDialog dialog(nullptr, database, ways, false);
+    RunModalSteps(dialog, {[&] {
+        auto& check = Control<wxButton>(dialog, VDialog::ID_CHECK);
+        EXPECT_EQ(check.GetToolTipText(), L"Проверка априорных данных");
+        EXPECT_FALSE(check.IsThisEnabled());
+        auto& tree = Control<wxTreeCtrl>(dialog, VDialog::ID_MAIN_TREE);
+        tree.SelectItem(ItemOf(tree, FIXTURE_WAY));
+        ASSERT_TRUE(check.IsThisEnabled());
+        AnswerModal(
+            L"Проверка априорных данных", [](wxDialog& templates) { templates.EndModal(wxID_CANCEL); },
+            [&] { Press(dialog, VDialog::ID_CHECK); });
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        Press(dialog, wxID_CANCEL);
+    }});
+}
+
 TEST_F(StartRideDialogTest, ThePagesOverTheFixtureDatabaseOnSmallAndLargeDisplays)
 {
     config.BuildRoutes.value = true;
