@@ -341,6 +341,12 @@ TEST_F(StartRideDialogTest, AFailedLoadCancelsWithoutShowingTheDialog)
         EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
         EXPECT_TRUE(ways.empty());
     }
+    // Without a database at all.
+    boxes.Clear();
+    VDialog dialog(nullptr, nullptr, ways, false);
+    EXPECT_EQ(ShowModalWithin(dialog, 3000), wxID_CANCEL);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Отсутствует соединение с базой данных");
 }
 
 TEST_F(StartRideDialogTest, TheControlsStartFromTheSettingsAndOptions)
