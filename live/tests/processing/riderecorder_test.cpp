@@ -50,6 +50,7 @@ protected:
         description.dfxName = VFileName(L"/data/ride.dfx");
         description.rideTime = 1715680800;
         description.trailType = 2;
+        description.outputFolder = L"/data/spooler/90001_1";
         return description;
     }
     VTime Add(VRideRecorder& recorder) { return recorder.AddSection(aprinfo, Description(), ids); }
@@ -168,6 +169,8 @@ TEST_F(RideRecorderTest, SectionFolderHoldsItsHeaderFilesAndEveryBuffer)
     EXPECT_EQ(descr.GetInt(L"dirType", -1), aprinfo.GetLoadMode());
     EXPECT_EQ(descr.GetTime(L"rideTime").ToTimeT(), 1715680800);
     EXPECT_EQ(descr.GetTime(L"fileTime").ToTimeT(), opened.ToTimeT());
+    EXPECT_EQ(ReadSectionOutputFolder(folder), L"/data/spooler/90001_1");
+    EXPECT_EQ(ReadSectionOutputFolder(GetSectionFolder(1, folders)), L"");
 
     VMultiData stored;
     ASSERT_TRUE(stored.LoadFile(GetSectionFilePath(0, L"ids", folders)));
