@@ -659,6 +659,10 @@ TEST_F(LiveRideCommandsTest, AStopDeletesASectionOnlyOnceItIsSavedOrTheOperatorT
 
 TEST_F(LiveRideCommandsTest, AReplayChosenInTheDialogIsSavedAsATripFileAtItsStop)
 {
+    // The tapes of the ride print into a folder of their own.
+    config.SetPrinting({true, false, false});
+    config.PrintFolder.value = FromFsPath(scratch / "print");
+    fs::create_directories(scratch / "print");
     MakeProgram();
     chosen = Replay();
     commands->OnStartRide();
@@ -684,6 +688,7 @@ TEST_F(LiveRideCommandsTest, AReplayChosenInTheDialogIsSavedAsATripFileAtItsStop
     EXPECT_EQ(view.calls.back(), L"idle");
     // A ride the operator started reports nothing to the ride-control system.
     EXPECT_FALSE(listener.Receive(std::chrono::milliseconds(300)));
+    EXPECT_FALSE(fs::is_empty(scratch / "print"));
 }
 
 TEST_F(LiveRideCommandsTest, TheSectionsOfAnXmlRideAreReportedEachWithItsFile)
@@ -706,7 +711,17 @@ TEST_F(LiveRideCommandsTest, TheSectionsOfAnXmlRideAreReportedEachWithItsFile)
 TEST_F(LiveRideCommandsTest, AJsonRideGetsTheNotificationOfAWrittenFileAndTheFailureOfAnother)
 {
     MakeProgram();
+    // A start by a control message never asks: the fixture way's passport errors are only logged.
+    config.ErrorMsgbox.value = true;
+    const VRichMessageBoxRecorder questions;
     RideTwoSections(L"json");
+    EXPECT_TRUE(questions.GetQuestions().empty());
+    // The way lacks set speeds on km 13: the start said so, naming the way.
+    const std::vector<std::string> missing = Broadcasts(1, "\"code\": \"-1\"");
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_NE(missing[0].find("\"lumora\": {\"system\": \"1\", \"siteid\": \"\", \"upnom\": \"90001\", \"putnom\": \"1\"}"),
+              std::string::npos)
+        << missing[0];
     fs::remove(GetSectionFilePath(1, L"absCoord").GetFsPath());
     const VMessageBoxRecorder boxes;
     const std::size_t mark = LogMark();
