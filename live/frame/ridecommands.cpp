@@ -66,6 +66,8 @@ bool RunsDown(const VLiveRouteFragment& section)
 // else the warning 1000 m before the end in the direction of travel.
 void SetExitMark(VAprinfo& aprinfo, const VLiveRouteFragment& section, bool immediate)
 {
+    if (!section.start || !section.end)
+        return;
     const double end = aprinfo.GetAbsCoord(section.end->coord);
     if (immediate)
     {
@@ -217,7 +219,8 @@ bool VLiveRideCommands::StartRide(std::shared_ptr<VLiveRideDescr> ride)
             const std::wstring missing =
                 aprinfo.GetMissingDataText(lix::interval<double>(aprinfo.absCoordBase, aprinfo.absCoordEnd));
             if (!missing.empty())
-                SendUdpBroadcast(ride->settings.broadcastPort, MakeStatusMessage(-1, missing, MakeSystemObject(*section.way)),
+                SendUdpBroadcast(ride->settings.broadcastPort,
+                                 MakeStatusMessage(-1, missing, MakeSystemObject(*section.way)),
                                  ride->settings.broadcastAddress);
         }
         if (i + 1 < ride->route.size())

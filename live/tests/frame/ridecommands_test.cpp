@@ -719,9 +719,8 @@ TEST_F(LiveRideCommandsTest, AJsonRideGetsTheNotificationOfAWrittenFileAndTheFai
     // The way lacks set speeds on km 13: the start said so, naming the way.
     const std::vector<std::string> missing = Broadcasts(1, "\"code\": \"-1\"");
     ASSERT_EQ(missing.size(), 1u);
-    EXPECT_NE(missing[0].find("\"lumora\": {\"system\": \"1\", \"siteid\": \"\", \"upnom\": \"90001\", \"putnom\": \"1\"}"),
-              std::string::npos)
-        << missing[0];
+    const std::string way = "\"lumora\": {\"system\": \"1\", \"siteid\": \"\", \"upnom\": \"90001\", \"putnom\": \"1\"}";
+    EXPECT_NE(missing[0].find(way), std::string::npos) << missing[0];
     fs::remove(GetSectionFilePath(1, L"absCoord").GetFsPath());
     const VMessageBoxRecorder boxes;
     const std::size_t mark = LogMark();
