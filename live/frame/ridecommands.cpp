@@ -10,6 +10,7 @@
 #include "live/broadcast/broadcast.h"
 #include "live/broadcast/registrationmessage.h"
 #include "live/broadcast/statusmessage.h"
+#include "live/frame/livedbconnection.h"
 #include "live/frame/rideassembly.h"
 #include "live/processing/recordsection.h"
 #include "live/processing/sectionfolders.h"
@@ -328,7 +329,7 @@ void VLiveRideCommands::StopRide(bool ask)
         links.view.ProcessRideMessages();
     }
     links.config.LoadDatabase();
-    links.view.SetTitle(L"Бортлайн [" + links.config.RegisteredDatabase->name + L"]");
+    links.view.SetTitle(LiveFrameTitle(*links.config.RegisteredDatabase));
     SetSidewayFlag(0);
     links.view.ShowIdle();
     links.view.SetStatusText(L"Останов");
