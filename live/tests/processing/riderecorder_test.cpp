@@ -186,6 +186,23 @@ TEST_F(RideRecorderTest, SectionFolderHoldsItsHeaderFilesAndEveryBuffer)
     EXPECT_EQ(At<std::uint32_t>(apr, 0), expected.GetCount());
 }
 
+// The folder of a section kept from an earlier ride of the process is left as it is.
+TEST_F(RideRecorderTest, ANewRideRecordsBesideTheSectionsLeftByAnEarlierOne)
+{
+    const fs::path kept = ToFsPath(GetSectionFolder(0, folders));
+    fs::create_directories(kept);
+    std::ofstream(kept / "descr.tmp", std::ios::binary) << "kept";
+    std::ofstream(kept / "absCoord.tmp", std::ios::binary) << "kept";
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    Add(recorder);
+    EXPECT_EQ(recorder.GetSection(0).GetIndex(), 1u);
+    EXPECT_EQ(recorder.GetSection(1).GetIndex(), 2u);
+    EXPECT_EQ(recorder.GetLastSectionFolder(), GetSectionFolder(2, folders));
+    EXPECT_EQ(fs::file_size(kept / "absCoord.tmp"), 4u);
+    EXPECT_EQ(fs::file_size(kept / "descr.tmp"), 4u);
+}
+
 TEST_F(RideRecorderTest, BuffersHoldEachFrameAtTheirRecordSizes)
 {
     {
