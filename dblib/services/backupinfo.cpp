@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 
@@ -48,10 +49,14 @@ std::int32_t ReadNumber(const std::string& value)
 }
 
 // The value bytes as text up to a NUL, in whatever code page the server wrote them, made valid
-// UTF-8 so that the description always shows.
+// UTF-8 so that the description always shows; a control character becomes a blank, so that a
+// value never makes a line of its own.
 std::string ReadText(const std::string& value)
 {
-    return WStringToUtf8(DecodeToWString(value.substr(0, value.find('\0'))));
+    std::wstring text = DecodeToWString(value.substr(0, value.find('\0')));
+    std::replace_if(
+        text.begin(), text.end(), [](wchar_t c) { return c < L' ' || (c >= 0x7F && c < 0xA0); }, L' ');
+    return WStringToUtf8(text);
 }
 
 } // namespace

@@ -43,18 +43,29 @@ VServiceBlock MakeRestoreBlock(const std::string& backupPath, const std::string&
     return block;
 }
 
-void RunRestore(isc_svc_handle& handle, const VServiceBlock& block, VProgressInterface* wait)
+// A restore that fails may leave the file it began, which must not pass for a database.
+void RunRestore(isc_svc_handle& handle, const VServiceBlock& block, const std::string& databasePath,
+                VProgressInterface* wait)
 {
     StartServiceAction(handle, block);
-    ReadBackupToolOutput(handle, restoreFinishedLine, restoreFailure, wait);
+    try
+    {
+        ReadBackupToolOutput(handle, restoreFinishedLine, restoreFailure, wait);
+    }
+    catch (const VException& e)
+    {
+        const std::wstring incomplete = L"\nФайл базы данных может быть неполным: " + Utf8ToWString(databasePath);
+        throw VSimpleException(e.GetMessage(), e.GetDetails() + incomplete, V_SOURCE);
+    }
 }
 
 // Runs the restore; a failure is logged and told by false.
-bool TryRestore(isc_svc_handle& handle, const VServiceBlock& block, VProgressInterface* wait)
+bool TryRestore(isc_svc_handle& handle, const VServiceBlock& block, const std::string& databasePath,
+                VProgressInterface* wait)
 {
     try
     {
-        RunRestore(handle, block, wait);
+        RunRestore(handle, block, databasePath, wait);
         return true;
     }
     catch (const VException& e)
@@ -106,13 +117,12 @@ void ServiceRestoreForServerGeneration(isc_svc_handle& handle, const std::string
     }
     const VServiceBlock block = MakeRestoreBlock(backupPath, databasePath, isc_spb_res_create,
                                                  backupGeneration == 2 && serverGeneration > 2);
-    StartServiceAction(handle, block);
     if (wait)
     {
         wait->SetTitle(L"Восстановление БД из файла");
         wait->Update();
     }
-    ReadBackupToolOutput(handle, restoreFinishedLine, restoreFailure, wait);
+    RunRestore(handle, block, databasePath, wait);
 }
 
 void ServiceRepairDatabase(isc_svc_handle& handle, const std::string& damagedPath, const std::string& temporaryPath,
@@ -137,13 +147,13 @@ void ServiceRepairDatabase(isc_svc_handle& handle, const std::string& damagedPat
     StartServiceAction(handle, backup);
     ReadBackupToolOutput(handle, BackupFinishedLine, L"Не удалось создать резервную копию базы данных.", wait);
 
-    if (!TryRestore(handle, MakeRestoreBlock(temporaryPath, restoredPath, isc_spb_res_create, false), wait))
+    if (!TryRestore(handle, MakeRestoreBlock(temporaryPath, restoredPath, isc_spb_res_create, false), restoredPath,
+                    wait))
     {
         VLogStream(LOG_LEVEL_DEBUG) << L"Restore: one_at_a_time";
         Pause();
-        RunRestore(handle,
-                   MakeRestoreBlock(temporaryPath, restoredPath, isc_spb_res_replace | isc_spb_res_one_at_a_time, false),
-                   wait);
+        const std::uint32_t replace = isc_spb_res_replace | isc_spb_res_one_at_a_time;
+        RunRestore(handle, MakeRestoreBlock(temporaryPath, restoredPath, replace, false), restoredPath, wait);
     }
 
     std::error_code ignored;

@@ -16,7 +16,8 @@ class VProgressInterface;
 // Firebird."; a Firebird 2.1 backup on a newer server has its texts converted from WIN1251.
 // A failed call throws std::runtime_error with the server's text; a restore whose output reports
 // errors or does not confirm its end throws VSimpleException "Не удалось восстановить базу
-// данных из резервной копии." with the server's lines (the file it began may remain). A wait
+// данных из резервной копии." with the server's lines and "Файл базы данных может быть
+// неполным: <path>" (the file it began remains, for what it saved). A wait
 // window (one level, no cancel), when given, gets the title "Восстановление БД из файла" and
 // moves with the output.
 void ServiceRestore(isc_svc_handle& handle, const std::string& backupPath, const std::string& databasePath,

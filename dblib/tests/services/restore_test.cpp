@@ -123,6 +123,8 @@ TEST(BackupInfoTest, HeadersAreShownAsFarAsTheyReach)
         {"bytes past the fourth add nothing", zero + Attribute(2, std::string("\xff\xff\xff\xff\x07", 5)) + zero,
          "Версия бэкапа: -1\n"},
         {"a name in CP1251", zero + Attribute(7, "\xe1\xe0\xe7\xe0.fdb") + zero, "Файл БД: база.fdb\n"},
+        {"a line break in a name", zero + Attribute(7, "a.fdb\nВерсия бэкапа: 8") + Attribute(3, std::string("Li\0nux", 6)) + zero,
+         "Файл БД: a.fdb Версия бэкапа: 8\nВерсия ОС: Li\n"},
         {"cut inside a value", zero + Attribute(2, std::string("\x0a", 1)) + "\x07\x20/short", "Версия бэкапа: 10\n"},
         {"cut after a type", zero + Attribute(3, "Linux") + "\x06", "Версия ОС: Linux\n"},
         {"no end of the header", zero + Attribute(3, "Linux"), "Версия ОС: Linux\n"},
@@ -272,7 +274,10 @@ TEST(RestoreTest, ARestoreThatBreaksOffFails)
     VEmptyStandardInput noAnswer;
     const std::wstring failure =
         FailureOf([&] { ServiceRestore(service.handle, cut, testDatabase.GetFolder() + "/half.fdb", ""); });
-    EXPECT_EQ(0u, failure.find(L"Не удалось восстановить базу данных из резервной копии.|")) << WStringToUtf8(failure);
+    // The engine writes its error elsewhere; the missing last step tells the restore failed.
+    EXPECT_EQ(L"Не удалось восстановить базу данных из резервной копии.|Сервер не подтвердил завершение операции.\n"
+              L"Файл базы данных может быть неполным: " + Utf8ToWString(testDatabase.GetFolder()) + L"/half.fdb",
+              failure);
     // The service is still usable.
     ServiceRestore(service.handle, backup, testDatabase.GetFolder() + "/whole.fdb", "");
     EXPECT_EQ(L"5000;\n", Rows(testDatabase.GetFolder() + "/whole.fdb", "SELECT COUNT(*) FROM T"));
@@ -328,7 +333,10 @@ TEST(RepairTest, ADamagedDatabaseIsRebuiltAndComesOnlineAgain)
             EXPECT_EQ(RepairRequests(testDatabase.GetPath(), temporary, restored, restoredExists), recorder.GetBlocks());
         }
         EXPECT_EQ(L"Исправление БД", wait.title);
-        EXPECT_EQ(restoredExists, LogContains(LogTextsSince(mark), L"Restore: one_at_a_time"));
+        const std::vector<std::wstring> log = LogTextsSince(mark);
+        EXPECT_EQ(restoredExists, LogContains(log, L"Restore: one_at_a_time"));
+        // What the mend found is logged, not taken for a failure.
+        EXPECT_TRUE(LogContains(log, L"Number of record level errors")) << restoredExists;
         EXPECT_FALSE(std::filesystem::exists(temporary));
         EXPECT_EQ("", GfixFullValidation(restored)) << restoredExists;
         EXPECT_EQ(L"1;первая;\n2;вторая;\n", Rows(restored, "SELECT ID, S FROM KEPT ORDER BY ID"));
@@ -358,20 +366,36 @@ TEST(RepairTest, DamageTheMendCannotMendFailsTheRepair)
 
 TEST(RepairTest, AFailedStepLeavesTheDatabaseOnline)
 {
-    VTestDatabase testDatabase;
-    MakeDamagedDatabase(testDatabase, DamageRecord);
-    const std::string restored = testDatabase.GetFolder() + "/restored.fdb";
-    VEmbeddedService service;
-    VServiceStartRecorder recorder;
-    const std::wstring failure = AnyFailureOf([&] {
-        ServiceRepairDatabase(service.handle, testDatabase.GetPath(), testDatabase.GetFolder() + "/нет/temporary.fbk",
-                              restored);
-    });
-    EXPECT_NE(std::wstring::npos, failure.find(L"temporary.fbk")) << WStringToUtf8(failure);
-    // Shut down, mended, the backup refused; no restore, and online again.
-    ASSERT_EQ(4u, recorder.GetBlocks().size());
-    EXPECT_EQ('\x01', recorder.GetBlocks()[2][0]);
-    EXPECT_EQ('\x08', recorder.GetBlocks()[3][0]);
-    EXPECT_EQ(0, ShutdownMode(testDatabase));
-    EXPECT_FALSE(std::filesystem::exists(restored));
+    const struct
+    {
+        const char* name;
+        std::string temporary;
+        std::string restored;
+        const wchar_t* failure;
+        std::size_t requests;
+    } cases[] = {
+        // Shut down, mended, the backup refused, online again.
+        {"the backup", "/нет/temporary.fbk", "/restored.fdb", L"temporary.fbk", 4},
+        // Both restores refused after the backup, online again.
+        {"the restores", "/temporary.fbk", "/нет/restored.fdb", L"failed to create database", 6},
+    };
+    for (const auto& c : cases)
+    {
+        VTestDatabase testDatabase;
+        MakeDamagedDatabase(testDatabase, DamageRecord);
+        const std::string temporary = testDatabase.GetFolder() + c.temporary;
+        const std::string restored = testDatabase.GetFolder() + c.restored;
+        VEmbeddedService service;
+        VServiceStartRecorder recorder;
+        const std::wstring failure =
+            AnyFailureOf([&] { ServiceRepairDatabase(service.handle, testDatabase.GetPath(), temporary, restored); });
+        EXPECT_NE(std::wstring::npos, failure.find(c.failure)) << c.name << ": " << WStringToUtf8(failure);
+        ASSERT_EQ(c.requests, recorder.GetBlocks().size()) << c.name;
+        EXPECT_EQ(RepairRequests(testDatabase.GetPath(), temporary, restored, true).back(), recorder.GetBlocks().back())
+            << c.name;
+        EXPECT_EQ(0, ShutdownMode(testDatabase)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(restored)) << c.name;
+        // The copy that was saved stays when the restore fails.
+        EXPECT_EQ(c.requests == 6, std::filesystem::exists(temporary)) << c.name;
+    }
 }
