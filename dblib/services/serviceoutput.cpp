@@ -48,14 +48,14 @@ thread_local VServiceStartRecorder* activeRecorder = nullptr;
 
 } // namespace
 
-VServiceStartRecorder::VServiceStartRecorder()
+VServiceStartRecorder::VServiceStartRecorder() : outer(activeRecorder)
 {
     activeRecorder = this;
 }
 
 VServiceStartRecorder::~VServiceStartRecorder()
 {
-    activeRecorder = nullptr;
+    activeRecorder = outer;
 }
 
 void VServiceStartRecorder::Record(const VServiceBlock& block)

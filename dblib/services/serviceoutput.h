@@ -31,7 +31,8 @@ private:
 void StartServiceAction(isc_svc_handle& handle, const VServiceBlock& block);
 
 // Keeps every start block tried on this thread while it exists, in the order tried, so that the
-// requests of a sequence of actions can be compared byte for byte; recorders do not nest.
+// requests of a sequence of actions can be compared byte for byte; an inner recorder takes them
+// until it ends.
 class VServiceStartRecorder
 {
 public:
@@ -47,6 +48,7 @@ public:
 
 private:
     std::vector<std::string> blocks;
+    VServiceStartRecorder* outer = nullptr;
 };
 
 // How the output of a service action ended.

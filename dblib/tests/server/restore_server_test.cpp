@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <locale>
 
 namespace
@@ -44,6 +45,30 @@ std::wstring Rows(const VServerSettings& settings, const std::string& path)
     return text;
 }
 
+// A database of the server with two rows in a table T.
+std::string MakeServerDatabase(const VServerSettings& settings, const std::string& name)
+{
+    const std::string path = settings.folder + "/" + name;
+    VIBDatabase::CreateDatabaseFile(settings.server + ":" + path, "SYSDBA", settings.password, "WIN1251");
+    VIBDatabase database;
+    database.Connect(settings.server.c_str(), path.c_str(), "SYSDBA", settings.password.c_str(), true);
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(20))");
+    database.Commit(transaction);
+    database.StartTransaction(transaction);
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (1, 'первая')");
+    database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (2, 'вторая')");
+    database.Commit(transaction);
+    database.Disconnect();
+    return path;
+}
+
+VToolRun ValidateOnServer(const VServerSettings& settings, const std::string& path)
+{
+    return RunFirebirdTool({"gfix", "-v", "-full", "-user", "SYSDBA", settings.server + ":" + path});
+}
+
 } // namespace
 
 TEST(ServerTest, ABackupOfGbakRestoresThroughTheServer)
@@ -52,21 +77,7 @@ TEST(ServerTest, ABackupOfGbakRestoresThroughTheServer)
     if (!ReadServerSettings(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     DatabaseAccounts().administratorPassword = settings.password;
-    const std::string source = settings.folder + "/restore-source.fdb";
-    VIBDatabase::CreateDatabaseFile(settings.server + ":" + source, "SYSDBA", settings.password, "WIN1251");
-    {
-        VIBDatabase database;
-        database.Connect(settings.server.c_str(), source.c_str(), "SYSDBA", settings.password.c_str(), true);
-        VIBTransaction transaction;
-        database.StartTransaction(transaction);
-        database.ExecuteImmediate(transaction, "CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(20))");
-        database.Commit(transaction);
-        database.StartTransaction(transaction);
-        database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (1, 'первая')");
-        database.ExecuteImmediate(transaction, "INSERT INTO T VALUES (2, 'вторая')");
-        database.Commit(transaction);
-        database.Disconnect();
-    }
+    const std::string source = MakeServerDatabase(settings, "restore-source.fdb");
     const VToolPassword password(settings.password);
     const std::string backup = settings.folder + "/restore-source.fbk";
     const VToolRun made = RunFirebirdTool({"gbak", "-b", "-user", "SYSDBA", settings.server + ":" + source, backup});
@@ -77,9 +88,32 @@ TEST(ServerTest, ABackupOfGbakRestoresThroughTheServer)
     ServiceAttach(handle, settings.server, "SYSDBA", settings.password);
     ServiceRestore(handle, backup, restored, settings.server);
     ServiceDetach(handle);
-    const VToolRun validation = RunFirebirdTool({"gfix", "-v", "-full", "-user", "SYSDBA", settings.server + ":" + restored});
+    const VToolRun validation = ValidateOnServer(settings, restored);
     EXPECT_EQ(0, validation.exitCode);
     EXPECT_EQ("", validation.output);
     EXPECT_EQ(Rows(settings, source), Rows(settings, restored));
     EXPECT_EQ(L"1;первая\n2;вторая\n", Rows(settings, restored));
+}
+
+TEST(ServerTest, TheRepairSequenceRunsThroughTheServer)
+{
+    VServerSettings settings;
+    if (!ReadServerSettings(settings))
+        GTEST_SKIP() << "needs the server that run_server_test.sh starts";
+    DatabaseAccounts().administratorPassword = settings.password;
+    const std::string damaged = MakeServerDatabase(settings, "repair-source.fdb");
+    const std::string temporary = settings.folder + "/repair.fbk";
+    const std::string repaired = settings.folder + "/repaired.fdb";
+    isc_svc_handle handle = 0;
+    ServiceAttach(handle, settings.server, "SYSDBA", settings.password);
+    ServiceRepairDatabase(handle, damaged, temporary, repaired);
+    ServiceDetach(handle);
+    const VToolPassword password(settings.password);
+    const VToolRun validation = ValidateOnServer(settings, repaired);
+    EXPECT_EQ(0, validation.exitCode);
+    EXPECT_EQ("", validation.output);
+    EXPECT_EQ(L"1;первая\n2;вторая\n", Rows(settings, repaired));
+    // Online again: a new attachment reads it.
+    EXPECT_EQ(L"1;первая\n2;вторая\n", Rows(settings, damaged));
+    EXPECT_FALSE(std::filesystem::exists(temporary));
 }
