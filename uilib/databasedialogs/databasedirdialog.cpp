@@ -86,6 +86,7 @@ VDatabaseSettings ReadDatabaseSettings(VIBDatabase& database, const VDatabaseDes
                 settings.texts.kmLength = options.GetValue(0, 0).ToString(std::locale::classic());
             else
             {
+                settings.state.optionsRowMissing = true;
                 settings.texts.kmLength = DEFAULT_KM_LENGTH;
                 VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. "
                                                L"Установлено значение "

@@ -162,6 +162,7 @@ TEST_F(DatabaseSettingsReadingTest, TheFirstFolderRowTheKmLengthAndThePeriodsAre
     EXPECT_EQ(settings.texts.checkPeriod, L"Не предупреждать");
     EXPECT_TRUE(settings.state.folderRowExists);
     EXPECT_EQ(settings.state.storedKmLength, L"777");
+    EXPECT_FALSE(settings.state.optionsRowMissing);
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(database.GetOpenTransactionCount(), 0u);
@@ -177,6 +178,7 @@ TEST_F(DatabaseSettingsReadingTest, EmptyTablesGiveNoFolderAndTheDefaultLengthWi
     EXPECT_FALSE(settings.state.folderRowExists);
     EXPECT_EQ(settings.texts.kmLength, L"1000");
     EXPECT_EQ(settings.state.storedKmLength, L"1000");
+    EXPECT_TRUE(settings.state.optionsRowMissing);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{MISSING_KM_LENGTH_LINE});
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
@@ -263,7 +265,7 @@ TEST_F(DatabaseDirDialogTest, OkStoresThePeriodsAsShown)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
-TEST_F(DatabaseDirDialogTest, AnEmptyOptionsTableOpensWithTheDefaultLengthAndOkLeavesItEmpty)
+TEST_F(DatabaseDirDialogTest, AnEmptyOptionsTableOpensWithTheDefaultLengthAndGetsOnlyAChosenOne)
 {
     copy.Run({"delete from srv_options"});
     VDebugLogCapture log;
@@ -274,6 +276,13 @@ TEST_F(DatabaseDirDialogTest, AnEmptyOptionsTableOpensWithTheDefaultLengthAndOkL
               wxID_OK);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>{MISSING_KM_LENGTH_LINE});
     EXPECT_TRUE(KmLengths().empty());
+    // A length the user chooses there is stored.
+    EXPECT_EQ(Run({[&](VDatabaseDirDialog& dialog) {
+                  Choose(*dialog.GetKmLengthBox(), L"0");
+                  ClickOk(dialog);
+              }}),
+              wxID_OK);
+    EXPECT_EQ(KmLengths(), VRows{{"0"}});
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
