@@ -141,8 +141,9 @@ TEST_F(AprCurveResultsDialogTest, TheTripsShowWithEveryRowSelectedAndBothOptions
         EXPECT_LT(ok.GetRight(), cancel.GetLeft());
         EXPECT_GT(first.GetTop(), PlaceOf(dialog, list).GetBottom());
         EXPECT_TRUE(dialog.GetClientRect().Contains(cancel));
-        const wxRect row = wxRect(first).Union(second).Union(ok).Union(cancel).Inflate(2);
-        const wxRect shown(dialog.ClientToScreen(row.GetPosition()), row.GetSize());
+        // The options as drawn; the buttons' place depends on the display's size.
+        const wxRect options = wxRect(first).Union(second).Inflate(2);
+        const wxRect shown(dialog.ClientToScreen(options.GetPosition()), options.GetSize());
         EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(shown), UiGolden("aprcurveresultsdialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog.FindWindow(wxID_CANCEL));
     });
