@@ -121,7 +121,10 @@ public:
     // prepared and before the cells are bound or anything runs.
     void ExecuteSelectWithParams(VIBTransaction& transaction, const VSqlText& sql,
                                  const std::vector<VIBField>& params, VIBDataHandler& handler);
-    void ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params);
+    // Gives the number of rows the statement inserted, updated or deleted (0 for any other kind),
+    // so that an edit can tell a row it did not find from one it changed.
+    std::int64_t ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                   const std::vector<VIBField>& params);
     void ExecuteText(VIBTransaction& transaction, const VSqlText& sql);
     void ExecuteImmediate(VIBTransaction& transaction, const VSqlText& sql);
     void ExecuteImmediateW(VIBTransaction& transaction, const std::wstring& sql);
@@ -163,6 +166,8 @@ private:
     void WriteConnectionRecord();
     VIBTransaction& StartTransactionWith(VIBTransaction& transaction, const std::string& parameters);
     int GetStatementType(isc_stmt_handle* statement, bool& known);
+    // The rows an executed statement inserted, updated and deleted together.
+    std::int64_t GetChangedRowCount(isc_stmt_handle* statement);
     // Allocates and prepares a statement and tells its type; a failure is thrown as the
     // user-visible execution failure or, when userFailure is false, as an internal error.
     int AllocateAndPrepare(VIBTransaction& transaction, const char* sql, isc_stmt_handle& statement, bool& known,

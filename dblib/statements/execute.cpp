@@ -159,6 +159,32 @@ int VIBDatabase::GetStatementType(isc_stmt_handle* statement, bool& known)
     return static_cast<int>(isc_vax_integer(buffer + 3, length));
 }
 
+std::int64_t VIBDatabase::GetChangedRowCount(isc_stmt_handle* statement)
+{
+    const char item = isc_info_sql_records;
+    char buffer[64] = {};
+    if (isc_dsql_sql_info(status, statement, 1, &item, sizeof(buffer), buffer))
+        ThrowStepFailure(true);
+    if (buffer[0] != isc_info_sql_records)
+        return 0;
+    // The counts follow as items of a type byte, a two-byte length and the value.
+    std::int64_t changed = 0;
+    std::size_t position = 3;
+    while (position + 3 <= sizeof(buffer) && buffer[position] != isc_info_end)
+    {
+        const char kind = buffer[position];
+        const short length = static_cast<short>(isc_vax_integer(buffer + position + 1, 2));
+        if (length <= 0 || length > 8 || position + 3 + length > sizeof(buffer))
+            break;
+        const std::int64_t count = isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(buffer + position + 3), length);
+        if (kind == isc_info_req_insert_count || kind == isc_info_req_update_count ||
+            kind == isc_info_req_delete_count)
+            changed += count;
+        position += 3 + length;
+    }
+    return changed;
+}
+
 void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input,
                             VIBDataHandler& handler)
 {
@@ -321,8 +347,8 @@ void VIBDatabase::ExecuteSelectWithParams(VIBTransaction& transaction, const VSq
     RunQueryWithParams(transaction, sql, params, handler, true);
 }
 
-void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                    const std::vector<VIBField>& params)
+std::int64_t VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                            const std::vector<VIBField>& params)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
@@ -338,9 +364,14 @@ void VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const VSqlText&
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     DescribeAndBind(statement, input.get(), params);
 
+    std::int64_t changed = 0;
     if (known && type != isc_info_sql_stmt_select)
+    {
         ExecuteStatement(transaction, statement, input.get(), true);
+        changed = GetChangedRowCount(&statement);
+    }
     FreeStatement(statement);
+    return changed;
 }
 
 void VIBDatabase::ExecuteText(VIBTransaction& transaction, const VSqlText& sql)

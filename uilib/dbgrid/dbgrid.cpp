@@ -1,0 +1,400 @@
+#include "uilib/dbgrid/dbgrid.h"
+
+#include "uilib/dbgrid/dbgrideditrow.h"
+#include "uilib/dbgrid/dbgridtable.h"
+#include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
+
+#include "baselib/core/exception.h"
+#include "dblib/connection/database.h"
+
+#include <algorithm>
+
+namespace
+{
+
+// Checked before the window exists, so that a refused grid leaves no window behind.
+wxWindow* CheckedParent(const std::shared_ptr<VIBDatabase>& database, const std::shared_ptr<VIBTransaction>& transaction,
+                        wxWindow* parent)
+{
+    if (!database || !transaction)
+        throw NULL_POINTER_ERROR;
+    return parent;
+}
+
+} // namespace
+
+wxBEGIN_EVENT_TABLE(VDBGrid, wxGrid)
+    EVT_GRID_SELECT_CELL(VDBGrid::OnSelectCell)
+    EVT_GRID_CELL_LEFT_DCLICK(VDBGrid::OnCellDoubleClick)
+    EVT_KEY_DOWN(VDBGrid::OnKeyDown)
+    EVT_SHOW(VDBGrid::OnShow)
+    EVT_GRID_CELL_RIGHT_CLICK(VDBGrid::OnCellRightClick)
+    EVT_GRID_LABEL_RIGHT_CLICK(VDBGrid::OnLabelRightClick)
+wxEND_EVENT_TABLE()
+
+VDBGrid::VDBGrid(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction,
+                 wxWindow* parent, wxWindowID id, const wxPoint& position, const wxSize& size, long style,
+                 VDBGridTransactionFactory factory)
+    : wxGrid(CheckedParent(database, transaction, parent), id, position, size, style),
+      database(std::move(database)), transaction(std::move(transaction)), factory(std::move(factory))
+{
+    table = new VDBGridTable(model);
+    SetTable(table, true, wxGridSelectRows);
+    SetRowLabelSize(0);
+    EnableEditing(false);
+
+    menu.Append(ID_ADD_ROW, L"Добавить запись (Ins)");
+    menu.Append(ID_EDIT_ROW, L"Изменить запись (F2)");
+    menu.Append(ID_DELETE_ROW, L"Удалить запись (Del)");
+    for (int item : {ID_ADD_ROW, ID_EDIT_ROW, ID_DELETE_ROW})
+        Bind(wxEVT_MENU, &VDBGrid::OnMenu, this, item);
+}
+
+VDBGrid::~VDBGrid()
+{
+    if (IsCellEditControlShown())
+        HideCellEditControl();
+}
+
+void VDBGrid::SetQueries(const std::wstring& selectText, const std::wstring& insert, const std::wstring& update,
+                         const std::wstring& remove)
+{
+    select = selectText;
+    model.SetTemplates(insert, update, remove);
+    if (IsShown())
+        Refresh();
+}
+
+std::wstring VDBGrid::GetChoiceQuery(int column) const
+{
+    const auto found = choiceQueries.find(column);
+    return found == choiceQueries.end() ? std::wstring() : found->second;
+}
+
+void VDBGrid::ReportError(const VException& error)
+{
+    ShowVExceptionMessage(error, nullptr);
+}
+
+void VDBGrid::ReportError(const std::exception& error)
+{
+    ShowStdExceptionMessage(error, nullptr);
+}
+
+void VDBGrid::ShowModel()
+{
+    // No selection handling runs while the view takes the model's rows.
+    loading = true;
+    table->ShowCounts(GetNumberRows(), GetNumberCols());
+    loading = false;
+    ForceRefresh();
+}
+
+void VDBGrid::ClearAll()
+{
+    if (GetNumberRows() > 0 && GetNumberCols() > 0)
+    {
+        if (GetGridCursorCol() >= 0)
+            savedColumn = GetGridCursorCol();
+        if (GetGridCursorRow() >= 0)
+            savedRow = GetGridCursorRow();
+    }
+    model.Clear();
+    ShowModel();
+}
+
+void VDBGrid::Refresh()
+{
+    {
+        wxGridUpdateLocker locker(this);
+        Reload();
+    }
+    // The whole window: columns that are gone leave no trace beyond the new last one.
+    wxGrid::Refresh(true, nullptr);
+}
+
+void VDBGrid::Reload()
+{
+    ClearAll();
+    try
+    {
+        model.Load(*database, *transaction, select, static_cast<bool>(factory));
+    }
+    catch (const VException& error)
+    {
+        ReportError(error);
+    }
+    catch (const std::exception& error)
+    {
+        ReportError(error);
+    }
+    ShowModel();
+    AutoSizeColumns(false);
+    AutoSizeRows(false);
+    const int rows = GetNumberRows();
+    const int columns = GetNumberCols();
+    if (rows > 0 && columns > 0)
+    {
+        if (savedRow < rows)
+        {
+            model.SetWorkingRow(savedRow);
+            SetGridCursor(savedRow, std::min(savedColumn, columns - 1));
+        }
+        else
+        {
+            model.SetWorkingRow(0);
+            SetGridCursor(0, 0);
+        }
+    }
+    else
+        SetGridCursor(0, 0);
+}
+
+std::vector<int> VDBGrid::GetSelectedRowIndexes() const
+{
+    std::vector<int> rows;
+    for (int row = 0; row < GetNumberRows(); ++row)
+        if (GetNumberCols() > 0 && IsInSelection(row, 0))
+            rows.push_back(row);
+    return rows;
+}
+
+void VDBGrid::UpdateMenuStates()
+{
+    const std::size_t selected = GetSelectedRowIndexes().size();
+    menu.Enable(ID_ADD_ROW, !model.GetInsertTemplate().empty());
+    menu.Enable(ID_EDIT_ROW, selected == 1 && !model.GetUpdateTemplate().empty());
+    menu.Enable(ID_DELETE_ROW, selected > 0 && !model.GetDeleteTemplate().empty());
+}
+
+wxMenu& VDBGrid::GetContextMenu()
+{
+    UpdateMenuStates();
+    return menu;
+}
+
+bool VDBGrid::RunEdit(const std::vector<VDBGridStatement>& statements)
+{
+    try
+    {
+        RunDBGridEdit(*database, *transaction, factory, statements);
+        return true;
+    }
+    catch (const VException& error)
+    {
+        ReportError(error);
+    }
+    catch (const std::exception& error)
+    {
+        ReportError(error);
+    }
+    return false;
+}
+
+void VDBGrid::AddRow()
+{
+    if (model.GetState() != DBGRID_BROWSE || model.GetInsertTemplate().empty())
+        return;
+    const int row = model.GetRowCount() > 0 ? std::max(GetGridCursorRow(), 0) : 0;
+    model.InsertEmptyRow(static_cast<std::size_t>(row));
+    ShowModel();
+    model.SetState(DBGRID_ADD);
+    model.SetWorkingRow(row);
+    model.SetAddedRow(row);
+    SetGridCursor(row, 0);
+    {
+        VDBGridEditRow dialog(this, L"Добавление записи", true);
+        if (dialog.ShowModal() != wxID_OK)
+            Refresh();
+    }
+    model.SetState(DBGRID_BROWSE);
+    if (model.GetAddedRow() < GetNumberRows())
+        AutoSizeRow(model.GetAddedRow(), true);
+}
+
+void VDBGrid::EditRow()
+{
+    if (model.GetState() != DBGRID_BROWSE || model.GetUpdateTemplate().empty() || GetNumberRows() == 0)
+        return;
+    model.SetState(DBGRID_EDIT);
+    model.RecordOldValues(static_cast<std::size_t>(std::max(GetGridCursorRow(), 0)));
+    {
+        VDBGridEditRow dialog(this, L"Изменение записи", false);
+        if (dialog.ShowModal() != wxID_OK)
+            Refresh();
+    }
+    model.SetState(DBGRID_BROWSE);
+    const int row = model.GetWorkingRow();
+    if (row >= 0 && row < GetNumberRows())
+        SetGridCursor(row, 0);
+    else
+        SetGridCursor(0, 0);
+}
+
+bool VDBGrid::CommitNewRow()
+{
+    if (model.GetState() != DBGRID_ADD)
+        return true;
+    if (IsCellEditControlShown())
+        HideCellEditControl();
+    const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
+    if (row >= model.GetRowCount())
+        return false;
+    const VDBGridStatement insert =
+        BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, model.GetColumns(),
+                             model.GetRow(row), {}, model.GetDisplayLocale());
+    if (!RunEdit({insert}))
+        return false;
+    model.SetState(DBGRID_BROWSE);
+    SetGridCursor(model.GetAddedRow(), 0);
+    return true;
+}
+
+bool VDBGrid::CommitChangedRow()
+{
+    if (model.GetState() != DBGRID_EDIT)
+        return true;
+    if (IsCellEditControlShown())
+        HideCellEditControl();
+    const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
+    if (row >= model.GetRowCount())
+        return false;
+    const VDBGridStatement update =
+        BuildDBGridStatement(model.GetUpdateTemplate(), VDBGridStatementKind::Update, model.GetColumns(),
+                             model.GetRow(row), model.GetOldValues(), model.GetDisplayLocale());
+    if (!RunEdit({update}))
+        return false;
+    // The row now holds what the database holds: a second commit compares with that.
+    model.RecordOldValues(row);
+    return true;
+}
+
+void VDBGrid::DeleteRow()
+{
+    if (model.GetDeleteTemplate().empty() || GetNumberRows() == 0)
+        return;
+    if (ShowMessageBox(L"Удалить выбранную запись из таблицы?", L"Удалить запись", wxYES_NO | wxICON_QUESTION,
+                       this) != wxYES)
+        return;
+    if (model.GetState() == DBGRID_ADD)
+    {
+        const int row = GetGridCursorRow();
+        if (row >= 0 && row < GetNumberRows())
+        {
+            model.RemoveRow(static_cast<std::size_t>(row));
+            ShowModel();
+        }
+    }
+    else
+    {
+        std::vector<int> rows = GetSelectedRowIndexes();
+        if (rows.empty() && GetGridCursorRow() >= 0)
+            rows.push_back(GetGridCursorRow());
+        std::vector<VDBGridStatement> statements;
+        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+            statements.push_back(BuildDBGridStatement(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
+                                                      model.GetColumns(), {}, model.GetRow(*row),
+                                                      model.GetDisplayLocale()));
+        RunEdit(statements);
+    }
+    Refresh();
+    model.SetState(DBGRID_BROWSE);
+    if (GetNumberRows() > 0)
+    {
+        const int row = std::clamp(GetGridCursorRow(), 0, GetNumberRows() - 1);
+        model.SetWorkingRow(row);
+        SetGridCursor(row, 0);
+        SelectRow(row);
+    }
+}
+
+void VDBGrid::OnSelectCell(wxGridEvent& event)
+{
+    if (loading)
+    {
+        event.Veto();
+        return;
+    }
+    const int rows = GetNumberRows();
+    if (event.GetRow() != model.GetWorkingRow() && rows > 0 && GetNumberCols() > 0)
+        model.SetWorkingRow(std::min(event.GetRow(), rows - 1));
+    if (model.GetWorkingRow() >= 0 && model.GetWorkingRow() < rows)
+        SelectRow(model.GetWorkingRow());
+    event.Skip();
+}
+
+void VDBGrid::OnCellDoubleClick(wxGridEvent&)
+{
+    EditRow();
+}
+
+void VDBGrid::OnKeyDown(wxKeyEvent& event)
+{
+    if (!database->IsConnected())
+        return;
+    const int code = event.GetKeyCode();
+    const bool control = event.ControlDown();
+    if (code == WXK_ESCAPE)
+    {
+        Refresh();
+        model.SetState(DBGRID_BROWSE);
+    }
+    else if (control && (code == 'A' || code == 'a'))
+        SelectAll();
+    else if (code == WXK_DELETE || code == WXK_NUMPAD_DELETE)
+        DeleteRow();
+    else if (code == WXK_INSERT || code == WXK_NUMPAD_INSERT)
+        AddRow();
+    else if (code == WXK_F2)
+        EditRow();
+    else
+    {
+        // The owner's windows may act on other keys first; what none of them takes, such as
+        // the cursor keys, stays the grid's own.
+        for (wxWindow* window = GetParent(); window; window = window->GetParent())
+            if (window->GetEventHandler()->ProcessEvent(event))
+                return;
+        event.Skip();
+    }
+}
+
+void VDBGrid::OnShow(wxShowEvent& event)
+{
+    Refresh();
+    event.Skip();
+}
+
+void VDBGrid::OnCellRightClick(wxGridEvent& event)
+{
+    SetFocus();
+    if (!IsInSelection(event.GetRow(), event.GetCol()))
+        SetGridCursor(event.GetRow(), event.GetCol());
+    PopupMenu(&GetContextMenu(), event.GetPosition());
+    event.Skip();
+}
+
+void VDBGrid::OnLabelRightClick(wxGridEvent& event)
+{
+    SetFocus();
+    PopupMenu(&GetContextMenu(), event.GetPosition());
+    event.Skip();
+}
+
+void VDBGrid::OnMenu(wxCommandEvent& event)
+{
+    switch (event.GetId())
+    {
+    case ID_ADD_ROW:
+        AddRow();
+        break;
+    case ID_EDIT_ROW:
+        EditRow();
+        break;
+    case ID_DELETE_ROW:
+        DeleteRow();
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+// The editable table view of the database editor: the rows of one select as texts, added,
+// changed and deleted through the owner's statement templates in the row dialog. The grid reads
+// in the transaction its owner hands it (starting it when it has no handle) and never commits or
+// rolls that back. Each edit (one row
+// of the row dialog, one delete command with all its selected rows) runs as a whole through the
+// transaction factory (see VDBGridEdit); owners that give an empty factory keep every edit in
+// the shared transaction until they commit it. Every failure is reported in a box; the grid
+// keeps what it shows. GUI thread only.
+
+#include "uilib/dbgrid/dbgridmodel.h"
+#include "uilib/dbgrid/dbgridstatement.h"
+
+#include <wx/grid.h>
+#include <wx/menu.h>
+
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VException;
+class VDBGridTable;
+
+class VDBGrid : public wxGrid
+{
+public:
+    class VDBGridEditRow;
+    using VIBDataHandlerGRID = ::VIBDataHandlerGRID;
+
+    enum VMenuId
+    {
+        ID_ADD_ROW = 501,
+        ID_EDIT_ROW = 502,
+        ID_DELETE_ROW = 504,
+    };
+
+    // "Null pointer [%1%:%2%]" when the database or the transaction is null.
+    VDBGrid(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction, wxWindow* parent,
+            wxWindowID id = wxID_ANY, const wxPoint& position = wxDefaultPosition,
+            const wxSize& size = wxDefaultSize, long style = wxWANTS_CHARS,
+            VDBGridTransactionFactory factory = DefaultDBGridTransactionFactory());
+    ~VDBGrid() override;
+
+    // Stores the select (reloading when the grid is shown) and the templates; an empty
+    // template switches its operation off.
+    void SetQueries(const std::wstring& select, const std::wstring& insert, const std::wstring& update,
+                    const std::wstring& remove);
+    // The query listing the values allowed in the column; "%i" stands for field i of the row.
+    void SetChoiceQuery(int column, const std::wstring& query) { choiceQueries[column] = query; }
+    // The query of the column, empty when it has none.
+    std::wstring GetChoiceQuery(int column) const;
+
+    // Reloads from the select and puts the cursor back on its row and column when that row
+    // still exists, else on (0, 0).
+    void Refresh();
+    // Remembers the cursor and removes every row and column.
+    void ClearAll();
+
+    int GetWorkingRow() const { return model.GetWorkingRow(); }
+    int GetState() const { return model.GetState(); }
+    const VDBGridModel& GetModel() const { return model; }
+    VDBGridModel& GetModel() { return model; }
+    const std::shared_ptr<VIBDatabase>& GetDatabase() const { return database; }
+    const std::shared_ptr<VIBTransaction>& GetTransaction() const { return transaction; }
+    // Whether edits commit on their own; the grid then starts its reading transaction
+    // read-only and read-committed, so that a reload shows them.
+    bool HasTransactionFactory() const { return static_cast<bool>(factory); }
+
+    // In Browse with an insert template: a new row at the cursor in the row dialog.
+    void AddRow();
+    // In Browse with an update template and rows: the cursor's row in the row dialog.
+    void EditRow();
+    // After the question, the selected rows as one edit (in Add only the added row, from the
+    // grid); then the grid reloads.
+    void DeleteRow();
+    // The insert of the working row (true at once outside Add); false after a reported failure.
+    bool CommitNewRow();
+    // The update of the working row with the recorded old values (true at once outside Edit).
+    bool CommitChangedRow();
+
+    // The rows whose first cell is selected, ascending.
+    std::vector<int> GetSelectedRowIndexes() const;
+    // The context menu with its items enabled as they are now.
+    wxMenu& GetContextMenu();
+
+    // Reports a failure of the grid's database work (logged and shown).
+    void ReportError(const VException& error);
+    void ReportError(const std::exception& error);
+
+    // Tells the view what the model holds now, after the model changed.
+    void ShowModel();
+
+private:
+    // The load of Refresh, under its update lock.
+    void Reload();
+    void UpdateMenuStates();
+    bool RunEdit(const std::vector<VDBGridStatement>& statements);
+
+    void OnSelectCell(wxGridEvent& event);
+    void OnCellDoubleClick(wxGridEvent& event);
+    void OnKeyDown(wxKeyEvent& event);
+    void OnShow(wxShowEvent& event);
+    void OnCellRightClick(wxGridEvent& event);
+    void OnLabelRightClick(wxGridEvent& event);
+    void OnMenu(wxCommandEvent& event);
+
+    std::shared_ptr<VIBDatabase> database;
+    std::shared_ptr<VIBTransaction> transaction;
+    VDBGridTransactionFactory factory;
+    VDBGridModel model;
+    VDBGridTable* table = nullptr;
+    std::wstring select;
+    bool loading = false;
+    int savedRow = 0;
+    int savedColumn = 0;
+    wxMenu menu;
+    std::map<int, std::wstring> choiceQueries;
+
+    wxDECLARE_EVENT_TABLE();
+};

@@ -1,0 +1,230 @@
+#include "uilib/dbgrid/dbgridstatement.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
+
+#include <cwctype>
+#include <iomanip>
+#include <sstream>
+
+namespace
+{
+
+const wchar_t* const notFoundMessage = L"Запись не найдена в базе данных (изменена или удалена).";
+const char* const editSavepoint = "DBGRID_EDIT";
+
+std::wstring Upper(std::wstring text)
+{
+    for (wchar_t& c : text)
+        c = static_cast<wchar_t>(std::towupper(c));
+    return text;
+}
+
+// The column of a numbered placeholder's digits ending at the closing quote, or -1.
+int NumberedColumn(const std::wstring& text, std::size_t start, std::size_t columnCount, std::size_t& end)
+{
+    std::size_t position = start;
+    while (position < text.size() && std::iswdigit(text[position]))
+        ++position;
+    if (position == start || position >= text.size() || text[position] != L'\'')
+        return -1;
+    const std::wstring digits = text.substr(start, position - start);
+    if (digits.size() > 1 && digits[0] == L'0')
+        return -1;
+    if (digits.size() > 6)
+        return -1;
+    const std::size_t column = std::stoul(digits);
+    if (column >= columnCount)
+        return -1;
+    end = position + 1;
+    return static_cast<int>(column);
+}
+
+// The column whose upper-cased qualified name starts at the position (the longest such), or -1.
+int QualifiedColumn(const std::wstring& text, std::size_t start, const std::vector<std::wstring>& names,
+                    bool quoted, std::size_t& end)
+{
+    int found = -1;
+    std::size_t foundLength = 0;
+    for (std::size_t i = 0; i < names.size(); ++i)
+    {
+        const std::wstring& name = names[i];
+        if (name.size() <= foundLength || text.compare(start, name.size(), name) != 0)
+            continue;
+        const std::size_t after = start + name.size();
+        if (quoted && (after >= text.size() || text[after] != L'\''))
+            continue;
+        found = static_cast<int>(i);
+        foundLength = name.size();
+        end = after + (quoted ? 1 : 0);
+    }
+    return found;
+}
+
+bool ReadsWhole(const std::wstring& text, const wchar_t* format, const std::locale& locale, std::tm& value)
+{
+    std::wistringstream stream(text);
+    stream.imbue(locale);
+    value = std::tm{};
+    stream >> std::get_time(&value, format);
+    return !stream.fail() && stream.peek() == std::char_traits<wchar_t>::eof();
+}
+
+std::wstring FormatTime(const wchar_t* format, const std::tm& value)
+{
+    std::wostringstream stream;
+    stream.imbue(std::locale::classic());
+    stream << std::put_time(&value, format);
+    return stream.str();
+}
+
+} // namespace
+
+std::wstring DBGridBoundText(const std::wstring& text, int type, const std::locale& display)
+{
+    const int plain = type & ~1;
+    if (text.empty() || (plain != SQL_TYPE_DATE && plain != SQL_TIMESTAMP))
+        return text;
+    std::tm value{};
+    if (plain == SQL_TYPE_DATE)
+    {
+        for (const wchar_t* format : {L"%Y-%m-%d", L"%d.%m.%Y"})
+            if (ReadsWhole(text, format, std::locale::classic(), value))
+                return FormatTime(L"%Y-%m-%d", value);
+        if (ReadsWhole(text, L"%x", display, value))
+            return FormatTime(L"%Y-%m-%d", value);
+        return text;
+    }
+    for (const wchar_t* format : {L"%Y-%m-%d %H:%M:%S", L"%d.%m.%Y %H:%M:%S", L"%Y-%m-%d", L"%d.%m.%Y"})
+        if (ReadsWhole(text, format, std::locale::classic(), value))
+            return FormatTime(L"%Y-%m-%d %H:%M:%S", value);
+    for (const wchar_t* format : {L"%x %X", L"%x"})
+        if (ReadsWhole(text, format, display, value))
+            return FormatTime(L"%Y-%m-%d %H:%M:%S", value);
+    return text;
+}
+
+VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                      const std::vector<VDBGridColumn>& columns,
+                                      const std::vector<std::wstring>& newValues,
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display)
+{
+    const bool usesNew = kind != VDBGridStatementKind::Delete;
+    const bool usesOld = kind != VDBGridStatementKind::Insert;
+    std::vector<std::wstring> names;
+    for (const VDBGridColumn& column : columns)
+        names.push_back(Upper(column.qualifiedName));
+
+    VDBGridStatement statement;
+    statement.oneRow = usesOld;
+    std::size_t position = 0;
+    while (position < sqlTemplate.size())
+    {
+        const bool quoted = sqlTemplate.compare(position, 2, L"'$") == 0;
+        const std::size_t name = position + (quoted ? 2 : 1);
+        const bool bare = !quoted && kind == VDBGridStatementKind::Delete && sqlTemplate[position] == L'$';
+        bool isNew = false;
+        bool matched = false;
+        if (quoted || bare)
+        {
+            if (quoted && usesNew && sqlTemplate.compare(name, 4, L"NEW_") == 0)
+                isNew = matched = true;
+            else if (usesOld && sqlTemplate.compare(name, 4, L"OLD_") == 0)
+                matched = true;
+        }
+        int column = -1;
+        std::size_t end = position;
+        if (matched)
+        {
+            const std::size_t rest = name + 4;
+            if (quoted && rest < sqlTemplate.size() && sqlTemplate[rest] == L'#')
+                column = NumberedColumn(sqlTemplate, rest + 1, columns.size(), end);
+            else
+                column = QualifiedColumn(sqlTemplate, rest, names, quoted, end);
+        }
+        if (column < 0)
+        {
+            statement.sql += sqlTemplate[position];
+            ++position;
+            continue;
+        }
+        const std::vector<std::wstring>& values = isNew ? newValues : oldValues;
+        const std::wstring text = static_cast<std::size_t>(column) < values.size() ? values[column] : std::wstring();
+        if (isNew && text.empty())
+            statement.params.push_back(VIBField::Null(SQL_TEXT));
+        else
+            statement.params.push_back(VIBField::FromText(DBGridBoundText(text, columns[column].type, display)));
+        statement.sql += L'?';
+        position = end;
+    }
+    return statement;
+}
+
+VDBGridTransactionFactory DefaultDBGridTransactionFactory()
+{
+    return [](VIBDatabase& database, VIBTransaction& transaction) { database.StartTransaction(transaction); };
+}
+
+VDBGridEdit::VDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory)
+    : database(database), shared(shared), own(static_cast<bool>(factory))
+{
+    if (own)
+        factory(database, transaction);
+    else
+    {
+        if (shared.handle == 0)
+            database.StartTransaction(shared);
+        database.Savepoint(shared, editSavepoint);
+    }
+}
+
+VDBGridEdit::~VDBGridEdit()
+{
+    if (done)
+        return;
+    try
+    {
+        if (own)
+        {
+            if (transaction.handle != 0)
+                database.Rollback(transaction);
+        }
+        else if (shared.handle != 0)
+        {
+            database.RollbackToSavepoint(shared, editSavepoint);
+            database.ReleaseSavepoint(shared, editSavepoint);
+        }
+    }
+    catch (const VException& error)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << error.GetDescription();
+    }
+}
+
+void VDBGridEdit::Execute(const VDBGridStatement& statement)
+{
+    VIBTransaction& target = own ? transaction : shared;
+    const std::int64_t changed = database.ExecuteWithParams(target, WStringToUtf8(statement.sql), statement.params);
+    if (statement.oneRow && changed != 1)
+        throw VSimpleException(notFoundMessage, statement.sql, V_SOURCE);
+}
+
+void VDBGridEdit::Commit()
+{
+    if (own)
+        database.Commit(transaction);
+    else
+        database.ReleaseSavepoint(shared, editSavepoint);
+    done = true;
+}
+
+void RunDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory,
+                   const std::vector<VDBGridStatement>& statements)
+{
+    VDBGridEdit edit(database, shared, factory);
+    for (const VDBGridStatement& statement : statements)
+        edit.Execute(statement);
+    edit.Commit();
+}

@@ -1,0 +1,78 @@
+#pragma once
+
+// The statements of the table grid's edits: a template whose placeholders ('$NEW_#n',
+// '$OLD_#n', '$NEW_REL.FIELD', '$OLD_REL.FIELD', and in deletes the bare $OLD_REL.FIELD) stand
+// for values of a row becomes a statement with one bound text cell per placeholder, so that a
+// value never changes the statement. An empty new value is NULL, an empty old value the empty
+// text; DATE and TIMESTAMP values are bound in ISO form whatever their display.
+
+#include "uilib/dbgrid/dbgridmodel.h"
+
+#include "dblib/values/field.h"
+
+#include <functional>
+#include <locale>
+#include <string>
+#include <vector>
+
+enum class VDBGridStatementKind
+{
+    Insert,
+    Update,
+    Delete,
+};
+
+struct VDBGridStatement
+{
+    std::wstring sql;
+    std::vector<VIBField> params;
+    // Updates and deletes must change exactly one row.
+    bool oneRow = false;
+};
+
+// Replaces the placeholders the kind uses; others stay in the text as they are. The old or new
+// values may be empty when the kind does not use them.
+VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                      const std::vector<VDBGridColumn>& columns,
+                                      const std::vector<std::wstring>& newValues,
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display);
+
+// A shown date (ISO, "%d.%m.%Y" or the locale's "%x") as "YYYY-MM-DD", a shown timestamp as
+// "YYYY-MM-DD HH:MM:SS"; a text of any other column, or one that reads as no date, unchanged.
+std::wstring DBGridBoundText(const std::wstring& text, int type, const std::locale& display);
+
+// Starts the transaction of one edit into the record.
+using VDBGridTransactionFactory = std::function<void(VIBDatabase& database, VIBTransaction& transaction)>;
+
+// The factory of owners whose edits each commit on their own.
+VDBGridTransactionFactory DefaultDBGridTransactionFactory();
+
+// Runs the statements of one edit (a row, a delete command, a file) as a whole. With a factory
+// they run in a new transaction that commits when every statement succeeded and every one-row
+// statement changed exactly one row, and is rolled back otherwise; without one they run in the
+// shared transaction (started when it has no handle) under a savepoint, which is undone on
+// failure and left to the owner's commit otherwise. A failure throws: a statement's own, or
+// "Запись не найдена в базе данных (изменена или удалена)." with its text as details.
+class VDBGridEdit
+{
+public:
+    VDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory);
+    // Undoes whatever ran unless Commit succeeded.
+    ~VDBGridEdit();
+    VDBGridEdit(const VDBGridEdit&) = delete;
+    VDBGridEdit& operator=(const VDBGridEdit&) = delete;
+
+    void Execute(const VDBGridStatement& statement);
+    void Commit();
+
+private:
+    VIBDatabase& database;
+    VIBTransaction& shared;
+    bool own;
+    VIBTransaction transaction;
+    bool done = false;
+};
+
+// Runs the statements as one edit.
+void RunDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory,
+                   const std::vector<VDBGridStatement>& statements);

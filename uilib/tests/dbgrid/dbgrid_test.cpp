@@ -1,0 +1,308 @@
+#include "uilib/dbgrid/dbgrid.h"
+
+#include "uilib/dbgrid/dbgrideditrow.h"
+#include "uilib/tests/dbgrid/gridtables.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/datectrl.h>
+#include <wx/frame.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <memory>
+
+namespace
+{
+
+// GRID_K in a grid of a frame, shown, with every template set; edits commit on their own.
+class DBGridWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        frame = new wxFrame(nullptr, wxID_ANY, L"Таблица", wxDefaultPosition, wxSize(420, 220));
+        grid = new VDBGrid(database, transaction, frame);
+        grid->SetQueries(gridKSelect, gridKInsert, gridKUpdate, gridKDelete);
+        frame->Show();
+        WaitForPainted(*frame);
+    }
+    void TearDown() override
+    {
+        if (frame)
+            frame->Destroy();
+        if (wxTheApp)
+            FlushWindows();
+    }
+
+    std::vector<std::wstring> Column(int column) const
+    {
+        std::vector<std::wstring> texts;
+        for (int row = 0; row < grid->GetNumberRows(); ++row)
+            texts.push_back(grid->GetCellValue(row, column).ToStdWstring());
+        return texts;
+    }
+    // A key pressed on the keyboard with the grid focused.
+    void Press(int key)
+    {
+        grid->GetGridWindow()->SetFocus();
+        WaitFor([this] { return grid->GetGridWindow()->HasFocus(); }, "the grid to take the focus");
+        wxUIActionSimulator().Char(key);
+    }
+    // Types the text into field of the row dialog and ends the field's editing with Enter.
+    static void Type(VDBGrid::VDBGridEditRow& dialog, int field, const std::string& text)
+    {
+        wxGrid* fields = dialog.GetFields();
+        fields->SetFocus();
+        fields->SetGridCursor(field, 0);
+        WaitFor([fields] { return fields->GetGridWindow()->HasFocus(); }, "the fields to take the focus");
+        wxUIActionSimulator keyboard;
+        keyboard.Char(WXK_F2);
+        WaitFor([fields] { return fields->IsCellEditControlShown(); }, "the field's editor");
+        wxGridCellEditor* cellEditor = fields->GetCellEditor(field, 0);
+        wxTextCtrl* editor = dynamic_cast<wxTextCtrl*>(cellEditor->GetControl());
+        cellEditor->DecRef();
+        ASSERT_NE(nullptr, editor);
+        editor->SelectAll();
+        keyboard.Text(text.c_str());
+        keyboard.Char(WXK_RETURN);
+        WaitFor([fields] { return !fields->IsCellEditControlShown(); }, "the field's editing to end");
+    }
+
+    // Picks the date in the field's date picker and ends the field's editing.
+    static void PickDate(VDBGrid::VDBGridEditRow& dialog, int field, const wxDateTime& date)
+    {
+        wxGrid* fields = dialog.GetFields();
+        fields->SetGridCursor(field, 0);
+        fields->EnableCellEditControl();
+        ASSERT_TRUE(WaitFor([fields] { return fields->IsCellEditControlShown(); }, "the date picker"));
+        wxGridCellEditor* cellEditor = fields->GetCellEditor(field, 0);
+        auto* picker = dynamic_cast<wxDatePickerCtrl*>(cellEditor->GetControl());
+        cellEditor->DecRef();
+        ASSERT_NE(nullptr, picker);
+        picker->SetValue(date);
+        fields->SaveEditControlValue();
+        fields->HideCellEditControl();
+    }
+
+    VGridTables tables;
+    std::shared_ptr<VIBDatabase> database = tables.Connect();
+    std::shared_ptr<VIBTransaction> transaction = std::make_shared<VIBTransaction>();
+    wxFrame* frame = nullptr;
+    VDBGrid* grid = nullptr;
+};
+
+TEST_F(DBGridWindowTest, ShowingTheGridLoadsItsRows)
+{
+    EXPECT_EQ((std::vector<std::wstring>{L"один", L"два", L"три", L"четыре"}), Column(1));
+    EXPECT_EQ(L"NAME", grid->GetColLabelValue(1));
+    EXPECT_EQ(0, grid->GetRowLabelSize());
+    EXPECT_EQ(DBGRID_BROWSE, grid->GetState());
+    EXPECT_NE(0u, transaction->handle) << "the grid reads in the owner's transaction";
+    // Without the date column, whose form follows the user's locale.
+    grid->SetQueries(L"select ID, NAME from GRID_K order by ID", gridKInsert, gridKUpdate, gridKDelete);
+    ASSERT_EQ(2, grid->GetNumberCols());
+    WaitForPainted(*grid);
+    EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(grid->GetScreenRect()), UiGolden("dbgrid.png"), TEXT_PICTURE));
+}
+
+TEST_F(DBGridWindowTest, AReloadKeepsTheCursorOnItsRowWhileTheRowExists)
+{
+    grid->SetGridCursor(2, 1);
+    grid->Refresh();
+    EXPECT_EQ(2, grid->GetGridCursorRow());
+    EXPECT_EQ(1, grid->GetGridCursorCol());
+    EXPECT_EQ(2, grid->GetWorkingRow());
+
+    grid->SetGridCursor(3, 2);
+    tables.Run({"delete from GRID_K where ID > 2"});
+    database->Commit(*transaction);
+    grid->Refresh();
+    EXPECT_EQ(0, grid->GetGridCursorRow());
+    EXPECT_EQ(0, grid->GetGridCursorCol());
+    EXPECT_EQ(0, grid->GetWorkingRow());
+
+    // Columns without rows: the cursor goes to (0, 0) and the working row stays.
+    grid->SetQueries(L"select ID, NAME from GRID_K where ID < 0", gridKInsert, gridKUpdate, gridKDelete);
+    EXPECT_EQ(2, grid->GetNumberCols());
+    EXPECT_EQ(0, grid->GetNumberRows());
+}
+
+TEST_F(DBGridWindowTest, TheMenuFollowsTheSelection)
+{
+    grid->SelectRow(0);
+    grid->SelectRow(2, true);
+    wxMenu& menu = grid->GetContextMenu();
+    EXPECT_TRUE(menu.IsEnabled(VDBGrid::ID_ADD_ROW));
+    EXPECT_FALSE(menu.IsEnabled(VDBGrid::ID_EDIT_ROW)) << "two rows cannot be changed at once";
+    EXPECT_TRUE(menu.IsEnabled(VDBGrid::ID_DELETE_ROW));
+
+    grid->SetQueries(gridKSelect, L"", gridKUpdate, L"");
+    grid->SelectRow(1);
+    EXPECT_FALSE(grid->GetContextMenu().IsEnabled(VDBGrid::ID_ADD_ROW));
+    EXPECT_TRUE(grid->GetContextMenu().IsEnabled(VDBGrid::ID_EDIT_ROW));
+    EXPECT_FALSE(grid->GetContextMenu().IsEnabled(VDBGrid::ID_DELETE_ROW));
+}
+
+TEST_F(DBGridWindowTest, DeleteRemovesTheSelectedRowsAfterOneQuestion)
+{
+    VMessageBoxRecorder boxes(wxYES);
+    grid->SelectRow(0);
+    grid->SelectRow(1, true);
+    grid->SelectRow(3, true);
+    Press(WXK_DELETE);
+    ASSERT_TRUE(WaitFor([&] { return !boxes.GetBoxes().empty() && grid->GetNumberRows() == 1; }, "the delete"));
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Удалить запись", boxes.GetBoxes()[0].caption);
+    EXPECT_EQ(L"Удалить выбранную запись из таблицы?", boxes.GetBoxes()[0].text);
+    EXPECT_EQ(std::vector<std::wstring>{L"три"}, Column(1));
+    EXPECT_EQ(std::vector<std::wstring>{L"3"}, tables.Committed("select ID from GRID_K")) << "committed at once";
+}
+
+TEST_F(DBGridWindowTest, ADeleteOfARowAlreadyGoneKeepsEveryRow)
+{
+    VMessageBoxRecorder boxes(wxYES);
+    grid->SelectRow(0);
+    grid->SelectRow(1, true);
+    grid->SelectRow(2, true);
+    tables.Run({"delete from GRID_K where ID = 2"});
+    grid->DeleteRow();
+    ASSERT_EQ(2u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[1].caption);
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[1].text.find(L"Запись не найдена в базе данных"));
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"3", L"4"}), tables.Committed("select ID from GRID_K order by ID"));
+}
+
+TEST_F(DBGridWindowTest, NoIsNoDelete)
+{
+    VMessageBoxRecorder boxes(wxNO);
+    grid->SelectRow(0);
+    grid->DeleteRow();
+    EXPECT_EQ(4, grid->GetNumberRows());
+    EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
+}
+
+TEST_F(DBGridWindowTest, F2ChangesTheRowInTheRowDialog)
+{
+    grid->SetGridCursor(1, 0);
+    bool shown = false;
+    RunShownModalSteps(
+        {{L"Изменение записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              shown = true;
+              EXPECT_EQ(L"два", dialog.GetFields()->GetCellValue(1, 0));
+              EXPECT_EQ(L"NAME", dialog.GetFields()->GetRowLabelValue(1));
+              Type(dialog, 1, "O'Neil");
+              EXPECT_TRUE(dialog.IsModified());
+              ::Press(dialog, wxID_OK);
+          }}},
+        [&] {
+            Press(WXK_F2);
+            WaitFor([&] { return shown && grid->GetState() == DBGRID_BROWSE; }, "the row dialog to end");
+        });
+    EXPECT_EQ(std::vector<std::wstring>{L"O'Neil"}, tables.Committed("select NAME from GRID_K where ID = 2"));
+    EXPECT_EQ(L"O'Neil", grid->GetCellValue(1, 1));
+}
+
+TEST_F(DBGridWindowTest, CloseWithoutAChangeReloads)
+{
+    grid->GetModel().SetText(0, 1, L"не сохранено");
+    RunShownModalSteps({{L"Изменение записи", [](wxDialog& dialog) { ::Press(dialog, wxID_OK); }}},
+                       [&] { grid->EditRow(); });
+    EXPECT_EQ(L"один", grid->GetCellValue(0, 1));
+}
+
+TEST_F(DBGridWindowTest, InsertAddsARowWhoseDialogCannotMove)
+{
+    grid->SetGridCursor(2, 0);
+    RunShownModalSteps(
+        {{L"Добавление записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              EXPECT_EQ(DBGRID_ADD, grid->GetState());
+              EXPECT_EQ(2, grid->GetModel().GetAddedRow());
+              EXPECT_FALSE(dialog.FindWindow(VDBGrid::VDBGridEditRow::ID_NEXT_ROW)->IsEnabled());
+              EXPECT_FALSE(dialog.FindWindow(VDBGrid::VDBGridEditRow::ID_PREVIOUS_ROW)->IsEnabled());
+              Type(dialog, 0, "9");
+              PickDate(dialog, 2, wxDateTime(16, wxDateTime::Dec, 2026));
+              ::Press(dialog, wxID_OK);
+          }}},
+        [&] {
+            Press(WXK_INSERT);
+            WaitFor([&] { return grid->GetState() == DBGRID_BROWSE && grid->GetNumberRows() == 5; }, "the new row");
+        });
+    EXPECT_EQ(L"9", grid->GetCellValue(2, 0));
+    EXPECT_EQ(L"16.12.2026", grid->GetCellValue(2, 2)) << "the picker's date is shown as day.month.year";
+    // An empty name is stored as NULL, the date as it was picked.
+    EXPECT_EQ(std::vector<std::wstring>{L"2026-12-16"},
+              tables.Committed("select DAY_ from GRID_K where ID = 9 and NAME is null"));
+}
+
+TEST_F(DBGridWindowTest, ARefusedInsertKeepsTheDialogOpen)
+{
+    VMessageBoxRecorder boxes;
+    RunShownModalSteps(
+        {{L"Добавление записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              Type(dialog, 0, "1");
+              ::Press(dialog, wxID_OK);
+              EXPECT_TRUE(dialog.IsShown()) << "a duplicate key is refused";
+              EXPECT_EQ(DBGRID_ADD, grid->GetState());
+              ::Press(dialog, wxID_CANCEL);
+          }}},
+        [&] { grid->AddRow(); });
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[0].caption);
+    EXPECT_EQ(4, grid->GetNumberRows()) << "the reload removes the row never stored";
+    EXPECT_EQ(DBGRID_BROWSE, grid->GetState());
+}
+
+TEST_F(DBGridWindowTest, WithoutAFactoryTwoGridsShareOneTransaction)
+{
+    // The query window's mode: every edit waits in the owner's transaction.
+    const auto shared = std::make_shared<VIBTransaction>();
+    VDBGrid* first = new VDBGrid(database, shared, frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                 wxWANTS_CHARS, VDBGridTransactionFactory());
+    VDBGrid* second = new VDBGrid(database, shared, frame, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                  wxWANTS_CHARS, VDBGridTransactionFactory());
+    first->SetQueries(gridKSelect, gridKInsert, gridKUpdate, gridKDelete);
+    second->SetQueries(gridKSelect, gridKInsert, gridKUpdate, gridKDelete);
+    VMessageBoxRecorder boxes(wxYES);
+    second->SelectRow(0);
+    second->DeleteRow();
+    EXPECT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    first->Refresh();
+    EXPECT_EQ(3, first->GetNumberRows()) << "the other grid sees the delete before any commit";
+    EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
+    database->Commit(*shared);
+    EXPECT_EQ(3u, tables.Committed("select ID from GRID_K").size());
+}
+
+TEST(DBGridConstructionWindowTest, NullPointersAreRefused)
+{
+    SLEDIX_START_WINDOW_TEST();
+    VGridTables tables;
+    try
+    {
+        VDBGrid grid(tables.Connect(), nullptr, nullptr);
+        FAIL() << "a grid without a transaction must be refused";
+    }
+    catch (const std::exception& error)
+    {
+        EXPECT_NE(std::string::npos, std::string(error.what()).find("Null pointer ["));
+    }
+}
+
+} // namespace
