@@ -3,6 +3,7 @@
 
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/functions/indexstatistics.h"
 #include "dblib/services/serverusers.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/statements/datahandler.h"
@@ -11,6 +12,7 @@
 #include "dblib/tests/fixtures/scopedservergeneration.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "dblib/tests/fixtures/testserver.h"
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -235,4 +237,66 @@ TEST(ServerTest, AServerIsAvailableOnlyWhereItAcceptsTheAdministrator)
     DatabaseAccounts().administratorPassword = settings.password + "-wrong";
     EXPECT_FALSE(IsServerAvailable(settings.server));
     EXPECT_TRUE(LogTextsSince(mark).empty());
+}
+
+TEST(ServerTest, IndexStatisticsAreRecomputedAsTheAdministratorAndTheLoginComesBack)
+{
+    VTestServer settings;
+    if (!ReadTestServer(settings))
+        GTEST_SKIP() << "needs the server that run_server_test.sh starts";
+    VScopedAccounts accounts(ServerAccounts(settings));
+    if (!ServiceUserExists(L"TORV6"))
+        ServiceAddUser(L"TORV6", Utf8ToWString(productPassword));
+    const std::string path = settings.folder + "/statistics.fdb";
+    auto database = std::make_shared<VIBDatabase>();
+    database->Create(settings.server.c_str(), path.c_str(), "TORV6", productPassword);
+    {
+        VIBTransaction transaction;
+        database->StartTransaction(transaction);
+        database->ExecuteImmediate(transaction, "CREATE TABLE SRV_VERSION (ID INTEGER, VERSION INTEGER)");
+        database->ExecuteImmediate(transaction, "CREATE TABLE T_ROWS (ID INTEGER NOT NULL PRIMARY KEY, CODE INTEGER)");
+        database->ExecuteImmediate(transaction, "CREATE INDEX T_ROWS_CODE ON T_ROWS (CODE)");
+        database->Commit(transaction);
+        database->StartTransaction(transaction);
+        database->ExecuteImmediate(transaction, "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 100) DO "
+                                                "BEGIN INSERT INTO T_ROWS VALUES (:I, MOD(:I, 5)); I = I + 1; END END");
+        database->Commit(transaction);
+    }
+    const char* const selectivity =
+        "SELECT CAST(RDB$STATISTICS * 1000 AS INTEGER) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'T_ROWS_CODE'";
+    EXPECT_EQ(L"0", Single(*database, selectivity));
+    UpdateIndexStatistics(database);
+    EXPECT_EQ(L"200", Single(*database, selectivity));
+    EXPECT_EQ(L"TORV6", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"RDB$ADMIN", Single(*database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
+
+    // The administrator stays the administrator.
+    database->Connect(settings.server.c_str(), path.c_str(), "SYSDBA", settings.password.c_str(), true);
+    UpdateIndexStatistics(database);
+    EXPECT_EQ(L"SYSDBA", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+
+    // An "administrator" without the rights for the work: the statement fails, and the
+    // connection ends with the login the work found, not with the one that failed.
+    VServerAdministration administration(settings);
+    administration.DropIfPresent("KEEPER_STATS");
+    administration.Run({"CREATE USER KEEPER_STATS PASSWORD 'stats'"});
+    database->Connect(settings.server.c_str(), path.c_str(), "TORV6", productPassword, true);
+    {
+        // It may read what the connection record reads, so that the attach works.
+        VIBTransaction transaction;
+        database->StartTransaction(transaction);
+        database->ExecuteImmediate(transaction, "GRANT SELECT ON SRV_VERSION TO USER KEEPER_STATS");
+        database->Commit(transaction);
+    }
+    {
+        VDatabaseAccounts plain = ServerAccounts(settings);
+        plain.administratorUser = "KEEPER_STATS";
+        plain.administratorPassword = "stats";
+        VScopedAccounts asPlain(plain);
+        EXPECT_THROW(UpdateIndexStatistics(database), VException);
+    }
+    ASSERT_TRUE(database->IsConnected());
+    EXPECT_EQ(L"TORV6", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    database->Disconnect();
+    administration.DropIfPresent("KEEPER_STATS");
 }
