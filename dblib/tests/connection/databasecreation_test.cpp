@@ -20,16 +20,6 @@
 namespace
 {
 
-std::wstring Single(VIBDatabase& database, const char* sql)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction, sql, rows);
-    database.Commit(transaction);
-    return rows.GetRowCount() == 0 ? L"no row" : rows.GetValue(0, 0).ToString(std::locale::classic());
-}
-
 const char* const connectionCharacterSet =
     "SELECT c.RDB$CHARACTER_SET_NAME FROM MON$ATTACHMENTS a JOIN RDB$CHARACTER_SETS c "
     "ON c.RDB$CHARACTER_SET_ID = a.MON$CHARACTER_SET_ID WHERE a.MON$ATTACHMENT_ID = CURRENT_CONNECTION";
@@ -56,18 +46,18 @@ TEST_F(DatabaseCreationTest, CreatesAWin1251DatabaseAttachedAsTheUserWithItsRole
     EXPECT_EQ(path, database.GetDatabasePath());
     EXPECT_EQ("TORV6", database.GetUser());
     EXPECT_EQ(3, database.GetServerGenerationFound());
-    EXPECT_EQ(L"TORV6", Single(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"TORV6", SingleText(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
     // The role works only because the new database grants it.
-    EXPECT_EQ(L"RDB$ADMIN", Single(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
+    EXPECT_EQ(L"RDB$ADMIN", SingleText(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
     EXPECT_EQ(L"WIN1251", database.GetCharacterSet());
-    EXPECT_EQ(L"UTF8", Single(database, connectionCharacterSet));
+    EXPECT_EQ(L"UTF8", SingleText(database, connectionCharacterSet));
     // Empty: the schema comes from the caller's scripts.
-    EXPECT_EQ(L"0", Single(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"));
+    EXPECT_EQ(L"0", SingleText(database, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$SYSTEM_FLAG = 0"));
 
     // An attached connection is closed first and then attaches to the next new database.
     const std::string second = NewPath("second.fdb");
     database.Create("", second.c_str(), "SYSDBA", "");
-    EXPECT_EQ(L"SYSDBA", Single(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"SYSDBA", SingleText(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
     EXPECT_EQ(second, database.GetDatabasePath());
 }
 
@@ -84,8 +74,8 @@ TEST_F(DatabaseCreationTest, UserNamesThatAreNoPlainIdentifierAreGrantedDelimite
         const std::string path = NewPath("grant" + std::to_string(++number) + ".fdb");
         VIBDatabase database;
         database.Create("", path.c_str(), c.user, "");
-        EXPECT_EQ(L"RDB$ADMIN", Single(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE")) << c.user;
-        EXPECT_EQ(c.login, Single(database, "SELECT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES "
+        EXPECT_EQ(L"RDB$ADMIN", SingleText(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE")) << c.user;
+        EXPECT_EQ(c.login, SingleText(database, "SELECT TRIM(RDB$USER) FROM RDB$USER_PRIVILEGES "
                                             "WHERE RDB$RELATION_NAME = 'RDB$ADMIN' AND RDB$USER <> 'SYSDBA'"))
             << c.user;
     }
@@ -173,5 +163,5 @@ TEST_F(DatabaseCreationTest, AFailedGrantLeavesNoAdministratorAttachmentAndNames
     // No attachment of the creation stays open on the new file.
     VIBDatabase other;
     other.Connect("", path.c_str(), "SYSDBA", "", true);
-    EXPECT_EQ(L"1", Single(other, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
+    EXPECT_EQ(L"1", SingleText(other, "SELECT COUNT(*) FROM MON$ATTACHMENTS WHERE MON$SYSTEM_FLAG = 0"));
 }

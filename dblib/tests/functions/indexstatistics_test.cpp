@@ -15,16 +15,6 @@
 namespace
 {
 
-std::wstring Single(VIBDatabase& database, const char* sql)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction, sql, rows);
-    database.Commit(transaction);
-    return rows.GetValue(0, 0).ToString(std::locale::classic());
-}
-
 class IndexStatisticsTest : public ::testing::Test
 {
 protected:
@@ -58,10 +48,10 @@ TEST_F(IndexStatisticsTest, EveryIndexIsRecomputedAndTheLoginStaysAsItWas)
         database->Connect("", testDatabase.GetPath().c_str(), user, "", true);
         UpdateIndexStatistics(database);
         ASSERT_TRUE(database->IsConnected());
-        EXPECT_EQ(Utf8ToWString(user), Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+        EXPECT_EQ(Utf8ToWString(user), SingleText(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
         // Four codes: a selectivity of a quarter; a name made with quotes works too.
-        EXPECT_EQ(L"250", Single(*database, codeSelectivity));
-        EXPECT_EQ(L"0", Single(*database, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$STATISTICS = 0 "
+        EXPECT_EQ(L"250", SingleText(*database, codeSelectivity));
+        EXPECT_EQ(L"0", SingleText(*database, "SELECT COUNT(*) FROM RDB$INDICES WHERE RDB$STATISTICS = 0 "
                                           "AND RDB$RELATION_NAME = 'T_ROWS'"));
     }
 }
@@ -75,6 +65,6 @@ TEST_F(IndexStatisticsTest, AFailedAdministratorLoginEndsWithTheLoginItFound)
     VScopedAccounts accounts(refused);
     EXPECT_THROW(UpdateIndexStatistics(database), VException);
     ASSERT_TRUE(database->IsConnected());
-    EXPECT_EQ(L"TORV6", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
-    EXPECT_EQ(L"0", Single(*database, codeSelectivity));
+    EXPECT_EQ(L"TORV6", SingleText(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"0", SingleText(*database, codeSelectivity));
 }

@@ -80,16 +80,6 @@ bool ListedAsAdministrator(const std::string& user)
     return false;
 }
 
-std::wstring Single(VIBDatabase& database, const char* sql)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction, sql, rows);
-    database.Commit(transaction);
-    return rows.GetValue(0, 0).ToString(std::locale::classic());
-}
-
 // A port of 127.0.0.1 that nobody listens on: one the system handed out and that was closed again.
 int UnusedPort()
 {
@@ -209,10 +199,10 @@ TEST(ServerTest, CreateMakesADatabaseThatIsqlOpensAndTheProductAccountUses)
     VIBDatabase database;
     database.Create(settings.server.c_str(), path.c_str(), "TORV6", productPassword);
     ASSERT_TRUE(database.IsConnected());
-    EXPECT_EQ(L"TORV6", Single(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
-    EXPECT_EQ(L"RDB$ADMIN", Single(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
+    EXPECT_EQ(L"TORV6", SingleText(database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"RDB$ADMIN", SingleText(database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
     EXPECT_EQ(L"WIN1251", database.GetCharacterSet());
-    EXPECT_EQ(L"TCPv4", Single(database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+    EXPECT_EQ(L"TCPv4", SingleText(database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                          "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
     database.Disconnect();
 
@@ -264,16 +254,16 @@ TEST(ServerTest, IndexStatisticsAreRecomputedAsTheAdministratorAndTheLoginComesB
     }
     const char* const selectivity =
         "SELECT CAST(RDB$STATISTICS * 1000 AS INTEGER) FROM RDB$INDICES WHERE RDB$INDEX_NAME = 'T_ROWS_CODE'";
-    EXPECT_EQ(L"0", Single(*database, selectivity));
+    EXPECT_EQ(L"0", SingleText(*database, selectivity));
     UpdateIndexStatistics(database);
-    EXPECT_EQ(L"200", Single(*database, selectivity));
-    EXPECT_EQ(L"TORV6", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
-    EXPECT_EQ(L"RDB$ADMIN", Single(*database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
+    EXPECT_EQ(L"200", SingleText(*database, selectivity));
+    EXPECT_EQ(L"TORV6", SingleText(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"RDB$ADMIN", SingleText(*database, "SELECT CURRENT_ROLE FROM RDB$DATABASE"));
 
     // The administrator stays the administrator.
     database->Connect(settings.server.c_str(), path.c_str(), "SYSDBA", settings.password.c_str(), true);
     UpdateIndexStatistics(database);
-    EXPECT_EQ(L"SYSDBA", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"SYSDBA", SingleText(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
 
     // An "administrator" without the rights for the work: the statement fails, and the
     // connection ends with the login the work found, not with the one that failed.
@@ -296,7 +286,7 @@ TEST(ServerTest, IndexStatisticsAreRecomputedAsTheAdministratorAndTheLoginComesB
         EXPECT_THROW(UpdateIndexStatistics(database), VException);
     }
     ASSERT_TRUE(database->IsConnected());
-    EXPECT_EQ(L"TORV6", Single(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
+    EXPECT_EQ(L"TORV6", SingleText(*database, "SELECT CURRENT_USER FROM RDB$DATABASE"));
     database->Disconnect();
     administration.DropIfPresent("KEEPER_STATS");
 }
