@@ -169,9 +169,9 @@ public:
     // Creates an empty database on the server (an empty server: the embedded engine) with the
     // default character set WIN1251, as the administrator account, grants the user the role
     // RDB$ADMIN in it and leaves the connection attached as that user. Refuses a Firebird
-    // 2.1 server, a server that does not answer and a password over 32 bytes ("Длина пароля
-    // превышает 32 символа.") before any file is made; the connection then holds the new
-    // settings and is detached. When the grant fails, the administrator's attachment is rolled
+    // 2.1 server, a server that does not answer, an empty path or user name and a password
+    // over 32 bytes ("Длина пароля превышает 32 символа.") before any file is made; after a
+    // refused server the connection holds the new settings and is detached. When the grant fails, the administrator's attachment is rolled
     // back and closed and the error names the file made.
     void Create(const char* server, const char* databasePath, const char* user, const char* password);
     const std::string& GetUser() const { return user; }
