@@ -41,6 +41,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -194,6 +195,7 @@ void VLiveMainFrame::CreatePanes(const wxSize& display)
     if (!choice.warning.empty())
         LogAt(LOG_LEVEL_WARN, choice.warning);
     layout = choice.layout;
+    displaySize = display;
 
     auto* main = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
@@ -224,6 +226,13 @@ wxNotebook* VLiveMainFrame::AddNotebook(wxSizer& row, int proportion)
     row.Add(notebook, proportion, wxEXPAND);
     notebooks.push_back(notebook);
     return notebook;
+}
+
+void VLiveMainFrame::SetNotebookMinSize(wxNotebook& notebook, const wxSize& size)
+{
+    // The measured-parameter panel is wider than the smallest display the program runs on: the
+    // frame stays within the display and the panel is cut at its right edge instead.
+    notebook.SetMinSize(wxSize(std::min(size.GetWidth(), displaySize.GetWidth()), size.GetHeight()));
 }
 
 wxWindow* VLiveMainFrame::AddListPair(wxNotebook& notebook, wxWindowID first, wxWindowID second, int orientation,
@@ -268,7 +277,7 @@ void VLiveMainFrame::CreateCompactPanes(wxSizer& top, wxSizer& bottom)
     book->AddPage(zazorList, L"Зазоры");
     book->AddPage(aprInfo, L"События");
     book->AddPage(logViewer, L"Журнал");
-    book->SetMinSize(paramInfo->GetBestSize());
+    SetNotebookMinSize(*book, paramInfo->GetBestSize());
 }
 
 void VLiveMainFrame::CreateWidePanes(wxSizer& top, wxSizer& bottom)
@@ -292,7 +301,7 @@ void VLiveMainFrame::CreateWidePanes(wxSizer& top, wxSizer& bottom)
     book->AddPage(aprInfo, L"События");
     book->AddPage(paramInfo, L"Измеренные параметры");
     book->AddPage(logViewer, L"Журнал");
-    book->SetMinSize(ovrMain->GetBestSize());
+    SetNotebookMinSize(*book, ovrMain->GetBestSize());
 }
 
 void VLiveMainFrame::CreateStandardPanes(wxSizer& top, wxSizer& bottom)
@@ -317,12 +326,12 @@ void VLiveMainFrame::CreateStandardPanes(wxSizer& top, wxSizer& bottom)
     overstepBook->AddPage(AddListPair(*overstepBook, ID_OVR_MAIN, ID_OVR_ADD, wxVERTICAL, 2, 1), L"Отступления");
     overstepBook->AddPage(AddListPair(*overstepBook, ID_EXPRESS_MAIN, ID_EXPRESS_ADD, wxVERTICAL, 2, 1),
                           L"Экспресс-оценка");
-    overstepBook->SetMinSize(ovrMain->GetBestSize());
+    SetNotebookMinSize(*overstepBook, ovrMain->GetBestSize());
 
     wxNotebook* kmBook = AddNotebook(bottom, 505);
     kmList = new VLiveKmList(kmBook, ID_KM_LIST);
     kmBook->AddPage(kmList, L"Оценка км");
-    kmBook->SetMinSize(kmList->GetBestSize());
+    SetNotebookMinSize(*kmBook, kmList->GetBestSize());
 }
 
 void VLiveMainFrame::PlaceWindow(const wxSize& display)
@@ -337,10 +346,12 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
     }
     config.WindowWidth.value = placement.size.GetWidth();
     config.WindowHeight.value = placement.size.GetHeight();
+    // A size of -1 (none stored yet) keeps the fitted one.
     SetSize(placement.size);
     // Centred on the display the layout was chosen for.
-    SetPosition(wxPoint((display.GetWidth() - placement.size.GetWidth()) / 2,
-                        (display.GetHeight() - placement.size.GetHeight()) / 2));
+    const wxSize shown = GetSize();
+    SetPosition(wxPoint(std::max(0, (display.GetWidth() - shown.GetWidth()) / 2),
+                        std::max(0, (display.GetHeight() - shown.GetHeight()) / 2)));
 }
 
 void VLiveMainFrame::SendStartupBroadcast()

@@ -166,6 +166,8 @@ private:
     void CreateStandardPanes(wxSizer& top, wxSizer& bottom);
     // A notebook of the frame in the row, in creation order.
     wxNotebook* AddNotebook(wxSizer& row, int proportion);
+    // The minimum size of a notebook, no wider than the display.
+    void SetNotebookMinSize(wxNotebook& notebook, const wxSize& size);
     // A page of two overstep lists, side by side or one above the other.
     wxWindow* AddListPair(wxNotebook& notebook, wxWindowID first, wxWindowID second, int orientation,
                           int firstProportion, int secondProportion);
@@ -194,6 +196,7 @@ private:
     std::shared_ptr<VLiveRideDescr> ride;
     VHostInfo hostInfo;
     VLiveLayout layout = VLiveLayout::STANDARD;
+    wxSize displaySize;
     wxMenu listMenu;
 
     std::vector<wxNotebook*> notebooks;
