@@ -15,6 +15,7 @@
 #include "live/broadcast/broadcast.h"
 #include "live/broadcast/statusmessage.h"
 #include "live/frame/displaysize.h"
+#include "live/frame/scrollingtabs.h"
 #include "live/settings/fileconfig.h"
 #include "live/settings/liveconfig.h"
 #include "live/windows/liveaprinfopanel.h"
@@ -215,14 +216,19 @@ void VLiveMainFrame::CreatePanes(const wxSize& display)
         break;
     }
     SetSizer(main);
-    main->Fit(this);
-    main->SetSizeHints(this);
-    Fit();
+    // The sizers' proportions scale the lists' minimum widths up past any display: the frame's
+    // smallest and first size are those of the panes, but never larger than the display.
+    const wxSize needed = main->ComputeFittingClientSize(this);
+    const wxSize fitted(std::min(needed.GetWidth(), display.GetWidth()),
+                        std::min(needed.GetHeight(), display.GetHeight() - 50));
+    SetMinClientSize(fitted);
+    SetClientSize(fitted);
 }
 
 wxNotebook* VLiveMainFrame::AddNotebook(wxSizer& row, int proportion)
 {
     auto* notebook = new wxNotebook(this, wxID_ANY);
+    LetTabsScroll(*notebook);
     row.Add(notebook, proportion, wxEXPAND);
     notebooks.push_back(notebook);
     return notebook;
