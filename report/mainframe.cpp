@@ -137,11 +137,7 @@ bool WarnFirebird21(int generation, const std::shared_ptr<VIBDatabase>& database
 {
     if (generation != 2)
         return RemindBackupAndCheck(database, description, context);
-    ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
-                   L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
-                   L"опубликованной на сайте " +
-                       context.makerAddress,
-                   L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, context.parent);
+    ShowFirebird21UpgradeNotice(context);
     return true;
 }
 

@@ -4,6 +4,11 @@
 #include "baselib/text/strlib.h"
 
 #include <libxml/chvalid.h>
+#include <libxml/entities.h>
+#include <libxml/xmlmemory.h>
+
+#include <memory>
+#include <new>
 
 std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced)
 {
@@ -15,6 +20,16 @@ std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced)
             replaced = true;
         }
     return result;
+}
+
+std::wstring EscapeXmlSpecialChars(const std::wstring& text)
+{
+    const std::string utf8 = WStringToUtf8(text);
+    const std::unique_ptr<xmlChar, decltype(xmlFree)> escaped(
+        xmlEncodeSpecialChars(nullptr, reinterpret_cast<const xmlChar*>(utf8.c_str())), xmlFree);
+    if (!escaped)
+        throw std::bad_alloc();
+    return Utf8ToWString(reinterpret_cast<const char*>(escaped.get()));
 }
 
 void WarnXmlForbiddenChars()

@@ -9,6 +9,10 @@
 // The text with each such character replaced by U+FFFD; `replaced` is set when one was.
 std::wstring ReplaceXmlForbiddenChars(const std::wstring& text, bool& replaced);
 
+// The text as XML character data or as an attribute value between double quotes: "&", "<", ">",
+// '"' and carriage return as references, by libxml2 (xmlEncodeSpecialChars); the rest unchanged.
+std::wstring EscapeXmlSpecialChars(const std::wstring& text);
+
 // The log's warning when a document's texts held such characters, written once per document.
 void WarnXmlForbiddenChars();
 

@@ -204,6 +204,15 @@ void DisconnectDatabase(VIBDatabase& database)
     ShowingFailure([&] { database.Disconnect(); });
 }
 
+void ShowFirebird21UpgradeNotice(const VConnectionContext& context)
+{
+    ShowMessageBox(L"Обновление БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе "
+                   L"используемые БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, "
+                   L"опубликованной на сайте " +
+                       context.makerAddress,
+                   L"Прекращение поддержки Firebird 2.1", wxOK | wxICON_WARNING, context.parent);
+}
+
 bool RemindBackupAndCheck(const std::shared_ptr<VIBDatabase>& database, const VDatabaseDescription& description,
                           const VConnectionContext& context)
 {

@@ -64,6 +64,10 @@ void ReconnectDatabase(VIBDatabase& database, const VDatabaseDescription& descri
 // Detaches; a failure is shown, not thrown.
 void DisconnectDatabase(VIBDatabase& database);
 
+// The box over the context's parent that a database on a Firebird 2.1 server cannot be upgraded,
+// ending with the maker's address.
+void ShowFirebird21UpgradeNotice(const VConnectionContext& context);
+
 // After each connection: the schema check (an upgrade offered for 1000 to 1399, with the
 // database detached while the question is open), then the backup reminder and the validation
 // reminder, each run when the user agrees. True when the database is connected at a schema this

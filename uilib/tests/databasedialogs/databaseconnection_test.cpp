@@ -25,6 +25,7 @@
 #include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/upgradeanswer.h"
 
 #include <gtest/gtest.h>
 
@@ -439,32 +440,6 @@ TEST_F(DatabaseConnectionTest, TheInformationBoxShowsTheDatabasesDescription)
 }
 
 namespace {
-
-// Answers the upgrade dialog with a button inside its modal loop, as a user would; a dialog still
-// open after ten seconds is ended with -1.
-class VUpgradeAnswer
-{
-public:
-    VUpgradeAnswer(VConnectionContext& context, const VIBDatabase& database, int button)
-    {
-        context.showUpgradeDialog = [this, &database, button](VUpdateDBDialog& dialog) {
-            ++shown;
-            detachedWhileShown = !database.IsConnected();
-            version = dialog.GetCurrentVersion();
-            dialog.CallAfter([&dialog, button] {
-                WaitForPainted(dialog);
-                wxCommandEvent event(wxEVT_BUTTON, button);
-                event.SetEventObject(dialog.FindWindow(button));
-                dialog.FindWindow(button)->GetEventHandler()->ProcessEvent(event);
-            });
-            return ShowModalWithin(dialog);
-        };
-    }
-
-    int shown = 0;
-    bool detachedWhileShown = false;
-    int version = 0;
-};
 
 // The frame's windows that a connection fills, on a frame of their own.
 class DatabaseConnectionWindowTest : public DatabaseConnectionTest
