@@ -16,6 +16,7 @@
 #include "live/broadcast/statusmessage.h"
 #include "live/frame/displaysize.h"
 #include "live/frame/scrollingtabs.h"
+#include "live/frame/setupdialog.h"
 #include "live/settings/fileconfig.h"
 #include "live/settings/liveconfig.h"
 #include "live/windows/liveaprinfopanel.h"
@@ -82,6 +83,7 @@ VLiveFrameSetup DefaultLiveFrameSetup()
     VLiveFrameSetup setup;
     setup.configFolder = folders.GetConfigFolder();
     setup.spoolerFolder = folders.GetSpoolerFolder().GetPath();
+    setup.database = ProgramLiveDatabaseSetup(nullptr);
     return setup;
 }
 
@@ -105,11 +107,15 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
         wxTheApp->SetTopWindow(this);
     if (setup.commands.empty())
         setup.commands = LiveCommandRows();
+    setup.database.connection.parent = this;
+    setup.database.connection.configFolder = setup.configFolder;
 
     LoadSettings();
     VLiveConfig& config = LiveConfig();
-    SetTitle(std::wstring(LIVE_FRAME_TITLE) + L" [" + config.RegisteredDatabase->name + L"]");
+    rideControl.SetSettings(config.MakeRideSettings());
+    SetTitle(LiveFrameTitle(*config.RegisteredDatabase));
     database = std::make_shared<VIBDatabase>();
+    ConnectCurrentDatabase(database, *config.RegisteredDatabase, setup.database, VLiveConnectionCause::FRAME_START);
 
     LogAt(LOG_LEVEL_INFO, (boost::wformat(L"Начало работы (Бортлайн: %1%)") % GetVersionWithBuild()).str());
     LogAt(LOG_LEVEL_INFO, (boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %
@@ -513,6 +519,24 @@ void VLiveMainFrame::ShowOverstepDialog(VLiveOvrsDialog& dialog)
 void VLiveMainFrame::OnQuit(wxCommandEvent&)
 {
     Close(true);
+}
+
+void VLiveMainFrame::ShowFrameTitle(const std::wstring& title)
+{
+    SetTitle(title);
+}
+
+void VLiveMainFrame::OnSetup(wxCommandEvent&)
+{
+    VLiveSetupDialog dialog(this);
+    // The next ride starts with what the dialog stored.
+    if ((setup.showSetup ? setup.showSetup(dialog) : dialog.ShowModal()) == wxID_OK)
+        rideControl.SetSettings(LiveConfig().MakeRideSettings());
+}
+
+void VLiveMainFrame::OnConnectDatabase(wxCommandEvent&)
+{
+    ChooseLiveDatabase(database, *databases, LiveConfig(), *this, setup.database);
 }
 
 void VLiveMainFrame::OnAbout(wxCommandEvent&)

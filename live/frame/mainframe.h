@@ -12,6 +12,7 @@
 #include "live/coordserver/coordserver.h"
 #include "live/frame/commandtable.h"
 #include "live/frame/framelayout.h"
+#include "live/frame/livedbconnection.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "t6flib/files/filename.h"
@@ -35,6 +36,7 @@ class VLiveOvrList;
 class VLiveOvrsDialog;
 class VLiveParamInfoPanel;
 class VLiveRideInfoPanel;
+class VLiveSetupDialog;
 class VLiveZazorList;
 class VLogViewer;
 class VOptions;
@@ -55,20 +57,25 @@ struct VLiveFrameSetup
     VLiveRideControl::VRideThread rideThread;
     // The commands; empty: LiveCommandRows.
     std::vector<VLiveCommandRow> commands;
+    // The connection steps; the frame puts in itself as the parent and the configuration folder.
+    VLiveDatabaseSetup database;
+    // Shows "Настройки программы" modally; empty: ShowModal.
+    std::function<int(VLiveSetupDialog&)> showSetup;
     // Shows an options dialog modally; empty: ShowModal.
     std::function<int(VOptionsDialog&)> showOptions;
     // Shows an overstep dialog (F9, F10); empty: Show, then Maximize.
     std::function<void(VLiveOvrsDialog&)> showOverstepDialog;
 };
 
-// The user's configuration and spooler folders; no ride thread yet.
+// The user's configuration and spooler folders and the program's connection steps; no ride
+// thread yet.
 VLiveFrameSetup DefaultLiveFrameSetup();
 
 inline constexpr wchar_t LIVE_GEOMETRY_SETTINGS[] = L".livegeometry";
 inline constexpr wchar_t LIVE_FRAME_TITLE[] = L"Бортлайн";
 inline constexpr wchar_t STOP_RIDE_BEFORE_EXIT[] = L"Перед выходом из программы необходимо остановить поездку";
 
-class VLiveMainFrame : public wxFrame
+class VLiveMainFrame : public wxFrame, public VLiveDatabaseView
 {
 public:
     // Window identifiers.
@@ -146,8 +153,12 @@ public:
     void LoadListLayouts();
     void SaveListLayouts();
 
+    void ShowFrameTitle(const std::wstring& title) override;
+
     // The commands of the command table.
     void OnQuit(wxCommandEvent& event);
+    void OnSetup(wxCommandEvent& event);
+    void OnConnectDatabase(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnShowOversteps(wxCommandEvent& event);
     void OnShowExpress(wxCommandEvent& event);

@@ -5,7 +5,10 @@
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/exportoptions.h"
+#include "live/settings/liveconfig.h"
+#include "live/frame/setupdialog.h"
 #include "live/windows/liveovrlist.h"
+#include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/app/optionfiles.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/importexport/optionsgrid.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/evtloop.h>
+#include <wx/checkbox.h>
 #include <wx/menu.h>
 
 #include <stdexcept>
@@ -132,8 +136,8 @@ TEST_F(LiveFrameMenusTest, WithEveryHandlerTheMenusAreTheTableItemByItem)
     EXPECT_EQ(called, expected);
 }
 
-// An item appears only once its handler works: the ride commands, the setup dialog, the export
-// and the database connection are not there yet, and no separator is left over from them.
+// An item appears only once its handler works: the ride commands and the export are not there
+// yet, and no separator is left over from them.
 TEST_F(LiveFrameMenusTest, TheMenusShowOnlyTheCommandsThatHaveAHandler)
 {
     OpenFrame();
@@ -143,7 +147,8 @@ TEST_F(LiveFrameMenusTest, TheMenusShowOnlyTheCommandsThatHaveAHandler)
     for (const auto& [title, text] : bar)
         items.push_back(text);
     EXPECT_EQ(items[0], L"&Отступления\tF9(322);&Экспресс-оценка\tF10(323);-;Выход(101)");
-    EXPECT_EQ(items[1], L"Настройки расшифровки(107);Настройки методов расчета(125);Настройки методов экспорта(126)");
+    EXPECT_EQ(items[1], L"&Настройки программы\tAlt+S(106);-;Настройки расшифровки(107);Настройки методов расчета(125);"
+                        L"Настройки методов экспорта(126);-;Подключить БД(115)");
     EXPECT_EQ(items[2], L"&О программе\tF1(102)");
 }
 
@@ -229,4 +234,37 @@ TEST_F(LiveFrameMenusTest, TheOverstepDialogsAndAboutOpenFromTheirItems)
     Command(VLiveMainFrame::ID_ABOUT);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_TRUE(boxes.GetBoxes()[0].text.starts_with(L"Бортлайн\n")) << boxes.Texts();
+}
+
+// "Настройки программы" shows the setup dialog over the frame and hands what it stored to the next
+// ride; "Подключить БД" cancelled changes neither the title nor the database list.
+TEST_F(LiveFrameMenusTest, TheSetupAndTheDatabaseListOpenFromTheirItems)
+{
+    VLiveFrameSetup setup = FrameSetup();
+    int setups = 0;
+    setup.showSetup = [&](VLiveSetupDialog& dialog) {
+        ++setups;
+        EXPECT_EQ(dialog.GetParent(), frame);
+        // As the operator would: the immediate exit ticked, then OK.
+        auto* box = static_cast<wxCheckBox*>(dialog.FindWindow(VLiveSetupDialog::ID_IMMEDIATE_CHROUTE));
+        box->SetValue(!box->GetValue());
+        StoreSetupChoices(dialog.GetChoices(), VSingleton<VLiveConfig>::Instance());
+        return wxID_OK;
+    };
+    int lists = 0;
+    setup.database.showDatabaseList = [&](VOpenBaseDialog&) {
+        ++lists;
+        return wxID_CANCEL;
+    };
+    VLiveMainFrame& f = OpenFrame(setup);
+    const bool immediateBefore = f.GetRideControl().GetSettings().immediateChroute;
+    Command(VLiveMainFrame::ID_SETUP);
+    EXPECT_EQ(setups, 1);
+    EXPECT_NE(f.GetRideControl().GetSettings().immediateChroute, immediateBefore);
+
+    const wxString title = f.GetTitle();
+    Command(VLiveMainFrame::ID_CONNECT_DATABASE);
+    EXPECT_EQ(lists, 1);
+    EXPECT_EQ(f.GetTitle(), title);
+    EXPECT_FALSE(std::filesystem::exists(folder / "config" / ".databases"));
 }
