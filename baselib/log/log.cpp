@@ -1,4 +1,5 @@
 #include "baselib/log/log.h"
+#include "baselib/log/loglines.h"
 
 #include <algorithm>
 
@@ -42,6 +43,27 @@ VLogRecord::VLogRecord(const std::string& text, int level) : VLogRecord(Utf8ToWS
 VLogRecord::VLogRecord(std::wstring text, int level, const VTime& time, bool continuation)
     : text(std::move(text)), level(level), time(time), continuation(continuation)
 {
+}
+
+std::vector<VLogRecord> SplitLogLines(const VLogRecord& record)
+{
+    std::vector<VLogRecord> lines;
+    const std::wstring& text = record.GetText();
+    std::size_t begin = 0;
+    while (begin <= text.size())
+    {
+        std::size_t end = text.find(L'\n', begin);
+        if (end == std::wstring::npos)
+            end = text.size();
+        std::size_t stop = end;
+        // A CR LF line end of the message must not leave a bare CR in the line.
+        if (stop > begin && text[stop - 1] == L'\r')
+            --stop;
+        if (stop > begin)
+            lines.emplace_back(text.substr(begin, stop - begin), record.GetLevel(), record.GetTime(), !lines.empty());
+        begin = end + 1;
+    }
+    return lines;
 }
 
 std::string FormatLogLine(const VLogRecord& record)
@@ -95,36 +117,20 @@ void VLog::Write(const VLogRecord& record)
     }
     std::ofstream& file = output;
 
-    const std::wstring& text = record.GetText();
-    bool first = true;
-    std::size_t begin = 0;
-    while (begin <= text.size())
+    for (VLogRecord& line : SplitLogLines(record))
     {
-        std::size_t end = text.find(L'\n', begin);
-        if (end == std::wstring::npos)
-            end = text.size();
-        std::size_t stop = end;
-        // A CR LF line end of the message must not leave a bare CR in the line.
-        if (stop > begin && text[stop - 1] == L'\r')
-            --stop;
-        if (stop > begin)
+        if (file.is_open())
+            file << FormatLogLine(line) << "\r\n";
+        // Traces deeper than both debug and the current level go to the file only: the pane
+        // never shows them, and a long run of them (statement traces of a bulk load) would
+        // push the records worth showing out of memory.
+        if (line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG))
         {
-            VLogRecord line(text.substr(begin, stop - begin), record.GetLevel(), record.GetTime(), !first);
-            first = false;
-            if (file.is_open())
-                file << FormatLogLine(line) << "\r\n";
-            // Traces deeper than both debug and the current level go to the file only: the pane
-            // never shows them, and a long run of them (statement traces of a bulk load) would
-            // push the records worth showing out of memory.
-            if (line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG))
-            {
-                if (line.GetLevel() <= level)
-                    shown.push_back(droppedCount + all.size());
-                all.push_back(std::move(line));
-                DropOldRecords();
-            }
+            if (line.GetLevel() <= level)
+                shown.push_back(droppedCount + all.size());
+            all.push_back(std::move(line));
+            DropOldRecords();
         }
-        begin = end + 1;
     }
     if (file.is_open())
         file.flush();

@@ -187,6 +187,9 @@ void VPositionAnalyser::SetRideIdentifiers(const VHostInfo& given)
     identifiers.host.Update(given.adapterId);
     identifiers.registration.Update(given.secondText);
     identifiers.fragment.Update(given.thirdText);
+    // The location record names the ride it belongs to; the machine stays the one described.
+    location.host.secondText = given.secondText;
+    location.host.thirdText = given.thirdText;
 }
 
 void VPositionAnalyser::UpdateDirections()

@@ -143,7 +143,7 @@ public:
     // before becomes the previous bound frame), SetRideIdentifiers, UpdateDirections,
     // UpdateLocation, then the packet and the answers of the frame.
     void SetFrame(const VLiveParameter& frame);
-    // The machine, registration and fragment identifiers the answers carry.
+    // The machine, registration and fragment identifiers the answers carry; the last two name the location.
     void SetRideIdentifiers(const VHostInfo& identifiers);
     // The directions by the measuring computer's coordinate and by the binder's coordinate
     // against the previous bound frame; a frame whose two directions differ is turned over. Then

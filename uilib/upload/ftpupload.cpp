@@ -69,27 +69,15 @@ void InitialiseCurl()
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)initialised;
 }
-}
 
-bool UploadFileFTP(const std::wstring& path, const std::wstring& server, const std::wstring& directory,
-                   const std::wstring& user, const std::wstring& password, bool showMessages)
+// Sends the source's bytes under the remote name; the outcome by the step that failed.
+VFtpStoreResult Store(std::FILE* source, std::uintmax_t size, const std::wstring& remoteName, const std::wstring& host,
+                      const std::wstring& directory, const std::wstring& user, const std::wstring& password)
 {
-    const std::wstring remoteName = VFileName(path).GetName();
-    const std::wstring host = TrimCopy(server);
-    if (host.empty())
-        return false;
-    // The file is opened first: a transfer is not begun for a file that cannot be read.
-    const std::unique_ptr<std::FILE, VFileClose> file(std::fopen(ToFsPath(path).c_str(), "rb"));
-    std::error_code sizeError;
-    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), sizeError);
-    if (!file || sizeError)
-        return Fail(L"Не удалось открыть файл для загрузки.", L"Не удалось открыть файл для загрузки.", showMessages);
-
     InitialiseCurl();
     const std::unique_ptr<CURL, VCurlFree> curl(curl_easy_init());
     if (!curl)
-        return Fail(L"Не удалось соединиться с ftp сервером " + host, L"Не удалось соединиться с FTP сервером.\nФайл не загружен.",
-                    showMessages);
+        return VFtpStoreResult::NO_CONNECTION;
     const VPeerSettings settings = GetPeerSettings();
     const std::string url =
         UploadUrl(curl.get(), WStringToUtf8(host), settings.ftpPort, WStringToUtf8(directory), WStringToUtf8(remoteName));
@@ -101,7 +89,7 @@ bool UploadFileFTP(const std::wstring& path, const std::wstring& server, const s
     curl_easy_setopt(curl.get(), CURLOPT_USERNAME, userText.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, passwordText.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl.get(), CURLOPT_READDATA, file.get());
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, source);
     curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, curl_off_t(size));
     curl_easy_setopt(curl.get(), CURLOPT_TRANSFERTEXT, 0L);
     curl_easy_setopt(curl.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_NONE));
@@ -119,21 +107,67 @@ bool UploadFileFTP(const std::wstring& path, const std::wstring& server, const s
     char* entryPath = nullptr;
     curl_easy_getinfo(curl.get(), CURLINFO_FTP_ENTRY_PATH, &entryPath);
     if (entryPath == nullptr && result != CURLE_OK)
+        return VFtpStoreResult::NO_CONNECTION;
+    switch (result)
+    {
+    case CURLE_OK:
+        return VFtpStoreResult::STORED;
+    case CURLE_REMOTE_ACCESS_DENIED:
+        return VFtpStoreResult::NO_DIRECTORY;
+    case CURLE_UPLOAD_FAILED:
+        return VFtpStoreResult::NO_UPLOAD;
+    default:
+        return VFtpStoreResult::FAILED;
+    }
+}
+}
+
+bool UploadFileFTP(const std::wstring& path, const std::wstring& server, const std::wstring& directory,
+                   const std::wstring& user, const std::wstring& password, bool showMessages)
+{
+    const std::wstring remoteName = VFileName(path).GetName();
+    const std::wstring host = TrimCopy(server);
+    if (host.empty())
+        return false;
+    // The file is opened first: a transfer is not begun for a file that cannot be read.
+    const std::unique_ptr<std::FILE, VFileClose> file(std::fopen(ToFsPath(path).c_str(), "rb"));
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), sizeError);
+    if (!file || sizeError)
+        return Fail(L"Не удалось открыть файл для загрузки.", L"Не удалось открыть файл для загрузки.", showMessages);
+
+    const VFtpStoreResult result = Store(file.get(), size, remoteName, host, directory, user, password);
+    if (result == VFtpStoreResult::NO_CONNECTION)
         return Fail(L"Не удалось соединиться с ftp сервером " + host, L"Не удалось соединиться с FTP сервером.\nФайл не загружен.",
                     showMessages);
     Log(LOG_LEVEL_INFO, L"Установлено соединение с ftp-сервером " + host);
     switch (result)
     {
-    case CURLE_OK:
+    case VFtpStoreResult::STORED:
         Log(LOG_LEVEL_INFO, L"Файл успешно загружен.");
         if (showMessages)
             ShowMessageBox(L"Файл успешно загружен.", L"Информация", wxOK | wxICON_INFORMATION, nullptr);
         return true;
-    case CURLE_REMOTE_ACCESS_DENIED:
+    case VFtpStoreResult::NO_DIRECTORY:
         return Fail(L"Не найден каталог на сервере", L"Не найден каталог на сервере.\nФайл не загружен.", showMessages);
-    case CURLE_UPLOAD_FAILED:
+    case VFtpStoreResult::NO_UPLOAD:
         return Fail(L"Не удалось открыть выходной поток", L"Не удалось открыть выходной поток.\nФайл не загружен.", showMessages);
     default:
         return Fail(L"Не удалось загрузить файл.", L"Не удалось загрузить файл.", showMessages);
     }
+}
+
+VFtpStoreResult StoreDocumentFTP(const std::string& bytes, const std::wstring& name, const std::wstring& server,
+                                 const std::wstring& directory, const std::wstring& user, const std::wstring& password)
+{
+    const std::wstring host = TrimCopy(server);
+    if (host.empty())
+        return VFtpStoreResult::NO_CONNECTION;
+    std::wstring remoteName = name;
+    MakeValidName(remoteName);
+    // The stream only reads the bytes, though fmemopen takes them as writable.
+    const std::unique_ptr<std::FILE, VFileClose> source(fmemopen(const_cast<char*>(bytes.data()), bytes.size(), "rb"));
+    if (!source)
+        return VFtpStoreResult::FAILED;
+    return Store(source.get(), bytes.size(), remoteName, host, directory, user, password);
 }

@@ -301,6 +301,23 @@ TEST_F(RideAnalyserTest, LocationGivesTheRouteChangeValueOfTheWay)
     EXPECT_EQ(analyser->GetCurrentBoundFrame().routeChangeMark, 1);
 }
 
+// The location record names the registration and the fragment of the ride, as the main frame
+// shows them; its machine stays the one the analyser described.
+TEST_F(RideAnalyserTest, LocationCarriesTheRideIdentifiers)
+{
+    const std::wstring machine = analyser->GetCurrentLocation().host.adapterId;
+    identifiers.adapterId = L"другая";
+    identifiers.secondText = L"{0F3C-77}";
+    identifiers.thirdText = L"k2x";
+    Step(Bound(10, STAGE));
+    EXPECT_EQ(analyser->GetCurrentLocation().host.ToGuidFragString(), L"GUID: {0F3C-77} / FRAG: k2x");
+    EXPECT_EQ(analyser->GetCurrentLocation().host.adapterId, machine);
+
+    identifiers.thirdText = L"k2y";
+    Step(Bound(20, STAGE + 10));
+    EXPECT_EQ(analyser->GetCurrentLocation().host.ToGuidFragString(), L"GUID: {0F3C-77} / FRAG: k2y");
+}
+
 TEST(SleeperTypeTextTest, CodesGiveTheirTexts)
 {
     const std::vector<std::pair<std::int32_t, std::wstring>> cases = {

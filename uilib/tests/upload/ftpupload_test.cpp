@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/hostilepeer.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/ftptestserver.h"
@@ -172,5 +173,43 @@ TEST_F(FtpUploadTest, AHostileServerFailsTheUpload)
         EXPECT_TRUE(peers.Mentions(c.reason));
         EXPECT_FALSE(peers.Contains(LOG_LEVEL_INFO, L"Файл успешно загружен."));
     }
+}
+
+// The bytes of a document held in memory: the outcome is told by the result, nothing but the
+// transfer library's reason is logged and no box is shown.
+TEST_F(FtpUploadTest, ADocumentInMemoryIsStoredUnderItsCleanedNameAndTheOutcomeReturned)
+{
+    EXPECT_EQ(StoreDocumentFTP(DOCUMENT, L"путь 1/2:3.xml", L" 127.0.0.1 ", L"GAPS", L"grk", L"Ftp-Test-Secret"),
+              VFtpStoreResult::STORED);
+    EXPECT_EQ(ReadBytes(root / "GAPS" / "путь 1_2_3.xml"), DOCUMENT);
+
+    const VFtpTestServer readOnly(root, USER, PASSWORD, "elr");
+    const struct
+    {
+        const char* name;
+        std::wstring server;
+        std::wstring directory;
+        std::wstring password;
+        unsigned short port;
+        VFtpStoreResult result;
+    } cases[] = {
+        {"missing directory", L"127.0.0.1", L"NOWHERE", L"Ftp-Test-Secret", server->GetPort(),
+         VFtpStoreResult::NO_DIRECTORY},
+        {"wrong password", L"127.0.0.1", L"GAPS", L"wrong", server->GetPort(), VFtpStoreResult::NO_CONNECTION},
+        {"no server there", L"127.0.0.1", L"GAPS", L"Ftp-Test-Secret", FreeLocalPort(), VFtpStoreResult::NO_CONNECTION},
+        {"blank server", L" ", L"GAPS", L"Ftp-Test-Secret", server->GetPort(), VFtpStoreResult::NO_CONNECTION},
+        {"upload refused", L"127.0.0.1", L"GAPS", L"Ftp-Test-Secret", readOnly.GetPort(), VFtpStoreResult::NO_UPLOAD},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        peers.Set([&c](VPeerSettings& settings) { settings.ftpPort = c.port; });
+        peers.Clear();
+        EXPECT_EQ(StoreDocumentFTP(DOCUMENT, L"другой.xml", c.server, c.directory, L"grk", c.password), c.result);
+        for (const auto& record : peers.Records())
+            EXPECT_EQ(record.first, LOG_LEVEL_DEBUG) << WStringToUtf8(record.second);
+    }
+    EXPECT_FALSE(fs::exists(root / "GAPS" / "другой.xml"));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 }
