@@ -19,7 +19,7 @@ const std::vector<VLiveCommandRow>& LiveCommandRows()
         {RIDE, F::ID_STOP_RIDE, L"&Остановить поездку\tF3"},
         {RIDE, F::ID_PAUSE, L"&Пауза/Продолжить\tF4"},
         {RIDE, F::ID_SAVE_NOTICES, L"&Сохранить уведомления\tF7", true},
-        {RIDE, F::ID_LIMIT_EXPORT, L"&Экспорт ограничений скорости\tF8"},
+        {RIDE, F::ID_LIMIT_EXPORT, L"&Экспорт ограничений скорости\tF8", false, &F::OnShowLimitExport},
         {RIDE, F::ID_OVERSTEPS, L"&Отступления\tF9", true, &F::OnShowOversteps},
         {RIDE, F::ID_EXPRESS, L"&Экспресс-оценка\tF10", false, &F::OnShowExpress},
         {RIDE, F::ID_UNDO_CHROUTE, L"&Отменить съезд\tCtrl+F11", true},

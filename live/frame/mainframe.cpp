@@ -17,6 +17,7 @@
 #include "live/frame/displaysize.h"
 #include "live/frame/scrollingtabs.h"
 #include "live/frame/setupdialog.h"
+#include "live/limexport/limexportdialog.h"
 #include "live/settings/fileconfig.h"
 #include "live/settings/liveconfig.h"
 #include "live/windows/liveaprinfopanel.h"
@@ -141,6 +142,7 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     SetStatusText(VLiveRideControl::GetStateName(rideControl.state.Get()), 0);
     coordServer->Start();
 
+    limExportDialog = new VLiveLimExportDialog(this);
     overstepDialog = new VLiveOvrsDialog(this, L"Отступления");
     expressDialog = new VLiveOvrsDialog(this, L"Экспресс-оценка");
 
@@ -542,6 +544,11 @@ void VLiveMainFrame::OnConnectDatabase(wxCommandEvent&)
 void VLiveMainFrame::OnAbout(wxCommandEvent&)
 {
     ShowAboutDialog(LIVE_FRAME_TITLE);
+}
+
+void VLiveMainFrame::OnShowLimitExport(wxCommandEvent&)
+{
+    limExportDialog->Show();
 }
 
 void VLiveMainFrame::OnShowOversteps(wxCommandEvent&)

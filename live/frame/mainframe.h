@@ -32,6 +32,7 @@ class VIBDatabase;
 class VLiveAprInfoPanel;
 class VLiveCtrlAreaList;
 class VLiveKmList;
+class VLiveLimExportDialog;
 class VLiveOvrList;
 class VLiveOvrsDialog;
 class VLiveParamInfoPanel;
@@ -143,6 +144,7 @@ public:
     VLogViewer* GetLogViewer() const { return logViewer; }
     VLiveOvrsDialog* GetOverstepDialog() const { return overstepDialog; }
     VLiveOvrsDialog* GetExpressDialog() const { return expressDialog; }
+    VLiveLimExportDialog* GetLimExportDialog() const { return limExportDialog; }
     // The list whose context menu is open; null otherwise.
     VLiveOvrList* GetMenuList() const { return menuList; }
     // The notebooks in the order the layout creates them.
@@ -160,6 +162,7 @@ public:
     void OnSetup(wxCommandEvent& event);
     void OnConnectDatabase(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnShowLimitExport(wxCommandEvent& event);
     void OnShowOversteps(wxCommandEvent& event);
     void OnShowExpress(wxCommandEvent& event);
     void OnDetectOptions(wxCommandEvent& event);
@@ -225,4 +228,5 @@ private:
     VLiveOvrList* menuList = nullptr;
     VLiveOvrsDialog* overstepDialog = nullptr;
     VLiveOvrsDialog* expressDialog = nullptr;
+    VLiveLimExportDialog* limExportDialog = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "calclib/options/exportoptions.h"
 #include "live/settings/liveconfig.h"
 #include "live/frame/setupdialog.h"
+#include "live/limexport/limexportdialog.h"
 #include "live/windows/liveovrlist.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/app/optionfiles.h"
@@ -136,8 +137,8 @@ TEST_F(LiveFrameMenusTest, WithEveryHandlerTheMenusAreTheTableItemByItem)
     EXPECT_EQ(called, expected);
 }
 
-// An item appears only once its handler works: the ride commands and the export are not there
-// yet, and no separator is left over from them.
+// An item appears only once its handler works: the ride commands are not there yet, and no
+// separator is left over from them.
 TEST_F(LiveFrameMenusTest, TheMenusShowOnlyTheCommandsThatHaveAHandler)
 {
     OpenFrame();
@@ -146,7 +147,8 @@ TEST_F(LiveFrameMenusTest, TheMenusShowOnlyTheCommandsThatHaveAHandler)
     std::vector<std::wstring> items;
     for (const auto& [title, text] : bar)
         items.push_back(text);
-    EXPECT_EQ(items[0], L"&Отступления\tF9(322);&Экспресс-оценка\tF10(323);-;Выход(101)");
+    EXPECT_EQ(items[0], L"&Экспорт ограничений скорости\tF8(124);-;&Отступления\tF9(322);&Экспресс-оценка\tF10(323);-;"
+                        L"Выход(101)");
     EXPECT_EQ(items[1], L"&Настройки программы\tAlt+S(106);-;Настройки расшифровки(107);Настройки методов расчета(125);"
                         L"Настройки методов экспорта(126);-;Подключить БД(115)");
     EXPECT_EQ(items[2], L"&О программе\tF1(102)");
@@ -219,7 +221,7 @@ TEST_F(LiveFrameMenusTest, TheOptionsDialogsEditTheirSetsWithTheWatcherAway)
         EXPECT_TRUE(s.watcherAway) << WStringToUtf8(s.title);
 }
 
-TEST_F(LiveFrameMenusTest, TheOverstepDialogsAndAboutOpenFromTheirItems)
+TEST_F(LiveFrameMenusTest, TheDialogsAndAboutOpenFromTheirItems)
 {
     VLiveMainFrame& f = OpenFrame();
     Command(VLiveMainFrame::ID_OVERSTEPS);
@@ -230,6 +232,14 @@ TEST_F(LiveFrameMenusTest, TheOverstepDialogsAndAboutOpenFromTheirItems)
     EXPECT_EQ(shownDialogs[1], f.GetExpressDialog());
     EXPECT_EQ(shownDialogs[1]->GetTitle().ToStdWstring(), L"Экспресс-оценка");
     EXPECT_EQ(shownDialogs[0]->GetParent(), &f);
+
+    // The export dialog is shown without a modal loop.
+    ASSERT_FALSE(f.GetLimExportDialog()->IsShown());
+    Command(VLiveMainFrame::ID_LIMIT_EXPORT);
+    EXPECT_TRUE(f.GetLimExportDialog()->IsShown());
+    EXPECT_FALSE(f.GetLimExportDialog()->IsModal());
+    EXPECT_EQ(f.GetLimExportDialog()->GetParent(), &f);
+    f.GetLimExportDialog()->Hide();
 
     Command(VLiveMainFrame::ID_ABOUT);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
