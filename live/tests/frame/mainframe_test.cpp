@@ -124,6 +124,17 @@ TEST_F(LiveFrameTest, AStoredSizeLargerThanTheDisplayOpensWithinItCentredAndIsSa
     EXPECT_NE(settings.find("Maximized=0\r\n"), std::string::npos) << settings;
 }
 
+// A maximised frame keeps the stored size for a start without the switch.
+TEST_F(LiveFrameTest, MaximizedMaximisesAndKeepsTheStoredSize)
+{
+    WriteLiveSettings({{"Maximized", "1"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
+    EXPECT_TRUE(OpenFrame().IsMaximized());
+    CloseFrame();
+    const std::string settings = ReadConfig(".realtime");
+    for (const char* line : {"Maximized=1\r\n", "WindowWidth=3000\r\n", "WindowHeight=2000\r\n"})
+        EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
+}
+
 TEST_F(LiveFrameTest, ASmallerStoredSizeIsCentredOnTheDisplay)
 {
     display = wxSize(1280, 1024);
