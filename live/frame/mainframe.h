@@ -207,6 +207,7 @@ private:
     // Declared before the ride control, whose threads it serves: it goes after them.
     std::unique_ptr<VLiveCoordServer> coordServer;
     VLiveRideControl rideControl;
+    // The description of the current ride: empty until a ride starts, replaced at each start.
     std::shared_ptr<VLiveRideDescr> ride;
     VHostInfo hostInfo;
     VLiveLayout layout = VLiveLayout::STANDARD;
