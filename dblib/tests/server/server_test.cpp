@@ -8,39 +8,16 @@
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
+#include "dblib/tests/fixtures/serversettings.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <locale>
 
 namespace
 {
-
-struct VServerSettings
-{
-    std::string server;
-    std::string database;
-    std::string folder;
-    std::string password;
-};
-
-bool ReadServerSettings(VServerSettings& settings)
-{
-    const char* server = std::getenv("SLEDIX_TEST_SERVER");
-    const char* database = std::getenv("SLEDIX_TEST_SERVER_DATABASE");
-    const char* folder = std::getenv("SLEDIX_TEST_SERVER_FOLDER");
-    if (!server || !database || !folder)
-        return false;
-    settings.server = server;
-    settings.database = database;
-    settings.folder = folder;
-    const char* password = std::getenv("SLEDIX_SYSDBA_PASSWORD");
-    settings.password = password ? password : VDatabaseAccounts().administratorPassword;
-    return true;
-}
 
 std::wstring Single(VIBDatabase& database, const char* sql)
 {
