@@ -15,15 +15,15 @@ constexpr VLiveMenu LIST = VLiveMenu::LIST;
 const std::vector<VLiveCommandRow>& LiveCommandRows()
 {
     static const std::vector<VLiveCommandRow> rows = {
-        {RIDE, F::ID_START_RIDE, L"&Начать поездку/Чрезвычайный съезд\tF2"},
-        {RIDE, F::ID_STOP_RIDE, L"&Остановить поездку\tF3"},
-        {RIDE, F::ID_PAUSE, L"&Пауза/Продолжить\tF4"},
-        {RIDE, F::ID_SAVE_NOTICES, L"&Сохранить уведомления\tF7", true},
+        {RIDE, F::ID_START_RIDE, L"&Начать поездку/Чрезвычайный съезд\tF2", false, &F::OnStartRide},
+        {RIDE, F::ID_STOP_RIDE, L"&Остановить поездку\tF3", false, &F::OnStopRide},
+        {RIDE, F::ID_PAUSE, L"&Пауза/Продолжить\tF4", false, &F::OnPause},
+        {RIDE, F::ID_SAVE_NOTICES, L"&Сохранить уведомления\tF7", true, &F::OnSaveNotices},
         {RIDE, F::ID_LIMIT_EXPORT, L"&Экспорт ограничений скорости\tF8", false, &F::OnShowLimitExport},
         {RIDE, F::ID_OVERSTEPS, L"&Отступления\tF9", true, &F::OnShowOversteps},
         {RIDE, F::ID_EXPRESS, L"&Экспресс-оценка\tF10", false, &F::OnShowExpress},
-        {RIDE, F::ID_UNDO_CHROUTE, L"&Отменить съезд\tCtrl+F11", true},
-        {RIDE, F::ID_CHROUTE, L"&Съезд/Перезапуск регистрации\tCtrl+F12"},
+        {RIDE, F::ID_UNDO_CHROUTE, L"&Отменить съезд\tCtrl+F11", true, &F::OnUndoChroute},
+        {RIDE, F::ID_CHROUTE, L"&Съезд/Перезапуск регистрации\tCtrl+F12", false, &F::OnChroute},
         {RIDE, F::ID_EXIT, L"Выход", true, &F::OnQuit},
         {SETTINGS, F::ID_SETUP, L"&Настройки программы\tAlt+S", false, &F::OnSetup},
         {SETTINGS, F::ID_DETECT_OPTIONS, L"Настройки расшифровки", true, &F::OnDetectOptions},

@@ -17,7 +17,11 @@
 #include "live/frame/displaysize.h"
 #include "live/frame/scrollingtabs.h"
 #include "live/frame/setupdialog.h"
+#include "live/limexport/limexport.h"
 #include "live/limexport/limexportdialog.h"
+#include "live/limexport/limexportrecord.h"
+#include "live/livestartride/startpointconfirmdialog.h"
+#include "live/livestartride/startridedialog.h"
 #include "live/settings/fileconfig.h"
 #include "live/settings/liveconfig.h"
 #include "live/windows/liveaprinfopanel.h"
@@ -100,8 +104,9 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
       configWatcher(*this, frameSetup.configFolder,
                     [](const VFileName& folder) { ReloadOptionSets(folder, VReportOptionsReload::Keep); }),
       timer(this, ID_TIMER),
-      rideControl(frameSetup.spoolerFolder, frameSetup.rideThread),
-      ride(std::make_shared<VLiveRideDescr>())
+      rideControl(frameSetup.spoolerFolder,
+                  frameSetup.rideThread ? frameSetup.rideThread
+                                        : [this](VLiveRideControl& control) { assembly->MakeRideThread()(control); })
 {
     // The parent of every progress window.
     if (wxTheApp != nullptr)
@@ -128,8 +133,17 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     coordServer = std::make_unique<VLiveCoordServer>(config.MakeCoordServerSettings());
     // Before the server's thread runs; setting the value raises its changed flag.
     coordServer->vpsTexts.Set({DetectOptionValue(L"VPS"), DetectOptionValue(L"VPS_VEKTON")});
-
-    timer.StartOnce(25);
+    assembly = std::make_unique<VLiveRideAssembly>(coordServer.get());
+    VStartRideChooser chooseRide = setup.chooseRide;
+    if (!chooseRide)
+        chooseRide = [this](wxWindow* parent, bool unscheduled) -> std::shared_ptr<VLiveRideDescr> {
+            VLiveStartRideDialog dialog(parent, database, ways, unscheduled, GetLiveDisplaySize());
+            return dialog.ShowModal() == wxID_OK ? dialog.GetRideDescr() : nullptr;
+        };
+    commands = std::make_unique<VLiveRideCommands>(
+        VLiveRideCommandLinks{*this, rideControl, *database, config, VSingleton<VDetectOptions>::Instance(),
+                              chooseRide, setup.rideThread ? nullptr : assembly.get(),
+                              VFileName(setup.configFolder, DATABASES_SETTINGS).GetPath()});
 
     CreateMenus();
     CreateStatusBar(6);
@@ -139,18 +153,35 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     PlaceWindow(display);
     LoadListLayouts();
 
-    SetStatusText(VLiveRideControl::GetStateName(rideControl.state.Get()), 0);
-    coordServer->Start();
-
     limExportDialog = new VLiveLimExportDialog(this);
     overstepDialog = new VLiveOvrsDialog(this, L"Отступления");
     expressDialog = new VLiveOvrsDialog(this, L"Экспресс-оценка");
+    views = std::make_unique<VLiveRideWindowViews>(VLiveRideWindows{{ovrMain, ovrAdd, expressMain, expressAdd},
+                                                                    ctrlAreas, kmList, zazorList, aprInfo, rideInfo,
+                                                                    paramInfo, overstepDialog, expressDialog});
+    tick = std::make_unique<VLiveRideTick>(rideControl, *views, *this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { tick->Run(); }, ID_TIMER);
+    RestartTimer();
+
+    commands->StopRide(false);
+    coordServer->Start();
+    try
+    {
+        controlThread = StartControlHandling(*this, *this, config.MakeControlReceiverSettings());
+    }
+    catch (const std::exception& error)
+    {
+        // Without the receiver the crew starts the rides themselves.
+        LogAt(LOG_LEVEL_ERROR, L"Не удалось принять управляющие сообщения: " + Utf8ToWString(error.what()));
+    }
 
     for (const VLiveShownRow& shown : ShownLiveRows(setup.commands, VLiveMenu::LIST))
         listMenu.Append(shown.row->id, shown.row->text);
 
     ApplyWindowTheme(this);
     SendStartupBroadcast();
+    // Once the frame is up: the recordings a killed run left behind.
+    CallAfter([this] { commands->RecoverOrphanedSections(); });
 }
 
 void VLiveMainFrame::LoadSettings()
@@ -380,6 +411,7 @@ VLiveMainFrame::~VLiveMainFrame()
     // What the frame writes below is no change to reload.
     configWatcher.StopConfigWatcher();
     timer.Stop();
+    controlThread.reset();
     Guarded(L"Сохранение настроек", [this] {
         VLiveConfig& config = LiveConfig();
         config.DebugLogging.value = VLog::Instance().GetLevel() == LOG_LEVEL_DEBUG;
@@ -525,7 +557,194 @@ void VLiveMainFrame::OnQuit(wxCommandEvent&)
 
 void VLiveMainFrame::ShowFrameTitle(const std::wstring& title)
 {
-    SetTitle(title);
+    wxFrame::SetTitle(title);
+}
+
+void VLiveMainFrame::SetStatusText(const std::wstring& text)
+{
+    wxFrame::SetStatusText(text, 0);
+}
+
+void VLiveMainFrame::SetTitle(const std::wstring& title)
+{
+    wxFrame::SetTitle(title);
+}
+
+std::unique_ptr<VProgressInterface> VLiveMainFrame::NewProgress(const std::wstring& title)
+{
+    return setup.database.connection.newProgress(1, title, false);
+}
+
+void VLiveMainFrame::ShowRideRunning(bool)
+{
+    // The menus follow the ride control's state (OnUpdateUI).
+    rideInfo->EnableControls(true);
+}
+
+void VLiveMainFrame::ShowRideStopping()
+{
+    for (int id : {ID_START_RIDE, ID_STOP_RIDE, ID_PAUSE, ID_SAVE_NOTICES, ID_UNDO_CHROUTE, ID_CHROUTE})
+        EnableCommand(id, false);
+}
+
+void VLiveMainFrame::ShowIdle()
+{
+    rideInfo->EnableControls(false);
+    UpdateWindowUI();
+}
+
+void VLiveMainFrame::ClearRideWindows()
+{
+    for (VLiveOvrList* list : {ovrMain, ovrAdd, expressMain, expressAdd, overstepDialog->GetFirstList(),
+                               overstepDialog->GetSecondList(), expressDialog->GetFirstList(),
+                               expressDialog->GetSecondList()})
+        list->Clear();
+    ctrlAreas->Clear();
+    kmList->Clear();
+    zazorList->Clear();
+    aprInfo->Clear();
+    paramInfo->Clear();
+    rideInfo->Clear();
+    limExportDialog->Clear();
+}
+
+void VLiveMainFrame::ClearHostTexts()
+{
+    hostInfo.secondText.clear();
+    hostInfo.thirdText.clear();
+}
+
+void VLiveMainFrame::ProcessRideMessages()
+{
+    tick->ProcessRideMessages();
+}
+
+void VLiveMainFrame::SetStatusText(int field, const std::wstring& text)
+{
+    wxFrame::SetStatusText(text, field);
+}
+
+void VLiveMainFrame::EnableCommand(int id, bool enable)
+{
+    if (wxMenuItem* item = GetMenuBar()->FindItem(id))
+        item->Enable(enable);
+}
+
+std::optional<VWayCoord> VLiveMainFrame::AskStartPoint(double bindingPath, double coord, const VWayCoord& wayCoord,
+                                                       const std::wstring& pointText)
+{
+    if (setup.askStartPoint)
+        return setup.askStartPoint(bindingPath, coord, wayCoord, pointText);
+    VLiveStartPointConfirmDialog dialog(this, static_cast<float>(bindingPath), coord, wayCoord, pointText);
+    if (dialog.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return dialog.GetStartPoint();
+}
+
+void VLiveMainFrame::StopRide(bool ask)
+{
+    commands->StopRide(ask);
+}
+
+bool VLiveMainFrame::SaveResults(bool ask)
+{
+    return commands->SaveResults(ask);
+}
+
+void VLiveMainFrame::ExportOverstep(const VTrackLocation& location, const boost::shared_ptr<VBasicOverstep>& overstep)
+{
+    const std::shared_ptr<VLiveRideDescr> current = commands->GetCurrentRide();
+    const VLiveLimExportRecord record =
+        MakeOverstepExportRecord(location, overstep, current->stamp, rideControl.GetGpsPoint(overstep->GetAbsCoord()),
+                                 ++exportCount, current->rideKind, current->selectionMode);
+    limExportDialog->AddRecord(record);
+    StoreRestrictionRecord(record, fallbackFolder);
+}
+
+void VLiveMainFrame::SetOutputFolder(const std::wstring& folder)
+{
+    fallbackFolder = folder;
+    limExportDialog->SetFolder(folder);
+}
+
+void VLiveMainFrame::Ring()
+{
+    wxBell();
+}
+
+void VLiveMainFrame::RestartTimer()
+{
+    timer.StartOnce(VLiveRideTick::PERIOD_MS);
+}
+
+VDatabaseDescription VLiveMainFrame::GetCurrentDatabase() const
+{
+    return *LiveConfig().RegisteredDatabase;
+}
+
+VFileName VLiveMainFrame::GetDatabaseListPath() const
+{
+    return VFileName(setup.configFolder, DATABASES_SETTINGS);
+}
+
+VLiveRideSettings VLiveMainFrame::GetRideSettings() const
+{
+    return LiveConfig().MakeRideSettings();
+}
+
+bool VLiveMainFrame::StartRide(std::shared_ptr<VLiveRideDescr> ride)
+{
+    return commands->StartRide(std::move(ride));
+}
+
+bool VLiveMainFrame::LoadFragmentAprinfo(VAprinfo& aprinfo, const VLiveRouteFragment& fragment, const VTime& time)
+{
+    return commands->LoadSectionAprinfo(aprinfo, fragment, time);
+}
+
+void VLiveMainFrame::SetCurrentRide(std::shared_ptr<VLiveRideDescr> ride)
+{
+    commands->SetCurrentRide(std::move(ride));
+}
+
+VDetectOptions& VLiveMainFrame::GetDetectOptions()
+{
+    return VSingleton<VDetectOptions>::Instance();
+}
+
+void VLiveMainFrame::ShowMessage(const std::wstring& text, const std::wstring& caption)
+{
+    ShowMessageBox(text, caption, wxOK | wxCENTRE, this);
+}
+
+void VLiveMainFrame::OnStartRide(wxCommandEvent&)
+{
+    commands->OnStartRide();
+}
+
+void VLiveMainFrame::OnStopRide(wxCommandEvent&)
+{
+    commands->OnStopRide();
+}
+
+void VLiveMainFrame::OnPause(wxCommandEvent&)
+{
+    commands->OnPause();
+}
+
+void VLiveMainFrame::OnSaveNotices(wxCommandEvent&)
+{
+    commands->OnSaveNotices();
+}
+
+void VLiveMainFrame::OnUndoChroute(wxCommandEvent&)
+{
+    commands->OnUndoChroute();
+}
+
+void VLiveMainFrame::OnChroute(wxCommandEvent&)
+{
+    commands->OnChroute();
 }
 
 void VLiveMainFrame::OnSetup(wxCommandEvent&)

@@ -12,7 +12,13 @@
 #include "live/coordserver/coordserver.h"
 #include "live/frame/commandtable.h"
 #include "live/frame/framelayout.h"
+#include "live/control/controlhandler.h"
 #include "live/frame/livedbconnection.h"
+#include "live/frame/rideassembly.h"
+#include "live/frame/ridecommands.h"
+#include "live/frame/ridetick.h"
+#include "live/frame/rideviews.h"
+#include "live/livestartride/waylist.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "t6flib/files/filename.h"
@@ -22,6 +28,7 @@
 #include <wx/menu.h>
 #include <wx/timer.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -54,8 +61,13 @@ struct VLiveFrameSetup
     VFileName configFolder;
     // The ride control's folder of the recorded sections.
     std::wstring spoolerFolder;
-    // The ride the ride control runs on its thread.
+    // The ride the ride control runs on its thread; empty: the program's (VLiveRideAssembly).
     VLiveRideControl::VRideThread rideThread;
+    // The start-ride dialog's choice; empty: VLiveStartRideDialog over the frame's database and
+    // way list.
+    VStartRideChooser chooseRide;
+    // Asks the operator to confirm a start point; empty: VLiveStartPointConfirmDialog.
+    VLiveRideControl::VStartPointQuestion askStartPoint;
     // The commands; empty: LiveCommandRows.
     std::vector<VLiveCommandRow> commands;
     // The connection steps; the frame puts in itself as the parent and the configuration folder.
@@ -68,15 +80,18 @@ struct VLiveFrameSetup
     std::function<void(VLiveOvrsDialog&)> showOverstepDialog;
 };
 
-// The user's configuration and spooler folders and the program's connection steps; no ride
-// thread yet.
+// The user's configuration and spooler folders and the program's connection steps.
 VLiveFrameSetup DefaultLiveFrameSetup();
 
 inline constexpr wchar_t LIVE_GEOMETRY_SETTINGS[] = L".livegeometry";
 inline constexpr wchar_t LIVE_FRAME_TITLE[] = L"Бортлайн";
 inline constexpr wchar_t STOP_RIDE_BEFORE_EXIT[] = L"Перед выходом из программы необходимо остановить поездку";
 
-class VLiveMainFrame : public wxFrame, public VLiveDatabaseView
+class VLiveMainFrame : public wxFrame,
+                       public VLiveDatabaseView,
+                       public VLiveRideView,
+                       public VLiveTickHost,
+                       public VControlMessageHost
 {
 public:
     // Window identifiers.
@@ -126,9 +141,12 @@ public:
     VLiveFrameState GetFrameState() const;
     VLiveLayout GetLayout() const { return layout; }
 
-    VLiveRideControl& GetRideControl() { return rideControl; }
     VLiveCoordServer& GetCoordServer() { return *coordServer; }
-    std::shared_ptr<VIBDatabase> GetDatabase() const { return database; }
+    std::shared_ptr<VIBDatabase> GetDatabaseConnection() const { return database; }
+    VLiveRideCommands& GetRideCommands() { return *commands; }
+    VLiveRideTick& GetRideTick() { return *tick; }
+    // The control-message receiver; none while ControlMessages is off.
+    command_thread* GetControlThread() const { return controlThread.get(); }
     VConfigWatcher& GetConfigWatcher() { return configWatcher; }
     const VHostInfo& GetHostInfo() const { return hostInfo; }
     wxTimer& GetTimer() { return timer; }
@@ -157,7 +175,48 @@ public:
 
     void ShowFrameTitle(const std::wstring& title) override;
 
+    // The ride commands', the tick's and the control messages' side of the frame.
+    using wxFrame::SetStatusText;
+    using wxFrame::SetTitle;
+    wxWindow* GetWindow() override { return this; }
+    void SetStatusText(const std::wstring& text) override;
+    void SetTitle(const std::wstring& title) override;
+    std::unique_ptr<VProgressInterface> NewProgress(const std::wstring& title) override;
+    void ShowRideRunning(bool replay) override;
+    void ShowRideStopping() override;
+    void ShowIdle() override;
+    void ClearRideWindows() override;
+    void ClearHostTexts() override;
+    void ProcessRideMessages() override;
+    std::wstring GetFallbackFolder() const override { return fallbackFolder; }
+    void SetStatusText(int field, const std::wstring& text) override;
+    void EnableCommand(int id, bool enable) override;
+    std::optional<VWayCoord> AskStartPoint(double bindingPath, double coord, const VWayCoord& wayCoord,
+                                           const std::wstring& pointText) override;
+    void StopRide(bool ask) override;
+    bool SaveResults(bool ask) override;
+    void ExportOverstep(const VTrackLocation& location, const boost::shared_ptr<VBasicOverstep>& overstep) override;
+    void SetOutputFolder(const std::wstring& folder) override;
+    void Ring() override;
+    void RestartTimer() override;
+    VDatabaseDescription GetCurrentDatabase() const override;
+    VFileName GetDatabaseListPath() const override;
+    VLiveRideSettings GetRideSettings() const override;
+    bool StartRide(std::shared_ptr<VLiveRideDescr> ride) override;
+    bool LoadFragmentAprinfo(VAprinfo& aprinfo, const VLiveRouteFragment& fragment, const VTime& time) override;
+    void SetCurrentRide(std::shared_ptr<VLiveRideDescr> ride) override;
+    VLiveRideControl& GetRideControl() override { return rideControl; }
+    VIBDatabase& GetDatabase() override { return *database; }
+    VDetectOptions& GetDetectOptions() override;
+    void ShowMessage(const std::wstring& text, const std::wstring& caption) override;
+
     // The commands of the command table.
+    void OnStartRide(wxCommandEvent& event);
+    void OnStopRide(wxCommandEvent& event);
+    void OnPause(wxCommandEvent& event);
+    void OnSaveNotices(wxCommandEvent& event);
+    void OnUndoChroute(wxCommandEvent& event);
+    void OnChroute(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnSetup(wxCommandEvent& event);
     void OnConnectDatabase(wxCommandEvent& event);
@@ -204,12 +263,21 @@ private:
     VConfigWatcher configWatcher;
     wxTimer timer;
     std::shared_ptr<VIBDatabase> database;
-    // Declared before the ride control, whose threads it serves: it goes after them.
+    // Declared before the ride control, whose threads use them: they go after them.
     std::unique_ptr<VLiveCoordServer> coordServer;
+    std::unique_ptr<VLiveRideAssembly> assembly;
     VLiveRideControl rideControl;
-    // The description of the current ride: empty until a ride starts, replaced at each start.
-    std::shared_ptr<VLiveRideDescr> ride;
+    std::unique_ptr<VLiveRideCommands> commands;
+    std::unique_ptr<VLiveRideWindowViews> views;
+    std::unique_ptr<VLiveRideTick> tick;
+    std::unique_ptr<command_thread> controlThread;
     VHostInfo hostInfo;
+    // The start-ride dialog fills it once and reuses it.
+    std::vector<VDirWayEntry> ways;
+    // The last fragment folder the ride reported, for the files of the ride that know no other.
+    std::wstring fallbackFolder;
+    // The export records of the run, numbered from 1.
+    std::uint64_t exportCount = 0;
     VLiveLayout layout = VLiveLayout::STANDARD;
     wxSize displaySize;
     wxMenu listMenu;

@@ -137,21 +137,16 @@ TEST_F(LiveFrameMenusTest, WithEveryHandlerTheMenusAreTheTableItemByItem)
     EXPECT_EQ(called, expected);
 }
 
-// An item appears only once its handler works: the ride commands are not there yet, and no
-// separator is left over from them.
-TEST_F(LiveFrameMenusTest, TheMenusShowOnlyTheCommandsThatHaveAHandler)
+// The program's own table gives every item a handler: its menus are the whole table.
+TEST_F(LiveFrameMenusTest, TheProgramsMenusAreTheWholeTable)
 {
     OpenFrame();
     const auto bar = RenderBar();
-    ASSERT_EQ(bar.size(), 3u);
-    std::vector<std::wstring> items;
-    for (const auto& [title, text] : bar)
-        items.push_back(text);
-    EXPECT_EQ(items[0], L"&Экспорт ограничений скорости\tF8(124);-;&Отступления\tF9(322);&Экспресс-оценка\tF10(323);-;"
-                        L"Выход(101)");
-    EXPECT_EQ(items[1], L"&Настройки программы\tAlt+S(106);-;Настройки расшифровки(107);Настройки методов расчета(125);"
-                        L"Настройки методов экспорта(126);-;Подключить БД(115)");
-    EXPECT_EQ(items[2], L"&О программе\tF1(102)");
+    ASSERT_EQ(bar.size(), FULL_BAR.size());
+    for (std::size_t i = 0; i < bar.size(); ++i)
+        EXPECT_EQ(WStringToUtf8(bar[i].second), WStringToUtf8(FULL_BAR[i].second));
+    EXPECT_EQ(RenderMenu(frame->GetListMenu()),
+              L"Получить изображения подвагонной камеры(150);Получить изображение профиля рельса(151)");
 }
 
 TEST_F(LiveFrameMenusTest, TheItemsFollowTheRideAndThePendingExit)
