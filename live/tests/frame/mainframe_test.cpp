@@ -229,6 +229,18 @@ TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
     EXPECT_NE(message.find("{\"system\": \"1\"}"), std::string::npos) << message;
 }
 
+// The receiver of the control messages runs only while ControlMessages is on.
+TEST_F(LiveFrameTest, TheControlMessagesAreReceivedOnlyWhenSwitchedOn)
+{
+    WriteLiveSettings({{"ControlMessages", "0"}});
+    EXPECT_EQ(OpenFrame().GetControlThread(), nullptr);
+    CloseFrame();
+    WriteLiveSettings({{"ControlMessages", "1"}, {"ControlAddress", "127.0.0.1"}, {"ControlPort", "0"}});
+    const command_thread* receiver = OpenFrame().GetControlThread();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_NE(receiver->GetPort(), 0);
+}
+
 TEST_F(LiveFrameTest, TheTitleNamesTheCurrentDatabase)
 {
     WriteConfig(".databases", "Database1=Участок;;/nowhere/x.fdb;/tmp\nDatabase=Участок;;/nowhere/x.fdb;/tmp\n");
