@@ -10,6 +10,7 @@
 #include "dblib/services/backup.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
+#include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -117,7 +118,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
     const std::optional<VChosenFile> chosen =
         ChooseFile({L"Резервное копирование", folder,
                     DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime()),
-                    L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
+                    BACKUP_FILE_TYPES, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
     if (!chosen || chosen->path.empty())
         return false;
     const std::wstring backupPath = chosen->path;
