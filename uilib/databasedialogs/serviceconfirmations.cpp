@@ -51,7 +51,7 @@ std::filesystem::path Resolved(const std::wstring& path)
 // Two texts that name one file ("a.fdb" and "./a.fdb") are one file to the service manager.
 bool SameFile(const std::wstring& first, const std::wstring& second)
 {
-    return first == second || Resolved(first) == Resolved(second);
+    return Resolved(first) == Resolved(second);
 }
 
 } // namespace
