@@ -11,6 +11,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/services/serviceconnection.h"
 #include "dblib/services/validation.h"
+#include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -86,7 +87,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
     const std::optional<VChosenFile> chosen =
         ChooseFile({L"Резервное копирование", folder,
                     DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime()),
-                    L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
+                    BACKUP_FILE_TYPES, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
     if (!chosen || chosen->path.empty())
         return false;
     const std::wstring backupPath = chosen->path;
