@@ -12,9 +12,6 @@
 namespace
 {
 
-// The last line of the verbose output of a backup that was written whole.
-const char* const finishedLine = "closing file, committing, and finishing";
-
 // gbak reports a failure by these lines and ends its output normally.
 bool IsErrorLine(const std::string& line)
 {
@@ -22,6 +19,8 @@ bool IsErrorLine(const std::string& line)
 }
 
 } // namespace
+
+const char* const BackupFinishedLine = "closing file, committing, and finishing";
 
 void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath,
                            VProgressInterface* wait)
@@ -34,13 +33,18 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
         wait->SetTitle(L"Резервное копирование БД");
         wait->Update();
     }
+    ReadBackupToolOutput(handle, BackupFinishedLine, L"Не удалось создать резервную копию базы данных.", wait);
+}
 
+void ReadBackupToolOutput(isc_svc_handle& handle, const char* finishedLine, const std::wstring& failureMessage,
+                          VProgressInterface* wait)
+{
     std::wstring errors;
     bool confirmed = false;
     int endValue = 0;
     const VServiceEnd end = ReadServiceOutput(
         handle,
-        [&errors, &confirmed, wait](const std::string& line) {
+        [&errors, &confirmed, finishedLine, wait](const std::string& line) {
             if (IsErrorLine(line))
                 errors += DecodeToWString(line) + L"\n";
             if (line.find(finishedLine) != std::string::npos)
@@ -52,15 +56,15 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
             }
         },
         endValue);
-    // A backup that did not finish cleanly is no backup: an upgrade must not go on after it.
+    // An action that did not finish cleanly left no usable file: nothing may go on after it.
     if (end != VServiceEnd::Finished)
         errors += (boost::wformat(L"Вывод сервера прерван: <%d>") % endValue).str();
     // The server reports a failure in the status of the action, which may arrive only after the
-    // output has ended: a backup counts as made when its last step is in the output.
+    // output has ended: the action counts as done when its last step is in the output.
     else if (errors.empty() && !confirmed)
-        errors += L"Сервер не подтвердил завершение резервного копирования.";
+        errors += L"Сервер не подтвердил завершение операции.";
     if (!errors.empty())
-        throw VSimpleException(L"Не удалось создать резервную копию базы данных.", errors, V_SOURCE);
+        throw VSimpleException(failureMessage, errors, V_SOURCE);
 }
 
 int GetBackupFileVersion(const std::string& path)

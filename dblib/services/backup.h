@@ -15,6 +15,17 @@ class VProgressInterface;
 void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath,
                            VProgressInterface* wait = nullptr);
 
+// The last line of the verbose output of a backup that was written whole.
+extern const char* const BackupFinishedLine;
+
+// Reads the verbose output of a backup or restore action started on the handle, each line to
+// the log at debug level and a move of the wait window, when given. Unless the output finished,
+// holds the line of the last step and no error line of the server, throws VSimpleException with
+// the failure message and the server's error lines; a failed query throws std::runtime_error
+// with the server's text.
+void ReadBackupToolOutput(isc_svc_handle& handle, const char* finishedLine, const std::wstring& failureMessage,
+                          VProgressInterface* wait);
+
 // The generation of the server that wrote a backup file, from the format version in its header:
 // 0 unreadable or not a backup, 1 another format, 2 Firebird 2.1 (format 8), 3 Firebird 3 (10).
 int GetBackupFileVersion(const std::string& path);

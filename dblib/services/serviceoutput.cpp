@@ -41,8 +41,32 @@ VServiceBlock& VServiceBlock::AddTag(char tag)
     return *this;
 }
 
+namespace
+{
+
+thread_local VServiceStartRecorder* activeRecorder = nullptr;
+
+} // namespace
+
+VServiceStartRecorder::VServiceStartRecorder() : outer(activeRecorder)
+{
+    activeRecorder = this;
+}
+
+VServiceStartRecorder::~VServiceStartRecorder()
+{
+    activeRecorder = outer;
+}
+
+void VServiceStartRecorder::Record(const VServiceBlock& block)
+{
+    if (activeRecorder)
+        activeRecorder->blocks.push_back(block.GetBytes());
+}
+
 void StartServiceAction(isc_svc_handle& handle, const VServiceBlock& block)
 {
+    VServiceStartRecorder::Record(block);
     // A service whose previous action failed may still be finishing it for a moment after its
     // output ended; the new action waits for it, within a bounded time.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

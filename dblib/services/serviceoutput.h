@@ -30,6 +30,27 @@ private:
 // server's text.
 void StartServiceAction(isc_svc_handle& handle, const VServiceBlock& block);
 
+// Keeps every start block tried on this thread while it exists, in the order tried, so that the
+// requests of a sequence of actions can be compared byte for byte; an inner recorder takes them
+// until it ends.
+class VServiceStartRecorder
+{
+public:
+    VServiceStartRecorder();
+    ~VServiceStartRecorder();
+    VServiceStartRecorder(const VServiceStartRecorder&) = delete;
+    VServiceStartRecorder& operator=(const VServiceStartRecorder&) = delete;
+
+    const std::vector<std::string>& GetBlocks() const { return blocks; }
+
+    // Called by every start of an action before the block is sent.
+    static void Record(const VServiceBlock& block);
+
+private:
+    std::vector<std::string> blocks;
+    VServiceStartRecorder* outer = nullptr;
+};
+
 // How the output of a service action ended.
 enum class VServiceEnd
 {

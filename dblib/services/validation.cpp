@@ -55,6 +55,7 @@ void KeepReport(std::vector<std::string>& report, const std::vector<std::string>
 void StartAfterValidation(isc_svc_handle& handle, const VServiceBlock& block, std::vector<std::string>* report,
                           bool isValidation = false)
 {
+    VServiceStartRecorder::Record(block);
     for (int attempt = 0;; ++attempt)
     {
         ISC_STATUS_ARRAY status{};
@@ -110,6 +111,28 @@ void TakePendingReport(isc_svc_handle& handle, const std::string& databasePath, 
     StartAfterValidation(handle, header, &report);
     int endValue = 0;
     ReadOutputKeepingReport(handle, nullptr, &report, endValue);
+}
+
+// Asks the service whether its action still runs until it has ended (at most about 10 s), so
+// that a report set at the end of the action is taken off the handle without another action.
+void WaitForActionEnd(isc_svc_handle& handle, std::vector<std::string>& report)
+{
+    const char request = isc_info_svc_running;
+    for (int attempt = 0; attempt < 100; ++attempt)
+    {
+        char reply[16] = {};
+        ISC_STATUS_ARRAY status{};
+        if (isc_service_query(status, &handle, nullptr, 0, nullptr, 1, &request, sizeof(reply), reply))
+        {
+            const std::vector<std::string> messages = StatusMessages(status);
+            if (!IsValidationReport(messages))
+                throw RUNTIME_ERROR(FormatStatusVector(status));
+            KeepReport(report, messages);
+        }
+        else if (reply[0] == isc_info_svc_running && isc_vax_integer(reply + 1, 4) == 0)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
 }
 
 void BringOnline(isc_svc_handle& handle, const std::string& databasePath, std::vector<std::string>* report)
@@ -217,4 +240,30 @@ void ServiceValidateDatabase(isc_svc_handle& handle, const std::string& database
     for (const std::string& message : report)
         lines += TranslateValidationLine(message);
     result += lines;
+}
+
+void ServiceMendDatabase(isc_svc_handle& handle, const std::string& databasePath, VProgressInterface* wait)
+{
+    VServiceBlock mend(isc_action_svc_repair);
+    mend.AddText(isc_spb_dbname, databasePath).AddNumber(isc_spb_options, isc_spb_rpr_mend_db);
+    // The mend validates first, and Firebird 3 reports what it found as a validation does.
+    std::vector<std::string> report;
+    StartAfterValidation(handle, mend, &report, true);
+    int endValue = 0;
+    const VServiceEnd end = ReadOutputKeepingReport(
+        handle,
+        [wait](const std::string&) {
+            if (wait)
+            {
+                wait->SetPosition(0, 1);
+                wait->Update();
+            }
+        },
+        &report, endValue);
+    if (end != VServiceEnd::Finished)
+        throw VSimpleException(L"Не удалось исправить базу данных.",
+                               (boost::wformat(L"Вывод сервера прерван: <%d>") % endValue).str(), V_SOURCE);
+    WaitForActionEnd(handle, report);
+    for (const std::string& message : report)
+        VLogStream(LOG_LEVEL_DEBUG) << DecodeToWString(message);
 }

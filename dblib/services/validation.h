@@ -19,6 +19,13 @@ class VProgressInterface;
 void ServiceValidateDatabase(isc_svc_handle& handle, const std::string& databasePath, std::string& result,
                              bool keepOnline, VProgressInterface* wait = nullptr);
 
+// Mends a damaged database (the repair action with isc_spb_rpr_mend_db) through an attached
+// service manager; the database should be shut down. What the server found and mended is
+// written to the log at debug level and fails nothing; a failed call throws
+// std::runtime_error with the server's text, output that does not end in the finished state
+// VSimpleException "Не удалось исправить базу данных.". A wait window, when given, moves with the output.
+void ServiceMendDatabase(isc_svc_handle& handle, const std::string& databasePath, VProgressInterface* wait = nullptr);
+
 // Shuts the database down at once (existing attachments are ended) and brings it online again,
 // through an attached service manager; failures throw std::runtime_error with the server's text.
 void ServiceShutdownDatabase(isc_svc_handle& handle, const std::string& databasePath);

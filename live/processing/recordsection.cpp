@@ -171,6 +171,7 @@ VRecordSection::VRecordSection(unsigned index, const VAprinfo& aprinfo, const VS
     descr.SetInt(DESCR_DIR_TYPE, aprinfo.GetLoadMode());
     descr.SetInt(DESCR_TRAIL_TYPE, description.trailType);
     descr.SetInt(DESCR_RIDE_INDEX, index);
+    descr.SetString(DESCR_OUTPUT_FOLDER, description.outputFolder);
     const VFileName descrPath = GetSectionFilePath(folder, SECTION_DESCR);
     if (!descr.SaveFile(descrPath))
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << descrPath.GetPath();
@@ -284,4 +285,12 @@ void VRecordSection::Finalize()
     flag.Open(GetSectionFilePath(folder, SECTION_FINALIZED).GetFsPath());
     flag.Close();
     open = false;
+}
+
+std::wstring ReadSectionOutputFolder(const std::wstring& folder)
+{
+    VMultiData descr;
+    if (!descr.LoadFile(GetSectionFilePath(folder, SECTION_DESCR)))
+        return std::wstring();
+    return descr.GetString(DESCR_OUTPUT_FOLDER, std::wstring());
 }

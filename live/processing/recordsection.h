@@ -28,7 +28,13 @@ struct VSectionDescription
     VFileName dfxName;
     std::time_t rideTime = 0;
     std::int64_t trailType = 0;
+    // The output folder of the route fragment; the section's trip file is written there.
+    std::wstring outputFolder;
 };
+
+// The output folder a section folder's "descr" names; empty when it names none or cannot be
+// read (a section of an earlier version, one killed before its header was written).
+std::wstring ReadSectionOutputFolder(const std::wstring& folder);
 
 // The recording of one route fragment of a ride: the folder "live.<pid>.<index>" with its
 // header files and a buffer file for every recorded value (sectionlayout.h). Open from its

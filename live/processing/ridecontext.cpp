@@ -150,6 +150,7 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
     description.dfxName = ride.outputFile;
     description.rideTime = ride.stamp.ToTimeT();
     description.trailType = ride.rideKind;
+    description.outputFolder = fragmentFolder;
     std::unique_lock held(recorderLock);
     const VTime opened = recorder.AddSection(aprinfo, description, RideIdsOf(section.ids));
     const std::wstring recording = recorder.GetLastSectionFolder();

@@ -3,6 +3,10 @@
 #include "baselib/log/log.h"
 #include "calclib/frames/liveparameter.h"
 #include "live/processing/sectionfolders.h"
+#include "live/processing/sectionlayout.h"
+
+#include <filesystem>
+#include <system_error>
 
 VRideRecorder::~VRideRecorder()
 {
@@ -11,8 +15,13 @@ VRideRecorder::~VRideRecorder()
 
 VTime VRideRecorder::AddSection(const VAprinfo& aprinfo, const VSectionDescription& description, const VRideIds& ids)
 {
-    auto section = std::make_unique<VRecordSection>(static_cast<unsigned>(sections.size()), aprinfo, description, ids,
-                                                    folders);
+    // A section whose trip file a stop could not write stays in its folder, its header in it, until
+    // the program's next start: a later ride of the process records beside it, never over it.
+    unsigned index = sections.empty() ? 0 : sections.back()->GetIndex() + 1;
+    std::error_code error;
+    while (std::filesystem::exists(GetSectionFilePath(index, SECTION_DESCR, folders).GetFsPath(), error))
+        ++index;
+    auto section = std::make_unique<VRecordSection>(index, aprinfo, description, ids, folders);
     const VTime opened = section->GetStartTimes().front();
     sections.push_back(std::move(section));
     return opened;

@@ -27,8 +27,9 @@ public:
     VRideRecorder(const VRideRecorder&) = delete;
     VRideRecorder& operator=(const VRideRecorder&) = delete;
 
-    // Opens the next section and returns its opening time; the file-system error of a folder
-    // that cannot be made propagates and no section is added.
+    // Opens the next section, in the first folder index after the last section's whose folder
+    // holds no section header, and returns its opening time; the file-system error of a folder that cannot be made
+    // propagates and no section is added.
     VTime AddSection(const VAprinfo& aprinfo, const VSectionDescription& description, const VRideIds& ids);
     void WriteFrame(const VLiveParameter& frame);
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);

@@ -47,6 +47,8 @@ inline constexpr wchar_t DESCR_ROAD[] = L"road";
 inline constexpr wchar_t DESCR_DIR_TYPE[] = L"dirType";
 inline constexpr wchar_t DESCR_TRAIL_TYPE[] = L"typeOfTrail";
 inline constexpr wchar_t DESCR_RIDE_INDEX[] = L"rideIndex";
+// The output folder of the route fragment the section records: where its trip file goes.
+inline constexpr wchar_t DESCR_OUTPUT_FOLDER[] = L"outputFolder";
 // Text keys of "ids": the three ride ids.
 inline constexpr wchar_t IDS_MACHINE[] = L"machine";
 inline constexpr wchar_t IDS_GUID[] = L"guid";

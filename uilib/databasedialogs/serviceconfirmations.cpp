@@ -97,10 +97,14 @@ int ConfirmDatabaseSettings(VIBDatabase& database, VDatabaseSettingsState& state
             {
                 const std::int32_t length = ParseKmLength(input.kmLength);
                 VTransactionGuard transaction(database);
-                database.ExecuteWithParams(transaction.Get(), "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
+                database.ExecuteWithParams(transaction.Get(),
+                                           state.optionsRowMissing
+                                               ? "insert into SRV_OPTIONS (DEFAULT_KM_LENGTH) values (?);"
+                                               : "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
                                            {VIBField::FromLong(length)});
                 transaction.Commit();
                 state.storedKmLength = input.kmLength;
+                state.optionsRowMissing = false;
             }
         },
         parent);

@@ -9,55 +9,17 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/testserver.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <locale>
-
-namespace
-{
-
-struct VServerSettings
-{
-    std::string server;
-    std::string database;
-    std::string folder;
-    std::string password;
-};
-
-bool ReadServerSettings(VServerSettings& settings)
-{
-    const char* server = std::getenv("SLEDIX_TEST_SERVER");
-    const char* database = std::getenv("SLEDIX_TEST_SERVER_DATABASE");
-    const char* folder = std::getenv("SLEDIX_TEST_SERVER_FOLDER");
-    if (!server || !database || !folder)
-        return false;
-    settings.server = server;
-    settings.database = database;
-    settings.folder = folder;
-    const char* password = std::getenv("SLEDIX_SYSDBA_PASSWORD");
-    settings.password = password ? password : VDatabaseAccounts().administratorPassword;
-    return true;
-}
-
-std::wstring Single(VIBDatabase& database, const char* sql)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction, sql, rows);
-    database.Commit(transaction);
-    return rows.GetValue(0, 0).ToString(std::locale::classic());
-}
-
-} // namespace
 
 TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
 {
-    VServerSettings settings;
-    if (!ReadServerSettings(settings))
+    VTestServer settings;
+    if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     DatabaseAccounts().administratorPassword = settings.password;
     const std::size_t mark = LogMark();
@@ -70,7 +32,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
         database->Connect(settings.server.c_str(), settings.database.c_str(), "SYSDBA", settings.password.c_str(),
                           true);
         EXPECT_EQ(settings.server + ":" + settings.database, database->GetConnectionString());
-        EXPECT_EQ(L"TCPv4", Single(*database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+        EXPECT_EQ(L"TCPv4", SingleText(*database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                               "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
         VIBTransaction transaction;
         database->StartTransaction(transaction);
@@ -89,7 +51,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
             statement.Exec();
         }
         database->Commit(transaction);
-        EXPECT_EQ(L"1000", Single(*database, "SELECT COUNT(*) FROM T_ROWS"));
+        EXPECT_EQ(L"1000", SingleText(*database, "SELECT COUNT(*) FROM T_ROWS"));
         database->Disconnect();
     }
 
@@ -108,7 +70,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
     VIBDatabase again;
     again.Connect(settings.server.c_str(), settings.database.c_str(), "SYSDBA", settings.password.c_str(), false);
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Соединение с БД: " + Utf8ToWString(settings.server)));
-    EXPECT_EQ(L"0", Single(again, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    EXPECT_EQ(L"0", SingleText(again, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
     again.Disconnect();
 
     // A wrong administrator password is refused, and no password reaches the log.

@@ -8,6 +8,8 @@
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/damageddatabase.h"
+#include "dblib/tests/fixtures/embeddedservice.h"
+#include "dblib/tests/fixtures/failureof.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -20,69 +22,6 @@
 #include <fstream>
 #include <functional>
 
-namespace
-{
-
-std::wstring FailureOf(const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const VException& e)
-    {
-        return e.GetMessage() + L"|" + e.GetDetails();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
-    }
-    return L"no exception";
-}
-
-std::int64_t ShutdownMode(const VTestDatabase& testDatabase)
-{
-    auto database = testDatabase.Connect();
-    VIBTransaction transaction;
-    database->StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database->ExecuteQuery(transaction, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE", rows);
-    database->Commit(transaction);
-    return rows.GetValue(0, 0).GetInt64();
-}
-
-// Records what a wait window is told.
-class VRecordingWait : public VProgressInterface
-{
-public:
-    void SetRange(unsigned, int) override {}
-    void SetPosition(unsigned level, int value) override { positions.push_back(level * 100 + value); }
-    void Step(unsigned) override {}
-    void SetMessage(unsigned, const wchar_t*) override {}
-    void SetTitle(const wchar_t* text) override { title = text; }
-    bool GetStopFlag() override { return false; }
-    void Update() override { ++updates; }
-
-    std::wstring title;
-    std::vector<int> positions;
-    int updates = 0;
-};
-
-// An attachment to the embedded engine's service manager, detached with the object.
-class VEmbeddedService
-{
-public:
-    VEmbeddedService()
-    {
-        PrepareEmbeddedEngine();
-        ServiceAttach(handle, "", "SYSDBA", "masterkey");
-    }
-    ~VEmbeddedService() { ServiceDetach(handle); }
-
-    isc_svc_handle handle = 0;
-};
-
-} // namespace
 
 TEST(ServiceTest, BackupWritesAFileWhoseVersionReadsBack)
 {
@@ -114,10 +53,10 @@ TEST(ServiceTest, AFailedBackupIsNeverReportedAsDone)
     const std::string folder = testDatabase.GetFolder();
     // A missing database, and a backup file in a missing folder.
     const std::wstring missingDatabase =
-        FailureOf([&] { ServiceBackupDatabase(service.handle, folder + "/missing.fdb", folder + "/a.fbk"); });
+        AnyFailureOf([&] { ServiceBackupDatabase(service.handle, folder + "/missing.fdb", folder + "/a.fbk"); });
     EXPECT_NE(std::wstring::npos, missingDatabase.find(L"missing.fdb")) << missingDatabase;
     const std::wstring missingFolder =
-        FailureOf([&] { ServiceBackupDatabase(service.handle, testDatabase.GetPath(), folder + "/missing/a.fbk"); });
+        AnyFailureOf([&] { ServiceBackupDatabase(service.handle, testDatabase.GetPath(), folder + "/missing/a.fbk"); });
     EXPECT_NE(L"no exception", missingFolder);
     EXPECT_EQ(0, GetBackupFileVersion(folder + "/a.fbk"));
     // The service stays usable after a failure.
@@ -167,7 +106,7 @@ TEST(ServiceTest, AShutDownDatabaseComesOnlineOnEveryWayOut)
     // A validation that cannot even start leaves nothing shut down behind it.
     std::string result;
     EXPECT_NE(L"no exception",
-              FailureOf([&] { ServiceValidateDatabase(service.handle, testDatabase.GetFolder() + "/missing.fdb", result, false); }));
+              AnyFailureOf([&] { ServiceValidateDatabase(service.handle, testDatabase.GetFolder() + "/missing.fdb", result, false); }));
     EXPECT_EQ(0, ShutdownMode(testDatabase));
 }
 

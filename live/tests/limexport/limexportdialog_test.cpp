@@ -203,6 +203,9 @@ TEST_F(LimExportDialogTest, EachPressShowsTheOutcomeOfTheSelectedRows)
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::pair<int, std::wstring>{LOG_LEVEL_DEBUG, std::wstring(58, L'-')}),
               3);
     Select({});
+    // The list without the focus: whether the window manager gave the dialog the focus would
+    // otherwise decide how the current row is drawn.
+    dialog->FindWindow(VLiveLimExportDialog::ID_EXPORT)->SetFocus();
     const VLiveListCtrl& list = *dialog->GetList();
     EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(wxRect(list.GetScreenPosition(), wxSize(1150, 90))),
                               LiveGolden("limexportdialog_states.png"), TEXT_PICTURE));

@@ -119,3 +119,33 @@ TEST_F(RouteTreeTest, TheRouteTreeNamesEachSectionAndItsEnds)
                                                    L"  13 км 101 м: 1 (Л/прш)\n"
                                                    L"  точка не указана\n");
 }
+
+TEST(RouteSourceNodesTest, TheWaysEndsShowTheirMetresRoundedHalvesAwayFromZero)
+{
+    struct VCase
+    {
+        float metres;
+        const wchar_t* label;
+    };
+    for (const VCase& c : std::vector<VCase>{{12.5f, L"Начало участка: 10 км 13 м"},
+                                             {12.4f, L"Начало участка: 10 км 12 м"},
+                                             {0.5f, L"Начало участка: 10 км 1 м"}})
+    {
+        VDirWayList ways(1);
+        VDirWayEntry& entry = ways.front();
+        entry.way = std::make_shared<VDirWay>();
+        entry.way->section.start = {10, c.metres};
+        entry.way->section.end = {11, 0};
+        entry.freePoint = std::make_shared<VWayPoint>();
+        entry.wayStart = std::make_shared<VWayPoint>();
+        entry.wayStart->kind = WAY_POINT_WAY_START;
+        entry.wayStart->coord = entry.way->section.start;
+        entry.wayEnd = std::make_shared<VWayPoint>();
+        entry.wayEnd->kind = WAY_POINT_WAY_END;
+        entry.wayEnd->coord = entry.way->section.end;
+        const std::vector<VRouteTreeNode> nodes = MakeRouteSourceNodes(ways);
+        ASSERT_EQ(nodes.size(), 1u);
+        ASSERT_EQ(nodes[0].children.size(), 3u);
+        EXPECT_EQ(nodes[0].children[1].label, c.label) << c.metres;
+    }
+}

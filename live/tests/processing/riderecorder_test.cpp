@@ -50,6 +50,7 @@ protected:
         description.dfxName = VFileName(L"/data/ride.dfx");
         description.rideTime = 1715680800;
         description.trailType = 2;
+        description.outputFolder = L"/data/spooler/90001_1";
         return description;
     }
     VTime Add(VRideRecorder& recorder) { return recorder.AddSection(aprinfo, Description(), ids); }
@@ -168,6 +169,8 @@ TEST_F(RideRecorderTest, SectionFolderHoldsItsHeaderFilesAndEveryBuffer)
     EXPECT_EQ(descr.GetInt(L"dirType", -1), aprinfo.GetLoadMode());
     EXPECT_EQ(descr.GetTime(L"rideTime").ToTimeT(), 1715680800);
     EXPECT_EQ(descr.GetTime(L"fileTime").ToTimeT(), opened.ToTimeT());
+    EXPECT_EQ(ReadSectionOutputFolder(folder), L"/data/spooler/90001_1");
+    EXPECT_EQ(ReadSectionOutputFolder(GetSectionFolder(1, folders)), L"");
 
     VMultiData stored;
     ASSERT_TRUE(stored.LoadFile(GetSectionFilePath(0, L"ids", folders)));
@@ -181,6 +184,23 @@ TEST_F(RideRecorderTest, SectionFolderHoldsItsHeaderFilesAndEveryBuffer)
     VMultiData expected;
     aprinfo.Save(expected);
     EXPECT_EQ(At<std::uint32_t>(apr, 0), expected.GetCount());
+}
+
+// The folder of a section kept from an earlier ride of the process is left as it is.
+TEST_F(RideRecorderTest, ANewRideRecordsBesideTheSectionsLeftByAnEarlierOne)
+{
+    const fs::path kept = ToFsPath(GetSectionFolder(0, folders));
+    fs::create_directories(kept);
+    std::ofstream(kept / "descr.tmp", std::ios::binary) << "kept";
+    std::ofstream(kept / "absCoord.tmp", std::ios::binary) << "kept";
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    Add(recorder);
+    EXPECT_EQ(recorder.GetSection(0).GetIndex(), 1u);
+    EXPECT_EQ(recorder.GetSection(1).GetIndex(), 2u);
+    EXPECT_EQ(recorder.GetLastSectionFolder(), GetSectionFolder(2, folders));
+    EXPECT_EQ(fs::file_size(kept / "absCoord.tmp"), 4u);
+    EXPECT_EQ(fs::file_size(kept / "descr.tmp"), 4u);
 }
 
 TEST_F(RideRecorderTest, BuffersHoldEachFrameAtTheirRecordSizes)

@@ -207,6 +207,19 @@ TEST_F(DatabaseSettingsTest, AMissingFolderRowIsInsertedOnceAsRowOne)
     EXPECT_EQ(rows[0][1], "/mnt/другая");
 }
 
+// An update of an empty table would store nothing and still close the dialog.
+TEST_F(DatabaseSettingsTest, AChangedLengthIsInsertedIntoAnEmptyOptionsTable)
+{
+    copy.Run({"delete from srv_options"});
+    state.optionsRowMissing = true;
+    EXPECT_EQ(ConfirmDatabaseSettings(database, state, Input(L"0"), description, nullptr), wxID_OK) << Texts(boxes);
+    EXPECT_EQ(KmLength(), "0");
+    EXPECT_FALSE(state.optionsRowMissing);
+    // Then the row it made is updated.
+    EXPECT_EQ(ConfirmDatabaseSettings(database, state, Input(L"1000"), description, nullptr), wxID_OK);
+    EXPECT_EQ(KmLength(), "1000");
+}
+
 TEST_F(DatabaseSettingsTest, AnErrorIsShownAndKeepsTheDialogOpenWithTheDescriptionUnchanged)
 {
     struct Case
