@@ -24,7 +24,8 @@ struct VRepairFiles
 };
 
 // Asks first (wxID_CANCEL unless the user agrees, with nothing checked); then the damaged file
-// must exist, the temporary and the repaired ones must not, and the three texts must differ.
+// must exist, the temporary and the repaired ones must be named and must not exist, and the three
+// must be different files (texts that differ in letter case are; "a.fdb" and "./a.fdb" are not).
 int ConfirmRepair(const VRepairFiles& files, wxWindow* parent);
 
 struct VRestoreFiles
@@ -36,7 +37,8 @@ struct VRestoreFiles
     int backupFormat = 0;
 };
 
-// Reads the backup's format, then refuses a database file that exists already.
+// Reads the backup's format (a backup that cannot be read is left to the restore), then refuses
+// an empty database name and a database file that exists already.
 int ConfirmRestore(VRestoreFiles& files, wxWindow* parent);
 
 // The settings dialog's texts as typed.
