@@ -2,10 +2,13 @@
 
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/dbgrid/dbgridtable.h"
+#include "uilib/messages/constrainterror.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 
 #include <algorithm>
@@ -72,14 +75,38 @@ std::wstring VDBGrid::GetChoiceQuery(int column) const
     return found == choiceQueries.end() ? std::wstring() : found->second;
 }
 
+template <typename Error, typename Describe>
+bool VDBGrid::ReportConstraint(const Error& error, Describe describe)
+{
+    if (!database->IsConnected())
+        return false;
+    try
+    {
+        StartDBGridReading(*database, *transaction, HasTransactionFactory());
+        return describe(database, *transaction, error, nullptr);
+    }
+    catch (const VException& failure)
+    {
+        // The failure is still shown as it is.
+        VLogStream(LOG_LEVEL_ERROR) << failure.GetDescription();
+    }
+    catch (const std::exception& failure)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(failure.what());
+    }
+    return false;
+}
+
 void VDBGrid::ReportError(const VException& error)
 {
-    ShowVExceptionMessage(error, nullptr);
+    if (!ReportConstraint(error, ShowConstraintError))
+        ShowVExceptionMessage(error, nullptr);
 }
 
 void VDBGrid::ReportError(const std::exception& error)
 {
-    ShowStdExceptionMessage(error, nullptr);
+    if (!ReportConstraint(error, ShowConstraintErrorStd))
+        ShowStdExceptionMessage(error, nullptr);
 }
 
 void VDBGrid::ShowModel()

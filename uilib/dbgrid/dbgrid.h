@@ -86,7 +86,8 @@ public:
     // The context menu with its items enabled as they are now.
     wxMenu& GetContextMenu();
 
-    // Reports a failure of the grid's database work (logged and shown).
+    // Reports a failure of the grid's database work, logged and shown: with the description of
+    // the schema's constraint it names, when there is one (ShowConstraintError).
     void ReportError(const VException& error);
     void ReportError(const std::exception& error);
 
@@ -94,6 +95,9 @@ public:
     void ShowModel();
 
 private:
+    // The constraint's box of the failure; false when it names no described constraint.
+    template <typename Error, typename Describe>
+    bool ReportConstraint(const Error& error, Describe describe);
     // The load of Refresh, under its update lock.
     void Reload();
     void UpdateMenuStates();

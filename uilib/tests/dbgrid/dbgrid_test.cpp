@@ -269,6 +269,24 @@ TEST_F(DBGridWindowTest, ARefusedInsertKeepsTheDialogOpen)
     EXPECT_EQ(DBGRID_BROWSE, grid->GetState());
 }
 
+TEST_F(DBGridWindowTest, AViolatedConstraintIsShownWithItsDescription)
+{
+    VMessageBoxRecorder boxes;
+    RunShownModalSteps(
+        {{L"Изменение записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              Type(dialog, 1, "x");
+              ::Press(dialog, wxID_OK);
+              ::Press(dialog, wxID_CANCEL);
+          }}},
+        [&] { grid->EditRow(); });
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[0].caption);
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"Название не короче двух букв")) << boxes.Texts();
+    EXPECT_EQ(std::vector<std::wstring>{L"один"}, tables.Committed("select NAME from GRID_K where ID = 1"));
+}
+
 TEST_F(DBGridWindowTest, WithoutAFactoryTwoGridsShareOneTransaction)
 {
     // The query window's mode: every edit waits in the owner's transaction.
