@@ -1,7 +1,10 @@
 #include "uilib/dbgrid/dbgrid.h"
 
+#include "uilib/dbgrid/dbgridcsv.h"
 #include "uilib/dbgrid/dbgrideditrow.h"
+#include "uilib/dbgrid/dbgridsearch.h"
 #include "uilib/dbgrid/dbgridtable.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/constrainterror.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
@@ -10,6 +13,10 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+
+#include <boost/format.hpp>
+
+#include <wx/filedlg.h>
 
 #include <algorithm>
 
@@ -50,8 +57,16 @@ VDBGrid::VDBGrid(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTrans
     menu.Append(ID_ADD_ROW, L"Добавить запись (Ins)");
     menu.Append(ID_EDIT_ROW, L"Изменить запись (F2)");
     menu.Append(ID_DELETE_ROW, L"Удалить запись (Del)");
+    menu.AppendSeparator();
+    menu.Append(ID_SAVE_CSV, L"Сохранить как...");
+    menu.Append(ID_LOAD_CSV, L"Загрузить...");
+    menu.AppendSeparator();
+    menu.Append(ID_FIND, L"Поиск (Ctrl+F)");
     for (int item : {ID_ADD_ROW, ID_EDIT_ROW, ID_DELETE_ROW})
         Bind(wxEVT_MENU, &VDBGrid::OnMenu, this, item);
+    Bind(wxEVT_MENU, &VDBGrid::OnSaveCsv, this, ID_SAVE_CSV);
+    Bind(wxEVT_MENU, &VDBGrid::OnLoadCsv, this, ID_LOAD_CSV);
+    Bind(wxEVT_MENU, &VDBGrid::OnFind, this, ID_FIND);
 }
 
 VDBGrid::~VDBGrid()
@@ -193,6 +208,7 @@ void VDBGrid::UpdateMenuStates()
     menu.Enable(ID_ADD_ROW, !model.GetInsertTemplate().empty());
     menu.Enable(ID_EDIT_ROW, selected == 1 && !model.GetUpdateTemplate().empty());
     menu.Enable(ID_DELETE_ROW, selected > 0 && !model.GetDeleteTemplate().empty());
+    menu.Enable(ID_LOAD_CSV, !model.GetInsertTemplate().empty());
 }
 
 wxMenu& VDBGrid::GetContextMenu()
@@ -369,6 +385,11 @@ void VDBGrid::OnKeyDown(wxKeyEvent& event)
     }
     else if (control && (code == 'A' || code == 'a'))
         SelectAll();
+    else if (control && (code == 'F' || code == 'f'))
+    {
+        wxCommandEvent find(wxEVT_MENU, ID_FIND);
+        OnFind(find);
+    }
     else if (code == WXK_DELETE || code == WXK_NUMPAD_DELETE)
         DeleteRow();
     else if (code == WXK_INSERT || code == WXK_NUMPAD_INSERT)
@@ -424,4 +445,109 @@ void VDBGrid::OnMenu(wxCommandEvent& event)
     default:
         break;
     }
+}
+
+void VDBGrid::OnFind(wxCommandEvent&)
+{
+    if (findDialog)
+        findDialog->Destroy();
+    findDialog = new wxFindReplaceDialog(this, &searchData, L"Поиск", 0);
+    findDialog->Bind(wxEVT_FIND, &VDBGrid::OnFindNext, this);
+    findDialog->Bind(wxEVT_FIND_NEXT, &VDBGrid::OnFindNext, this);
+    findDialog->Bind(wxEVT_FIND_CLOSE, [this](wxFindDialogEvent& event) {
+        findDialog = nullptr;
+        event.GetDialog()->Destroy();
+    });
+    findDialog->Show();
+}
+
+void VDBGrid::OnFindNext(wxFindDialogEvent& event)
+{
+    VDBGridSearch search;
+    search.text = event.GetFindString().ToStdWstring();
+    search.down = (event.GetFlags() & wxFR_DOWN) != 0;
+    search.wholeWord = (event.GetFlags() & wxFR_WHOLEWORD) != 0;
+    search.matchCase = (event.GetFlags() & wxFR_MATCHCASE) != 0;
+    const auto found = FindDBGridCell(model, GetGridCursorRow(), search);
+    if (!found)
+    {
+        ShowMessageBox(L"Поиск завершён", L"", wxOK, this);
+        return;
+    }
+    SetGridCursor(found->first, found->second);
+    MakeCellVisible(found->first, found->second);
+    SetFocus();
+}
+
+void VDBGrid::OnSaveCsv(wxCommandEvent&)
+{
+    const auto chosen =
+        ChooseFile({L"Сохранить как...", L"", L"", L"Файлы csv|*.csv", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, this});
+    if (chosen)
+        SaveCsv(chosen->path);
+}
+
+void VDBGrid::OnLoadCsv(wxCommandEvent&)
+{
+    const auto chosen = ChooseFile({L"Загрузить...", L"", L"", L"Файлы csv|*.csv", wxFD_OPEN, this});
+    if (chosen)
+        LoadCsv(chosen->path);
+}
+
+void VDBGrid::SaveCsv(const std::wstring& path)
+{
+    std::vector<std::wstring> labels;
+    for (const VDBGridColumn& column : model.GetColumns())
+        labels.push_back(column.label);
+    std::vector<std::vector<std::wstring>> rows;
+    for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+        rows.push_back(model.GetRow(row));
+    try
+    {
+        if (!WriteDBGridCsv(path, labels, rows))
+            ShowErrorMessage(L"Не удалось сохранить файл: " + path);
+    }
+    catch (const std::exception& error)
+    {
+        ReportError(error);
+    }
+}
+
+void VDBGrid::LoadCsv(const std::wstring& path)
+{
+    if (model.GetInsertTemplate().empty() || model.GetState() != DBGRID_BROWSE)
+        return;
+    std::vector<std::wstring> labels;
+    for (const VDBGridColumn& column : model.GetColumns())
+        labels.push_back(column.label);
+    try
+    {
+        const std::vector<VDBGridCsvRow> rows = ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), labels);
+        VDBGridEdit edit(*database, *transaction, factory);
+        for (const VDBGridCsvRow& row : rows)
+        {
+            const VDBGridStatement insert =
+                BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, model.GetColumns(),
+                                     row.cells, {}, model.GetDisplayLocale());
+            try
+            {
+                edit.Execute(insert);
+            }
+            catch (const VException& error)
+            {
+                const std::wstring where = (boost::wformat(L"Строка %1% файла не загружена: ") % row.line).str();
+                throw VSimpleException(where + error.GetMessage(), error.GetDetails(), V_SOURCE);
+            }
+        }
+        edit.Commit();
+    }
+    catch (const VException& error)
+    {
+        ReportError(error);
+    }
+    catch (const std::exception& error)
+    {
+        ReportError(error);
+    }
+    Refresh();
 }

@@ -4,7 +4,7 @@
 // changed and deleted through the owner's statement templates in the row dialog. The grid reads
 // in the transaction its owner hands it (starting it when it has no handle) and never commits or
 // rolls that back. Each edit (one row
-// of the row dialog, one delete command with all its selected rows) runs as a whole through the
+// of the row dialog, one delete command with all its selected rows, one CSV file) runs as a whole through the
 // transaction factory (see VDBGridEdit); owners that give an empty factory keep every edit in
 // the shared transaction until they commit it. Every failure is reported in a box; the grid
 // keeps what it shows. GUI thread only.
@@ -12,6 +12,7 @@
 #include "uilib/dbgrid/dbgridmodel.h"
 #include "uilib/dbgrid/dbgridstatement.h"
 
+#include <wx/fdrepdlg.h>
 #include <wx/grid.h>
 #include <wx/menu.h>
 
@@ -35,6 +36,9 @@ public:
         ID_ADD_ROW = 501,
         ID_EDIT_ROW = 502,
         ID_DELETE_ROW = 504,
+        ID_SAVE_CSV = 505,
+        ID_LOAD_CSV = 506,
+        ID_FIND = 507,
     };
 
     // "Null pointer [%1%:%2%]" when the database or the transaction is null.
@@ -81,6 +85,21 @@ public:
     // The update of the working row with the recorded old values (true at once outside Edit).
     bool CommitChangedRow();
 
+    // Opens the search dialog, replacing one open before.
+    void OnFind(wxCommandEvent& event);
+    // Goes to the next cell that matches the dialog's text, or shows "Поиск завершён".
+    void OnFindNext(wxFindDialogEvent& event);
+    wxFindReplaceDialog* GetFindDialog() const { return findDialog; }
+    // Asks for a file and saves every row shown into it (SaveCsv).
+    void OnSaveCsv(wxCommandEvent& event);
+    // Asks for a file and loads it (LoadCsv).
+    void OnLoadCsv(wxCommandEvent& event);
+    // The column labels and rows as a CSV file, whole or not at all; a failure is shown.
+    void SaveCsv(const std::wstring& path);
+    // The file's rows inserted as one edit: every row stored, or, when a row is refused or the file
+    // does not fit the columns (reported with its line), none; then the grid reloads.
+    void LoadCsv(const std::wstring& path);
+
     // The rows whose first cell is selected, ascending.
     std::vector<int> GetSelectedRowIndexes() const;
     // The context menu with its items enabled as they are now.
@@ -122,6 +141,8 @@ private:
     int savedColumn = 0;
     wxMenu menu;
     std::map<int, std::wstring> choiceQueries;
+    wxFindReplaceData searchData{0};
+    wxFindReplaceDialog* findDialog = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -3,6 +3,8 @@
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/tests/dbgrid/gridtables.h"
 
+#include "baselib/text/strlib.h"
+
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
@@ -19,7 +21,13 @@
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
+#include <wx/fdrepdlg.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace
 {
@@ -306,6 +314,94 @@ TEST_F(DBGridWindowTest, WithoutAFactoryTwoGridsShareOneTransaction)
     EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
     database->Commit(*shared);
     EXPECT_EQ(3u, tables.Committed("select ID from GRID_K").size());
+}
+
+// The file's bytes.
+std::string FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(DBGridWindowTest, ASavedFileLoadsBackTheSameRows)
+{
+    VMessageBoxRecorder boxes;
+    tables.Run({"update GRID_K set NAME = 'a' || ascii_char(59) || 'b \"c\"' || ascii_char(10) "
+                "|| 'd' where ID = 3"});
+    grid->Refresh();
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "grid k.csv";
+    grid->SaveCsv(path.wstring());
+    const std::string bytes = FileBytes(path);
+    ASSERT_EQ("\xEF\xBB\xBF", bytes.substr(0, 3));
+    EXPECT_EQ(L"a;b \"c\"\nd", grid->GetCellValue(2, 1));
+
+    // Python's csv module reads the cells the grid wrote, the line break as the file's CR LF.
+    const std::filesystem::path read = path.parent_path() / "read.txt";
+    const std::string command = "python3 -c \"import csv,sys; rows=list(csv.reader(open(sys.argv[1], encoding='utf-8-sig', "
+                                "newline=''), delimiter=sys.argv[3])); open(sys.argv[2], 'w', encoding='utf-8').write(repr(rows[3][1]))\" '" +
+                                path.string() + "' '" + read.string() + "' '" + WStringToUtf8(GetListSeparator()) + "'";
+    ASSERT_EQ(0, std::system(command.c_str()));
+    EXPECT_EQ("'a;b \"c\"\\r\\nd'", FileBytes(read));
+
+    tables.Run({"delete from GRID_K"});
+    grid->Refresh();
+    ASSERT_EQ(0, grid->GetNumberRows());
+    grid->LoadCsv(path.wstring());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_EQ((std::vector<std::wstring>{L"один", L"два", L"a;b \"c\"\nd", L"четыре"}), Column(1));
+    EXPECT_EQ((std::vector<std::wstring>{L"2026-01-05"}), tables.Committed("select DAY_ from GRID_K where ID = 1"));
+    EXPECT_EQ(3u, tables.Committed("select ID from GRID_K where DAY_ is null").size()) << "empty dates are NULL";
+}
+
+TEST_F(DBGridWindowTest, ARefusedRowLoadsNothingOfTheFile)
+{
+    VMessageBoxRecorder boxes;
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "refused.csv";
+    const std::wstring separator = GetListSeparator();
+    std::ofstream(path, std::ios::binary) << WStringToUtf8(L"ID" + separator + L"NAME" + separator + L"DAY_\r\n10" +
+                                                           separator + L"десять" + separator + L"\r\n1" + separator +
+                                                           L"дубль" + separator + L"\r\n");
+    grid->LoadCsv(path.wstring());
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"Строка 3 файла не загружена")) << boxes.Texts();
+    EXPECT_TRUE(tables.Committed("select ID from GRID_K where ID = 10").empty());
+    EXPECT_EQ(4, grid->GetNumberRows());
+}
+
+TEST_F(DBGridWindowTest, AFileInAMissingFolderIsReported)
+{
+    VMessageBoxRecorder boxes;
+    grid->SaveCsv((std::filesystem::path(std::getenv("HOME")) / "missing" / "t.csv").wstring());
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"Не удалось сохранить файл"));
+}
+
+TEST_F(DBGridWindowTest, CtrlFSearchesTheCells)
+{
+    VMessageBoxRecorder boxes;
+    grid->GetGridWindow()->SetFocus();
+    WaitFor([this] { return grid->GetGridWindow()->HasFocus(); }, "the grid to take the focus");
+    wxUIActionSimulator().Char('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([this] { return grid->GetFindDialog() && grid->GetFindDialog()->IsShown(); }, "the search"));
+    EXPECT_EQ(L"Поиск", grid->GetFindDialog()->GetTitle());
+
+    // Typed into the dialog's text and asked for with its button; the search goes up at first.
+    const auto find = [this](const wxString& text) {
+        wxFindReplaceDialog* dialog = grid->GetFindDialog();
+        for (wxWindow* child : dialog->GetChildren())
+            if (auto* field = dynamic_cast<wxTextCtrl*>(child))
+                field->SetValue(text);
+        ::Press(*dialog, wxID_FIND);
+    };
+    find(L"ТР");
+    EXPECT_EQ(2, grid->GetGridCursorRow());
+    EXPECT_EQ(1, grid->GetGridCursorCol());
+    find(L"нет такого");
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Поиск завершён", boxes.GetBoxes()[0].text);
+    EXPECT_EQ(L"", boxes.GetBoxes()[0].caption);
 }
 
 TEST(DBGridConstructionWindowTest, NullPointersAreRefused)
