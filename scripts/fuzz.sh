@@ -40,7 +40,8 @@
 # shifts or sleepers read into a trip's lists), ragaps (a flaw-detector XML document of rail
 # gaps with their joint pictures read into a trip's lists), trolleyrun, radioavionikarun and carrun (a run file of a
 # trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) and
-# routefile (a route file read, written and read again) of uilib; sqlwords (user SQL text split
+# routefile (a route file read, written and read again) and dbgridcsv (a CSV file of the table
+# grid read, written by its cell rules and read again) of uilib; sqlwords (user SQL text split
 # into its tokens and checked for what would change the database when read) and backupinfo (a
 # backup file's header described) of dblib;
 # tvematable, infotranstable, trolleytable and institutetable (an outside measurement table
@@ -80,7 +81,7 @@ cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo routefile tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable); fi
 build=build-fuzz
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

@@ -1,5 +1,6 @@
 // Writes the seed corpus of each fuzz target of the user-interface library into <folder>/<target>/.
 #include "uilib/fuzz/databaselistfuzz.h"
+#include "uilib/fuzz/dbgridcsvfuzz.h"
 #include "uilib/fuzz/optionsfilefuzz.h"
 #include "uilib/fuzz/peerreplyfuzz.h"
 #include "uilib/fuzz/ragapsfuzz.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
                             {"trolleyrun", MakeTrolleyRunSeeds},
                             {"radioavionikarun", MakeRadioavionikaRunSeeds},
                             {"carrun", MakeCarRunSeeds},
-                            {"routefile", MakeRouteFileSeeds}});
+                            {"routefile", MakeRouteFileSeeds},
+                            {"dbgridcsv", MakeDBGridCsvSeeds}});
 }
