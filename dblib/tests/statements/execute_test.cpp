@@ -543,3 +543,22 @@ TEST_F(ExecuteTest, AStatementThatEndsTheTransactionLeavesTheOpenSet)
         database->StartTransaction(transaction);
     }
 }
+
+TEST_F(ExecuteTest, TheRowsAStatementChangedAreCounted)
+{
+    struct VCountCase
+    {
+        const char* sql;
+        std::int64_t changed;
+    };
+    const std::vector<VCountCase> cases = {
+        {"INSERT INTO T_VALUES (ID, L) VALUES (?, 1)", 1},
+        {"INSERT INTO T_VALUES (ID, L) SELECT ID + ?, 2 FROM T_VALUES", 1},
+        {"UPDATE T_VALUES SET S = 3 WHERE ID >= ?", 2},
+        {"UPDATE T_VALUES SET S = 4 WHERE ID = ? + 100", 0},
+        {"DELETE FROM T_VALUES WHERE ID = ? + 1", 1},
+        {"SELECT ID FROM T_VALUES WHERE ID > ?", 0},
+    };
+    for (const VCountCase& test : cases)
+        EXPECT_EQ(test.changed, database->ExecuteWithParams(transaction, test.sql, {VIBField::FromLong(1)})) << test.sql;
+}
