@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
@@ -314,6 +315,29 @@ TEST_F(DBGridWindowTest, WithoutAFactoryTwoGridsShareOneTransaction)
     EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
     database->Commit(*shared);
     EXPECT_EQ(3u, tables.Committed("select ID from GRID_K").size());
+}
+
+TEST_F(DBGridWindowTest, AFieldWithAChoiceQueryListsItsValues)
+{
+    // The other rows' names, the row's own id bound where "%0" stands.
+    grid->SetChoiceQuery(1, L"select NAME from GRID_K where ID <> '%0' order by ID");
+    std::vector<std::wstring> listed;
+    RunShownModalSteps({{L"Изменение записи",
+                         [&](wxDialog& shownDialog) {
+                             auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+                             wxGrid* fields = dialog.GetFields();
+                             fields->SetGridCursor(1, 0);
+                             fields->EnableCellEditControl();
+                             wxGridCellEditor* editor = fields->GetCellEditor(1, 0);
+                             if (auto* choices = dynamic_cast<wxComboBox*>(editor->GetControl()))
+                                 for (unsigned i = 0; i < choices->GetCount(); ++i)
+                                     listed.push_back(choices->GetString(i).ToStdWstring());
+                             editor->DecRef();
+                             fields->DisableCellEditControl();
+                             ::Press(dialog, wxID_CANCEL);
+                         }}},
+                       [&] { grid->EditRow(); });
+    EXPECT_EQ((std::vector<std::wstring>{L"два", L"три", L"четыре"}), listed);
 }
 
 // The file's bytes.
