@@ -1,0 +1,143 @@
+#include "keeper/imports/rmnkpackagereader.h"
+
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "keeper/imports/packagedocument.h"
+#include "keeper/imports/packagefiles.h"
+
+#include <libxml/tree.h>
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+
+namespace {
+
+const wchar_t ROOT_NAME[] = L"objects";
+
+std::optional<std::int32_t> DecimalAttribute(const xmlNode* element, const char* name)
+{
+    const std::optional<std::string> text = AttributeText(element, name);
+    int value = 0;
+    if (!text || !TryParseInt(Utf8ToWString(*text), value))
+        return std::nullopt;
+    return value;
+}
+
+std::wstring TextAttribute(const xmlNode* element, const char* name)
+{
+    return Utf8ToWString(AttributeText(element, name).value_or(""));
+}
+
+} // namespace
+
+VRmnkPackageReader::VRmnkPackageReader(const std::wstring& folder, const std::wstring& table) :
+    table(table),
+    tablePath(FromFsPath(ToFsPath(folder) / ToFsPath(table)))
+{
+    Rewind();
+}
+
+std::wstring VRmnkPackageReader::PartPath(int number) const
+{
+    return Utf8ToWString((boost::format("%s.%02d.xml") % WStringToUtf8(tablePath) % number).str());
+}
+
+bool VRmnkPackageReader::LoadPart(int number)
+{
+    row = nullptr;
+    fields.clear();
+    document = LoadPackageDocument(PartPath(number));
+    part = number;
+    return document != nullptr;
+}
+
+bool VRmnkPackageReader::Rewind()
+{
+    packageCount = 0;
+    if (!LoadPart(0))
+    {
+        valid = false;
+        return false;
+    }
+    valid = ReadHeader();
+    return true;
+}
+
+bool VRmnkPackageReader::ReadHeader()
+{
+    row = nullptr;
+    fields.clear();
+    if (!document)
+        return false;
+    xmlNode* root = xmlDocGetRootElement(document.get());
+    if (!HasName(root, ROOT_NAME))
+        return false;
+    versionBpd = TextAttribute(root, "version_bpd");
+    dor = TextAttribute(root, "dor");
+    const std::optional<std::int32_t> num = DecimalAttribute(root, "package_num");
+    const std::optional<std::int32_t> count = DecimalAttribute(root, "package_count");
+    if (!num || !count)
+        return false;
+    // A part must name its own place in the table: one that names another (a copied header)
+    // would skip parts or load the same part again without end.
+    const bool continuation = part > 0;
+    if (*num != part + 1 || *num > *count || (continuation && *count != packageCount))
+        return false;
+    packageNum = *num;
+    packageCount = *count;
+    xmlNode* first = ElementFrom(root->children);
+    if (!HasName(first, table))
+        return false;
+    row = first;
+    LoadFields();
+    return true;
+}
+
+void VRmnkPackageReader::LoadFields()
+{
+    fields.clear();
+    for (auto& [name, value] : AttributeTexts(row))
+        fields.emplace(std::move(name), std::move(value));
+}
+
+bool VRmnkPackageReader::Next()
+{
+    if (row == nullptr)
+        return false;
+    if (xmlNode* next = ElementFrom(row->next))
+    {
+        row = next;
+        LoadFields();
+        return true;
+    }
+    if (packageNum >= packageCount)
+        return false;
+    const std::wstring path = PartPath(packageNum);
+    if (!LoadPart(packageNum))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось загрузить файл " << path;
+        valid = false;
+        return false;
+    }
+    valid = ReadHeader();
+    if (!valid)
+        VLogStream(LOG_LEVEL_ERROR) << L"Файл " << path << L" не продолжает таблицу " << table << L": неверный заголовок";
+    return valid;
+}
+
+std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring&, bool lowerCase) const
+{
+    std::string key = WStringToUtf8(name);
+    if (lowerCase)
+        std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return Utf8ToWString(fields.at(key));
+}
+
+std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
+{
+    return FirstCommaAsPoint(GetField(name, defaultValue, lowerCase));
+}

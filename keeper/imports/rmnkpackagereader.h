@@ -1,0 +1,68 @@
+#pragma once
+
+// Reads one table of a РМН-К package: the parts "<table>.00.xml", "<table>.01.xml" … of the
+// package folder, each a root "objects" (version_bpd, dor, package_num counted from 1,
+// package_count) over the rows, whose attributes are the fields. The parts read as one sequence
+// of rows; one part is in memory at a time. File and element names are compared without regard
+// to letter case.
+
+#include "calclib/xml/safexml.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
+
+class VRmnkPackageReader
+{
+public:
+    // Loads the part 00 of the table in the folder; not valid when it is missing, does not parse
+    // or has a bad header. The reader reports nothing itself.
+    VRmnkPackageReader(const std::wstring& folder, const std::wstring& table);
+
+    bool IsValid() const { return valid; }
+
+    // Reads the header of the loaded part and positions on its first row: the root "objects",
+    // package_num and package_count decimal integers, package_num the number of the part plus 1
+    // and at most package_count, a continuation of the same package_count as the part before,
+    // and a first element named like the table. False when any of these fails.
+    bool ReadHeader();
+
+    // Moves to the next row, on into the next part at the end of one. False at the end of the
+    // table, and when the next part cannot be loaded or does not continue the table (both logged
+    // at error level, naming the file; the reader is then not valid).
+    bool Next();
+
+    // Starts again at the first row of the part 00; false only when it cannot be loaded.
+    bool Rewind();
+
+    // The field of the current row; with lowerCase the name is looked up in lower case (ASCII).
+    // A field the row does not have raises std::out_of_range; the default is not consulted.
+    std::wstring GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
+    // GetField with the first decimal comma replaced by a point.
+    std::wstring GetNumberText(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
+
+    const std::wstring& GetVersionBpd() const { return versionBpd; }
+    const std::wstring& GetDor() const { return dor; }
+
+private:
+    // The path of the part of that number: the table path followed by ".%02d.xml".
+    std::wstring PartPath(int part) const;
+    bool LoadPart(int part);
+    void LoadFields();
+
+    std::wstring table;
+    std::wstring tablePath;
+    VXmlDocPtr document;
+    // The number of the loaded part (00 is 0).
+    int part = 0;
+    xmlNode* row = nullptr;
+    std::map<std::string, std::string> fields;
+    std::wstring versionBpd;
+    std::wstring dor;
+    std::int32_t packageNum = 0;
+    std::int32_t packageCount = 0;
+    bool valid = false;
+};

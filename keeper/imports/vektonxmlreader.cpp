@@ -1,0 +1,219 @@
+#include "keeper/imports/vektonxmlreader.h"
+
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "grlib/reports/substlist.h"
+#include "keeper/imports/packagefiles.h"
+
+#include <libxml/parser.h>
+#include <libxml/xmlreader.h>
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace {
+
+// Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: a package must not reach the
+// network or local files, nor expand entities.
+constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+constexpr int PARSE_PIECE = 64 * 1024;
+
+// The file's bytes up to the package bound: more counts as a read error, so a file that grows
+// after its size was checked is still refused.
+class VBoundedInput
+{
+public:
+    explicit VBoundedInput(const std::wstring& path) :
+        stream(ToFsPath(path), std::ios::binary), left(GetPackageSizeBound())
+    {
+    }
+
+    bool IsOpen() const { return stream.is_open(); }
+
+    // The count of bytes read into the buffer, 0 at the end, -1 on an error or over the bound.
+    int Read(char* buffer, int size)
+    {
+        stream.read(buffer, size);
+        const std::streamsize count = stream.gcount();
+        if (stream.bad() || static_cast<std::uint64_t>(count) > left)
+            return -1;
+        left -= static_cast<std::uint64_t>(count);
+        return static_cast<int>(count);
+    }
+
+    static int ReadCallback(void* context, char* buffer, int size)
+    {
+        return static_cast<VBoundedInput*>(context)->Read(buffer, size);
+    }
+
+    static int CloseCallback(void* context)
+    {
+        delete static_cast<VBoundedInput*>(context);
+        return 0;
+    }
+
+private:
+    std::ifstream stream;
+    std::uint64_t left;
+};
+
+void IgnoreError(void*, xmlErrorPtr)
+{
+}
+
+struct VCheckState
+{
+    bool declaresType = false;
+};
+
+void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    static_cast<VCheckState*>(parser->_private)->declaresType = true;
+    xmlStopParser(parser);
+}
+
+struct VParserFree
+{
+    void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
+};
+
+// Parses the whole file without building anything: true when it is within the bound,
+// well-formed and declares no document type (the packages never do, and the entities it
+// declares would be expanded by whoever reads a value).
+bool IsWellFormedPackage(const std::wstring& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
+    if (error || size > GetPackageSizeBound())
+        return false;
+    VBoundedInput input(path);
+    if (!input.IsOpen())
+        return false;
+    xmlSAXHandler handler{};
+    handler.initialized = XML_SAX2_MAGIC;
+    handler.internalSubset = RefuseDocumentType;
+    handler.serror = IgnoreError;
+    std::string piece(PARSE_PIECE, '\0');
+    int count = input.Read(piece.data(), PARSE_PIECE);
+    if (count <= 0)
+        return false;
+    const std::unique_ptr<xmlParserCtxt, VParserFree> parser(
+        xmlCreatePushParserCtxt(&handler, nullptr, piece.data(), count, ToNativePath(path).c_str()));
+    if (!parser)
+        return false;
+    VCheckState state;
+    parser->_private = &state;
+    xmlCtxtUseOptions(parser.get(), PARSE_OPTIONS);
+    while ((count = input.Read(piece.data(), PARSE_PIECE)) > 0 && !state.declaresType && parser->wellFormed)
+        xmlParseChunk(parser.get(), piece.data(), count, 0);
+    if (count < 0)
+        return false;
+    xmlParseChunk(parser.get(), nullptr, 0, 1);
+    return parser->wellFormed && !state.declaresType;
+}
+
+} // namespace
+
+void VVektonXmlReader::VReaderFree::operator()(xmlTextReader* reader) const
+{
+    xmlFreeTextReader(reader);
+}
+
+VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName) :
+    path(path), rootName(rootName), rowName(rowName)
+{
+    const VPackageFile file = FindPackageFile(path);
+    if (file.state != VPackageFileState::FOUND)
+        return;
+    this->path = file.path;
+    wellFormed = IsWellFormedPackage(this->path);
+    if (wellFormed)
+        ReadHeader();
+}
+
+VVektonXmlReader::~VVektonXmlReader() = default;
+
+bool VVektonXmlReader::ReadHeader()
+{
+    onRow = false;
+    valid = false;
+    versionDate.clear();
+    reader.reset();
+    if (!wellFormed)
+        return false;
+    auto input = std::make_unique<VBoundedInput>(path);
+    if (!input->IsOpen())
+        return false;
+    // The reader owns the input from here on, and closes it even when it is not made.
+    reader.reset(xmlReaderForIO(VBoundedInput::ReadCallback, VBoundedInput::CloseCallback, input.release(),
+                                ToNativePath(path).c_str(), nullptr, PARSE_OPTIONS));
+    if (!reader)
+        return false;
+    xmlTextReaderSetStructuredErrorHandler(reader.get(), IgnoreError, nullptr);
+    int read = 0;
+    while ((read = xmlTextReaderRead(reader.get())) == 1 && xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT)
+        ;
+    if (read != 1 || !EqualNoCase(Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()))), rootName))
+        return false;
+    versionDate = Attribute(L"VersionDate", L"");
+    if (xmlTextReaderIsEmptyElement(reader.get()) == 1)
+        return false;
+    if (!ToNextRow(xmlTextReaderRead(reader.get())) ||
+        !EqualNoCase(Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()))), rowName))
+    {
+        onRow = false;
+        return false;
+    }
+    valid = true;
+    return true;
+}
+
+bool VVektonXmlReader::ToNextRow(int read)
+{
+    onRow = false;
+    for (; read == 1; read = xmlTextReaderRead(reader.get()))
+    {
+        const int depth = xmlTextReaderDepth(reader.get());
+        if (depth == 1 && xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT)
+        {
+            onRow = true;
+            return true;
+        }
+        // The end of the root; the nodes between rows (text, comments) are passed over.
+        if (depth <= 0)
+            return false;
+    }
+    // The file changed since it was checked.
+    if (read < 0)
+        valid = false;
+    return false;
+}
+
+bool VVektonXmlReader::Next()
+{
+    if (!onRow)
+        return false;
+    return ToNextRow(xmlTextReaderNext(reader.get()));
+}
+
+std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::wstring& defaultValue) const
+{
+    xmlChar* const value = xmlTextReaderGetAttribute(reader.get(), reinterpret_cast<const xmlChar*>(WStringToUtf8(name).c_str()));
+    if (value == nullptr)
+        return defaultValue;
+    std::wstring text = Utf8ToWString(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return text;
+}
+
+std::wstring VVektonXmlReader::GetField(const std::wstring& name, const std::wstring& defaultValue) const
+{
+    return onRow ? Attribute(name, defaultValue) : defaultValue;
+}
+
+std::wstring VVektonXmlReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const
+{
+    return FirstCommaAsPoint(GetField(name, defaultValue));
+}

@@ -1,0 +1,184 @@
+#include "keeper/imports/rmnkpackagereader.h"
+
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "keeper/tests/imports/packagefolder.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Part(int num, int count, const std::string& rows, const std::string& row = "PODR")
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objects version_bpd=\"2024.3\" dor=\"17\" package_num=\"" +
+                       std::to_string(num) + "\" package_count=\"" + std::to_string(count) + "\">\n";
+    for (const char id : rows)
+        text += "  <" + row + " ID=\"" + std::string(1, id) + "\" LEN=\"1,5\"/>\n";
+    return text + "</objects>\n";
+}
+
+// The ID of every row from the current one to the end of the table.
+std::vector<std::string> Ids(VRmnkPackageReader& reader)
+{
+    std::vector<std::string> ids;
+    if (!reader.IsValid())
+        return ids;
+    do
+        ids.push_back(WStringToUtf8(reader.GetField(L"ID", L"")));
+    while (reader.Next());
+    return ids;
+}
+
+} // namespace
+
+TEST(RmnkPackageReaderTest, ThreePartsReadAsOneSequence)
+{
+    VPackageFolder folder;
+    folder.Write("PODR.00.xml", Part(1, 3, "ab"));
+    folder.Write("PODR.01.xml", Part(2, 3, "c"));
+    folder.Write("PODR.02.xml", Part(3, 3, "de"));
+    VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetVersionBpd(), L"2024.3");
+    EXPECT_EQ(reader.GetDor(), L"17");
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+    EXPECT_FALSE(reader.Next());
+    EXPECT_TRUE(reader.IsValid());
+}
+
+TEST(RmnkPackageReaderTest, RewindAfterAFullPassStartsAtTheFirstRowOfPart00)
+{
+    VPackageFolder folder;
+    folder.Write("PODR.00.xml", Part(1, 2, "ab"));
+    folder.Write("PODR.01.xml", Part(2, 2, "c"));
+    VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c"}));
+    ASSERT_TRUE(reader.Rewind());
+    EXPECT_TRUE(reader.IsValid());
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+TEST(RmnkPackageReaderTest, ATableOfOnePartEndsAfterItsRowsThoughPart01Exists)
+{
+    VPackageFolder folder;
+    folder.Write("PODR.00.xml", Part(1, 1, "ab"));
+    folder.Write("PODR.01.xml", Part(2, 2, "c"));
+    VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(RmnkPackageReaderTest, AMissingContinuationIsLoggedAndEndsTheTable)
+{
+    VPackageFolder folder;
+    folder.Write("PODR.00.xml", Part(1, 3, "ab"));
+    VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+    const VDebugLogCapture log;
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(reader.IsValid());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), (std::vector<std::wstring>{L"Не удалось загрузить файл " + folder.Path("PODR.01.xml")}));
+}
+
+TEST(RmnkPackageReaderTest, AContinuationThatDoesNotAdvanceEndsTheTable)
+{
+    struct VCase
+    {
+        const char* what;
+        std::string second;
+    };
+    const std::vector<VCase> cases = {
+        {"a copied header", Part(1, 3, "c")},
+        {"a part skipped", Part(3, 3, "c")},
+        {"another count", Part(2, 2, "c")},
+        {"no row", Part(2, 3, "")},
+        {"broken", "<objects package_num=\"2\" package_count=\"3\"><PODR ID=\"c\">"},
+    };
+    for (const VCase& c : cases)
+    {
+        VPackageFolder folder;
+        folder.Write("PODR.00.xml", Part(1, 3, "ab"));
+        folder.Write("PODR.01.xml", c.second);
+        folder.Write("PODR.02.xml", Part(3, 3, "d"));
+        VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+        const VDebugLogCapture log;
+        EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b"})) << c.what;
+        EXPECT_FALSE(reader.IsValid()) << c.what;
+        const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_ERROR);
+        ASSERT_EQ(lines.size(), 1u) << c.what;
+        EXPECT_NE(lines[0].find(folder.Path("PODR.01.xml")), std::wstring::npos) << c.what;
+    }
+}
+
+TEST(RmnkPackageReaderTest, HeadersThatMakePart00NotValid)
+{
+    struct VCase
+    {
+        const char* what;
+        std::string text;
+    };
+    const std::string row = "<PODR ID=\"a\"/>";
+    const std::vector<VCase> cases = {
+        {"package_num not a number", "<objects package_num=\"x\" package_count=\"1\">" + row + "</objects>"},
+        {"package_num empty", "<objects package_num=\"\" package_count=\"1\">" + row + "</objects>"},
+        {"package_num with a space", "<objects package_num=\" 1\" package_count=\"1\">" + row + "</objects>"},
+        {"no package_count", "<objects package_num=\"1\">" + row + "</objects>"},
+        {"package_count too big", "<objects package_num=\"1\" package_count=\"99999999999\">" + row + "</objects>"},
+        {"part 00 naming part 2", Part(2, 3, "a")},
+        {"package_num above package_count", Part(1, 0, "a")},
+        {"another root", "<PODR_result package_num=\"1\" package_count=\"1\">" + row + "</PODR_result>"},
+        {"a first row of another table", Part(1, 1, "a", "WAY")},
+        {"no row", Part(1, 1, "")},
+        {"a repeated attribute", "<objects package_num=\"1\" package_count=\"1\"><PODR ID=\"a\" ID=\"b\"/></objects>"},
+        {"broken", "<objects package_num=\"1\" package_count=\"1\">" + row},
+        {"a document type", "<!DOCTYPE objects>" + Part(1, 1, "a")},
+        {"an external entity", ExternalEntityDocument("objects", "PODR")},
+        {"a billion laughs", BillionLaughsDocument("objects", "PODR")},
+    };
+    for (const VCase& c : cases)
+    {
+        VPackageFolder folder;
+        folder.Write("PODR.00.xml", c.text);
+        VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+        EXPECT_FALSE(reader.IsValid()) << c.what;
+        EXPECT_FALSE(reader.Next()) << c.what;
+    }
+}
+
+TEST(RmnkPackageReaderTest, AMissingPart00IsNotValidAndRewindSaysSo)
+{
+    VPackageFolder folder;
+    VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+    EXPECT_FALSE(reader.IsValid());
+    EXPECT_FALSE(reader.Rewind());
+    EXPECT_FALSE(reader.Next());
+}
+
+TEST(RmnkPackageReaderTest, ALowerCaseTableReadsItsLowerCaseFileOfUpperCaseRows)
+{
+    VPackageFolder folder;
+    folder.Write("podr.00.xml", Part(1, 2, "a"));
+    folder.Write("podr.01.xml", Part(2, 2, "b"));
+    VRmnkPackageReader reader(folder.GetPath(), L"podr");
+    EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(RmnkPackageReaderTest, FieldsOfARow)
+{
+    VPackageFolder folder;
+    folder.Write("UP.00.xml", "<objects package_num=\"1\" package_count=\"1\"><UP id=\"5\" KMN=\"1,2,3\" ID=\"6\"/><UP/></objects>");
+    VRmnkPackageReader reader(folder.GetPath(), L"UP");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetVersionBpd(), L"");
+    EXPECT_EQ(reader.GetDor(), L"");
+    EXPECT_EQ(reader.GetField(L"ID", L"0"), L"6");
+    EXPECT_EQ(reader.GetField(L"ID", L"0", true), L"5");
+    EXPECT_EQ(reader.GetNumberText(L"KMN", L""), L"1.2,3");
+    EXPECT_THROW(reader.GetField(L"kmn", L"0"), std::out_of_range);
+    EXPECT_THROW(reader.GetNumberText(L"NAME", L"0"), std::out_of_range);
+    ASSERT_TRUE(reader.Next());
+    EXPECT_THROW(reader.GetField(L"ID", L"0"), std::out_of_range);
+    EXPECT_FALSE(reader.Next());
+}

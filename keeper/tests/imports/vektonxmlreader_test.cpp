@@ -1,0 +1,174 @@
+#include "keeper/imports/vektonxmlreader.h"
+
+#include "baselib/text/strlib.h"
+#include "keeper/tests/imports/packagefolder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string KM_FILE = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<KM_result VersionDate=\"2024-05-17 10:42:05\">\n"
+                            "  <km ROWSTAMP=\"11\" KMN=\"12,5\" KMK=\"13\"/>\n"
+                            "  <!-- the second way -->\n"
+                            "  <km ROWSTAMP=\"12\" KMN=\"1,2,3\" NAME=\"\xD0\x9A\xD0\xBC \xD0\xB0\"><note/></km>\n"
+                            "  <km ROWSTAMP=\"13\"/>\n"
+                            "</KM_result>\n";
+
+std::vector<std::wstring> Rowstamps(VVektonXmlReader& reader)
+{
+    std::vector<std::wstring> rows;
+    do
+        rows.push_back(reader.GetField(L"ROWSTAMP", L"-"));
+    while (reader.Next());
+    return rows;
+}
+
+} // namespace
+
+TEST(VektonXmlReaderTest, ReadsTheVersionAndEveryRowInOrder)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Write("KM.xml", KM_FILE), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetVersionDate(), L"2024-05-17 10:42:05");
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L""), L"11");
+    EXPECT_EQ(reader.GetField(L"KMK", L""), L"13");
+    EXPECT_EQ(reader.GetField(L"NAME", L"нет"), L"нет");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L""), L"12");
+    EXPECT_EQ(reader.GetField(L"NAME", L""), L"Км а");
+    EXPECT_EQ(reader.GetField(L"KMK", L"нет"), L"нет");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L""), L"13");
+    EXPECT_FALSE(reader.Next());
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L"конец"), L"конец");
+    // The root's attribute is not a field of a row.
+    EXPECT_EQ(reader.GetField(L"VersionDate", L"конец"), L"конец");
+    EXPECT_TRUE(reader.IsValid());
+}
+
+TEST(VektonXmlReaderTest, ReadHeaderAgainReturnsToTheFirstRow)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Write("KM.xml", KM_FILE), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    const std::vector<std::wstring> first = Rowstamps(reader);
+    EXPECT_EQ(first, (std::vector<std::wstring>{L"11", L"12", L"13"}));
+    ASSERT_TRUE(reader.ReadHeader());
+    EXPECT_EQ(Rowstamps(reader), first);
+    EXPECT_EQ(reader.GetVersionDate(), L"2024-05-17 10:42:05");
+}
+
+TEST(VektonXmlReaderTest, NumberTextTakesThePointForTheFirstCommaOnly)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Write("KM.xml", KM_FILE), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetNumberText(L"KMN", L""), L"12.5");
+    EXPECT_EQ(reader.GetNumberText(L"KMK", L""), L"13");
+    EXPECT_EQ(reader.GetNumberText(L"NONE", L"0,5"), L"0.5");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.GetNumberText(L"KMN", L""), L"1.2,3");
+}
+
+TEST(VektonXmlReaderTest, AWindows1251FileReadsAsItsUtf8Twin)
+{
+    const std::wstring name = L"Станция «Озёрная»";
+    const auto file = [&](const std::string& encoding, const std::string& text) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>\n<PODR_result VersionDate=\"2024\">" +
+               "<podr ASSETNUM=\"7\" NAME=\"" + text + "\"/></PODR_result>\n";
+    };
+    VPackageFolder folder;
+    VVektonXmlReader cp1251(folder.Write("PODR.xml", file("windows-1251", WStringToCp1251(name))), L"PODR_result", L"podr");
+    VVektonXmlReader utf8(folder.Write("PODR2.xml", file("UTF-8", WStringToUtf8(name))), L"PODR_result", L"podr");
+    ASSERT_TRUE(cp1251.IsValid());
+    ASSERT_TRUE(utf8.IsValid());
+    EXPECT_EQ(cp1251.GetField(L"NAME", L""), name);
+    EXPECT_EQ(utf8.GetField(L"NAME", L""), name);
+}
+
+struct VVektonFileCase
+{
+    const char* what;
+    std::string text;
+    bool valid;
+    const wchar_t* versionDate;
+};
+
+TEST(VektonXmlReaderTest, DocumentsTheReaderAcceptsOrRefuses)
+{
+    const std::string rows = "<km KMN=\"1\"/><km KMN=\"2\"/>";
+    const std::vector<VVektonFileCase> cases = {
+        {"names differing in case only", "<km_RESULT VersionDate=\"v\"><KM KMN=\"1\"/></km_RESULT>", true, L"v"},
+        {"no VersionDate", "<KM_result>" + rows + "</KM_result>", true, L""},
+        {"text and comments before the first row", "<KM_result> <!-- c --> text <?pi x?>" + rows + "</KM_result>", true, L""},
+        {"a header element before the rows", "<KM_result VersionDate=\"v\"><header/>" + rows + "</KM_result>", false, L"v"},
+        {"no row at all", "<KM_result VersionDate=\"v\">\n</KM_result>", false, L"v"},
+        {"an empty root", "<KM_result VersionDate=\"v\"/>", false, L"v"},
+        {"a wrong root", "<WAY_result>" + rows + "</WAY_result>", false, L""},
+        {"broken after its rows", "<KM_result>" + rows + "<km KMN=\"3\"></KM_result>", false, L""},
+        {"broken at its start", "<KM_result", false, L""},
+        {"empty", "", false, L""},
+        {"a second root", "<KM_result>" + rows + "</KM_result><KM_result/>", false, L""},
+        {"a repeated attribute", "<KM_result><km KMN=\"1\" KMN=\"2\"/></KM_result>", false, L""},
+        {"a document type", "<!DOCTYPE KM_result><KM_result>" + rows + "</KM_result>", false, L""},
+        {"an external entity", ExternalEntityDocument("KM_result", "km"), false, L""},
+        {"a billion laughs", BillionLaughsDocument("KM_result", "km"), false, L""},
+    };
+    VPackageFolder folder;
+    for (const VVektonFileCase& c : cases)
+    {
+        VVektonXmlReader reader(folder.Write("KM.xml", c.text), L"KM_result", L"km");
+        EXPECT_EQ(reader.IsValid(), c.valid) << c.what;
+        EXPECT_EQ(reader.GetVersionDate(), c.versionDate) << c.what;
+        if (!c.valid)
+        {
+            EXPECT_FALSE(reader.Next()) << c.what;
+            EXPECT_EQ(reader.GetField(L"KMN", L"нет"), L"нет") << c.what;
+        }
+    }
+}
+
+TEST(VektonXmlReaderTest, AMissingFileIsNotValid)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Path("KM.xml"), L"KM_result", L"km");
+    EXPECT_FALSE(reader.IsValid());
+    EXPECT_FALSE(reader.ReadHeader());
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"KMN", L"нет"), L"нет");
+}
+
+TEST(VektonXmlReaderTest, AFileAboveTheBoundIsNotValid)
+{
+    VPackageFolder folder;
+    const std::wstring path = folder.Write("KM.xml", KM_FILE);
+    {
+        const VPackageSizeBound bound(KM_FILE.size() - 1);
+        EXPECT_FALSE(VVektonXmlReader(path, L"KM_result", L"km").IsValid());
+    }
+    const VPackageSizeBound bound(KM_FILE.size());
+    EXPECT_TRUE(VVektonXmlReader(path, L"KM_result", L"km").IsValid());
+}
+
+TEST(VektonXmlReaderTest, TheFileIsFoundWithoutRegardToCase)
+{
+    VPackageFolder folder;
+    folder.Write("Km.XML", KM_FILE);
+    VVektonXmlReader reader(folder.Path("KM.xml"), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(Rowstamps(reader), (std::vector<std::wstring>{L"11", L"12", L"13"}));
+}
+
+TEST(VektonXmlReaderTest, TwoFilesDifferingInCaseAreNotGuessed)
+{
+    VPackageFolder folder;
+    folder.Write("KM.xml", KM_FILE);
+    folder.Write("km.xml", KM_FILE);
+    EXPECT_FALSE(VVektonXmlReader(folder.Path("KM.xml"), L"KM_result", L"km").IsValid());
+}
