@@ -6,6 +6,10 @@
 # The first argument "report" starts the report forms program in place of the evaluation
 # program, in the same way; the sample it makes also holds a repair project to report on.
 #   ./scripts/run.sh report
+# The first argument "live" starts the on-board program the same way; the sample it makes also
+# holds the INM file of one of its trips (~/Sledix3/sample/2026_10_13_way1.inm), from which the
+# start-ride dialog replays a ride with the data source "Файл INM (Имитация поездки)".
+#   ./scripts/run.sh live
 # With --sample the sample is made even when the list holds other databases, unless an entry
 # names a sample that is there: after the user removed the sample's entry or files it comes again
 # under a new name (~/Sledix3/sample2, the entry "Пример 2", ...).
@@ -18,8 +22,8 @@
 set -euo pipefail
 
 program=admin
-if [ "${1:-}" = report ]; then
-  program=report
+if [ "${1:-}" = report ] || [ "${1:-}" = live ]; then
+  program="$1"
   shift
 fi
 make_sample=0
@@ -27,7 +31,7 @@ for argument in "$@"; do
   case "$argument" in
     --sample) make_sample=1 ;;
     *)
-      echo "run: unknown argument: $argument (only report, then --sample, are known)" >&2
+      echo "run: unknown argument: $argument (only report or live, then --sample, are known)" >&2
       exit 2
       ;;
   esac
@@ -79,6 +83,8 @@ if [ "$has_sample" = 1 ]; then
   if [ "$make_sample" = 1 ] || ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
     if [ "$program" = report ]; then
       "$built/admin/admin_sample" --repair
+    elif [ "$program" = live ]; then
+      "$built/admin/admin_sample" --inm
     else
       "$built/admin/admin_sample"
     fi

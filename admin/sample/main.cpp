@@ -3,7 +3,8 @@
 // configuration folder, unless the list names a sample that is there; says in one line what it
 // made and never replaces a file or an entry. The trips are decoded with the default detection
 // options. The one argument "--repair" gives a new sample the repair project of
-// SAMPLE_REPAIR_PROJECT as well.
+// SAMPLE_REPAIR_PROJECT as well; "--inm" adds the INM file of a ride to replay (WriteSampleInm)
+// when there is none yet, and says so in a second line.
 
 #include "admin/sample/sample.h"
 
@@ -18,15 +19,20 @@
 #include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+namespace fs = std::filesystem;
+
 int main(int argc, char** argv)
 {
-    const bool repairProject = argc == 2 && std::string(argv[1]) == "--repair";
-    if (argc > 2 || (argc == 2 && !repairProject))
+    const std::string argument = argc == 2 ? argv[1] : "";
+    const bool repairProject = argument == "--repair";
+    const bool inm = argument == "--inm";
+    if (argc > 2 || (argc == 2 && !repairProject && !inm))
     {
-        std::cerr << WStringToUtf8(L"Программа принимает только аргумент --repair") << std::endl;
+        std::cerr << WStringToUtf8(L"Программа принимает только аргумент --repair или --inm") << std::endl;
         return 2;
     }
     try
@@ -46,6 +52,12 @@ int main(int argc, char** argv)
         place.repairProject = repairProject;
         const VSampleReport report = MakeSample(place);
         std::cout << WStringToUtf8(report.Summary()) << std::endl;
+        if (inm)
+        {
+            const fs::path made = WriteSampleInm(report.folder);
+            if (!made.empty())
+                std::cout << WStringToUtf8(L"Файл INM для имитации поездки: " + FromFsPath(made)) << std::endl;
+        }
         return 0;
     }
     catch (const VException& e)

@@ -395,6 +395,21 @@ const std::vector<std::string>& SampleTripNames()
     return names;
 }
 
+fs::path WriteSampleInm(const fs::path& folder)
+{
+    const fs::path trip = folder / "trips" / SampleTripNames().front();
+    const fs::path inm = folder / fs::path(trip.filename()).replace_extension(".inm");
+    if (fs::exists(inm))
+        return fs::path();
+    VDataSet dataSet;
+    if (!dataSet.Open(VFileName(FromFsPath(trip)), 1))
+        throw VSimpleException(L"Не удалось открыть файл", dataSet.GetLastError(), V_SOURCE);
+    VProgressBox progress(std::make_unique<VQuietProgress>());
+    if (!dataSet.WriteInm(FromFsPath(inm), progress))
+        throw VSimpleException(L"Не удалось записать файл INM", dataSet.GetLastError(), V_SOURCE);
+    return inm;
+}
+
 fs::path SampleDatabase(const fs::path& folder)
 {
     return folder / "sample.fdb";

@@ -81,5 +81,11 @@ VSampleReport MakeSample(const VSamplePlace& place);
 // are not drawn); the recalculation's output folders go below work. Failures throw.
 void DecodeSampleTrips(const std::vector<std::filesystem::path>& files, const std::filesystem::path& work);
 
+// The measurement frames of the sample's first trip ("2026_10_13_way1.t6f") as an INM file beside
+// the database, "2026_10_13_way1.inm", for the on-board program to replay a ride from; its path.
+// An INM file of that name already there is kept as it is (none is made, empty path). Failures
+// throw, leaving no file behind.
+std::filesystem::path WriteSampleInm(const std::filesystem::path& folder);
+
 // The sample database file of a folder made by MakeSample.
 std::filesystem::path SampleDatabase(const std::filesystem::path& folder);

@@ -406,3 +406,33 @@ TEST(SampleProgramTest, TheRepairOptionAddsTheRepairProjectOnce)
     EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair", "--repair"}, std::chrono::seconds(120), environment),
                  std::runtime_error);
 }
+
+// With "--inm" the sample gets the INM file of its first trip beside the database, for the on-board
+// program to replay; run again with it, the file is kept and nothing is said. An INM file the
+// user put there first is never replaced.
+TEST(SampleProgramTest, TheInmOptionAddsTheReplayFileOnceAndKeepsOneThatIsThere)
+{
+    const VScratchFolder folder;
+    const fs::path home = folder / "user";
+    fs::create_directories(home);
+    const std::vector<std::string> environment = {"HOME=" + home.string(),
+                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const fs::path sample = home / "Sledix3" / "sample";
+    const fs::path inm = sample / "2026_10_13_way1.inm";
+    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(300), environment),
+              "Пример создан в " + sample.string() +
+                  ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                  "Файл INM для имитации поездки: " + inm.string() + "\n");
+    const std::string frames = ReadBytes(inm);
+    // Whole frames of 512 bytes, one for each frame of the trip.
+    VDataSet trip;
+    ASSERT_TRUE(trip.Open(VFileName(FromFsPath(sample / "trips" / "2026_10_13_way1.t6f")), 1));
+    EXPECT_EQ(frames.size(), 512u * trip.GetFrameCount());
+
+    EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(120), environment),
+              "Пример уже есть в " + sample.string() + ", ничего не создано\n");
+    EXPECT_EQ(ReadBytes(inm), frames);
+    WriteBytes(inm, "the user's own\n");
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(120), environment);
+    EXPECT_EQ(ReadBytes(inm), "the user's own\n");
+}

@@ -12,6 +12,9 @@ struct VDatabaseAccounts
     // The server administrator, used for the service manager.
     std::string administratorUser = "SYSDBA";
     std::string administratorPassword = "quillfern";
+    // The server of this computer, whose accounts the database editor manages; empty is the
+    // embedded engine.
+    std::string localServer = "localhost";
 };
 
 // The process-wide account settings.

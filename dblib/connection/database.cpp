@@ -1,5 +1,6 @@
 #include "dblib/connection/database.h"
 
+#include "dblib/connection/accounts.h"
 #include "dblib/connection/firebirdclient.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/errors/attachmessages.h"
@@ -65,9 +66,54 @@ const std::string& CheckedSavepointName(const std::string& name)
     return name;
 }
 
+// The limits of a login, checked before anything is sent; the password's message is worded
+// differently by Create.
+void CheckLogin(const char* user, const char* password, const wchar_t* passwordMessage)
+{
+    if (std::strlen(user) > 128)
+        throw VSimpleException(L"Длина имени пользователя превышает 128 символов.", Utf8ToWString(user), V_SOURCE);
+    if (std::strlen(password) > 32)
+        throw VSimpleException(passwordMessage, L"", V_SOURCE);
+}
+
+const wchar_t* const passwordTooLongMessage = L"Длина пароля превышает 32 символов.";
+
+VIBDatabase::VServerGenerationSource& ServerGenerationSource()
+{
+    static VIBDatabase::VServerGenerationSource source;
+    return source;
+}
+
+// The user as GRANT names it: as written where the server reads a plain identifier so, else
+// delimited; a Firebird login is the upper-case form of a plain name.
+std::string GranteeIdentifier(const std::string& name)
+{
+    auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    bool plain = !name.empty() && letter(name[0]);
+    for (const char c : name)
+        plain = plain && (letter(c) || (c >= '0' && c <= '9') || c == '_' || c == '$');
+    if (plain)
+        return name;
+    std::string delimited = "\"";
+    for (const char c : name)
+        delimited += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return delimited + "\"";
+}
+
 } // namespace
 
 VIBDatabase::VIBDatabase() = default;
+
+VIBDatabase::VIBDatabase(const char* serverName, const char* path, const char* userName, const char* userPassword)
+{
+    if (!serverName || !path || !userName || !userPassword)
+        throw NULL_POINTER_ERROR;
+    CheckLogin(userName, userPassword, passwordTooLongMessage);
+    server = serverName;
+    databasePath = path;
+    user = userName;
+    password = userPassword;
+}
 
 VIBDatabase::~VIBDatabase()
 {
@@ -87,11 +133,7 @@ void VIBDatabase::Connect(const char* serverName, const char* path, const char* 
 {
     if (!serverName || !path || !userName || !userPassword)
         throw NULL_POINTER_ERROR;
-    if (std::strlen(userName) > 128)
-        throw VSimpleException(L"Длина имени пользователя превышает 128 символов.", Utf8ToWString(userName),
-                               V_SOURCE);
-    if (std::strlen(userPassword) > 32)
-        throw VSimpleException(L"Длина пароля превышает 32 символов.", L"", V_SOURCE);
+    CheckLogin(userName, userPassword, passwordTooLongMessage);
     // An attachment still open is closed properly (its transactions rolled back) rather than
     // forgotten with its transactions left open on the server; when that fails, the object
     // keeps the settings of the attachment it still has.
@@ -363,6 +405,8 @@ std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)
 
 int VIBDatabase::GetServerGeneration(const std::string& serverName)
 {
+    if (const VServerGenerationSource& source = ServerGenerationSource())
+        return source(serverName);
     return GetServerGenerationFromVersion(GetServerVersion(serverName));
 }
 
@@ -392,4 +436,94 @@ int VIBDatabase::GetSchemaVersion()
         version = static_cast<int>(handler.GetValue(0, 0).GetInt64());
     transaction.Commit();
     return version;
+}
+
+VIBDatabase::VServerGenerationSource VIBDatabase::SetServerGenerationSource(VServerGenerationSource source)
+{
+    VServerGenerationSource previous = std::move(ServerGenerationSource());
+    ServerGenerationSource() = std::move(source);
+    return previous;
+}
+
+void VIBDatabase::Create(const char* serverName, const char* path, const char* userName, const char* userPassword)
+{
+    if (IsConnected())
+        Disconnect();
+    if (!serverName || !path || !userName || !userPassword)
+        throw NULL_POINTER_ERROR;
+    CheckLogin(userName, userPassword, L"Длина пароля превышает 32 символа.");
+    // Without them the new database could not be attached afterwards: refused before a file is made.
+    if (!*path || !*userName)
+        throw VSimpleException(L"Не указан путь к базе данных или имя пользователя.", L"", V_SOURCE);
+    server = serverName;
+    databasePath = path;
+    user = userName;
+    password = userPassword;
+
+    serverGeneration = GetServerGeneration(server);
+    switch (serverGeneration)
+    {
+    case 0:
+        throw VSimpleException(L"Версия Firebird не определена или сервер не найден.\nСоздание БД невозможно.", L"",
+                               V_SOURCE);
+    case 1:
+        VLogStream(LOG_LEVEL_DEBUG) << L"Connect - SV_UNKNOWN: " << GetServerVersion(server);
+        break;
+    case 2:
+        throw VSimpleException(L"Firebird 2.1 не поддерживается.\nСоздание БД невозможно.", L"", V_SOURCE);
+    case 3:
+        break;
+    default:
+        throw VSimpleException(L"Неизвестная ошибка.", L"", V_SOURCE);
+    }
+    CreateDatabase();
+}
+
+void VIBDatabase::CreateDatabase()
+{
+    const VDatabaseAccounts& accounts = DatabaseAccounts();
+    const std::string name = GetConnectionString();
+    // WIN1251 as the existing installations have, so that backups move between them.
+    CreateDatabaseFile(name, accounts.administratorUser, accounts.administratorPassword, "WIN1251");
+    {
+        // The programs attach as the user with the role RDB$ADMIN and the schema grants no
+        // table rights: without the grant the user could do nothing in the database. A failure
+        // leaves no administrator attachment behind: the guard rolls back, the object detaches.
+        VIBDatabase administrator(server.c_str(), databasePath.c_str(), accounts.administratorUser.c_str(),
+                                  accounts.administratorPassword.c_str());
+        administrator.Attach(true);
+        const std::wstring failure =
+            (boost::wformat(L"База данных %1% создана, но пользователю не удалось выдать роль RDB$ADMIN.") %
+             Utf8ToWString(name))
+                .str();
+        try
+        {
+            VTransactionGuard transaction(administrator);
+            administrator.ExecuteImmediate(transaction.Get(), "GRANT RDB$ADMIN TO USER " + GranteeIdentifier(user));
+            transaction.Commit();
+        }
+        catch (const VException& e)
+        {
+            throw VSimpleException(failure, e.GetDetails(), V_SOURCE);
+        }
+        catch (const std::exception& e)
+        {
+            throw VSimpleException(failure, Utf8ToWString(e.what()), V_SOURCE);
+        }
+        administrator.Disconnect();
+    }
+    Attach(true);
+}
+
+void VIBDatabase::CommitRetaining(VIBTransaction& transaction)
+{
+    if (!IsConnected())
+        throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
+    if (transaction.handle == 0)
+        throw VSimpleException(badTransactionMessage, L"", V_SOURCE);
+    const std::string number = GetTransactionInfo(transaction);
+    if (isc_commit_retaining(status, &transaction.handle))
+        throw VSimpleException(L"Не удалось подтвердить транзакцию.", GetErrorTextW(), V_SOURCE);
+    VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение транзакции без закрытия: " << number;
+    transaction.executed = false;
 }

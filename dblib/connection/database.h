@@ -7,6 +7,7 @@
 #include <ibase.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -159,7 +160,52 @@ public:
 
     isc_db_handle* GetAttachment() { return &attachment; }
 
+    // The database editor's additions: new databases, statement handles of its own, retaining
+    // commits.
+
+    // A detached connection with these settings; nothing is sent to a server. User names are
+    // limited to 128 bytes, passwords to 32 ("Длина пароля превышает 32 символов.").
+    VIBDatabase(const char* server, const char* databasePath, const char* user, const char* password);
+    // Creates an empty database on the server (an empty server: the embedded engine) with the
+    // default character set WIN1251, as the administrator account, grants the user the role
+    // RDB$ADMIN in it and leaves the connection attached as that user. Refuses a Firebird
+    // 2.1 server, a server that does not answer, an empty path or user name and a password
+    // over 32 bytes ("Длина пароля превышает 32 символа.") before any file is made; after a
+    // refused server the connection holds the new settings and is detached. When the grant fails, the administrator's attachment is rolled
+    // back and closed and the error names the file made.
+    void Create(const char* server, const char* databasePath, const char* user, const char* password);
+    const std::string& GetUser() const { return user; }
+    // For attaching again with the same login; never to be logged or shown.
+    const std::string& GetPassword() const { return password; }
+
+    // How GetServerGeneration finds a server's generation. Replaced by tests, since no server
+    // but Firebird 3 can be had here; an empty function brings back the server's own answer.
+    // Returns the way in force before.
+    using VServerGenerationSource = std::function<int(const std::string& server)>;
+    static VServerGenerationSource SetServerGenerationSource(VServerGenerationSource source);
+
+    // A statement handle of the caller's own, for a statement prepared once and executed per
+    // row: AllocateStatement, PrepareStatement, DescribeBind, Describe, then ExecutePrepared
+    // per row, DropStatement at the end. The handle must be zero to be allocated ("Не удалось
+    // выделить память под запрос.\nNot NULL." without contacting the server); DropStatement
+    // zeroes it. Failures throw VSimpleException with the server's text as details and leave
+    // the handle as it was.
+    void AllocateStatement(isc_stmt_handle* statement);
+    void DescribeBind(isc_stmt_handle* statement, XSQLDA* input);
+    void Describe(isc_stmt_handle* statement, XSQLDA* output);
+    void DropStatement(isc_stmt_handle* statement);
+    // Commits the work so far and keeps the transaction open under the same handle, so that a
+    // long import can make its rows permanent every so many; a failure leaves it open and
+    // unchanged.
+    void CommitRetaining(VIBTransaction& transaction);
+    void ExecuteTextW(VIBTransaction& transaction, const std::wstring& sql);
+    void ExecuteImmediateWithParamsW(VIBTransaction& transaction, const std::wstring& sql,
+                                     const std::vector<VIBField>& params);
+
 private:
+    // The creation step of Create with the stored settings.
+    void CreateDatabase();
+
     void WriteConnectionRecord();
     VIBTransaction& StartTransactionWith(VIBTransaction& transaction, const std::string& parameters);
     int GetStatementType(isc_stmt_handle* statement, bool& known);

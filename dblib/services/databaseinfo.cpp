@@ -66,15 +66,31 @@ std::wstring ReadLastText(VIBDatabase& database, const wchar_t* sql)
 void AppendSingleColumn(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& sql,
                         std::vector<std::wstring>& values)
 {
-    VIBDataHandlerParameter rows;
-    database.ExecuteQueryW(transaction, sql, rows);
-    if (rows.GetColumnCount() != 1)
+    if (!AppendColumnTexts(database, transaction, sql, values))
         throw RUNTIME_ERROR(WStringToUtf8(L"Запрос должен возвращать одно значение"));
-    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
-        values.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
 }
 
 } // namespace
+
+bool AppendColumnTexts(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& sql,
+                       std::vector<std::wstring>& values, const std::vector<VIBField>& params)
+{
+    VIBDataHandlerParameter rows;
+    if (params.empty())
+        database.ExecuteQueryW(transaction, sql, rows);
+    else
+        database.ExecuteQueryWithParams(transaction, WStringToUtf8(sql), params, rows);
+    if (rows.GetColumnCount() != 1)
+        return false;
+    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+        values.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
+    return true;
+}
+
+std::wstring GetMaxVektonVersion(VIBDatabase& database)
+{
+    return ReadLastText(database, L"select max(vekton_ver) from srv_vekton;");
+}
 
 int VIBDatabase::GetDaysSinceBackup()
 {
@@ -169,8 +185,5 @@ void QuerySingleValue(const std::shared_ptr<VIBDatabase>& database, VIBTransacti
 {
     if (!database)
         throw NULL_POINTER_ERROR;
-    // The caller's list stays as it was when the query fails.
-    std::vector<std::wstring> read;
-    AppendSingleColumn(*database, transaction, sql, read);
-    values.insert(values.end(), read.begin(), read.end());
+    AppendSingleColumn(*database, transaction, sql, values);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dblib/connection/transaction.h"
+#include "dblib/values/field.h"
 
 #include <vector>
 #include <memory>
@@ -19,6 +20,15 @@ std::wstring GetDatabaseId(VIBDatabase& database);
 std::wstring GetLocalFolder(VIBDatabase& database);
 // Seven lines describing the database for the information box.
 std::wstring GetDatabaseInfo(VIBDatabase& database);
+
+// The rows of a one-column result appended to the list as texts (the classic locale, NULL as
+// empty text) and true; false and the list as it was for a result of another number of columns.
+// The cells, when given, are bound to the query's markers. Runs in the caller's transaction.
+bool AppendColumnTexts(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& sql,
+                       std::vector<std::wstring>& values, const std::vector<VIBField>& params = {});
+
+// The latest version of the imported ВЕКТОН data (srv_vekton); empty when detached or unknown.
+std::wstring GetMaxVektonVersion(VIBDatabase& database);
 
 // The values of a one-column query, one text per row. This form runs in a read-only transaction
 // of its own, as the SQL text may come from a user's template; the other appends to the caller's

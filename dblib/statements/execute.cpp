@@ -564,3 +564,53 @@ std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transactio
         throw VSimpleException(executeFailedMessage, L"Запрос вернул NULL вместо целого значения.", V_SOURCE);
     return value;
 }
+
+void VIBDatabase::AllocateStatement(isc_stmt_handle* statement)
+{
+    if (!statement)
+        throw NULL_POINTER_ERROR;
+    // A handle still allocated would be lost with its statement.
+    if (*statement != 0)
+        throw VSimpleException(L"Не удалось выделить память под запрос.\nNot NULL.", L"", V_SOURCE);
+    if (isc_dsql_allocate_statement(status, &attachment, statement))
+    {
+        *statement = 0;
+        throw VSimpleException(L"Не удалось выделить память под запрос.", GetErrorTextW(), V_SOURCE);
+    }
+}
+
+void VIBDatabase::DescribeBind(isc_stmt_handle* statement, XSQLDA* input)
+{
+    if (!statement || !input)
+        throw NULL_POINTER_ERROR;
+    if (isc_dsql_describe_bind(status, statement, SQLDA_VERSION1, input))
+        throw VSimpleException(L"Не удалось связать входные параметры запроса.", GetErrorTextW(), V_SOURCE);
+}
+
+void VIBDatabase::Describe(isc_stmt_handle* statement, XSQLDA* output)
+{
+    if (!statement || !output)
+        throw NULL_POINTER_ERROR;
+    if (isc_dsql_describe(status, statement, SQLDA_VERSION1, output))
+        throw VSimpleException(L"Не удалось связать выходные параметры запроса.", GetErrorTextW(), V_SOURCE);
+}
+
+void VIBDatabase::DropStatement(isc_stmt_handle* statement)
+{
+    if (!statement || *statement == 0)
+        throw NULL_POINTER_ERROR;
+    if (isc_dsql_free_statement(status, statement, DSQL_drop))
+        throw VSimpleException(L"Не удалось освободить память из-под запроса.", GetErrorTextW(), V_SOURCE);
+    *statement = 0;
+}
+
+void VIBDatabase::ExecuteTextW(VIBTransaction& transaction, const std::wstring& sql)
+{
+    ExecuteText(transaction, WStringToUtf8(sql));
+}
+
+void VIBDatabase::ExecuteImmediateWithParamsW(VIBTransaction& transaction, const std::wstring& sql,
+                                              const std::vector<VIBField>& params)
+{
+    ExecuteImmediateWithParams(transaction, WStringToUtf8(sql), params);
+}

@@ -1,7 +1,6 @@
 #include "dblib/statements/statement.h"
 
 #include "dblib/connection/database.h"
-#include "dblib/errors/statusvector.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -23,7 +22,6 @@ namespace
 {
 
 const wchar_t* const errorMessage = L"Ошибка!";
-const wchar_t* const allocateFailedMessage = L"Не удалось выделить память под запрос.";
 const wchar_t* const unknownParameterText = L"VIBStatement: такого параметра не существует";
 const wchar_t* const notNullText = L"VIBStatement: параметр не может быть NULL";
 const wchar_t* const tooLongText = L"VIBStatement: строка превышает максимальную длину параметра";
@@ -75,12 +73,14 @@ VIBStatement::~VIBStatement()
 {
     if (statement == 0)
         return;
-    ISC_STATUS_ARRAY status{};
-    if (isc_dsql_free_statement(status, &statement, DSQL_drop))
+    try
+    {
+        database->DropStatement(&statement);
+    }
+    catch (const VException& e)
     {
         // A destructor must not throw; the server drops the statement with the attachment.
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось освободить память из-под запроса. "
-                                    << Utf8ToWString(FormatStatusVector(status));
+        VLogStream(LOG_LEVEL_ERROR) << e.GetDescription();
     }
 }
 
@@ -171,23 +171,20 @@ void VIBStatement::Init()
     if (!outputNames.empty())
         output.reset(AllocateDescriptor(outputNames.size()));
 
-    if (statement != 0)
-        throw VSimpleException(L"Не удалось выделить память под запрос.\nNot NULL.", L"", V_SOURCE);
-    ISC_STATUS_ARRAY status{};
-    if (isc_dsql_allocate_statement(status, database->GetAttachment(), &statement))
-        throw VSimpleException(allocateFailedMessage, Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
+    database->AllocateStatement(&statement);
 
     VDescriptor described(AllocateDescriptor(1));
     database->PrepareStatement(*transaction, &statement, sql, described.get());
 
-    if (isc_dsql_describe_bind(status, &statement, SQLDA_VERSION1, input.get()) ||
-        input->sqld != static_cast<ISC_SHORT>(inputNames.size()))
-        throw VSimpleException(L"Не удалось связать входные параметры запроса.",
-                               Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
-    if (output && (isc_dsql_describe(status, &statement, SQLDA_VERSION1, output.get()) ||
-                   output->sqld != static_cast<ISC_SHORT>(outputNames.size())))
-        throw VSimpleException(L"Не удалось связать выходные параметры запроса.",
-                               Utf8ToWString(FormatStatusVector(status)), V_SOURCE);
+    database->DescribeBind(&statement, input.get());
+    if (input->sqld != static_cast<ISC_SHORT>(inputNames.size()))
+        throw VSimpleException(L"Не удалось связать входные параметры запроса.", L"", V_SOURCE);
+    if (output)
+    {
+        database->Describe(&statement, output.get());
+        if (output->sqld != static_cast<ISC_SHORT>(outputNames.size()))
+            throw VSimpleException(L"Не удалось связать выходные параметры запроса.", L"", V_SOURCE);
+    }
 
     SizeStores(inputNames, inputParams, inputStores, nullableInputs);
     SizeStores(outputNames, outputParams, outputStores, outputNames.size());
@@ -316,7 +313,11 @@ void VIBStatement::Bind(XSQLVAR& variable, VParam& param, VStores& stores, std::
     case SQL_TEXT:
     {
         // A VARCHAR value is its 2-byte count and up to the described length of bytes; the
-        // server writes that much into a returned one. A CHAR is the described length of bytes.
+        // server writes that much into a returned one. An input CHAR is the declared number of
+        // bytes, blank-padded, which the server fits to its column: the description of a UTF-8
+        // connection counts 4 bytes a character and would pad a CHAR(1) to four.
+        if (param.sqlType == SQL_TEXT && param.kind != Returning)
+            variable.sqllen = static_cast<ISC_SHORT>(param.maxLength);
         const std::size_t length = static_cast<std::size_t>(variable.sqllen > 0 ? variable.sqllen : 0);
         auto& buffers = param.sqlType == SQL_VARYING ? stores.texts : stores.chars;
         param.slot = take(param.sqlType == SQL_VARYING ? 8 : 9);

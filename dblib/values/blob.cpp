@@ -124,6 +124,12 @@ std::string VIBBlob::ToBase64() const
     return Base64Encode(ToBytes());
 }
 
+void VIBBlob::FromBase64(const std::string& text)
+{
+    const std::string decoded = Base64Decode(text);
+    *this = VIBBlob(decoded.data(), decoded.size());
+}
+
 ISC_QUAD& VIBDatabase::WriteBlob(ISC_QUAD& blobId, VIBTransaction& transaction, const VIBBlob& blob)
 {
     if (transaction.handle == 0)

@@ -24,6 +24,9 @@ public:
     void SaveToFile(const std::wstring& path) const;
     // Standard base64 without line breaks.
     std::string ToBase64() const;
+    // Replaces the bytes with the standard base64 decoding of the text ("=" pads the last
+    // group); copies made before keep theirs.
+    void FromBase64(const std::string& text);
 
 private:
     std::uint64_t length = 0;

@@ -38,7 +38,10 @@ VXmlDocPtr LoadPackageDocument(const std::wstring& path)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << (file.state == VPackageFileState::AMBIGUOUS ? file.problem : path + L": файл не найден");
         return nullptr;
+    }
     const std::optional<std::string> bytes = ReadPackageFile(file.path);
     if (!bytes)
     {
@@ -58,7 +61,7 @@ VXmlDocPtr LoadPackageDocument(const std::wstring& path)
         VLogStream(LOG_LEVEL_DEBUG) << e.GetDetails();
         return nullptr;
     }
-    if (document->intSubset != nullptr || xmlDocGetRootElement(document.get()) == nullptr)
+    if (document->intSubset != nullptr)
     {
         VLogStream(LOG_LEVEL_DEBUG) << file.path << L": объявление типа документа не допускается";
         return nullptr;

@@ -19,6 +19,7 @@
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
+#include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/messages/richmessagebox.h"
 
@@ -328,7 +329,13 @@ void VLiveRideCommands::StopRide(bool ask)
         TellKept(kept);
         links.view.ProcessRideMessages();
     }
-    links.config.LoadDatabase();
+    if (links.databaseList.empty())
+        links.config.LoadDatabase();
+    else
+    {
+        VSettingsFile databases{VFileName(links.databaseList)};
+        links.config.LoadDatabase(databases);
+    }
     links.view.SetTitle(LiveFrameTitle(*links.config.RegisteredDatabase));
     SetSidewayFlag(0);
     links.view.ShowIdle();

@@ -81,6 +81,9 @@ struct VLiveRideCommandLinks
     VStartRideChooser chooseRide;
     // Takes the settings before each ride; none when the control's ride thread is another.
     VLiveRideAssembly* assembly = nullptr;
+    // The database list the frame reads its current database from; empty: ".databases" of the
+    // program's configuration folder.
+    std::wstring databaseList;
 };
 
 class VLiveRideCommands

@@ -13,6 +13,7 @@
 #include "t6flib/files/programfolders.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include "grlib/tests/fixtures/picture.h"
@@ -26,27 +27,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// The picture a quarter as wide and high, each pixel the mean of its block: the arrangement of
-// panes, bars and rows without the details of the glyphs.
-inline VTestPicture QuarterPicture(const VTestPicture& picture)
-{
-    wxImage image(picture.GetWidth(), picture.GetHeight());
-    for (int y = 0; y < picture.GetHeight(); ++y)
-        for (int x = 0; x < picture.GetWidth(); ++x)
-        {
-            const std::uint32_t rgb = picture.At(x, y);
-            image.SetRGB(x, y, (rgb >> 16) & 0xff, (rgb >> 8) & 0xff, rgb & 0xff);
-        }
-    const wxImage small = image.Scale(picture.GetWidth() / 4, picture.GetHeight() / 4, wxIMAGE_QUALITY_BOX_AVERAGE);
-    VTestPicture reduced(small.GetWidth(), small.GetHeight());
-    for (int y = 0; y < small.GetHeight(); ++y)
-        for (int x = 0; x < small.GetWidth(); ++x)
-            reduced.Set(x, y,
-                        (std::uint32_t(small.GetRed(x, y)) << 16) | (std::uint32_t(small.GetGreen(x, y)) << 8) |
-                            small.GetBlue(x, y));
-    return reduced;
-}
 
 inline std::string ReportGolden(const std::string& name)
 {

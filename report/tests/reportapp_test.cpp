@@ -15,6 +15,7 @@
 #include "dblib/connection/accounts.h"
 #include "report/mainframe.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -41,32 +42,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// What a child process checks of itself: each failed check is printed to the standard error,
-// which the parent shows, and makes the child's exit code 1.
-class VChildChecks
-{
-public:
-    void Expect(bool condition, const std::string& what)
-    {
-        if (!condition)
-        {
-            ok = false;
-            std::cerr << "child check failed: " << what << "\n";
-        }
-    }
-    int ExitCode(int programCode) const { return ok ? programCode : 1; }
-
-private:
-    bool ok = true;
-};
-
-// A box of a child goes to its standard error, where the parent reads it.
-int PrintBox(const VMessageBox& box)
-{
-    std::cerr << "box " << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text) << "\n";
-    return wxOK;
-}
 
 // The program's entry in this (child) process over the given application object: start-up,
 // event loop and end, as the toolkit's entry runs them; the boxes go to the given function. A run
@@ -114,24 +89,6 @@ public:
 private:
     Script script;
 };
-
-// Checks the condition every few milliseconds from the running loop and calls `done` with
-// whether it held within the limit.
-void WaitInTheLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-                   const std::function<void(bool held)>& done)
-{
-    auto* timer = new wxTimer;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
-        const bool held = condition();
-        if (!held && std::chrono::steady_clock::now() < end)
-            return;
-        timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
-        done(held);
-    });
-    timer->Start(5);
-}
 
 fs::path LogFolder(const VChildProcessHome& home)
 {

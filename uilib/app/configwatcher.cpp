@@ -8,7 +8,7 @@
 #include <wx/log.h>
 
 VConfigWatcher::VConfigWatcher(wxEvtHandler& frame, const VFileName& configFolder, VReload reload)
-    : frame(frame), configFolder(configFolder), reload(reload ? std::move(reload) : VReload(ReloadOptionSets))
+    : frame(frame), configFolder(configFolder), reload(reload ? std::move(reload) : VReload([](const VFileName& folder) { ReloadOptionSets(folder); }))
 {
     frame.Bind(wxEVT_FSWATCHER, &VConfigWatcher::OnConfigFileChanged, this);
 }

@@ -45,12 +45,13 @@ void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
         PrepareOptionSet<VExportOptions>(configFolder, L".exportoptions");
 }
 
-void ReloadOptionSets(const VFileName& configFolder)
+void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report)
 {
     const std::lock_guard lock(ProcessOptionSetsMutex());
     ReloadOptionSet<VCalcOptions>(configFolder, L".calcoptions");
     ReloadOptionSet<VDetectOptions>(configFolder, L".detectoptions");
-    ReloadOptionSet<VSystemOptions>(configFolder, L".reportoptions");
+    if (report == VReportOptionsReload::Reload)
+        ReloadOptionSet<VSystemOptions>(configFolder, L".reportoptions");
     if (PreparedChoice() == VOptionSetChoice::All)
         ReloadOptionSet<VExportOptions>(configFolder, L".exportoptions");
 }

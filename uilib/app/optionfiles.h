@@ -20,7 +20,15 @@ enum class VOptionSetChoice
 // programs make to the shared files meanwhile survive. The choice holds for the reloads that follow.
 void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice = VOptionSetChoice::All);
 
+// Whether a reload takes the report options too: the on-board program keeps them as loaded at its
+// start.
+enum class VReportOptionsReload
+{
+    Reload,
+    Keep,
+};
+
 // A change in the configuration folder: each loaded set takes the values its file holds; keys the
 // file lacks keep their values and nothing is written back. The sets are those of the last
 // PrepareOptionSets (all four before any). Throws when a set was never prepared.
-void ReloadOptionSets(const VFileName& configFolder);
+void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report = VReportOptionsReload::Reload);

@@ -9,7 +9,9 @@
 #include "dblib/connection/transactionguard.h"
 #include "dblib/services/backup.h"
 #include "dblib/services/serverversion.h"
+#include "dblib/services/serviceconnection.h"
 #include "dblib/services/validation.h"
+#include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
@@ -25,38 +27,6 @@ namespace {
 constexpr int BACKUP_DATE_SCHEMA = 594;
 constexpr int BACKUP_TABLE_SCHEMA = 606;
 constexpr int CHECK_DATE_SCHEMA = 769;
-
-// An attachment to the service manager as the administrator account. Release detaches and lets
-// a failure through; the destructor, on the way out of a failure, detaches and only logs its
-// own failure, so that it never hides the first one.
-class VServiceConnection
-{
-public:
-    explicit VServiceConnection(const std::string& host)
-    {
-        const VDatabaseAccounts& accounts = DatabaseAccounts();
-        ServiceAttach(handle, host, accounts.administratorUser, accounts.administratorPassword);
-    }
-    ~VServiceConnection()
-    {
-        try
-        {
-            ServiceDetach(handle);
-        }
-        catch (const std::exception& e)
-        {
-            VLog::Instance().Write(VLogRecord(std::string(e.what()), LOG_LEVEL_ERROR));
-        }
-    }
-    VServiceConnection(const VServiceConnection&) = delete;
-    VServiceConnection& operator=(const VServiceConnection&) = delete;
-
-    isc_svc_handle& Get() { return handle; }
-    void Release() { ServiceDetach(handle); }
-
-private:
-    isc_svc_handle handle = 0;
-};
 
 // The service manager's host for a local database: the embedded engine's for a database
 // without a server; otherwise the given host with the port of the database's server text, if
@@ -117,7 +87,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
     const std::optional<VChosenFile> chosen =
         ChooseFile({L"Резервное копирование", folder,
                     DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime()),
-                    L"Файлы Interbase(*.fbk;*.gbk)|*.fbk;*.gbk", wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
+                    BACKUP_FILE_TYPES, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
     if (!chosen || chosen->path.empty())
         return false;
     const std::wstring backupPath = chosen->path;

@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
 
@@ -81,9 +82,9 @@ VEditBaseDialog::VEditBaseDialog(wxWindow* parent, const VDatabaseDescription& d
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       description(description), createMode(createMode)
 {
-    auto* grid = new wxFlexGridSizer(2, wxSize(5, 5));
+    grid = new wxFlexGridSizer(2, wxSize(5, 5));
     grid->AddGrowableCol(1);
-    const auto addRow = [this, grid](const wchar_t* label, wxWindow* control) {
+    const auto addRow = [this](const wchar_t* label, wxWindow* control) {
         grid->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
         grid->Add(control, 1, wxEXPAND);
     };
@@ -93,7 +94,7 @@ VEditBaseDialog::VEditBaseDialog(wxWindow* parent, const VDatabaseDescription& d
     addRow(L"Сервер", serverText);
     const long fileStyle = createMode ? wxFLP_SAVE | wxFLP_OVERWRITE_PROMPT : wxFLP_OPEN | wxFLP_FILE_MUST_EXIST;
     databasePicker = new wxFilePickerCtrl(this, wxID_ANY, description.databasePath, wxFileSelectorPromptStr,
-                                          L"Файлы Interbase(*.fdb;*.gdb)|*.fdb;*.gdb", wxDefaultPosition,
+                                          DATABASE_FILE_TYPES, wxDefaultPosition,
                                           wxSize(400, -1), fileStyle | wxFLP_USE_TEXTCTRL | wxFLP_SMALL);
     addRow(L"База данных", databasePicker);
     folderPicker = new wxDirPickerCtrl(this, wxID_ANY, description.tripFolder, wxDirSelectorPromptStr,

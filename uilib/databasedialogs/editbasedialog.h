@@ -11,6 +11,7 @@
 
 class wxDirPickerCtrl;
 class wxFilePickerCtrl;
+class wxFlexGridSizer;
 class wxTextCtrl;
 
 // The save checks of the dialog over the four texts as typed (nothing is trimmed); each refusal
@@ -27,6 +28,10 @@ public:
     VEditBaseDialog(wxWindow* parent, const VDatabaseDescription& description, bool createMode);
 
     VDatabaseDescription description;
+
+protected:
+    // The labelled rows, for a dialog that adds one.
+    wxFlexGridSizer* grid = nullptr;
 
 private:
     void OnSave(wxCommandEvent& event);

@@ -37,6 +37,23 @@ std::int32_t ParseKmLength(const std::wstring& text)
     return static_cast<std::int32_t>(value);
 }
 
+// The path with the current folder, "." and ".." and the links of its existing part resolved.
+std::filesystem::path Resolved(const std::wstring& path)
+{
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(ToFsPath(path), error);
+    if (error)
+        return ToFsPath(path).lexically_normal();
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(absolute, error);
+    return error ? absolute.lexically_normal() : resolved;
+}
+
+// Two texts that name one file ("a.fdb" and "./a.fdb") are one file to the service manager.
+bool SameFile(const std::wstring& first, const std::wstring& second)
+{
+    return Resolved(first) == Resolved(second);
+}
+
 } // namespace
 
 int ConfirmRepair(const VRepairFiles& files, wxWindow* parent)
@@ -48,11 +65,16 @@ int ConfirmRepair(const VRepairFiles& files, wxWindow* parent)
     std::wstring refusal;
     if (!Exists(files.damaged))
         refusal = L"Файл поврежденной БД не существует:\n" + files.damaged;
+    else if (files.temporary.empty())
+        refusal = L"Необходимо выбрать временный файл";
     else if (Exists(files.temporary))
         refusal = L"Временный файл уже существует:\n" + files.temporary;
+    else if (files.repaired.empty())
+        refusal = L"Необходимо выбрать файл восстановленной БД";
     else if (Exists(files.repaired))
         refusal = L"Файл восстановленной БД уже существует:\n" + files.repaired;
-    else if (files.damaged == files.temporary || files.damaged == files.repaired || files.temporary == files.repaired)
+    else if (SameFile(files.damaged, files.temporary) || SameFile(files.damaged, files.repaired) ||
+             SameFile(files.temporary, files.repaired))
         refusal = L"Все три файла должны быть разными!";
     if (refusal.empty())
         return wxID_OK;
@@ -63,9 +85,14 @@ int ConfirmRepair(const VRepairFiles& files, wxWindow* parent)
 int ConfirmRestore(VRestoreFiles& files, wxWindow* parent)
 {
     files.backupFormat = GetBackupFileVersion(ToNativePath(files.backup));
-    if (!Exists(files.database))
+    std::wstring refusal;
+    if (files.database.empty())
+        refusal = L"Необходимо выбрать файл базы данных";
+    else if (Exists(files.database))
+        refusal = L"Файл базы данных " + files.database + L" уже существует.";
+    if (refusal.empty())
         return wxID_OK;
-    ShowMessageBox(L"Файл базы данных " + files.database + L" уже существует.", L"Ошибка", wxOK | wxICON_ERROR, parent);
+    ShowMessageBox(refusal, L"Ошибка", wxOK | wxICON_ERROR, parent);
     return wxID_NONE;
 }
 
@@ -97,10 +124,14 @@ int ConfirmDatabaseSettings(VIBDatabase& database, VDatabaseSettingsState& state
             {
                 const std::int32_t length = ParseKmLength(input.kmLength);
                 VTransactionGuard transaction(database);
-                database.ExecuteWithParams(transaction.Get(), "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
+                database.ExecuteWithParams(transaction.Get(),
+                                           state.optionsRowMissing
+                                               ? "insert into SRV_OPTIONS (DEFAULT_KM_LENGTH) values (?);"
+                                               : "update SRV_OPTIONS set DEFAULT_KM_LENGTH = ?;",
                                            {VIBField::FromLong(length)});
                 transaction.Commit();
                 state.storedKmLength = input.kmLength;
+                state.optionsRowMissing = false;
             }
         },
         parent);

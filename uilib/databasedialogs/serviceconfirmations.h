@@ -24,7 +24,8 @@ struct VRepairFiles
 };
 
 // Asks first (wxID_CANCEL unless the user agrees, with nothing checked); then the damaged file
-// must exist, the temporary and the repaired ones must not, and the three texts must differ.
+// must exist, the temporary and the repaired ones must be named and must not exist, and the three
+// must be different files (texts that differ in letter case are; "a.fdb" and "./a.fdb" are not).
 int ConfirmRepair(const VRepairFiles& files, wxWindow* parent);
 
 struct VRestoreFiles
@@ -36,7 +37,8 @@ struct VRestoreFiles
     int backupFormat = 0;
 };
 
-// Reads the backup's format, then refuses a database file that exists already.
+// Reads the backup's format (a backup that cannot be read is left to the restore), then refuses
+// an empty database name and a database file that exists already.
 int ConfirmRestore(VRestoreFiles& files, wxWindow* parent);
 
 // The settings dialog's texts as typed.
@@ -56,13 +58,17 @@ struct VDatabaseSettingsState
     bool folderRowExists = false;
     // The kilometre length as it is stored (the text shown at opening, then the last one written).
     std::wstring storedKmLength;
+    // Whether SRV_OPTIONS had no row: a changed length is then inserted, since an update would
+    // store nothing.
+    bool optionsRowMissing = false;
 };
 
 // A reminder period as typed: the switched-off text, or the leading integer (0 without one).
 int ParseReminderPeriod(const std::wstring& text);
 
 // Stores the folder and the comment (the row updated, or inserted as id 1 when there was none)
-// and, when its text changed, the kilometre length, each in a committed transaction of its own
+// and, when its text changed, the kilometre length (every row updated, or one inserted when
+// there was none), each in a committed transaction of its own
 // with bound values; then writes both periods into the description and gives wxID_OK. A
 // database error, or a kilometre length that is not a whole number, is shown and keeps the
 // dialog open with the description unchanged (what was committed before it stays).

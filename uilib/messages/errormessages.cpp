@@ -47,6 +47,11 @@ void ShowErrorMessage(const std::wstring& text, wxWindow* parent)
     LogAndShow(text, text, parent);
 }
 
+void ShowErrorMessage(const std::wstring& logged, const std::wstring& shown, wxWindow* parent)
+{
+    LogAndShow(logged, shown, parent);
+}
+
 void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent)
 {
     try

@@ -16,6 +16,8 @@ class wxWindow;
 void ShowVExceptionMessage(const VException& error, wxWindow* parent = nullptr);
 // Logs and shows the text.
 void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);
+// Logs the first text and shows the second.
+void ShowErrorMessage(const std::wstring& logged, const std::wstring& shown, wxWindow* parent);
 // Logs the exception's text, read as UTF-8 as all narrow program text; shows it without the
 // source location of a located runtime error (WithoutSourceLocation).
 void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent = nullptr);

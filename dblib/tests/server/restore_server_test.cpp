@@ -6,7 +6,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/isqlscript.h"
-#include "dblib/tests/fixtures/serversettings.h"
+#include "dblib/tests/fixtures/testserver.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ public:
     VToolPassword& operator=(const VToolPassword&) = delete;
 };
 
-std::wstring Rows(const VServerSettings& settings, const std::string& path)
+std::wstring Rows(const VTestServer& settings, const std::string& path)
 {
     VIBDatabase database;
     database.Connect(settings.server.c_str(), path.c_str(), "SYSDBA", settings.password.c_str(), true);
@@ -46,7 +46,7 @@ std::wstring Rows(const VServerSettings& settings, const std::string& path)
 }
 
 // A database of the server with two rows in a table T.
-std::string MakeServerDatabase(const VServerSettings& settings, const std::string& name)
+std::string MakeServerDatabase(const VTestServer& settings, const std::string& name)
 {
     const std::string path = settings.folder + "/" + name;
     VIBDatabase::CreateDatabaseFile(settings.server + ":" + path, "SYSDBA", settings.password, "WIN1251");
@@ -64,7 +64,7 @@ std::string MakeServerDatabase(const VServerSettings& settings, const std::strin
     return path;
 }
 
-VToolRun ValidateOnServer(const VServerSettings& settings, const std::string& path)
+VToolRun ValidateOnServer(const VTestServer& settings, const std::string& path)
 {
     return RunFirebirdTool({"gfix", "-v", "-full", "-user", "SYSDBA", settings.server + ":" + path});
 }
@@ -73,8 +73,8 @@ VToolRun ValidateOnServer(const VServerSettings& settings, const std::string& pa
 
 TEST(ServerTest, ABackupOfGbakRestoresThroughTheServer)
 {
-    VServerSettings settings;
-    if (!ReadServerSettings(settings))
+    VTestServer settings;
+    if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     DatabaseAccounts().administratorPassword = settings.password;
     const std::string source = MakeServerDatabase(settings, "restore-source.fdb");
@@ -97,8 +97,8 @@ TEST(ServerTest, ABackupOfGbakRestoresThroughTheServer)
 
 TEST(ServerTest, TheRepairSequenceRunsThroughTheServer)
 {
-    VServerSettings settings;
-    if (!ReadServerSettings(settings))
+    VTestServer settings;
+    if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     DatabaseAccounts().administratorPassword = settings.password;
     const std::string damaged = MakeServerDatabase(settings, "repair-source.fdb");

@@ -8,33 +8,18 @@
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
-#include "dblib/tests/fixtures/serversettings.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "dblib/tests/fixtures/testserver.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
 #include <locale>
 
-namespace
-{
-
-std::wstring Single(VIBDatabase& database, const char* sql)
-{
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    VIBDataHandlerParameter rows;
-    database.ExecuteQuery(transaction, sql, rows);
-    database.Commit(transaction);
-    return rows.GetValue(0, 0).ToString(std::locale::classic());
-}
-
-} // namespace
-
 TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
 {
-    VServerSettings settings;
-    if (!ReadServerSettings(settings))
+    VTestServer settings;
+    if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     DatabaseAccounts().administratorPassword = settings.password;
     const std::size_t mark = LogMark();
@@ -47,7 +32,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
         database->Connect(settings.server.c_str(), settings.database.c_str(), "SYSDBA", settings.password.c_str(),
                           true);
         EXPECT_EQ(settings.server + ":" + settings.database, database->GetConnectionString());
-        EXPECT_EQ(L"TCPv4", Single(*database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
+        EXPECT_EQ(L"TCPv4", SingleText(*database, "SELECT MON$REMOTE_PROTOCOL FROM MON$ATTACHMENTS "
                                               "WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION"));
         VIBTransaction transaction;
         database->StartTransaction(transaction);
@@ -66,7 +51,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
             statement.Exec();
         }
         database->Commit(transaction);
-        EXPECT_EQ(L"1000", Single(*database, "SELECT COUNT(*) FROM T_ROWS"));
+        EXPECT_EQ(L"1000", SingleText(*database, "SELECT COUNT(*) FROM T_ROWS"));
         database->Disconnect();
     }
 
@@ -85,7 +70,7 @@ TEST(ServerTest, AttachInsertBackUpAndValidateThroughTheServer)
     VIBDatabase again;
     again.Connect(settings.server.c_str(), settings.database.c_str(), "SYSDBA", settings.password.c_str(), false);
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Соединение с БД: " + Utf8ToWString(settings.server)));
-    EXPECT_EQ(L"0", Single(again, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
+    EXPECT_EQ(L"0", SingleText(again, "SELECT MON$SHUTDOWN_MODE FROM MON$DATABASE"));
     again.Disconnect();
 
     // A wrong administrator password is refused, and no password reaches the log.

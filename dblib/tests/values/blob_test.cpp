@@ -175,3 +175,28 @@ TEST(BlobValueTest, StreamsAndFiles)
     std::setlocale(LC_ALL, previous.c_str());
     std::filesystem::remove_all(pattern);
 }
+
+TEST(BlobBase64Test, PaddingDecidesTheBytesOfTheLastGroup)
+{
+    const struct
+    {
+        const char* text;
+        std::string bytes;
+    } cases[] = {
+        {"QUJD", "ABC"},
+        {"QUI=", "AB"},
+        {"QQ==", "A"},
+        {"AP8AQUI=", std::string("\x00\xff\x00" "AB", 5)},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        // A value held before is replaced whole, and a copy keeps its own bytes.
+        VIBBlob blob("old", 3);
+        const VIBBlob copy = blob;
+        blob.FromBase64(c.text);
+        EXPECT_EQ(c.bytes.size(), blob.GetLength()) << c.text;
+        EXPECT_EQ(c.bytes, blob.ToBytes()) << c.text;
+        EXPECT_EQ("old", copy.ToBytes());
+    }
+}

@@ -128,3 +128,18 @@ TEST_F(OptionFilesTest, WithoutExportTheExportSetIsNeitherWrittenNorReloaded)
     ExpectEveryOptionAtItsValue(Read(".detectoptions"), VDetectOptions());
     EXPECT_EQ(Read(".exportoptions"), "// x\r\nSAVE_FOLDER=/srv/exports\r\n");
 }
+
+// The on-board program keeps its report options as loaded at its start; the other sets reload.
+TEST_F(OptionFilesTest, AReloadThatKeepsTheReportOptionsLeavesThemAsTheyWere)
+{
+    PrepareOptionSets(Config());
+    VSystemOptions& report = VSingleton<VSystemOptions>::Instance();
+    const std::wstring mode = report.GetOption(L"OPEN_MODE").GetValue();
+    WriteBytes(Path(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=51\r\n");
+    WriteBytes(Path(".reportoptions"), "// view\r\nOPEN_MODE=Встроенный просмотр\r\n");
+    ReloadOptionSets(Config(), VReportOptionsReload::Keep);
+    EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"51");
+    EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), mode);
+    ReloadOptionSets(Config());
+    EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), L"Встроенный просмотр");
+}

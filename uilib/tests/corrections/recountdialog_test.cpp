@@ -58,15 +58,7 @@ protected:
     wxGrid& Grid() const { return *dialog->GetGrid(); }
     wxTextCtrl& Field(int line) const { return *dialog->GetValueBox()->GetField(line)->GetTextCtrl(); }
     // The field's text replaced by typing, as a user does.
-    void Type(wxTextCtrl& field, const char* text)
-    {
-        field.SetFocus();
-        ASSERT_TRUE(WaitFor([&] { return field.HasFocus(); }, "the field to take the focus"));
-        field.SelectAll();
-        wxUIActionSimulator keys;
-        keys.Text(text);
-        ASSERT_TRUE(WaitFor([&] { return field.GetValue() == text; }, "the typed text"));
-    }
+    void Type(wxTextCtrl& field, const char* text) { TypeInto(field, text); }
     // A grid cell typed into and left with Return.
     void TypeInCell(int row, int column, const char* text)
     {

@@ -36,7 +36,8 @@ protected:
         WriteBytes(folder / "a.fdb", "a");
         WriteBytes(folder / "b.fdb", "b");
     }
-    std::wstring Path(const std::string& name) const { return FromFsPath(folder / name); }
+    // An empty name stays empty: the field left blank.
+    std::wstring Path(const std::string& name) const { return name.empty() ? L"" : FromFsPath(folder / name); }
 
     VScratchFolder folder;
     VMessageBoxRecorder boxes{wxYES};
@@ -86,6 +87,14 @@ TEST_F(ServiceConfirmationTest, RepairChecksItsThreeFilesInOrder)
         {"a.fdb", "t.fdb", "a.fdb", wxID_NONE, L"Файл восстановленной БД уже существует:\n" + Path("a.fdb")},
         {"a.fdb", "t.fdb", "t.fdb", wxID_NONE, all},
         {"a.fdb", "a.fdb", "r.fdb", wxID_NONE, L"Временный файл уже существует:\n" + Path("a.fdb")},
+        // Blank names are refused in the order of their fields.
+        {"a.fdb", "", "", wxID_NONE, L"Необходимо выбрать временный файл"},
+        {"a.fdb", "b.fdb", "", wxID_NONE, L"Временный файл уже существует:\n" + Path("b.fdb")},
+        {"a.fdb", "t.fdb", "", wxID_NONE, L"Необходимо выбрать файл восстановленной БД"},
+        {"", "t.fdb", "r.fdb", wxID_NONE, L"Файл поврежденной БД не существует:\n"},
+        // Two texts of one file are one file.
+        {"a.fdb", "t.fdb", "./t.fdb", wxID_NONE, all},
+        {"a.fdb", "sub/../t.fdb", "t.fdb", wxID_NONE, all},
         // Letter case counts: two texts that differ only in it are two files here.
         {"a.fdb", "t.fdb", "T.fdb", wxID_OK, L""},
     };
@@ -105,6 +114,17 @@ TEST_F(ServiceConfirmationTest, RepairChecksItsThreeFilesInOrder)
     }
     // Nothing was created or removed.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), {}), 2);
+}
+
+// A folder reached through a link holds the same files: the temporary file would be restored
+// over itself.
+TEST_F(ServiceConfirmationTest, RepairTakesAFileThroughAFolderLinkForTheSameFile)
+{
+    VScratchFolder other;
+    std::filesystem::create_directory_symlink(folder.GetPath(), other / "link");
+    EXPECT_EQ(ConfirmRepair({Path("a.fdb"), Path("t.fdb"), FromFsPath(other / "link" / "t.fdb")}, nullptr), wxID_NONE);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << Texts(boxes);
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Все три файла должны быть разными!");
 }
 
 TEST_F(ServiceConfirmationTest, RepairAnsweredNoChecksNothing)
@@ -133,12 +153,17 @@ TEST_F(ServiceConfirmationTest, RestoreReadsTheBackupFormatAndRefusesAnExistingF
         const char* database;
         int result;
         int format;
+        std::wstring message;
     };
+    const std::wstring exists = L"Файл базы данных " + Path("a.fdb") + L" уже существует.";
     const Case cases[] = {
-        {"copy.fbk", "new.fdb", wxID_OK, 3},
-        {"copy.fbk", "a.fdb", wxID_NONE, 3},
-        {"a.fdb", "new.fdb", wxID_OK, 0},
-        {"missing.fbk", "b.fdb", wxID_NONE, 0},
+        {"copy.fbk", "new.fdb", wxID_OK, 3, L""},
+        {"copy.fbk", "a.fdb", wxID_NONE, 3, exists},
+        {"a.fdb", "new.fdb", wxID_OK, 0, L""},
+        {"missing.fbk", "b.fdb", wxID_NONE, 0, L"Файл базы данных " + Path("b.fdb") + L" уже существует."},
+        {"copy.fbk", "", wxID_NONE, 3, L"Необходимо выбрать файл базы данных"},
+        // A blank backup name is left to the restore, as an unreadable file is.
+        {"", "new.fdb", wxID_OK, 0, L""},
     };
     for (const Case& c : cases)
     {
@@ -153,7 +178,7 @@ TEST_F(ServiceConfirmationTest, RestoreReadsTheBackupFormatAndRefusesAnExistingF
             continue;
         }
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл базы данных " + Path(c.database) + L" уже существует.");
+        EXPECT_EQ(boxes.GetBoxes()[0].text, c.message);
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
         EXPECT_EQ(boxes.GetBoxes()[0].style & wxICON_ERROR, wxICON_ERROR);
     }
@@ -205,6 +230,19 @@ TEST_F(DatabaseSettingsTest, AMissingFolderRowIsInsertedOnceAsRowOne)
     rows = FolderRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0][1], "/mnt/другая");
+}
+
+// An update of an empty table would store nothing and still close the dialog.
+TEST_F(DatabaseSettingsTest, AChangedLengthIsInsertedIntoAnEmptyOptionsTable)
+{
+    copy.Run({"delete from srv_options"});
+    state.optionsRowMissing = true;
+    EXPECT_EQ(ConfirmDatabaseSettings(database, state, Input(L"0"), description, nullptr), wxID_OK) << Texts(boxes);
+    EXPECT_EQ(KmLength(), "0");
+    EXPECT_FALSE(state.optionsRowMissing);
+    // Then the row it made is updated.
+    EXPECT_EQ(ConfirmDatabaseSettings(database, state, Input(L"1000"), description, nullptr), wxID_OK);
+    EXPECT_EQ(KmLength(), "1000");
 }
 
 TEST_F(DatabaseSettingsTest, AnErrorIsShownAndKeepsTheDialogOpenWithTheDescriptionUnchanged)

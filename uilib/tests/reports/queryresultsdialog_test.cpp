@@ -8,6 +8,7 @@
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/reports/queryresultspreview.h"
 #include "uilib/dialogs/dialogsize.h"
+#include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <wx/listctrl.h>
 #include <wx/settings.h>
 #include <wx/toplevel.h>
-#include <wx/uiaction.h>
 
 #include <cstdlib>
 #include <locale>
@@ -96,18 +96,7 @@ protected:
         return cells;
     }
     // A click on the row with Ctrl held, which turns its selection over.
-    void ControlClick(long row)
-    {
-        wxRect rect;
-        ASSERT_TRUE(dialog->GetList()->GetItemRect(row, rect));
-        wxUIActionSimulator mouse;
-        const wxPoint point(rect.GetLeft() + 10, rect.GetTop() + rect.GetHeight() / 2);
-        MovePointerTo(dialog->GetList()->ClientToScreen(point));
-        mouse.KeyDown(WXK_CONTROL);
-        mouse.MouseClick();
-        mouse.KeyUp(WXK_CONTROL);
-        FlushWindows();
-    }
+    void ControlClick(long row) { ControlClickRow(*dialog->GetList(), row); }
     // The pixels of the list in the selection's colour.
     int HighlightPixels() const
     {

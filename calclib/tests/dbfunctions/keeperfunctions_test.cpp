@@ -1,0 +1,135 @@
+// The database editor's functions over the schema's own routines and tables, on a copy of the
+// a-priori test database (the fixture way 1001: km 12 of 1199 m starts at 12001, km 13 of 900 m
+// at 13200).
+
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "dblib/connection/database.h"
+#include "dblib/functions/nonstandardkm.h"
+#include "dblib/functions/waycoordinates.h"
+#include "dblib/services/databaseinfo.h"
+#include "dblib/statements/datahandler.h"
+#include "baselib/core/exception.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/lexical_cast.hpp>
+
+#include <locale>
+
+namespace
+{
+
+class KeeperFunctionsTest : public ::testing::Test
+{
+protected:
+    KeeperFunctionsTest() : database(copy.Connect()) { database->StartTransaction(transaction); }
+    ~KeeperFunctionsTest() override
+    {
+        if (transaction.handle)
+            database->Rollback(transaction);
+    }
+
+    double AbsCoordByTheDatabase(const VWayCoord& coord)
+    {
+        VIBDataHandlerParameter rows;
+        database->ExecuteQueryWithParams(transaction,
+                                         "select abscoord from get_abscoord_fast(1001, ?, ?, current_date)",
+                                         {VIBField::FromLong(coord.km), VIBField::FromDouble(coord.m)}, rows);
+        return rows.GetValue(0, 0).GetDouble();
+    }
+
+    VWayCoord RealCoordByTheDatabase(double absCoord)
+    {
+        VIBDataHandlerParameter rows;
+        database->ExecuteQueryWithParams(transaction, "select km, m from get_realcoord_fast(1001, ?, current_date)",
+                                         {VIBField::FromDouble(absCoord)}, rows);
+        return VWayCoord(static_cast<std::int32_t>(rows.GetValue(0, 0).GetInt64()),
+                         static_cast<float>(rows.GetValue(0, 1).GetDouble()));
+    }
+
+    // The cached starts of km 12 and 13, as the transaction (or another connection) sees them.
+    std::vector<std::wstring> Starts(VIBDatabase& connection, VIBTransaction& current)
+    {
+        VIBDataHandlerParameter rows;
+        connection.ExecuteQuery(current, "select abs_start from tpl_nst_km where id in (1001, 1002) order by id", rows);
+        return {rows.GetValue(0, 0).ToString(std::locale::classic()), rows.GetValue(1, 0).ToString(std::locale::classic())};
+    }
+
+    std::vector<std::wstring> CommittedStarts()
+    {
+        auto other = copy.Connect();
+        VIBTransaction current;
+        other->StartTransaction(current);
+        const std::vector<std::wstring> starts = Starts(*other, current);
+        other->Commit(current);
+        return starts;
+    }
+
+    VAprinfoTestDatabaseCopy copy;
+    std::shared_ptr<VIBDatabase> database;
+    VIBTransaction transaction;
+};
+
+} // namespace
+
+TEST_F(KeeperFunctionsTest, AbsoluteCoordinatesAreTheDatabaseFunctions)
+{
+    EXPECT_DOUBLE_EQ(13200.0, QueryAbsCoordFast(database, transaction, L"1001", VWayCoord(13, 1)));
+    for (const VWayCoord& coord : {VWayCoord(10, 1), VWayCoord(12, 600.25f), VWayCoord(12, 1199.5f),
+                                   VWayCoord(14, 899.125f), VWayCoord(40, 12.5f)})
+        EXPECT_NEAR(AbsCoordByTheDatabase(coord), QueryAbsCoordFast(database, transaction, L"1001", coord), 1e-6)
+            << coord.km << " " << coord.m;
+    // The way id is a bound text: one that is no number is the server's refusal.
+    EXPECT_THROW(QueryAbsCoordFast(database, transaction, L"1001' or 1=1", VWayCoord(13, 1)), VException);
+}
+
+TEST_F(KeeperFunctionsTest, WayCoordinatesAreTheDatabaseFunctionsOfTwelveSignificantDigits)
+{
+    EXPECT_EQ(VWayCoord(13, 1), QueryRealCoordFast(database, transaction, L"1001", 13200.0));
+    EXPECT_EQ(VWayCoord(12, 601.5f), QueryRealCoordFast(database, transaction, L"1001", 12601.5));
+    for (const double absCoord : {10001.0, 12000.999, 14099.75, 15599.0, 30250.5})
+        EXPECT_EQ(RealCoordByTheDatabase(absCoord), QueryRealCoordFast(database, transaction, L"1001", absCoord))
+            << absCoord;
+
+    // Seven integer digits and six decimals go with five: ...12550 is a metre of ...126, the
+    // unrounded ...1254996 one of ...125.
+    const double unrounded = 1234567.1254996;
+    EXPECT_DOUBLE_EQ(1234567.1255, RoundToSignificantDigits(unrounded, 12));
+    const VWayCoord sent = RealCoordByTheDatabase(1234567.1255);
+    ASSERT_NE(sent, RealCoordByTheDatabase(unrounded));
+    EXPECT_EQ(sent, QueryRealCoordFast(database, transaction, L"1001", unrounded));
+}
+
+TEST_F(KeeperFunctionsTest, KilometreStartsAreFilledOnlyWhereEmptyAndNothingIsCommitted)
+{
+    const std::vector<std::wstring> committed = CommittedStarts();
+    EXPECT_EQ((std::vector<std::wstring>{L"12001", L"13200"}), committed);
+    // A start of its own on km 12, none on km 13 (the trigger leaves changes of the cache alone).
+    database->ExecuteImmediate(transaction, "update tpl_nst_km set abs_start = -5 where id = 1001");
+    database->ExecuteImmediate(transaction, "update tpl_nst_km set abs_start = null where id = 1002");
+    const isc_tr_handle handle = transaction.handle;
+    UpdateNstKmAbsStart(database, transaction);
+    EXPECT_EQ((std::vector<std::wstring>{L"-5", L"13200"}), Starts(*database, transaction));
+    // Computed as the schema's routine does for the period's way and start date.
+    VIBDataHandlerParameter base;
+    database->ExecuteQuery(transaction, "select abscoord from get_abscoord_base(1001, 13, 1, '2000-01-01')", base);
+    EXPECT_EQ(base.GetValue(0, 0).ToString(std::locale::classic()), Starts(*database, transaction)[1]);
+
+    ResetNstKmAbsStart(database, transaction);
+    EXPECT_EQ((std::vector<std::wstring>{L"", L""}), Starts(*database, transaction));
+    UpdateNstKmAbsStart(database, transaction);
+    EXPECT_EQ((std::vector<std::wstring>{L"12001", L"13200"}), Starts(*database, transaction));
+
+    // All of it in the caller's transaction, which neither call committed.
+    EXPECT_EQ(handle, transaction.handle);
+    database->ExecuteImmediate(transaction, "update tpl_nst_km set abs_start = -7 where id = 1002");
+    UpdateNstKmAbsStart(database, transaction);
+    EXPECT_EQ(committed, CommittedStarts());
+    database->Rollback(transaction);
+    EXPECT_EQ(committed, CommittedStarts());
+}
+
+TEST_F(KeeperFunctionsTest, TheLatestVektonVersionOfTheFixture)
+{
+    EXPECT_EQ(L"2.3", GetMaxVektonVersion(*database));
+}

@@ -1,0 +1,23 @@
+#include "dblib/functions/nonstandardkm.h"
+
+#include "dblib/connection/database.h"
+#include "baselib/core/exception.h"
+
+void ResetNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)
+{
+    if (!database)
+        throw NULL_POINTER_ERROR;
+    database->ExecuteImmediateW(transaction, L"update tpl_nst_km set abs_start=null");
+}
+
+void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)
+{
+    if (!database)
+        throw NULL_POINTER_ERROR;
+    database->ExecuteImmediateW(
+        transaction,
+        L"update tpl_nst_km set abs_start=(select abscoord from tpl_nst_km_period left join "
+        L"get_abscoord_base(tpl_nst_km_period.adm_way_id, tpl_nst_km.km, tpl_nst_km.start_m, "
+        L"tpl_nst_km_period.start_date) on 1=1 where tpl_nst_km_period.id=tpl_nst_km.tpl_nst_km_period_id) "
+        L"where tpl_nst_km.abs_start is null");
+}

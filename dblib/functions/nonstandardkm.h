@@ -1,0 +1,18 @@
+#pragma once
+
+// The cached absolute start of the non-standard kilometres (TPL_NST_KM.abs_start), which the
+// a-priori imports switch off and recompute in one pass. Both run in the caller's transaction
+// and leave the commit to it (an editor's command commits right after, an import at its end), so
+// that an import that fails later leaves none of its rows; failures pass unchanged.
+
+#include "dblib/connection/transaction.h"
+
+#include <memory>
+
+class VIBDatabase;
+
+// Empties the cache of every kilometre.
+void ResetNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
+// Fills the kilometres whose cache is empty, each from its own period's way and start date
+// (get_abscoord_base); the others keep theirs.
+void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);

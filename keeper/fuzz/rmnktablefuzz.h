@@ -1,0 +1,19 @@
+#pragma once
+
+#include "t6flib/fuzz/fuzzseeds.h"
+#include "t6flib/fuzz/fuzztarget.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// Input of the РМН-К table-export target: the bytes of a file read in the recordset layout and
+// in the objects layout with the rows "STR". Properties: a file either opens or throws the parse
+// failure of the table readers ("Ошибка разбора XML", "Ошибка разбора файла <path>"); an opened
+// one gives at most one row per element, "NULL" for a missing field and after the last row, and
+// after Rewind the same rows again.
+VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size);
+
+// Exports of the kinds the tests write: a recordset with its schema, one without "rs:data", an
+// objects file with its road code, and one that does not parse.
+std::vector<VFuzzSeed> MakeRmnkTableSeeds();

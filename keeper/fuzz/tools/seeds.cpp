@@ -1,0 +1,12 @@
+// Writes the seed corpus of each fuzz target of the keeper library into <folder>/<target>/.
+#include "keeper/fuzz/rmnkpackagefuzz.h"
+#include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonxmlfuzz.h"
+
+int main(int argc, char** argv)
+{
+    return WriteSeedCorpus(argc, argv,
+                           {{"vektonxml", MakeVektonXmlSeeds},
+                            {"rmnkpackage", MakeRmnkPackageSeeds},
+                            {"rmnktable", MakeRmnkTableSeeds}});
+}

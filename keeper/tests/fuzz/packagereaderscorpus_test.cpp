@@ -1,0 +1,78 @@
+#include "keeper/fuzz/rmnkpackagefuzz.h"
+#include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonxmlfuzz.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+namespace {
+
+using VExpectedStages = std::map<std::string, std::set<std::string>>;
+
+void ExpectSeedsReach(VFuzzBody body, const std::vector<VFuzzSeed>& seeds, const VExpectedStages& expected)
+{
+    EXPECT_EQ(seeds.size(), expected.size());
+    for (const VFuzzSeed& seed : seeds)
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(body, seed.bytes);
+        EXPECT_EQ(outcome.failure, "") << seed.name;
+        ASSERT_EQ(expected.count(seed.name), 1u) << seed.name;
+        EXPECT_EQ(outcome.reached, expected.at(seed.name)) << seed.name;
+    }
+}
+
+// The saved inputs of the target (the documents that would expand or reach outside, parts that
+// name themselves again), which every run replays.
+void ExpectSavedInputsHold(VFuzzBody body, const std::string& target)
+{
+    const std::filesystem::path folder = std::filesystem::path(SLEDIX_SOURCE_DIR) / "keeper/fuzz/corpus" / target;
+    const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(folder);
+    EXPECT_FALSE(inputs.empty()) << target;
+    for (const VFuzzSeed& input : inputs)
+    {
+        const VFuzzOutcome outcome = ReplayFuzzInput(body, input.bytes);
+        EXPECT_EQ(outcome.failure, "") << input.name;
+        EXPECT_FALSE(outcome.reached.empty()) << input.name;
+    }
+}
+
+} // namespace
+
+TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonXml, MakeVektonXmlSeeds(),
+                     {{"km.xml", {"rows", "several rows"}},
+                      {"one-row-other-case.xml", {"rows"}},
+                      {"windows-1251.xml", {"rows", "several rows"}},
+                      {"header-element.xml", {"refused"}},
+                      {"no-row.xml", {"refused"}},
+                      {"broken-after-rows.xml", {"refused"}},
+                      {"entities.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzVektonXml, "vektonxml");
+}
+
+TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzRmnkPackage, MakeRmnkPackageSeeds(),
+                     {{"three-parts.xml", {"rows"}},
+                      {"one-part-beside-01.xml", {"rows"}},
+                      {"missing-continuation.xml", {"rows", "ended on a part"}},
+                      {"copied-header.xml", {"rows", "ended on a part"}},
+                      {"lower-case.xml", {"rows"}},
+                      {"num-not-a-number.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzRmnkPackage, "rmnkpackage");
+}
+
+TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzRmnkTable, MakeRmnkTableSeeds(),
+                     {{"recordset.xml", {"opened", "recordset rows"}},
+                      {"no-rs-data.xml", {"opened"}},
+                      {"objects.xml", {"opened", "objects rows"}},
+                      {"broken.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
+}

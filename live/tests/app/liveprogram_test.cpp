@@ -1,0 +1,141 @@
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/programwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The main window by its title, with its database or without one.
+const std::string MAIN_WINDOW = "^Бортлайн \\[";
+
+// Settings that keep the program's peers on this machine: the coordinate server on a free port,
+// the broadcasts to the loopback.
+const std::string LIVE_SETTINGS_TEXT =
+    "CoordServerAddress=127.0.0.1\r\nCoordServerPort=0\r\nBroadcastAddress=127.255.255.255\r\n";
+
+int ProgramLogCount(const fs::path& folder)
+{
+    int logs = 0;
+    std::error_code missing;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
+        logs += std::regex_match(entry.path().filename().string(), std::regex(R"(live\[\d{8}\.\d{6}\.\d+\]\.log)"));
+    return logs;
+}
+
+class LiveProgramTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+        fs::create_directories(folder / "Sledix3" / "config");
+        ::WriteBytes(folder / "Sledix3" / "config" / ".realtime", LIVE_SETTINGS_TEXT);
+    }
+};
+
+} // namespace
+
+// The program as its user starts and ends it: built beside this test program, started over a home
+// of its own, its window closed from its first menu ("Выход", the last item). It ends with exit
+// code 0 and leaves its settings, the option files and one log of its own.
+TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "live";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    std::future<std::string> run =
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    const fs::path logFolder = home / "Sledix3" / "log";
+    EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
+
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, MAIN_WINDOW), "");
+
+    const fs::path config = home / "Sledix3" / "config";
+    for (const char* name : {".realtime", ".livegeometry", ".calcoptions", ".detectoptions", ".reportoptions",
+                             ".exportoptions"})
+        EXPECT_TRUE(fs::is_regular_file(config / name)) << name;
+    // The settings the program writes back at its end.
+    EXPECT_NE(::ReadBytes(config / ".realtime").find("DebugLogging=1\r\n"), std::string::npos);
+    EXPECT_EQ(ProgramLogCount(logFolder), 1);
+}
+
+// The README's run command "./scripts/run.sh live" over a home without any database: the sample is
+// made with the INM file of a ride to replay, each said in one line, and the program starts
+// connected to the sample (its log names the database); run again, nothing is made or said and
+// the files stay as they were. The script takes the programs built beside this test program, and
+// installs and builds nothing.
+TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
+{
+    using namespace std::chrono_literals;
+    const fs::path home = ToFsPath(Path(""));
+    const fs::path sample = home / "Sledix3" / "sample";
+    const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
+    const fs::path tools = home / "tools";
+    const fs::path called = home / "called";
+    fs::create_directories(tools);
+    for (const std::string tool : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"})
+    {
+        ::WriteBytes(tools / tool, "#!/bin/sh\necho " + tool + " >> '" + called.string() + "'\nexit 1\n");
+        fs::permissions(tools / tool, fs::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {
+        "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
+        "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
+    const fs::path logFolder = home / "Sledix3" / "log";
+    std::error_code ec;
+    const auto run = [&] {
+        for (const fs::directory_entry& log : fs::directory_iterator(logFolder, ec))
+            fs::remove(log.path());
+        std::future<std::string> running = std::async(std::launch::async, [&] {
+            return RunProgram({"bash", script, "live"}, 2 * PROGRAM_BUSY_LIMIT + 60s, environment);
+        });
+        const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
+        EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", connected, running, 2 * PROGRAM_BUSY_LIMIT))
+            << connected;
+        return CloseFromItsFirstMenuByPointer(running, MAIN_WINDOW);
+    };
+
+    const fs::path inm = sample / "2026_10_13_way1.inm";
+    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                         "Файл INM для имитации поездки: " + inm.string() + "\n");
+    const fs::path list = home / "Sledix3" / "config" / ".databases";
+    const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    const auto made = SampleFiles(sample);
+    ASSERT_TRUE(fs::is_regular_file(inm));
+    // Whole frames of 512 bytes.
+    const std::string frames = ::ReadBytes(inm);
+    EXPECT_GT(frames.size(), 0u);
+    EXPECT_EQ(frames.size() % 512, 0u);
+    struct stat before{};
+    ASSERT_EQ(::stat(inm.c_str(), &before), 0);
+
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(SampleFiles(sample), made);
+    struct stat after{};
+    ASSERT_EQ(::stat(inm.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(::ReadBytes(inm), frames);
+    EXPECT_EQ(::ReadBytes(called), "");
+}

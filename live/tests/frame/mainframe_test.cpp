@@ -1,0 +1,319 @@
+#include "live/tests/frame/liveframewindow.h"
+
+#include "baselib/core/version.h"
+#include "baselib/text/strlib.h"
+#include "live/windows/liveaprinfopanel.h"
+#include "live/windows/livekmlist.h"
+#include "live/windows/livelistctrl.h"
+#include "live/windows/liveovrlist.h"
+#include "live/windows/liverideinfopanel.h"
+#include "uilib/tests/fixtures/popupmenu.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/listctrl.h>
+#include <wx/notebook.h>
+#include <wx/uiaction.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class LiveFrameTest : public VLiveFrameTest
+{
+protected:
+    // The texts of the log's records from the index on, with their levels.
+    static std::vector<std::pair<int, std::wstring>> LogFrom(std::size_t first)
+    {
+        const VLog& log = VLog::Instance();
+        std::vector<std::pair<int, std::wstring>> records;
+        for (std::size_t i = std::max(first, log.GetFirstRecordIndex()); i < log.GetRecordCount(); ++i)
+            records.emplace_back(log.GetRecord(i).GetLevel(), log.GetRecord(i).GetText());
+        return records;
+    }
+
+    // Each notebook's page captions, "|" between pages and "/" between notebooks.
+    std::wstring RenderPages() const
+    {
+        std::wstring text;
+        for (const wxNotebook* notebook : frame->GetNotebooks())
+        {
+            if (!text.empty())
+                text += L" / ";
+            for (std::size_t page = 0; page < notebook->GetPageCount(); ++page)
+                text += (page ? L"|" : L"") + notebook->GetPageText(page).ToStdWstring();
+        }
+        return text;
+    }
+
+    // A right click on the first row of a list, as the list reports it.
+    static void RightClick(wxListCtrl& list)
+    {
+        wxListEvent event(wxEVT_LIST_ITEM_RIGHT_CLICK, list.GetId());
+        event.SetEventObject(&list);
+        event.m_itemIndex = 0;
+        list.GetEventHandler()->ProcessEvent(event);
+    }
+};
+
+} // namespace
+
+TEST_F(LiveFrameTest, TheDisplayAndTheSwitchesChooseTheLayoutWithItsPagesAndWarning)
+{
+    const std::wstring compactPages =
+        L"Информация о поездке / Отступления ГРК|Отступления доп|Оценка км|Экспресс-оценка ГРК|"
+        L"Экспресс-оценка доп|Контрольные участки|Измеренные параметры|Зазоры|События|Журнал";
+    const std::wstring standardPages = L"Информация о поездке / События|Измеренные параметры|Контрольные участки|"
+                                       L"Зазоры|Журнал / Отступления|Экспресс-оценка / Оценка км";
+    const std::wstring widePages = L"Информация о поездке / Отступления|Экспресс-оценка|Оценка км|"
+                                   L"Контрольные участки|Зазоры|События|Измеренные параметры|Журнал";
+    struct Case
+    {
+        wxSize display;
+        const char* compact;
+        const char* expanded;
+        VLiveLayout layout;
+        const std::wstring& pages;
+        const wchar_t* warning;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, "0", "0", VLiveLayout::COMPACT, compactPages, nullptr},
+        {{1281, 1024}, "0", "0", VLiveLayout::STANDARD, standardPages, nullptr},
+        {{1024, 600}, "0", "0", VLiveLayout::COMPACT, compactPages, COMPACT_FORCED_WARNING},
+        {{1600, 900}, "0", "1", VLiveLayout::STANDARD, standardPages, STANDARD_FORCED_WARNING},
+        {{1920, 1080}, "0", "1", VLiveLayout::WIDE, widePages, nullptr},
+        {{1920, 1080}, "1", "0", VLiveLayout::COMPACT, compactPages, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.display.GetWidth()) + " compact " + c.compact + " expanded " + c.expanded);
+        display = c.display;
+        WriteLiveSettings({{"CompactMode", c.compact}, {"ExpandedMode", c.expanded}});
+        const std::size_t first = VLog::Instance().GetRecordCount();
+        VLiveMainFrame& f = OpenFrame();
+        EXPECT_EQ(f.GetLayout(), c.layout);
+        EXPECT_EQ(WStringToUtf8(RenderPages()), WStringToUtf8(c.pages));
+        int warnings = 0;
+        for (const auto& [level, text] : LogFrom(first))
+            if (text.starts_with(L"Ширина экрана менее"))
+            {
+                ++warnings;
+                EXPECT_EQ(level, LOG_LEVEL_WARN);
+                EXPECT_TRUE(c.warning && text == c.warning) << WStringToUtf8(text);
+            }
+        EXPECT_EQ(warnings, c.warning ? 1 : 0);
+        // Every pane by its id, inside the frame.
+        for (int id : {127, 128, 129, 130, 131, 132, 133, 114})
+            EXPECT_NE(f.FindWindow(id), nullptr) << id;
+        CloseFrame();
+    }
+}
+
+TEST_F(LiveFrameTest, AStoredSizeLargerThanTheDisplayOpensWithinItCentredAndIsSavedSo)
+{
+    display = wxSize(1920, 1080);
+    WriteLiveSettings({{"Maximized", "0"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetSize(), wxSize(1920, 1030));
+    EXPECT_EQ(f.GetPosition(), wxPoint(0, 25));
+    CloseFrame();
+    const std::string settings = ReadConfig(".realtime");
+    EXPECT_NE(settings.find("WindowWidth=1920\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("WindowHeight=1030\r\n"), std::string::npos) << settings;
+    EXPECT_NE(settings.find("Maximized=0\r\n"), std::string::npos) << settings;
+}
+
+// A maximised frame keeps the stored size for a start without the switch.
+TEST_F(LiveFrameTest, MaximizedMaximisesAndKeepsTheStoredSize)
+{
+    WriteLiveSettings({{"Maximized", "1"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
+    EXPECT_TRUE(OpenFrame().IsMaximized());
+    CloseFrame();
+    const std::string settings = ReadConfig(".realtime");
+    for (const char* line : {"Maximized=1\r\n", "WindowWidth=3000\r\n", "WindowHeight=2000\r\n"})
+        EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
+}
+
+TEST_F(LiveFrameTest, ASmallerStoredSizeIsCentredOnTheDisplay)
+{
+    display = wxSize(1280, 1024);
+    WriteLiveSettings({{"Maximized", "0"}, {"WindowWidth", "1250"}, {"WindowHeight", "800"}});
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetSize(), wxSize(1250, 800));
+    EXPECT_EQ(f.GetPosition(), wxPoint(15, 112));
+}
+
+TEST_F(LiveFrameTest, TheLogLevelIsStoredAtTheEnd)
+{
+    for (const int level : {LOG_LEVEL_DEBUG, LOG_LEVEL_INFO})
+    {
+        OpenFrame();
+        VLog::Instance().SetLevel(level);
+        CloseFrame();
+        const std::string expected = level == LOG_LEVEL_DEBUG ? "DebugLogging=1\r\n" : "DebugLogging=0\r\n";
+        EXPECT_NE(ReadConfig(".realtime").find(expected), std::string::npos) << expected;
+    }
+}
+
+// The widths of ".livegeometry" come back at the next start; a list that none names keeps its
+// own, and the keys of other lists survive the rewrite.
+TEST_F(LiveFrameTest, TheColumnWidthsComeBackFromTheGeometryFile)
+{
+    // Each list takes its widths from column 0 on.
+    WriteConfig(".livegeometry",
+                "OvrMain_0=77\r\nKmList_0=70\r\nKmList_1=88\r\nAprObjs_0=66\r\nOpMarks_0=44\r\nOpMarks_1=55\r\nOther_0=12\r\n");
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetOvrList(VLiveMainFrame::ID_OVR_MAIN)->GetColumnWidth(0), 77);
+    EXPECT_EQ(f.GetKmList()->GetColumnWidth(0), 70);
+    EXPECT_EQ(f.GetKmList()->GetColumnWidth(1), 88);
+    EXPECT_EQ(f.GetAprInfoPanel()->GetObjectList()->GetColumnWidth(0), 66);
+    EXPECT_EQ(f.GetAprInfoPanel()->GetMarkList()->GetColumnWidth(1), 55);
+    f.GetKmList()->SetColumnWidth(2, 99);
+    const int expressWidth = f.GetOvrList(VLiveMainFrame::ID_EXPRESS_ADD)->GetColumnWidth(0);
+    CloseFrame();
+
+    const std::string geometry = ReadConfig(".livegeometry");
+    for (const char* line : {"OvrMain_0=77\r\n", "KmList_1=88\r\n", "KmList_2=99\r\n", "AprObjs_0=66\r\n",
+                             "OpMarks_1=55\r\n", "Other_0=12\r\n", "OvrAdd_0=", "OvrExpress_0=", "CtrlAreas_0=",
+                             "ZazorList_0="})
+        EXPECT_NE(geometry.find(line), std::string::npos) << line << "\n" << geometry;
+    // List 130 keeps no widths.
+    EXPECT_EQ(geometry.find("OvrExpressAdd"), std::string::npos) << geometry;
+
+    VLiveMainFrame& again = OpenFrame();
+    EXPECT_EQ(again.GetKmList()->GetColumnWidth(2), 99);
+    EXPECT_EQ(again.GetOvrList(VLiveMainFrame::ID_EXPRESS_ADD)->GetColumnWidth(0), expressWidth);
+}
+
+TEST_F(LiveFrameTest, AnUnreadableGeometryFileLeavesTheDefaultWidthsAndIsKept)
+{
+    WriteConfig(".livegeometry", "OvrMain_0=77\r\n");
+    const int defaultWidth = OpenFrame().GetOvrList(VLiveMainFrame::ID_OVR_MAIN)->GetColumnWidth(1);
+    CloseFrame();
+    const std::string damaged = std::string("\0\xff not ini [", 13);
+    WriteConfig(".livegeometry", damaged);
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_EQ(f.GetOvrList(VLiveMainFrame::ID_OVR_MAIN)->GetColumnWidth(1), defaultWidth);
+    CloseFrame();
+    EXPECT_EQ(ReadConfig(".livegeometry"), damaged);
+}
+
+TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
+{
+    const std::size_t first = VLog::Instance().GetRecordCount();
+    OpenFrame();
+    std::vector<std::wstring> infos;
+    for (const auto& [level, text] : LogFrom(first))
+        if (level == LOG_LEVEL_INFO)
+            infos.push_back(text);
+    const std::vector<std::wstring> heads = {L"Начало работы (Бортлайн: " + GetVersionWithBuild() + L")",
+                                             L"Компьютер: ", L"Локальный сервер: ", L"Клиент: "};
+    std::size_t at = 0;
+    for (const std::wstring& head : heads)
+    {
+        while (at < infos.size() && !infos[at].starts_with(head))
+            ++at;
+        EXPECT_LT(at, infos.size()) << WStringToUtf8(head);
+    }
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Бортлайн []");
+    EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 6);
+    EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).ToStdWstring(), L"Останов");
+    EXPECT_TRUE(frame->GetCoordServer().HasThread());
+
+    // Three copies of the status message with code 0 and the system's start.
+    const std::vector<VDatagram> datagrams = broadcasts->ReceiveSeveral(3, std::chrono::seconds(5));
+    ASSERT_EQ(datagrams.size(), 3u);
+    const std::string& message = datagrams[0].bytes;
+    EXPECT_NE(message.find("\"code\": \"0\""), std::string::npos) << message;
+    EXPECT_NE(message.find("{\"system\": \"1\"}"), std::string::npos) << message;
+}
+
+// The receiver of the control messages runs only while ControlMessages is on.
+TEST_F(LiveFrameTest, TheControlMessagesAreReceivedOnlyWhenSwitchedOn)
+{
+    WriteLiveSettings({{"ControlMessages", "0"}});
+    EXPECT_EQ(OpenFrame().GetControlThread(), nullptr);
+    CloseFrame();
+    WriteLiveSettings({{"ControlMessages", "1"}, {"ControlAddress", "127.0.0.1"}, {"ControlPort", "0"}});
+    const command_thread* receiver = OpenFrame().GetControlThread();
+    ASSERT_NE(receiver, nullptr);
+    EXPECT_NE(receiver->GetPort(), 0);
+}
+
+TEST_F(LiveFrameTest, TheTitleNamesTheCurrentDatabase)
+{
+    WriteConfig(".databases", "Database1=Участок;;/nowhere/x.fdb;/tmp\nDatabase=Участок;;/nowhere/x.fdb;/tmp\n");
+    EXPECT_EQ(OpenFrame().GetTitle().ToStdWstring(), L"Бортлайн [Участок]");
+}
+
+TEST_F(LiveFrameTest, DuringARideTheCloseBoxIsRefusedAndAfterItTheFrameCloses)
+{
+    VLiveMainFrame& f = OpenFrame();
+    ASSERT_TRUE(f.GetRideControl().StartRide(std::make_shared<VLiveRideDescr>()));
+    EXPECT_FALSE(f.Close(false));
+    // "Выход" forces the request, and is refused all the same.
+    Command(VLiveMainFrame::ID_EXIT);
+    FlushWindows();
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    for (const VMessageBox& box : boxes.GetBoxes())
+    {
+        EXPECT_EQ(box.text, STOP_RIDE_BEFORE_EXIT);
+        EXPECT_EQ(box.style & (wxOK | wxCENTRE), wxOK | wxCENTRE);
+        EXPECT_EQ(box.parent, &f);
+    }
+    EXPECT_NE(wxTopLevelWindows.Find(&f), nullptr);
+    EXPECT_TRUE(f.IsShown());
+
+    f.GetRideControl().StopRide();
+    boxes.Clear();
+    EXPECT_TRUE(f.Close(false));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    frame = nullptr;
+    FlushWindows();
+    EXPECT_EQ(wxTopLevelWindows.Find(&f), nullptr);
+    // The frame wrote its settings as it went.
+    EXPECT_NE(ReadConfig(".realtime").find("DebugLogging="), std::string::npos);
+}
+
+TEST_F(LiveFrameTest, ARightClickInTheKmListOpensNoMenu)
+{
+    VLiveMainFrame& f = OpenFrame();
+    bool opened = false;
+    f.GetListMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        opened = true;
+        event.Skip();
+    });
+    RightClick(*f.GetKmList());
+    FlushWindows();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(f.GetMenuList(), nullptr);
+}
+
+// The menu of an overstep list acts on that list while it is open: the first item asks it for the
+// camera images of the marked row (an empty list has none, which it says) and is forgotten after.
+TEST_F(LiveFrameTest, TheContextMenuOfAnOverstepListActsOnThatList)
+{
+    VLiveMainFrame& f = OpenFrame();
+    VLiveOvrList& list = *f.GetOvrList(VLiveMainFrame::ID_EXPRESS_MAIN);
+    bool opened = false;
+    VLiveOvrList* remembered = nullptr;
+    f.GetListMenu().Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        opened = true;
+        remembered = f.GetMenuList();
+        event.Skip();
+    });
+    WithMenuOpen([&] { RightClick(list); }, [&] { return opened; },
+                 [] {
+                     wxUIActionSimulator keys;
+                     keys.Char(WXK_DOWN);
+                     keys.Char(WXK_RETURN);
+                 });
+    FlushWindows();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(remembered, &list);
+    EXPECT_EQ(f.GetMenuList(), nullptr);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Неверный индекс отступления");
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, &list);
+}
