@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -163,6 +164,23 @@ TEST_F(ImportPeriodsTest, RefusalsAreLoggedAndOpenNothing)
     EXPECT_FALSE(VektonPeriodProcessing(Context(), L"777", L"1", "APR_RFID_PERIOD", transaction, id));
     EXPECT_EQ(id, L"");
     EXPECT_EQ(Periods("apr_rfid_period").size(), 2u);
+}
+
+TEST_F(ImportPeriodsTest, AFailingInsertLeavesTheStepWithoutAPeriod)
+{
+    copy.Run({"create exception e_no_period 'Периоды закрыты'",
+              "create trigger t_no_period for apr_rfid_period before insert as begin exception e_no_period; end"});
+    VDebugLogCapture log;
+    std::wstring id = L"stale";
+    EXPECT_FALSE(VektonPeriodProcessing(Context(), L"90001", L"5", "APR_RFID_PERIOD", transaction, id));
+    EXPECT_EQ(id, L"");
+    EXPECT_TRUE(Periods("apr_rfid_period").empty());
+    const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_DEBUG);
+    const bool logged = std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
+        return line.rfind(L"PeriodProcessing.CreatePeriod: VException: ", 0) == 0 &&
+               line.find(L"Периоды закрыты") != std::wstring::npos;
+    });
+    EXPECT_TRUE(logged);
 }
 
 TEST_F(ImportPeriodsTest, OnlyTablesOfTheProgramsListAreUsed)
