@@ -205,19 +205,23 @@ TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWo
     const std::string question = FindProgramWindow("^ВОПРОС$", PROGRAM_BUSY_LIMIT);
     const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
     const std::string saved = "Записан файл: " + spooler.string();
-    // The key may come while the box is still being laid out; it is sent again while the box stands.
+    // The key may come while the box is still being laid out: it is sent again while the box
+    // stands; once the box has gone, the saving is waited for.
     bool answered = false;
     for (int attempt = 0; attempt < 5 && !answered; ++attempt)
     {
         try
         {
             RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
+            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 5s);
+            if (!answered)
+                FindProgramWindow("^ВОПРОС$", 1s);
         }
         catch (const std::runtime_error&)
         {
-            // The box went meanwhile.
+            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, PROGRAM_BUSY_LIMIT);
+            break;
         }
-        answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 10s);
     }
     EXPECT_TRUE(answered) << saved;
 
