@@ -4,7 +4,8 @@
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
 # recalculation chain on worker threads and the link between its threads, several trips
 # recalculated at once, the zero-line build threads, the maximum-speed passes, the live ride
-# thread and the live ride's processing chain, a frame failing on its workers among them. The first
+# thread and the live ride's processing chain, a frame failing on its workers among them, and the
+# database editor's comparison workers beside its waiting dialog. The first
 # report stops the program with an error, so a clean run is a pass.
 #   scripts/tsan.sh [build folder, default build-tsan]
 # JOBS sets the parallel build jobs (default: the number of processors).
@@ -15,7 +16,7 @@ flags="-fsanitize=thread -fno-omit-frame-pointer"
 
 cmake -S . -B "$build" -G Ninja -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="$flags" \
       -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=thread
-cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calclib_tests baselib_tests livelib_tests
+cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calclib_tests baselib_tests livelib_tests keeperlib_tests
 
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face and size tests of grlib_tests"
@@ -35,4 +36,6 @@ echo "tsan: the print queue's thread beside the ride thread that puts the pages 
 (cd "$build/live" && ./livelib_tests --gtest_filter='PrintQueueTest.*:PrintingSystemTest.*:PrintedTapesTest.*')
 echo "tsan: the ride's processing chain while another thread reloads the option files and flips the print switches, on worker threads and with a frame failing on them (livelib_tests)"
 (cd "$build/live" && ./livelib_tests --gtest_filter='LiveRideContextTest.TheRideRunsWhileAnotherThread*:LiveRideContextTest.AFailingFrame*:Instructions/LiveRideGoldenTest.*3workers')
+echo "tsan: the ВЕКТОН comparison's governor and workers recording findings while the dialog reads their slots (keeperlib_tests)"
+(cd "$build/keeper" && TSAN_OPTIONS="$TSAN_OPTIONS:detect_deadlocks=0" ./keeperlib_tests --gtest_filter='VektonComparatorTest.*')
 echo "tsan: no reports, every test passed"

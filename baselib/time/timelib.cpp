@@ -84,6 +84,13 @@ void VTime::SetTimeT(int64_t timeT)
     SetTm(tm);
 }
 
+VTime VTime::PreviousDay() const
+{
+    VTime result;
+    result.SetTimeT(ToTimeT() - 86400);
+    return result;
+}
+
 void VTime::SetTm(const std::tm& tm)
 {
     year = static_cast<uint16_t>(tm.tm_year + 1900);

@@ -44,6 +44,9 @@ public:
     // Time of day in units of 0.1 ms.
     int32_t GetTimeOfDay() const;
     bool IsEmpty() const;
+    // 86400 seconds earlier, through the local time (so across a daylight-saving change the hour
+    // moves), millisecond 0; every field zero when the local time cannot be had.
+    VTime PreviousDay() const;
     // 9999-12-31 00:00:00.000 and 1970-01-01 00:00:00.000: the open ends of a date range.
     void MaxTime();
     void MinTime();

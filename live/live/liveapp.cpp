@@ -47,7 +47,8 @@ bool VLiveApp::OnInit()
     wxHandleFatalExceptions(false);
     try
     {
-        BeginProgramStart(L"live", VOptionSetChoice::All);
+        // An option file the program cannot read is never replaced by the defaults.
+        BeginProgramStart(L"live", VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
         const VProgramFolders& folders = VProgramFolders::Instance();
         PrepareLiveStartup(folders.GetConfigFolder());
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.

@@ -21,7 +21,8 @@ public:
     // Start-up, in this order: a display below 1024 × 600 shows why and ends the start (false);
     // the toolkit's fatal-exception handling off; the locale (numbers with a point), the per-user
     // folders, the program log "live[YYYYMMDD.hhmmss.pid].log" at the debug level, the four
-    // option files created or completed (never written at the end), the database accounts, the
+    // option files created or completed (never written at the end; one that exists but cannot be
+    // read ends the start with every file as it was), the database accounts, the
     // peer settings, the appearance of ".ui"; then the main window made the top window, given its
     // icon and shown; logs older than 30 days go. Any exception ends the process with exit code 3
     // after its message.

@@ -320,3 +320,32 @@ TEST(TimeTest, WeekSecondsDiff)
     EXPECT_DOUBLE_EQ(WeekSecondsDiff(604790.0, 10.0), 20.0);
     EXPECT_DOUBLE_EQ(WeekSecondsDiff(5.0, 5.0), 0.0);
 }
+
+TEST(TimeTest, PreviousDayIsTheMomentOneDayOfSecondsBefore)
+{
+    // Central Europe: summer time starts on 31 March 2024 at 02:00 (the day has 23 hours).
+    VScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
+    struct VCase
+    {
+        VTime value;
+        VTime expected;
+        int dayOfWeek;
+    };
+    const VCase cases[] = {
+        {MakeTime(2024, 3, 1, 10, 20, 30, 700), MakeTime(2024, 2, 29, 10, 20, 30), 4},
+        {MakeTime(2023, 3, 1, 0, 0, 0), MakeTime(2023, 2, 28, 0, 0, 0), 2},
+        // Both in summer time: the same hour.
+        {MakeTime(2024, 4, 1, 12, 0, 0), MakeTime(2024, 3, 31, 12, 0, 0), 0},
+        // Back over the change: 31 March 12:00 summer time less a day is 30 March 11:00 winter time.
+        {MakeTime(2024, 3, 31, 12, 0, 0), MakeTime(2024, 3, 30, 11, 0, 0), 6},
+        {MakeTime(2024, 1, 1, 0, 0, 0), MakeTime(2023, 12, 31, 0, 0, 0), 0},
+    };
+    for (const VCase& c : cases)
+    {
+        const VTime before = c.value;
+        const VTime result = c.value.PreviousDay();
+        EXPECT_EQ(result.ToString(3), c.expected.ToString(3)) << c.value.ToString(3);
+        EXPECT_EQ(result.dayOfWeek, c.dayOfWeek) << c.value.ToString(3);
+        EXPECT_EQ(c.value.ToString(3), before.ToString(3));
+    }
+}

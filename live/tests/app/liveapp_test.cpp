@@ -4,6 +4,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
@@ -213,6 +214,65 @@ TEST_F(LiveAppTest, ALogThatCannotBeOpenedEndsTheStartWithExitCode3)
         std::exit(RunLive(app));
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(3), "box Ошибка: [^\n]*log");
+}
+
+namespace {
+
+// The program's start over a home whose ".detectoptions" is there but cannot be read (a folder
+// in its place, or a file without read rights): exit code 3 after the message with the reason,
+// and no option file is written: the unreadable one keeps what it holds, the others are neither
+// made nor completed, so the operator's settings are never replaced by the defaults.
+void ExpectAnUnreadableOptionFileRefused(const std::string& variable, bool folder, const std::string& reason)
+{
+    const std::string calc = "// plan\r\nMIN_CURVE_ANGLE=47\r\n";
+    const std::string detect = "// norms\r\nINSTRUCTION=ГН-617\r\n";
+    const VChildProcessHome home(variable, ChildConfig({{".calcoptions", calc}}));
+    const fs::path unreadable = home.GetConfigFile(".detectoptions");
+    if (home.IsParent())
+    {
+        if (folder)
+            fs::create_directory(unreadable);
+        else
+        {
+            WriteBytes(unreadable, detect);
+            fs::permissions(unreadable, fs::perms::owner_write);
+        }
+    }
+    const auto child = [folder] {
+        // The permission bits hold for root too, on the thread that starts the program.
+        const VFileRightsApply rights;
+        if (!folder && !rights.Apply())
+            std::exit(5);
+        auto* app = new VScriptedLiveApp([](VScriptedLiveApp&) { std::cerr << "the loop ran\n"; });
+        std::exit(RunLive(app));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(3),
+                "box Ошибка: Не удалось прочитать файл конфигурации " + unreadable.string() + ": " + reason);
+
+    EXPECT_EQ(ReadBytes(home.GetConfigFile(".calcoptions")), calc);
+    EXPECT_FALSE(fs::exists(home.GetConfigFile(".reportoptions")));
+    EXPECT_FALSE(fs::exists(home.GetConfigFile(".exportoptions")));
+    if (folder)
+        EXPECT_TRUE(fs::is_directory(unreadable));
+    else
+        EXPECT_EQ(ReadBytes(unreadable), detect);
+    // The message's whole text is in the program's log.
+    const std::set<fs::path> logs = ProgramLogs(LogFolder(home));
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(ReadBytes(*logs.begin()).find("Не удалось прочитать файл конфигурации " + unreadable.string()),
+              std::string::npos);
+}
+
+} // namespace
+
+TEST_F(LiveAppTest, AFolderInPlaceOfAnOptionFileEndsTheStartWithExitCode3)
+{
+    ExpectAnUnreadableOptionFileRefused("LIVE_OPTIONS_FOLDER_HOME", true, "это папка, а не файл");
+}
+
+TEST_F(LiveAppTest, AnOptionFileWithoutReadRightsEndsTheStartWithExitCode3AndKeepsItsText)
+{
+    ExpectAnUnreadableOptionFileRefused("LIVE_OPTIONS_RIGHTS_HOME", false, "нет прав на чтение файла");
 }
 
 // What a command lets escape shows its box and the loop goes on; an exception of no known kind

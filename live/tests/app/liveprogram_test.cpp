@@ -1,8 +1,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
-#include "t6flib/files/filename.h"
-#include "t6flib/tests/datafile/testfolder.h"
+#include "live/tests/app/liveprogramtest.h"
 #include "uilib/tests/fixtures/programwindow.h"
 
 #include <gtest/gtest.h>
@@ -21,14 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The main window by its title, with its database or without one.
-const std::string MAIN_WINDOW = "^Бортлайн \\[";
-
-// Settings that keep the program's peers on this machine: the coordinate server on a free port,
-// the broadcasts to the loopback.
-const std::string LIVE_SETTINGS_TEXT =
-    "CoordServerAddress=127.0.0.1\r\nCoordServerPort=0\r\nBroadcastAddress=127.255.255.255\r\n";
-
 int ProgramLogCount(const fs::path& folder)
 {
     int logs = 0;
@@ -38,18 +29,6 @@ int ProgramLogCount(const fs::path& folder)
     return logs;
 }
 
-class LiveProgramTest : public VTestFolder
-{
-protected:
-    void SetUp() override
-    {
-        if (!std::getenv("DISPLAY"))
-            GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
-        fs::create_directories(folder / "Sledix3" / "config");
-        ::WriteBytes(folder / "Sledix3" / "config" / ".realtime", LIVE_SETTINGS_TEXT);
-    }
-};
-
 } // namespace
 
 // The program as its user starts and ends it: built beside this test program, started over a home
@@ -57,17 +36,16 @@ protected:
 // code 0 and leaves its settings, the option files and one log of its own.
 TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 {
-    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "live";
-    const fs::path home = ToFsPath(Path(""));
+    const fs::path home = Home();
     const std::vector<std::string> environment = {"HOME=" + home.string()};
-    std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
-    const fs::path logFolder = home / "Sledix3" / "log";
+    std::future<std::string> run = std::async(
+        std::launch::async, [&] { return RunProgram({LiveProgram()}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    const fs::path logFolder = LogFolder();
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
 
-    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, MAIN_WINDOW), "");
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, LIVE_MAIN_WINDOW), "");
 
-    const fs::path config = home / "Sledix3" / "config";
+    const fs::path config = ConfigFolder();
     for (const char* name : {".realtime", ".livegeometry", ".calcoptions", ".detectoptions", ".reportoptions",
                              ".exportoptions"})
         EXPECT_TRUE(fs::is_regular_file(config / name)) << name;
@@ -84,7 +62,7 @@ TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
 {
     using namespace std::chrono_literals;
-    const fs::path home = ToFsPath(Path(""));
+    const fs::path home = Home();
     const fs::path sample = home / "Sledix3" / "sample";
     const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
     const fs::path tools = home / "tools";
@@ -111,7 +89,7 @@ TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
         EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", connected, running, 2 * PROGRAM_BUSY_LIMIT))
             << connected;
-        return CloseFromItsFirstMenuByPointer(running, MAIN_WINDOW);
+        return CloseFromItsFirstMenuByPointer(running, LIVE_MAIN_WINDOW);
     };
 
     const fs::path inm = sample / "2026_10_13_way1.inm";

@@ -1,6 +1,8 @@
 #include "uilib/app/optionfiles.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -142,4 +145,35 @@ TEST_F(OptionFilesTest, AReloadThatKeepsTheReportOptionsLeavesThemAsTheyWere)
     EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), mode);
     ReloadOptionSets(Config());
     EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), L"Встроенный просмотр");
+}
+
+// A program that refuses an unreadable option file gets the reason before anything is read or
+// written: the files stay as they were and the sets keep their values. Once the file can be read
+// (here: gone), the same call prepares every set.
+TEST_F(OptionFilesTest, AnUnreadableFileIsRefusedBeforeAnySetIsReadOrWritten)
+{
+    const std::string calc = "// plan\r\nMIN_CURVE_ANGLE=44\r\n";
+    WriteBytes(Path(".calcoptions"), calc);
+    std::filesystem::create_directory(ToFsPath(Path(".detectoptions")));
+    const std::wstring angle = VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue();
+    try
+    {
+        PrepareOptionSets(Config(), VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
+        ADD_FAILURE() << "the folder in place of the file was taken";
+    }
+    catch (const VException& error)
+    {
+        EXPECT_EQ(error.GetMessage(), L"Не удалось прочитать файл конфигурации");
+        EXPECT_EQ(error.GetDetails(), Path(".detectoptions") + L": это папка, а не файл");
+    }
+    EXPECT_EQ(Read(".calcoptions"), calc);
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(Path(".reportoptions"))));
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(Path(".exportoptions"))));
+    EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), angle);
+
+    std::filesystem::remove(ToFsPath(Path(".detectoptions")));
+    PrepareOptionSets(Config(), VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
+    EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"44");
+    ExpectEveryOptionAtItsValue(Read(".detectoptions"), VDetectOptions());
+    ExpectEveryOptionAtItsValue(Read(".exportoptions"), VExportOptions());
 }

@@ -1,0 +1,401 @@
+#include "keeper/imports/importperiods.h"
+
+#include "dblib/connection/database.h"
+#include "dblib/functions/queryvalues.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <algorithm>
+#include <array>
+#include <exception>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace
+{
+
+// The period tables of the ВЕКТОН import and the РМН-К conversions.
+const std::array<std::string_view, 28> PERIOD_TABLES = {
+    "APR_BOLTSLOT_PERIOD",        "APR_CHAM_JOINT_PERIOD",      "APR_CHECK_SECTIONS_PERIOD",
+    "APR_CROSSINGS_PERIOD",       "APR_CROSSTIE_PERIOD",        "APR_DEFORM_SUBGRADE_PERIOD",
+    "APR_GNSS_PERIOD",            "APR_INSULATED_JOINT_PERIOD", "APR_LONG_RAILS_PERIOD",
+    "APR_NORMA_LEVEL_PERIOD",     "APR_RAILS_BRACE_PERIOD",     "APR_RAILS_SECTIONS_PERIOD",
+    "APR_RFID_PERIOD",            "APR_SPEED_PERIOD",           "APR_STRAIGHT_SIDE_PERIOD",
+    "APR_TEMPSPEED_PERIOD",       "APR_WAYCAT_PERIOD",          "APR_WAYCLASS_PERIOD",
+    "BLD_BRIDGE_SECTION_PERIOD",  "BLD_TUNNEL_SECTION_PERIOD",  "TPL_DIST_SECTION_PERIOD",
+    "TPL_NST_KM_PERIOD",          "TPL_PCHU_SECTION_PERIOD",    "TPL_PDB_SECTION_PERIOD",
+    "TPL_STATION_SECTION_PERIOD", "TPL_SWITCH_PERIOD",          "APR_ZLINE_PERIOD",
+    "APR_NORMA_WIDTH_PERIOD",
+};
+
+const std::array<std::pair<std::string_view, int>, 5> SPEED_PSEUDO_TABLES = {{
+    {"___SPEED_TARVEL___", 4},
+    {"___SPEED_VELTON___", 5},
+    {"___SPEED_MIRENA___", 6},
+    {"___SPEED_NORIDA___", 7},
+    {"___SPEED_NORIDA_NK___", 8},
+}};
+
+// How the way is named in the queries: its codes apart, or its joined key.
+struct VWayMatch
+{
+    std::string condition;
+    std::vector<VIBField> params;
+};
+
+VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
+{
+    return {"d.code = ? and w.code = ?", {VIBField::FromText(direction), VIBField::FromText(way)}};
+}
+
+VWayMatch ByKey(const std::wstring& wayKey)
+{
+    return {"d.code || ' - ' || w.code = ?", {VIBField::FromText(wayKey)}};
+}
+
+std::string TrainCondition(const VPeriodTable& table)
+{
+    return table.trainType != 0 ? " and p.enu_type_train_id = ?" : "";
+}
+
+std::vector<VIBField> WithTrain(std::vector<VIBField> params, const VPeriodTable& table)
+{
+    if (table.trainType != 0)
+        params.push_back(VIBField::FromLong(table.trainType));
+    return params;
+}
+
+std::vector<std::wstring> Query(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                const std::string& sql, const std::vector<VIBField>& params)
+{
+    std::vector<std::wstring> values;
+    QueryColumnTexts(database, transaction, sql, values, params);
+    return values;
+}
+
+// The ids of the way's periods that hold today, of the table's kind of train.
+std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                         const VPeriodTable& table, const VWayMatch& match)
+{
+    return Query(database, transaction,
+                 "select p.id from " + table.table +
+                     " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
+                     "where " + match.condition +
+                     " and p.start_date <= current_date and current_date <= p.end_date" + TrainCondition(table) +
+                     " order by p.id",
+                 WithTrain(match.params, table));
+}
+
+// The one current period's id; false, logged, for several.
+bool SingleCurrentPeriod(const std::vector<std::wstring>& ids, const VPeriodTable& table, const std::wstring& wayName,
+                         std::wstring& periodId)
+{
+    if (ids.size() > 1)
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: у пути " << wayName << L" несколько действующих периодов в "
+                                    << Utf8ToWString(table.table) << L"; период не выбран";
+    if (ids.size() != 1)
+        return false;
+    periodId = ids.front();
+    return true;
+}
+
+std::int64_t WayIdNumber(const std::wstring& wayId)
+{
+    try
+    {
+        return boost::lexical_cast<std::int64_t>(wayId);
+    }
+    catch (const boost::bad_lexical_cast&)
+    {
+        throw VSimpleException(L"Неверный идентификатор пути", wayId, V_SOURCE);
+    }
+}
+
+// Periods of the way that end today or later: with none current, they start after today (or
+// are stored with a start after their end), and a period opened now would overlap them.
+bool HasLaterPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                    const VPeriodTable& table, std::int64_t wayId)
+{
+    const std::vector<std::wstring> count =
+        Query(database, transaction,
+              "select count(*) from " + table.table + " p where p.adm_way_id = ?" + TrainCondition(table) +
+                  " and p.end_date >= current_date",
+              WithTrain({VIBField::FromInt64(wayId)}, table));
+    return count.size() != 1 || count.front() != L"0";
+}
+
+// A period of the way from the day after its last period ended before today (the server adds
+// the day), or from 1970-01-01, to 9999-12-31.
+void OpenPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
+                std::int64_t wayId)
+{
+    const bool speed = table.trainType != 0;
+    // The way of the row, the way of the subquery and its kind of train, the kind of the row.
+    std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId), VIBField::FromInt64(wayId)}, table);
+    params = WithTrain(params, table);
+    database->ExecuteImmediateWithParams(
+        transaction,
+        "insert into " + table.table + " (adm_way_id, start_date, end_date" +
+            (speed ? ", enu_type_train_id" : "") +
+            ") values (?, coalesce((select max(p.end_date) from " + table.table +
+            " p where p.adm_way_id = ?" + TrainCondition(table) +
+            " and p.end_date < current_date) + 1, date '1970-01-01'), date '9999-12-31'" + (speed ? ", ?" : "") + ")",
+        params);
+}
+
+std::optional<VPeriodTable> KnownTable(const std::string& tableName)
+{
+    std::optional<VPeriodTable> table = FindPeriodTable(tableName);
+    if (!table)
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: таблица периодов " << Utf8ToWString(tableName)
+                                    << L" не поддерживается";
+    return table;
+}
+
+// Where the way has no current period: refuses a period that would overlap a later one, else
+// opens one and looks the current period up again. The catching and its lines are the caller's.
+template <typename Catch>
+bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
+                 const VWayMatch& match, const std::wstring& wayName, const std::wstring& wayId,
+                 std::wstring& periodId, Catch&& guarded)
+{
+    bool later = true;
+    if (!guarded("GetSingleField", [&] { later = HasLaterPeriod(database, transaction, table, WayIdNumber(wayId)); }))
+        return false;
+    if (later)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: у пути " << wayName << L" в " << Utf8ToWString(table.table)
+                                    << L" есть период после текущей даты; новый период пересекся бы с ним";
+        return false;
+    }
+    if (!guarded("CreatePeriod", [&] { OpenPeriod(database, transaction, table, WayIdNumber(wayId)); }))
+        return false;
+    std::vector<std::wstring> ids;
+    if (!guarded("GetRowID.2", [&] { ids = CurrentPeriods(database, transaction, table, match); }))
+        return false;
+    return SingleCurrentPeriod(ids, table, wayName, periodId);
+}
+
+} // namespace
+
+std::optional<VPeriodTable> FindPeriodTable(const std::string& name)
+{
+    for (const auto& [pseudo, trainType] : SPEED_PSEUDO_TABLES)
+        if (name == pseudo)
+            return VPeriodTable{"APR_SPEED_TR_PERIOD", trainType};
+    if (std::find(PERIOD_TABLES.begin(), PERIOD_TABLES.end(), name) != PERIOD_TABLES.end())
+        return VPeriodTable{name, 0};
+    return std::nullopt;
+}
+
+bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstring& direction,
+                            const std::wstring& way, const std::string& tableName, VIBTransaction& transaction,
+                            std::wstring& periodId)
+{
+    periodId.clear();
+    const std::optional<VPeriodTable> table = KnownTable(tableName);
+    if (!table)
+        return false;
+    const VWayMatch match = ByCodes(direction, way);
+    const std::wstring wayName = direction + L" - " + way;
+
+    std::vector<std::wstring> ids;
+    try
+    {
+        ids = CurrentPeriods(context.database, transaction, *table, match);
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_DEBUG) << L"PeriodProcessing.GetRowID.1: " << Utf8ToWString(e.what());
+        return false;
+    }
+    if (!ids.empty())
+        return SingleCurrentPeriod(ids, *table, wayName, periodId);
+
+    std::wstring wayId;
+    if (!context.admWayProcessing || !context.admWayProcessing(wayId, direction, way, transaction))
+        return false;
+
+    const auto guarded = [](const char* stage, auto&& action) {
+        const std::wstring prefix = L"PeriodProcessing." + Utf8ToWString(stage) + L": ";
+        try
+        {
+            action();
+            return true;
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << prefix << L"VException: " << e.GetFullDescription();
+        }
+        catch (const std::exception& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << prefix << Utf8ToWString(e.what());
+        }
+        return false;
+    };
+    const bool found = OpenAndFind(context.database, transaction, *table, match, wayName, wayId, periodId, guarded);
+    if (!found)
+        periodId.clear();
+    return found;
+}
+
+bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::wstring& direction,
+                               const std::wstring& way, const std::string& tableName, const VTime& startDate,
+                               const VTime& endDate, VIBTransaction& transaction, std::wstring& periodId)
+{
+    periodId.clear();
+    const std::optional<VPeriodTable> table = KnownTable(tableName);
+    if (!table)
+        return false;
+    const std::wstring start = startDate.FormatDateISO();
+    const std::wstring end = endDate.FormatDateISO();
+    if (end < start)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: начало периода " << start << L" позже его конца " << end
+                                    << L" (путь " << direction << L" - " << way << L")";
+        return false;
+    }
+    const std::string lookup = "select p.id from " + table->table +
+                               " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = "
+                               "w.adm_direction_id where d.code = ? and w.code = ? and p.start_date = cast(? as date) "
+                               "and p.end_date = cast(? as date)" +
+                               TrainCondition(*table) + " order by p.id";
+    const std::vector<VIBField> params = WithTrain(
+        {VIBField::FromText(direction), VIBField::FromText(way), VIBField::FromText(start), VIBField::FromText(end)},
+        *table);
+    // A database failure passes to the step, which journals it.
+    const auto guarded = [](const wchar_t* stage, auto&& action) {
+        try
+        {
+            action();
+            return true;
+        }
+        catch (const std::exception& e)
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"PeriodProcessing." << stage << L": " << Utf8ToWString(e.what());
+        }
+        return false;
+    };
+
+    std::vector<std::wstring> ids;
+    if (!guarded(L"GetRowID.1", [&] { ids = Query(context.database, transaction, lookup, params); }))
+        return false;
+    if (ids.empty())
+    {
+        std::wstring wayId;
+        if (!context.admWayProcessing || !context.admWayProcessing(wayId, direction, way, transaction))
+            return false;
+        const bool speed = table->trainType != 0;
+        const auto insert = [&] {
+            context.database->ExecuteImmediateWithParams(
+                transaction,
+                "insert into " + table->table + " (adm_way_id, start_date, end_date" +
+                    (speed ? ", enu_type_train_id" : "") + ") values (?, cast(? as date), cast(? as date)" +
+                    (speed ? ", ?" : "") + ")",
+                WithTrain({VIBField::FromInt64(WayIdNumber(wayId)), VIBField::FromText(start), VIBField::FromText(end)},
+                          *table));
+        };
+        if (!guarded(L"Insert", insert))
+            return false;
+        if (!guarded(L"GetRowID.2", [&] { ids = Query(context.database, transaction, lookup, params); }))
+            return false;
+    }
+    if (ids.empty())
+        return false;
+    // Several periods of the same dates are one stored twice; the first serves.
+    periodId = ids.front();
+    return true;
+}
+
+bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const std::wstring& wayKey,
+                                const std::string& tableName, std::wstring& periodId)
+{
+    periodId.clear();
+    const std::optional<VPeriodTable> table = KnownTable(tableName);
+    if (!table || !context.transaction)
+        return false;
+    VIBTransaction& transaction = *context.transaction;
+    const VWayMatch match = ByKey(wayKey);
+    const std::vector<std::wstring> ids = CurrentPeriods(context.database, transaction, *table, match);
+    if (!ids.empty())
+        return SingleCurrentPeriod(ids, *table, wayKey, periodId);
+    std::wstring wayId;
+    if (!context.wayLookup || !context.wayLookup(wayId, wayKey))
+        return false;
+    // Database failures are the conversion's to report.
+    const auto unguarded = [](const char*, auto&& action) {
+        action();
+        return true;
+    };
+    const bool found = OpenAndFind(context.database, transaction, *table, match, wayKey, wayId, periodId, unguarded);
+    if (!found)
+        periodId.clear();
+    return found;
+}
+
+void SaveVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                       const std::wstring& roadCode, const std::wstring& entity, const std::wstring& version)
+{
+    try
+    {
+        const std::vector<std::wstring> roads =
+            Query(database, transaction, "select r.id from adm_road r where r.code = ? order by r.id",
+                  {VIBField::FromText(roadCode)});
+        if (roads.empty())
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"SaveVektonVersion: дорога " << roadCode << L" не найдена; версия "
+                                        << entity << L" не сохранена";
+            return;
+        }
+        database->ExecuteImmediateWithParams(
+            transaction,
+            "update or insert into srv_vekton (adm_road_id, entity, vekton_ver) values (?, ?, ?) "
+            "matching (adm_road_id, entity)",
+            {VIBField::FromInt64(boost::lexical_cast<std::int64_t>(roads.front())), VIBField::FromText(entity),
+             VIBField::FromText(version)});
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+    }
+}
+
+std::wstring GetVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                              const std::wstring& roadCode, const std::wstring& entity)
+{
+    const std::vector<std::wstring> versions =
+        Query(database, transaction,
+              "select first 1 v.vekton_ver from srv_vekton v join adm_road r on r.id = v.adm_road_id "
+              "where r.code = ? and v.entity = ? order by v.id desc",
+              {VIBField::FromText(roadCode), VIBField::FromText(entity)});
+    return versions.empty() ? std::wstring() : versions.front();
+}
+
+namespace
+{
+
+// "YYYY-MM-DD HH:MM:SS" of a date with or without its time, seconds or fraction; the 'T' of the
+// ISO form is a blank.
+std::wstring ToSecond(const std::wstring& text)
+{
+    static const std::wstring MIDNIGHT = L"0000-00-00 00:00:00";
+    std::wstring value = text.substr(0, MIDNIGHT.size());
+    if (value.size() > 10 && value[10] == L'T')
+        value[10] = L' ';
+    if (value.size() < MIDNIGHT.size())
+        value += MIDNIGHT.substr(value.size());
+    return value;
+}
+
+} // namespace
+
+bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedVersion)
+{
+    if (storedVersion.size() < 10)
+        return true;
+    return ToSecond(rowDate) >= ToSecond(storedVersion);
+}

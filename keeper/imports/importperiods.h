@@ -1,0 +1,81 @@
+#pragma once
+
+// The validity periods that imported a-priori rows belong to, and the versions of the ВЕКТОН data
+// imported per road and kind. A period is current when START_DATE <= today <= END_DATE, today
+// being the server's CURRENT_DATE, the rule by which the a-priori loading reads them. A period is
+// opened only when it overlaps no period of the way; values are bound, only a table name of the
+// program's own list enters the statement text.
+
+#include "dblib/connection/transaction.h"
+#include "baselib/time/timelib.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class VIBDatabase;
+
+// A period table and, for the speed pseudo-tables, the kind of train (0 for none).
+struct VPeriodTable
+{
+    std::string table;
+    int trainType = 0;
+};
+
+// The table of a name of the program's list: a period table of the imports or conversions, or a
+// speed pseudo-table ("___SPEED_MIRENA___" and the like, APR_SPEED_TR_PERIOD of one kind); none
+// for any other name.
+std::optional<VPeriodTable> FindPeriodTable(const std::string& name);
+
+// Finds or creates a way of the ВЕКТОН import: its id as text into wayId, false when it cannot.
+using VAdmWayProcessing = std::function<bool(std::wstring& wayId, const std::wstring& direction,
+                                             const std::wstring& way, VIBTransaction& transaction)>;
+// Finds or creates the way of a conversion by its key "<direction> - <way>".
+using VConversionWayLookup = std::function<bool(std::wstring& wayId, const std::wstring& wayKey)>;
+
+// What the ВЕКТОН import run gives the period functions.
+struct VImportPeriodContext
+{
+    std::shared_ptr<VIBDatabase> database;
+    VAdmWayProcessing admWayProcessing;
+};
+
+// What a РМН-К table conversion gives them: the database, its transaction and its way lookup.
+struct VConversionPeriodContext
+{
+    std::shared_ptr<VIBDatabase> database;
+    VIBTransaction* transaction = nullptr;
+    VConversionWayLookup wayLookup;
+};
+
+// The id of the way's current period, opened from the day after its last ended period (or from
+// 1970-01-01) to 9999-12-31 when there is none. False with an empty id when the way cannot be had,
+// when it has more than one current period or a period after today (logged; nothing opened), or
+// when a statement fails. A database failure of the first lookup passes to the caller.
+bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstring& direction,
+                            const std::wstring& way, const std::string& tableName, VIBTransaction& transaction,
+                            std::wstring& periodId);
+
+// The id of the way's period of exactly these dates, created when missing; a start after the end
+// is refused. Database failures pass to the caller.
+bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::wstring& direction,
+                               const std::wstring& way, const std::string& tableName, const VTime& startDate,
+                               const VTime& endDate, VIBTransaction& transaction, std::wstring& periodId);
+
+// VektonPeriodProcessing for a conversion, the way named by its key; database failures pass.
+bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const std::wstring& wayKey,
+                                const std::string& tableName, std::wstring& periodId);
+
+// Stores the version of one kind of data of a road (one row per road and kind); a database
+// failure or an unknown road is logged and the import goes on.
+void SaveVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                       const std::wstring& roadCode, const std::wstring& entity, const std::wstring& version);
+// The stored version, empty when there is none.
+std::wstring GetVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                              const std::wstring& roadCode, const std::wstring& entity);
+
+// Whether an update row of that date is to be imported over the stored version: every row when
+// the stored version is shorter than 10 characters, else a row not older than it, both compared
+// as "YYYY-MM-DD HH:MM:SS".
+bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedVersion);

@@ -1,0 +1,54 @@
+#pragma once
+
+// The live program as its user starts it: the program built beside this test program, run in a
+// process of its own over a home of the test's own (the test folder), whose ".realtime" keeps the
+// program's peers on this machine. Window tests: they need an X display (xvfb-run).
+
+#include "baselib/text/strlib.h"
+#include "t6flib/files/filename.h"
+#include "t6flib/tests/datafile/testfolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+// The main window by its title, with its database or without one.
+inline const std::string LIVE_MAIN_WINDOW = "^Бортлайн \\[";
+
+class LiveProgramTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+        WriteLiveSettings();
+    }
+
+    // ".realtime" with the coordinate server on a free port of the loopback, the broadcasts to
+    // the loopback, and the case's own keys over them.
+    void WriteLiveSettings(const std::map<std::string, std::string>& keys = {}) const
+    {
+        std::map<std::string, std::string> all = {
+            {"CoordServerAddress", "127.0.0.1"},
+            {"CoordServerPort", "0"},
+            {"BroadcastAddress", "127.255.255.255"},
+        };
+        for (const auto& [key, value] : keys)
+            all[key] = value;
+        std::string text;
+        for (const auto& [key, value] : all)
+            text += key + "=" + value + "\r\n";
+        std::filesystem::create_directories(ConfigFolder());
+        WriteBytes(FromFsPath(ConfigFolder() / ".realtime"), text);
+    }
+
+    // The program built beside this test program.
+    static std::string LiveProgram() { return WStringToUtf8(GetProgramFileName().GetFolder()) + "live"; }
+    std::filesystem::path Home() const { return folder; }
+    std::filesystem::path ConfigFolder() const { return folder / "Sledix3" / "config"; }
+    std::filesystem::path LogFolder() const { return folder / "Sledix3" / "log"; }
+};

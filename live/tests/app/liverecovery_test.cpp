@@ -1,0 +1,248 @@
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "live/processing/sectionfolders.h"
+#include "live/processing/sectionlayout.h"
+#include "live/tests/app/liveprogramtest.h"
+#include "live/tests/fixtures/controlsender.h"
+#include "live/tests/fixtures/measuringcomputer.h"
+#include "live/tests/fixtures/productdatabase.h"
+#include "live/tests/fixtures/udplistener.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/tests/fixtures/programwindow.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <future>
+#include <optional>
+#include <regex>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The ride-control system's XML start of way 1 of direction 90001 (the fixture way) from km 11,
+// the coordinate taken from the measuring computer's frames.
+const std::string XML_START = "<registrationStart><direction>90001</direction><putNumber>1</putNumber>"
+                              "<startCOORD_KM>11</startCOORD_KM><startCOORD_M>0</startCOORD_M>"
+                              "<startType>0</startType><kmChange>1</kmChange><Inst_num>0</Inst_num>"
+                              "<Zero_line>0</Zero_line><rideType>1</rideType><RegStart>1</RegStart>"
+                              "<seansID>S-1</seansID><seansFragID>F-1</seansFragID></registrationStart>";
+
+// 2 km of frames at 0.25 m.
+constexpr std::size_t TWO_KM_FRAMES = 8000;
+
+// The frames a section folder holds on disk: the smallest whole-record count of its per-frame
+// buffers.
+std::size_t FramesOnDisk(const std::wstring& section)
+{
+    std::optional<std::size_t> frames;
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
+        std::error_code missing;
+        const std::uintmax_t size = fs::file_size(GetSectionFilePath(section, buffer.name).GetFsPath(), missing);
+        if (!buffer.IsPerFrame() || missing)
+            continue;
+        const auto records = static_cast<std::size_t>(size / buffer.RecordSize());
+        frames = std::min(frames.value_or(records), records);
+    }
+    return frames.value_or(0);
+}
+
+// The logs of the program in the folder, by their process ids.
+std::vector<std::pair<unsigned, fs::path>> ProgramLogs(const fs::path& folder)
+{
+    std::vector<std::pair<unsigned, fs::path>> logs;
+    std::error_code missing;
+    const std::regex name(R"(live\[\d{8}\.\d{6}\.(\d+)\]\.log)");
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
+    {
+        const std::string file = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(file, match, name))
+            logs.emplace_back(static_cast<unsigned>(std::stoul(match[1])), entry.path());
+    }
+    return logs;
+}
+
+// The trip files a log reports written, with their frame counts, in order.
+std::vector<std::pair<std::string, std::size_t>> WrittenFiles(const fs::path& log)
+{
+    std::vector<std::pair<std::string, std::size_t>> files;
+    const std::string text = ReadBytes(log);
+    const std::regex line(R"(Записан файл: ([^\r\n]*) \[(\d+) кадров\])");
+    for (std::sregex_iterator at(text.begin(), text.end(), line), end; at != end; ++at)
+        files.emplace_back((*at)[1], std::stoul((*at)[2]));
+    return files;
+}
+
+// Kills the program at the end of a case that failed before the program ended, so that its run
+// does not wait for its time limit.
+class VKillAtEnd
+{
+public:
+    explicit VKillAtEnd(unsigned pid) : pid(pid) {}
+    ~VKillAtEnd()
+    {
+        if (pid != 0)
+            ::kill(static_cast<pid_t>(pid), SIGKILL);
+    }
+    VKillAtEnd(const VKillAtEnd&) = delete;
+    VKillAtEnd& operator=(const VKillAtEnd&) = delete;
+    void Release() { pid = 0; }
+
+private:
+    unsigned pid;
+};
+
+// The process id of the one log of the folder that the ids given do not name.
+unsigned NewProgramPid(const fs::path& logFolder, const std::vector<unsigned>& known = {})
+{
+    unsigned found = 0;
+    for (const auto& [pid, log] : ProgramLogs(logFolder))
+        if (std::find(known.begin(), known.end(), pid) == known.end())
+        {
+            EXPECT_EQ(found, 0u) << "two new logs";
+            found = pid;
+        }
+    return found;
+}
+
+// A port of the loopback that nothing listens on now.
+unsigned short FreeUdpPort()
+{
+    const VUdpListener probe;
+    return probe.GetPort();
+}
+
+} // namespace
+
+// A ride started by the ride-control system over the measuring computer's frames, and the
+// program killed after 2 km: started again, it asks whether to save what the killed run
+// recorded, and the operator's Return saves each section as a trip file in the spooler folder,
+// holding at least the frames the section held on disk at the kill, and deletes the section.
+// The program then ends through its window as its user ends it.
+TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
+{
+    const VProductDatabase product;
+    const fs::path trips = Home() / "trips";
+    fs::create_directories(trips);
+    const std::string entry = "Участок;;" + product.GetPath() + ";" + trips.string();
+    WriteBytes(FromFsPath(ConfigFolder() / ".databases"), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+
+    const fs::path synthetic = Home() / "synthetic";
+    fs::create_directories(synthetic);
+    // Half a kilometre more than the kill waits for, then silence with the connection open.
+    VMeasuringScript script;
+    script.bytes = FrameBytes(SyntheticTripFrames(FromFsPath(synthetic), 3000, 7, TWO_KM_FRAMES + 2000));
+    script.framesPerSecond = 2000;
+    script.end = VMeasuringScript::HOLD;
+    VMeasuringComputer computer({script});
+    // The ride's broadcasts go to the test's port, never to the ride-control system's.
+    VUdpListener broadcasts("127.255.255.255");
+    const unsigned short controlPort = FreeUdpPort();
+    WriteLiveSettings({{"ControlMessages", "1"},
+                       {"ControlAddress", "127.0.0.1"},
+                       {"ControlPort", std::to_string(controlPort)},
+                       {"Sensor", "127.0.0.1"},
+                       {"SensorPort", std::to_string(computer.GetPort())},
+                       {"BroadcastPort", std::to_string(broadcasts.GetPort())},
+                       {"DataSource", "0"},
+                       {"ErrorMsgbox", "0"}});
+
+    const std::vector<std::string> environment = {"HOME=" + Home().string()};
+    const auto start = [&] {
+        return std::async(std::launch::async,
+                          [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
+    };
+    const VProgramFolders folders(VFileName(Path("")), GetProgramFileName());
+
+    std::future<std::string> killed = start();
+    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Запуск Приёмника управляющей информации", killed,
+                                      PROGRAM_BUSY_LIMIT));
+    const unsigned pid = NewProgramPid(LogFolder());
+    ASSERT_NE(pid, 0u);
+    VKillAtEnd killFirst(pid);
+    VControlSender control(controlPort);
+    ASSERT_TRUE(control.SendCopies(XML_START));
+    ASSERT_TRUE(computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
+    const std::wstring section = GetSectionFolder(pid, 0, folders);
+    ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= TWO_KM_FRAMES; }, PROGRAM_BUSY_LIMIT))
+        << FramesOnDisk(section) << " frames on disk";
+    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+    killFirst.Release();
+    EXPECT_THROW(killed.get(), std::runtime_error);
+
+    // What the killed run left, as the next start finds it.
+    std::vector<std::pair<std::wstring, std::size_t>> left;
+    for (const VOrphanedSection& orphan : ListOrphanedSections(folders))
+        if (orphan.pid == pid)
+            left.emplace_back(orphan.folder, FramesOnDisk(orphan.folder));
+    ASSERT_FALSE(left.empty());
+    EXPECT_EQ(left[0].first, section);
+
+    std::future<std::string> restarted = start();
+    unsigned second = 0;
+    WaitUntil(
+        [&] {
+            second = NewProgramPid(LogFolder(), {pid});
+            return second != 0 || restarted.wait_for(0s) == std::future_status::ready;
+        },
+        PROGRAM_BUSY_LIMIT);
+    ASSERT_NE(second, 0u);
+    VKillAtEnd killSecond(second);
+    const std::string question = FindProgramWindow("^ВОПРОС$", PROGRAM_BUSY_LIMIT);
+    const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
+    const std::string saved = "Записан файл: " + spooler.string();
+    // The key may come while the box is still being laid out: it is sent again while the box
+    // stands; once the box has gone, the saving is waited for.
+    bool answered = false;
+    for (int attempt = 0; attempt < 5 && !answered; ++attempt)
+    {
+        try
+        {
+            RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
+            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 5s);
+            if (!answered)
+                FindProgramWindow("^ВОПРОС$", 1s);
+        }
+        catch (const std::runtime_error&)
+        {
+            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, PROGRAM_BUSY_LIMIT);
+            break;
+        }
+    }
+    EXPECT_TRUE(answered) << saved;
+
+    std::vector<std::pair<std::string, std::size_t>> written;
+    for (const auto& [logPid, log] : ProgramLogs(LogFolder()))
+        if (logPid == second)
+            written = WrittenFiles(log);
+    ASSERT_EQ(written.size(), left.size());
+    for (std::size_t i = 0; i < written.size(); ++i)
+    {
+        const auto& [file, frames] = written[i];
+        SCOPED_TRACE(file);
+        EXPECT_EQ(fs::path(file).parent_path(), spooler);
+        VDataSet trip;
+        ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
+        EXPECT_EQ(trip.GetFrameCount(), frames);
+        EXPECT_GE(frames, left[i].second);
+        EXPECT_FALSE(fs::exists(ToFsPath(left[i].first)));
+    }
+    EXPECT_TRUE(ListOrphanedSections(folders).empty());
+
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(restarted, LIVE_MAIN_WINDOW), "");
+    killSecond.Release();
+}
