@@ -9,6 +9,7 @@
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <climits>
 
 const std::wstring XML_IMPORT_TRUST_TEXT =
     L"Команды файла выполняются с правами редактора:\nимпортируйте только файлы из надёжного источника.";
@@ -35,6 +36,9 @@ bool ImportXmlCommandFiles(const std::shared_ptr<VIBDatabase>& database, const s
             progress->Update();
             VXMLCommandImporter importer;
             importer.Load(path);
+            // A bar with a range repaints only when it moves a pixel, not at every element.
+            progress->SetRange(0, static_cast<int>(std::min<std::size_t>(importer.GetStepCount(), INT_MAX)));
+            progress->SetPosition(0, 0);
             importer.SetConfirm(confirm);
             try
             {

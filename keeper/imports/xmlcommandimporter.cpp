@@ -11,6 +11,7 @@
 #include "keeper/imports/packagefiles.h"
 
 #include <boost/algorithm/string/erase.hpp>
+#include <boost/algorithm/string/predicate.hpp>
 
 #include <libxml/tree.h>
 
@@ -25,20 +26,27 @@ const std::wstring CANCEL_TEXT = L"Импорт прерван пользова�
 const std::wstring FAILURE_TEXT = L"Команда импорта не выполнена, импорт файла отменён.";
 const std::string SAVEPOINT = "XML_COMMAND_IMPORT";
 
+// The element's name without a prefix, compared as given; the names sought are ASCII, so a
+// byte-wise comparison ignoring case is exact.
+bool NameIs(const xmlNode* element, const char* name, bool ignoreCase)
+{
+    const char* own = reinterpret_cast<const char*>(element->name);
+    return element->ns == nullptr && (ignoreCase ? boost::algorithm::iequals(own, name) : std::strcmp(own, name) == 0);
+}
+
 bool IsCommand(const xmlNode* element)
 {
-    return HasName(element, L"command");
+    return NameIs(element, "command", true);
 }
 
 bool IsCommandPart1(const xmlNode* element)
 {
-    return HasName(element, L"command_part_1");
+    return NameIs(element, "command_part_1", true);
 }
 
-// Only the exact name, without a prefix, completes a statement.
 bool IsCommandPart2(const xmlNode* element)
 {
-    return element->ns == nullptr && std::strcmp(reinterpret_cast<const char*>(element->name), "command_part_2") == 0;
+    return NameIs(element, "command_part_2", false);
 }
 
 std::optional<std::wstring> WideAttribute(const xmlNode* element, const char* name)
@@ -60,6 +68,14 @@ std::size_t CountStatements(xmlNode* element)
             count += IsCommandPart2(child) && AttributeText(child, "sql") ? 1 : 0;
     for (xmlNode* child = ElementFrom(element->children); child != nullptr; child = ElementFrom(child->next))
         count += CountStatements(child);
+    return count;
+}
+
+std::size_t CountElements(xmlNode* element)
+{
+    std::size_t count = 1;
+    for (xmlNode* child = ElementFrom(element->children); child != nullptr; child = ElementFrom(child->next))
+        count += CountElements(child);
     return count;
 }
 
@@ -193,6 +209,11 @@ void VXMLCommandImporter::Run(VXMLCommandExecutor& executorValue, VProgressInter
     VLogStream(LOG_LEVEL_INFO) << GetSummary();
 }
 
+std::size_t VXMLCommandImporter::GetStepCount() const
+{
+    return document ? 1 + CountElements(xmlDocGetRootElement(document.get())) : 0;
+}
+
 std::wstring VXMLCommandImporter::GetSummary() const
 {
     return L"Выполнено команд: " + std::to_wstring(executed) + L", пропущено: " + std::to_wstring(skipped);
@@ -206,7 +227,8 @@ void VXMLCommandImporter::ProcessElement(xmlNode* element)
             throw VUserException(CANCEL_TEXT);
         progress->Step(0);
     }
-    if (IsCommand(element) || IsCommandPart1(element))
+    const bool command = IsCommand(element);
+    if (command || IsCommandPart1(element))
     {
         if (!Confirmed(element))
         {
@@ -214,7 +236,7 @@ void VXMLCommandImporter::ProcessElement(xmlNode* element)
             return;
         }
         const std::optional<std::wstring> sql = WideAttribute(element, "sql");
-        if (sql && IsCommand(element))
+        if (sql && command)
             Execute(*sql, element);
         else if (sql)
             for (xmlNode* child = ElementFrom(element->children); child != nullptr; child = ElementFrom(child->next))

@@ -56,6 +56,9 @@ public:
     // the walk and throws as Run does, without any rollback.
     void Run(VXMLCommandExecutor& executor, VProgressInterface* progress);
 
+    // The steps Run makes on the progress interface: one, and one per element of the file.
+    std::size_t GetStepCount() const;
+
     // Statements run and statements left out because a question was answered No, of the last run.
     std::size_t GetExecutedCount() const { return executed; }
     std::size_t GetSkippedCount() const { return skipped; }

@@ -138,6 +138,7 @@ TEST(XMLCommandImporterTest, ProgressStepsOncePerElementAndItsStopFlagCancels)
     VPackageFolder folder;
     VXMLCommandImporter importer;
     importer.Load(folder.Write("commands.xml", "<r><command sql=\"A\"/>text<!-- c --><command sql=\"B\"/></r>"));
+    EXPECT_EQ(importer.GetStepCount(), 4u);
     VRecordingCommandExecutor executor;
     VRecordingProgress progress;
     importer.Run(executor, &progress);
