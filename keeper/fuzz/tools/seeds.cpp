@@ -2,11 +2,13 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
+#include "keeper/fuzz/xmlcommandsfuzz.h"
 
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv,
                            {{"vektonxml", MakeVektonXmlSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
-                            {"rmnktable", MakeRmnkTableSeeds}});
+                            {"rmnktable", MakeRmnkTableSeeds},
+                             {"xmlcommands", MakeXmlCommandsSeeds}});
 }

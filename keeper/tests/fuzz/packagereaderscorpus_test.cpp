@@ -1,6 +1,7 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
+#include "keeper/fuzz/xmlcommandsfuzz.h"
 
 #include <gtest/gtest.h>
 
@@ -75,4 +76,16 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"objects.xml", {"opened", "objects rows"}},
                       {"broken.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
+}
+
+TEST(PackageReadersFuzzCorpusTest, XmlCommandsSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzXmlCommands, MakeXmlCommandsSeeds(),
+                     {{"questions.xml", {"loaded", "statements", "questions", "failure"}},
+                      {"family.xml", {"loaded", "statements", "blobs", "failure"}},
+                      {"other-case.xml", {"loaded", "statements", "failure"}},
+                      {"blobs.xml", {"loaded", "statements", "blobs", "failure"}},
+                      {"doctype.xml", {"refused"}},
+                      {"broken.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzXmlCommands, "xmlcommands");
 }
