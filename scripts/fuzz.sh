@@ -61,7 +61,7 @@
 # ВЕКТОН data file walked row by row and again from its header), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence and again after a rewind) and rmnktable (a РМН-К
 # table export read in both layouts) and xmlcommands (a command file of the database editor walked
-# with a recording instead of the database) of keeper; all sixty-nine by default.
+# with a recording instead of the database) of keeper; all seventy by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
