@@ -47,8 +47,7 @@ bool VLiveApp::OnInit()
     wxHandleFatalExceptions(false);
     try
     {
-        // An option file the program cannot read is never replaced by the defaults.
-        BeginProgramStart(L"live", VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
+        BeginProgramStart(L"live", VOptionSetChoice::All);
         const VProgramFolders& folders = VProgramFolders::Instance();
         PrepareLiveStartup(folders.GetConfigFolder());
         // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.

@@ -65,11 +65,10 @@ VOptionSetChoice& PreparedChoice()
 
 } // namespace
 
-void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice, VUnreadableOptionFile unreadable)
+void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
 {
-    if (unreadable == VUnreadableOptionFile::Refuse)
-        for (const wchar_t* name : OptionFileNames(choice))
-            CheckOptionFileReadable(VFileName(configFolder, name));
+    for (const wchar_t* name : OptionFileNames(choice))
+        CheckOptionFileReadable(VFileName(configFolder, name));
     const std::lock_guard lock(ProcessOptionSetsMutex());
     PreparedChoice() = choice;
     PrepareOptionSet<VCalcOptions>(configFolder, CALC_OPTIONS_FILE);

@@ -13,25 +13,15 @@ enum class VOptionSetChoice
     WithoutExport,
 };
 
-// What the start does with an option file that exists but cannot be read (no read rights, a
-// folder in its place): its set at the defaults and the file rewritten with them, or the start
-// refused before any set is read or any file written, so that the operator's settings stay on
-// disk as they are.
-enum class VUnreadableOptionFile
-{
-    Defaults,
-    Refuse,
-};
-
 // Start-up: each set is read from its file into its process-wide instance, and the file is
 // written back at once, so that it exists and lists every registered option with its comment
 // line (unknown keys dropped, missing ones at their defaults). The instances never write at
 // the end: a set reaches its file again only when the user saves it, so edits that other
 // programs make to the shared files meanwhile survive. The choice holds for the reloads that follow.
-// With Refuse an unreadable file throws VSimpleException "Не удалось прочитать файл
+// An option file that exists but cannot be read (no read rights, a folder in its place) is never
+// replaced by the defaults: the start throws VSimpleException "Не удалось прочитать файл
 // конфигурации" with the path and the system's reason, and nothing is changed.
-void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice = VOptionSetChoice::All,
-                       VUnreadableOptionFile unreadable = VUnreadableOptionFile::Defaults);
+void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice = VOptionSetChoice::All);
 
 // Whether a reload takes the report options too: the on-board program keeps them as loaded at its
 // start.

@@ -51,7 +51,7 @@ void RemoveOutdatedLogs(const VFileName& logFolder, const std::wstring& programN
     }
 }
 
-void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice, VUnreadableOptionFile unreadable)
+void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
 {
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
@@ -63,7 +63,7 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice,
     // Without its folders the program would run without a log and lose its settings.
     folders.CheckUserFolders();
     OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), programName);
-    PrepareOptionSets(folders.GetConfigFolder(), choice, unreadable);
+    PrepareOptionSets(folders.GetConfigFolder(), choice);
     // Before the main window connects as the product account.
     ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
 }

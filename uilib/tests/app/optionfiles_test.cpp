@@ -147,7 +147,7 @@ TEST_F(OptionFilesTest, AReloadThatKeepsTheReportOptionsLeavesThemAsTheyWere)
     EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), L"Встроенный просмотр");
 }
 
-// A program that refuses an unreadable option file gets the reason before anything is read or
+// An unreadable option file is refused with the reason before anything is read or
 // written: the files stay as they were and the sets keep their values. Once the file can be read
 // (here: gone), the same call prepares every set.
 TEST_F(OptionFilesTest, AnUnreadableFileIsRefusedBeforeAnySetIsReadOrWritten)
@@ -158,7 +158,7 @@ TEST_F(OptionFilesTest, AnUnreadableFileIsRefusedBeforeAnySetIsReadOrWritten)
     const std::wstring angle = VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue();
     try
     {
-        PrepareOptionSets(Config(), VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
+        PrepareOptionSets(Config(), VOptionSetChoice::All);
         ADD_FAILURE() << "the folder in place of the file was taken";
     }
     catch (const VException& error)
@@ -172,7 +172,7 @@ TEST_F(OptionFilesTest, AnUnreadableFileIsRefusedBeforeAnySetIsReadOrWritten)
     EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), angle);
 
     std::filesystem::remove(ToFsPath(Path(".detectoptions")));
-    PrepareOptionSets(Config(), VOptionSetChoice::All, VUnreadableOptionFile::Refuse);
+    PrepareOptionSets(Config(), VOptionSetChoice::All);
     EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"44");
     ExpectEveryOptionAtItsValue(Read(".detectoptions"), VDetectOptions());
     ExpectEveryOptionAtItsValue(Read(".exportoptions"), VExportOptions());
