@@ -9,9 +9,11 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/limexport/limexportdialog.h"
 #include "live/livestartride/startridedialog.h"
 #include "live/processing/sectionfolders.h"
+#include "live/tests/fixtures/livegolden.h"
 #include "live/windows/liveaprinfopanel.h"
 #include "live/windows/livectrlarealist.h"
 #include "live/windows/livekmlist.h"
@@ -19,15 +21,18 @@
 #include "live/windows/liveparaminfopanel.h"
 #include "live/windows/liverideinfopanel.h"
 #include "live/windows/livezazorlist.h"
-#include "uilib/controls/screenbox.h"
 #include "uilib/app/exceptionhooks.h"
 #include "uilib/app/optionfiles.h"
+#include "uilib/controls/screenbox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/quarterpicture.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
+#include <wx/notebook.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -35,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -98,7 +104,7 @@ protected:
     // A key as the user presses it over the frame.
     void PressKey(int key, int modifiers = wxMOD_NONE)
     {
-        frame->GetKmList()->SetFocus();
+        frame->GetNotebooks().front()->SetFocus();
         FlushWindows();
         wxUIActionSimulator().Char(key, modifiers);
     }
@@ -424,4 +430,54 @@ TEST_F(LiveFrameRideTest, ARideThatCannotStartLeavesTheFrameIdle)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось запустить поездку");
     EXPECT_EQ(Status(0), L"Сбой инициализации расшифровщика");
     ExpectMenus({101, 103, 106, 107, 115}, {104, 105, 116, 122});
+}
+
+// The frame on each display as a replayed ride leaves it for the save question: every result of
+// the file in the lists and panels, which then move no more. Each display in a process of its own
+// (a death test of the "threadsafe" style runs the case again): a frame in a process where another
+// frame's ride ran before finds no oversteps in its own ride.
+TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::wstring inm = WriteReplay(5000, 60);
+    struct Case
+    {
+        wxSize display;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {{1024, 600}, "frame_ride_1024.png"},
+        {{1280, 1024}, "frame_ride_1280.png"},
+        {{1920, 1080}, "frame_ride_1920.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        const auto child = [&] {
+            display = c.display;
+            WriteConfig(".realtime", ReadConfig(".realtime") + "Maximized=0\r\nWindowWidth=" +
+                                         std::to_string(c.display.GetWidth()) + "\r\nWindowHeight=" +
+                                         std::to_string(c.display.GetHeight()) + "\r\n");
+            VLiveMainFrame& f = OpenFrame(ProgramRideSetup());
+            std::optional<VTestPicture> picture;
+            SetMessageBoxFunction([&](const VMessageBox& box) {
+                if (box.text != L"Сохранить результаты измерений?")
+                    return wxOK;
+                picture =
+                    QuarterPicture(GrabScreenWhenStill(wxRect(f.ClientToScreen(wxPoint(0, 0)), f.GetClientSize())));
+                return wxYES;
+            });
+            StartReplay(1, inm);
+            WaitFor([&] { return !f.GetRideControl().HasThread(); }, "the replay to end", std::chrono::seconds(60));
+            if (!picture)
+            {
+                std::cerr << "no save question\n";
+                std::exit(2);
+            }
+            const ::testing::AssertionResult matches = MatchesGolden(*picture, LiveGolden(c.golden), TEXT_PICTURE);
+            std::cerr << matches.message() << "\n";
+            std::exit(matches && !HasFailure() ? 0 : 1);
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    }
 }
