@@ -40,7 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -62,13 +62,17 @@ protected:
         database.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
         const std::string entry = "Участок;;" + database.GetPath() + ";" + folder.string();
         WriteConfig(".databases", "Database1=" + entry + "\nDatabase=" + entry + "\n");
-        // The start point is typed in the dialog and taken as it is.
-        WriteLiveSettings({{"SensorCoord", "0"},
-                           {"StartFromButton", "0"},
-                           {"StartKMS", "0"},
-                           {"ConfirmCoord", "0"},
-                           {"AutoStartConfirmCoord", "0"},
-                           {"BuildRoutes", "0"}});
+        WriteRideSettings();
+    }
+
+    // ".realtime" of the fixture with the case's keys; the start point is typed in the dialog and
+    // taken as it is.
+    void WriteRideSettings(std::map<std::string, std::string> keys = {}) const
+    {
+        for (const char* key : {"SensorCoord", "StartFromButton", "StartKMS", "ConfirmCoord", "AutoStartConfirmCoord",
+                                "BuildRoutes"})
+            keys.emplace(key, "0");
+        WriteLiveSettings(keys);
     }
 
     VLiveFrameSetup ProgramRideSetup()
@@ -433,12 +437,9 @@ TEST_F(LiveFrameRideTest, ARideThatCannotStartLeavesTheFrameIdle)
 }
 
 // The frame on each display as a replayed ride leaves it for the save question: every result of
-// the file in the lists and panels, which then move no more. Each display in a process of its own
-// (a death test of the "threadsafe" style runs the case again): a frame in a process where another
-// frame's ride ran before finds no oversteps in its own ride.
+// the file in the lists and panels, which then move no more.
 TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::wstring inm = WriteReplay(5000, 60);
     struct Case
     {
@@ -453,31 +454,23 @@ TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.golden);
-        const auto child = [&] {
-            display = c.display;
-            WriteConfig(".realtime", ReadConfig(".realtime") + "Maximized=0\r\nWindowWidth=" +
-                                         std::to_string(c.display.GetWidth()) + "\r\nWindowHeight=" +
-                                         std::to_string(c.display.GetHeight()) + "\r\n");
-            VLiveMainFrame& f = OpenFrame(ProgramRideSetup());
-            std::optional<VTestPicture> picture;
-            SetMessageBoxFunction([&](const VMessageBox& box) {
-                if (box.text != L"Сохранить результаты измерений?")
-                    return wxOK;
-                picture =
-                    QuarterPicture(GrabScreenWhenStill(wxRect(f.ClientToScreen(wxPoint(0, 0)), f.GetClientSize())));
-                return wxYES;
-            });
-            StartReplay(1, inm);
-            WaitFor([&] { return !f.GetRideControl().HasThread(); }, "the replay to end", std::chrono::seconds(60));
-            if (!picture)
-            {
-                std::cerr << "no save question\n";
-                std::exit(2);
-            }
-            const ::testing::AssertionResult matches = MatchesGolden(*picture, LiveGolden(c.golden), TEXT_PICTURE);
-            std::cerr << matches.message() << "\n";
-            std::exit(matches && !HasFailure() ? 0 : 1);
-        };
-        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+        display = c.display;
+        WriteRideSettings({{"Maximized", "0"},
+                           {"WindowWidth", std::to_string(c.display.GetWidth())},
+                           {"WindowHeight", std::to_string(c.display.GetHeight())}});
+        VLiveMainFrame& f = OpenFrame(ProgramRideSetup());
+        std::optional<VTestPicture> picture;
+        const VMessageBoxFunction previous = SetMessageBoxFunction([&](const VMessageBox& box) {
+            if (box.text != L"Сохранить результаты измерений?")
+                return wxOK;
+            picture = QuarterPicture(GrabScreenWhenStill(wxRect(f.ClientToScreen(wxPoint(0, 0)), f.GetClientSize())));
+            return wxYES;
+        });
+        StartReplay(1, inm);
+        WaitFor([&] { return !f.GetRideControl().HasThread(); }, "the replay to end", std::chrono::seconds(60));
+        SetMessageBoxFunction(previous);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(MatchesGolden(*picture, LiveGolden(c.golden), TEXT_PICTURE));
+        CloseFrame();
     }
 }
