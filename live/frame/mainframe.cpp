@@ -6,6 +6,7 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
+#include "calclib/norms/detecttables.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/exportoptions.h"
@@ -117,6 +118,9 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     setup.database.connection.configFolder = setup.configFolder;
 
     LoadSettings();
+    // The lists show the penalties of the ride's oversteps on this thread, which reads the
+    // process-wide tables: the ride's detectors install only the copies of its own thread.
+    InstallDetectTables();
     VLiveConfig& config = LiveConfig();
     rideControl.SetSettings(config.MakeRideSettings());
     SetTitle(LiveFrameTitle(*config.RegisteredDatabase));

@@ -250,6 +250,9 @@ bool VLiveRideCommands::StartRide(std::shared_ptr<VLiveRideDescr> ride)
         links.view.ClearRideWindows();
         return true;
     }
+    // The thread that gave up is joined: left, the frame would count as in a ride, and the next
+    // tick would report the start as a ride failed on its way and stop it once more.
+    links.control.StopRide();
     if (fromDialog)
         ShowMessageBox(L"Не удалось запустить поездку", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
                        wxOK | wxCENTRE, links.view.GetWindow());
