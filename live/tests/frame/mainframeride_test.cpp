@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -454,6 +455,11 @@ TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.golden);
+        if (!ScreenHolds(c.display))
+        {
+            std::cout << "picture " << c.golden << " not compared: the screen is smaller than the display\n";
+            continue;
+        }
         display = c.display;
         WriteRideSettings({{"Maximized", "0"},
                            {"WindowWidth", std::to_string(c.display.GetWidth())},

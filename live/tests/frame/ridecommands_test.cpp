@@ -808,6 +808,9 @@ TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheSpoolerOnT
                            VCase{"failed", wxYES, true, 0, true}})
     {
         SCOPED_TRACE(c.name);
+        // The test programs share one home: what other ended processes left there is not this case's.
+        for (const VOrphanedSection& other : ListOrphanedSections())
+            DeleteSectionFolder(other.folder);
         MakeStubbed();
         Record(40, aprinfo.GetAbsCoord(VWayCoord(10, 100)), out);
         recorder.reset();
@@ -842,6 +845,8 @@ TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheSpoolerOnT
         fs::remove_all(scratch / "spooler");
     }
     // Nothing left: nothing asked.
+    for (const VOrphanedSection& other : ListOrphanedSections())
+        DeleteSectionFolder(other.folder);
     MakeStubbed();
     const VMessageBoxRecorder boxes;
     commands->RecoverOrphanedSections();

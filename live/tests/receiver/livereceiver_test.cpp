@@ -226,9 +226,17 @@ TEST_F(LiveReceiverTest, FailedConnectionsAreRetriedWithGrowingPausesAndLoggedOn
         const auto elapsed = std::chrono::steady_clock::now() - start;
         receiver.StopReceiving();
         EXPECT_GE(elapsed, 1100ms);
+        // The failure of the case once, whatever else the system's resolver gave on the way (a
+        // loaded resolver may time out or answer differently between attempts).
         const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_WARN);
-        ASSERT_EQ(lines.size(), warnings + 1);
-        EXPECT_EQ(lines.back().rfind(c.logged, 0), 0u) << WStringToUtf8(lines.back());
+        std::string added;
+        std::size_t matching = 0;
+        for (std::size_t i = warnings; i < lines.size(); ++i)
+        {
+            added += WStringToUtf8(lines[i]) + "\n";
+            matching += lines[i].rfind(c.logged, 0) == 0 ? 1 : 0;
+        }
+        EXPECT_EQ(matching, 1u) << added;
         EXPECT_EQ(receiver.GetLinkState(), VLiveReceiverASIO::LINK_NONE);
     }
 }
