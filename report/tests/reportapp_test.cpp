@@ -48,33 +48,15 @@ namespace {
 // of more than 60 seconds ends by SIGALRM.
 int RunReport(VReportApp* app, VMessageBoxFunction boxes = PrintBox)
 {
-    alarm(60);
-    SetMessageBoxFunction(std::move(boxes));
-    wxApp::SetInstance(app);
-    static char name[] = "report";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntry(argc, argv);
+    return RunChildProgram(app, "report", 60, std::move(boxes));
 }
 
-// The program with a script that runs once the main event loop has started, as the user's first
-// command would.
-class VScriptedReportApp : public VReportApp
+// The program with a script that runs once the main event loop has started; the second argument,
+// where given, makes the main window.
+class VScriptedReportApp : public VScriptedApp<VReportApp, VScriptedReportApp>
 {
 public:
-    using Script = std::function<void(VScriptedReportApp& app)>;
-    explicit VScriptedReportApp(Script script) : script(std::move(script)) {}
-    VScriptedReportApp(Script script, VFrameMaker makeFrame) : VReportApp(std::move(makeFrame)), script(std::move(script))
-    {
-    }
-    void OnEventLoopEnter(wxEventLoopBase* loop) override
-    {
-        VReportApp::OnEventLoopEnter(loop);
-        if (!loop->IsMain() || !script)
-            return;
-        CallAfter([this, run = std::move(script)] { run(*this); });
-        script = nullptr;
-    }
+    using VScriptedApp::VScriptedApp;
     // Whether the watcher was there before the main loop, after start-up and a dialog's loop.
     bool watcherBeforeTheMainLoop = true;
     bool OnInit() override
@@ -85,9 +67,6 @@ public:
         watcherBeforeTheMainLoop = GetMainFrame()->GetConfigWatcher().IsWatcherOwnedByFrame();
         return result;
     }
-
-private:
-    Script script;
 };
 
 fs::path LogFolder(const VChildProcessHome& home)

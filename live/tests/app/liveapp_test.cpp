@@ -56,35 +56,16 @@ std::map<std::string, std::string> ChildConfig(std::map<std::string, std::string
 // SIGALRM.
 int RunLive(VLiveApp* app, wxSize display = wxSize(1280, 1024), VMessageBoxFunction boxes = PrintBox)
 {
-    alarm(60);
     SetLiveDisplaySizeFunction([display] { return display; });
-    SetMessageBoxFunction(std::move(boxes));
-    wxApp::SetInstance(app);
-    static char name[] = "live";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntry(argc, argv);
+    return RunChildProgram(app, "live", 60, std::move(boxes));
 }
 
-// The program with a script that runs once the main event loop has started, as the user's first
-// command would.
-class VScriptedLiveApp : public VLiveApp
+// The program with a script that runs once the main event loop has started; the second argument,
+// where given, makes the main window.
+class VScriptedLiveApp : public VScriptedApp<VLiveApp, VScriptedLiveApp>
 {
 public:
-    using Script = std::function<void(VScriptedLiveApp& app)>;
-    explicit VScriptedLiveApp(Script script) : script(std::move(script)) {}
-    VScriptedLiveApp(Script script, VFrameMaker makeFrame) : VLiveApp(std::move(makeFrame)), script(std::move(script)) {}
-    void OnEventLoopEnter(wxEventLoopBase* loop) override
-    {
-        VLiveApp::OnEventLoopEnter(loop);
-        if (!loop->IsMain() || !script)
-            return;
-        CallAfter([this, run = std::move(script)] { run(*this); });
-        script = nullptr;
-    }
-
-private:
-    Script script;
+    using VScriptedApp::VScriptedApp;
 };
 
 fs::path LogFolder(const VChildProcessHome& home)
@@ -282,24 +263,13 @@ TEST_F(LiveAppTest, WhatACommandLetsEscapeIsShownAndOnlyTheUnknownEnds)
     const VChildProcessHome home("LIVE_LOOP_HOOK_HOME", ChildConfig());
     const auto child = [] {
         auto* app = new VScriptedLiveApp([](VScriptedLiveApp& app) {
-            VLiveMainFrame* frame = app.GetMainFrame();
-            const int id = wxWindow::NewControlId();
-            std::function<void()> thrower;
-            frame->Bind(wxEVT_MENU, [&thrower](wxCommandEvent&) { thrower(); }, id);
-            const std::function<void()> cases[] = {
+            RunAsMenuCommands(*app.GetMainFrame(), {
                 [] { throw VSimpleException(L"Отсутствует соединение с базой данных", L""); },
                 [] { throw std::runtime_error("Нет места на диске"); },
                 [] { throw L"Текст ошибки"; },
                 [] { throw std::wstring(L"Строка ошибки"); },
                 [] { throw 42; },
-            };
-            for (const auto& c : cases)
-            {
-                thrower = c;
-                wxCommandEvent command(wxEVT_MENU, id);
-                frame->HandleWindowEvent(command);
-                std::cerr << "goes on\n";
-            }
+            });
         });
         std::exit(RunLive(app));
     };
