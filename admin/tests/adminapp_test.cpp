@@ -22,6 +22,7 @@
 #include "uilib/http/peersettings.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
@@ -77,14 +78,6 @@ fs::path SledixFolder(const VChildProcessHome& home)
 {
     return home.GetConfigFile("").parent_path().parent_path();
 }
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
-
-constexpr auto DAY = std::chrono::hours(24);
 
 // The program's windows need an X display (xvfb-run).
 class AdminAppTest : public ::testing::Test

@@ -16,6 +16,7 @@
 #include "report/mainframe.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -69,37 +70,13 @@ public:
     }
 };
 
-fs::path LogFolder(const VChildProcessHome& home)
-{
-    return home.GetConfigFile("").parent_path().parent_path() / "log";
-}
-
-// The program's own logs of the folder, by name.
-std::set<fs::path> ProgramLogs(const fs::path& folder)
-{
-    std::set<fs::path> logs;
-    std::error_code missing;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
-        if (std::regex_match(entry.path().filename().string(), std::regex(R"(report\[\d{8}\.\d{6}\.\d+\]\.log)")))
-            logs.insert(entry.path());
-    return logs;
-}
-
 std::string AllLogs(const fs::path& folder)
 {
     std::string text;
-    for (const fs::path& log : ProgramLogs(folder))
+    for (const fs::path& log : ProgramLogs(folder, "report"))
         text += ReadBytes(log);
     return text;
 }
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
-
-constexpr auto DAY = std::chrono::hours(24);
 
 // The program's windows need an X display (xvfb-run).
 class ReportAppTest : public ::testing::Test
@@ -166,7 +143,7 @@ TEST_F(ReportAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
     EXPECT_FALSE(fs::exists(outdated));
     EXPECT_TRUE(fs::exists(recent));
     EXPECT_TRUE(fs::exists(admins));
-    std::set<fs::path> made = ProgramLogs(logFolder);
+    std::set<fs::path> made = ProgramLogs(logFolder, "report");
     made.erase(recent);
     ASSERT_EQ(made.size(), 1u);
     // The head of the run, then the theme and what start-up removed.
@@ -194,7 +171,7 @@ TEST_F(ReportAppTest, EachStartHasALogOfItsOwn)
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::set<fs::path> logs = ProgramLogs(LogFolder(home));
+    const std::set<fs::path> logs = ProgramLogs(LogFolder(home), "report");
     ASSERT_EQ(logs.size(), 2u);
     std::set<std::string> pids;
     for (const fs::path& log : logs)
@@ -496,7 +473,7 @@ TEST_F(ReportAppTest, AnOldLogThatCannotBeDeletedIsLoggedAndTheProgramStartsAllT
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
     EXPECT_TRUE(fs::exists(kept));
     std::string log;
-    for (const fs::path& file : ProgramLogs(LogFolder(home)))
+    for (const fs::path& file : ProgramLogs(LogFolder(home), "report"))
         if (file != kept)
             log += ReadBytes(file);
     EXPECT_NE(log.find("|error]  Не удалось удалить устаревший журнал: "), std::string::npos) << log;

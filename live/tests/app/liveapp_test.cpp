@@ -17,6 +17,7 @@
 #include "live/live/livestartup.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -67,29 +68,6 @@ class VScriptedLiveApp : public VScriptedApp<VLiveApp, VScriptedLiveApp>
 public:
     using VScriptedApp::VScriptedApp;
 };
-
-fs::path LogFolder(const VChildProcessHome& home)
-{
-    return home.GetConfigFile("").parent_path().parent_path() / "log";
-}
-
-std::set<fs::path> ProgramLogs(const fs::path& folder)
-{
-    std::set<fs::path> logs;
-    std::error_code missing;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
-        if (std::regex_match(entry.path().filename().string(), std::regex(R"(live\[\d{8}\.\d{6}\.\d+\]\.log)")))
-            logs.insert(entry.path());
-    return logs;
-}
-
-constexpr auto DAY = std::chrono::hours(24);
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
 
 // The program's windows need an X display (xvfb-run).
 class LiveAppTest : public ::testing::Test
@@ -151,7 +129,7 @@ TEST_F(LiveAppTest, OnTheSmallestDisplayTheProgramStartsWithItsFilesAndLog)
     ExpectEveryOptionOnce(config / ".exportoptions", VExportOptions());
     EXPECT_FALSE(fs::exists(outdated));
     EXPECT_TRUE(fs::exists(recent));
-    std::set<fs::path> made = ProgramLogs(logFolder);
+    std::set<fs::path> made = ProgramLogs(logFolder, "live");
     made.erase(recent);
     ASSERT_EQ(made.size(), 1u);
     const std::string log = ReadBytes(*made.begin());
@@ -179,7 +157,7 @@ TEST_F(LiveAppTest, ADisplayTooSmallShowsWhyAndTheProgramDoesNotStart)
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(4),
                 "^box Недопустимое разрешение экрана: Минимальная допустимая ширина экрана 1024px\n$");
-    EXPECT_TRUE(ProgramLogs(LogFolder(home)).empty());
+    EXPECT_TRUE(ProgramLogs(LogFolder(home), "live").empty());
     EXPECT_FALSE(fs::exists(home.GetConfigFile(".calcoptions")));
 }
 
@@ -238,7 +216,7 @@ void ExpectAnUnreadableOptionFileRefused(const std::string& variable, bool folde
     else
         EXPECT_EQ(ReadBytes(unreadable), detect);
     // The message's whole text is in the program's log.
-    const std::set<fs::path> logs = ProgramLogs(LogFolder(home));
+    const std::set<fs::path> logs = ProgramLogs(LogFolder(home), "live");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(ReadBytes(*logs.begin()).find("Не удалось прочитать файл конфигурации " + unreadable.string()),
               std::string::npos);
