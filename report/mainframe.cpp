@@ -9,6 +9,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/log/loggedstep.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/systemoptions.h"
@@ -382,15 +383,7 @@ void ReportMainFrame::Guarded(const wchar_t* step, const std::function<void()>& 
 {
     try
     {
-        action();
-    }
-    catch (const VException& error)
-    {
-        LogAt(LOG_LEVEL_ERROR, std::wstring(step) + L": " + error.GetFullDescription());
-    }
-    catch (const std::exception& error)
-    {
-        LogAt(LOG_LEVEL_ERROR, std::wstring(step) + L": " + Utf8ToWString(error.what()));
+        RunLoggingFailure(step, action);
     }
     catch (...)
     {

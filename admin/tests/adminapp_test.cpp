@@ -21,10 +21,11 @@
 #include "t6flib/debug/developermode.h"
 #include "uilib/http/peersettings.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
-#include <wx/timer.h>
 #include <wx/uilocale.h>
 
 #include <algorithm>
@@ -46,66 +47,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// What a child process checks of itself: each failed check is printed to the standard error,
-// which the parent shows, and makes the child's exit code 1.
-class VChildChecks
-{
-public:
-    void Expect(bool condition, const std::string& what)
-    {
-        if (!condition)
-        {
-            ok = false;
-            std::cerr << "child check failed: " << what << "\n";
-        }
-    }
-    // The program's own exit code when every check held, else 1.
-    int ExitCode(int programCode) const { return ok ? programCode : 1; }
-
-private:
-    bool ok = true;
-};
-
-// A box of a child goes to its standard error, where the parent reads it.
-int PrintBox(const VMessageBox& box)
-{
-    std::cerr << "box " << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text) << "\n";
-    return wxOK;
-}
-
 // The program's entry in this (child) process over the given application object: start-up,
 // event loop and end, as the toolkit's entry runs them. Returns the exit code of the entry; a run
 // of more than 30 seconds ends by SIGALRM.
 int RunAdmin(VAdminApp* app)
 {
-    // A program that never ends fails its test in bounded time.
-    alarm(30);
-    SetMessageBoxFunction(PrintBox);
-    wxApp::SetInstance(app);
-    static char name[] = "admin";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntry(argc, argv);
+    return RunChildProgram(app, "admin", 30);
 }
 
-// The program with a script that runs once the main event loop has started, as the user's
-// first command would.
-class VScriptedAdminApp : public VAdminApp
+// The program with a script that runs once the main event loop has started; the second argument,
+// where given, checks the parameter registry in its place.
+class VScriptedAdminApp : public VScriptedApp<VAdminApp, VScriptedAdminApp>
 {
 public:
-    using Script = std::function<void(VScriptedAdminApp& app)>;
-    VScriptedAdminApp(Script script, VRegistryCheck checkRegistry = [] { CheckParameterRegistry(); })
-        : VAdminApp(std::move(checkRegistry)), script(std::move(script))
-    {
-    }
-    void OnEventLoopEnter(wxEventLoopBase* loop) override
-    {
-        VAdminApp::OnEventLoopEnter(loop);
-        if (!loop->IsMain() || !script)
-            return;
-        CallAfter([this, run = std::move(script)] { run(*this); });
-        script = nullptr;
-    }
+    using VScriptedApp::VScriptedApp;
     // Whether the watcher was there before the main loop, after start-up and a dialog's loop
     // (as a box shown during start-up runs one).
     bool watcherBeforeTheMainLoop = true;
@@ -117,41 +72,12 @@ public:
         watcherBeforeTheMainLoop = GetMainFrame()->IsWatcherOwnedByFrame();
         return result;
     }
-
-private:
-    Script script;
 };
-
-// Checks the condition every few milliseconds from the running loop, between its other events,
-// and calls `done` with whether it held within the limit.
-void WaitInTheLoop(const std::function<bool()>& condition, std::chrono::milliseconds limit,
-                   const std::function<void(bool held)>& done)
-{
-    auto* timer = new wxTimer;
-    const auto end = std::chrono::steady_clock::now() + limit;
-    timer->Bind(wxEVT_TIMER, [=](wxTimerEvent&) {
-        const bool held = condition();
-        if (!held && std::chrono::steady_clock::now() < end)
-            return;
-        timer->Stop();
-        wxTheApp->CallAfter([timer] { delete timer; });
-        done(held);
-    });
-    timer->Start(5);
-}
 
 fs::path SledixFolder(const VChildProcessHome& home)
 {
     return home.GetConfigFile("").parent_path().parent_path();
 }
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
-
-constexpr auto DAY = std::chrono::hours(24);
 
 // The program's windows need an X display (xvfb-run).
 class AdminAppTest : public ::testing::Test
@@ -398,26 +324,14 @@ TEST_F(AdminAppTest, WhatACommandLetsEscapeIsSortedAndOnlyTheUnknownEnds)
     const VChildProcessHome home("ADMIN_LOOP_HOOK_HOME", {});
     const auto child = [] {
         auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
-            VAdminMainFrame* frame = app.GetMainFrame();
-            // A command of the frame, as a menu item would run it.
-            const int id = wxWindow::NewControlId();
-            std::function<void()> thrower;
-            frame->Bind(wxEVT_MENU, [&thrower](wxCommandEvent&) { thrower(); }, id);
-            const std::function<void()> cases[] = {
+            RunAsMenuCommands(*app.GetMainFrame(), {
                 [] { throw VUserException(L"Операция прервана пользователем"); },
                 [] { throw VSimpleException(L"Не найден файл", L"a.t6f"); },
                 [] { throw std::runtime_error("Нет места на диске"); },
                 [] { throw L"Текст ошибки"; },
                 [] { throw std::wstring(L"Строка ошибки"); },
                 [] { throw 42; },
-            };
-            for (const auto& c : cases)
-            {
-                thrower = c;
-                wxCommandEvent command(wxEVT_MENU, id);
-                frame->HandleWindowEvent(command);
-                std::cerr << "goes on\n";
-            }
+            });
         });
         std::exit(RunAdmin(app));
     };

@@ -68,19 +68,8 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     const fs::path home = ToFsPath(Path(""));
     const fs::path sample = home / "Sledix3" / "sample";
     const fs::path build = fs::path(ADMIN_SAMPLE_PROGRAM).parent_path().parent_path();
-    // Installing or building would call one of these first; here each only leaves its name.
-    const fs::path tools = home / "tools";
     const fs::path called = home / "called";
-    fs::create_directories(tools);
-    for (const std::string tool : {"dpkg-query", "apt-get", "sudo", "cmake", "ninja"})
-    {
-        ::WriteBytes(tools / tool, "#!/bin/sh\necho " + tool + " >> '" + called.string() + "'\nexit 1\n");
-        fs::permissions(tools / tool, fs::perms::owner_all);
-    }
-    const char* path = std::getenv("PATH");
-    const std::vector<std::string> environment = {
-        "HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string(), "SLEDIX_BUILT=" + build.string(),
-        "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    const std::vector<std::string> environment = RunScriptEnvironment(home, build, called);
     const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
     // The program's log is emptied first, so that the connection it names is this run's.
     std::error_code ec;

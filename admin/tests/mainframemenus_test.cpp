@@ -2,6 +2,7 @@
 
 #include "admin/commandtable.h"
 #include "admin/tests/menulists.h"
+#include "uilib/tests/fixtures/menutext.h"
 #include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -23,25 +24,6 @@ protected:
         setup.developerMode = developerMode;
         setup.commandRecorder = [this](int id) { commands.push_back(id); };
         return setup;
-    }
-
-    // The menu in the text form of the command table's lists.
-    static std::wstring RenderMenu(const wxMenu& menu)
-    {
-        std::wstring text;
-        for (const wxMenuItem* item : menu.GetMenuItems())
-        {
-            if (!text.empty())
-                text += L";";
-            if (item->IsSeparator())
-                text += L"-";
-            else if (item->IsSubMenu())
-                text += item->GetItemLabel().ToStdWstring() + L"{" + RenderMenu(*item->GetSubMenu()) + L"}";
-            else
-                text += (item->IsCheckable() ? L"*" : L"") + item->GetItemLabel().ToStdWstring() + L"(" +
-                        std::to_wstring(item->GetId()) + L")";
-        }
-        return text;
     }
 
     static std::wstring RenderBar(const wxMenuBar& bar)

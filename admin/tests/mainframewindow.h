@@ -14,6 +14,7 @@
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/listcontrol.h"
+#include "uilib/tests/fixtures/testframe.h"
 
 #include <wx/app.h>
 #include <wx/listctrl.h>
@@ -125,22 +126,10 @@ protected:
     VAdminMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
 
     // Destroys the frame as the closed window is destroyed: its settings are written.
-    void CloseFrame()
-    {
-        if (frame == nullptr)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        FlushWindows();
-    }
+    void CloseFrame() { DestroyTestFrame(frame); }
 
     // A menu command as the menus send it.
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id) { SendMenuCommand(*frame, id); }
 
     // A key pressed while the window has the focus.
     static void PressKey(wxWindow& window, int key, bool control, bool alt, bool shift)

@@ -78,12 +78,14 @@ void ParseAlone(benchmark::State& state, const std::vector<std::string>& files)
     state.SetItemsProcessed(state.iterations() * ROWS);
 }
 
-void BM_VektonReader(benchmark::State& state)
+// Every field of every row of the reader that each iteration makes (on the stack, as a reader of
+// the program is).
+template <class MakeReader>
+void ReadAllRows(benchmark::State& state, const MakeReader& makeReader)
 {
-    const std::wstring path = (Package().folder / "KM.xml").wstring();
     for (auto _ : state)
     {
-        VVektonXmlReader reader(path, L"KM_result", L"km");
+        auto reader = makeReader();
         int rows = 0;
         do
         {
@@ -95,6 +97,12 @@ void BM_VektonReader(benchmark::State& state)
             state.SkipWithError("not every row read");
     }
     state.SetItemsProcessed(state.iterations() * ROWS);
+}
+
+void BM_VektonReader(benchmark::State& state)
+{
+    const std::wstring path = (Package().folder / "KM.xml").wstring();
+    ReadAllRows(state, [&path] { return VVektonXmlReader(path, L"KM_result", L"km"); });
 }
 BENCHMARK(BM_VektonReader)->Unit(benchmark::kMillisecond);
 
@@ -107,20 +115,7 @@ BENCHMARK(BM_VektonParseAlone)->Unit(benchmark::kMillisecond);
 void BM_RmnkPackageReader(benchmark::State& state)
 {
     const std::wstring folder = Package().folder.wstring();
-    for (auto _ : state)
-    {
-        VRmnkPackageReader reader(folder, L"PODR");
-        int rows = 0;
-        do
-        {
-            for (const std::wstring& field : FIELDS)
-                benchmark::DoNotOptimize(reader.GetField(field, L""));
-            ++rows;
-        } while (reader.Next());
-        if (rows != ROWS)
-            state.SkipWithError("not every row read");
-    }
-    state.SetItemsProcessed(state.iterations() * ROWS);
+    ReadAllRows(state, [&folder] { return VRmnkPackageReader(folder, L"PODR"); });
 }
 BENCHMARK(BM_RmnkPackageReader)->Unit(benchmark::kMillisecond);
 

@@ -1,5 +1,6 @@
 #include "keeper/imports/packagefiles.h"
 
+#include "baselib/platform/boundedread.h"
 #include "baselib/platform/fspath.h"
 #include "grlib/reports/substlist.h"
 
@@ -72,18 +73,7 @@ std::optional<std::string> ReadPackageFile(const std::wstring& path)
     std::ifstream stream(file, std::ios::binary);
     if (!stream)
         return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    while (stream)
-    {
-        stream.read(buffer, sizeof(buffer));
-        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (bytes.size() > bound)
-            return std::nullopt;
-    }
-    if (stream.bad())
-        return std::nullopt;
-    return bytes;
+    return ReadUpTo(stream, bound);
 }
 
 std::wstring FirstCommaAsPoint(std::wstring text)

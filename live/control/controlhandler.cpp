@@ -1,6 +1,7 @@
 #include "live/control/controlhandler.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
@@ -20,23 +21,6 @@
 
 namespace {
 
-// The reason a call of the connection layer threw, for the log or a message box.
-std::wstring Reason(const std::exception_ptr& failure)
-{
-    try
-    {
-        std::rethrow_exception(failure);
-    }
-    catch (const VException& e)
-    {
-        return e.GetFullDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
-    }
-}
-
 // A stop leaves the main connection on the database the operator selected; a failure leaves the
 // ride as it is and is only logged.
 void ReconnectCurrentDatabase(VControlMessageHost& host)
@@ -48,7 +32,7 @@ void ReconnectCurrentDatabase(VControlMessageHost& host)
     catch (...)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось подключить текущую базу данных: "
-                                    << Reason(std::current_exception());
+                                    << DescribeException(std::current_exception());
     }
 }
 
@@ -62,7 +46,7 @@ bool LoadFirstFragment(VControlMessageHost& host, VAprinfo& aprinfo, const VLive
     }
     catch (...)
     {
-        aprinfo.message = Reason(std::current_exception());
+        aprinfo.message = DescribeException(std::current_exception());
         return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
+#include "baselib/log/loggedstep.h"
 #include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
 #include "calclib/norms/detecttables.h"
@@ -416,7 +417,7 @@ VLiveMainFrame::~VLiveMainFrame()
     configWatcher.StopConfigWatcher();
     timer.Stop();
     controlThread.reset();
-    Guarded(L"Сохранение настроек", [this] {
+    RunLoggingFailure(L"Сохранение настроек", [this] {
         VLiveConfig& config = LiveConfig();
         config.DebugLogging.value = VLog::Instance().GetLevel() == LOG_LEVEL_DEBUG;
         config.Maximized.value = IsMaximized();
@@ -427,24 +428,8 @@ VLiveMainFrame::~VLiveMainFrame()
         }
         config.Save();
     });
-    Guarded(L"Сохранение ширины столбцов", [this] { SaveListLayouts(); });
-    Guarded(L"Отключение базы данных", [this] { database->Disconnect(); });
-}
-
-void VLiveMainFrame::Guarded(const wchar_t* step, const std::function<void()>& action)
-{
-    try
-    {
-        action();
-    }
-    catch (const VException& error)
-    {
-        LogAt(LOG_LEVEL_ERROR, std::wstring(step) + L": " + error.GetFullDescription());
-    }
-    catch (const std::exception& error)
-    {
-        LogAt(LOG_LEVEL_ERROR, std::wstring(step) + L": " + Utf8ToWString(error.what()));
-    }
+    RunLoggingFailure(L"Сохранение ширины столбцов", [this] { SaveListLayouts(); });
+    RunLoggingFailure(L"Отключение базы данных", [this] { database->Disconnect(); });
 }
 
 VLiveOvrList* VLiveMainFrame::GetOvrList(wxWindowID listId) const

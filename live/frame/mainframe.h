@@ -250,8 +250,6 @@ private:
     void RequestImages(int kind);
     int ShowOptions(const std::wstring& title, VOptions& options);
     void ShowOverstepDialog(VLiveOvrsDialog& dialog);
-    // A step of the destruction: its failure is logged and the next step runs.
-    void Guarded(const wchar_t* step, const std::function<void()>& action);
 
     void OnClose(wxCloseEvent& event);
     void OnUpdateUI(wxUpdateUIEvent& event);

@@ -1,6 +1,7 @@
 #include "live/frame/ridecommands.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
@@ -32,23 +33,6 @@
 namespace {
 
 const wchar_t QUESTION_CAPTION[] = L"ВОПРОС";
-
-// The reason a call of the connection or loading layer threw.
-std::wstring Reason(const std::exception_ptr& failure)
-{
-    try
-    {
-        std::rethrow_exception(failure);
-    }
-    catch (const VException& e)
-    {
-        return e.GetFullDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
-    }
-}
 
 std::wstring WayText(const VLiveRouteFragment& section)
 {
@@ -280,7 +264,7 @@ bool VLiveRideCommands::LoadSectionAprinfo(VAprinfo& aprinfo, const VLiveRouteFr
         }
         catch (...)
         {
-            failure = Reason(std::current_exception());
+            failure = DescribeException(std::current_exception());
         }
         if (!links.database.IsConnected())
         {
@@ -296,7 +280,7 @@ bool VLiveRideCommands::LoadSectionAprinfo(VAprinfo& aprinfo, const VLiveRouteFr
     }
     catch (...)
     {
-        aprinfo.message = Reason(std::current_exception());
+        aprinfo.message = DescribeException(std::current_exception());
         return false;
     }
 }

@@ -1,6 +1,7 @@
 #include "live/threads/basicthread.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
@@ -26,15 +27,7 @@ std::wstring DescribeEscapedException(const std::exception_ptr& failure)
 {
     try
     {
-        std::rethrow_exception(failure);
-    }
-    catch (const VException& e)
-    {
-        return e.GetFullDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
+        return DescribeException(failure);
     }
     catch (...)
     {

@@ -10,6 +10,7 @@
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/reports/reportparametersgrid.h"
 #include "uilib/reports/reporttemplatetree.h"
+#include "uilib/tests/fixtures/menutext.h"
 #include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/tripfiles/listctrl.h"
 
@@ -25,23 +26,6 @@ namespace {
 class ReportFrameMenusTest : public VReportFrameTest
 {
 protected:
-    // "*" before a check item, "text(id)" per item, "-" per separator, joined by ";".
-    static std::wstring RenderMenu(const wxMenu& menu)
-    {
-        std::wstring text;
-        for (const wxMenuItem* item : menu.GetMenuItems())
-        {
-            if (!text.empty())
-                text += L";";
-            if (item->IsSeparator())
-                text += L"-";
-            else
-                text += (item->IsCheckable() ? L"*" : L"") + item->GetItemLabel().ToStdWstring() + L"(" +
-                        std::to_wstring(item->GetId()) + L")";
-        }
-        return text;
-    }
-
     // The state the update rule gives the bar's item now.
     wxMenuItem& Item(int id)
     {

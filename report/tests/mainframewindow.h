@@ -14,6 +14,7 @@
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/quarterpicture.h"
+#include "uilib/tests/fixtures/testframe.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include "grlib/tests/fixtures/picture.h"
@@ -97,22 +98,10 @@ protected:
     ReportMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
 
     // Destroys the frame as the closed window is destroyed: its settings are written.
-    void CloseFrame()
-    {
-        if (frame == nullptr)
-            return;
-        frame->Destroy();
-        frame = nullptr;
-        FlushWindows();
-    }
+    void CloseFrame() { DestroyTestFrame(frame); }
 
     // A menu command as the menus send it.
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id) { SendMenuCommand(*frame, id); }
 
     wxAuiPaneInfo& Pane(const wchar_t* name) { return frame->GetPaneManager().GetPane(name); }
 

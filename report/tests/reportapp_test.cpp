@@ -16,6 +16,7 @@
 #include "report/mainframe.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -48,33 +49,15 @@ namespace {
 // of more than 60 seconds ends by SIGALRM.
 int RunReport(VReportApp* app, VMessageBoxFunction boxes = PrintBox)
 {
-    alarm(60);
-    SetMessageBoxFunction(std::move(boxes));
-    wxApp::SetInstance(app);
-    static char name[] = "report";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntry(argc, argv);
+    return RunChildProgram(app, "report", 60, std::move(boxes));
 }
 
-// The program with a script that runs once the main event loop has started, as the user's first
-// command would.
-class VScriptedReportApp : public VReportApp
+// The program with a script that runs once the main event loop has started; the second argument,
+// where given, makes the main window.
+class VScriptedReportApp : public VScriptedApp<VReportApp, VScriptedReportApp>
 {
 public:
-    using Script = std::function<void(VScriptedReportApp& app)>;
-    explicit VScriptedReportApp(Script script) : script(std::move(script)) {}
-    VScriptedReportApp(Script script, VFrameMaker makeFrame) : VReportApp(std::move(makeFrame)), script(std::move(script))
-    {
-    }
-    void OnEventLoopEnter(wxEventLoopBase* loop) override
-    {
-        VReportApp::OnEventLoopEnter(loop);
-        if (!loop->IsMain() || !script)
-            return;
-        CallAfter([this, run = std::move(script)] { run(*this); });
-        script = nullptr;
-    }
+    using VScriptedApp::VScriptedApp;
     // Whether the watcher was there before the main loop, after start-up and a dialog's loop.
     bool watcherBeforeTheMainLoop = true;
     bool OnInit() override
@@ -85,42 +68,15 @@ public:
         watcherBeforeTheMainLoop = GetMainFrame()->GetConfigWatcher().IsWatcherOwnedByFrame();
         return result;
     }
-
-private:
-    Script script;
 };
-
-fs::path LogFolder(const VChildProcessHome& home)
-{
-    return home.GetConfigFile("").parent_path().parent_path() / "log";
-}
-
-// The program's own logs of the folder, by name.
-std::set<fs::path> ProgramLogs(const fs::path& folder)
-{
-    std::set<fs::path> logs;
-    std::error_code missing;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
-        if (std::regex_match(entry.path().filename().string(), std::regex(R"(report\[\d{8}\.\d{6}\.\d+\]\.log)")))
-            logs.insert(entry.path());
-    return logs;
-}
 
 std::string AllLogs(const fs::path& folder)
 {
     std::string text;
-    for (const fs::path& log : ProgramLogs(folder))
+    for (const fs::path& log : ProgramLogs(folder, "report"))
         text += ReadBytes(log);
     return text;
 }
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
-
-constexpr auto DAY = std::chrono::hours(24);
 
 // The program's windows need an X display (xvfb-run).
 class ReportAppTest : public ::testing::Test
@@ -187,7 +143,7 @@ TEST_F(ReportAppTest, FirstStartPreparesTheFilesTheLogAndTheWindow)
     EXPECT_FALSE(fs::exists(outdated));
     EXPECT_TRUE(fs::exists(recent));
     EXPECT_TRUE(fs::exists(admins));
-    std::set<fs::path> made = ProgramLogs(logFolder);
+    std::set<fs::path> made = ProgramLogs(logFolder, "report");
     made.erase(recent);
     ASSERT_EQ(made.size(), 1u);
     // The head of the run, then the theme and what start-up removed.
@@ -215,7 +171,7 @@ TEST_F(ReportAppTest, EachStartHasALogOfItsOwn)
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::set<fs::path> logs = ProgramLogs(LogFolder(home));
+    const std::set<fs::path> logs = ProgramLogs(LogFolder(home), "report");
     ASSERT_EQ(logs.size(), 2u);
     std::set<std::string> pids;
     for (const fs::path& log : logs)
@@ -517,7 +473,7 @@ TEST_F(ReportAppTest, AnOldLogThatCannotBeDeletedIsLoggedAndTheProgramStartsAllT
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
     EXPECT_TRUE(fs::exists(kept));
     std::string log;
-    for (const fs::path& file : ProgramLogs(LogFolder(home)))
+    for (const fs::path& file : ProgramLogs(LogFolder(home), "report"))
         if (file != kept)
             log += ReadBytes(file);
     EXPECT_NE(log.find("|error]  Не удалось удалить устаревший журнал: "), std::string::npos) << log;

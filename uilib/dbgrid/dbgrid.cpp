@@ -275,19 +275,26 @@ void VDBGrid::EditRow()
         SetGridCursor(0, 0);
 }
 
-bool VDBGrid::CommitNewRow()
+std::optional<std::size_t> VDBGrid::WriteWorkingRow(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                                    const std::vector<std::wstring>& oldValues)
 {
-    if (model.GetState() != DBGRID_ADD)
-        return true;
     if (IsCellEditControlShown())
         HideCellEditControl();
     const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
     if (row >= model.GetRowCount())
-        return false;
-    const VDBGridStatement insert =
-        BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, model.GetColumns(),
-                             model.GetRow(row), {}, model.GetDisplayLocale());
-    if (!RunEdit({insert}))
+        return std::nullopt;
+    const VDBGridStatement statement = BuildDBGridStatement(sqlTemplate, kind, model.GetColumns(), model.GetRow(row),
+                                                            oldValues, model.GetDisplayLocale());
+    if (!RunEdit({statement}))
+        return std::nullopt;
+    return row;
+}
+
+bool VDBGrid::CommitNewRow()
+{
+    if (model.GetState() != DBGRID_ADD)
+        return true;
+    if (!WriteWorkingRow(model.GetInsertTemplate(), VDBGridStatementKind::Insert, {}))
         return false;
     model.SetState(DBGRID_BROWSE);
     SetGridCursor(model.GetAddedRow(), 0);
@@ -298,18 +305,12 @@ bool VDBGrid::CommitChangedRow()
 {
     if (model.GetState() != DBGRID_EDIT)
         return true;
-    if (IsCellEditControlShown())
-        HideCellEditControl();
-    const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
-    if (row >= model.GetRowCount())
-        return false;
-    const VDBGridStatement update =
-        BuildDBGridStatement(model.GetUpdateTemplate(), VDBGridStatementKind::Update, model.GetColumns(),
-                             model.GetRow(row), model.GetOldValues(), model.GetDisplayLocale());
-    if (!RunEdit({update}))
+    const std::optional<std::size_t> row =
+        WriteWorkingRow(model.GetUpdateTemplate(), VDBGridStatementKind::Update, model.GetOldValues());
+    if (!row)
         return false;
     // The row now holds what the database holds: a second commit compares with that.
-    model.RecordOldValues(row);
+    model.RecordOldValues(*row);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,10 @@ private:
     void Reload();
     void UpdateMenuStates();
     bool RunEdit(const std::vector<VDBGridStatement>& statements);
+    // The working row written with the statement the template makes of it, after the cell editor
+    // is closed; its index, or none when there is no such row or the database refused it.
+    std::optional<std::size_t> WriteWorkingRow(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                               const std::vector<std::wstring>& oldValues);
 
     void OnSelectCell(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/boundedread.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
@@ -52,22 +53,10 @@ std::optional<std::string> ReadBoundedFile(const VFileName& file, std::size_t bo
     const std::uintmax_t size = std::filesystem::file_size(file.GetFsPath(), error);
     if (!error && size > bound)
         return std::nullopt;
-    // The bound holds while reading too: the file may grow after its size was taken.
     std::ifstream stream(file.GetFsPath(), std::ios::binary);
     if (!stream)
         return std::nullopt;
-    std::string bytes;
-    char buffer[65536];
-    while (stream)
-    {
-        stream.read(buffer, sizeof(buffer));
-        bytes.append(buffer, static_cast<std::size_t>(stream.gcount()));
-        if (bytes.size() > bound)
-            return std::nullopt;
-    }
-    if (stream.bad())
-        return std::nullopt;
-    return bytes;
+    return ReadUpTo(stream, bound);
 }
 
 std::size_t XmlSizeBound()

@@ -42,6 +42,13 @@ VDatabaseAccounts ServerAccounts(const VTestServer& settings)
     return accounts;
 }
 
+// The product's account on the server, made where it is missing.
+void EnsureProductAccount()
+{
+    if (!ServiceUserExists(L"TORV6"))
+        ServiceAddUser(L"TORV6", Utf8ToWString(productPassword));
+}
+
 class VServerAdministration
 {
 public:
@@ -192,8 +199,7 @@ TEST(ServerTest, CreateMakesADatabaseThatIsqlOpensAndTheProductAccountUses)
     if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     VScopedAccounts accounts(ServerAccounts(settings));
-    if (!ServiceUserExists(L"TORV6"))
-        ServiceAddUser(L"TORV6", Utf8ToWString(productPassword));
+    EnsureProductAccount();
 
     const std::string path = settings.folder + "/it's new.fdb";
     VIBDatabase database;
@@ -235,8 +241,7 @@ TEST(ServerTest, IndexStatisticsAreRecomputedAsTheAdministratorAndTheLoginComesB
     if (!ReadTestServer(settings))
         GTEST_SKIP() << "needs the server that run_server_test.sh starts";
     VScopedAccounts accounts(ServerAccounts(settings));
-    if (!ServiceUserExists(L"TORV6"))
-        ServiceAddUser(L"TORV6", Utf8ToWString(productPassword));
+    EnsureProductAccount();
     const std::string path = settings.folder + "/statistics.fdb";
     auto database = std::make_shared<VIBDatabase>();
     database->Create(settings.server.c_str(), path.c_str(), "TORV6", productPassword);

@@ -17,6 +17,7 @@
 #include "live/live/livestartup.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
+#include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -56,59 +57,17 @@ std::map<std::string, std::string> ChildConfig(std::map<std::string, std::string
 // SIGALRM.
 int RunLive(VLiveApp* app, wxSize display = wxSize(1280, 1024), VMessageBoxFunction boxes = PrintBox)
 {
-    alarm(60);
     SetLiveDisplaySizeFunction([display] { return display; });
-    SetMessageBoxFunction(std::move(boxes));
-    wxApp::SetInstance(app);
-    static char name[] = "live";
-    char* argv[] = {name, nullptr};
-    int argc = 1;
-    return wxEntry(argc, argv);
+    return RunChildProgram(app, "live", 60, std::move(boxes));
 }
 
-// The program with a script that runs once the main event loop has started, as the user's first
-// command would.
-class VScriptedLiveApp : public VLiveApp
+// The program with a script that runs once the main event loop has started; the second argument,
+// where given, makes the main window.
+class VScriptedLiveApp : public VScriptedApp<VLiveApp, VScriptedLiveApp>
 {
 public:
-    using Script = std::function<void(VScriptedLiveApp& app)>;
-    explicit VScriptedLiveApp(Script script) : script(std::move(script)) {}
-    VScriptedLiveApp(Script script, VFrameMaker makeFrame) : VLiveApp(std::move(makeFrame)), script(std::move(script)) {}
-    void OnEventLoopEnter(wxEventLoopBase* loop) override
-    {
-        VLiveApp::OnEventLoopEnter(loop);
-        if (!loop->IsMain() || !script)
-            return;
-        CallAfter([this, run = std::move(script)] { run(*this); });
-        script = nullptr;
-    }
-
-private:
-    Script script;
+    using VScriptedApp::VScriptedApp;
 };
-
-fs::path LogFolder(const VChildProcessHome& home)
-{
-    return home.GetConfigFile("").parent_path().parent_path() / "log";
-}
-
-std::set<fs::path> ProgramLogs(const fs::path& folder)
-{
-    std::set<fs::path> logs;
-    std::error_code missing;
-    for (const fs::directory_entry& entry : fs::directory_iterator(folder, missing))
-        if (std::regex_match(entry.path().filename().string(), std::regex(R"(live\[\d{8}\.\d{6}\.\d+\]\.log)")))
-            logs.insert(entry.path());
-    return logs;
-}
-
-constexpr auto DAY = std::chrono::hours(24);
-
-void SetAge(const fs::path& file, std::chrono::hours age)
-{
-    WriteBytes(file, "old\n");
-    fs::last_write_time(file, fs::file_time_type::clock::now() - age);
-}
 
 // The program's windows need an X display (xvfb-run).
 class LiveAppTest : public ::testing::Test
@@ -170,7 +129,7 @@ TEST_F(LiveAppTest, OnTheSmallestDisplayTheProgramStartsWithItsFilesAndLog)
     ExpectEveryOptionOnce(config / ".exportoptions", VExportOptions());
     EXPECT_FALSE(fs::exists(outdated));
     EXPECT_TRUE(fs::exists(recent));
-    std::set<fs::path> made = ProgramLogs(logFolder);
+    std::set<fs::path> made = ProgramLogs(logFolder, "live");
     made.erase(recent);
     ASSERT_EQ(made.size(), 1u);
     const std::string log = ReadBytes(*made.begin());
@@ -198,7 +157,7 @@ TEST_F(LiveAppTest, ADisplayTooSmallShowsWhyAndTheProgramDoesNotStart)
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(4),
                 "^box Недопустимое разрешение экрана: Минимальная допустимая ширина экрана 1024px\n$");
-    EXPECT_TRUE(ProgramLogs(LogFolder(home)).empty());
+    EXPECT_TRUE(ProgramLogs(LogFolder(home), "live").empty());
     EXPECT_FALSE(fs::exists(home.GetConfigFile(".calcoptions")));
 }
 
@@ -257,7 +216,7 @@ void ExpectAnUnreadableOptionFileRefused(const std::string& variable, bool folde
     else
         EXPECT_EQ(ReadBytes(unreadable), detect);
     // The message's whole text is in the program's log.
-    const std::set<fs::path> logs = ProgramLogs(LogFolder(home));
+    const std::set<fs::path> logs = ProgramLogs(LogFolder(home), "live");
     ASSERT_EQ(logs.size(), 1u);
     EXPECT_NE(ReadBytes(*logs.begin()).find("Не удалось прочитать файл конфигурации " + unreadable.string()),
               std::string::npos);
@@ -282,24 +241,13 @@ TEST_F(LiveAppTest, WhatACommandLetsEscapeIsShownAndOnlyTheUnknownEnds)
     const VChildProcessHome home("LIVE_LOOP_HOOK_HOME", ChildConfig());
     const auto child = [] {
         auto* app = new VScriptedLiveApp([](VScriptedLiveApp& app) {
-            VLiveMainFrame* frame = app.GetMainFrame();
-            const int id = wxWindow::NewControlId();
-            std::function<void()> thrower;
-            frame->Bind(wxEVT_MENU, [&thrower](wxCommandEvent&) { thrower(); }, id);
-            const std::function<void()> cases[] = {
+            RunAsMenuCommands(*app.GetMainFrame(), {
                 [] { throw VSimpleException(L"Отсутствует соединение с базой данных", L""); },
                 [] { throw std::runtime_error("Нет места на диске"); },
                 [] { throw L"Текст ошибки"; },
                 [] { throw std::wstring(L"Строка ошибки"); },
                 [] { throw 42; },
-            };
-            for (const auto& c : cases)
-            {
-                thrower = c;
-                wxCommandEvent command(wxEVT_MENU, id);
-                frame->HandleWindowEvent(command);
-                std::cerr << "goes on\n";
-            }
+            });
         });
         std::exit(RunLive(app));
     };

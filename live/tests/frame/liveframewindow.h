@@ -12,6 +12,7 @@
 #include "live/tests/fixtures/udplistener.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/testframe.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -107,21 +108,13 @@ protected:
     // Destroys the frame as the closed window is destroyed: its settings are written.
     void CloseFrame()
     {
-        if (frame == nullptr)
-            return;
-        frame->GetRideControl().StopRide();
-        frame->Destroy();
-        frame = nullptr;
-        FlushWindows();
+        if (frame != nullptr)
+            frame->GetRideControl().StopRide();
+        DestroyTestFrame(frame);
     }
 
     // A menu command as the menus send it.
-    void Command(int id)
-    {
-        wxCommandEvent event(wxEVT_MENU, id);
-        event.SetEventObject(frame);
-        frame->GetEventHandler()->ProcessEvent(event);
-    }
+    void Command(int id) { SendMenuCommand(*frame, id); }
 
     wxSize display{1920, 1080};
     VLiveMainFrame* frame = nullptr;

@@ -13,6 +13,7 @@
 #include "uilib/app/optionfiles.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/importexport/optionsgrid.h"
+#include "uilib/tests/fixtures/menutext.h"
 
 #include <gtest/gtest.h>
 
@@ -29,22 +30,6 @@ namespace {
 class LiveFrameMenusTest : public VLiveFrameTest
 {
 protected:
-    // "text(id)" per item, "-" per separator, joined by ";".
-    static std::wstring RenderMenu(const wxMenu& menu)
-    {
-        std::wstring text;
-        for (const wxMenuItem* item : menu.GetMenuItems())
-        {
-            if (!text.empty())
-                text += L";";
-            if (item->IsSeparator())
-                text += L"-";
-            else
-                text += item->GetItemLabel().ToStdWstring() + L"(" + std::to_wstring(item->GetId()) + L")";
-        }
-        return text;
-    }
-
     std::vector<std::pair<std::wstring, std::wstring>> RenderBar() const
     {
         std::vector<std::pair<std::wstring, std::wstring>> menus;
