@@ -159,6 +159,13 @@ std::unique_ptr<VLoadedOptions> SampleTest::options;
 std::unique_ptr<VScratchFolder> SampleTest::home;
 VSampleReport SampleTest::made;
 
+// The environment of the program run over a user's home of its own, which it creates.
+std::vector<std::string> UserEnvironment(const fs::path& home)
+{
+    fs::create_directories(home);
+    return {"HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string()};
+}
+
 } // namespace
 
 // The service's validation finds nothing to mend in the sample database.
@@ -349,9 +356,7 @@ TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
 {
     const VScratchFolder folder;
     const fs::path home = folder / "user";
-    fs::create_directories(home);
-    const std::vector<std::string> environment = {"HOME=" + home.string(),
-                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const std::vector<std::string> environment = UserEnvironment(home);
     const fs::path sample = home / "Sledix3" / "sample";
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(300), environment),
               "Пример создан в " + sample.string() +
@@ -370,9 +375,7 @@ TEST(SampleProgramTest, TheRepairOptionAddsTheRepairProjectOnce)
 {
     const VScratchFolder folder;
     const fs::path home = folder / "user";
-    fs::create_directories(home);
-    const std::vector<std::string> environment = {"HOME=" + home.string(),
-                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const std::vector<std::string> environment = UserEnvironment(home);
     const fs::path sample = home / "Sledix3" / "sample";
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, std::chrono::seconds(300), environment),
               "Пример создан в " + sample.string() +
@@ -414,9 +417,7 @@ TEST(SampleProgramTest, TheInmOptionAddsTheReplayFileOnceAndKeepsOneThatIsThere)
 {
     const VScratchFolder folder;
     const fs::path home = folder / "user";
-    fs::create_directories(home);
-    const std::vector<std::string> environment = {"HOME=" + home.string(),
-                                                  "XDG_CACHE_HOME=" + (home / ".cache").string()};
+    const std::vector<std::string> environment = UserEnvironment(home);
     const fs::path sample = home / "Sledix3" / "sample";
     const fs::path inm = sample / "2026_10_13_way1.inm";
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(300), environment),
