@@ -283,6 +283,13 @@ VIBTransaction& VIBDatabase::StartTransaction(VIBTransaction& transaction)
     return StartTransactionWith(transaction, std::string());
 }
 
+VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)
+{
+    // The ordinary transaction's snapshot and writes; only the lock wait differs.
+    const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_nowait};
+    return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+}
+
 VIBTransaction& VIBDatabase::StartReadOnlyTransaction(VIBTransaction& transaction)
 {
     const char parameters[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_wait};

@@ -61,6 +61,9 @@ public:
     void SetCharacterSet(const std::string& value) { characterSet = value; }
 
     VIBTransaction& StartTransaction(VIBTransaction& transaction);
+    // The same, failing at once with the server's text where a row it changes is locked by another
+    // transaction instead of waiting for that one to end: for edits a user is waiting on.
+    VIBTransaction& StartNoWaitTransaction(VIBTransaction& transaction);
     // A transaction that can only read: for SQL text that a user wrote.
     VIBTransaction& StartReadOnlyTransaction(VIBTransaction& transaction);
     // The same, reading what other transactions committed up to each statement instead of a
@@ -141,9 +144,10 @@ public:
     // ExecuteWithParams and ExecuteReturningInt64 for statements run once per row, whose rows
     // differ only in their cells: each text is prepared once and kept prepared until a
     // transaction of the connection ends (so that no table stays in use after it) or the
-    // connection closes. The cells and failures are those of the uncached operations.
-    void ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                 const std::vector<VIBField>& params);
+    // connection closes. The cells, failures and the count of changed rows (of this run alone)
+    // are those of the uncached operations.
+    std::int64_t ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                         const std::vector<VIBField>& params);
     std::int64_t ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
                                              const std::vector<VIBField>& params);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,

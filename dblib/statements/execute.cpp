@@ -560,8 +560,8 @@ void VIBDatabase::FreeCachedStatements() noexcept
     cachedStatements.clear();
 }
 
-void VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                          const std::vector<VIBField>& params)
+std::int64_t VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                                  const std::vector<VIBField>& params)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
@@ -570,8 +570,13 @@ void VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSq
     CheckTransaction(transaction, L"");
     VCachedStatement& cached = FindCachedStatement(transaction, sql, params, false);
     BindParameters(cached.input, params);
-    if (cached.known && cached.type != isc_info_sql_stmt_select)
-        ExecuteStatement(transaction, cached.handle, cached.input, true);
+    if (!cached.known || cached.type == isc_info_sql_stmt_select)
+        return 0;
+    ExecuteStatement(transaction, cached.handle, cached.input, true);
+    // A statement that ended the transaction freed the cache, this statement with it.
+    if (transaction.handle == 0)
+        return 0;
+    return GetChangedRowCount(&cached.handle);
 }
 
 std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,

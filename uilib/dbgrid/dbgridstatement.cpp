@@ -164,7 +164,7 @@ VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridSt
 
 VDBGridTransactionFactory DefaultDBGridTransactionFactory()
 {
-    return [](VIBDatabase& database, VIBTransaction& transaction) { database.StartTransaction(transaction); };
+    return [](VIBDatabase& database, VIBTransaction& transaction) { database.StartNoWaitTransaction(transaction); };
 }
 
 VDBGridEdit::VDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory)
@@ -206,7 +206,9 @@ VDBGridEdit::~VDBGridEdit()
 void VDBGridEdit::Execute(const VDBGridStatement& statement)
 {
     VIBTransaction& target = own ? transaction : shared;
-    const std::int64_t changed = database.ExecuteWithParams(target, WStringToUtf8(statement.sql), statement.params);
+    // The statements of one edit share a few texts (a file's rows all one): each is prepared once.
+    const std::int64_t changed =
+        database.ExecuteCachedWithParams(target, WStringToUtf8(statement.sql), statement.params);
     if (statement.oneRow && changed != 1)
         throw VSimpleException(notFoundMessage, statement.sql, V_SOURCE);
 }

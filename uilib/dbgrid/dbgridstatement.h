@@ -44,14 +44,16 @@ std::wstring DBGridBoundText(const std::wstring& text, int type, const std::loca
 // Starts the transaction of one edit into the record.
 using VDBGridTransactionFactory = std::function<void(VIBDatabase& database, VIBTransaction& transaction)>;
 
-// The factory of owners whose edits each commit on their own.
+// The factory of owners whose edits each commit on their own: a row another transaction holds
+// fails the edit at once with the server's text (no-wait) instead of freezing the window.
 VDBGridTransactionFactory DefaultDBGridTransactionFactory();
 
 // Runs the statements of one edit (a row, a delete command, a file) as a whole. With a factory
 // they run in a new transaction that commits when every statement succeeded and every one-row
 // statement changed exactly one row, and is rolled back otherwise; without one they run in the
 // shared transaction (started when it has no handle) under a savepoint, which is undone on
-// failure and left to the owner's commit otherwise. A failure throws: a statement's own, or
+// failure and left to the owner's commit otherwise. Each statement text is prepared once for
+// the edit and run with the cells of each statement. A failure throws: a statement's own, or
 // "Запись не найдена в базе данных (изменена или удалена)." with its text as details.
 class VDBGridEdit
 {

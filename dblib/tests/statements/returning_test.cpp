@@ -4,6 +4,7 @@
 #include "dblib/tests/fixtures/failureof.h"
 #include "dblib/tests/fixtures/transactiontest.h"
 #include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -197,4 +198,29 @@ TEST_F(ReturningTest, CachedStatementsStayPreparedOnlyUntilTheirTransactionEnds)
     database->StartTransaction(schema);
     database->ExecuteImmediate(schema, "DROP TABLE T_BIG");
     EXPECT_NO_THROW(database->Commit(schema));
+}
+
+TEST_F(ReturningTest, CachedStatementsCountTheRowsOfEachRunAlone)
+{
+    struct Case
+    {
+        const char* sql;
+        const wchar_t* value;
+        std::int64_t changed;
+    };
+    const Case cases[] = {
+        {"insert into T_BIG (V) values (?)", L"a", 1},
+        {"insert into T_BIG (V) values (?)", L"a", 1},
+        {"insert into T_BIG (V) values (?)", L"b", 1},
+        {"update T_BIG set SMALL = 1 where V = ?", L"a", 2},
+        {"update T_BIG set SMALL = 1 where V = ?", L"c", 0},
+        {"update T_BIG set SMALL = 1 where V = ?", L"b", 1},
+        {"delete from T_BIG where V = ?", L"b", 1},
+        {"delete from T_BIG where V = ?", L"b", 0},
+        {"select ID from T_BIG where V = ?", L"a", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.changed, database->ExecuteCachedWithParams(transaction, c.sql, {VIBField::FromText(c.value)}))
+            << c.sql << " " << WStringToUtf8(c.value);
+    EXPECT_EQ(CountRows(), 2);
 }

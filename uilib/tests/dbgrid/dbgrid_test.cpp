@@ -3,6 +3,8 @@
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/tests/dbgrid/gridtables.h"
 
+#include "dblib/tests/fixtures/rowlock.h"
+
 #include "baselib/text/strlib.h"
 
 #include "baselib/core/exception.h"
@@ -294,6 +296,52 @@ TEST_F(DBGridWindowTest, AViolatedConstraintIsShownWithItsDescription)
     EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[0].caption);
     EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"Название не короче двух букв")) << boxes.Texts();
     EXPECT_EQ(std::vector<std::wstring>{L"один"}, tables.Committed("select NAME from GRID_K where ID = 1"));
+}
+
+TEST_F(DBGridWindowTest, AnUpdateOfARowAnotherUserHoldsFailsAtOnceAndKeepsWhatWasTyped)
+{
+    VMessageBoxRecorder boxes;
+    VRowLock held(tables.Connect(), "update GRID_K set NAME = 'занято' where ID = 2");
+    grid->SetGridCursor(1, 0);
+    RunShownModalSteps(
+        {{L"Изменение записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              Type(dialog, 1, "Smith");
+              ::Press(dialog, wxID_OK);
+              EXPECT_FALSE(held.WasForced()) << "the update waited for the other user";
+              ASSERT_TRUE(dialog.IsShown()) << "the refused row stays in the dialog";
+              EXPECT_EQ(L"Smith", dialog.GetFields()->GetCellValue(1, 0));
+              EXPECT_EQ(DBGRID_EDIT, grid->GetState());
+              // Once the other user has given the row up, the same values go in.
+              held.Release();
+              ::Press(dialog, wxID_OK);
+          }}},
+        [&] { grid->EditRow(); });
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[0].caption);
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"update conflicts with concurrent update"))
+        << boxes.Texts();
+    EXPECT_EQ(std::vector<std::wstring>{L"Smith"}, tables.Committed("select NAME from GRID_K where ID = 2"));
+    ASSERT_NE(0u, transaction->handle);
+    EXPECT_EQ(1u, database->GetOpenTransactionCount()) << "only the grid's reading transaction is open";
+}
+
+TEST_F(DBGridWindowTest, ADeleteOfARowAnotherUserHoldsFailsAtOnceAndDeletesNothing)
+{
+    VMessageBoxRecorder boxes(wxYES);
+    VRowLock held(tables.Connect(), "update GRID_K set NAME = 'занято' where ID = 3");
+    grid->SelectRow(1);
+    grid->SelectRow(2, true);
+    grid->DeleteRow();
+    EXPECT_FALSE(held.WasForced()) << "the delete waited for the other user";
+    ASSERT_EQ(2u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[1].caption);
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[1].text.find(L"update conflicts with concurrent update"))
+        << boxes.Texts();
+    held.Release();
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3", L"4"}), tables.Committed("select ID from GRID_K order by ID"));
+    EXPECT_EQ(4, grid->GetNumberRows());
 }
 
 TEST_F(DBGridWindowTest, WithoutAFactoryTwoGridsShareOneTransaction)
