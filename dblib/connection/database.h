@@ -144,10 +144,13 @@ public:
     // ExecuteWithParams and ExecuteReturningInt64 for statements run once per row, whose rows
     // differ only in their cells: each text is prepared once and kept prepared until a
     // transaction of the connection ends (so that no table stays in use after it) or the
-    // connection closes. The cells, failures and the count of changed rows (of this run alone)
-    // are those of the uncached operations.
-    std::int64_t ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                         const std::vector<VIBField>& params);
+    // connection closes. The cells and failures are those of the uncached operations.
+    void ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                 const std::vector<VIBField>& params);
+    // ExecuteCachedWithParams that also gives the number of rows this run inserted, updated or
+    // deleted, as ExecuteWithParams does; asking for it costs a call to the server per run.
+    std::int64_t ExecuteCachedCountingChanges(VIBTransaction& transaction, const VSqlText& sql,
+                                              const std::vector<VIBField>& params);
     std::int64_t ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
                                              const std::vector<VIBField>& params);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
@@ -251,6 +254,9 @@ private:
     // The prepared statement of the text, prepared (and, returning, checked) on first use.
     VCachedStatement& FindCachedStatement(VIBTransaction& transaction, const VSqlText& sql,
                                           const std::vector<VIBField>& params, bool returning);
+    // ExecuteCachedWithParams, with count the number of rows changed, else 0.
+    std::int64_t RunCached(VIBTransaction& transaction, const VSqlText& sql, const std::vector<VIBField>& params,
+                           bool count);
     // Frees the statement and its descriptors; failures are left to the attachment's end.
     void ReleaseCachedStatement(VCachedStatement& cached) noexcept;
     // Frees every kept statement; called whenever a transaction ends.

@@ -560,8 +560,20 @@ void VIBDatabase::FreeCachedStatements() noexcept
     cachedStatements.clear();
 }
 
-std::int64_t VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
-                                                  const std::vector<VIBField>& params)
+void VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                          const std::vector<VIBField>& params)
+{
+    RunCached(transaction, sql, params, false);
+}
+
+std::int64_t VIBDatabase::ExecuteCachedCountingChanges(VIBTransaction& transaction, const VSqlText& sql,
+                                                       const std::vector<VIBField>& params)
+{
+    return RunCached(transaction, sql, params, true);
+}
+
+std::int64_t VIBDatabase::RunCached(VIBTransaction& transaction, const VSqlText& sql,
+                                    const std::vector<VIBField>& params, bool count)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
@@ -574,7 +586,7 @@ std::int64_t VIBDatabase::ExecuteCachedWithParams(VIBTransaction& transaction, c
         return 0;
     ExecuteStatement(transaction, cached.handle, cached.input, true);
     // A statement that ended the transaction freed the cache, this statement with it.
-    if (transaction.handle == 0)
+    if (!count || transaction.handle == 0)
         return 0;
     return GetChangedRowCount(&cached.handle);
 }

@@ -7,6 +7,7 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -58,23 +59,41 @@ std::wstring FormatScaled(std::int64_t value, int scale, const std::locale& loca
     std::uint64_t divisor = 1;
     for (int i = 0; i < digits; ++i)
         divisor *= 10;
-    std::wostringstream stream;
-    stream.imbue(locale);
-    if (negative)
-        stream << L'-';
-    stream << std::to_wstring(magnitude / divisor)
-           << std::use_facet<std::numpunct<wchar_t>>(locale).decimal_point()
-           << std::setw(digits) << std::setfill(L'0') << std::to_wstring(magnitude % divisor);
-    return stream.str();
+    std::wstring text = negative ? L"-" : L"";
+    text += std::to_wstring(magnitude / divisor);
+    text += std::use_facet<std::numpunct<wchar_t>>(locale).decimal_point();
+    const std::wstring fraction = std::to_wstring(magnitude % divisor);
+    text.append(static_cast<std::size_t>(digits) - fraction.size(), L'0');
+    return text + fraction;
+}
+
+// Whether numbers of the locale are written without separators between digit groups. Such
+// numbers are written here without a stream, which costs more than the digits in a grid of many
+// rows.
+bool HasNoGrouping(const std::locale& locale)
+{
+    return std::use_facet<std::numpunct<wchar_t>>(locale).grouping().empty();
 }
 
 std::wstring FormatFloating(double value, const std::locale& locale)
 {
-    std::wostringstream stream;
-    stream.imbue(locale);
-    stream << std::fixed << value;
-    std::wstring text = stream.str();
     const wchar_t point = std::use_facet<std::numpunct<wchar_t>>(locale).decimal_point();
+    std::wstring text;
+    if (HasNoGrouping(locale) && std::isfinite(value))
+    {
+        // What the stream writes in fixed notation with its default six digits.
+        char digits[400];
+        const auto written = std::to_chars(digits, digits + sizeof(digits), value, std::chars_format::fixed, 6);
+        for (const char* c = digits; c != written.ptr; ++c)
+            text += *c == '.' ? point : static_cast<wchar_t>(*c);
+    }
+    else
+    {
+        std::wostringstream stream;
+        stream.imbue(locale);
+        stream << std::fixed << value;
+        text = stream.str();
+    }
     if (text.find(point) != std::wstring::npos)
     {
         text.erase(text.find_last_not_of(L'0') + 1);
@@ -326,6 +345,8 @@ std::wstring VIBField::ToString(const std::locale& locale) const
         const std::int64_t value = ReadStoredInteger(*this);
         if (sqlscale == 0)
         {
+            if (HasNoGrouping(locale))
+                return std::to_wstring(value);
             std::wostringstream stream;
             stream.imbue(locale);
             stream << value;

@@ -3,6 +3,7 @@
 #include "uilib/dbgrid/dbgridcsv.h"
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/dbgrid/dbgridsearch.h"
+#include "uilib/dbgrid/dbgridsizes.h"
 #include "uilib/dbgrid/dbgridtable.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/constrainterror.h"
@@ -16,6 +17,7 @@
 
 #include <boost/format.hpp>
 
+#include <wx/dcclient.h>
 #include <wx/filedlg.h>
 
 #include <algorithm>
@@ -172,8 +174,7 @@ void VDBGrid::Reload()
         ReportError(error);
     }
     ShowModel();
-    AutoSizeColumns(false);
-    AutoSizeRows(false);
+    SizeToContents();
     const int rows = GetNumberRows();
     const int columns = GetNumberCols();
     if (rows > 0 && columns > 0)
@@ -191,6 +192,38 @@ void VDBGrid::Reload()
     }
     else
         SetGridCursor(0, 0);
+}
+
+void VDBGrid::SizeToContents()
+{
+    wxClientDC cells(GetGridWindow());
+    cells.SetFont(GetDefaultCellFont());
+    const VDBGridLineWidth width = [&cells](const std::wstring& line) { return cells.GetTextExtent(line).GetWidth(); };
+    wxClientDC labels(GetGridColLabelWindow());
+    labels.SetFont(GetLabelFont());
+    for (int column = 0; column < GetNumberCols(); ++column)
+    {
+        const int text = std::max(DBGridColumnTextWidth(model, static_cast<std::size_t>(column), width),
+                                  labels.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth());
+        // As wxGrid sizes a column to its contents: some room beside the text, the default for no text.
+        SetColSize(column, text == 0 ? GetDefaultColSize() : std::max(text + 10, GetColMinimalAcceptableWidth()));
+    }
+    if (GetNumberRows() == 0)
+        return;
+    // An empty line is as tall as any other, so every row has at least one.
+    const int lineHeight = cells.GetTextExtent(L"W").GetHeight();
+    std::vector<int> heights = DBGridRowLineCounts(model);
+    std::map<int, std::size_t> counts;
+    for (int& height : heights)
+        ++counts[height = std::max(height * lineHeight + 6, GetRowMinimalAcceptableHeight())];
+    // Each row of its own size costs a pass over the rows below it: the most frequent size is the default.
+    const int common = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+                           return a.second < b.second;
+                       })->first;
+    SetDefaultRowSize(common, true);
+    for (std::size_t row = 0; row < heights.size(); ++row)
+        if (heights[row] != common)
+            SetRowSize(static_cast<int>(row), heights[row]);
 }
 
 std::vector<int> VDBGrid::GetSelectedRowIndexes() const
@@ -335,11 +368,11 @@ void VDBGrid::DeleteRow()
         std::vector<int> rows = GetSelectedRowIndexes();
         if (rows.empty() && GetGridCursorRow() >= 0)
             rows.push_back(GetGridCursorRow());
+        const VDBGridStatementTemplate deletes(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
+                                               model.GetColumns());
         std::vector<VDBGridStatement> statements;
         for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            statements.push_back(BuildDBGridStatement(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
-                                                      model.GetColumns(), {}, model.GetRow(*row),
-                                                      model.GetDisplayLocale()));
+            statements.push_back(deletes.Make({}, model.GetRow(*row), model.GetDisplayLocale()));
         RunEdit(statements);
     }
     Refresh();
@@ -525,11 +558,11 @@ void VDBGrid::LoadCsv(const std::wstring& path)
     {
         const std::vector<VDBGridCsvRow> rows = ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), labels);
         VDBGridEdit edit(*database, *transaction, factory);
+        const VDBGridStatementTemplate inserts(model.GetInsertTemplate(), VDBGridStatementKind::Insert,
+                                               model.GetColumns());
         for (const VDBGridCsvRow& row : rows)
         {
-            const VDBGridStatement insert =
-                BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, model.GetColumns(),
-                                     row.cells, {}, model.GetDisplayLocale());
+            const VDBGridStatement insert = inserts.Make(row.cells, {}, model.GetDisplayLocale());
             try
             {
                 edit.Execute(insert);

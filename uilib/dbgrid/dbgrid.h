@@ -120,6 +120,8 @@ private:
     bool ReportConstraint(const Error& error, Describe describe);
     // The load of Refresh, under its update lock.
     void Reload();
+    // Every column and row sized to its texts (not as least sizes).
+    void SizeToContents();
     void UpdateMenuStates();
     bool RunEdit(const std::vector<VDBGridStatement>& statements);
     // The working row written with the statement the template makes of it, after the cell editor

@@ -8,6 +8,7 @@
 #include <cwctype>
 #include <iomanip>
 #include <sstream>
+#include <string_view>
 
 namespace
 {
@@ -72,6 +73,18 @@ bool ReadsWhole(const std::wstring& text, const wchar_t* format, const std::loca
     return !stream.fail() && stream.peek() == std::char_traits<wchar_t>::eof();
 }
 
+// Whether the text has the pattern's shape: a digit for each '9', the pattern's other characters
+// as they are.
+bool HasShape(const std::wstring& text, std::wstring_view pattern)
+{
+    if (text.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (pattern[i] == L'9' ? text[i] < L'0' || text[i] > L'9' : text[i] != pattern[i])
+            return false;
+    return true;
+}
+
 std::wstring FormatTime(const wchar_t* format, const std::tm& value)
 {
     std::wostringstream stream;
@@ -86,6 +99,9 @@ std::wstring DBGridBoundText(const std::wstring& text, int type, const std::loca
 {
     const int plain = type & ~1;
     if (text.empty() || (plain != SQL_TYPE_DATE && plain != SQL_TIMESTAMP))
+        return text;
+    // Already the bound form, as a file's cells mostly are: read and written again it stays the same.
+    if (HasShape(text, plain == SQL_TYPE_DATE ? L"9999-99-99" : L"9999-99-99 99:99:99"))
         return text;
     std::tm value{};
     if (plain == SQL_TYPE_DATE)
@@ -106,19 +122,18 @@ std::wstring DBGridBoundText(const std::wstring& text, int type, const std::loca
     return text;
 }
 
-VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
-                                      const std::vector<VDBGridColumn>& columns,
-                                      const std::vector<std::wstring>& newValues,
-                                      const std::vector<std::wstring>& oldValues, const std::locale& display)
+VDBGridStatementTemplate::VDBGridStatementTemplate(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                                   const std::vector<VDBGridColumn>& columns)
 {
     const bool usesNew = kind != VDBGridStatementKind::Delete;
     const bool usesOld = kind != VDBGridStatementKind::Insert;
     std::vector<std::wstring> names;
     for (const VDBGridColumn& column : columns)
+    {
         names.push_back(Upper(column.qualifiedName));
-
-    VDBGridStatement statement;
-    statement.oneRow = usesOld;
+        types.push_back(column.type);
+    }
+    oneRow = usesOld;
     std::size_t position = 0;
     while (position < sqlTemplate.size())
     {
@@ -146,20 +161,43 @@ VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridSt
         }
         if (column < 0)
         {
-            statement.sql += sqlTemplate[position];
+            sql += sqlTemplate[position];
             ++position;
             continue;
         }
-        const std::vector<std::wstring>& values = isNew ? newValues : oldValues;
-        const std::wstring text = static_cast<std::size_t>(column) < values.size() ? values[column] : std::wstring();
-        if (isNew && text.empty())
-            statement.params.push_back(VIBField::Null(SQL_TEXT));
-        else
-            statement.params.push_back(VIBField::FromText(DBGridBoundText(text, columns[column].type, display)));
-        statement.sql += L'?';
+        markers.push_back({static_cast<std::size_t>(column), isNew});
+        sql += L'?';
         position = end;
     }
+}
+
+VDBGridStatement VDBGridStatementTemplate::Make(const std::vector<std::wstring>& newValues,
+                                                const std::vector<std::wstring>& oldValues,
+                                                const std::locale& display) const
+{
+    VDBGridStatement statement;
+    statement.sql = sql;
+    statement.oneRow = oneRow;
+    statement.params.reserve(markers.size());
+    for (const VMarker& marker : markers)
+    {
+        const std::vector<std::wstring>& values = marker.isNew ? newValues : oldValues;
+        const std::wstring empty;
+        const std::wstring& text = marker.column < values.size() ? values[marker.column] : empty;
+        if (marker.isNew && text.empty())
+            statement.params.push_back(VIBField::Null(SQL_TEXT));
+        else
+            statement.params.push_back(VIBField::FromText(DBGridBoundText(text, types[marker.column], display)));
+    }
     return statement;
+}
+
+VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                                      const std::vector<VDBGridColumn>& columns,
+                                      const std::vector<std::wstring>& newValues,
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display)
+{
+    return VDBGridStatementTemplate(sqlTemplate, kind, columns).Make(newValues, oldValues, display);
 }
 
 VDBGridTransactionFactory DefaultDBGridTransactionFactory()
@@ -207,9 +245,10 @@ void VDBGridEdit::Execute(const VDBGridStatement& statement)
 {
     VIBTransaction& target = own ? transaction : shared;
     // The statements of one edit share a few texts (a file's rows all one): each is prepared once.
-    const std::int64_t changed =
-        database.ExecuteCachedWithParams(target, WStringToUtf8(statement.sql), statement.params);
-    if (statement.oneRow && changed != 1)
+    const std::string sql = WStringToUtf8(statement.sql);
+    if (!statement.oneRow)
+        database.ExecuteCachedWithParams(target, sql, statement.params);
+    else if (database.ExecuteCachedCountingChanges(target, sql, statement.params) != 1)
         throw VSimpleException(notFoundMessage, statement.sql, V_SOURCE);
 }
 

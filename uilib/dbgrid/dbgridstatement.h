@@ -30,8 +30,31 @@ struct VDBGridStatement
     bool oneRow = false;
 };
 
-// Replaces the placeholders the kind uses; others stay in the text as they are. The old or new
-// values may be empty when the kind does not use them.
+// A template read once for the statements of many rows: its text with "?" for each placeholder
+// the kind uses (others stay in the text as they are) and the value each one takes.
+class VDBGridStatementTemplate
+{
+public:
+    VDBGridStatementTemplate(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
+                             const std::vector<VDBGridColumn>& columns);
+    // The statement of a row's values. The old or new values may be empty when the kind does not
+    // use them.
+    VDBGridStatement Make(const std::vector<std::wstring>& newValues, const std::vector<std::wstring>& oldValues,
+                          const std::locale& display) const;
+
+private:
+    struct VMarker
+    {
+        std::size_t column;
+        bool isNew;
+    };
+    std::wstring sql;
+    std::vector<VMarker> markers;
+    std::vector<int> types;
+    bool oneRow = false;
+};
+
+// The template's statement of one row.
 VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
                                       const std::vector<VDBGridColumn>& columns,
                                       const std::vector<std::wstring>& newValues,

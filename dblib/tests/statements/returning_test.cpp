@@ -220,7 +220,7 @@ TEST_F(ReturningTest, CachedStatementsCountTheRowsOfEachRunAlone)
         {"select ID from T_BIG where V = ?", L"a", 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.changed, database->ExecuteCachedWithParams(transaction, c.sql, {VIBField::FromText(c.value)}))
+        EXPECT_EQ(c.changed, database->ExecuteCachedCountingChanges(transaction, c.sql, {VIBField::FromText(c.value)}))
             << c.sql << " " << WStringToUtf8(c.value);
     EXPECT_EQ(CountRows(), 2);
 }

@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <locale>
 
 namespace
@@ -108,6 +109,44 @@ TEST(FieldTest, FloatingTextsDropTrailingZeros)
     EXPECT_EQ(L"2.25", floatField.ToString(classic));
     EXPECT_EQ(2, floatField.GetInt64());
     EXPECT_EQ(-2, VIBField::FromDouble(-2.9).GetInt64());
+}
+
+TEST(FieldTest, NumbersFollowTheLocalesPointAndGrouping)
+{
+    // Numbers of a locale with a comma for the point, with and without groups of three digits.
+    struct VPunctuation : std::numpunct<wchar_t>
+    {
+        explicit VPunctuation(bool grouped) : grouped(grouped) {}
+        wchar_t do_decimal_point() const override { return L','; }
+        wchar_t do_thousands_sep() const override { return L' '; }
+        std::string do_grouping() const override { return grouped ? "\3" : ""; }
+        bool grouped;
+    };
+    const std::locale grouped(classic, new VPunctuation(true));
+    const std::locale plain(classic, new VPunctuation(false));
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case
+    {
+        VIBField field;
+        const wchar_t* groupedText;
+        const wchar_t* plainText;
+    };
+    const Case cases[] = {
+        {VIBField::FromInt64(-1234567), L"-1 234 567", L"-1234567"},
+        {VIBField::FromLong(999), L"999", L"999"},
+        {Scaled(SQL_INT64, 123456789, -2), L"1234567,89", L"1234567,89"},
+        {Scaled(SQL_LONG, -5, -3), L"-0,005", L"-0,005"},
+        {VIBField::FromDouble(1234.5), L"1 234,5", L"1234,5"},
+        {VIBField::FromDouble(-0.125), L"-0,125", L"-0,125"},
+        {VIBField::FromDouble(1.0e20), L"100 000 000 000 000 000 000", L"100000000000000000000"},
+        {VIBField::FromDouble(2.0000004), L"2", L"2"},
+        {VIBField::FromDouble(infinity), L"inf", L"inf"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.groupedText, c.field.ToString(grouped)) << c.plainText;
+        EXPECT_EQ(c.plainText, c.field.ToString(plain)) << c.plainText;
+    }
 }
 
 TEST(FieldTest, NullCells)

@@ -74,6 +74,27 @@ TEST(DBGridStatementTest, PlaceholdersBecomeBoundCells)
     }
 }
 
+TEST(DBGridStatementTest, ATemplateReadOnceMakesTheStatementOfEachRow)
+{
+    const VDBGridStatementTemplate inserts(L"insert into T values ('$NEW_#0', '$NEW_#2', '$NEW_#1', '$NEW_#0')",
+                                           VDBGridStatementKind::Insert, columns);
+    const std::vector<std::pair<std::vector<std::wstring>, std::vector<std::wstring>>> rows = {
+        {{L"1", L"один", L"16.12.2026"}, {L"1", L"2026-12-16", L"один", L"1"}},
+        {{L"2", L"", L""}, {L"2", L"NULL", L"NULL", L"2"}},
+        {{L"3", L"три"}, {L"3", L"NULL", L"три", L"3"}},
+    };
+    for (const auto& [values, params] : rows)
+    {
+        const VDBGridStatement made = inserts.Make(values, {}, std::locale::classic());
+        EXPECT_EQ(L"insert into T values (?, ?, ?, ?)", made.sql);
+        std::vector<std::wstring> texts;
+        for (const VIBField& field : made.params)
+            texts.push_back(CellText(field));
+        EXPECT_EQ(params, texts) << values[0];
+        EXPECT_FALSE(made.oneRow);
+    }
+}
+
 TEST(DBGridStatementTest, ShownDatesAreBoundInIsoForm)
 {
     const std::locale russian("ru_RU.utf8");
@@ -91,6 +112,9 @@ TEST(DBGridStatementTest, ShownDatesAreBoundInIsoForm)
         {L"16.12.2026 10:20:30", SQL_TIMESTAMP, russian, L"2026-12-16 10:20:30"},
         {L"12/16/26 10:20:30", SQL_TIMESTAMP, std::locale::classic(), L"2026-12-16 10:20:30"},
         {L"2026-12-16", SQL_TIMESTAMP, std::locale::classic(), L"2026-12-16 00:00:00"},
+        {L"2026-12-16 10:20:30", SQL_TIMESTAMP + 1, russian, L"2026-12-16 10:20:30"},
+        {L"2026-13-45", SQL_TYPE_DATE, std::locale::classic(), L"2026-13-45"},
+        {L"2026-12-16 24:61:00", SQL_TIMESTAMP, std::locale::classic(), L"2026-12-16 24:61:00"},
         // What reads as no date goes as it is, for the database to refuse; other columns too.
         {L"вчера", SQL_TYPE_DATE, russian, L"вчера"},
         {L"16.12.2026", SQL_TEXT, russian, L"16.12.2026"},

@@ -1,0 +1,108 @@
+#include "uilib/dbgrid/dbgridsizes.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace
+{
+
+// A candidate's estimate may fall this far short of the widest estimate: more than kerning and
+// shaping take from a line.
+constexpr int slackPixels = 4;
+constexpr int slackPercent = 10;
+// Beyond this many lines the widest estimates alone are measured.
+constexpr std::size_t candidateLimit = 64;
+
+// Each character's own width, measured on first use.
+class VCharacterWidths
+{
+public:
+    explicit VCharacterWidths(const VDBGridLineWidth& width) : width(width), common(commonCount, -1) {}
+
+    int Of(wchar_t c)
+    {
+        const auto code = static_cast<std::size_t>(c);
+        if (code < commonCount)
+        {
+            if (common[code] < 0)
+                common[code] = width(std::wstring(1, c));
+            return common[code];
+        }
+        const auto found = rare.find(c);
+        if (found != rare.end())
+            return found->second;
+        return rare.emplace(c, width(std::wstring(1, c))).first->second;
+    }
+
+private:
+    // Latin, Cyrillic and the other alphabets before the CJK ones: a table, the rest a map.
+    static constexpr std::size_t commonCount = 0x3000;
+
+    const VDBGridLineWidth& width;
+    std::vector<int> common;
+    std::unordered_map<wchar_t, int> rare;
+};
+
+struct VLine
+{
+    std::wstring_view text;
+    long estimate;
+};
+
+long Slack(long widest)
+{
+    return std::max<long>(slackPixels, widest * slackPercent / 100);
+}
+
+} // namespace
+
+int DBGridColumnTextWidth(const VDBGridModel& model, std::size_t column, const VDBGridLineWidth& width)
+{
+    VCharacterWidths characters(width);
+    std::vector<VLine> lines;
+    long widest = 0;
+    for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+    {
+        const std::wstring& text = model.GetText(row, column);
+        std::size_t start = 0;
+        long estimate = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i)
+        {
+            if (i < text.size() && text[i] != L'\n')
+            {
+                estimate += characters.Of(text[i]);
+                continue;
+            }
+            if (i > start && estimate + Slack(widest) >= widest)
+            {
+                widest = std::max(widest, estimate);
+                lines.push_back({std::wstring_view(text).substr(start, i - start), estimate});
+            }
+            start = i + 1;
+            estimate = 0;
+        }
+    }
+    std::erase_if(lines, [&](const VLine& line) { return line.estimate + Slack(widest) < widest; });
+    std::sort(lines.begin(), lines.end(), [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
+    int result = 0;
+    std::unordered_set<std::wstring_view> measured;
+    for (const VLine& line : lines)
+    {
+        if (measured.size() >= candidateLimit)
+            break;
+        if (measured.insert(line.text).second)
+            result = std::max(result, width(std::wstring(line.text)));
+    }
+    return result;
+}
+
+std::vector<int> DBGridRowLineCounts(const VDBGridModel& model)
+{
+    std::vector<int> counts(model.GetRowCount(), 1);
+    for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+        for (const std::wstring& text : model.GetRow(row))
+            counts[row] = std::max(counts[row], 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')));
+    return counts;
+}
