@@ -11,7 +11,7 @@ namespace
 // A candidate's estimate may fall this far short of the widest estimate: more than kerning and
 // shaping take from a line.
 constexpr int slackPixels = 4;
-constexpr int slackPercent = 10;
+constexpr int slackPercent = 20;
 // Beyond this many lines the widest estimates alone are measured.
 constexpr std::size_t candidateLimit = 64;
 

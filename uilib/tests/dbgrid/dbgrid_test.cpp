@@ -20,6 +20,7 @@
 #include <wx/app.h>
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -147,6 +148,22 @@ TEST_F(DBGridWindowTest, AReloadKeepsTheCursorOnItsRowWhileTheRowExists)
     grid->SetQueries(L"select ID, NAME from GRID_K where ID < 0", gridKInsert, gridKUpdate, gridKDelete);
     EXPECT_EQ(2, grid->GetNumberCols());
     EXPECT_EQ(0, grid->GetNumberRows());
+}
+
+TEST_F(DBGridWindowTest, ColumnsAndRowsFitTheirTexts)
+{
+    tables.Run({"update GRID_K set NAME = 'a' || ascii_char(10) || 'b' || ascii_char(10) || 'c' where ID = 2",
+                "update GRID_K set NAME = 'WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW' where ID = 4"});
+    grid->Refresh();
+    wxClientDC dc(grid->GetGridWindow());
+    dc.SetFont(grid->GetDefaultCellFont());
+    const wxSize line = dc.GetTextExtent(L"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+    EXPECT_GE(grid->GetColSize(1), line.GetWidth()) << "the long name is shown whole";
+    EXPECT_LE(grid->GetColSize(1), line.GetWidth() + 20);
+    EXPECT_EQ(grid->GetRowSize(0), grid->GetRowSize(2));
+    EXPECT_GE(grid->GetRowSize(1), 3 * line.GetHeight()) << "three lines are shown";
+    EXPECT_LT(grid->GetRowSize(0), 2 * line.GetHeight());
+    EXPECT_GE(grid->GetRowSize(0), line.GetHeight());
 }
 
 TEST_F(DBGridWindowTest, TheMenuFollowsTheSelection)

@@ -1,0 +1,85 @@
+#include "uilib/dbgrid/dbgridsizes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// One column of the texts.
+VDBGridModel ColumnModel(const std::vector<std::wstring>& texts)
+{
+    VDBGridModel model;
+    model.SetColumns({{L"C", L"T.C", SQL_TEXT}});
+    for (const std::wstring& text : texts)
+        model.AppendRow({text});
+    return model;
+}
+
+// A font whose "A" and "V" stand closer side by side than alone: 'A', 'V' and 'W' are 10 pixels
+// wide, other characters 7, and each "AV" or "VA" pair is 1 pixel narrower than its letters.
+int KernedWidth(const std::wstring& line)
+{
+    int width = 0;
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+        const wchar_t c = line[i];
+        width += c == L'A' || c == L'V' || c == L'W' ? 10 : 7;
+        if (i > 0 && ((line[i - 1] == L'A' && c == L'V') || (line[i - 1] == L'V' && c == L'A')))
+            width -= 1;
+    }
+    return width;
+}
+
+} // namespace
+
+TEST(DBGridSizesTest, AColumnIsAsWideAsItsWidestLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::wstring> texts;
+        int width;
+    };
+    const Case cases[] = {
+        {"plain", {L"ab", L"abcd", L""}, 28},
+        // The widest estimate, ten letters of 10, is kerned to 91: the other line is wider.
+        {"kerning decides", {L"AVAVAVAVAV", L"WWWWWWWWWb"}, 97},
+        {"kerned line widest", {L"AVAVAVAVAV", L"WWWWWWWWb"}, 91},
+        {"lines of a cell", {L"ab\nabcdefgh\nc", L"abcdefg"}, 56},
+        {"Cyrillic", {L"Путь", L"Пу"}, 28},
+        {"no text", {L"", L"", L"\n"}, 0},
+        {"no rows", {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.width, DBGridColumnTextWidth(ColumnModel(c.texts), 0, KernedWidth)) << c.name;
+}
+
+TEST(DBGridSizesTest, ManyRowsAreMeasuredByTheirCharactersAndAFewLines)
+{
+    std::vector<std::wstring> texts;
+    for (int i = 1; i <= 20000; ++i)
+        texts.push_back(std::to_wstring(i));
+    texts.push_back(L"WWWWW");
+    int measured = 0;
+    const auto counting = [&measured](const std::wstring& line) {
+        ++measured;
+        return KernedWidth(line);
+    };
+    EXPECT_EQ(50, DBGridColumnTextWidth(ColumnModel(texts), 0, counting));
+    // The ten digits and "W" alone, then at most 64 whole lines.
+    EXPECT_LE(measured, 11 + 64);
+}
+
+TEST(DBGridSizesTest, ARowHasTheLinesOfItsTallestCell)
+{
+    VDBGridModel model;
+    model.SetColumns({{L"A", L"T.A", SQL_TEXT}, {L"B", L"T.B", SQL_TEXT}});
+    model.AppendRow({L"a", L"b\nc"});
+    model.AppendRow({L"", L""});
+    model.AppendRow({L"x\n\n", L"y"});
+    EXPECT_EQ((std::vector<int>{2, 1, 3}), DBGridRowLineCounts(model));
+    EXPECT_TRUE(DBGridRowLineCounts(VDBGridModel()).empty());
+}
