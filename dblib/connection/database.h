@@ -151,6 +151,9 @@ public:
     // deleted, as ExecuteWithParams does; asking for it costs a call to the server per run.
     std::int64_t ExecuteCachedCountingChanges(VIBTransaction& transaction, const VSqlText& sql,
                                               const std::vector<VIBField>& params);
+    // Frees every kept statement: called whenever a transaction ends, and by callers whose rows
+    // are done while their transaction goes on, so that nothing they prepared holds a table.
+    void FreeCachedStatements() noexcept;
     std::int64_t ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
                                              const std::vector<VIBField>& params);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
@@ -259,8 +262,6 @@ private:
                            bool count);
     // Frees the statement and its descriptors; failures are left to the attachment's end.
     void ReleaseCachedStatement(VCachedStatement& cached) noexcept;
-    // Frees every kept statement; called whenever a transaction ends.
-    void FreeCachedStatements() noexcept;
 
     std::string server;
     std::string databasePath;

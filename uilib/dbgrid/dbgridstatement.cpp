@@ -231,6 +231,7 @@ VDBGridEdit::~VDBGridEdit()
         }
         else if (shared.handle != 0)
         {
+            database.FreeCachedStatements();
             database.RollbackToSavepoint(shared, editSavepoint);
             database.ReleaseSavepoint(shared, editSavepoint);
         }
@@ -257,7 +258,11 @@ void VDBGridEdit::Commit()
     if (own)
         database.Commit(transaction);
     else
+    {
+        // The owner's transaction goes on: the edit's statements must not hold its tables.
+        database.FreeCachedStatements();
         database.ReleaseSavepoint(shared, editSavepoint);
+    }
     done = true;
 }
 

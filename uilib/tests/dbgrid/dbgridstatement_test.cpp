@@ -180,6 +180,23 @@ TEST_F(DBGridEditTest, AFailingStatementRollsTheWholeEditBack)
     EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
 }
 
+TEST_F(DBGridEditTest, WithoutAFactoryAnEditKeepsNoStatementPreparedInTheSharedTransaction)
+{
+    // The owner's later statements in its transaction, a change of the table among them, find
+    // nothing of the grid's holding the table.
+    RunDBGridEdit(*database, shared, {}, {Delete(L"4"), Delete(L"3")});
+    VIBDataHandlerParameter rows;
+    database->ExecuteQuery(shared,
+                           "select count(*) from MON$STATEMENTS where MON$ATTACHMENT_ID = current_connection "
+                           "and MON$SQL_TEXT containing 'from GRID_K where' and MON$SQL_TEXT not containing 'MON$'",
+                           rows);
+    EXPECT_EQ(0, rows.GetValue(0, 0).GetInt64());
+    EXPECT_THROW(RunDBGridEdit(*database, shared, {}, {Delete(L"2"), Delete(L"9")}), VException);
+    VIBDataHandlerParameter left;
+    database->ExecuteQuery(shared, "select count(*) from GRID_K", left);
+    EXPECT_EQ(2, left.GetValue(0, 0).GetInt64()) << "the failed edit is undone, the first one stays";
+}
+
 TEST_F(DBGridEditTest, WithoutAFactoryEditsWaitInTheSharedTransaction)
 {
     RunDBGridEdit(*database, shared, {}, {Delete(L"4")});
