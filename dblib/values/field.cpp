@@ -107,16 +107,66 @@ std::wstring FormatFloating(double value, const std::locale& locale)
 // two-digit year that cannot be read back; there calendar values are written in ISO form.
 bool IsCLocale(const std::locale& locale)
 {
-    const std::string name = locale.name();
-    return locale == std::locale::classic() || name == "POSIX" || name.starts_with("C.");
+    std::string name = locale.name();
+    // A locale joined of several locales' categories names each: its time category decides.
+    const std::size_t time = name.find("LC_TIME=");
+    if (time != std::string::npos)
+    {
+        const std::size_t start = time + std::strlen("LC_TIME=");
+        name = name.substr(start, name.find(';', start) - start);
+    }
+    return locale == std::locale::classic() || name == "C" || name == "POSIX" || name.starts_with("C.");
+}
+
+// An ISO pattern's fields (%Y, %m, %d, %H, %M, %S) written as put_time writes them, without the
+// stream that costs more than the digits in a grid of many rows.
+std::wstring WriteIsoPattern(const std::tm& value, const wchar_t* pattern)
+{
+    const auto twoDigits = [](std::wstring& text, int number) {
+        text += static_cast<wchar_t>(L'0' + number / 10 % 10);
+        text += static_cast<wchar_t>(L'0' + number % 10);
+    };
+    std::wstring text;
+    for (const wchar_t* at = pattern; *at; ++at)
+    {
+        if (*at != L'%')
+        {
+            text += *at;
+            continue;
+        }
+        switch (*++at)
+        {
+        case L'Y':
+            text += std::to_wstring(value.tm_year + 1900);
+            break;
+        case L'm':
+            twoDigits(text, value.tm_mon + 1);
+            break;
+        case L'd':
+            twoDigits(text, value.tm_mday);
+            break;
+        case L'H':
+            twoDigits(text, value.tm_hour);
+            break;
+        case L'M':
+            twoDigits(text, value.tm_min);
+            break;
+        default:
+            twoDigits(text, value.tm_sec);
+            break;
+        }
+    }
+    return text;
 }
 
 std::wstring FormatCalendar(const std::tm& value, const wchar_t* localePattern, const wchar_t* isoPattern,
                             const std::locale& locale)
 {
+    if (IsCLocale(locale))
+        return WriteIsoPattern(value, isoPattern);
     std::wostringstream stream;
     stream.imbue(locale);
-    stream << std::put_time(&value, IsCLocale(locale) ? isoPattern : localePattern);
+    stream << std::put_time(&value, localePattern);
     return stream.str();
 }
 

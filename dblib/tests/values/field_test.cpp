@@ -149,6 +149,45 @@ TEST(FieldTest, NumbersFollowTheLocalesPointAndGrouping)
     }
 }
 
+TEST(FieldTest, CalendarValuesOfTheCLocaleAreWrittenInIsoForm)
+{
+    struct Case
+    {
+        int year, month, day, hour, minute, second;
+        const wchar_t* timestamp;
+        const wchar_t* date;
+        const wchar_t* time;
+    };
+    // The year as put_time writes it: no leading zeros, five digits after 9999.
+    const Case cases[] = {
+        {2026, 12, 16, 10, 20, 30, L"2026-12-16 10:20:30", L"2026-12-16", L"10:20:30"},
+        {2026, 1, 5, 0, 0, 0, L"2026-01-05 00:00:00", L"2026-01-05", L"00:00:00"},
+        {999, 9, 9, 23, 59, 59, L"999-09-09 23:59:59", L"999-09-09", L"23:59:59"},
+        {5, 10, 31, 9, 5, 1, L"5-10-31 09:05:01", L"5-10-31", L"09:05:01"},
+        {1858, 11, 17, 12, 0, 0, L"1858-11-17 12:00:00", L"1858-11-17", L"12:00:00"},
+    };
+    for (const Case& c : cases)
+    {
+        std::tm stamp{};
+        stamp.tm_year = c.year - 1900;
+        stamp.tm_mon = c.month - 1;
+        stamp.tm_mday = c.day;
+        stamp.tm_hour = c.hour;
+        stamp.tm_min = c.minute;
+        stamp.tm_sec = c.second;
+        ISC_DATE date;
+        isc_encode_sql_date(&stamp, &date);
+        ISC_TIME time;
+        isc_encode_sql_time(&stamp, &time);
+        for (const std::locale& locale : {classic, std::locale("C.UTF-8")})
+        {
+            EXPECT_EQ(c.timestamp, VIBField::FromTimestamp(stamp).ToString(locale));
+            EXPECT_EQ(c.date, VIBField(SQL_TYPE_DATE, &date).ToString(locale));
+            EXPECT_EQ(c.time, VIBField(SQL_TYPE_TIME, &time).ToString(locale));
+        }
+    }
+}
+
 TEST(FieldTest, NullCells)
 {
     for (int type : {SQL_TEXT, SQL_LONG, SQL_DOUBLE, SQL_TIMESTAMP})
@@ -216,6 +255,9 @@ TEST(FieldTest, CalendarValuesAreWrittenWithFourDigitYears)
             continue;
         }
         EXPECT_EQ(text, field.ToString(locale)) << name;
+        // Joined of several locales' categories, as a grid's display is: the time category decides.
+        EXPECT_EQ(text, field.ToString(std::locale(locale, classic, std::locale::numeric))) << name;
+        EXPECT_EQ(text, field.ToString(std::locale(classic, locale, std::locale::time))) << name;
     }
     // The text reads back whole, the year included.
     const VTime parsed = ParseTime(WStringToUtf8(field.ToString(classic)));
