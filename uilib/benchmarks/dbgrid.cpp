@@ -7,7 +7,8 @@
 // - loading a CSV file of 50,000 such rows through the grid's insert template (read, inserted in
 //   one transaction and committed, the grid reloaded), against VIBStatement inserting the same
 //   rows in one transaction and committing; "of_statement" is the load's time as a multiple of
-//   the statement's (target: 2 at most).
+//   the statement's (target: 2 at most). The grid's reload that ends the load is timed once more
+//   on its own, so that "less_reload_of_statement" gives the reading and inserting alone.
 // Run under xvfb-run, with --benchmark_repetitions=3 on a busy machine: the summary lines give
 // the best runs and their ratios. Without an X display the benchmarks are skipped.
 
@@ -236,6 +237,7 @@ struct VBest
     double fetch = std::numeric_limits<double>::max();
     double csv = std::numeric_limits<double>::max();
     double statement = std::numeric_limits<double>::max();
+    double reload = std::numeric_limits<double>::max();
 };
 
 VBest& Best()
@@ -295,6 +297,7 @@ void BM_CsvLoadAgainstStatement(benchmark::State& state)
     VMessageBoxRecorder boxes;
     VDBGrid* grid = bench.MakeGrid(csvSelect, csvInsert);
     double csvSeconds = 0;
+    double reloadSeconds = 0;
     double statementSeconds = 0;
     for (auto _ : state)
     {
@@ -308,6 +311,10 @@ void BM_CsvLoadAgainstStatement(benchmark::State& state)
         state.PauseTiming();
         if (bench.CountCsvRows() != CSV_ROWS || grid->GetNumberRows() != CSV_ROWS || !boxes.GetBoxes().empty())
             state.SkipWithError(("the file did not load whole: " + boxes.Texts()).c_str());
+        // The reload that ends the load, once more on its own: what of the load is not inserting.
+        start = std::chrono::steady_clock::now();
+        grid->Refresh();
+        const double reloadRun = Seconds(start);
         bench.EmptyCsvTable();
         state.ResumeTiming();
         start = std::chrono::steady_clock::now();
@@ -318,12 +325,15 @@ void BM_CsvLoadAgainstStatement(benchmark::State& state)
             state.SkipWithError("the statement did not insert every row");
         state.ResumeTiming();
         csvSeconds += csvRun;
+        reloadSeconds += reloadRun;
         statementSeconds += statementRun;
         Best().csv = std::min(Best().csv, csvRun);
+        Best().reload = std::min(Best().reload, reloadRun);
         Best().statement = std::min(Best().statement, statementRun);
     }
     grid->Destroy();
     state.counters["of_statement"] = csvSeconds / statementSeconds;
+    state.counters["less_reload_of_statement"] = (csvSeconds - reloadSeconds) / statementSeconds;
 }
 BENCHMARK(BM_CsvLoadAgainstStatement)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -356,6 +366,7 @@ int main(int argc, char** argv)
     if (best.csv < none && best.statement < none)
         std::cout << "best runs over " << CSV_ROWS << " rows: the CSV load " << best.csv * 1000
                   << " ms, the statement " << best.statement * 1000 << " ms (ratio " << best.csv / best.statement
-                  << ")\n";
+                  << "); the grid's reload alone " << best.reload * 1000 << " ms (the load less it: ratio "
+                  << (best.csv - best.reload) / best.statement << ")\n";
     return 0;
 }

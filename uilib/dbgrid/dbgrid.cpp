@@ -199,11 +199,12 @@ void VDBGrid::SizeToContents()
     wxClientDC cells(GetGridWindow());
     cells.SetFont(GetDefaultCellFont());
     const VDBGridLineWidth width = [&cells](const std::wstring& line) { return cells.GetTextExtent(line).GetWidth(); };
+    const VDBGridTextSizes sizes = MeasureDBGridTexts(model, width);
     wxClientDC labels(GetGridColLabelWindow());
     labels.SetFont(GetLabelFont());
     for (int column = 0; column < GetNumberCols(); ++column)
     {
-        const int text = std::max(DBGridColumnTextWidth(model, static_cast<std::size_t>(column), width),
+        const int text = std::max(sizes.columnWidths.at(static_cast<std::size_t>(column)),
                                   labels.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth());
         // As wxGrid sizes a column to its contents: some room beside the text, the default for no text.
         SetColSize(column, text == 0 ? GetDefaultColSize() : std::max(text + 10, GetColMinimalAcceptableWidth()));
@@ -212,7 +213,7 @@ void VDBGrid::SizeToContents()
         return;
     // An empty line is as tall as any other, so every row has at least one.
     const int lineHeight = cells.GetTextExtent(L"W").GetHeight();
-    std::vector<int> heights = DBGridRowLineCounts(model);
+    std::vector<int> heights = sizes.rowLines;
     std::map<int, std::size_t> counts;
     for (int& height : heights)
         ++counts[height = std::max(height * lineHeight + 6, GetRowMinimalAcceptableHeight())];

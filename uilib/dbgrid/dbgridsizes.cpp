@@ -58,51 +58,60 @@ long Slack(long widest)
 
 } // namespace
 
-int DBGridColumnTextWidth(const VDBGridModel& model, std::size_t column, const VDBGridLineWidth& width)
+VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width)
 {
+    const std::size_t columns = model.GetColumnCount();
     VCharacterWidths characters(width);
-    std::vector<VLine> lines;
-    long widest = 0;
+    std::vector<std::vector<VLine>> lines(columns);
+    std::vector<long> widest(columns, 0);
+    VDBGridTextSizes sizes;
+    sizes.rowLines.assign(model.GetRowCount(), 1);
     for (std::size_t row = 0; row < model.GetRowCount(); ++row)
     {
-        const std::wstring& text = model.GetText(row, column);
-        std::size_t start = 0;
-        long estimate = 0;
-        for (std::size_t i = 0; i <= text.size(); ++i)
+        const std::vector<std::wstring>& texts = model.GetRow(row);
+        for (std::size_t column = 0; column < columns && column < texts.size(); ++column)
         {
-            if (i < text.size() && text[i] != L'\n')
+            const std::wstring& text = texts[column];
+            int lineCount = 1;
+            std::size_t start = 0;
+            long estimate = 0;
+            for (std::size_t i = 0; i <= text.size(); ++i)
             {
-                estimate += characters.Of(text[i]);
-                continue;
+                if (i < text.size() && text[i] != L'\n')
+                {
+                    estimate += characters.Of(text[i]);
+                    continue;
+                }
+                if (i > start && estimate + Slack(widest[column]) >= widest[column])
+                {
+                    widest[column] = std::max(widest[column], estimate);
+                    lines[column].push_back({std::wstring_view(text).substr(start, i - start), estimate});
+                }
+                if (i < text.size())
+                    ++lineCount;
+                start = i + 1;
+                estimate = 0;
             }
-            if (i > start && estimate + Slack(widest) >= widest)
-            {
-                widest = std::max(widest, estimate);
-                lines.push_back({std::wstring_view(text).substr(start, i - start), estimate});
-            }
-            start = i + 1;
-            estimate = 0;
+            sizes.rowLines[row] = std::max(sizes.rowLines[row], lineCount);
         }
     }
-    std::erase_if(lines, [&](const VLine& line) { return line.estimate + Slack(widest) < widest; });
-    std::sort(lines.begin(), lines.end(), [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
-    int result = 0;
-    std::unordered_set<std::wstring_view> measured;
-    for (const VLine& line : lines)
+    for (std::size_t column = 0; column < columns; ++column)
     {
-        if (measured.size() >= candidateLimit)
-            break;
-        if (measured.insert(line.text).second)
-            result = std::max(result, width(std::wstring(line.text)));
+        std::vector<VLine>& candidates = lines[column];
+        const long slack = Slack(widest[column]);
+        std::erase_if(candidates, [&](const VLine& line) { return line.estimate + slack < widest[column]; });
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
+        int result = 0;
+        std::unordered_set<std::wstring_view> measured;
+        for (const VLine& line : candidates)
+        {
+            if (measured.size() >= candidateLimit)
+                break;
+            if (measured.insert(line.text).second)
+                result = std::max(result, width(std::wstring(line.text)));
+        }
+        sizes.columnWidths.push_back(result);
     }
-    return result;
-}
-
-std::vector<int> DBGridRowLineCounts(const VDBGridModel& model)
-{
-    std::vector<int> counts(model.GetRowCount(), 1);
-    for (std::size_t row = 0; row < model.GetRowCount(); ++row)
-        for (const std::wstring& text : model.GetRow(row))
-            counts[row] = std::max(counts[row], 1 + static_cast<int>(std::count(text.begin(), text.end(), L'\n')));
-    return counts;
+    return sizes;
 }

@@ -4,7 +4,7 @@
 // every cell: a select of a hundred thousand rows would otherwise spend seconds in text extents.
 // A line's width is first estimated as the sum of its characters' widths, each character measured
 // once; only the lines whose estimate comes near the widest one are measured whole, so that
-// kerning and shaping still decide between them.
+// kerning and shaping still decide between them. The texts are read once, row by row.
 
 #include "uilib/dbgrid/dbgridmodel.h"
 
@@ -15,8 +15,12 @@
 // The width of one line of text, in pixels, in the font it is shown with.
 using VDBGridLineWidth = std::function<int(const std::wstring& line)>;
 
-// The width of the widest line of the column's cells (0 for a column without text).
-int DBGridColumnTextWidth(const VDBGridModel& model, std::size_t column, const VDBGridLineWidth& width);
+struct VDBGridTextSizes
+{
+    // Per column, the width of the widest line of its cells (0 for a column without text).
+    std::vector<int> columnWidths;
+    // Per row, the lines of its tallest cell: 1 for rows of single-line or empty cells.
+    std::vector<int> rowLines;
+};
 
-// The lines of each row's tallest cell: 1 for rows of single-line or empty cells.
-std::vector<int> DBGridRowLineCounts(const VDBGridModel& model);
+VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width);

@@ -54,7 +54,8 @@ TEST(DBGridSizesTest, AColumnIsAsWideAsItsWidestLine)
         {"no rows", {}, 0},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.width, DBGridColumnTextWidth(ColumnModel(c.texts), 0, KernedWidth)) << c.name;
+        EXPECT_EQ(std::vector<int>{c.width}, MeasureDBGridTexts(ColumnModel(c.texts), KernedWidth).columnWidths)
+            << c.name;
 }
 
 TEST(DBGridSizesTest, ManyRowsAreMeasuredByTheirCharactersAndAFewLines)
@@ -68,18 +69,22 @@ TEST(DBGridSizesTest, ManyRowsAreMeasuredByTheirCharactersAndAFewLines)
         ++measured;
         return KernedWidth(line);
     };
-    EXPECT_EQ(50, DBGridColumnTextWidth(ColumnModel(texts), 0, counting));
+    EXPECT_EQ(std::vector<int>{50}, MeasureDBGridTexts(ColumnModel(texts), counting).columnWidths);
     // The ten digits and "W" alone, then at most 64 whole lines.
     EXPECT_LE(measured, 11 + 64);
 }
 
-TEST(DBGridSizesTest, ARowHasTheLinesOfItsTallestCell)
+TEST(DBGridSizesTest, ARowHasTheLinesOfItsTallestCellAndEachColumnItsOwnWidth)
 {
     VDBGridModel model;
     model.SetColumns({{L"A", L"T.A", SQL_TEXT}, {L"B", L"T.B", SQL_TEXT}});
     model.AppendRow({L"a", L"b\nc"});
     model.AppendRow({L"", L""});
-    model.AppendRow({L"x\n\n", L"y"});
-    EXPECT_EQ((std::vector<int>{2, 1, 3}), DBGridRowLineCounts(model));
-    EXPECT_TRUE(DBGridRowLineCounts(VDBGridModel()).empty());
+    model.AppendRow({L"x\n\n", L"WWy"});
+    const VDBGridTextSizes sizes = MeasureDBGridTexts(model, KernedWidth);
+    EXPECT_EQ((std::vector<int>{2, 1, 3}), sizes.rowLines);
+    EXPECT_EQ((std::vector<int>{7, 27}), sizes.columnWidths);
+    const VDBGridTextSizes none = MeasureDBGridTexts(VDBGridModel(), KernedWidth);
+    EXPECT_TRUE(none.rowLines.empty());
+    EXPECT_TRUE(none.columnWidths.empty());
 }
