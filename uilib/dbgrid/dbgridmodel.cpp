@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 std::locale MakeDBGridDisplayLocale()
@@ -129,6 +130,7 @@ void VIBDataHandlerGRID::AddRow(XSQLDA* descriptor, isc_db_handle* attachment, i
     if (!model || !descriptor)
         throw NULL_POINTER_ERROR;
     std::vector<std::wstring> texts;
+    texts.reserve(static_cast<std::size_t>(std::max<int>(descriptor->sqld, 0)));
     for (int i = 0; i < descriptor->sqld; ++i)
     {
         const XSQLVAR& column = descriptor->sqlvar[i];

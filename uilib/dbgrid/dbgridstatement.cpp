@@ -245,8 +245,14 @@ VDBGridEdit::~VDBGridEdit()
 void VDBGridEdit::Execute(const VDBGridStatement& statement)
 {
     VIBTransaction& target = own ? transaction : shared;
-    // The statements of one edit share a few texts (a file's rows all one): each is prepared once.
-    const std::string sql = WStringToUtf8(statement.sql);
+    // The statements of one edit share a few texts (a file's rows all one): each is prepared once,
+    // and converted once while the texts repeat.
+    if (statement.sql != lastSql)
+    {
+        lastSql = statement.sql;
+        lastUtf8 = WStringToUtf8(statement.sql);
+    }
+    const std::string& sql = lastUtf8;
     if (!statement.oneRow)
         database.ExecuteCachedWithParams(target, sql, statement.params);
     else if (database.ExecuteCachedCountingChanges(target, sql, statement.params) != 1)

@@ -96,6 +96,9 @@ private:
     bool own;
     VIBTransaction transaction;
     bool done = false;
+    // The text of the last statement run and its UTF-8 form.
+    std::wstring lastSql;
+    std::string lastUtf8;
 };
 
 // Runs the statements as one edit.
