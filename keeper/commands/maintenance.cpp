@@ -115,7 +115,7 @@ std::string MaintenanceServiceHost(const std::string& databaseServer)
 
 bool RestoresAsProductAccount(int backupFormat, int serverGeneration)
 {
-    return backupFormat < serverGeneration;
+    return backupFormat > 0 && backupFormat < serverGeneration;
 }
 
 bool BackupFrameDatabase(const VMaintenanceFrame& frame, const std::wstring& backupFolder)

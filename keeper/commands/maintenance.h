@@ -61,9 +61,9 @@ VMaintenanceServices RealMaintenanceServices(VMaintenanceServices services);
 // embedded engine, otherwise the local server of the account settings.
 std::string MaintenanceServiceHost(const std::string& databaseServer);
 
-// The login of a restore: the product's account (with its administrator role) for a backup older
-// than the server, which the administrator cannot restore with the server's own conversions;
-// otherwise the administrator. True for the product's account.
+// The login of a restore: the product's account (with its administrator role) for a backup of a
+// known format older than the server; otherwise, an unreadable backup too, the administrator.
+// True for the product's account.
 bool RestoresAsProductAccount(int backupFormat, int serverGeneration);
 
 // "Создать резервную копию БД": the question, the open-transaction check, then BackupDatabase into
