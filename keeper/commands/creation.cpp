@@ -1,0 +1,332 @@
+#include "keeper/commands/creation.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "dblib/services/backup.h"
+#include "dblib/services/restore.h"
+#include "dblib/services/serverversion.h"
+#include "keeper/connection/keeperconnection.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/createbasefrombackupdialog.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/failurebox.h"
+#include "uilib/databasedialogs/databaselist.h"
+#include "uilib/databasedialogs/databaseservice.h"
+#include "uilib/databasedialogs/editbasedialog.h"
+#include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/confbase.h>
+#include <wx/defs.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr wchar_t CREATION_NOTICE[] =
+    L"Создание БД возможно только в Firebird 3!\n\nПоддержка Firebird 2.1 скоро будет прекращена.\nВсе используемые "
+    L"БД необходимо конвертировать в формат Firebird 3\nв соответствии с инструкцией, опубликованной на сайте ";
+
+bool ExistsHere(const std::wstring& path)
+{
+    std::error_code error;
+    return !path.empty() && std::filesystem::exists(ToFsPath(path), error);
+}
+
+// The generation of a server; the embedded engine is the client library's own Firebird 3.
+int ServerGeneration(const std::string& server)
+{
+    return VIBDatabase::GetServerGeneration(server);
+}
+
+// A new database that is not to stay: dropped through the attachment when there is one, else
+// through an administrator's attachment when its file is here; a failure is logged, the first
+// failure having been shown already.
+void DropNewDatabase(VIBDatabase& database, const VDatabaseDescription& description)
+{
+    try
+    {
+        if (database.IsConnected())
+        {
+            database.Drop();
+            return;
+        }
+        if (!ExistsHere(description.databasePath))
+            return;
+        const VDatabaseAccounts& accounts = DatabaseAccounts();
+        VIBDatabase administrator(WStringToUtf8(description.server).c_str(),
+                                  WStringToUtf8(description.databasePath).c_str(), accounts.administratorUser.c_str(),
+                                  accounts.administratorPassword.c_str());
+        administrator.Attach(true);
+        administrator.Drop();
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << e.GetDescription();
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << Utf8ToWString(e.what());
+    }
+}
+
+// The frame attached again to the database it had before a failed creation.
+void AttachPrevious(VKeeperConnection& connection, const VDatabaseDescription& previous, bool wasConnected)
+{
+    wxWindow* parent = connection.GetSetup().connection.parent;
+    connection.SetDescription(previous);
+    if (wasConnected)
+        RunShowingFailure([&] { connection.Connect(); }, parent);
+    connection.ShowStateTitle();
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+}
+
+// The new database made current, listed, titled and shown.
+void TakeNewDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VDatabaseDescription& created)
+{
+    wxWindow* parent = connection.GetSetup().connection.parent;
+    connection.SetDescription(created);
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    RunShowingFailure([&] { RegisterDatabase(databases, created); }, parent);
+    connection.ShowStateTitle();
+}
+
+// The refusals before anything is touched; false after the box.
+bool CanCreateAt(const VDatabaseDescription& description, wxWindow* parent)
+{
+    if (ExistsHere(description.databasePath))
+    {
+        ShowErrorMessage(L"Файл базы данных с заданным именем уже существует", parent);
+        return false;
+    }
+    return true;
+}
+
+// Runs one script in a transaction of its own on the new database, committed.
+void RunStage(VIBDatabase& database, const VFileName& script)
+{
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    try
+    {
+        database.RunScript(transaction, WStringToUtf8(script.GetPath()));
+        database.Commit(transaction);
+    }
+    catch (...)
+    {
+        if (transaction.handle != 0)
+            database.Rollback(transaction);
+        throw;
+    }
+}
+
+// Detaches the service manager on every way out; a failure of the detach is logged.
+class VServiceGuard
+{
+public:
+    VServiceGuard() = default;
+    ~VServiceGuard()
+    {
+        if (handle == 0)
+            return;
+        try
+        {
+            ServiceDetach(handle);
+        }
+        catch (const std::exception& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(e.what());
+        }
+        handle = 0;
+    }
+    VServiceGuard(const VServiceGuard&) = delete;
+    VServiceGuard& operator=(const VServiceGuard&) = delete;
+
+    isc_svc_handle handle = 0;
+};
+
+} // namespace
+
+VCreationSetup ProgramCreationSetup()
+{
+    VCreationSetup setup;
+    setup.sqlFolder = VProgramFolders::Instance().GetSqlFolder();
+    return setup;
+}
+
+VDatabaseDescription NewDatabaseDescription()
+{
+    VDatabaseDescription description;
+    description.name = L"Новая база";
+    description.server = Utf8ToWString(DatabaseAccounts().localServer);
+    return description;
+}
+
+int FreeDatabaseEntryNumber(const wxConfigBase& databases)
+{
+    int number = 1;
+    while (databases.HasEntry(DatabaseEntryKey(number)))
+        ++number;
+    return number;
+}
+
+int RegisterDatabase(VSettingsFile& databases, const VDatabaseDescription& description)
+{
+    wxConfigBase& config = databases.GetConfig();
+    config.Write(ACTIVE_DATABASE_KEY, wxString(description.ToString()));
+    const int number = FreeDatabaseEntryNumber(config);
+    WriteDatabaseEntry(config, number, description);
+    databases.Flush();
+    return number;
+}
+
+VServiceLogin RestoreServiceLogin(int backupVersion, int serverGeneration)
+{
+    const VDatabaseAccounts& accounts = DatabaseAccounts();
+    if (backupVersion < serverGeneration)
+        return {accounts.applicationUser, accounts.applicationPassword};
+    return {accounts.administratorUser, accounts.administratorPassword};
+}
+
+bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VCreationSetup& setup)
+{
+    const VConnectionContext& context = connection.GetSetup().connection;
+    wxWindow* parent = context.parent;
+    if (!connection.CloseTransaction(DISCONNECT_CAPTION))
+        return false;
+    VEditBaseDialog dialog(parent, NewDatabaseDescription(), true);
+    if ((setup.showCreateDialog ? setup.showCreateDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
+    {
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+    const VDatabaseDescription created = dialog.description;
+    const std::string server = WStringToUtf8(created.server);
+    if (ServerGeneration(server) == 2)
+    {
+        ShowMessageBox(CREATION_NOTICE + context.makerAddress, L"Прекращение поддержки Firebird 2.1",
+                       wxOK | wxICON_WARNING, parent);
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+    const VFileName createScript(setup.sqlFolder, L"create.sql");
+    const VFileName insertScript(setup.sqlFolder, L"insert.sql");
+    for (const VFileName* script : {&createScript, &insertScript})
+        if (!ExistsHere(script->GetPath()))
+        {
+            ShowErrorMessage(L"Не найден файл сценария: " + script->GetPath(), parent);
+            RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+            return false;
+        }
+    if (!CanCreateAt(created, parent))
+    {
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+
+    const VDatabaseDescription previous = connection.GetDescription();
+    const bool wasConnected = connection.IsConnected();
+    connection.Disconnect();
+    VIBDatabase& database = *connection.GetDatabase();
+    const VDatabaseAccounts& accounts = DatabaseAccounts();
+    bool made = false;
+    {
+        VProgressBox progress(context.newProgress(1, CREATION_TITLE, false));
+        progress.SetRange(0, 3);
+        made = RunShowingFailure(
+            [&] {
+                database.Create(server.c_str(), WStringToUtf8(created.databasePath).c_str(),
+                                accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
+                progress.SetMessage(0, L"Создание структуры...");
+                RunStage(database, createScript);
+                progress.SetMessage(0, L"Заполнение справочников...");
+                progress.SetPosition(0, 1);
+                RunStage(database, insertScript);
+                progress.SetPosition(0, 3);
+            },
+            parent);
+    }
+    if (!made)
+    {
+        DropNewDatabase(database, created);
+        AttachPrevious(connection, previous, wasConnected);
+        return false;
+    }
+    TakeNewDatabase(connection, databases, created);
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    return true;
+}
+
+bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& databases, const VCreationSetup& setup)
+{
+    const VConnectionContext& context = connection.GetSetup().connection;
+    wxWindow* parent = context.parent;
+    if (!connection.CloseTransaction(DISCONNECT_CAPTION))
+        return false;
+    VCreateBaseFromBackupDialog dialog(parent, NewDatabaseDescription());
+    if ((setup.showBackupDialog ? setup.showBackupDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
+    {
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+    const VDatabaseDescription created = dialog.description;
+    const std::string backupPath = WStringToUtf8(dialog.GetBackupPath());
+    const std::string localServer = DatabaseAccounts().localServer;
+    // The file is written by the service manager of this computer: a description of another
+    // server would name a file the program then could not attach.
+    if (!IsLocalServer(WStringToUtf8(created.server)))
+    {
+        ShowErrorMessage(L"Создание БД из резервной копии возможно только на локальном сервере.", parent);
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+    if (!CanCreateAt(created, parent))
+    {
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+
+    const bool restored = RunShowingFailure(
+        [&] {
+            const int backupVersion = GetBackupFileVersion(backupPath);
+            const int serverGeneration = ServerGeneration(localServer);
+            const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
+            VServiceGuard service;
+            const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
+            attach(service.handle, localServer, login.user, login.password);
+            VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
+            ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
+                                              serverGeneration, wait.GetInterface());
+        },
+        parent);
+    if (!restored)
+    {
+        VIBDatabase unattached;
+        DropNewDatabase(unattached, created);
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        return false;
+    }
+
+    const VDatabaseDescription previous = connection.GetDescription();
+    const bool wasConnected = connection.IsConnected();
+    connection.Disconnect();
+    connection.SetDescription(created);
+    if (!RunShowingFailure([&] { connection.Connect(); }, parent))
+    {
+        AttachPrevious(connection, previous, wasConnected);
+        return false;
+    }
+    TakeNewDatabase(connection, databases, created);
+    RunShowingFailure([&] { RemindBackupAndCheck(connection.GetDatabase(), created, context); }, parent);
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    connection.ShowStateTitle();
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    return connection.IsConnected();
+}
