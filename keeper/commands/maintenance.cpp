@@ -1,13 +1,17 @@
 #include "keeper/commands/maintenance.h"
 
 #include "baselib/log/log.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/connection/transaction.h"
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/services/backupinfo.h"
 #include "dblib/services/restore.h"
 #include "dblib/services/serviceconnection.h"
+#include "keeper/commands/creation.h"
+#include "keeper/connection/keeperconnection.h"
 #include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -18,16 +22,28 @@
 
 #include <wx/filedlg.h>
 
+#include <optional>
+
 namespace {
 
 const std::wstring ATTENTION = L"Внимание";
+
+wxWindow* Parent(const VKeeperConnection& connection)
+{
+    return connection.GetSetup().connection.parent;
+}
+
+const VTripProgressFactory& Progress(const VKeeperConnection& connection)
+{
+    return connection.GetSetup().connection.newProgress;
+}
 
 // The frame's database is attached again when the command leaves the scope, on whatever way, so
 // that no failure of the work in between leaves the frame without its connection.
 class VFrameReattach
 {
 public:
-    explicit VFrameReattach(const VMaintenanceFrame& frame) : frame(frame) {}
+    explicit VFrameReattach(VKeeperConnection& connection) : connection(connection) {}
     ~VFrameReattach()
     {
         if (!done)
@@ -36,20 +52,21 @@ public:
     VFrameReattach(const VFrameReattach&) = delete;
     VFrameReattach& operator=(const VFrameReattach&) = delete;
 
-    // Attaches and reloads the grids; a failure is shown. True when attached.
+    // Attaches (a new frame transaction with it) and reloads the grids; a failure is shown. True
+    // when attached.
     bool Attach()
     {
         done = true;
         return RunShowingFailure(
             [this] {
-                frame.connect();
-                frame.reloadGrids();
+                connection.Connect();
+                connection.GetView().ReloadMasterGrids();
             },
-            frame.parent);
+            Parent(connection));
     }
 
 private:
-    const VMaintenanceFrame& frame;
+    VKeeperConnection& connection;
     bool done = false;
 };
 
@@ -71,12 +88,12 @@ std::optional<std::wstring> ChooseExistingFile(const std::wstring& message, cons
 // A file other than the frame's: validated while it stays online (others may work in it), on a
 // connection of its own. Only a clean result is recorded: the date silences the reminder, which
 // must go on asking while errors are there or the validation did not run.
-void CheckOtherFile(const VMaintenanceFrame& frame, const std::string& path)
+void CheckOtherFile(const VKeeperConnection& connection, const std::string& path)
 {
     const VDatabaseAccounts& accounts = DatabaseAccounts();
-    VIBDatabase database(MaintenanceServiceHost(frame.database->GetServer()).c_str(), path.c_str(),
+    VIBDatabase database(MaintenanceServiceHost(connection.GetDatabase()->GetServer()).c_str(), path.c_str(),
                          accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
-    if (!CheckLocalDatabase(database, true, frame.newProgress))
+    if (!CheckLocalDatabase(database, true, Progress(connection)))
         return;
     database.Open(true);
     RecordDatabaseCheck(database);
@@ -85,13 +102,13 @@ void CheckOtherFile(const VMaintenanceFrame& frame, const std::string& path)
 
 // The frame's own file: validated with the frame detached and the database shut down meanwhile;
 // recorded as above.
-void CheckFrameFile(const VMaintenanceFrame& frame)
+void CheckFrameFile(VKeeperConnection& connection)
 {
-    frame.disconnect();
-    VFrameReattach reattach(frame);
-    const bool clean = CheckLocalDatabase(*frame.database, false, frame.newProgress);
+    connection.Disconnect();
+    VFrameReattach reattach(connection);
+    const bool clean = CheckLocalDatabase(*connection.GetDatabase(), false, Progress(connection));
     if (reattach.Attach() && clean)
-        RecordDatabaseCheck(*frame.database);
+        RecordDatabaseCheck(*connection.GetDatabase());
 }
 
 } // namespace
@@ -113,97 +130,97 @@ std::string MaintenanceServiceHost(const std::string& databaseServer)
     return databaseServer.empty() ? std::string() : DatabaseAccounts().localServer;
 }
 
-bool RestoresAsProductAccount(int backupFormat, int serverGeneration)
+bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& backupFolder)
 {
-    return backupFormat > 0 && backupFormat < serverGeneration;
-}
-
-bool BackupFrameDatabase(const VMaintenanceFrame& frame, const std::wstring& backupFolder)
-{
+    wxWindow* parent = Parent(connection);
     if (!Ask(L"Резервное копирование БД может занять длительное время.\n\nНачать резервное копирование БД?",
-             L"Начать резервное копирование БД?", frame.parent))
+             L"Начать резервное копирование БД?", parent))
         return false;
-    if (!frame.closeTransaction(L"Резервное копирование БД"))
+    if (!connection.CloseTransaction(L"Резервное копирование БД"))
         return false;
     bool written = false;
-    RunShowingFailure([&] { written = BackupDatabase(frame.parent, *frame.database, backupFolder, frame.newProgress); },
-                      frame.parent);
+    RunShowingFailure(
+        [&] { written = BackupDatabase(parent, *connection.GetDatabase(), backupFolder, Progress(connection)); },
+        parent);
     return written;
 }
 
-bool RestoreBackupIntoNewFile(wxWindow* parent, const std::wstring& backupFolder, const VMaintenanceServices& services)
+bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
+                              const VMaintenanceServices& services)
 {
+    wxWindow* parent = Parent(connection);
     VRestoreDatabaseDialog dialog(parent, backupFolder);
     if (services.showRestoreDialog(dialog) != wxID_OK)
         return false;
     const VRestoreFiles files = dialog.files;
     return RunShowingFailure(
         [&] {
-            const VDatabaseAccounts& accounts = DatabaseAccounts();
-            const std::string& host = accounts.localServer;
+            const std::string& host = DatabaseAccounts().localServer;
             const int generation = host.empty() ? 3 : VIBDatabase::GetServerGeneration(host);
-            const bool product = RestoresAsProductAccount(files.backupFormat, generation);
-            const std::unique_ptr<VServiceConnection> service = services.connectService(
-                host, product ? accounts.applicationUser : accounts.administratorUser,
-                product ? accounts.applicationPassword : accounts.administratorPassword);
+            const VServiceLogin login = RestoreServiceLogin(files.backupFormat, generation);
+            const std::unique_ptr<VServiceConnection> service =
+                services.connectService(host, login.user, login.password);
+            VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", false));
             ServiceRestoreForServerGeneration(service->Get(), WStringToUtf8(files.backup),
-                                              WStringToUtf8(files.database), generation);
+                                              WStringToUtf8(files.database), generation, wait.GetInterface());
             service->Release();
         },
         parent);
 }
 
-void CheckDatabase(const VMaintenanceFrame& frame)
+void CheckDatabase(VKeeperConnection& connection)
 {
-    if (!frame.closeTransaction(L"Проверка БД"))
+    wxWindow* parent = Parent(connection);
+    if (!connection.CloseTransaction(L"Проверка БД"))
         return;
-    const std::optional<std::wstring> chosen = ChooseExistingFile(L"Выберите файл БД", DATABASE_FILE_TYPES, frame.parent);
+    const std::optional<std::wstring> chosen = ChooseExistingFile(L"Выберите файл БД", DATABASE_FILE_TYPES, parent);
     if (!chosen)
         return;
     if (!Ask(L"Проверка БД может занять длительное время.\nВо время проверки работа с БД невозможна.\n"
              L"Не прерывайте операцию!\n\nНачать проверку БД?",
-             ATTENTION, frame.parent))
+             ATTENTION, parent))
         return;
     VLogStream(LOG_LEVEL_INFO) << L"Начало проверки БД (" << *chosen << L")";
     const std::string path = WStringToUtf8(*chosen);
+    const VIBDatabase& database = *connection.GetDatabase();
     // The same path on another computer is another file.
-    const bool own = path == frame.database->GetDatabasePath() && IsLocalServer(frame.database->GetServer());
-    if (!RunShowingFailure([&] { own ? CheckFrameFile(frame) : CheckOtherFile(frame, path); }, frame.parent))
+    const bool own = path == database.GetDatabasePath() && IsLocalServer(database.GetServer());
+    if (!RunShowingFailure([&] { own ? CheckFrameFile(connection) : CheckOtherFile(connection, path); }, parent))
         return;
     VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";
 }
 
-bool RepairDatabase(const VMaintenanceFrame& frame, const VMaintenanceServices& services)
+bool RepairDatabase(VKeeperConnection& connection, const VMaintenanceServices& services)
 {
-    VRepairDatabaseDialog dialog(frame.parent, frame.description.databasePath);
+    wxWindow* parent = Parent(connection);
+    VRepairDatabaseDialog dialog(parent, connection.GetDescription().databasePath);
     if (services.showRepairDialog(dialog) != wxID_OK)
         return false;
     const VRepairFiles files = dialog.files;
-    if (!frame.closeTransaction(L""))
+    if (!connection.CloseTransaction(L""))
         return false;
     VLogStream(LOG_LEVEL_INFO) << L"Начало исправления БД";
     bool repaired = false;
     {
-        frame.disconnect();
-        VFrameReattach reattach(frame);
+        connection.Disconnect();
+        VFrameReattach reattach(connection);
         repaired = RunShowingFailure(
             [&] {
                 const VDatabaseAccounts& accounts = DatabaseAccounts();
                 const std::unique_ptr<VServiceConnection> service =
-                    services.connectService(MaintenanceServiceHost(WStringToUtf8(frame.description.server)),
+                    services.connectService(MaintenanceServiceHost(WStringToUtf8(connection.GetDescription().server)),
                                             accounts.administratorUser, accounts.administratorPassword);
-                const auto wait = frame.newProgress(1, L"Исправление БД", false);
+                VProgressBox wait(Progress(connection)(1, L"Исправление БД", false));
                 ServiceRepairDatabase(service->Get(), WStringToUtf8(files.damaged), WStringToUtf8(files.temporary),
-                                      WStringToUtf8(files.repaired), wait.get());
+                                      WStringToUtf8(files.repaired), wait.GetInterface());
                 service->Release();
             },
-            frame.parent);
+            parent);
+        // The attach starts the frame's new transaction.
         repaired = reattach.Attach() && repaired;
     }
     if (repaired)
         VLogStream(LOG_LEVEL_INFO) << L"Исправление БД завершено";
-    if (frame.database->IsConnected())
-        RunShowingFailure(frame.restartTransaction, frame.parent);
     return repaired;
 }
 
@@ -219,16 +236,17 @@ void ShowFirebirdFileInfo(wxWindow* parent)
         ShowMessageBox(Utf8ToWString(text), *chosen, wxOK | wxICON_INFORMATION, parent);
 }
 
-void RefreshIndexStatistics(const VMaintenanceFrame& frame)
+void RefreshIndexStatistics(VKeeperConnection& connection)
 {
-    if (!frame.closeTransaction(L""))
+    wxWindow* parent = Parent(connection);
+    if (!connection.CloseTransaction(L""))
         return;
-    ShowMessageBox(L"Операция может занять продолжительное время.", ATTENTION, wxOK | wxICON_WARNING, frame.parent);
-    const bool updated = RunShowingFailure([&] { UpdateIndexStatistics(frame.database); }, frame.parent);
-    // The work attached the connection again: the frame's old transaction is gone either way.
-    if (frame.database->IsConnected())
-        RunShowingFailure(frame.restartTransaction, frame.parent);
+    ShowMessageBox(L"Операция может занять продолжительное время.", ATTENTION, wxOK | wxICON_WARNING, parent);
+    const bool updated = RunShowingFailure([&] { UpdateIndexStatistics(connection.GetDatabase()); }, parent);
+    // The work attached the connection again, which ended the frame's transaction on the server:
+    // its handle is stale either way.
+    *connection.GetTransaction() = VIBTransaction();
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
     if (updated)
-        ShowMessageBox(L"Обновление статистики индексов завершено.", ATTENTION, wxOK | wxICON_INFORMATION,
-                       frame.parent);
+        ShowMessageBox(L"Обновление статистики индексов завершено.", ATTENTION, wxOK | wxICON_INFORMATION, parent);
 }

@@ -7,39 +7,15 @@
 // goes through the box function, every file dialog through the file chooser; a failure is shown
 // in the error box and ends the command. GUI thread only.
 
-#include "baselib/progress/progresswindow.h"
-#include "calclib/trips/tripprogress.h"
-#include "uilib/databasedialogs/databasedescription.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 
-class VIBDatabase;
+class VKeeperConnection;
 class VRepairDatabaseDialog;
 class VRestoreDatabaseDialog;
 class VServiceConnection;
 class wxWindow;
-
-// What the commands need of the main frame: its window, its connection and current description,
-// and the steps the frame owns.
-struct VMaintenanceFrame
-{
-    wxWindow* parent = nullptr;
-    std::shared_ptr<VIBDatabase> database;
-    VDatabaseDescription description;
-    // The open-transaction check under the caption; false refuses the command.
-    std::function<bool(const std::wstring& caption)> closeTransaction;
-    // Detaches the frame's database, its transaction ended.
-    std::function<void()> disconnect;
-    // Attaches the frame's database to the current description again; throws when it cannot.
-    std::function<void()> connect;
-    // Starts a new frame transaction on the attached database in place of the old one.
-    std::function<void()> restartTransaction;
-    // Reloads the master grids.
-    std::function<void()> reloadGrids;
-    VTripProgressFactory newProgress = NewProgressWindow;
-};
 
 // What the commands show and reach besides the box function and the file chooser. Empty members
 // are the real ones.
@@ -61,37 +37,33 @@ VMaintenanceServices RealMaintenanceServices(VMaintenanceServices services);
 // embedded engine, otherwise the local server of the account settings.
 std::string MaintenanceServiceHost(const std::string& databaseServer);
 
-// The login of a restore: the product's account (with its administrator role) for a backup of a
-// known format older than the server; otherwise, an unreadable backup too, the administrator.
-// True for the product's account.
-bool RestoresAsProductAccount(int backupFormat, int serverGeneration);
-
 // "Создать резервную копию БД": the question, the open-transaction check, then BackupDatabase into
 // the backup folder (the file chosen in a save dialog, the backup recorded in the database).
 // True when a backup file was written.
-bool BackupFrameDatabase(const VMaintenanceFrame& frame, const std::wstring& backupFolder);
+bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& backupFolder);
 
 // "Восстановить БД из резервной копии": the dialog over the backup folder, then the backup restored
-// into the new file through the service manager of the local server. The frame's connection and
-// the list of databases stay as they are. True when the file was restored.
-bool RestoreBackupIntoNewFile(wxWindow* parent, const std::wstring& backupFolder,
+// into the new file through the service manager of the local server, logged in as
+// RestoreServiceLogin says. The frame's connection and the list of databases stay as they are.
+// True when the file was restored.
+bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services);
 
 // "Проверить БД": the open-transaction check, the file, the question, then the validation and its
 // record. Another file is checked on a connection of its own; the frame's own file is checked with
 // the frame detached, and the frame is attached again and its grids reloaded on every way out,
 // after a failure too.
-void CheckDatabase(const VMaintenanceFrame& frame);
+void CheckDatabase(VKeeperConnection& connection);
 
 // "Исправить ошибки БД": the dialog (the current description's file proposed as the damaged one),
 // the open-transaction check, then the repair with the frame detached; the frame is attached again
 // to its description's file, with a new transaction, on every way out. True when the repair ran
 // through.
-bool RepairDatabase(const VMaintenanceFrame& frame, const VMaintenanceServices& services);
+bool RepairDatabase(VKeeperConnection& connection, const VMaintenanceServices& services);
 
 // "Информация о файле Firebird": the file, then its header described in a box titled with its path.
 void ShowFirebirdFileInfo(wxWindow* parent);
 
 // "Обновить статистику индексов БД": the open-transaction check, the notice, the statistics, a new
 // frame transaction (the work attached the connection again) and the closing box.
-void RefreshIndexStatistics(const VMaintenanceFrame& frame);
+void RefreshIndexStatistics(VKeeperConnection& connection);

@@ -1,5 +1,7 @@
 #include "keeper/commands/maintenance.h"
 
+#include "keeper/connection/keeperconnection.h"
+
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
@@ -47,88 +49,107 @@ std::string Today()
     return VTime::CurrentTime().FormatDateISONarrow();
 }
 
-// The main frame as the commands see it, over a database of the test: every step the frame owns
-// is recorded in order ("close <caption>", "disconnect", "connect", "restart", "reload"), the
-// open-transaction check answers as the test says and commits what is pending when it agrees.
-class VRecordedFrame
+// The frame's side of the connection: what the commands ask of the view is counted.
+class VRecordingView : public VKeeperConnectionView
 {
 public:
-    explicit VRecordedFrame(std::shared_ptr<VIBDatabase> connected) : database(std::move(connected))
-    {
-        description.name = L"Тест";
-        description.databasePath = Utf8ToWString(database->GetDatabasePath());
-        database->StartTransaction(*transaction);
-    }
-    ~VRecordedFrame()
-    {
-        if (database->IsConnected() && transaction->handle != 0)
-            database->Rollback(*transaction);
-    }
+    void ShowTitle(const std::wstring& title) override { titles.push_back(title); }
+    void ReloadMasterGrids() override { ++reloads; }
+    void HideCellEditors() override { ++hides; }
 
-    VMaintenanceFrame Frame()
-    {
-        VMaintenanceFrame frame;
-        frame.database = database;
-        frame.description = description;
-        frame.closeTransaction = [this](const std::wstring& caption) {
-            steps.push_back("close " + WStringToUtf8(caption));
-            if (agree && transaction->handle != 0)
-                database->Commit(*transaction);
-            return agree;
-        };
-        frame.disconnect = [this] {
-            steps.push_back("disconnect");
-            if (transaction->handle != 0)
-                database->Commit(*transaction);
-            database->Disconnect();
-        };
-        frame.connect = [this] {
-            steps.push_back("connect");
-            database->Open(true);
-        };
-        frame.restartTransaction = [this] {
-            steps.push_back("restart");
-            *transaction = VIBTransaction();
-            database->StartTransaction(*transaction);
-        };
-        frame.reloadGrids = [this] { steps.push_back("reload"); };
-        frame.newProgress = QuietProgressFactory();
-        return frame;
-    }
-
-    // A change waiting in the frame's transaction.
-    void Change() { database->ExecuteImmediate(*transaction, "insert into srv_backup (filename) values ('pending')"); }
-
-    std::shared_ptr<VIBDatabase> database;
-    std::shared_ptr<VIBTransaction> transaction = std::make_shared<VIBTransaction>();
-    VDatabaseDescription description;
-    std::vector<std::string> steps;
-    bool agree = true;
+    std::vector<std::wstring> titles;
+    int reloads = 0;
+    int hides = 0;
 };
+
+// The frame's connection attached to a database of the test as the product account (which holds
+// the role in every database of the programs), quiet progress windows.
+class VFrameConnection
+{
+public:
+    explicit VFrameConnection(const std::string& path) : connection(view, Setup())
+    {
+        VDatabaseDescription description;
+        description.name = L"Тест";
+        description.databasePath = Utf8ToWString(path);
+        connection.SetDescription(description);
+        connection.Connect();
+    }
+
+    static VKeeperConnectionSetup Setup()
+    {
+        VKeeperConnectionSetup setup;
+        setup.connection.newProgress = QuietProgressFactory();
+        return setup;
+    }
+
+    VIBDatabase& Database() const { return *connection.GetDatabase(); }
+    VIBTransaction& Transaction() const { return *connection.GetTransaction(); }
+    // A change waiting in the frame's transaction.
+    void Change()
+    {
+        Database().ExecuteImmediate(connection.StartTransaction(), "insert into srv_backup (filename) values ('pending')");
+    }
+
+    VRecordingView view;
+    VKeeperConnection connection;
+};
+
+const std::string GRANT_ROLE = "GRANT RDB$ADMIN TO USER TORV6";
+
+// A database of the schema's version table alone, damaged before anything attaches it, the
+// product account holding the role.
+const VTestDatabase& Damaged(const VTestDatabase& database, void (*damage)(const VTestDatabase&))
+{
+    database.Run({"CREATE TABLE srv_version (version INTEGER, last_check TIMESTAMP)",
+                  "insert into srv_version (version) values (1400)", GRANT_ROLE});
+    damage(database);
+    return database;
+}
 
 } // namespace
 
 namespace {
 
-using VSteps = std::vector<std::string>;
+const std::wstring PENDING_QUESTION = L"Есть незакрытые транзакции. Подтвердить?";
 
 std::string LastCheck(const VAprinfoTestDatabaseCopy& copy)
 {
     return WStringToUtf8(SingleText(*copy.Connect(), "select cast(cast(last_check as date) as varchar(10)) from srv_version"));
 }
 
-// The frame over a copy of the fixture database, the embedded engine as the local server, the
-// boxes and file dialogs answered.
+std::wstring PendingRows(const VAprinfoTestDatabaseCopy& copy)
+{
+    return SingleText(*copy.Connect(), "select count(*) from srv_backup where filename = 'pending'");
+}
+
+// The boxes of a caption.
+std::vector<VMessageBox> BoxesOf(const VMessageBoxRecorder& boxes, const std::wstring& caption)
+{
+    std::vector<VMessageBox> found;
+    for (const VMessageBox& box : boxes.GetBoxes())
+        if (box.caption == caption)
+            found.push_back(box);
+    return found;
+}
+
+// A copy of the fixture database never checked, the frame attached to it, the embedded engine as
+// the local server, the boxes and file dialogs answered.
+// The copy never checked, the product account holding the role, before the frame attaches it.
+const VAprinfoTestDatabaseCopy& Prepared(const VAprinfoTestDatabaseCopy& copy)
+{
+    copy.Run({"update srv_version set last_check = '1970-01-01'", GRANT_ROLE});
+    return copy;
+}
+
 class KeeperMaintenanceTest : public ::testing::Test
 {
 protected:
-    KeeperMaintenanceTest() { copy.Run({"update srv_version set last_check = '1970-01-01'"}); }
-
     void Choose(const std::wstring& path) { chooser.answers.push_back(VChosenFile{path, 0}); }
 
     const VScopedAccounts accounts{EmbeddedAccounts()};
     VAprinfoTestDatabaseCopy copy;
-    VRecordedFrame frame{copy.Connect()};
+    VFrameConnection frame{Prepared(copy).GetPath()};
     VMessageBoxRecorder boxes{wxYES};
     VFileChooserRecorder chooser;
     VScratchFolder folder;
@@ -141,54 +162,54 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
 {
     struct Case
     {
-        int answer;
-        bool agree;
-        VSteps steps;
+        int start;
+        int pending;
         bool written;
     };
-    const Case cases[] = {
-        {wxNO, true, {}, false},
-        {wxYES, false, {"close Резервное копирование БД"}, false},
-        {wxYES, true, {"close Резервное копирование БД"}, true},
-    };
+    // The start question, the question about the pending change, whether the file is written.
+    const Case cases[] = {{wxNO, wxYES, false}, {wxYES, wxCANCEL, false}, {wxYES, wxYES, true}};
     const std::wstring backup = FromFsPath(folder / "копия.fbk");
+    frame.Change();
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.written);
         boxes.Clear();
-        boxes.SetAnswer(c.answer);
-        frame.steps.clear();
-        frame.agree = c.agree;
+        boxes.SetAnswerFor(L"Начать резервное копирование БД?", c.start);
+        boxes.SetAnswerFor(L"Резервное копирование БД", c.pending);
         chooser.choices.clear();
+        chooser.answers.clear();
         Choose(backup);
-        EXPECT_EQ(BackupFrameDatabase(frame.Frame(), FromFsPath(folder.GetPath())), c.written) << boxes.Texts();
+        EXPECT_EQ(BackupFrameDatabase(frame.connection, FromFsPath(folder.GetPath())), c.written) << boxes.Texts();
         ASSERT_FALSE(boxes.GetBoxes().empty());
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Начать резервное копирование БД?");
         EXPECT_EQ(boxes.GetBoxes()[0].text,
                   L"Резервное копирование БД может занять длительное время.\n\nНачать резервное копирование БД?");
         EXPECT_EQ(boxes.GetBoxes()[0].style, wxYES_NO | wxICON_WARNING);
-        EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-        EXPECT_EQ(frame.steps, c.steps);
+        const std::vector<VMessageBox> pending = BoxesOf(boxes, L"Резервное копирование БД");
+        ASSERT_EQ(pending.size(), c.start == wxYES ? 1u : 0u) << boxes.Texts();
+        if (!pending.empty())
+            EXPECT_EQ(pending[0].text, PENDING_QUESTION);
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size()) << boxes.Texts();
         EXPECT_EQ(chooser.choices.size(), c.written ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(folder / "копия.fbk"), c.written);
-        chooser.answers.clear();
     }
     ASSERT_EQ(chooser.choices.size(), 1u);
     EXPECT_EQ(chooser.choices[0].folder, FromFsPath(folder.GetPath()));
     EXPECT_EQ(GetBackupFileVersion(WStringToUtf8(backup)), 3);
     EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from srv_backup where filename = '" + WStringToUtf8(backup) + "'"),
               L"1");
-    EXPECT_TRUE(frame.database->IsConnected());
+    // The pending change was committed by the answer before the backup.
+    EXPECT_EQ(PendingRows(copy), L"1");
+    EXPECT_TRUE(frame.connection.IsConnected());
 }
 
 TEST_F(KeeperMaintenanceTest, AnotherFileIsCheckedOnItsOwnConnectionAndRecorded)
 {
-    // The product account holds the role in every database of the programs.
     VAprinfoTestDatabaseCopy other;
-    other.Run({"update srv_version set last_check = '1970-01-01'", "GRANT RDB$ADMIN TO USER TORV6"});
+    Prepared(other);
+    const isc_tr_handle transaction = frame.Transaction().handle;
     Choose(Utf8ToWString(other.GetPath()));
-    CheckDatabase(frame.Frame());
-    EXPECT_EQ(frame.steps, VSteps{"close Проверка БД"});
+    CheckDatabase(frame.connection);
     ASSERT_EQ(chooser.choices.size(), 1u);
     EXPECT_EQ(chooser.choices[0].message, L"Выберите файл БД");
     EXPECT_EQ(chooser.choices[0].fileTypes, L"Файлы Interbase(*.fdb;*.gdb)|*.fdb;*.gdb");
@@ -202,38 +223,47 @@ TEST_F(KeeperMaintenanceTest, AnotherFileIsCheckedOnItsOwnConnectionAndRecorded)
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Ошибок БД не обнаружено.");
     EXPECT_EQ(LastCheck(other), Today());
     EXPECT_EQ(LastCheck(copy), "1970-01-01");
-    // The frame's connection was not touched.
-    EXPECT_TRUE(frame.database->IsConnected());
+    // The frame's connection and its transaction stayed as they were.
+    EXPECT_TRUE(frame.connection.IsConnected());
+    EXPECT_EQ(frame.Transaction().handle, transaction);
+    EXPECT_EQ(frame.view.reloads, 0);
     const std::vector<std::wstring> log = LogTextsSince(mark);
     EXPECT_TRUE(LogContains(log, L"Начало проверки БД (" + Utf8ToWString(other.GetPath()) + L")"));
     EXPECT_TRUE(LogContains(log, L"Проверка БД завершена"));
 }
 
-TEST_F(KeeperMaintenanceTest, ACancelledFileOrQuestionChecksNothing)
+TEST_F(KeeperMaintenanceTest, ACancelledQuestionOrFileChecksNothing)
 {
     struct Case
     {
+        int pending;
         bool chosen;
-        bool agree;
-        int answer;
+        int start;
         std::size_t boxCount;
+        std::size_t choiceCount;
     };
-    const Case cases[] = {{true, false, wxYES, 0}, {false, true, wxYES, 0}, {true, true, wxNO, 1}};
+    const Case cases[] = {
+        {wxCANCEL, true, wxYES, 1, 0},
+        {wxYES, false, wxYES, 1, 1},
+        {wxYES, true, wxNO, 2, 1},
+    };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.answer);
+        SCOPED_TRACE(c.boxCount + 10 * c.choiceCount);
         boxes.Clear();
-        boxes.SetAnswer(c.answer);
-        frame.agree = c.agree;
+        boxes.SetAnswerFor(L"Проверка БД", c.pending);
+        boxes.SetAnswerFor(L"Внимание", c.start);
+        chooser.choices.clear();
         chooser.answers.clear();
+        frame.Change();
         if (c.chosen)
             Choose(Utf8ToWString(copy.GetPath()));
-        CheckDatabase(frame.Frame());
+        CheckDatabase(frame.connection);
         EXPECT_EQ(boxes.GetBoxes().size(), c.boxCount) << boxes.Texts();
-        EXPECT_TRUE(frame.database->IsConnected());
+        EXPECT_EQ(chooser.choices.size(), c.choiceCount);
+        EXPECT_TRUE(frame.connection.IsConnected());
     }
-    EXPECT_EQ(frame.steps, (VSteps{"close Проверка БД", "close Проверка БД", "close Проверка БД"}));
-    EXPECT_EQ(chooser.choices.size(), 2u);
+    EXPECT_EQ(frame.view.reloads, 0);
     EXPECT_EQ(LastCheck(copy), "1970-01-01");
 }
 
@@ -241,43 +271,51 @@ TEST_F(KeeperMaintenanceTest, TheFramesOwnFileIsCheckedDetachedAndTheFrameAttach
 {
     frame.Change();
     Choose(Utf8ToWString(copy.GetPath()));
-    CheckDatabase(frame.Frame());
-    EXPECT_EQ(frame.steps, (VSteps{"close Проверка БД", "disconnect", "connect", "reload"}));
-    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Ошибок БД не обнаружено.");
-    EXPECT_TRUE(frame.database->IsConnected());
+    CheckDatabase(frame.connection);
+    ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
+    // The question about the change came first; its Yes kept the change.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, PENDING_QUESTION);
+    EXPECT_EQ(boxes.GetBoxes()[2].text, L"Ошибок БД не обнаружено.");
+    EXPECT_EQ(PendingRows(copy), L"1");
+    EXPECT_TRUE(frame.connection.IsConnected());
+    EXPECT_NE(frame.Transaction().handle, 0u);
+    EXPECT_EQ(frame.view.reloads, 1);
     EXPECT_EQ(LastCheck(copy), Today());
-    // The question came first and kept the pending change.
-    EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from srv_backup where filename = 'pending'"), L"1");
 }
 
 TEST_F(KeeperMaintenanceTest, ACheckThatFailsAfterTheDisconnectStillAttachesTheFrame)
 {
     Choose(Utf8ToWString(copy.GetPath()));
-    VMaintenanceFrame broken = frame.Frame();
-    broken.newProgress = [](unsigned, const std::wstring&, bool) -> std::unique_ptr<VProgressInterface> {
+    frame.connection.GetSetup().connection.newProgress = [](unsigned, const std::wstring&,
+                                                            bool) -> std::unique_ptr<VProgressInterface> {
         throw std::runtime_error("нет окна");
     };
-    CheckDatabase(broken);
-    EXPECT_EQ(frame.steps, (VSteps{"close Проверка БД", "disconnect", "connect", "reload"}));
-    EXPECT_TRUE(frame.database->IsConnected());
+    CheckDatabase(frame.connection);
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"нет окна");
+    EXPECT_TRUE(frame.connection.IsConnected());
+    EXPECT_NE(frame.Transaction().handle, 0u);
+    EXPECT_EQ(frame.view.reloads, 1);
     EXPECT_EQ(LastCheck(copy), "1970-01-01");
 }
 
 TEST_F(KeeperMaintenanceTest, AFrameThatCannotAttachAgainIsShown)
 {
+    // The file goes away while the frame is detached: the validation and the attach fail.
+    const std::filesystem::path path = copy.GetPath();
+    const std::filesystem::path moved = folder / "moved.fdb";
+    frame.connection.GetSetup().connection.newProgress = [&](unsigned, const std::wstring&, bool) {
+        std::filesystem::rename(path, moved);
+        return std::unique_ptr<VProgressInterface>(std::make_unique<VQuietProgress>());
+    };
     Choose(Utf8ToWString(copy.GetPath()));
-    VMaintenanceFrame broken = frame.Frame();
-    broken.connect = [] { throw std::runtime_error("сервер недоступен"); };
-    CheckDatabase(broken);
-    ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Ошибок БД не обнаружено.");
-    EXPECT_EQ(boxes.GetBoxes()[2].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[2].text, L"сервер недоступен");
-    // Nothing is recorded through a connection that is not there.
+    CheckDatabase(frame.connection);
+    std::filesystem::rename(moved, path);
+    const std::vector<VMessageBox> errors = BoxesOf(boxes, L"Ошибка");
+    ASSERT_EQ(errors.size(), 2u) << boxes.Texts();
+    EXPECT_FALSE(frame.connection.IsConnected());
+    EXPECT_EQ(frame.view.reloads, 0);
     EXPECT_EQ(LastCheck(copy), "1970-01-01");
 }
 
@@ -285,21 +323,22 @@ TEST(KeeperMaintenanceDamageTest, ADamagedDatabaseShowsItsCountsAndTheRecommenda
 {
     const VScopedAccounts accounts{EmbeddedAccounts()};
     VTestDatabase damaged;
-    ASSERT_NO_THROW(DamageDataPage(damaged));
+    ASSERT_NO_THROW(Damaged(damaged, DamageDataPage));
     for (const bool own : {false, true})
     {
         SCOPED_TRACE(own);
         VAprinfoTestDatabaseCopy other;
-        VRecordedFrame frame(own ? damaged.Connect() : other.Connect());
+        other.Run({GRANT_ROLE});
+        VFrameConnection frame(own ? damaged.GetPath() : other.GetPath());
         VMessageBoxRecorder boxes(wxYES);
         VFileChooserRecorder chooser;
         chooser.answers.push_back(VChosenFile{Utf8ToWString(damaged.GetPath()), 0});
-        CheckDatabase(frame.Frame());
+        CheckDatabase(frame.connection);
         ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Проверка завершена");
         EXPECT_EQ(boxes.GetBoxes()[1].text, L"Количество ошибок database page : 1\n\nРекомендуется исправить ошибки БД.");
-        EXPECT_TRUE(frame.database->IsConnected());
-        EXPECT_EQ(frame.steps.size(), own ? 4u : 1u);
+        EXPECT_TRUE(frame.connection.IsConnected());
+        EXPECT_EQ(frame.view.reloads, own ? 1 : 0);
     }
 }
 
@@ -320,12 +359,13 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
     const Case cases[] = {
         {Utf8ToWString(copy.GetPath()), Utf8ToWString(copy.GetPath()), L"DB files are not supported."},
         {Utf8ToWString(backup), Utf8ToWString(backup), L"Дата резервного копирования: "},
+        {Utf8ToWString(backup), Utf8ToWString(backup), L"Файл БД: " + Utf8ToWString(copy.GetPath()) + L"\n"},
         {FromFsPath(folder / "empty.fbk"), FromFsPath(folder / "empty.fbk"), L"Файл пуст."},
         {FromFsPath(folder / "missing.fbk"), L"Ошибка", L"Не удалось открыть файл резервной копии."},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.path);
+        SCOPED_TRACE(c.part);
         boxes.Clear();
         chooser.choices.clear();
         Choose(c.path);
@@ -340,16 +380,11 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         if (c.caption != L"Ошибка")
             EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
     }
-    // The database file gives exactly the refusal; the backup names the file it was made of.
+    // A database file gives the refusal alone.
     boxes.Clear();
     Choose(Utf8ToWString(copy.GetPath()));
     ShowFirebirdFileInfo(nullptr);
     EXPECT_EQ(boxes.GetBoxes().at(0).text, L"DB files are not supported.");
-    boxes.Clear();
-    Choose(Utf8ToWString(backup));
-    ShowFirebirdFileInfo(nullptr);
-    EXPECT_NE(boxes.GetBoxes().at(0).text.find(L"Файл БД: " + Utf8ToWString(copy.GetPath())), std::wstring::npos)
-        << boxes.Texts();
     // Cancelled: no box.
     boxes.Clear();
     ShowFirebirdFileInfo(nullptr);
@@ -358,33 +393,35 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
 
 TEST_F(KeeperMaintenanceTest, IndexStatisticsInformTwiceAndLeaveAFreshFrameTransaction)
 {
-    for (const bool agree : {false, true})
+    for (const int pending : {wxCANCEL, wxYES})
     {
-        SCOPED_TRACE(agree);
+        SCOPED_TRACE(pending);
         boxes.Clear();
-        frame.steps.clear();
-        frame.agree = agree;
-        RefreshIndexStatistics(frame.Frame());
-        if (!agree)
+        boxes.SetAnswerFor(L"", pending);
+        frame.Change();
+        RefreshIndexStatistics(frame.connection);
+        if (pending == wxCANCEL)
         {
-            EXPECT_EQ(frame.steps, VSteps{"close "});
-            EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+            EXPECT_EQ(boxes.GetBoxes()[0].text, PENDING_QUESTION);
+            EXPECT_TRUE(frame.Transaction().executed);
             continue;
         }
-        EXPECT_EQ(frame.steps, (VSteps{"close ", "restart"}));
-        ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
-        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Внимание");
-        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Операция может занять продолжительное время.");
-        EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_WARNING);
+        ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Внимание");
-        EXPECT_EQ(boxes.GetBoxes()[1].text, L"Обновление статистики индексов завершено.");
-        EXPECT_EQ(boxes.GetBoxes()[1].style, wxOK | wxICON_INFORMATION);
+        EXPECT_EQ(boxes.GetBoxes()[1].text, L"Операция может занять продолжительное время.");
+        EXPECT_EQ(boxes.GetBoxes()[1].style, wxOK | wxICON_WARNING);
+        EXPECT_EQ(boxes.GetBoxes()[2].caption, L"Внимание");
+        EXPECT_EQ(boxes.GetBoxes()[2].text, L"Обновление статистики индексов завершено.");
+        EXPECT_EQ(boxes.GetBoxes()[2].style, wxOK | wxICON_INFORMATION);
     }
-    // The connection is the frame's again and its new transaction works.
-    ASSERT_TRUE(frame.database->IsConnected());
+    // Both changes went in with the Yes; the frame's new transaction works and starts unchanged.
+    EXPECT_EQ(PendingRows(copy), L"2");
+    ASSERT_TRUE(frame.connection.IsConnected());
+    EXPECT_FALSE(frame.connection.HasChanges());
     frame.Change();
-    frame.database->Commit(*frame.transaction);
-    EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from srv_backup where filename = 'pending'"), L"1");
+    frame.connection.Commit();
+    EXPECT_EQ(PendingRows(copy), L"3");
 }
 
 TEST(KeeperMaintenanceServiceTest, OnlyTheEmbeddedEngineIsReachedWithoutAServer)
@@ -394,20 +431,7 @@ TEST(KeeperMaintenanceServiceTest, OnlyTheEmbeddedEngineIsReachedWithoutAServer)
     const VScopedAccounts scoped(accounts);
     EXPECT_EQ(MaintenanceServiceHost(""), "");
     EXPECT_EQ(MaintenanceServiceHost("localhost"), "127.0.0.1/3051");
-    EXPECT_EQ(MaintenanceServiceHost("127.0.0.1/3051"), "127.0.0.1/3051");
-}
-
-TEST(KeeperMaintenanceServiceTest, ABackupOlderThanTheServerIsRestoredAsTheProductAccount)
-{
-    struct Case
-    {
-        int format;
-        int generation;
-        bool product;
-    };
-    const Case cases[] = {{2, 3, true}, {3, 3, false}, {0, 3, false}, {1, 3, true}, {2, 2, false}, {3, 2, false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(RestoresAsProductAccount(c.format, c.generation), c.product) << c.format << " " << c.generation;
+    EXPECT_EQ(MaintenanceServiceHost("otherhost"), "127.0.0.1/3051");
 }
 
 namespace {
@@ -436,11 +460,13 @@ protected:
         VFileNameDialogTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
             return;
+        source.Run({GRANT_ROLE});
+        frame = std::make_unique<VFrameConnection>(source.GetPath());
         VEmbeddedService service;
         ServiceBackupDatabase(service.handle, source.GetPath(), WStringToUtf8(Path("copy.fbk")));
     }
 
-    // Fills the dialog's two fields and presses its OK; the dialog's end code.
+    // Fills the dialog's two fields and presses its OK (and Cancel when it stays open).
     VMaintenanceServices Answering(const std::wstring& backup, const std::wstring& target)
     {
         VMaintenanceServices services;
@@ -459,8 +485,19 @@ protected:
         return logins.Services(services);
     }
 
+    // The frame's connection is none of the restore's business.
+    void ExpectFrameUntouched(isc_tr_handle transaction) const
+    {
+        EXPECT_TRUE(frame->connection.IsConnected());
+        EXPECT_EQ(frame->Database().GetDatabasePath(), source.GetPath());
+        EXPECT_EQ(frame->Transaction().handle, transaction);
+        EXPECT_EQ(frame->view.reloads, 0);
+        EXPECT_TRUE(frame->view.titles.empty());
+    }
+
     const VScopedAccounts accounts{EmbeddedAccounts()};
     VAprinfoTestDatabaseCopy source;
+    std::unique_ptr<VFrameConnection> frame;
     VRecordedLogins logins;
     std::wstring proposed;
 };
@@ -469,7 +506,9 @@ protected:
 
 TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrator)
 {
-    EXPECT_TRUE(RestoreBackupIntoNewFile(nullptr, Path("backups"), Answering(Path("copy.fbk"), Path("new.fdb"))))
+    const isc_tr_handle transaction = frame->Transaction().handle;
+    EXPECT_TRUE(RestoreBackupIntoNewFile(frame->connection, Path("backups"),
+                                         Answering(Path("copy.fbk"), Path("new.fdb"))))
         << boxes.Texts();
     EXPECT_EQ(proposed, Path("backups") + L"/");
     EXPECT_EQ(logins.users, std::vector<std::string>{"SYSDBA"});
@@ -480,24 +519,27 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
     EXPECT_EQ(restored.GetSchemaVersion(), 1400);
     EXPECT_EQ(SingleText(restored, "select name from adm_road where code = '17'"),
               SingleText(*source.Connect(), "select name from adm_road where code = '17'"));
+    ExpectFrameUntouched(transaction);
 }
 
 TEST_F(KeeperRestoreDialogTest, AnOlderBackupLogsInAsTheProductAccountAndItsFailureIsShown)
 {
     // A Firebird 2.1 backup: the header of format 8 alone, which the restore cannot read through.
     WriteBytes(folder / "old.fbk", std::string("\x00\x02\x04\x08\x00\x00\x00\x00", 8));
+    const isc_tr_handle transaction = frame->Transaction().handle;
     const VEmptyStandardInput input;
-    EXPECT_FALSE(RestoreBackupIntoNewFile(nullptr, L"", Answering(Path("old.fbk"), Path("new.fdb"))));
+    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("old.fbk"), Path("new.fdb"))));
     EXPECT_EQ(logins.users, std::vector<std::string>{"TORV6"});
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_TRUE(proposed.empty());
+    ExpectFrameUntouched(transaction);
 }
 
 TEST_F(KeeperRestoreDialogTest, AnExistingTargetIsRefusedAndNothingIsRestored)
 {
     WriteBytes(folder / "exists.fdb", "x");
-    EXPECT_FALSE(RestoreBackupIntoNewFile(nullptr, L"", Answering(Path("copy.fbk"), Path("exists.fdb"))));
+    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("exists.fdb"))));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Файл базы данных " + Path("exists.fdb") + L" уже существует.");
     EXPECT_TRUE(logins.users.empty());
@@ -506,18 +548,12 @@ TEST_F(KeeperRestoreDialogTest, AnExistingTargetIsRefusedAndNothingIsRestored)
 
 namespace {
 
-// The database damaged before anything attaches it.
-const VTestDatabase& Damaged(const VTestDatabase& database, void (*damage)(const VTestDatabase&))
-{
-    damage(database);
-    return database;
-}
 
 class KeeperRepairDialogTest : public VFileNameDialogTest
 {
 protected:
-    // Checks the proposed damaged file, names the two new ones and presses OK (the dialog's
-    // question is answered by the recorder), or cancels.
+    // Notes the proposed damaged file, names the two new ones and presses OK (the dialog's own
+    // question answered by the recorder), or cancels.
     VMaintenanceServices Answering(bool ok)
     {
         VMaintenanceServices services;
@@ -534,10 +570,19 @@ protected:
         return logins.Services(services);
     }
 
+    // Validates a file through the embedded service manager; the counts found.
+    static std::string Validate(const std::string& path)
+    {
+        VEmbeddedService service;
+        std::string result;
+        ServiceValidateDatabase(service.handle, path, result, true);
+        return result;
+    }
+
     const VScopedAccounts accounts{EmbeddedAccounts()};
-    VTestDatabase damaged;
     // A damaged record, which a repair leaves out.
-    VRecordedFrame frame{Damaged(damaged, DamageRecord).Connect()};
+    VTestDatabase damaged;
+    VFrameConnection frame{Damaged(damaged, DamageRecord).GetPath()};
     VRecordedLogins logins;
     std::wstring proposed;
     std::size_t mark = LogMark();
@@ -547,38 +592,36 @@ protected:
 
 TEST_F(KeeperRepairDialogTest, TheDamagedDatabaseIsRepairedIntoACleanFileAndTheFrameAttachedAgain)
 {
-    EXPECT_TRUE(RepairDatabase(frame.Frame(), Answering(true))) << boxes.Texts();
+    EXPECT_TRUE(RepairDatabase(frame.connection, Answering(true))) << boxes.Texts();
     EXPECT_EQ(proposed, Utf8ToWString(damaged.GetPath()));
-    EXPECT_EQ(frame.steps, (VSteps{"close ", "disconnect", "connect", "reload", "restart"}));
     EXPECT_EQ(logins.users, std::vector<std::string>{"SYSDBA"});
     // The dialog's question only.
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(folder / "temporary.fbk"));
-    {
-        VEmbeddedService service;
-        std::string result;
-        ServiceValidateDatabase(service.handle, WStringToUtf8(Path("repaired.fdb")), result, true);
-        EXPECT_EQ(result, "");
-    }
+    EXPECT_EQ(Validate(WStringToUtf8(Path("repaired.fdb"))), "");
     EXPECT_EQ(ShutdownMode(damaged), 0);
-    ASSERT_TRUE(frame.database->IsConnected());
-    EXPECT_EQ(frame.database->GetDatabasePath(), damaged.GetPath());
-    EXPECT_NE(frame.transaction->handle, 0u);
+    ASSERT_TRUE(frame.connection.IsConnected());
+    EXPECT_EQ(frame.Database().GetDatabasePath(), damaged.GetPath());
+    EXPECT_NE(frame.Transaction().handle, 0u);
+    EXPECT_EQ(frame.view.reloads, 1);
     const std::vector<std::wstring> log = LogTextsSince(mark);
     EXPECT_TRUE(LogContains(log, L"Начало исправления БД"));
     EXPECT_TRUE(LogContains(log, L"Исправление БД завершено"));
 }
 
-TEST_F(KeeperRepairDialogTest, ACancelInTheDialogOrAtTheQuestionRepairsNothing)
+TEST_F(KeeperRepairDialogTest, ACancelInTheDialogOrAtThePendingQuestionRepairsNothing)
 {
-    EXPECT_FALSE(RepairDatabase(frame.Frame(), Answering(false)));
-    EXPECT_TRUE(frame.steps.empty());
-    frame.agree = false;
-    EXPECT_FALSE(RepairDatabase(frame.Frame(), Answering(true)));
-    EXPECT_EQ(frame.steps, VSteps{"close "});
+    EXPECT_FALSE(RepairDatabase(frame.connection, Answering(false)));
+    frame.Database().ExecuteImmediate(frame.connection.StartTransaction(), "update srv_version set version = 1400");
+    boxes.SetAnswerFor(L"", wxCANCEL);
+    EXPECT_FALSE(RepairDatabase(frame.connection, Answering(true)));
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[1].text, PENDING_QUESTION);
     EXPECT_TRUE(logins.users.empty());
     EXPECT_FALSE(std::filesystem::exists(folder / "repaired.fdb"));
-    EXPECT_TRUE(frame.database->IsConnected());
+    EXPECT_TRUE(frame.connection.IsConnected());
+    EXPECT_TRUE(frame.connection.HasChanges());
+    EXPECT_EQ(frame.view.reloads, 0);
     EXPECT_FALSE(LogContains(LogTextsSince(mark), L"Начало исправления БД"));
 }
 
@@ -586,16 +629,16 @@ TEST_F(KeeperRepairDialogTest, AFailedRepairIsShownAndTheFrameIsAttachedAgain)
 {
     // A broken page stops the repair's backup.
     VTestDatabase broken;
-    VRecordedFrame brokenFrame(Damaged(broken, DamageDataPage).Connect());
-    EXPECT_FALSE(RepairDatabase(brokenFrame.Frame(), Answering(true)));
+    VFrameConnection brokenFrame(Damaged(broken, DamageDataPage).GetPath());
+    EXPECT_FALSE(RepairDatabase(brokenFrame.connection, Answering(true)));
     EXPECT_EQ(proposed, Utf8ToWString(broken.GetPath()));
-    EXPECT_EQ(brokenFrame.steps, (VSteps{"close ", "disconnect", "connect", "reload", "restart"}));
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[1].text.find(L"wrong page type"), std::wstring::npos) << boxes.Texts();
     EXPECT_EQ(ShutdownMode(broken), 0);
-    EXPECT_TRUE(brokenFrame.database->IsConnected());
-    EXPECT_NE(brokenFrame.transaction->handle, 0u);
+    EXPECT_TRUE(brokenFrame.connection.IsConnected());
+    EXPECT_NE(brokenFrame.Transaction().handle, 0u);
+    EXPECT_EQ(brokenFrame.view.reloads, 1);
     EXPECT_FALSE(std::filesystem::exists(folder / "repaired.fdb"));
     EXPECT_FALSE(LogContains(LogTextsSince(mark), L"Исправление БД завершено"));
 }
@@ -605,9 +648,9 @@ TEST_F(KeeperRepairDialogTest, AServiceManagerThatRefusesIsShownAndTheFrameIsAtt
     VMaintenanceServices services = Answering(true);
     services.connectService = [](const std::string&, const std::string&, const std::string&)
         -> std::unique_ptr<VServiceConnection> { throw std::runtime_error("служба недоступна"); };
-    EXPECT_FALSE(RepairDatabase(frame.Frame(), services));
-    EXPECT_EQ(frame.steps, (VSteps{"close ", "disconnect", "connect", "reload", "restart"}));
+    EXPECT_FALSE(RepairDatabase(frame.connection, services));
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"служба недоступна");
-    EXPECT_TRUE(frame.database->IsConnected());
+    EXPECT_TRUE(frame.connection.IsConnected());
+    EXPECT_EQ(frame.view.reloads, 1);
 }
