@@ -9,6 +9,7 @@
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
 #include "grlib/reports/xmlreportbuilder.h"
+#include "keeper/connection/keeperconnection.h"
 #include "keeper/imports/xmlcommandfiles.h"
 #include "t6flib/files/filename.h"
 #include "uilib/dialogs/savefolder.h"
@@ -116,20 +117,21 @@ VXmlReportServices RealXmlReportServices(VXmlReportServices services)
     return services;
 }
 
-void ExportXml(const VXmlReportContext& context)
+void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& folders, const VXmlReportServices& services)
 {
-    VReportSelectDialog dialog(context.parent, L"Экспорт", context.programFolder, context.userFolder,
-                               context.database, L"", 0);
-    while (context.services.showTemplates(dialog))
+    const VConnectionContext& context = connection.GetSetup().connection;
+    VReportSelectDialog dialog(context.parent, L"Экспорт", folders.program, folders.user, connection.GetDatabase(), L"",
+                               0);
+    while (services.showTemplates(dialog))
     {
-        const std::wstring folder = context.services.chooseFolder(context.parent);
+        const std::wstring folder = services.chooseFolder(context.parent);
         if (folder.empty())
             continue;
         const bool goOn = RunTemplates(dialog, context.parent, [&](VXMLReportBuilder& builder) {
-            builder.SetPreviewHandler(context.services.newPreview(context.parent));
+            builder.SetPreviewHandler(services.newPreview(context.parent));
             const auto progress = context.newProgress(1, L"Экспорт данных", true);
             VSingleton<VExportOptions>::CheckInitialized(VSingleton<VExportOptions>::Instance());
-            builder.MakeReportFile(folder, L"", context.database, progress.get(), 2);
+            builder.MakeReportFile(folder, L"", connection.GetDatabase(), progress.get(), 2);
         });
         if (!goOn)
             return;
@@ -145,41 +147,48 @@ void SetReportFormParameters(VXMLReportBuilder& builder)
     builder.SetParameter(L"END_DATE", RangeDate(&VTime::MaxTime));
 }
 
-void BuildReportForms(const VXmlReportContext& context)
+void BuildReportForms(const VKeeperConnection& connection, const VTemplateFolders& folders,
+                      const VXmlReportServices& services)
 {
-    VReportSelectDialog dialog(context.parent, L"Отчеты", context.programFolder, context.userFolder,
-                               context.database, L"database", 1);
-    if (!context.services.showTemplates(dialog))
+    const VConnectionContext& context = connection.GetSetup().connection;
+    VReportSelectDialog dialog(context.parent, L"Отчеты", folders.program, folders.user, connection.GetDatabase(),
+                               L"database", 1);
+    if (!services.showTemplates(dialog))
         return;
-    const std::wstring folder = context.services.chooseFolder(context.parent);
+    const std::wstring folder = services.chooseFolder(context.parent);
     if (folder.empty())
         return;
     RunTemplates(dialog, context.parent, [&](VXMLReportBuilder& builder) {
-        builder.SetPreviewHandler(context.services.newPreview(context.parent));
+        builder.SetPreviewHandler(services.newPreview(context.parent));
         const auto progress = context.newProgress(1, L"Формирование отчета", true);
         SetReportFormParameters(builder);
         const VSystemOptions& options = VSingleton<VSystemOptions>::CheckInitialized(VSingleton<VSystemOptions>::Instance());
         const std::wstring openCommand = options.GetOpenCommand();
-        builder.MakeReportFile(folder, openCommand, context.database, progress.get(), 1);
+        builder.MakeReportFile(folder, openCommand, connection.GetDatabase(), progress.get(), 1);
         const std::wstring path = VFileName(builder.GetOutFolder(), builder.GetOutFile()).GetPath();
         if (openCommand.empty())
-            context.services.showView(context.parent, path, builder.GetName());
+            services.showView(context.parent, path, builder.GetName());
         else
-            context.services.openWithShell(builder.GetOpenCommand(), path);
+            services.openWithShell(builder.GetOpenCommand(), path);
     });
 }
 
-bool ImportXml(const VXmlReportContext& context, const std::shared_ptr<VIBTransaction>& transaction,
-               const std::shared_ptr<VConfirm>& confirm, const std::function<void()>& reloadGrids)
+bool ImportXml(VKeeperConnection& connection, const std::shared_ptr<VConfirm>& confirm,
+               const VXmlReportServices& services)
 {
-    const std::vector<std::wstring> files = context.services.chooseImportFiles(context.parent);
+    wxWindow* parent = connection.GetSetup().connection.parent;
+    const std::vector<std::wstring> files = services.chooseImportFiles(parent);
     if (files.empty())
         return false;
     bool imported = false;
     const VOutcome outcome = RunReporting(
-        [&] { imported = ImportXmlCommandFiles(context.database, transaction, files, confirm); }, context.parent);
+        [&] {
+            connection.StartTransaction();
+            imported = ImportXmlCommandFiles(connection.GetDatabase(), connection.GetTransaction(), files, confirm);
+        },
+        parent);
     if (outcome != VOutcome::DONE || !imported)
         return false;
-    reloadGrids();
+    connection.GetView().ReloadMasterGrids();
     return true;
 }

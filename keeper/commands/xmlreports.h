@@ -6,17 +6,13 @@
 // transaction, which the user saves or discards. A failing template is shown and the next one
 // runs; the user's stop ends the command and is logged. GUI thread only.
 
-#include "baselib/progress/progresswindow.h"
-#include "calclib/trips/tripprogress.h"
-
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class VConfirm;
-class VIBDatabase;
-class VIBTransaction;
+class VKeeperConnection;
 class VPreview;
 class VReportSelectDialog;
 class VXMLReportBuilder;
@@ -46,23 +42,20 @@ struct VXmlReportServices
 // The services with every empty member filled with the real one.
 VXmlReportServices RealXmlReportServices(VXmlReportServices services);
 
-// Where one command runs.
-struct VXmlReportContext
+// The builds show their progress windows through the connection's progress factory and stand
+// over its parent window.
+
+// The template folders of the program and of the user for one command.
+struct VTemplateFolders
 {
-    wxWindow* parent = nullptr;
-    std::shared_ptr<VIBDatabase> database;
-    // The template folders of the program and of the user.
-    std::wstring programFolder;
-    std::wstring userFolder;
-    VTripProgressFactory newProgress = NewProgressWindow;
-    // Every member set: RealXmlReportServices fills those a caller leaves empty.
-    VXmlReportServices services;
+    std::wstring program;
+    std::wstring user;
 };
 
 // "Экспорт в XML": the template dialog "Экспорт" over every template, then the folder (cancelled:
 // back to the dialog) and each ticked template written as its built XML; the dialog comes back
 // until it is closed.
-void ExportXml(const VXmlReportContext& context);
+void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& folders, const VXmlReportServices& services);
 
 // The parameters of a report form, given to the builder: PART_NUMBER empty, SQL_WAY_SECTIONS the
 // select of every way, WAY_SECTIONS_DESCRIPTION "БД" and the whole date range.
@@ -71,11 +64,12 @@ void SetReportFormParameters(VXMLReportBuilder& builder);
 // "Отчетные формы": the template dialog "Отчеты" over the templates of the group "database" once,
 // then the folder and each ticked template built as a document and shown in the built-in viewer
 // (the open mode "Встроенный просмотр") or opened with its command.
-void BuildReportForms(const VXmlReportContext& context);
+void BuildReportForms(const VKeeperConnection& connection, const VTemplateFolders& folders,
+                      const VXmlReportServices& services);
 
 // "Импорт из XML": the files chosen, each imported under a savepoint of the frame's transaction
-// with the questions of its commands asked through the confirmation; the grids reloaded once all
-// went in. A failed file is shown and ends the import (the files before it stay pending), the
+// (ImportXmlCommandFiles) with the questions of its commands asked through the confirmation; the
+// master grids reloaded once all went in. A failed file is shown and ends the import (the files before it stay pending), the
 // user's stop is logged. True when every file went in.
-bool ImportXml(const VXmlReportContext& context, const std::shared_ptr<VIBTransaction>& transaction,
-               const std::shared_ptr<VConfirm>& confirm, const std::function<void()>& reloadGrids);
+bool ImportXml(VKeeperConnection& connection, const std::shared_ptr<VConfirm>& confirm,
+               const VXmlReportServices& services);
