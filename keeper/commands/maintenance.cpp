@@ -183,8 +183,10 @@ void CheckDatabase(VKeeperConnection& connection)
     VLogStream(LOG_LEVEL_INFO) << L"Начало проверки БД (" << *chosen << L")";
     const std::string path = WStringToUtf8(*chosen);
     const VIBDatabase& database = *connection.GetDatabase();
-    // The same path on another computer is another file.
-    const bool own = path == database.GetDatabasePath() && IsLocalServer(database.GetServer());
+    // The same path on another computer is another file; a detached frame has no connection to
+    // give up and stays detached.
+    const bool own =
+        database.IsConnected() && path == database.GetDatabasePath() && IsLocalServer(database.GetServer());
     if (!RunShowingFailure([&] { own ? CheckFrameFile(connection) : CheckOtherFile(connection, path); }, parent))
         return;
     VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";

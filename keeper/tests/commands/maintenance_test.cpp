@@ -227,6 +227,18 @@ TEST_F(KeeperMaintenanceTest, TheFramesOwnFileIsCheckedDetachedAndTheFrameAttach
     EXPECT_EQ(LastCheck(copy), Today());
 }
 
+TEST_F(KeeperMaintenanceTest, ADetachedFrameStaysDetachedWhenItsFileIsChecked)
+{
+    frame.connection.Disconnect();
+    Choose(Utf8ToWString(copy.GetPath()));
+    CheckDatabase(frame.connection);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Ошибок БД не обнаружено.");
+    EXPECT_EQ(LastCheck(copy), Today());
+    EXPECT_FALSE(frame.connection.IsConnected());
+    EXPECT_EQ(frame.view.reloads, 0);
+}
+
 TEST_F(KeeperMaintenanceTest, ACheckThatFailsAfterTheDisconnectStillAttachesTheFrame)
 {
     Choose(Utf8ToWString(copy.GetPath()));
