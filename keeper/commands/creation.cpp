@@ -47,34 +47,43 @@ int ServerGeneration(const std::string& server)
 }
 
 // A new database that is not to stay: dropped through the attachment when there is one, else
-// through an administrator's attachment when its file is here; a failure is logged, the first
-// failure having been shown already.
-void DropNewDatabase(VIBDatabase& database, const VDatabaseDescription& description)
+// through an administrator's attachment when its file is here, and as a file when no server takes
+// it (a restore that stopped early). A failure is logged, the first failure having been shown
+// already. True when a file was here and is gone.
+bool RemoveNewDatabase(VIBDatabase& database, const VDatabaseDescription& description)
 {
+    const auto logged = [](const std::wstring& text) {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << text;
+    };
     try
     {
         if (database.IsConnected())
         {
             database.Drop();
-            return;
+            return true;
         }
         if (!ExistsHere(description.databasePath))
-            return;
+            return false;
         const VDatabaseAccounts& accounts = DatabaseAccounts();
         VIBDatabase administrator(WStringToUtf8(description.server).c_str(),
                                   WStringToUtf8(description.databasePath).c_str(), accounts.administratorUser.c_str(),
                                   accounts.administratorPassword.c_str());
         administrator.Attach(true);
         administrator.Drop();
+        return true;
     }
     catch (const VException& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << e.GetDescription();
+        logged(e.GetDescription());
     }
     catch (const std::exception& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << Utf8ToWString(e.what());
+        logged(Utf8ToWString(e.what()));
     }
+    std::error_code error;
+    if (!std::filesystem::remove(ToFsPath(description.databasePath), error) && error)
+        logged(Utf8ToWString(error.message()));
+    return !ExistsHere(description.databasePath);
 }
 
 // The frame attached again to the database it had before a failed creation.
@@ -255,7 +264,7 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
     }
     if (!made)
     {
-        DropNewDatabase(database, created);
+        RemoveNewDatabase(database, created);
         AttachPrevious(connection, previous, wasConnected);
         return false;
     }
@@ -293,23 +302,42 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
         return false;
     }
 
-    const bool restored = RunShowingFailure(
-        [&] {
-            const int backupVersion = GetBackupFileVersion(backupPath);
-            const int serverGeneration = ServerGeneration(localServer);
-            const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
-            VServiceGuard service;
-            const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
-            attach(service.handle, localServer, login.user, login.password);
-            VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
-            ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
-                                              serverGeneration, wait.GetInterface());
-        },
-        parent);
-    if (!restored)
+    std::exception_ptr failure;
+    try
     {
+        const int backupVersion = GetBackupFileVersion(backupPath);
+        const int serverGeneration = ServerGeneration(localServer);
+        const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
+        VServiceGuard service;
+        const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
+        attach(service.handle, localServer, login.user, login.password);
+        VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
+        ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
+                                          serverGeneration, wait.GetInterface());
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (failure)
+    {
+        // The backup is still there: what the restore began has nothing of its own to keep.
         VIBDatabase unattached;
-        DropNewDatabase(unattached, created);
+        const bool removed = RemoveNewDatabase(unattached, created);
+        RunShowingFailure(
+            [&] {
+                try
+                {
+                    std::rethrow_exception(failure);
+                }
+                catch (const VException& e)
+                {
+                    if (!removed)
+                        throw;
+                    throw VSimpleException(e.GetMessage(), e.GetDetails() + L"\nНеполный файл удалён.", V_SOURCE);
+                }
+            },
+            parent);
         RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }

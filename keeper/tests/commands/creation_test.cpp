@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -192,6 +193,15 @@ protected:
         ServiceDetach(handle);
     }
 
+    // The first half of a backup of the copy.
+    std::string CutBackup()
+    {
+        BackUpCopy();
+        std::ifstream in(backup, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return bytes.substr(0, bytes.size() / 2);
+    }
+
     VCreationSetup setup;
     VDatabaseDescription created;
     std::string backup;
@@ -362,12 +372,16 @@ TEST_F(DatabaseCreationDialogTest, AFailedRestoreAttachesAndListsNothing)
         const char* what;
         std::string bytes;
         std::string user;
+        // Whether the restore had made a file, which the box then says is removed.
+        bool fileMade;
     } cases[] = {
         // A Firebird 2.1 header with nothing after it: the older format logs in as the product
         // account, and the restore then fails.
         {"an older backup that is only a header", std::string("\x00\x02\x04\x08\x00\x00\x00\x00", 8),
-         accounts.applicationUser},
-        {"a file that is no backup", "text\n", accounts.applicationUser},
+         accounts.applicationUser, false},
+        {"a file that is no backup", "text\n", accounts.applicationUser, false},
+        // The restore starts, makes the file and fails part of the way.
+        {"a backup cut in half", CutBackup(), accounts.administratorUser, true},
     };
     for (const auto& c : cases)
     {
@@ -375,10 +389,12 @@ TEST_F(DatabaseCreationDialogTest, AFailedRestoreAttachesAndListsNothing)
         boxes.Clear();
         logins.clear();
         backup = (folder / "broken.fbk").string();
-        std::ofstream(backup, std::ios::binary) << c.bytes;
+        std::ofstream(backup, std::ios::binary | std::ios::trunc) << c.bytes;
         EXPECT_FALSE(CreateDatabaseFromBackup(*connection, *databases, setup));
         ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"\nНеполный файл удалён.") != std::wstring::npos, c.fileMade)
+            << boxes.Texts();
         EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
         ExpectPreviousDatabase();
         ASSERT_EQ(logins.size(), 1u);
