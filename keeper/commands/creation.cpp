@@ -348,6 +348,9 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     connection.SetDescription(created);
     if (!RunShowingFailure([&] { connection.Connect(); }, parent))
     {
+        // Not listed, the file would be found by no one.
+        VIBDatabase unattached;
+        RemoveNewDatabase(unattached, created);
         AttachPrevious(connection, previous, wasConnected);
         return false;
     }

@@ -413,3 +413,27 @@ TEST_F(DatabaseCreationDialogTest, ARestoreForAnotherServerIsRefused)
     EXPECT_TRUE(logins.empty());
     ExpectPreviousDatabase();
 }
+
+TEST_F(DatabaseCreationDialogTest, ARestoredDatabaseThatCannotBeAttachedIsRemovedAndThePreviousOneAttached)
+{
+    VDatabaseAccounts accounts = DatabaseAccounts();
+    accounts.localServer.clear();
+    const VScopedAccounts embedded(accounts);
+    BackUpCopy();
+    // The restore runs on the embedded engine; the description names "localhost", which answers
+    // as a Firebird 2.1 server, so that the attach is refused.
+    created.server = L"localhost";
+    const VIBDatabase::VServerGenerationSource previous = VIBDatabase::SetServerGenerationSource(
+        [](const std::string& server) { return server.empty() ? 3 : 2; });
+    const bool attached = CreateDatabaseFromBackup(*connection, *databases, setup);
+    VIBDatabase::SetServerGenerationSource(previous);
+    EXPECT_FALSE(attached);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Прекращение поддержки Firebird 2.1");
+    EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(L"Firebird 2.1 не поддерживается. Требуется версия 3.0", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
+    ExpectPreviousDatabase();
+    EXPECT_EQ(view.titles.back(), AttachedTitle(L"Пример"));
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_TRUE(IsDetached(logins[0].handle));
+}
