@@ -139,6 +139,35 @@ void VKeeperConnection::ShowStateTitle()
     view.ShowTitle(database->IsConnected() ? KeeperFrameTitle(description.name) : KeeperFrameTitle());
 }
 
+void AttachCurrentKeeperDatabase(VKeeperConnection& connection)
+{
+    const VKeeperConnectionSetup& setup = connection.GetSetup();
+    wxWindow* parent = setup.connection.parent;
+    ConnectCheckedDatabase(connection.GetDatabase(), connection.GetDescription(), std::wstring(), setup.connection);
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    connection.ShowStateTitle();
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+}
+
+bool StartKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases)
+{
+    const wxConfigBase& config = databases.GetConfig();
+    if (!config.HasEntry(ACTIVE_DATABASE_KEY))
+        return false;
+    wxWindow* parent = connection.GetSetup().connection.parent;
+    VDatabaseDescription start;
+    // One damaged line of the shared list must not keep the editor from starting.
+    if (!RunShowingFailure([&] { start = ReadActiveDatabase(config); }, parent))
+        return false;
+    connection.SetDescription(start);
+    ConnectCheckedDatabase(connection.GetDatabase(), start, std::wstring(), connection.GetSetup().connection);
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    if (connection.IsConnected())
+        connection.ShowStateTitle();
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    return connection.IsConnected();
+}
+
 bool ConnectKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases)
 {
     if (!connection.CloseTransaction(DISCONNECT_CAPTION))
@@ -159,10 +188,7 @@ bool ConnectKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databas
     }
     connection.SetDescription(chosen);
     connection.Disconnect();
-    ConnectCheckedDatabase(connection.GetDatabase(), connection.GetDescription(), std::wstring(), setup.connection);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    AttachCurrentKeeperDatabase(connection);
     return true;
 }
 

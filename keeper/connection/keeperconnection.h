@@ -118,6 +118,17 @@ private:
     VDatabaseDescription description;
 };
 
+// Attaches the database to the current description with its checks (ConnectCheckedDatabase: the
+// notice before a Firebird 2.1 server, the schema check and the reminders; failures shown), starts
+// the frame's transaction, shows the title of the state and reloads the master grids.
+void AttachCurrentKeeperDatabase(VKeeperConnection& connection);
+
+// The frame's start on the list's active line "Database": without the key nothing happens; a
+// line that does not parse is shown and the frame stays unconnected with its title; otherwise the
+// line becomes the current description and is attached as above, the title set only when the
+// attach succeeded. True when the database is attached.
+bool StartKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases);
+
 // "Подключить БД": the question about pending changes, the database list dialog; when an entry
 // was opened, its line (the list's "Database") becomes the current description, the database is
 // detached and attached to it with the reminders (ConnectCheckedDatabase), the title shows the

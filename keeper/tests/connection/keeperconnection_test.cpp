@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -234,6 +235,44 @@ TEST_F(KeeperConnectionTest, ClosingAsksAboutChangesAndDetachesOnlyWhenAnswered)
     EXPECT_TRUE(CloseKeeperConnection(*connection));
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_FALSE(connection->IsConnected());
+}
+
+// The start on the list's active line, by what the line holds.
+TEST_F(KeeperConnectionTest, TheStartAttachesAParsedLineAndOpensUnconnectedOtherwise)
+{
+    struct Case
+    {
+        const char* what;
+        // The active line; none: no key.
+        std::optional<std::wstring> line;
+        bool attached;
+        std::vector<std::wstring> titles;
+        std::vector<std::wstring> errors;
+    };
+    const Case cases[] = {
+        {"no key", std::nullopt, false, {}, {}},
+        {"a line that does not parse", L"только;два", false, {}, {L"Ошибка разбора строки: только;два"}},
+        {"the copy", CopyLine(), true, {AttachedTitle(L"Пример")}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        connection->Disconnect();
+        connection->SetDescription(VDatabaseDescription());
+        boxes.Clear();
+        view.titles.clear();
+        databases->GetConfig().DeleteEntry(ACTIVE_DATABASE_KEY);
+        if (c.line)
+            databases->GetConfig().Write(ACTIVE_DATABASE_KEY, wxString(*c.line));
+        EXPECT_EQ(StartKeeperDatabase(*connection, *databases), c.attached);
+        EXPECT_EQ(connection->IsConnected(), c.attached);
+        EXPECT_EQ(connection->HasOpenTransaction(), c.attached);
+        EXPECT_EQ(view.titles, c.titles);
+        std::vector<std::wstring> shown;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            shown.push_back(box.text);
+        EXPECT_EQ(shown, c.errors);
+    }
 }
 
 // The rule of "Настройка базы" over list files: which keys hold the new line afterwards.
