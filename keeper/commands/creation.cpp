@@ -36,14 +36,7 @@ constexpr wchar_t CREATION_NOTICE[] =
 
 bool ExistsHere(const std::wstring& path)
 {
-    std::error_code error;
-    return !path.empty() && std::filesystem::exists(ToFsPath(path), error);
-}
-
-// The generation of a server; the embedded engine is the client library's own Firebird 3.
-int ServerGeneration(const std::string& server)
-{
-    return VIBDatabase::GetServerGeneration(server);
+    return !path.empty() && VFileName(path).Exists();
 }
 
 // A new database that is not to stay: dropped through the attachment when there is one, else
@@ -89,22 +82,17 @@ bool RemoveNewDatabase(VIBDatabase& database, const VDatabaseDescription& descri
 // The frame attached again to the database it had before a failed creation.
 void AttachPrevious(VKeeperConnection& connection, const VDatabaseDescription& previous, bool wasConnected)
 {
-    wxWindow* parent = connection.GetSetup().connection.parent;
     connection.SetDescription(previous);
     if (wasConnected)
-        RunShowingFailure([&] { connection.Connect(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+        RunShowingFailure([&] { connection.Connect(); }, connection.GetSetup().connection.parent);
+    connection.ShowState();
 }
 
-// The new database made current, listed, titled and shown.
+// The attached new database made current and listed.
 void TakeNewDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VDatabaseDescription& created)
 {
-    wxWindow* parent = connection.GetSetup().connection.parent;
     connection.SetDescription(created);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    RunShowingFailure([&] { RegisterDatabase(databases, created); }, parent);
-    connection.ShowStateTitle();
+    RunShowingFailure([&] { RegisterDatabase(databases, created); }, connection.GetSetup().connection.parent);
 }
 
 // The refusals before anything is touched; false after the box.
@@ -212,17 +200,13 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
         return false;
     VEditBaseDialog dialog(parent, NewDatabaseDescription(), true);
     if ((setup.showCreateDialog ? setup.showCreateDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     const VDatabaseDescription created = dialog.description;
     const std::string server = WStringToUtf8(created.server);
-    if (ServerGeneration(server) == 2)
+    if (VIBDatabase::GetServerGeneration(server) == 2)
     {
         ShowMessageBox(CREATION_NOTICE + context.makerAddress, L"Прекращение поддержки Firebird 2.1",
                        wxOK | wxICON_WARNING, parent);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }
     const VFileName createScript(setup.sqlFolder, L"create.sql");
@@ -231,14 +215,10 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
         if (!ExistsHere(script->GetPath()))
         {
             ShowErrorMessage(L"Не найден файл сценария: " + script->GetPath(), parent);
-            RunShowingFailure([&] { connection.StartTransaction(); }, parent);
             return false;
         }
     if (!CanCreateAt(created, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
 
     const VDatabaseDescription previous = connection.GetDescription();
     const bool wasConnected = connection.IsConnected();
@@ -269,7 +249,7 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
         return false;
     }
     TakeNewDatabase(connection, databases, created);
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    connection.ShowState();
     return true;
 }
 
@@ -281,10 +261,7 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
         return false;
     VCreateBaseFromBackupDialog dialog(parent, NewDatabaseDescription());
     if ((setup.showBackupDialog ? setup.showBackupDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     const VDatabaseDescription created = dialog.description;
     const std::string backupPath = WStringToUtf8(dialog.GetBackupPath());
     const std::string localServer = DatabaseAccounts().localServer;
@@ -293,20 +270,16 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     if (!IsLocalServer(WStringToUtf8(created.server)))
     {
         ShowErrorMessage(L"Создание БД из резервной копии возможно только на локальном сервере.", parent);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }
     if (!CanCreateAt(created, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
 
     std::exception_ptr failure;
     try
     {
         const int backupVersion = GetBackupFileVersion(backupPath);
-        const int serverGeneration = ServerGeneration(localServer);
+        const int serverGeneration = VIBDatabase::GetServerGeneration(localServer);
         const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
         VServiceGuard service;
         const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
@@ -338,7 +311,6 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
                 }
             },
             parent);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }
 
@@ -346,7 +318,8 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     const bool wasConnected = connection.IsConnected();
     connection.Disconnect();
     connection.SetDescription(created);
-    if (!RunShowingFailure([&] { connection.Connect(); }, parent))
+    // The reminders may attach again: the frame's transaction starts after them.
+    if (!RunShowingFailure([&] { ReconnectDatabase(*connection.GetDatabase(), created, context); }, parent))
     {
         // Not listed, the file would be found by no one.
         VIBDatabase unattached;
@@ -356,8 +329,6 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     }
     TakeNewDatabase(connection, databases, created);
     RunShowingFailure([&] { RemindBackupAndCheck(connection.GetDatabase(), created, context); }, parent);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    connection.ShowState();
     return connection.IsConnected();
 }

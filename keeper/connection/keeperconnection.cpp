@@ -110,9 +110,9 @@ bool VKeeperConnection::CloseTransaction(const std::wstring& caption)
     switch (ShowMessageBox(PENDING_CHANGES_QUESTION, caption, wxYES_NO | wxCANCEL | wxICON_WARNING, parent))
     {
     case wxYES:
-        return RunShowingFailure([this] { database->Commit(*transaction); }, parent);
+        return RunShowingFailure([this] { Commit(); }, parent);
     case wxNO:
-        return RunShowingFailure([this] { database->Rollback(*transaction); }, parent);
+        return RunShowingFailure([this] { Rollback(); }, parent);
     default:
         return false;
     }
@@ -139,14 +139,19 @@ void VKeeperConnection::ShowStateTitle()
     view.ShowTitle(database->IsConnected() ? KeeperFrameTitle(description.name) : KeeperFrameTitle());
 }
 
+void VKeeperConnection::ShowState()
+{
+    wxWindow* parent = setup.connection.parent;
+    RunShowingFailure([this] { StartTransaction(); }, parent);
+    ShowStateTitle();
+    RunShowingFailure([this] { view.ReloadMasterGrids(); }, parent);
+}
+
 void AttachCurrentKeeperDatabase(VKeeperConnection& connection)
 {
     const VKeeperConnectionSetup& setup = connection.GetSetup();
-    wxWindow* parent = setup.connection.parent;
     ConnectCheckedDatabase(connection.GetDatabase(), connection.GetDescription(), std::wstring(), setup.connection);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    connection.ShowState();
 }
 
 bool StartKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases)
@@ -175,17 +180,10 @@ bool ConnectKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databas
     const VKeeperConnectionSetup& setup = connection.GetSetup();
     wxWindow* parent = setup.connection.parent;
     if (!ChooseDatabaseEntry(parent, databases, setup.showDatabaseList))
-    {
-        // The question may have ended the transaction: the grids read in a new one.
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     VDatabaseDescription chosen;
     if (!RunShowingFailure([&] { chosen = ReadActiveDatabase(databases.GetConfig()); }, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     connection.SetDescription(chosen);
     connection.Disconnect();
     AttachCurrentKeeperDatabase(connection);
@@ -197,8 +195,7 @@ bool DisconnectKeeperDatabase(VKeeperConnection& connection)
     if (!connection.CloseTransaction(DISCONNECT_CAPTION))
         return false;
     connection.Disconnect();
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, connection.GetSetup().connection.parent);
+    connection.ShowState();
     return true;
 }
 

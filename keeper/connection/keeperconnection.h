@@ -109,6 +109,9 @@ public:
 
     // The title of the state: with the description's name while attached, without it otherwise.
     void ShowStateTitle();
+    // After the database was attached or detached: the frame's transaction started while attached,
+    // the title of the state, the master grids reloaded; failures are shown.
+    void ShowState();
 
 private:
     VKeeperConnectionView& view;

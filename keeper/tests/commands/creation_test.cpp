@@ -437,3 +437,28 @@ TEST_F(DatabaseCreationDialogTest, ARestoredDatabaseThatCannotBeAttachedIsRemove
     ASSERT_EQ(logins.size(), 1u);
     EXPECT_TRUE(IsDetached(logins[0].handle));
 }
+
+// The schema check after the restore attaches again while its question is open: the frame's
+// transaction is the one of the attachment that stays.
+TEST_F(DatabaseCreationDialogTest, AnOlderSchemaRestoredGetsTheUpgradeOfferAndAWorkingFrameTransaction)
+{
+    VDatabaseAccounts accounts = DatabaseAccounts();
+    accounts.localServer.clear();
+    const VScopedAccounts embedded(accounts);
+    copy.Run({"update srv_version set version = 1300"});
+    BackUpCopy();
+    int offers = 0;
+    connection->GetSetup().connection.showUpgradeDialog = [&offers](VUpdateDBDialog&) {
+        ++offers;
+        return wxID_NO;
+    };
+    EXPECT_TRUE(CreateDatabaseFromBackup(*connection, *databases, setup));
+    EXPECT_EQ(offers, 1);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Вы используете устаревшую версию базы данных.");
+    ASSERT_TRUE(connection->IsConnected());
+    ChangeInFrame();
+    SaveKeeperChanges(*connection);
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(SingleText(*connection->GetDatabase(), "select count(*) from adm_road where code = '77'"), L"1");
+}

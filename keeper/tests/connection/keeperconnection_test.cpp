@@ -394,6 +394,15 @@ TEST_F(KeeperConnectionDialogTest, TheDialogCancelledChangesNothing)
     EXPECT_TRUE(view.titles.empty());
     EXPECT_TRUE(view.reloads.empty());
     EXPECT_FALSE(databases->GetConfig().HasEntry(ACTIVE_DATABASE_KEY));
+
+    // What the question committed stays committed; the frame goes on in a fresh transaction.
+    ChangeInFrame();
+    boxes.SetAnswer(wxYES);
+    EXPECT_FALSE(ConnectKeeperDatabase(*connection, *databases));
+    EXPECT_EQ(listsShown, 2);
+    EXPECT_EQ(CommittedTestRoads(), L"1");
+    EXPECT_TRUE(connection->HasOpenTransaction());
+    EXPECT_FALSE(connection->HasChanges());
 }
 
 TEST_F(KeeperConnectionDialogTest, TheOpenedEntryIsAttachedWithItsRemindersTitledAndReloaded)
