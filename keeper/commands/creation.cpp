@@ -36,66 +36,63 @@ constexpr wchar_t CREATION_NOTICE[] =
 
 bool ExistsHere(const std::wstring& path)
 {
-    std::error_code error;
-    return !path.empty() && std::filesystem::exists(ToFsPath(path), error);
-}
-
-// The generation of a server; the embedded engine is the client library's own Firebird 3.
-int ServerGeneration(const std::string& server)
-{
-    return VIBDatabase::GetServerGeneration(server);
+    return !path.empty() && VFileName(path).Exists();
 }
 
 // A new database that is not to stay: dropped through the attachment when there is one, else
-// through an administrator's attachment when its file is here; a failure is logged, the first
-// failure having been shown already.
-void DropNewDatabase(VIBDatabase& database, const VDatabaseDescription& description)
+// through an administrator's attachment when its file is here, and as a file when no server takes
+// it (a restore that stopped early). A failure is logged, the first failure having been shown
+// already. True when a file was here and is gone.
+bool RemoveNewDatabase(VIBDatabase& database, const VDatabaseDescription& description)
 {
+    const auto logged = [](const std::wstring& text) {
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << text;
+    };
     try
     {
         if (database.IsConnected())
         {
             database.Drop();
-            return;
+            return true;
         }
         if (!ExistsHere(description.databasePath))
-            return;
+            return false;
         const VDatabaseAccounts& accounts = DatabaseAccounts();
         VIBDatabase administrator(WStringToUtf8(description.server).c_str(),
                                   WStringToUtf8(description.databasePath).c_str(), accounts.administratorUser.c_str(),
                                   accounts.administratorPassword.c_str());
         administrator.Attach(true);
         administrator.Drop();
+        return true;
     }
     catch (const VException& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << e.GetDescription();
+        logged(e.GetDescription());
     }
     catch (const std::exception& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить недостроенную БД: " << Utf8ToWString(e.what());
+        logged(Utf8ToWString(e.what()));
     }
+    std::error_code error;
+    if (!std::filesystem::remove(ToFsPath(description.databasePath), error) && error)
+        logged(Utf8ToWString(error.message()));
+    return !ExistsHere(description.databasePath);
 }
 
 // The frame attached again to the database it had before a failed creation.
 void AttachPrevious(VKeeperConnection& connection, const VDatabaseDescription& previous, bool wasConnected)
 {
-    wxWindow* parent = connection.GetSetup().connection.parent;
     connection.SetDescription(previous);
     if (wasConnected)
-        RunShowingFailure([&] { connection.Connect(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+        RunShowingFailure([&] { connection.Connect(); }, connection.GetSetup().connection.parent);
+    connection.ShowState();
 }
 
-// The new database made current, listed, titled and shown.
+// The attached new database made current and listed.
 void TakeNewDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VDatabaseDescription& created)
 {
-    wxWindow* parent = connection.GetSetup().connection.parent;
     connection.SetDescription(created);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    RunShowingFailure([&] { RegisterDatabase(databases, created); }, parent);
-    connection.ShowStateTitle();
+    RunShowingFailure([&] { RegisterDatabase(databases, created); }, connection.GetSetup().connection.parent);
 }
 
 // The refusals before anything is touched; false after the box.
@@ -203,17 +200,13 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
         return false;
     VEditBaseDialog dialog(parent, NewDatabaseDescription(), true);
     if ((setup.showCreateDialog ? setup.showCreateDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     const VDatabaseDescription created = dialog.description;
     const std::string server = WStringToUtf8(created.server);
-    if (ServerGeneration(server) == 2)
+    if (VIBDatabase::GetServerGeneration(server) == 2)
     {
         ShowMessageBox(CREATION_NOTICE + context.makerAddress, L"Прекращение поддержки Firebird 2.1",
                        wxOK | wxICON_WARNING, parent);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }
     const VFileName createScript(setup.sqlFolder, L"create.sql");
@@ -222,14 +215,10 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
         if (!ExistsHere(script->GetPath()))
         {
             ShowErrorMessage(L"Не найден файл сценария: " + script->GetPath(), parent);
-            RunShowingFailure([&] { connection.StartTransaction(); }, parent);
             return false;
         }
     if (!CanCreateAt(created, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
 
     const VDatabaseDescription previous = connection.GetDescription();
     const bool wasConnected = connection.IsConnected();
@@ -255,12 +244,12 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
     }
     if (!made)
     {
-        DropNewDatabase(database, created);
+        RemoveNewDatabase(database, created);
         AttachPrevious(connection, previous, wasConnected);
         return false;
     }
     TakeNewDatabase(connection, databases, created);
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    connection.ShowState();
     return true;
 }
 
@@ -272,10 +261,7 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
         return false;
     VCreateBaseFromBackupDialog dialog(parent, NewDatabaseDescription());
     if ((setup.showBackupDialog ? setup.showBackupDialog(dialog) : dialog.ShowModal()) != wxID_SAVE)
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     const VDatabaseDescription created = dialog.description;
     const std::string backupPath = WStringToUtf8(dialog.GetBackupPath());
     const std::string localServer = DatabaseAccounts().localServer;
@@ -284,33 +270,47 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     if (!IsLocalServer(WStringToUtf8(created.server)))
     {
         ShowErrorMessage(L"Создание БД из резервной копии возможно только на локальном сервере.", parent);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
     }
     if (!CanCreateAt(created, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
 
-    const bool restored = RunShowingFailure(
-        [&] {
-            const int backupVersion = GetBackupFileVersion(backupPath);
-            const int serverGeneration = ServerGeneration(localServer);
-            const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
-            VServiceGuard service;
-            const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
-            attach(service.handle, localServer, login.user, login.password);
-            VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
-            ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
-                                              serverGeneration, wait.GetInterface());
-        },
-        parent);
-    if (!restored)
+    std::exception_ptr failure;
+    try
     {
+        const int backupVersion = GetBackupFileVersion(backupPath);
+        const int serverGeneration = VIBDatabase::GetServerGeneration(localServer);
+        const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
+        VServiceGuard service;
+        const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
+        attach(service.handle, localServer, login.user, login.password);
+        VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
+        ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
+                                          serverGeneration, wait.GetInterface());
+    }
+    catch (...)
+    {
+        failure = std::current_exception();
+    }
+    if (failure)
+    {
+        // The backup is still there: what the restore began has nothing of its own to keep.
         VIBDatabase unattached;
-        DropNewDatabase(unattached, created);
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        const bool removed = RemoveNewDatabase(unattached, created);
+        RunShowingFailure(
+            [&] {
+                try
+                {
+                    std::rethrow_exception(failure);
+                }
+                catch (const VException& e)
+                {
+                    if (!removed)
+                        throw;
+                    throw VSimpleException(e.GetMessage(), e.GetDetails() + L"\nНеполный файл удалён.", V_SOURCE);
+                }
+            },
+            parent);
         return false;
     }
 
@@ -318,15 +318,17 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     const bool wasConnected = connection.IsConnected();
     connection.Disconnect();
     connection.SetDescription(created);
-    if (!RunShowingFailure([&] { connection.Connect(); }, parent))
+    // The reminders may attach again: the frame's transaction starts after them.
+    if (!RunShowingFailure([&] { ReconnectDatabase(*connection.GetDatabase(), created, context); }, parent))
     {
+        // Not listed, the file would be found by no one.
+        VIBDatabase unattached;
+        RemoveNewDatabase(unattached, created);
         AttachPrevious(connection, previous, wasConnected);
         return false;
     }
     TakeNewDatabase(connection, databases, created);
     RunShowingFailure([&] { RemindBackupAndCheck(connection.GetDatabase(), created, context); }, parent);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    connection.ShowState();
     return connection.IsConnected();
 }

@@ -77,6 +77,7 @@ bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& data
 // path) into the description's file while the frame keeps its database. A failed restore is
 // shown, removes the file it began and changes nothing else. Then the frame is detached and
 // attached to the new database with the reminders; once attached, the description is current
-// and listed, the title names it and the master grids are reloaded. A failed attach is shown and
-// the frame attached again to the database it had. True when the new database is attached.
+// and listed, the title names it and the master grids are reloaded. A failed attach is shown, the
+// restored file removed and the frame attached again to the database it had. True when the new
+// database is attached.
 bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& databases, const VCreationSetup& setup);

@@ -110,9 +110,9 @@ bool VKeeperConnection::CloseTransaction(const std::wstring& caption)
     switch (ShowMessageBox(PENDING_CHANGES_QUESTION, caption, wxYES_NO | wxCANCEL | wxICON_WARNING, parent))
     {
     case wxYES:
-        return RunShowingFailure([this] { database->Commit(*transaction); }, parent);
+        return RunShowingFailure([this] { Commit(); }, parent);
     case wxNO:
-        return RunShowingFailure([this] { database->Rollback(*transaction); }, parent);
+        return RunShowingFailure([this] { Rollback(); }, parent);
     default:
         return false;
     }
@@ -120,6 +120,9 @@ bool VKeeperConnection::CloseTransaction(const std::wstring& caption)
 
 void VKeeperConnection::Connect()
 {
+    // The attachment replaced would end the transaction and leave its handle behind.
+    if (database->IsConnected())
+        Disconnect();
     ReconnectDatabase(*database, description, setup.connection);
     StartTransaction();
 }
@@ -139,6 +142,40 @@ void VKeeperConnection::ShowStateTitle()
     view.ShowTitle(database->IsConnected() ? KeeperFrameTitle(description.name) : KeeperFrameTitle());
 }
 
+void VKeeperConnection::ShowState()
+{
+    wxWindow* parent = setup.connection.parent;
+    RunShowingFailure([this] { StartTransaction(); }, parent);
+    ShowStateTitle();
+    RunShowingFailure([this] { view.ReloadMasterGrids(); }, parent);
+}
+
+void AttachCurrentKeeperDatabase(VKeeperConnection& connection)
+{
+    const VKeeperConnectionSetup& setup = connection.GetSetup();
+    ConnectCheckedDatabase(connection.GetDatabase(), connection.GetDescription(), std::wstring(), setup.connection);
+    connection.ShowState();
+}
+
+bool StartKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases)
+{
+    const wxConfigBase& config = databases.GetConfig();
+    if (!config.HasEntry(ACTIVE_DATABASE_KEY))
+        return false;
+    wxWindow* parent = connection.GetSetup().connection.parent;
+    VDatabaseDescription start;
+    // One damaged line of the shared list must not keep the editor from starting.
+    if (!RunShowingFailure([&] { start = ReadActiveDatabase(config); }, parent))
+        return false;
+    connection.SetDescription(start);
+    ConnectCheckedDatabase(connection.GetDatabase(), start, std::wstring(), connection.GetSetup().connection);
+    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    if (connection.IsConnected())
+        connection.ShowStateTitle();
+    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    return connection.IsConnected();
+}
+
 bool ConnectKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases)
 {
     if (!connection.CloseTransaction(DISCONNECT_CAPTION))
@@ -146,23 +183,13 @@ bool ConnectKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databas
     const VKeeperConnectionSetup& setup = connection.GetSetup();
     wxWindow* parent = setup.connection.parent;
     if (!ChooseDatabaseEntry(parent, databases, setup.showDatabaseList))
-    {
-        // The question may have ended the transaction: the grids read in a new one.
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     VDatabaseDescription chosen;
     if (!RunShowingFailure([&] { chosen = ReadActiveDatabase(databases.GetConfig()); }, parent))
-    {
-        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         return false;
-    }
     connection.SetDescription(chosen);
     connection.Disconnect();
-    ConnectCheckedDatabase(connection.GetDatabase(), connection.GetDescription(), std::wstring(), setup.connection);
-    RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, parent);
+    AttachCurrentKeeperDatabase(connection);
     return true;
 }
 
@@ -171,8 +198,7 @@ bool DisconnectKeeperDatabase(VKeeperConnection& connection)
     if (!connection.CloseTransaction(DISCONNECT_CAPTION))
         return false;
     connection.Disconnect();
-    connection.ShowStateTitle();
-    RunShowingFailure([&] { connection.GetView().ReloadMasterGrids(); }, connection.GetSetup().connection.parent);
+    connection.ShowState();
     return true;
 }
 

@@ -101,7 +101,8 @@ public:
 
     // Attaches the database to the current description as the product account
     // (ReconnectDatabase: the notice before a Firebird 2.1 server included) and starts the frame's
-    // transaction. Failures are thrown, the database then detached.
+    // transaction; an attachment before is closed first (Disconnect). Failures are thrown, the
+    // database then detached.
     void Connect();
     // Commits the transaction when it has a handle, then detaches; a failure of either is shown
     // and the detach goes on.
@@ -109,6 +110,9 @@ public:
 
     // The title of the state: with the description's name while attached, without it otherwise.
     void ShowStateTitle();
+    // After the database was attached or detached: the frame's transaction started while attached,
+    // the title of the state, the master grids reloaded; failures are shown.
+    void ShowState();
 
 private:
     VKeeperConnectionView& view;
@@ -117,6 +121,17 @@ private:
     std::shared_ptr<VIBTransaction> transaction;
     VDatabaseDescription description;
 };
+
+// Attaches the database to the current description with its checks (ConnectCheckedDatabase: the
+// notice before a Firebird 2.1 server, the schema check and the reminders; failures shown), starts
+// the frame's transaction, shows the title of the state and reloads the master grids.
+void AttachCurrentKeeperDatabase(VKeeperConnection& connection);
+
+// The frame's start on the list's active line "Database": without the key nothing happens; a
+// line that does not parse is shown and the frame stays unconnected with its title; otherwise the
+// line becomes the current description and is attached as above, the title set only when the
+// attach succeeded. True when the database is attached.
+bool StartKeeperDatabase(VKeeperConnection& connection, VSettingsFile& databases);
 
 // "Подключить БД": the question about pending changes, the database list dialog; when an entry
 // was opened, its line (the list's "Database") becomes the current description, the database is
