@@ -478,16 +478,35 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
     ExpectFrameUntouched(transaction);
 }
 
-TEST_F(KeeperRestoreDialogTest, AnOlderBackupLogsInAsTheProductAccountAndItsFailureIsShown)
+TEST_F(KeeperRestoreDialogTest, AFailedRestoreIsShownAndLeavesNoFileBehind)
 {
-    // A Firebird 2.1 backup: the header of format 8 alone, which the restore cannot read through.
+    // A Firebird 2.1 backup: the header of format 8 alone, which the restore cannot read through;
+    // the first half of a Firebird 3 backup, whose restore makes the file and then fails.
     WriteBytes(folder / "old.fbk", std::string("\x00\x02\x04\x08\x00\x00\x00\x00", 8));
+    const std::string whole = ReadBytes(folder / "copy.fbk");
+    WriteBytes(folder / "cut.fbk", whole.substr(0, whole.size() / 2));
+    struct Case
+    {
+        std::string backup;
+        std::string user;
+        bool begun;
+    };
+    const Case cases[] = {{"old.fbk", "TORV6", false}, {"cut.fbk", "SYSDBA", true}};
     const isc_tr_handle transaction = frame->Transaction().handle;
     const VEmptyStandardInput input;
-    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("old.fbk"), Path("new.fdb"))));
-    EXPECT_EQ(logins.users, std::vector<std::string>{"TORV6"});
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.backup);
+        boxes.Clear();
+        logins.users.clear();
+        EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path(c.backup), Path("new.fdb"))));
+        EXPECT_EQ(logins.users, std::vector<std::string>{c.user});
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"Неполный файл удалён.") != std::wstring::npos, c.begun)
+            << boxes.Texts();
+        EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
+    }
     EXPECT_TRUE(proposed.empty());
     ExpectFrameUntouched(transaction);
 }
