@@ -106,8 +106,9 @@ std::optional<std::wstring> ChooseExistingFile(const std::wstring& message, cons
 void CheckOtherFile(const VKeeperConnection& connection, const std::string& path)
 {
     const VDatabaseAccounts& accounts = DatabaseAccounts();
-    VIBDatabase database(MaintenanceServiceHost(connection.GetDatabase()->GetServer()).c_str(), path.c_str(),
-                         accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
+    // The current description tells where the user works, also while the frame is detached.
+    VIBDatabase database(MaintenanceServiceHost(WStringToUtf8(connection.GetDescription().server)).c_str(),
+                         path.c_str(), accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
     if (!CheckLocalDatabase(database, true, Progress(connection)))
         return;
     database.Open(true);
