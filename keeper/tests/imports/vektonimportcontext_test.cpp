@@ -1,0 +1,334 @@
+#include "keeper/imports/vektonimportcontext.h"
+
+#include "baselib/log/log.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "dblib/connection/database.h"
+#include "dblib/tests/fixtures/schematables.h"
+#include "dblib/tests/fixtures/testdatabase.h"
+#include "keeper/imports/vektonways.h"
+#include "keeper/tests/imports/packagefolder.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using VPairs = std::vector<VVektonWayPair>;
+
+// The ways file of a package: its rows, each the attributes of one "way".
+std::string WayFile(const std::vector<std::string>& rows)
+{
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<WAY_result VersionDate=\"2024-05-17 10:42:05\">\n";
+    for (const std::string& row : rows)
+        text += "  <way " + row + "/>\n";
+    return text + "</WAY_result>\n";
+}
+
+// A database of the schema's tables that the import dialog reads, and nothing in them.
+class VektonImportContextTest : public ::testing::Test
+{
+protected:
+    explicit VektonImportContextTest(const std::vector<std::string>& tables = {"srv_options", "adm_direction",
+                                                                                "adm_way"})
+    {
+        schema.Run(SchemaTableStatements(tables));
+    }
+
+    std::shared_ptr<VIBDatabase> Connect() { return schema.Connect(); }
+
+    std::unique_ptr<VVektonImportContext> MakeContext()
+    {
+        return std::make_unique<VVektonImportContext>(Connect(), std::make_shared<VIBTransaction>(),
+                                                      folder.GetPath(), L"bpd_17_2024");
+    }
+
+    VTestDatabase schema;
+    VPackageFolder folder;
+};
+
+struct VWaysCase
+{
+    std::string name;
+    // Package files by name.
+    std::map<std::string, std::string> files;
+    std::vector<std::string> statements;
+    VPairs pairs;
+    // The error lines logged, with "<folder>" for the package folder.
+    std::vector<std::wstring> errors;
+};
+
+std::wstring InFolder(std::wstring text, const std::wstring& folder)
+{
+    const std::wstring mark = L"<folder>";
+    for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark))
+        text.replace(at, mark.size(), folder);
+    return text;
+}
+
+const std::vector<std::string> DATABASE_WAYS = {
+    "insert into adm_direction (id, code, enu_dir_type_id) values (1, '20', 1)",
+    "insert into adm_direction (id, code, enu_dir_type_id) values (2, '10', null)",
+    "insert into adm_way (adm_direction_id, code) values (1, '2')",
+    "insert into adm_way (adm_direction_id, code) values (1, '10')",
+    "insert into adm_way (adm_direction_id, code) values (null, '7')",
+    "insert into adm_way (adm_direction_id, code) values (2, '1')",
+};
+
+const std::vector<VWaysCase> WAYS_CASES = {
+    {"NoPackageFileAndNoWays", {}, {}, {}, {}},
+    {"PackageWaysSortedOnceWithMissingFieldsNull",
+     {{"Way.xml", WayFile({"UP_NOM=\"90001\" NOM=\"2\"", "UP_NOM=\"90001\" NOM=\"1\"", "UP_NOM=\"80000\" NOM=\"5\"",
+                           "UP_NOM=\"90001\" NOM=\"1\" TYPE=\"Главный\"", "UP_NOM=\"80000\"", "NOM=\"3\""})}},
+     {},
+     {{L"80000", L"5"}, {L"80000", L"NULL"}, {L"90001", L"1"}, {L"90001", L"2"}, {L"NULL", L"3"}},
+     {}},
+    {"DatabaseWaysInTextOrderAWayWithoutDirectionEmpty",
+     {},
+     DATABASE_WAYS,
+     {{L"", L"7"}, {L"10", L"1"}, {L"20", L"10"}, {L"20", L"2"}},
+     {}},
+    {"APairInThePackageAndTheDatabaseListedOnce",
+     {{"Way.xml", WayFile({"UP_NOM=\"20\" NOM=\"2\"", "UP_NOM=\"30\" NOM=\"1\""})}},
+     DATABASE_WAYS,
+     {{L"", L"7"}, {L"10", L"1"}, {L"20", L"10"}, {L"20", L"2"}, {L"30", L"1"}},
+     {}},
+    {"TheFileNameInAnotherCase", {{"WAY.XML", WayFile({"UP_NOM=\"40\" NOM=\"1\""})}}, {}, {{L"40", L"1"}}, {}},
+    {"ABrokenFileIsLoggedAndTheDatabaseWaysKept",
+     {{"Way.xml", "<?xml version=\"1.0\"?>\n<WAY_result><way UP_NOM=\"40\" NOM=\"1\"/>"}},
+     {"insert into adm_way (adm_direction_id, code) values (null, '7')"},
+     {{L"", L"7"}},
+     {L"Файл <folder>/Way.xml не загружен."}},
+    {"AFileWithoutRowsIsLogged", {{"Way.xml", WayFile({})}}, {}, {}, {L"Файл <folder>/Way.xml не загружен."}},
+    {"TwoFilesDifferingInCaseAreLoggedNotGuessed",
+     {{"Way.xml", WayFile({"UP_NOM=\"40\" NOM=\"1\""})}, {"WAY.xml", WayFile({"UP_NOM=\"50\" NOM=\"1\""})}},
+     {"insert into adm_way (adm_direction_id, code) values (null, '7')"},
+     {{L"", L"7"}},
+     {L"В папке <folder> несколько файлов Way.xml (без учёта регистра): WAY.xml, Way.xml"}},
+};
+
+class VektonWaysTest : public VektonImportContextTest, public ::testing::WithParamInterface<VWaysCase>
+{
+};
+
+} // namespace
+
+TEST_P(VektonWaysTest, ThePairsOfThePackageAndTheDatabase)
+{
+    const VWaysCase& test = GetParam();
+    for (const auto& [name, bytes] : test.files)
+        folder.Write(name, bytes);
+    schema.Run(test.statements);
+    const VDebugLogCapture log;
+    const VMessageBoxRecorder boxes;
+    const VVektonWays ways = ReadVektonWays(Connect(), folder.GetPath());
+    EXPECT_EQ(ways.pairs, test.pairs);
+    std::vector<std::wstring> errors;
+    for (const std::wstring& error : test.errors)
+        errors.push_back(InFolder(error, folder.GetPath()));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), errors);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VektonWaysTest, ::testing::ValuesIn(WAYS_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(VektonImportContextTest, DirectionTypesKeepTheFirstOfACodeAndUndefinedForNone)
+{
+    schema.Run({"insert into adm_direction (code, enu_dir_type_id) values ('20', 1)",
+                "insert into adm_direction (code, enu_dir_type_id) values ('10', null)",
+                "insert into adm_direction (code, enu_dir_type_id) values ('20', 2)",
+                "insert into adm_direction (code, enu_dir_type_id) values ('30', 0)"});
+    const VVektonWays ways = ReadVektonWays(Connect(), folder.GetPath());
+    EXPECT_EQ(ways.directionTypes, (std::map<std::wstring, std::int16_t>{{L"10", -1}, {L"20", 1}, {L"30", 0}}));
+    EXPECT_TRUE(ways.pairs.empty());
+}
+
+namespace {
+
+// A database without the table of ways.
+class VektonWaysWithoutWayTableTest : public VektonImportContextTest
+{
+protected:
+    VektonWaysWithoutWayTableTest() : VektonImportContextTest({"srv_options", "adm_direction"}) {}
+};
+
+} // namespace
+
+TEST_F(VektonWaysWithoutWayTableTest, ADatabaseFailureIsShownAndThePackageWaysKept)
+{
+    folder.Write("Way.xml", WayFile({"UP_NOM=\"50\" NOM=\"1\""}));
+    schema.Run({"insert into srv_options (default_km_length) values (0)"});
+    const VDebugLogCapture log;
+    const VMessageBoxRecorder boxes;
+    const auto context = MakeContext();
+    EXPECT_EQ(context->wayPairs, (VPairs{{L"50", L"1"}}));
+    EXPECT_TRUE(context->directionTypes.empty());
+    EXPECT_EQ(context->defaultKmLength, L"0");
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+}
+
+namespace {
+
+// A database without the table of options.
+class VektonKmLengthWithoutOptionsTest : public VektonImportContextTest
+{
+protected:
+    VektonKmLengthWithoutOptionsTest() : VektonImportContextTest({"adm_direction", "adm_way"}) {}
+};
+
+} // namespace
+
+TEST_F(VektonKmLengthWithoutOptionsTest, ADatabaseFailureIsShownAndTheLengthStays1000)
+{
+    schema.Run({"insert into adm_way (code) values ('7')"});
+    const VDebugLogCapture log;
+    const VMessageBoxRecorder boxes;
+    const auto context = MakeContext();
+    EXPECT_EQ(context->defaultKmLength, L"1000");
+    EXPECT_EQ(context->wayPairs, (VPairs{{L"", L"7"}}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+}
+
+namespace {
+
+struct VKmLengthCase
+{
+    std::string name;
+    std::vector<std::string> statements;
+    std::wstring length;
+    bool logged;
+};
+
+const std::vector<VKmLengthCase> KM_LENGTH_CASES = {
+    {"Stored1000", {"insert into srv_options (default_km_length) values (1000)"}, L"1000", false},
+    {"StoredZero", {"insert into srv_options (default_km_length) values (0)"}, L"0", false},
+    {"StoredOther", {"insert into srv_options (default_km_length) values (750)"}, L"750", false},
+    {"NoRow", {}, L"1000", true},
+    {"StoredNull", {"insert into srv_options (default_km_length) values (null)"}, L"1000", true},
+};
+
+class VektonKmLengthTest : public VektonImportContextTest, public ::testing::WithParamInterface<VKmLengthCase>
+{
+};
+
+} // namespace
+
+TEST_P(VektonKmLengthTest, TheDefaultKilometreLength)
+{
+    schema.Run(GetParam().statements);
+    const VDebugLogCapture log;
+    const VMessageBoxRecorder boxes;
+    const auto context = MakeContext();
+    EXPECT_EQ(context->defaultKmLength, GetParam().length);
+    const std::vector<std::wstring> missing = {
+        L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение 1000 м."};
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), GetParam().logged ? missing : std::vector<std::wstring>{});
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VektonKmLengthTest, ::testing::ValuesIn(KM_LENGTH_CASES),
+                         [](const auto& info) { return info.param.name; });
+
+namespace {
+
+struct VWayChoiceCase
+{
+    int item;
+    VVektonWayChoice choice;
+};
+
+} // namespace
+
+TEST(VektonWayChoiceTest, TheItemsOfTheWayBox)
+{
+    EXPECT_EQ(VektonWayChoiceTexts({}),
+              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные"}));
+    EXPECT_EQ(VektonWayChoiceTexts({{L"", L"7"}, {L"90001", L"1"}}),
+              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные", L" - 7",
+                                         L"90001 - 1"}));
+}
+
+TEST(VektonWayChoiceTest, TheChoiceOfAnItem)
+{
+    const VPairs pairs = {{L"10", L"1"}, {L"20", L"2"}};
+    const std::vector<VWayChoiceCase> cases = {
+        {-1, {0, L"", L""}}, {0, {0, L"", L""}},        {1, {1, L"", L""}},
+        {2, {2, L"", L""}},  {3, {3, L"10", L"1"}}, {4, {3, L"20", L"2"}},
+    };
+    for (const VWayChoiceCase& test : cases)
+    {
+        const VVektonWayChoice choice = VektonWayChoiceAt(test.item, pairs);
+        EXPECT_EQ(choice.WayFilter, test.choice.WayFilter) << test.item;
+        EXPECT_EQ(choice.direction, test.choice.direction) << test.item;
+        EXPECT_EQ(choice.way, test.choice.way) << test.item;
+    }
+}
+
+TEST_F(VektonImportContextTest, AFreshContextChecksEveryEntityAndKeepsTheCaller)
+{
+    schema.Run({"insert into srv_options (default_km_length) values (1000)"});
+    const auto transaction = std::make_shared<VIBTransaction>();
+    const auto database = Connect();
+    const VVektonImportContext context(database, transaction, folder.GetPath(), L"bpd_17_2024");
+    for (std::size_t entity = 0; entity < VEKTON_ENTITY_COUNT; ++entity)
+        EXPECT_TRUE(context.IsChecked(static_cast<VVektonEntity>(entity))) << entity;
+    EXPECT_EQ(context.database, database);
+    EXPECT_EQ(context.transaction, transaction);
+    EXPECT_EQ(context.dataFolder, folder.GetPath());
+    EXPECT_EQ(context.sourceName, L"bpd_17_2024");
+    EXPECT_EQ(context.commitBatch, 10000);
+    EXPECT_EQ(context.pollPeriod, 50ms);
+    EXPECT_EQ(context.startWait, 500ms);
+    EXPECT_FALSE(context.updateMode);
+    EXPECT_FALSE(context.ignoreDates);
+    EXPECT_EQ(context.WayFilter, 0);
+}
+
+TEST_F(VektonImportContextTest, TheStepAndTheGuiThreadWaitForEachOther)
+{
+    const VMessageBoxRecorder boxes;
+    const auto context = MakeContext();
+    EXPECT_FALSE(context->WaitRunning(true, 20ms));
+    EXPECT_FALSE(context->WaitAcknowledged(20ms));
+    for (const std::wstring summary : {L"Станции: 3 из 3", L"Стрелки: 2 из 3"})
+    {
+        bool acknowledged = false;
+        std::thread step([&] {
+            context->SetRunning(true);
+            acknowledged = context->WaitAcknowledged(10s);
+            context->SetStepPhase(257);
+            for (std::uint32_t row = 1; row <= 3; ++row)
+                context->SetRows(row, 3);
+            context->AppendResult(summary);
+            context->SetRunning(false);
+        });
+        EXPECT_TRUE(context->WaitRunning(true, 10s));
+        context->SetAcknowledged(true);
+        EXPECT_TRUE(context->WaitRunning(false, 10s));
+        step.join();
+        EXPECT_TRUE(acknowledged);
+        const VVektonStepRows rows = context->GetRows();
+        EXPECT_EQ(rows.done, 3u);
+        EXPECT_EQ(rows.total, 3u);
+        EXPECT_EQ(rows.phase, 257);
+        context->ResetStep();
+        EXPECT_FALSE(context->IsRunning());
+        EXPECT_FALSE(context->IsAcknowledged());
+        EXPECT_EQ(context->GetRows().done, 0u);
+        EXPECT_EQ(context->GetRows().phase, 0);
+    }
+    EXPECT_EQ(context->GetResultsText(), L" • Станции: 3 из 3\n • Стрелки: 2 из 3\n");
+}
