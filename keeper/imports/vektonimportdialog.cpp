@@ -44,10 +44,12 @@ VImportFromVEKTONDialog::VImportFromVEKTONDialog(wxWindow* parent, std::shared_p
     for (unsigned int item = 0; item < entityList->GetCount(); ++item)
         entityList->Check(item);
 
-    kmLengthBox = new wxComboBox(this, wxID_ANY, L"1000", wxDefaultPosition, wxDefaultSize,
-                                 ToArray({L"0", L"1000"}), wxCB_READONLY);
     // A length the box does not offer leaves it without a selection rather than showing another.
-    kmLengthBox->SetSelection(kmLengthBox->FindString(context.defaultKmLength, true));
+    kmLengthBox = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+                                 ToArray({L"0", L"1000"}), wxCB_READONLY);
+    const int length = kmLengthBox->FindString(context.defaultKmLength, true);
+    if (length != wxNOT_FOUND)
+        kmLengthBox->SetSelection(length);
 
     wayBox = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                             ToArray(VektonWayChoiceTexts(context.wayPairs)), wxCB_READONLY);
