@@ -29,7 +29,8 @@ void ReadPackagePairs(const std::wstring& dataFolder, std::set<VWayPair>& pairs)
         VLogStream(LOG_LEVEL_ERROR) << file.problem;
         return;
     }
-    VVektonXmlReader reader(file.path, L"way", L"WAY_result");
+    // The table's container: the root "WAY_result" over the rows "way".
+    VVektonXmlReader reader(file.path, L"WAY_result", L"way");
     if (!reader.IsValid())
         return;
     do

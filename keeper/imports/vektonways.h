@@ -24,8 +24,9 @@ struct VVektonWays
 };
 
 // Reads the pairs of "Way.xml" in the folder (none when it is missing or cannot be read) and, in a
-// transaction of its own, the pairs and direction types of the database. A database failure is
-// thrown after what was read has been put into ways, so that a dialog still opens with it.
+// transaction of its own, the pairs and direction types of the database. A database failure
+// (VException or std::runtime_error) passes on after what was read has been put into ways, so
+// that a dialog still opens with it.
 void ReadVektonWays(VIBDatabase& database, const std::wstring& dataFolder, VVektonWays& ways);
 
 // The items of the way box: the three fixed choices, then "<direction> - <way>" for each pair.
