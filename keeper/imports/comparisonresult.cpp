@@ -86,7 +86,11 @@ std::string MakeComparisonPage(const std::string& resultXml, const std::wstring&
 
 void ShowComparisonResult(wxWindow* parent, const std::string& resultXml)
 {
-    const std::wstring stylesheet = GetComparisonStylesheetPath();
+    ShowComparisonResult(parent, resultXml, GetComparisonStylesheetPath());
+}
+
+void ShowComparisonResult(wxWindow* parent, const std::string& resultXml, const std::wstring& stylesheet)
+{
     std::error_code error;
     if (!std::filesystem::is_regular_file(WStringToUtf8(stylesheet), error))
     {

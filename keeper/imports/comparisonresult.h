@@ -20,5 +20,6 @@ std::string MakeComparisonPage(const std::string& resultXml, const std::wstring&
 // Without the stylesheet file: the error box "Файл XSL не найден!" and a log line, nothing else.
 // Otherwise the page in the preview "Результат сравнения"; on "Продолжить" the user picks the
 // file ("torv6_vekton.htm" offered), which gets the page in UTF-8, whole or not at all; a file
-// that cannot be written is logged and shown.
+// that cannot be written is logged and shown. The stylesheet is the shipped one unless given.
 void ShowComparisonResult(wxWindow* parent, const std::string& resultXml);
+void ShowComparisonResult(wxWindow* parent, const std::string& resultXml, const std::wstring& stylesheetPath);
