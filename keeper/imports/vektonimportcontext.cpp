@@ -53,7 +53,20 @@ VVektonImportContext::VVektonImportContext(std::shared_ptr<VIBDatabase> database
 {
     checked.fill(true);
     ReadDefaultKmLength();
-    VVektonWays ways = ReadVektonWays(this->database, this->dataFolder);
+    VVektonWays ways;
+    try
+    {
+        ReadVektonWays(*this->database, this->dataFolder, ways);
+    }
+    catch (const VException& e)
+    {
+        ShowVExceptionMessage(e);
+    }
+    // The server's refusal of a statement (a table the database lacks) comes as a standard error.
+    catch (const std::exception& e)
+    {
+        ShowStdExceptionMessage(e);
+    }
     wayPairs = std::move(ways.pairs);
     directionTypes = std::move(ways.directionTypes);
 }
@@ -88,10 +101,10 @@ void VVektonImportContext::ReadDefaultKmLength()
 
 void VVektonImportContext::ChooseWay(int item)
 {
-    const VVektonWayChoice choice = VektonWayChoiceAt(item, wayPairs);
-    WayFilter = choice.WayFilter;
-    chosenDirection = choice.direction;
-    chosenWay = choice.way;
+    const VWayChoice choice = WayChoiceAt(item, wayPairs);
+    WayFilter = choice.filter;
+    chosenDirection = choice.directionCode;
+    chosenWay = choice.wayCode;
 }
 
 void VVektonImportContext::SetRows(std::uint32_t done, std::uint32_t total)

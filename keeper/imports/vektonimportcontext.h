@@ -81,7 +81,7 @@ public:
     VVektonImportContext& operator=(const VVektonImportContext&) = delete;
 
     bool IsChecked(VVektonEntity entity) const { return checked[static_cast<std::size_t>(entity)]; }
-    // Takes the choice of the way box (VektonWayChoiceAt over the way pairs).
+    // Takes the choice of the way box (WayChoiceAt over the way pairs).
     void ChooseWay(int item);
 
     // Set by the run.
@@ -103,7 +103,8 @@ public:
     // The default kilometre length in metres, as text; empty when the database stores a length
     // the dialog does not offer.
     std::wstring defaultKmLength = L"1000";
-    std::int32_t WayFilter = VVektonWayChoice::ALL_WAYS;
+    // 0 all directions and ways, 1 only main ways, 2 only station ways, 3 the chosen one.
+    std::int32_t WayFilter = 0;
     std::wstring chosenDirection;
     std::wstring chosenWay;
 
@@ -115,9 +116,9 @@ public:
     const std::shared_ptr<VIBTransaction> transaction;
 
     // The main ways of the package (direction code, way code), filled and sorted by the run.
-    std::vector<VVektonWayPair> mainWays;
+    std::vector<VWayPair> mainWays;
     // The direction-ways offered after the three fixed choices, in the order of the way box.
-    std::vector<VVektonWayPair> wayPairs;
+    std::vector<VWayPair> wayPairs;
     std::map<std::wstring, std::wstring> directionNames;
     std::map<std::wstring, std::int16_t> directionTypes;
     // The run's number in the import journal.

@@ -52,7 +52,7 @@ VImportFromVEKTONDialog::VImportFromVEKTONDialog(wxWindow* parent, std::shared_p
         kmLengthBox->SetSelection(length);
 
     wayBox = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
-                            ToArray(VektonWayChoiceTexts(context.wayPairs)), wxCB_READONLY);
+                            ToArray(WayChoiceTexts(context.wayPairs)), wxCB_READONLY);
     wayBox->SetSelection(0);
 
     auto* lengthRow = new wxBoxSizer(wxHORIZONTAL);

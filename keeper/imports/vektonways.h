@@ -1,7 +1,7 @@
 #pragma once
 
-// The direction-ways that the ВЕКТОН dialogs offer in their way box: those of the package's
-// Way.xml and those of the database, and the choice the user makes among them.
+// The directions and ways that the ВЕКТОН dialogs offer to limit a run to: those of the package's
+// "Way.xml" and those of the database, one list, and the way choice made from the way box.
 
 #include <cstdint>
 #include <map>
@@ -13,40 +13,34 @@
 class VIBDatabase;
 
 // A direction code and a way code.
-using VVektonWayPair = std::pair<std::wstring, std::wstring>;
+using VWayPair = std::pair<std::wstring, std::wstring>;
 
 struct VVektonWays
 {
-    // In plain text order, direction code first, each pair once.
-    std::vector<VVektonWayPair> pairs;
-    // The type id of every direction of the database (-1, undefined, for a direction without one).
+    // Sorted by direction code, then way code; each pair once.
+    std::vector<VWayPair> pairs;
+    // The type id of each direction code of the database (the first row of a code repeated).
     std::map<std::wstring, std::int16_t> directionTypes;
 };
 
-// The pairs (UP_NOM, NOM) of the rows of the package's Way.xml, when it is there and readable, and
-// the pairs of the database's ways (an empty text for a way without its direction), with the types
-// of the database's directions. A database failure is shown and logged; what was read before it
-// is kept, so that the dialog still opens.
-VVektonWays ReadVektonWays(const std::shared_ptr<VIBDatabase>& database, const std::wstring& dataFolder);
+// Reads the pairs of "Way.xml" in the folder (none when it is missing or cannot be read) and, in a
+// transaction of its own, the pairs and direction types of the database. A database failure
+// (VException or std::runtime_error) passes on after what was read has been put into ways, so
+// that a dialog still opens with it.
+void ReadVektonWays(VIBDatabase& database, const std::wstring& dataFolder, VVektonWays& ways);
 
-// What the way box chose: WayFilter 0 all directions and ways, 1 only main ways, 2 only station
-// ways, 3 the one direction-way of the two codes.
-struct VVektonWayChoice
+// The items of the way box: the three fixed choices, then "<direction> - <way>" for each pair.
+std::vector<std::wstring> WayChoiceTexts(const std::vector<VWayPair>& pairs);
+
+// What the position chosen in the way box means.
+struct VWayChoice
 {
-    enum : std::int32_t
-    {
-        ALL_WAYS = 0,
-        MAIN_WAYS = 1,
-        STATION_WAYS = 2,
-        ONE_WAY = 3
-    };
-
-    std::int32_t WayFilter = ALL_WAYS;
-    std::wstring direction;
-    std::wstring way;
+    // 0 all directions and ways, 1 only main ways, 2 only station ways, 3 the one pair below.
+    std::int32_t filter = 0;
+    std::wstring directionCode;
+    std::wstring wayCode;
 };
 
-// The items of the way box: the three fixed choices, then "<direction> - <way>" for every pair.
-std::vector<std::wstring> VektonWayChoiceTexts(const std::vector<VVektonWayPair>& pairs);
-// The choice of the item of that box at the position (the first choice when none is selected).
-VVektonWayChoice VektonWayChoiceAt(int item, const std::vector<VVektonWayPair>& pairs);
+// Positions 0 to 2 are the fixed choices; a position n from 3 on chooses pair n - 3. A position
+// outside the box (none selected) chooses all directions and ways.
+VWayChoice WayChoiceAt(int position, const std::vector<VWayPair>& pairs);

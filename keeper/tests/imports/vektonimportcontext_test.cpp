@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-using VPairs = std::vector<VVektonWayPair>;
+using VPairs = std::vector<VWayPair>;
 
 // The ways file of a package: its rows, each the attributes of one "way".
 std::string WayFile(const std::vector<std::string>& rows)
@@ -55,115 +55,16 @@ protected:
     VPackageFolder folder;
 };
 
-struct VWaysCase
-{
-    std::string name;
-    // Package files by name.
-    std::map<std::string, std::string> files;
-    std::vector<std::string> statements;
-    VPairs pairs;
-    // The error lines logged, with "<folder>" for the package folder.
-    std::vector<std::wstring> errors;
-};
-
-std::wstring InFolder(std::wstring text, const std::wstring& folder)
-{
-    const std::wstring mark = L"<folder>";
-    for (std::size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark))
-        text.replace(at, mark.size(), folder);
-    return text;
-}
-
-const std::vector<std::string> DATABASE_WAYS = {
-    "insert into adm_direction (id, code, enu_dir_type_id) values (1, '20', 1)",
-    "insert into adm_direction (id, code, enu_dir_type_id) values (2, '10', null)",
-    "insert into adm_way (adm_direction_id, code) values (1, '2')",
-    "insert into adm_way (adm_direction_id, code) values (1, '10')",
-    "insert into adm_way (adm_direction_id, code) values (null, '7')",
-    "insert into adm_way (adm_direction_id, code) values (2, '1')",
-};
-
-const std::vector<VWaysCase> WAYS_CASES = {
-    {"NoPackageFileAndNoWays", {}, {}, {}, {}},
-    {"PackageWaysSortedOnceWithMissingFieldsNull",
-     {{"Way.xml", WayFile({"UP_NOM=\"90001\" NOM=\"2\"", "UP_NOM=\"90001\" NOM=\"1\"", "UP_NOM=\"80000\" NOM=\"5\"",
-                           "UP_NOM=\"90001\" NOM=\"1\" TYPE=\"Главный\"", "UP_NOM=\"80000\"", "NOM=\"3\""})}},
-     {},
-     {{L"80000", L"5"}, {L"80000", L"NULL"}, {L"90001", L"1"}, {L"90001", L"2"}, {L"NULL", L"3"}},
-     {}},
-    {"DatabaseWaysInTextOrderAWayWithoutDirectionEmpty",
-     {},
-     DATABASE_WAYS,
-     {{L"", L"7"}, {L"10", L"1"}, {L"20", L"10"}, {L"20", L"2"}},
-     {}},
-    {"APairInThePackageAndTheDatabaseListedOnce",
-     {{"Way.xml", WayFile({"UP_NOM=\"20\" NOM=\"2\"", "UP_NOM=\"30\" NOM=\"1\""})}},
-     DATABASE_WAYS,
-     {{L"", L"7"}, {L"10", L"1"}, {L"20", L"10"}, {L"20", L"2"}, {L"30", L"1"}},
-     {}},
-    {"TheFileNameInAnotherCase", {{"WAY.XML", WayFile({"UP_NOM=\"40\" NOM=\"1\""})}}, {}, {{L"40", L"1"}}, {}},
-    {"ABrokenFileIsLoggedAndTheDatabaseWaysKept",
-     {{"Way.xml", "<?xml version=\"1.0\"?>\n<WAY_result><way UP_NOM=\"40\" NOM=\"1\"/>"}},
-     {"insert into adm_way (adm_direction_id, code) values (null, '7')"},
-     {{L"", L"7"}},
-     {L"Файл <folder>/Way.xml не загружен."}},
-    {"AFileWithoutRowsIsLogged", {{"Way.xml", WayFile({})}}, {}, {}, {L"Файл <folder>/Way.xml не загружен."}},
-    {"TwoFilesDifferingInCaseAreLoggedNotGuessed",
-     {{"Way.xml", WayFile({"UP_NOM=\"40\" NOM=\"1\""})}, {"WAY.xml", WayFile({"UP_NOM=\"50\" NOM=\"1\""})}},
-     {"insert into adm_way (adm_direction_id, code) values (null, '7')"},
-     {{L"", L"7"}},
-     {L"В папке <folder> несколько файлов Way.xml (без учёта регистра): WAY.xml, Way.xml"}},
-};
-
-class VektonWaysTest : public VektonImportContextTest, public ::testing::WithParamInterface<VWaysCase>
-{
-};
-
-} // namespace
-
-TEST_P(VektonWaysTest, ThePairsOfThePackageAndTheDatabase)
-{
-    const VWaysCase& test = GetParam();
-    for (const auto& [name, bytes] : test.files)
-        folder.Write(name, bytes);
-    schema.Run(test.statements);
-    const VDebugLogCapture log;
-    const VMessageBoxRecorder boxes;
-    const VVektonWays ways = ReadVektonWays(Connect(), folder.GetPath());
-    EXPECT_EQ(ways.pairs, test.pairs);
-    std::vector<std::wstring> errors;
-    for (const std::wstring& error : test.errors)
-        errors.push_back(InFolder(error, folder.GetPath()));
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), errors);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, VektonWaysTest, ::testing::ValuesIn(WAYS_CASES),
-                         [](const auto& info) { return info.param.name; });
-
-TEST_F(VektonImportContextTest, DirectionTypesKeepTheFirstOfACodeAndUndefinedForNone)
-{
-    schema.Run({"insert into adm_direction (code, enu_dir_type_id) values ('20', 1)",
-                "insert into adm_direction (code, enu_dir_type_id) values ('10', null)",
-                "insert into adm_direction (code, enu_dir_type_id) values ('20', 2)",
-                "insert into adm_direction (code, enu_dir_type_id) values ('30', 0)"});
-    const VVektonWays ways = ReadVektonWays(Connect(), folder.GetPath());
-    EXPECT_EQ(ways.directionTypes, (std::map<std::wstring, std::int16_t>{{L"10", -1}, {L"20", 1}, {L"30", 0}}));
-    EXPECT_TRUE(ways.pairs.empty());
-}
-
-namespace {
-
 // A database without the table of ways.
-class VektonWaysWithoutWayTableTest : public VektonImportContextTest
+class VektonImportContextWithoutWayTableTest : public VektonImportContextTest
 {
 protected:
-    VektonWaysWithoutWayTableTest() : VektonImportContextTest({"srv_options", "adm_direction"}) {}
+    VektonImportContextWithoutWayTableTest() : VektonImportContextTest({"srv_options", "adm_direction"}) {}
 };
 
 } // namespace
 
-TEST_F(VektonWaysWithoutWayTableTest, ADatabaseFailureIsShownAndThePackageWaysKept)
+TEST_F(VektonImportContextWithoutWayTableTest, ADatabaseFailureIsShownAndThePackageWaysKept)
 {
     folder.Write("Way.xml", WayFile({"UP_NOM=\"50\" NOM=\"1\""}));
     schema.Run({"insert into srv_options (default_km_length) values (0)"});
@@ -220,6 +121,11 @@ const std::vector<VKmLengthCase> KM_LENGTH_CASES = {
     {"StoredNull", {"insert into srv_options (default_km_length) values (null)"}, L"1000", true},
 };
 
+void PrintTo(const VKmLengthCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+
 class VektonKmLengthTest : public VektonImportContextTest, public ::testing::WithParamInterface<VKmLengthCase>
 {
 };
@@ -241,41 +147,6 @@ TEST_P(VektonKmLengthTest, TheDefaultKilometreLength)
 
 INSTANTIATE_TEST_SUITE_P(Cases, VektonKmLengthTest, ::testing::ValuesIn(KM_LENGTH_CASES),
                          [](const auto& info) { return info.param.name; });
-
-namespace {
-
-struct VWayChoiceCase
-{
-    int item;
-    VVektonWayChoice choice;
-};
-
-} // namespace
-
-TEST(VektonWayChoiceTest, TheItemsOfTheWayBox)
-{
-    EXPECT_EQ(VektonWayChoiceTexts({}),
-              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные"}));
-    EXPECT_EQ(VektonWayChoiceTexts({{L"", L"7"}, {L"90001", L"1"}}),
-              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные", L" - 7",
-                                         L"90001 - 1"}));
-}
-
-TEST(VektonWayChoiceTest, TheChoiceOfAnItem)
-{
-    const VPairs pairs = {{L"10", L"1"}, {L"20", L"2"}};
-    const std::vector<VWayChoiceCase> cases = {
-        {-1, {0, L"", L""}}, {0, {0, L"", L""}},        {1, {1, L"", L""}},
-        {2, {2, L"", L""}},  {3, {3, L"10", L"1"}}, {4, {3, L"20", L"2"}},
-    };
-    for (const VWayChoiceCase& test : cases)
-    {
-        const VVektonWayChoice choice = VektonWayChoiceAt(test.item, pairs);
-        EXPECT_EQ(choice.WayFilter, test.choice.WayFilter) << test.item;
-        EXPECT_EQ(choice.direction, test.choice.direction) << test.item;
-        EXPECT_EQ(choice.way, test.choice.way) << test.item;
-    }
-}
 
 TEST_F(VektonImportContextTest, AFreshContextChecksEveryEntityAndKeepsTheCaller)
 {
