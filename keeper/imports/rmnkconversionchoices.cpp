@@ -9,7 +9,6 @@
 
 #include <wx/fileconf.h>
 
-#include <algorithm>
 
 namespace {
 
