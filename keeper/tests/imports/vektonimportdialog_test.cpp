@@ -176,11 +176,12 @@ TEST_F(VektonImportDialogTest, WithNothingCheckedBothLoadsAskForAChoiceAndTheDia
     EXPECT_FALSE(dialog->GetContext().updateMode);
 }
 
-TEST_F(VektonImportDialogTest, InvertingTwiceGivesTheMarksBackAndTheLoadTakesThem)
+TEST_F(VektonImportDialogTest, InvertingTwiceGivesTheMarksBackAndTheLoadTakesThemAndTheLength)
 {
     const auto dialog = Open();
     dialog->GetEntityList()->Check(0, false);
     dialog->GetEntityList()->Check(26, false);
+    dialog->GetKmLengthBox()->SetSelection(0);
     std::vector<unsigned int> inverted;
     const int result = RunModalSteps(*dialog, {[&] {
         ClickWithMouse(*dialog->FindWindow(wxID_SELECTALL));
@@ -196,7 +197,7 @@ TEST_F(VektonImportDialogTest, InvertingTwiceGivesTheMarksBackAndTheLoadTakesThe
     for (std::size_t entity = 1; entity < 26; ++entity)
         EXPECT_TRUE(context.IsChecked(static_cast<VVektonEntity>(entity))) << entity;
     EXPECT_FALSE(context.updateMode);
-    EXPECT_EQ(context.defaultKmLength, L"1000");
+    EXPECT_EQ(context.defaultKmLength, L"0");
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
