@@ -133,7 +133,8 @@ TEST_F(ComparisonWaitWindowTest, AFinishedComparisonIsNotWaitedFor)
         }
         bool windowShown = false;
         wxTimer watcher;
-        watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { windowShown = windowShown || OpenProgressWindow() != nullptr; });
+        watcher.Bind(wxEVT_TIMER,
+                     [&](wxTimerEvent&) { windowShown = windowShown || OpenProgressWindow() != nullptr; });
         watcher.Start(5);
         WaitForComparison(comparator, parent);
         watcher.Stop();
