@@ -53,8 +53,9 @@ protected:
     }
     void TearDown() override
     {
-        if (parent)
-            parent->Destroy();
+        if (parent == nullptr)
+            return;
+        parent->Destroy();
         FlushWindows();
     }
 
