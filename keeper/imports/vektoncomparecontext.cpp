@@ -9,7 +9,8 @@
 namespace
 {
 
-const VIBDatabase& Required(const std::shared_ptr<VIBDatabase>& database, const std::shared_ptr<VIBTransaction>& transaction)
+const VIBDatabase& Required(const std::shared_ptr<VIBDatabase>& database,
+                             const std::shared_ptr<VIBTransaction>& transaction)
 {
     if (!database || !transaction)
         throw NULL_POINTER_ERROR;

@@ -11,6 +11,8 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
+#include <utility>
+
 wxBEGIN_EVENT_TABLE(VCompareVEKTONDialog, wxDialog)
     EVT_BUTTON(wxID_OK, VCompareVEKTONDialog::OnCompare)
 wxEND_EVENT_TABLE()
@@ -64,8 +66,8 @@ void VCompareVEKTONDialog::OnCompare(wxCommandEvent&)
     wxArrayInt checked;
     if (entityList->GetCheckedItems(checked) == 0)
     {
-        ShowMessageBox(L"Необходимо выбрать типы данных для сравнения.", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
-                       wxOK, this);
+        ShowMessageBox(L"Необходимо выбрать типы данных для сравнения.",
+                       wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, this);
         return;
     }
     context.ChooseWay(wayBox->GetSelection());

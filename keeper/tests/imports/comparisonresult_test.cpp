@@ -242,8 +242,9 @@ protected:
     }
     void TearDown() override
     {
-        if (parent)
-            parent->Destroy();
+        if (parent == nullptr)
+            return;
+        parent->Destroy();
         FlushWindows();
     }
 
@@ -287,7 +288,7 @@ TEST_F(ComparisonResultDialogTest, AMissingStylesheetGivesOnlyTheMessageAndTheLo
 
 TEST_F(ComparisonResultDialogTest, ContinueSavesThePageWhereTheUserChose)
 {
-    const fs::path target = folder / "сравнение.htm";
+    const fs::path target = folder / "torv6_vekton.htm";
     struct Case
     {
         const char* name;
@@ -364,19 +365,28 @@ TEST_F(ComparisonResultDialogTest, AnEarlierFileIsReplacedWhole)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()), 1);
 }
 
-TEST_F(ComparisonResultDialogTest, AFileThatCannotBeWrittenIsLoggedAndShown)
+TEST_F(ComparisonResultDialogTest, AFileThatCannotBeWrittenIsLoggedAndShownAndNothingIsLeft)
 {
-    const fs::path target = folder / "нет такой папки" / "torv6_vekton.htm";
-    const VMessageBoxRecorder boxes;
-    VFileChooserRecorder chooser;
-    chooser.answers.push_back(VChosenFile{FromFsPath(target), 0});
-    const std::size_t mark = LogMark();
-    ShowAndLeave(ResultOf(FINDINGS), wxID_OK);
-    EXPECT_FALSE(fs::exists(target.parent_path()));
-    EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Не удалось сохранить результат в файл."));
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить результат в файл.\n" + FromFsPath(target));
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_ERROR, 0);
-    EXPECT_EQ(boxes.GetBoxes()[0].parent, parent);
+    // A folder where the file should go, with a file of its own.
+    const fs::path taken = folder / "torv6_vekton.htm";
+    fs::create_directory(taken);
+    WriteBytes(taken / "old.htm", "old");
+    const fs::path cases[] = {folder / "нет такой папки" / "torv6_vekton.htm", taken};
+    for (const fs::path& target : cases)
+    {
+        SCOPED_TRACE(target.string());
+        const VMessageBoxRecorder boxes;
+        VFileChooserRecorder chooser;
+        chooser.answers.push_back(VChosenFile{FromFsPath(target), 0});
+        const std::size_t mark = LogMark();
+        ShowAndLeave(ResultOf(FINDINGS), wxID_OK);
+        EXPECT_TRUE(LogContains(LogTextsSince(mark), L"Не удалось сохранить результат в файл."));
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить результат в файл.\n" + FromFsPath(target));
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_ERROR, 0);
+        EXPECT_EQ(boxes.GetBoxes()[0].parent, parent);
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()), 1);
+        EXPECT_EQ(ReadBytes(taken / "old.htm"), "old");
+    }
 }

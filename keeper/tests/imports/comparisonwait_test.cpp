@@ -53,8 +53,9 @@ protected:
     }
     void TearDown() override
     {
-        if (parent)
-            parent->Destroy();
+        if (parent == nullptr)
+            return;
+        parent->Destroy();
         FlushWindows();
     }
 
@@ -133,7 +134,8 @@ TEST_F(ComparisonWaitWindowTest, AFinishedComparisonIsNotWaitedFor)
         }
         bool windowShown = false;
         wxTimer watcher;
-        watcher.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { windowShown = windowShown || OpenProgressWindow() != nullptr; });
+        watcher.Bind(wxEVT_TIMER,
+                     [&](wxTimerEvent&) { windowShown = windowShown || OpenProgressWindow() != nullptr; });
         watcher.Start(5);
         WaitForComparison(comparator, parent);
         watcher.Stop();

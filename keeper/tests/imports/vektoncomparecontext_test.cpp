@@ -28,7 +28,8 @@ TEST(VektonCompareContextTest, TheComparatorHasTheRegisteredEntitiesAndThePackag
         comparator.Register(0, L"Нестандартные километры", {});
     });
     EXPECT_EQ(registrations, 1);
-    EXPECT_EQ(context.comparator->GetEntities(), (std::map<std::int32_t, std::wstring>{{0, L"Нестандартные километры"}}));
+    EXPECT_EQ(context.comparator->GetEntities(),
+              (std::map<std::int32_t, std::wstring>{{0, L"Нестандартные километры"}}));
     EXPECT_EQ(context.comparator->GetPackageFolder(), L"/data/package");
     EXPECT_EQ(context.database, database);
     EXPECT_EQ(context.transaction, transaction);
