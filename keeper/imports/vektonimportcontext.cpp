@@ -8,8 +8,39 @@
 #include "uilib/messages/errormessages.h"
 
 #include <exception>
+#include <functional>
 #include <locale>
 #include <utility>
+
+namespace {
+
+template <class T>
+std::shared_ptr<T> Required(std::shared_ptr<T> pointer)
+{
+    if (!pointer)
+        throw NULL_POINTER_ERROR;
+    return pointer;
+}
+
+// The dialog opens with what was read: a failure of the database is shown and logged, no more.
+void ShowingFailures(const std::function<void()>& read)
+{
+    try
+    {
+        read();
+    }
+    catch (const VException& e)
+    {
+        ShowVExceptionMessage(e);
+    }
+    // The server's refusal of a statement (a table the database lacks) comes as a standard error.
+    catch (const std::exception& e)
+    {
+        ShowStdExceptionMessage(e);
+    }
+}
+
+} // namespace
 
 const std::array<std::wstring, VEKTON_ENTITY_COUNT>& VektonEntityLabels()
 {
@@ -48,55 +79,31 @@ const std::array<std::wstring, VEKTON_ENTITY_COUNT>& VektonEntityLabels()
 VVektonImportContext::VVektonImportContext(std::shared_ptr<VIBDatabase> database,
                                            std::shared_ptr<VIBTransaction> transaction, std::wstring dataFolder,
                                            std::wstring sourceName)
-    : dataFolder(std::move(dataFolder)), sourceName(std::move(sourceName)), database(std::move(database)),
-      transaction(std::move(transaction))
+    : dataFolder(std::move(dataFolder)), sourceName(std::move(sourceName)), database(Required(std::move(database))),
+      transaction(Required(std::move(transaction)))
 {
     checked.fill(true);
-    ReadDefaultKmLength();
+    ShowingFailures([this] { ReadDefaultKmLength(); });
     VVektonWays ways;
-    try
-    {
-        ReadVektonWays(*this->database, this->dataFolder, ways);
-    }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e);
-    }
-    // The server's refusal of a statement (a table the database lacks) comes as a standard error.
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e);
-    }
+    ShowingFailures([&] { ReadVektonWays(*this->database, this->dataFolder, ways); });
     wayPairs = std::move(ways.pairs);
     directionTypes = std::move(ways.directionTypes);
 }
 
 void VVektonImportContext::ReadDefaultKmLength()
 {
-    try
+    VTransactionGuard reading(*database);
+    VIBDataHandlerParameter lengths;
+    database->ExecuteQuery(reading.Get(), "select default_km_length from srv_options", lengths);
+    reading.Commit();
+    // A row whose length is NULL stores no length either.
+    if (lengths.GetRowCount() > 0 && !lengths.GetValue(0, 0).IsNull())
     {
-        VTransactionGuard reading(*database);
-        VIBDataHandlerParameter lengths;
-        database->ExecuteQuery(reading.Get(), "select default_km_length from srv_options", lengths);
-        reading.Commit();
-        // A row whose length is NULL stores no length either.
-        if (lengths.GetRowCount() > 0 && !lengths.GetValue(0, 0).IsNull())
-        {
-            defaultKmLength = lengths.GetValue(0, 0).ToString(std::locale::classic());
-            return;
-        }
-        VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение "
-                                    << defaultKmLength << L" м.";
+        defaultKmLength = lengths.GetValue(0, 0).ToString(std::locale::classic());
+        return;
     }
-    catch (const VException& e)
-    {
-        ShowVExceptionMessage(e);
-    }
-    // The server's refusal of a statement (a table the database lacks) comes as a standard error.
-    catch (const std::exception& e)
-    {
-        ShowStdExceptionMessage(e);
-    }
+    VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение "
+                                << defaultKmLength << L" м.";
 }
 
 void VVektonImportContext::ChooseWay(int item)

@@ -74,7 +74,8 @@ class VVektonImportContext
 public:
     // Reads the default kilometre length of the database and the direction-ways of the package and
     // the database (ReadVektonWays). A missing length is logged and "1000" kept; a database failure
-    // is shown and logged, and what was read is kept.
+    // is shown and logged, and what was read is kept. Without a database or transaction it raises
+    // the null-pointer error.
     VVektonImportContext(std::shared_ptr<VIBDatabase> database, std::shared_ptr<VIBTransaction> transaction,
                          std::wstring dataFolder, std::wstring sourceName);
     VVektonImportContext(const VVektonImportContext&) = delete;

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <ostream>
+#include <stdexcept>
 #include <memory>
 #include <string>
 #include <thread>
@@ -166,6 +167,15 @@ TEST_F(VektonImportContextTest, AFreshContextChecksEveryEntityAndKeepsTheCaller)
     EXPECT_FALSE(context.updateMode);
     EXPECT_FALSE(context.ignoreDates);
     EXPECT_EQ(context.WayFilter, 0);
+}
+
+TEST_F(VektonImportContextTest, WithoutADatabaseOrTransactionNothingIsRead)
+{
+    const VMessageBoxRecorder boxes;
+    EXPECT_THROW(VVektonImportContext(nullptr, std::make_shared<VIBTransaction>(), folder.GetPath(), L""),
+                 std::runtime_error);
+    EXPECT_THROW(VVektonImportContext(Connect(), nullptr, folder.GetPath(), L""), std::runtime_error);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 TEST_F(VektonImportContextTest, TheStepAndTheGuiThreadWaitForEachOther)
