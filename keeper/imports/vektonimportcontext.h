@@ -101,8 +101,8 @@ public:
     bool ignoreDates = false;
     // The kinds of data to import, by position.
     std::array<bool, VEKTON_ENTITY_COUNT> checked;
-    // The default kilometre length in metres, as text; empty when the database stores a length
-    // the dialog does not offer.
+    // The default kilometre length in metres, as text: the stored one (1000 when none is stored),
+    // then the one chosen in the dialog.
     std::wstring defaultKmLength = L"1000";
     // 0 all directions and ways, 1 only main ways, 2 only station ways, 3 the chosen one.
     std::int32_t WayFilter = 0;

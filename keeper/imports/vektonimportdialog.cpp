@@ -108,7 +108,10 @@ void VImportFromVEKTONDialog::Start(bool update)
     context.ignoreDates = update && ignoreDatesBox->GetValue();
     context.ChooseWay(wayBox->GetSelection());
     context.updateMode = update;
-    context.defaultKmLength = kmLengthBox->GetValue().ToStdWstring();
+    // A stored length the box cannot show stays as stored unless the user chose another, so the
+    // run does not write an empty length over it.
+    if (kmLengthBox->GetSelection() != wxNOT_FOUND)
+        context.defaultKmLength = kmLengthBox->GetValue().ToStdWstring();
     EndModal(wxID_OPEN);
 }
 

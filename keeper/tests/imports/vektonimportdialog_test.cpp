@@ -27,6 +27,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -124,15 +125,23 @@ TEST_F(VektonImportDialogTest, ShowsTheEntitiesTheWaysAndTheLength)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
-TEST_F(VektonImportDialogTest, AStoredLengthTheBoxDoesNotOfferShowsNoSelection)
+TEST_F(VektonImportDialogTest, AStoredLengthTheBoxDoesNotOfferShowsNoSelectionAndStaysUnlessChanged)
 {
     copy.Run({"update srv_options set default_km_length = 750"});
-    const auto dialog = Open();
-    EXPECT_EQ(dialog->GetKmLengthBox()->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(dialog->GetKmLengthBox()->GetValue(), L"");
-    const int result = RunModalSteps(*dialog, {[&] { ClickWithMouse(*dialog->FindWindow(wxID_OPEN)); }});
-    EXPECT_EQ(result, wxID_OPEN);
-    EXPECT_EQ(dialog->GetContext().defaultKmLength, L"");
+    // The box's item the user chooses (none: left as shown) and the length the load takes.
+    const std::vector<std::pair<int, std::wstring>> cases = {{wxNOT_FOUND, L"750"}, {1, L"1000"}, {0, L"0"}};
+    for (const auto& [item, length] : cases)
+    {
+        SCOPED_TRACE(item);
+        const auto dialog = Open();
+        EXPECT_EQ(dialog->GetKmLengthBox()->GetSelection(), wxNOT_FOUND);
+        EXPECT_EQ(dialog->GetKmLengthBox()->GetValue(), L"");
+        if (item != wxNOT_FOUND)
+            dialog->GetKmLengthBox()->SetSelection(item);
+        const int result = RunModalSteps(*dialog, {[&] { ClickWithMouse(*dialog->FindWindow(wxID_OPEN)); }});
+        EXPECT_EQ(result, wxID_OPEN);
+        EXPECT_EQ(dialog->GetContext().defaultKmLength, length);
+    }
 }
 
 TEST_F(VektonImportDialogTest, AnEmptyDatabaseWithoutWaysOffersTheThreeChoicesAnd1000)
