@@ -302,3 +302,19 @@ TEST_F(VektonImportDialogTest, ClearingTheIgnoreDatesBoxAsksNothing)
     EXPECT_FALSE(dialog->GetContext().ignoreDates);
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
 }
+
+TEST_F(VektonImportDialogTest, ClosingTheWindowCancelsAndLeavesTheChoices)
+{
+    const auto dialog = Open();
+    const int result = RunModalSteps(*dialog, {[&] {
+        ClickWithMouse(*dialog->FindWindow(wxID_SELECTALL));
+        dialog->GetWayBox()->SetSelection(2);
+        dialog->Close();
+    }});
+    EXPECT_EQ(result, wxID_CANCEL);
+    const VVektonImportContext& context = dialog->GetContext();
+    EXPECT_TRUE(context.IsChecked(VVektonEntity::KM));
+    EXPECT_EQ(context.WayFilter, 0);
+    EXPECT_FALSE(context.updateMode);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
