@@ -8,6 +8,7 @@
 #include "dblib/functions/queryvalues.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/imports/confirm.h"
+#include "keeper/tests/fixtures/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -25,11 +26,6 @@
 #include <vector>
 
 namespace {
-
-std::string KeeperGolden(const std::string& name)
-{
-    return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "keeper/tests/golden" / name).string();
-}
 
 VProgressWindow* OpenProgressWindow()
 {
