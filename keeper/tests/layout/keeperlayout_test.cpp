@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <wx/fileconf.h>
+#include <wx/uiaction.h>
 #include <wx/sstream.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,9 +180,14 @@ TEST_F(KeeperLayoutWindowTest, AStoredTextThatDoesNotLoadGivesTheDefaultPanes)
         settings->Write(KEEPER_MAIN_WAYS_KEY, wxString(test.main));
         settings->Write(KEEPER_STATION_WAYS_KEY, wxString(stationText));
         settings->Write(KEEPER_PERSPECTIVE_KEY, wxString(test.current));
+        const std::size_t mark = LogMark();
         Open(settings.get());
         EXPECT_EQ(this->test->ShownPanes(), test.panes);
-        EXPECT_EQ(Layout().GetPerspective(), std::wstring(test.current) == L"1" ? 1 : 0);
+        const std::wstring current = test.current;
+        EXPECT_EQ(Layout().GetPerspective(), current == L"1" ? 1 : 0);
+        const std::vector<std::wstring> logged = LogTextsSince(mark);
+        const std::wstring bad = L"Неверное значение CurPerspective в файле настроек: \"" + current + L"\"";
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), bad), current == L"0" || current == L"1" ? 0 : 1);
     }
 }
 
@@ -380,13 +387,23 @@ TEST_F(KeeperLayoutWindowTest, APageClosedByItsTabIsTheSameWindowWithItsRowsWhen
     test->editors.objectNotebook->SetSelection(1);
     ASSERT_EQ(page.grids[1]->GetNumberRows(), 2);
 
-    // The close button of the active tab, as the notebook reports it.
-    wxAuiNotebookEvent close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, test->editors.objectNotebook->GetId());
-    close.SetSelection(1);
-    close.SetEventObject(test->editors.objectNotebook);
-    test->editors.objectNotebook->GetEventHandler()->ProcessEvent(close);
-    EXPECT_FALSE(close.IsAllowed()) << "the notebook must not destroy the page";
-    FlushWindows();
+    // The close button of the active tab, clicked.
+    WaitForPainted(*test->frame);
+    wxAuiTabCtrl* tabs = nullptr;
+    for (wxWindow* child : test->editors.objectNotebook->GetChildren())
+        if (auto* found = dynamic_cast<wxAuiTabCtrl*>(child))
+            tabs = found;
+    ASSERT_NE(tabs, nullptr);
+    const wxRect tab = tabs->GetPage(1).rect;
+    wxAuiTabContainerButton* button = nullptr;
+    for (int x = tab.GetLeft(); x <= tab.GetRight(); ++x)
+        if (tabs->ButtonHitTest(x, tab.y + tab.height / 2, &button) && button->id == wxAUI_BUTTON_CLOSE)
+            break;
+    ASSERT_TRUE(button != nullptr && button->id == wxAUI_BUTTON_CLOSE) << "no close button on the tab";
+    ASSERT_TRUE(MovePointerTo(tabs->ClientToScreen(wxPoint(button->rect.x + button->rect.width / 2,
+                                                             button->rect.y + button->rect.height / 2))));
+    wxUIActionSimulator().MouseClick();
+    ASSERT_TRUE(WaitFor([&] { return !Layout().IsPageOpen(15); }, "the page to close"));
     EXPECT_EQ(test->Tabs(), (std::vector<std::wstring>{L"Категория"}));
     EXPECT_FALSE(page.window->IsShown());
     EXPECT_FALSE(Layout().IsPageOpen(15));
