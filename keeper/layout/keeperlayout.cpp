@@ -336,7 +336,10 @@ void VKeeperLayout::OnPageClose(wxAuiNotebookEvent& event)
 {
     // The notebook would destroy the page: it is only taken out, once the tab's click is over.
     event.Veto();
-    wxWindow* window = editors.objectNotebook->GetPage(static_cast<std::size_t>(event.GetSelection()));
+    const int tab = event.GetSelection();
+    if (tab < 0 || static_cast<std::size_t>(tab) >= editors.objectNotebook->GetPageCount())
+        return;
+    wxWindow* window = editors.objectNotebook->GetPage(static_cast<std::size_t>(tab));
     editors.objectNotebook->CallAfter([this, window] {
         const int tab = editors.objectNotebook->GetPageIndex(window);
         if (tab != wxNOT_FOUND)

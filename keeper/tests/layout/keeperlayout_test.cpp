@@ -416,6 +416,25 @@ TEST_F(KeeperLayoutWindowTest, APageClosedByItsTabIsTheSameWindowWithItsRowsWhen
     EXPECT_EQ(page.grids[1]->GetCellValue(1, 0), L"22");
 }
 
+TEST_F(KeeperLayoutWindowTest, APageOpenedAgainShowsWhatTheDatabaseHoldsThen)
+{
+    const VKeeperObjectPage& page = test->Page(L"Бесстыковые пути");
+    const std::wstring select = L"select code as \"Код\" from ADM_PD order by code";
+    page.top->SetQueries(select, L"", L"", L"");
+    page.grids[1]->SetQueries(select, L"", L"", L"");
+    page.grids[2]->SetQueries(select, L"", L"", L"");
+    Layout().TogglePage(33);
+    ASSERT_EQ(page.top->GetNumberRows(), 2);
+    Layout().TogglePage(33);
+
+    copy.Run({"INSERT INTO adm_pd (id, adm_pchu_id, code, fio) VALUES (2001, 1001, '23', 'Новиков Н.Н.')"});
+    Layout().TogglePage(33);
+    EXPECT_EQ(page.top->GetNumberRows(), 3);
+    EXPECT_EQ(page.grids[1]->GetNumberRows(), 3) << "the selected inner tab";
+    page.inner->SetSelection(1);
+    EXPECT_EQ(page.grids[2]->GetNumberRows(), 3) << "the other tab as it is chosen";
+}
+
 TEST_F(KeeperLayoutWindowTest, TheLogItemShowsAndHidesTheLog)
 {
     EXPECT_TRUE(Layout().IsPaneShown(KEEPER_LOG_PANE));
