@@ -8,7 +8,7 @@
 #include "dblib/functions/queryvalues.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/imports/confirm.h"
-#include "keeper/tests/fixtures/keepergolden.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -19,7 +19,6 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/layout/statustexts.h"
-#include "keeper/tests/fixtures/keepergolden.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/layout/layoutframe.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
