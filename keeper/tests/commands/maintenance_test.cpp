@@ -132,7 +132,9 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
         const std::vector<VMessageBox> pending = BoxesOf(boxes, L"Резервное копирование БД");
         ASSERT_EQ(pending.size(), c.start == wxYES ? 1u : 0u) << boxes.Texts();
         if (!pending.empty())
+        {
             EXPECT_EQ(pending[0].text, PENDING_QUESTION);
+        }
         EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size()) << boxes.Texts();
         EXPECT_EQ(chooser.choices.size(), c.written ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(folder / "копия.fbk"), c.written);
@@ -334,7 +336,9 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         EXPECT_EQ(boxes.GetBoxes()[0].caption, c.caption);
         EXPECT_NE(boxes.GetBoxes()[0].text.find(c.part), std::wstring::npos) << boxes.Texts();
         if (c.caption != L"Ошибка")
+        {
             EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
+        }
     }
     // A database file gives the refusal alone.
     boxes.Clear();
