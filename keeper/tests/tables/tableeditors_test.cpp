@@ -165,7 +165,9 @@ TEST_F(KeeperTableEditorsWindowTest, TheFortyPagesFollowTheMenuAndStayOutsideThe
         for (VDBGrid* grid : page.grids)
             EXPECT_EQ(made.at(gridCount++), grid) << "the page's grids in the order made";
         if (cases[index].grids == 1)
+        {
             EXPECT_EQ(page.window, page.top) << "a one-grid page is the grid itself";
+        }
     }
     EXPECT_EQ(gridCount, made.size()) << "every grid comes from the factory and belongs to a pane or a page";
     EXPECT_EQ(editors.FindPage(13), nullptr);
