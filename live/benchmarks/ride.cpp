@@ -1,28 +1,42 @@
 // A whole ride of the live program over 127.0.0.1: a python3 process plays the measuring computer
 // and streams a 100 km trip (written with every channel the chain reads) as 512-byte measurement
 // frames, as fast as the receiver takes them; the program's receiver decodes them, the ride
-// thread orders and binds them (collector, binder), locates them and hands them to the program's
-// ride (MakeLiveRideFactory: input chain, every stage, the composites, the kilometre processor and
-// rater, the express detector, the gap extractor and the recording), and the benchmark's thread
-// takes the ride's messages as the window does. The tapes are a stage that counts the kilometres;
-// the rail-profile requests are off; the side-track stages are on (".debug" of the scratch home).
-// The sender keeps to one processor of its own, the ride to the others.
-//
-// Runs: the ride with the chain on the caller's thread (live's worker count) and on the worker
-// count the reviewed rides also run on, over 100 km; with --long also over 1,000 km (the trip sent
-// ten times, each time with its coordinate, path, path counter and clock moved on by the trip's
-// length, over the a-priori information of a 1,000 km trip of the same layout). Each ride runs in
+// thread orders and binds them (collector, binder), locates them, sends one coordinate packet a
+// frame (the short form) to a receiver of the benchmark, refreshes the coordinate server's
+// answers and hands them to the ride, and the benchmark's thread takes the ride's messages every
+// 25 ms as the window's timer does. Two rides:
+// - "program": the program's ride (MakeLiveRideFactory: input chain, every stage, the
+//   composites, the kilometre processor and rater, the express detector, the gap extractor and
+//   the recording). The tapes are a stage that counts the kilometres; the rail-profile requests
+//   are off; the side-track stages are on (".debug" of the scratch home). Run with the chain on
+//   the caller's thread (live's worker count) and on the worker count the reviewed rides also
+//   run on; its process keeps off the sender's processor. Target: at least 50,000 frames a second.
+// - "path": the ride path alone: a ride that takes the frames and keeps nothing, so that what is
+//   measured is the receiver, collector, binder, analyser, packets and server refresh the program
+//   ride runs on. Its process keeps to one processor, the sender to another. Against it, in the
+//   same process and on the same processor just before the ride, the same frames decoded from
+//   memory by the receiver's decoder (decodefrommemory.h). Target: at least 200,000 frames a
+//   second.
+// The packets' receiver is a thread of the benchmark's own process, on neither processor; it
+// polls without sleeping during a ride, since on the car the packets leave by the network adapter
+// and waking their reader is no part of the ride's cost. With --long each ride also runs over
+// 1,000 km (4,000,000 frames: the trip sent ten times, each time with its coordinate, path, path
+// counter and clock moved on by the trip's length, prepared by the sender while it sends the one
+// before, over the a-priori information of a 1,000 km trip of the same layout). Each ride runs in
 // a process of its own (this program with --ride=), so that its peak resident set is its own.
 // Reported per ride: frames a second from the first frame handed to the ride to the last (pauses
 // above a quarter second left out: the last frames pass only at the stop), frames lost and
 // doubled (the path of frame i is 0.25 i m), the processor seconds of the ride's process and how
 // they divide (the ride thread's time in the ride's PutFrame, which holds the stages, the
-// composites and the recording; in taking the ride's results; the rest of the ride thread:
-// collector, binder, locating, messages; the other threads: the receiver with its decoding, the
-// workers), the peak resident set, the resident set along the ride by tenths of its frames and
-// the most samples the collector held. Targets: at least 50,000 frames a second, none lost, the
-// peak at 1,000 km within 10 % of that at 100 km. A profile (perf record of a ride's process)
-// splits the PutFrame time further.
+// composites and the recording; in taking the ride's results, from the end of a PutFrame or
+// FinishFragment to the ClearNew after it; the rest of the ride thread: collector, binder,
+// locating, packets, the server's refresh, messages; the other threads: the receiver with its
+// decoding, the coordinate server, the workers), the decoding rate and the ride's share of it,
+// the packets received, the peak resident set, the resident set along the ride by tenths of its
+// frames and the most samples the collector held. Targets besides the speeds: none lost, the
+// peak at 1,000 km within 10 % of that at 100 km. The machine's load average is printed at the
+// end: on a loaded machine compare the ride with the decoding of the same run. A profile (perf
+// record of a ride's process) splits the times further.
 
 #include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
@@ -206,6 +220,9 @@ struct VRideMeter
     double putSeconds = 0;
     double collectSeconds = 0;
     double sectionSeconds = 0;
+    // The end of the last PutFrame or FinishFragment: the results taken after it are timed from
+    // there to the ClearNew that ends them, two clock readings for the five calls.
+    std::chrono::steady_clock::time_point resultsFrom;
     // Pauses between two frames above IDLE_GAP (the frames a binder holds until the ride ends):
     // not ride time.
     double idleSeconds = 0;
@@ -260,6 +277,7 @@ public:
             meter.idleSeconds += Seconds(start - meter.last);
         ride->PutFrame(frame);
         meter.last = std::chrono::steady_clock::now();
+        meter.resultsFrom = meter.last;
         meter.putSeconds += Seconds(meter.last - start);
         // Every so often: the processor clocks are system calls.
         if (count % 4096 == 0)
@@ -276,6 +294,7 @@ public:
         meter.threadCpuLast = ThreadCpuSeconds();
         meter.processCpuLast = ProcessCpuSeconds();
         Timed(meter.sectionSeconds, [&] { ride->FinishFragment(); });
+        meter.resultsFrom = std::chrono::steady_clock::now();
     }
 
     void CloseRecording() override { Timed(meter.sectionSeconds, [&] { ride->CloseRecording(); }); }
@@ -288,25 +307,18 @@ public:
     }
     void RewriteIds(const VHostInfo& ids) override { ride->RewriteIds(ids); }
 
-    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() override
-    {
-        return Timed(meter.collectSeconds, [&] { return ride->GetNewOversteps(); });
-    }
+    std::vector<boost::shared_ptr<VBasicOverstep>> GetNewOversteps() override { return ride->GetNewOversteps(); }
     std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() override
     {
-        return Timed(meter.collectSeconds, [&] { return ride->GetNewExpressOversteps(); });
+        return ride->GetNewExpressOversteps();
     }
-    std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override
-    {
-        return Timed(meter.collectSeconds, [&] { return ride->GetNewKmData(); });
-    }
-    std::vector<VLiveZazor> GetNewGaps() override
-    {
-        return Timed(meter.collectSeconds, [&] { return ride->GetNewGaps(); });
-    }
+    std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override { return ride->GetNewKmData(); }
+    std::vector<VLiveZazor> GetNewGaps() override { return ride->GetNewGaps(); }
+    // Ends the results of a frame or a fragment: the results' time since the call that made them.
     void ClearNew() override
     {
-        Timed(meter.collectSeconds, [&] { ride->ClearNew(); });
+        ride->ClearNew();
+        meter.collectSeconds += Seconds(std::chrono::steady_clock::now() - meter.resultsFrom);
     }
 
 private:
@@ -706,7 +718,9 @@ VProcessors& Processors()
 }
 
 // The on-board receiver of the coordinate packets, in the benchmark's process so that it takes
-// nothing of the ride's processor: a thread counts the packets as they come.
+// nothing of the ride's processor: a thread counts the packets as they come. While a ride runs it
+// polls without sleeping, so that no packet has to wake it: on the car the packets leave by the
+// network adapter, and waking a reader is no part of the ride's cost.
 class VAnswerCounter
 {
 public:
@@ -723,6 +737,7 @@ public:
     }
 
     std::uint16_t GetPort() const { return listener.GetPort(); }
+    void SetRiding(bool on) { riding = on; }
     // The packets since the last call and those of the short packet's size, once none came for a
     // while.
     std::pair<std::size_t, std::size_t> Take()
@@ -744,7 +759,8 @@ private:
     {
         const std::size_t shortSize = ExchangePacket().GetSendSize(false);
         while (!stop)
-            if (const std::optional<VDatagram> datagram = listener.Receive(std::chrono::milliseconds(100)))
+            if (const std::optional<VDatagram> datagram =
+                    listener.Receive(std::chrono::milliseconds(riding ? 0 : 100)))
             {
                 ++packets;
                 shortPackets += datagram->bytes.size() == shortSize;
@@ -754,6 +770,7 @@ private:
 
     VUdpListener listener;
     std::atomic<bool> stop{false};
+    std::atomic<bool> riding{false};
     std::atomic<std::size_t> packets{0};
     std::atomic<std::size_t> shortPackets{0};
     std::atomic<std::chrono::steady_clock::rep> lastArrival{0};
@@ -779,11 +796,13 @@ VRideFigures RideInProcess(VRideKind kind, std::size_t repeats, std::size_t work
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         throw std::runtime_error("the ride's process did not start");
+    Answers().SetRiding(true);
     std::string output;
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, n);
     const int status = pclose(pipe);
+    Answers().SetRiding(false);
     const std::size_t at = output.rfind(FIGURES);
     if (at == std::string::npos)
         throw std::runtime_error("the ride's process gave no figures (status " + std::to_string(status) +
