@@ -149,6 +149,9 @@ private:
     bool laterFragment = false;
     std::uint8_t sideway = 0;
     VLiveParameter frame;
+    // The car's VPS texts of the ride's option copies, for the extended answers.
+    std::wstring vps;
+    std::wstring vpsVekton;
     // The place last handed to the control.
     std::optional<VTrackLocation> published;
 };
@@ -477,11 +480,9 @@ void VRideRun::Step(VLiveParameter& f)
     if (server && !IsFastReplay())
     {
         server->latestAnswer.Set(analyser.BuildAnswer(rideTime, rideDirection, current.speed));
-        VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
-        server->latestAnswerX.Set(analyser.BuildAnswerX(
-            rideTime, rideDirection, current.speed, options.GetOption(L"VPS").GetValue(),
-            options.GetOption(L"VPS_VEKTON").GetValue(), current.pprFileCode.GetValue(),
-            current.pprFrameCode.GetValue(), aprinfo));
+        server->latestAnswerX.Set(analyser.BuildAnswerX(rideTime, rideDirection, current.speed, vps, vpsVekton,
+                                                        current.pprFileCode.GetValue(),
+                                                        current.pprFrameCode.GetValue(), aprinfo));
     }
     if (control.reloadSettings.Get())
     {
@@ -656,6 +657,9 @@ void VRideRun::TakeOptionCopies()
     // are taken under the option sets' lock.
     run.reset();
     run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
+    vps = options.GetOption(L"VPS").GetValue();
+    vpsVekton = options.GetOption(L"VPS_VEKTON").GetValue();
     if (!detect)
         return;
     const std::wstring detectKeys = ChangedKeys(*detect, run->GetDetectOptions());
