@@ -25,6 +25,8 @@ struct VHostInfo
     std::wstring ToGuidFragString() const;
     // A ride ends: its registration and fragment texts go, the machine's stays.
     void ClearRegistration();
+
+    bool operator==(const VHostInfo&) const = default;
 };
 
 // One address of the list in base 36 (lower case, no leading zeros), read as an unsigned

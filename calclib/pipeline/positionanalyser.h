@@ -114,6 +114,8 @@ struct VTrackLocation
 
     // Texts empty, numbers 0, test-run speed -1; the host stays.
     void Clear();
+
+    bool operator==(const VTrackLocation&) const = default;
 };
 
 class VPositionAnalyser : public VDataOut<VLiveMessageData>

@@ -13,11 +13,11 @@
 // shows in the difference), the receiving rate's ratio to the decoding rate (target: at least
 // 200,000 frames a second) and the frames missing or doubled (target: none).
 
-#include "calclib/frames/framedecoder.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/pythonpeer.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "live/benchmarks/decodefrommemory.h"
 #include "live/benchmarks/processclock.h"
 #include "live/receiver/livereceiver.h"
 #include "live/tests/fixtures/measuringcomputer.h"
@@ -36,7 +36,6 @@
 #include <deque>
 #include <fstream>
 #include <iostream>
-#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -241,24 +240,14 @@ VRun Receive(std::size_t count, double rate)
 void BM_DecodeFromMemory(benchmark::State& state)
 {
     const std::vector<VInmFrame>& frames = Frames();
-    const VFrameDecodeSettings settings = VFrameDecodeSettings::Current();
     const std::size_t count = Arguments().frames;
     for (auto _ : state)
     {
-        VLiveImportedParameter sample;
-        const double processorBefore = ThreadCpuSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            DecodeInmFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE>(frames[i % frames.size()].GetBytes(),
-                                                                               MEASUREMENT_FRAME_SIZE),
-                           sample, settings);
-            benchmark::DoNotOptimize(sample);
-        }
-        const double seconds = Seconds(std::chrono::steady_clock::now() - start);
-        Results().decoding.processorSeconds = ThreadCpuSeconds() - processorBefore;
-        state.SetIterationTime(seconds);
-        Results().decoding.framesPerSecond = double(count) / seconds;
+        const VDecodeRun run =
+            DecodeFromMemory(frames.size(), count, [&](std::size_t i) { return frames[i].GetBytes(); });
+        state.SetIterationTime(run.seconds);
+        Results().decoding.processorSeconds = run.processorSeconds;
+        Results().decoding.framesPerSecond = run.FramesPerSecond();
         Results().decoding.received = count;
         Results().decoding.done = true;
         state.counters["frames_per_s"] = Results().decoding.framesPerSecond;

@@ -28,7 +28,13 @@ bool VUdpSender::SendTo(const std::wstring& address, std::uint16_t port, const v
     const boost::asio::ip::address_v4 target = boost::asio::ip::make_address_v4(WStringToUtf8(address), lastError);
     if (lastError)
         return false;
-    const std::size_t sent = socket.send_to(boost::asio::buffer(data, size), udp::endpoint(target, port), 0, lastError);
+    return SendTo(udp::endpoint(target, port), data, size);
+}
+
+bool VUdpSender::SendTo(const udp::endpoint& target, const void* data, std::size_t size)
+{
+    lastError.clear();
+    const std::size_t sent = socket.send_to(boost::asio::buffer(data, size), target, 0, lastError);
     if (lastError)
         return false;
     if (sent == size)

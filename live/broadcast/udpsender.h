@@ -30,6 +30,8 @@ public:
     // went out. False for an address that is no numeric IPv4 address, a socket not open or a
     // failed send.
     bool SendTo(const std::wstring& address, std::uint16_t port, const void* data, std::size_t size);
+    // The same to an address already parsed, as the ride thread sends every frame's packet.
+    bool SendTo(const boost::asio::ip::udp::endpoint& target, const void* data, std::size_t size);
 
     // The result of the last operation; none after a success.
     const boost::system::error_code& GetLastError() const { return lastError; }

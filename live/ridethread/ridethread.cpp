@@ -26,6 +26,8 @@
 #include "t6flib/debug/debugtags.h"
 #include "t6flib/files/filename.h"
 
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <boost/format.hpp>
 
 #include <cmath>
@@ -117,6 +119,8 @@ private:
     std::deque<VLiveMessageData> ownMessages;
     VUdpSender sender;
     std::vector<std::string> addresses;
+    // The same, parsed once: a frame's packet goes out without a text conversion.
+    std::vector<boost::asio::ip::address_v4> targets;
     std::optional<VBroadcastQueue> broadcasts;
     VAprinfo aprinfo;
     std::optional<VMeasureCollector> collector;
@@ -145,6 +149,11 @@ private:
     bool laterFragment = false;
     std::uint8_t sideway = 0;
     VLiveParameter frame;
+    // The car's VPS texts of the ride's option copies, for the extended answers.
+    std::wstring vps;
+    std::wstring vpsVekton;
+    // The place last handed to the control.
+    std::optional<VTrackLocation> published;
 };
 
 VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
@@ -180,6 +189,8 @@ void VRideRun::SetUp()
         if (!sender.Open())
             VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Не удалось инициализировать передачу координаты";
         addresses = settings.GetReceiverAddresses();
+        for (const std::string& address : addresses)
+            targets.push_back(boost::asio::ip::make_address_v4(address));
         sendFailed.assign(addresses.size(), false);
         if (addresses.empty())
             VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Нет адресов для передачи координаты";
@@ -469,11 +480,9 @@ void VRideRun::Step(VLiveParameter& f)
     if (server && !IsFastReplay())
     {
         server->latestAnswer.Set(analyser.BuildAnswer(rideTime, rideDirection, current.speed));
-        VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
-        server->latestAnswerX.Set(analyser.BuildAnswerX(
-            rideTime, rideDirection, current.speed, options.GetOption(L"VPS").GetValue(),
-            options.GetOption(L"VPS_VEKTON").GetValue(), current.pprFileCode.GetValue(),
-            current.pprFrameCode.GetValue(), aprinfo));
+        server->latestAnswerX.Set(analyser.BuildAnswerX(rideTime, rideDirection, current.speed, vps, vpsVekton,
+                                                        current.pprFileCode.GetValue(),
+                                                        current.pprFrameCode.GetValue(), aprinfo));
     }
     if (control.reloadSettings.Get())
     {
@@ -488,7 +497,13 @@ void VRideRun::Step(VLiveParameter& f)
         values.Fill(current);
         values.FillPlace(analyser.GetCurrentFrame());
     });
-    control.location.Set(analyser.GetCurrentLocation());
+    // The place's texts change only at a-priori records: handed over when they did, since a copy
+    // of them costs more than the comparison.
+    if (!published || !(*published == analyser.GetCurrentLocation()))
+    {
+        published = analyser.GetCurrentLocation();
+        control.location.Set(*published);
+    }
     if (current.onCrossover != sideway)
     {
         sideway = current.onCrossover;
@@ -519,7 +534,8 @@ void VRideRun::SendPacket()
     const std::size_t size = packet.GetSendSize(settings.packetFormat != 0);
     for (std::size_t i = 0; i < addresses.size(); ++i)
     {
-        const bool sent = sender.SendTo(Utf8ToWString(addresses[i]), settings.receiverPort, packet.bytes.data(), size);
+        const bool sent = sender.SendTo(boost::asio::ip::udp::endpoint(targets[i], settings.receiverPort),
+                                        packet.bytes.data(), size);
         // One line per address and change: a receiver that is down would log every frame.
         if (!sent && !sendFailed[i])
             VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Передача координаты провалилась ("
@@ -641,6 +657,9 @@ void VRideRun::TakeOptionCopies()
     // are taken under the option sets' lock.
     run.reset();
     run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
+    VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
+    vps = options.GetOption(L"VPS").GetValue();
+    vpsVekton = options.GetOption(L"VPS_VEKTON").GetValue();
     if (!detect)
         return;
     const std::wstring detectKeys = ChangedKeys(*detect, run->GetDetectOptions());

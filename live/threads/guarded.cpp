@@ -2,24 +2,6 @@
 
 #include "live/threads/basicthread.h"
 
-bool VGuardedFlag::Get() const
-{
-    std::lock_guard lock(mutex);
-    return value;
-}
-
-void VGuardedFlag::Set()
-{
-    std::lock_guard lock(mutex);
-    value = true;
-}
-
-void VGuardedFlag::Reset()
-{
-    std::lock_guard lock(mutex);
-    value = false;
-}
-
 int VGuardedFlag::WaitEither(const VGuardedFlag& other) const
 {
     for (;;)

@@ -1,11 +1,13 @@
 #pragma once
 
 // The hand-overs between the threads of the live program: a flag, a value and a value with a
-// changed flag, each under its own mutex. Nothing here ever holds two locks at once, so these
-// cannot take part in a lock-order cycle. Waits are polls with POLL_MS sleeps between tests; a flag
+// changed flag. The flag is an atomic, since the ride thread tests several at every frame; each
+// value is under its own mutex. Nothing here ever holds two locks at once, so these cannot take
+// part in a lock-order cycle. Waits are polls with POLL_MS sleeps between tests; a flag
 // set and reset again within one poll can be missed, which every user tolerates (a request stays
 // set until its consumer resets it).
 
+#include <atomic>
 #include <mutex>
 #include <utility>
 
@@ -19,9 +21,9 @@ public:
     VGuardedFlag(const VGuardedFlag&) = delete;
     VGuardedFlag& operator=(const VGuardedFlag&) = delete;
 
-    bool Get() const;
-    void Set();
-    void Reset();
+    bool Get() const { return value.load(); }
+    void Set() { value.store(true); }
+    void Reset() { value.store(false); }
 
     // 0 as soon as this flag is set, 1 as soon as the other is; this flag is tested first in
     // every poll. Neither flag changes.
@@ -32,8 +34,7 @@ public:
     int TestEither(const VGuardedFlag& other) const;
 
 private:
-    mutable std::mutex mutex;
-    bool value = false;
+    std::atomic<bool> value{false};
 };
 
 // A value under its own mutex. Update runs a multi-step change (a map merge, a deque push) under
