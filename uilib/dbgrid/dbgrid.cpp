@@ -255,7 +255,11 @@ bool VDBGrid::RunEdit(const std::vector<VDBGridStatement>& statements)
 {
     try
     {
-        RunDBGridEdit(*database, *transaction, factory, statements);
+        if (fileEdit)
+            for (const VDBGridStatement& statement : statements)
+                fileEdit->Execute(statement);
+        else
+            RunDBGridEdit(*database, *transaction, factory, statements);
         return true;
     }
     catch (const VException& error)
@@ -288,6 +292,31 @@ void VDBGrid::AddRow()
     model.SetState(DBGRID_BROWSE);
     if (model.GetAddedRow() < GetNumberRows())
         AutoSizeRow(model.GetAddedRow(), true);
+}
+
+bool VDBGrid::CorrectRefusedRow(VDBGridEdit& edit, const std::vector<std::wstring>& cells)
+{
+    const int row = GetNumberRows();
+    model.InsertEmptyRow(static_cast<std::size_t>(row));
+    for (std::size_t column = 0; column < cells.size() && column < model.GetColumnCount(); ++column)
+        model.SetText(static_cast<std::size_t>(row), column, cells[column]);
+    ShowModel();
+    model.SetState(DBGRID_ADD);
+    model.SetWorkingRow(row);
+    model.SetAddedRow(row);
+    SetGridCursor(row, 0);
+    fileEdit = &edit;
+    struct VJoined
+    {
+        VDBGrid& grid;
+        ~VJoined()
+        {
+            grid.fileEdit = nullptr;
+            grid.model.SetState(DBGRID_BROWSE);
+        }
+    } joined{*this};
+    VDBGridEditRow dialog(this, L"Добавление записи", true);
+    return dialog.ShowModal() == wxID_OK;
 }
 
 void VDBGrid::EditRow()
@@ -444,7 +473,9 @@ void VDBGrid::OnKeyDown(wxKeyEvent& event)
 
 void VDBGrid::OnShow(wxShowEvent& event)
 {
-    Refresh();
+    // Hiding keeps the rows; a grid shown again reads what changed meanwhile.
+    if (event.IsShown())
+        Refresh();
     event.Skip();
 }
 
@@ -561,20 +592,24 @@ void VDBGrid::LoadCsv(const std::wstring& path)
         VDBGridEdit edit(*database, *transaction, factory);
         const VDBGridStatementTemplate inserts(model.GetInsertTemplate(), VDBGridStatementKind::Insert,
                                                model.GetColumns());
-        for (const VDBGridCsvRow& row : rows)
+        bool whole = true;
+        for (auto row = rows.begin(); row != rows.end() && whole; ++row)
         {
-            const VDBGridStatement insert = inserts.Make(row.cells, {}, model.GetDisplayLocale());
+            const VDBGridStatement insert = inserts.Make(row->cells, {}, model.GetDisplayLocale());
             try
             {
                 edit.Execute(insert);
             }
             catch (const VException& error)
             {
-                const std::wstring where = (boost::wformat(L"Строка %1% файла не загружена: ") % row.line).str();
-                throw VSimpleException(where + error.GetMessage(), error.GetDetails(), V_SOURCE);
+                // The failed statement alone is undone: the rows before it stay in the edit.
+                const std::wstring where = (boost::wformat(L"Строка %1% файла не загружена: ") % row->line).str();
+                ReportError(VSimpleException(where + error.GetMessage(), error.GetDetails(), V_SOURCE));
+                whole = CorrectRefusedRow(edit, row->cells);
             }
         }
-        edit.Commit();
+        if (whole)
+            edit.Commit();
     }
     catch (const VException& error)
     {

@@ -107,8 +107,10 @@ public:
     void OnLoadCsv(wxCommandEvent& event);
     // The column labels and rows as a CSV file, whole or not at all; a failure is shown.
     void SaveCsv(const std::wstring& path);
-    // The file's rows inserted as one edit: every row stored, or, when a row is refused or the file
-    // does not fit the columns (reported with its line), none; then the grid reloads.
+    // The file's rows inserted as one edit; then the grid reloads. A file that does not fit the
+    // columns is reported with its line and loads nothing. A row the database refuses is reported
+    // and opened in the row dialog: once it is stored from there the load goes on, and when the
+    // dialog ends without storing it nothing of the file stays.
     void LoadCsv(const std::wstring& path);
 
     // The rows whose first cell is selected, ascending.
@@ -133,7 +135,12 @@ private:
     // Every column and row sized to its texts (not as least sizes).
     void SizeToContents();
     void UpdateMenuStates();
+    // The statements as one edit, or within the file's edit while a refused row of it is
+    // corrected; false after a reported failure.
     bool RunEdit(const std::vector<VDBGridStatement>& statements);
+    // The refused row of a file as a new last row in the row dialog, its commits joining the
+    // file's edit; whether the dialog stored it.
+    bool CorrectRefusedRow(VDBGridEdit& edit, const std::vector<std::wstring>& cells);
     // The working row written with the statement the template makes of it, after the cell editor
     // is closed; its index, or none when there is no such row or the database refused it.
     std::optional<std::size_t> WriteWorkingRow(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
@@ -150,6 +157,8 @@ private:
     std::shared_ptr<VIBDatabase> database;
     std::shared_ptr<VIBTransaction> transaction;
     VDBGridTransactionFactory factory;
+    // The file's edit while a refused row of it is in the row dialog.
+    VDBGridEdit* fileEdit = nullptr;
     VDBGridModel model;
     VDBGridTable* table = nullptr;
     std::wstring select;

@@ -9,6 +9,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/filesizelimit.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -126,6 +127,32 @@ TEST_F(DBGridWindowTest, ShowingTheGridLoadsItsRows)
     ASSERT_EQ(2, grid->GetNumberCols());
     WaitForPainted(*grid);
     EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(grid->GetScreenRect()), UiGolden("dbgrid.png"), TEXT_PICTURE));
+}
+
+TEST_F(DBGridWindowTest, OnlyShowingTheGridAgainReloadsIt)
+{
+    tables.Run({"delete from GRID_K where ID = 4"});
+    grid->Hide();
+    ASSERT_FALSE(grid->IsShown());
+    EXPECT_EQ(4, grid->GetNumberRows()) << "a hidden grid keeps what it showed";
+    tables.Run({"delete from GRID_K where ID = 3"});
+    grid->Show();
+    EXPECT_EQ((std::vector<std::wstring>{L"один", L"два"}), Column(1)) << "shown again, it reads what changed";
+}
+
+TEST_F(DBGridWindowTest, NoSelectOrNoConnectionGivesAnEmptyGridWithoutAMessage)
+{
+    VMessageBoxRecorder boxes;
+    grid->SetQueries(L"", gridKInsert, gridKUpdate, gridKDelete);
+    EXPECT_EQ(0, grid->GetNumberCols());
+    EXPECT_EQ(0, grid->GetNumberRows());
+    grid->SetQueries(gridKSelect, gridKInsert, gridKUpdate, gridKDelete);
+    ASSERT_EQ(4, grid->GetNumberRows());
+    database->Disconnect();
+    grid->Refresh();
+    EXPECT_EQ(0, grid->GetNumberCols());
+    EXPECT_EQ(0, grid->GetNumberRows());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 TEST_F(DBGridWindowTest, AReloadKeepsTheCursorOnItsRowWhileTheRowExists)
@@ -296,6 +323,48 @@ TEST_F(DBGridWindowTest, InsertAddsARowWhoseDialogCannotMove)
               tables.Committed("select DAY_ from GRID_K where ID = 9 and NAME is null"));
 }
 
+TEST_F(DBGridWindowTest, AfterAMoveTheUpdateFindsTheRowMovedToByItsOldValues)
+{
+    // Each row's key is changed, so an update with another row's old key would change that row or
+    // none.
+    grid->SetGridCursor(1, 0);
+    RunShownModalSteps(
+        {{L"Изменение записи",
+          [&](wxDialog& shownDialog) {
+              auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+              Type(dialog, 0, "20");
+              ::Press(dialog, VDBGrid::VDBGridEditRow::ID_NEXT_ROW);
+              ASSERT_EQ(L"три", dialog.GetFields()->GetCellValue(1, 0));
+              Type(dialog, 0, "30");
+              ::Press(dialog, VDBGrid::VDBGridEditRow::ID_PREVIOUS_ROW);
+              ASSERT_EQ(L"20", dialog.GetFields()->GetCellValue(0, 0));
+              ::Press(dialog, VDBGrid::VDBGridEditRow::ID_PREVIOUS_ROW);
+              ASSERT_EQ(L"один", dialog.GetFields()->GetCellValue(1, 0));
+              Type(dialog, 1, "first");
+              ::Press(dialog, wxID_OK);
+          }}},
+        [&] { grid->EditRow(); });
+    EXPECT_EQ((std::vector<std::wstring>{L"1 first", L"4 четыре", L"20 два", L"30 три"}),
+              tables.Committed("select ID || ' ' || NAME from GRID_K order by ID"));
+}
+
+TEST_F(DBGridWindowTest, ADeleteWhileAddingRemovesTheNewRowOnlyFromTheGrid)
+{
+    VMessageBoxRecorder boxes(wxYES);
+    grid->SetGridCursor(1, 0);
+    RunShownModalSteps({{L"Добавление записи",
+                         [&](wxDialog& dialog) {
+                             ASSERT_EQ(5, grid->GetNumberRows());
+                             grid->DeleteRow();
+                             EXPECT_EQ((std::vector<std::wstring>{L"один", L"два", L"три", L"четыре"}), Column(1));
+                             ::Press(dialog, wxID_CANCEL);
+                         }}},
+                       [&] { grid->AddRow(); });
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Удалить выбранную запись из таблицы?", boxes.GetBoxes()[0].text);
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3", L"4"}), tables.Committed("select ID from GRID_K order by ID"));
+}
+
 TEST_F(DBGridWindowTest, ARefusedInsertKeepsTheDialogOpen)
 {
     VMessageBoxRecorder boxes;
@@ -463,19 +532,118 @@ TEST_F(DBGridWindowTest, ASavedFileLoadsBackTheSameRows)
     EXPECT_EQ(3u, tables.Committed("select ID from GRID_K where DAY_ is null").size()) << "empty dates are NULL";
 }
 
-TEST_F(DBGridWindowTest, ARefusedRowLoadsNothingOfTheFile)
+TEST_F(DBGridWindowTest, EveryColumnTypeLoadsBackFromItsSavedFile)
 {
     VMessageBoxRecorder boxes;
-    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "refused.csv";
-    const std::wstring separator = GetListSeparator();
-    std::ofstream(path, std::ios::binary) << WStringToUtf8(L"ID" + separator + L"NAME" + separator + L"DAY_\r\n10" +
-                                                           separator + L"десять" + separator + L"\r\n1" + separator +
-                                                           L"дубль" + separator + L"\r\n");
+    // The BLOB shorter than the grid shows, so that the file holds it whole.
+    tables.Run({"update GRID_T set NOTE = 'строка ''в'' кавычках' where ID = 3"});
+    grid->SetQueries(L"select ID, NAME, AMOUNT, RATIO, BIG, DAY_, MOMENT, NOTE from GRID_T order by ID",
+                     L"insert into GRID_T values ('$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', "
+                     L"'$NEW_#5', '$NEW_#6', '$NEW_#7')",
+                     L"", L"");
+    ASSERT_EQ(3, grid->GetNumberRows());
+    std::vector<std::vector<std::wstring>> shown;
+    for (std::size_t row = 0; row < 3; ++row)
+        shown.push_back(grid->GetModel().GetRow(row));
+    std::string committed = "select ID";
+    for (const char* column : {"NAME", "AMOUNT", "RATIO", "BIG", "DAY_", "MOMENT", "NOTE"})
+        committed += std::string(" || '|' || coalesce(cast(") + column + " as varchar(100)), '-')";
+    committed += " from GRID_T order by ID";
+    const std::vector<std::wstring> stored = tables.Committed(committed);
+
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "grid t.csv";
+    grid->SaveCsv(path.wstring());
+    tables.Run({"delete from GRID_T"});
+    grid->Refresh();
+    ASSERT_EQ(0, grid->GetNumberRows());
     grid->LoadCsv(path.wstring());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    ASSERT_EQ(3, grid->GetNumberRows());
+    for (std::size_t row = 0; row < 3; ++row)
+        EXPECT_EQ(shown[row], grid->GetModel().GetRow(row)) << row;
+    EXPECT_EQ(stored, tables.Committed(committed));
+}
+
+TEST_F(DBGridWindowTest, ASaveThatFailsLeavesTheOldFileAsItWas)
+{
+    VMessageBoxRecorder boxes;
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "kept.csv";
+    std::ofstream(path, std::ios::binary) << "old";
+    {
+        // The grid's four rows do not fit, as on a full disk.
+        VFileSizeLimit limit(32);
+        grid->SaveCsv(path.wstring());
+    }
+    ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ(L"Не удалось сохранить файл: " + path.wstring(), boxes.GetBoxes()[0].text);
+    EXPECT_EQ("old", FileBytes(path));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(path.parent_path()))
+        if (entry.path().filename().string().find("kept") != std::string::npos)
+            files.push_back(entry.path().filename().string());
+    EXPECT_EQ(std::vector<std::string>{"kept.csv"}, files) << "no temporary file is left";
+}
+
+// A file of three rows whose second one (line 3) repeats the key of a stored row.
+class DBGridRefusedFileWindowTest : public DBGridWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        DBGridWindowTest::SetUp();
+        const std::wstring separator = GetListSeparator();
+        const auto line = [&separator](const std::wstring& id, const std::wstring& name) {
+            return id + separator + name + separator + L"\r\n";
+        };
+        std::ofstream(path, std::ios::binary)
+            << WStringToUtf8(L"ID" + separator + L"NAME" + separator + L"DAY_\r\n" + line(L"10", L"десять") +
+                             line(L"1", L"дубль") + line(L"12", L"двенадцать"));
+    }
+
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "refused.csv";
+};
+
+TEST_F(DBGridRefusedFileWindowTest, ARefusedRowOpensInTheRowDialogAndItsCancelLoadsNothingOfTheFile)
+{
+    VMessageBoxRecorder boxes;
+    bool shown = false;
+    RunShownModalSteps({{L"Добавление записи",
+                         [&](wxDialog& shownDialog) {
+                             auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+                             shown = true;
+                             EXPECT_EQ(L"дубль", dialog.GetFields()->GetCellValue(1, 0)) << "the refused row";
+                             EXPECT_EQ(DBGRID_ADD, grid->GetState());
+                             ::Press(dialog, wxID_CANCEL);
+                         }}},
+                       [&] { grid->LoadCsv(path.wstring()); });
+    EXPECT_TRUE(shown);
     ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
     EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"Строка 3 файла не загружена")) << boxes.Texts();
-    EXPECT_TRUE(tables.Committed("select ID from GRID_K where ID = 10").empty());
+    EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3", L"4"}), tables.Committed("select ID from GRID_K order by ID"));
     EXPECT_EQ(4, grid->GetNumberRows());
+    EXPECT_EQ(DBGRID_BROWSE, grid->GetState());
+}
+
+TEST_F(DBGridRefusedFileWindowTest, ARefusedRowCorrectedInTheRowDialogLetsTheLoadGoOn)
+{
+    VMessageBoxRecorder boxes;
+    RunShownModalSteps({{L"Добавление записи",
+                         [&](wxDialog& shownDialog) {
+                             auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+                             // Still a stored key: refused again, and the dialog stays.
+                             Type(dialog, 0, "2");
+                             ::Press(dialog, wxID_OK);
+                             ASSERT_TRUE(dialog.IsShown());
+                             Type(dialog, 0, "11");
+                             ::Press(dialog, wxID_OK);
+                         }}},
+                       [&] { grid->LoadCsv(path.wstring()); });
+    ASSERT_EQ(2u, boxes.GetBoxes().size()) << boxes.Texts();
+    EXPECT_EQ((std::vector<std::wstring>{L"1 один", L"2 два", L"3 три", L"4 четыре", L"10 десять", L"11 дубль",
+                                         L"12 двенадцать"}),
+              tables.Committed("select ID || ' ' || NAME from GRID_K order by ID"));
+    EXPECT_EQ(7, grid->GetNumberRows()) << "reloaded";
+    EXPECT_EQ(DBGRID_BROWSE, grid->GetState());
 }
 
 TEST_F(DBGridWindowTest, AFileInAMissingFolderIsReported)
