@@ -297,6 +297,13 @@ VIBTransaction& VIBDatabase::StartReadOnlyReadCommittedTransaction(VIBTransactio
     return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
 }
 
+VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)
+{
+    const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
+                               isc_tpb_nowait};
+    return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+}
+
 VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, const std::string& parameters)
 {
     if (!IsConnected())

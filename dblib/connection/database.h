@@ -66,6 +66,9 @@ public:
     // The same, reading what other transactions committed up to each statement instead of a
     // snapshot: for user SQL that is run again to show what was saved since.
     VIBTransaction& StartReadOnlyReadCommittedTransaction(VIBTransaction& transaction);
+    // A writing transaction that reads what others committed and meets a row locked by another
+    // transaction with the server's lock error at once instead of waiting: for one user edit.
+    VIBTransaction& StartNoWaitTransaction(VIBTransaction& transaction);
     void Commit(VIBTransaction& transaction);
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
