@@ -81,13 +81,19 @@ std::wstring SubstitutePeriod(const VKeeperEmptyDateRule& rule, const std::vecto
     VIBDatabase& database = *parent.GetDatabase();
     VIBTransaction& transaction = *parent.GetTransaction();
     StartDBGridReading(database, transaction, parent.HasTransactionFactory());
-    const std::string sql = "select first 1 id from " + WStringToUtf8(rule.periodTable) +
-                            " where adm_way_id=? and start_date=? order by id";
+    const std::string table = WStringToUtf8(rule.periodTable);
+    std::string sql = "select first 1 p.id from " + table + " p where p.adm_way_id=? and p.start_date=?";
+    std::vector<VIBField> params = {VIBField::FromText(keys.at(rule.wayKey)),
+                                    VIBField::FromText(EMPTY_DATE_SUBSTITUTE)};
+    for (const wchar_t* column : rule.sameColumns)
+    {
+        const std::string name = WStringToUtf8(column);
+        sql += " and p." + name + " is not distinct from (select s." + name + " from " + table + " s where s.id=?)";
+        params.push_back(VIBField::FromText(keys.at(rule.periodKey)));
+    }
+    sql += " order by p.id";
     VIBDataHandlerParameter rows;
-    database.ExecuteQueryWithParams(transaction, sql,
-                                    {VIBField::FromText(keys.at(rule.wayKey)),
-                                     VIBField::FromText(EMPTY_DATE_SUBSTITUTE)},
-                                    rows);
+    database.ExecuteQueryWithParams(transaction, sql, params, rows);
     if (rows.GetRowCount() == 0)
         return {};
     return rows.GetValue(0, 0).ToString(std::locale::classic());

@@ -71,6 +71,9 @@ struct VKeeperEmptyDateRule
     int periodKey = 0;
     int wayKey = 0;
     const wchar_t* periodTable = L"";
+    // Columns of the period table on which the substitute must agree with the selected row (a
+    // train type, a project's kilometres), so that it stands for the same kind of row.
+    std::vector<const wchar_t*> sameColumns;
 };
 
 // A column's minimal width in pixels.
