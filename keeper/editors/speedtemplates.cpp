@@ -13,7 +13,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
     static const std::vector<VGridTemplates> templates = {
         {L"Скорости по приказу", 1,
          L"select " V_COORDINATES L", speed1 as \"Пасс\", speed2 as \"Груз\", speed3 as \"Прж\", id as \"$ID\" "
-         L"from APR_SPEED where APR_SPEED_PERIOD_ID = '$KEY_#0' order by start_km, start_m",
+         L"from APR_SPEED where APR_SPEED_PERIOD_ID = '$KEY_#0' order by start_km, start_m, id",
          L"insert into APR_SPEED (APR_SPEED_PERIOD_ID, start_km, start_m, end_km, end_m, speed1, speed2, speed3) values "
          L"('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', '$NEW_#5', '$NEW_#6')",
          L"update APR_SPEED set " V_SET_COORDINATES L", speed1 = '$NEW_#4', speed2 = '$NEW_#5', speed3 = '$NEW_#6' "
@@ -26,7 +26,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
          L"select " V_COORDINATES L", t.speed1 as \"Пасс\", t.speed2 as \"Груз\", t.speed3 as \"Прж\", "
          L"r.name as \"Причина\", t.id as \"$ID\" from APR_TEMPSPEED t "
          L"left join ENU_TEMPSPEED_REASON r on r.id = t.ENU_TEMPSPEED_REASON_ID "
-         L"where t.APR_TEMPSPEED_PERIOD_ID = '$KEY_#0' order by t.start_km, t.start_m",
+         L"where t.APR_TEMPSPEED_PERIOD_ID = '$KEY_#0' order by t.start_km, t.start_m, t.id",
          L"insert into APR_TEMPSPEED (APR_TEMPSPEED_PERIOD_ID, start_km, start_m, end_km, end_m, speed1, speed2, speed3, "
          L"ENU_TEMPSPEED_REASON_ID) values ('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', "
          L"'$NEW_#5', '$NEW_#6', (select id from ENU_TEMPSPEED_REASON where name = '$NEW_#7'))",
@@ -37,7 +37,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
 
         {L"Скорости по приказу (скоростные поезда)", 1,
          L"select " V_COORDINATES L", speed as \"Скорость (км/ч)\", id as \"$ID\" from APR_SPEED_TR "
-         L"where APR_SPEED_TR_PERIOD_ID = '$KEY_#0' order by start_km, start_m",
+         L"where APR_SPEED_TR_PERIOD_ID = '$KEY_#0' order by start_km, start_m, id",
          L"insert into APR_SPEED_TR (APR_SPEED_TR_PERIOD_ID, start_km, start_m, end_km, end_m, speed) values "
          L"('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4')",
          L"update APR_SPEED_TR set " V_SET_COORDINATES L", speed = '$NEW_#4' where id = '$OLD_#5'",
@@ -46,7 +46,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
 
         {L"Планируемые скорости", 1,
          L"select " V_COORDINATES L", speed1 as \"Пасс\", speed2 as \"Груз\", id as \"$ID\" from SPEED_SPEEDS "
-         L"where SPEED_PROJECT_ID = '$KEY_#0' order by start_km, start_m",
+         L"where SPEED_PROJECT_ID = '$KEY_#0' order by start_km, start_m, id",
          L"insert into SPEED_SPEEDS (SPEED_PROJECT_ID, start_km, start_m, end_km, end_m, speed1, speed2) values "
          L"('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', '$NEW_#5')",
          L"update SPEED_SPEEDS set " V_SET_COORDINATES L", speed1 = '$NEW_#4', speed2 = '$NEW_#5' where id = '$OLD_#6'",
@@ -56,7 +56,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
         // "Ремонты": the grids after the projects, in the order of the notebook's tabs.
         {L"Ремонты", 1,
          L"select " V_COORDINATES L", speed1 as \"Ск. пасс.\", speed2 as \"Ск. груз.\", id as \"$ID\" "
-         L"from REPAIR_SPEEDS where REPAIR_PROJECT_ID = '$KEY_#0' order by start_km, start_m",
+         L"from REPAIR_SPEEDS where REPAIR_PROJECT_ID = '$KEY_#0' order by start_km, start_m, id",
          L"insert into REPAIR_SPEEDS (REPAIR_PROJECT_ID, start_km, start_m, end_km, end_m, speed1, speed2) values "
          L"('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', '$NEW_#5')",
          L"update REPAIR_SPEEDS set " V_SET_COORDINATES L", speed1 = '$NEW_#4', speed2 = '$NEW_#5' where id = '$OLD_#6'",
@@ -66,7 +66,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
         {L"Ремонты", 2,
          L"select t.name as \"Тип поезда\", r.id as \"$ID\" from REPAIR_TRAIN r "
          L"inner join ENU_TYPE_TRAIN t on t.id = r.ENU_TYPE_TRAIN_ID where r.REPAIR_PROJECT_ID = '$KEY_#0' "
-         L"order by r.ENU_TYPE_TRAIN_ID",
+         L"order by r.ENU_TYPE_TRAIN_ID, r.id",
          L"insert into REPAIR_TRAIN (REPAIR_PROJECT_ID, ENU_TYPE_TRAIN_ID) values "
          L"('$KEY_#0', (select id from ENU_TYPE_TRAIN where name = '$NEW_#0'))",
          L"update REPAIR_TRAIN set ENU_TYPE_TRAIN_ID = (select id from ENU_TYPE_TRAIN where name = '$NEW_#0') "
@@ -77,7 +77,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
         // The speeds of the train row chosen on the left.
         {L"Ремонты", 3,
          L"select " V_COORDINATES L", speed as \"Скорость\", id as \"$ID\" from REPAIR_SPEED_TR "
-         L"where REPAIR_TRAIN_ID = '$KEY_#0' order by start_km, start_m",
+         L"where REPAIR_TRAIN_ID = '$KEY_#0' order by start_km, start_m, id",
          L"insert into REPAIR_SPEED_TR (REPAIR_TRAIN_ID, start_km, start_m, end_km, end_m, speed) values "
          L"('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4')",
          L"update REPAIR_SPEED_TR set " V_SET_COORDINATES L", speed = '$NEW_#4' where id = '$OLD_#5'",
@@ -102,7 +102,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
          L"c.prlength1 as \"1-я переходная (м)\", c.prlength2 as \"2-я переходная (м)\", "
          L"(select name from ENU_SIDE where id = c.ENU_SIDE_ID) as \"Ориентация\", c.num_curve as \"Номер кривой\", "
          L"c.col_radius as \"Число радиусов\", c.id as \"$ID\" from REPAIR_CURVES c "
-         L"where c.REPAIR_PROJECT_ID = '$KEY_#0' order by c.start_km, c.start_m",
+         L"where c.REPAIR_PROJECT_ID = '$KEY_#0' order by c.start_km, c.start_m, c.id",
          L"insert into REPAIR_CURVES (REPAIR_PROJECT_ID, start_km, start_m, end_km, end_m, prradius, prlevel, "
          L"ENU_NORMA_WIDTH_ID, prlength1, prlength2, ENU_SIDE_ID, num_curve, col_radius) values ('$KEY_#0', '$NEW_#0', "
          L"'$NEW_#1', '$NEW_#2', '$NEW_#3', '$NEW_#4', '$NEW_#5', (select id from ENU_NORMA_WIDTH where norma = "
@@ -117,7 +117,7 @@ const std::vector<VGridTemplates>& SpeedGridTemplates()
         {L"Ремонты", 6,
          L"select " V_COORDINATES L", l.side as \"Нить\", n.id as \"$ID\" from REPAIR_NORMA_LEVEL n "
          L"left join ENU_NORMA_LEVEL l on l.id = n.ENU_NORMA_LEVEL_ID where n.REPAIR_PROJECT_ID = '$KEY_#0' "
-         L"order by n.start_km, n.start_m",
+         L"order by n.start_km, n.start_m, n.id",
          L"insert into REPAIR_NORMA_LEVEL (REPAIR_PROJECT_ID, start_km, start_m, end_km, end_m, ENU_NORMA_LEVEL_ID) "
          L"values ('$KEY_#0', '$NEW_#0', '$NEW_#1', '$NEW_#2', '$NEW_#3', (select id from ENU_NORMA_LEVEL where side = "
          L"'$NEW_#4'))",

@@ -2,7 +2,9 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
+#include "baselib/text/strlib.h"
 #include "uilib/dbgrid/dbgrid.h"
+#include "uilib/dbgrid/dbgridstatement.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <wx/app.h>
@@ -160,5 +162,21 @@ VGridRows VEditorGridsFrame::Committed(const std::string& sql) const
     for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
         for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
             texts[r].push_back(rows.GetValue(r, c).IsNull() ? L"NULL" : rows.GetValue(r, c).ToString(std::locale::classic()));
+    return texts;
+}
+
+std::vector<std::wstring> VEditorGridsFrame::Choices(const VDBGrid& grid, int column) const
+{
+    const std::vector<std::wstring> fields(grid.GetModel().GetColumnCount(), L"");
+    const VDBGridStatement statement =
+        BuildDBGridChoiceStatement(grid.GetChoiceQuery(column), fields, grid.GetModel().GetKeys());
+    VIBTransaction reading;
+    database->StartTransaction(reading);
+    VIBDataHandlerParameter rows;
+    database->ExecuteQueryWithParams(reading, WStringToUtf8(statement.sql), statement.params, rows);
+    database->Rollback(reading);
+    std::vector<std::wstring> texts;
+    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+        texts.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
     return texts;
 }

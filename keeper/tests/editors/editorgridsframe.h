@@ -55,6 +55,8 @@ public:
     // case's box recorder).
     static void Delete(VDBGrid& grid, const std::vector<int>& rows);
 
+    // The first column of the grid's choice query for the column, as the row dialog offers it.
+    std::vector<std::wstring> Choices(const VDBGrid& grid, int column) const;
     // What another attachment sees: only what was committed; NULL as "NULL".
     VGridRows Committed(const std::string& sql) const;
     // Runs statements, each committed.

@@ -4,16 +4,12 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
-#include "dblib/connection/database.h"
-#include "dblib/statements/datahandler.h"
 #include "uilib/dbgrid/dbgrid.h"
-#include "uilib/dbgrid/dbgridstatement.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <locale>
 #include <optional>
 
 namespace
@@ -78,22 +74,9 @@ protected:
     // Station "123" of road "17" chosen: the chain below it loads from its first rows.
     void SelectStation() { editors->Select(Grid(L"Станции"), 0); }
 
-    // The first column of the rows of a choice query of the grid, as the row dialog offers them.
     std::vector<std::wstring> Choices(const wchar_t* caption, int column) const
     {
-        const VDBGrid& grid = *Grid(caption);
-        const std::vector<std::wstring> fields(grid.GetModel().GetColumnCount(), L"");
-        const VDBGridStatement statement =
-            BuildDBGridChoiceStatement(grid.GetChoiceQuery(column), fields, grid.GetModel().GetKeys());
-        VIBTransaction reading;
-        editors->database->StartTransaction(reading);
-        VIBDataHandlerParameter rows;
-        editors->database->ExecuteQueryWithParams(reading, WStringToUtf8(statement.sql), statement.params, rows);
-        editors->database->Rollback(reading);
-        std::vector<std::wstring> texts;
-        for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
-            texts.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
-        return texts;
+        return editors->Choices(*Grid(caption), column);
     }
 
     std::optional<VEditorGridsFrame> editors;

@@ -1,0 +1,305 @@
+#include "keeper/editors/speedhandlers.h"
+
+#include "keeper/tests/editors/editorgridsframe.h"
+#include "keeper/tests/imports/keepergolden.h"
+
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/dbgrid/dbgrid.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/windowwait.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/frame.h>
+
+#include <optional>
+
+namespace
+{
+
+const wchar_t SPEEDS[] = L"Скорости по приказу";
+const wchar_t TEMPORARY[] = L"Временные ограничения";
+const wchar_t TRAIN_SPEEDS[] = L"Скорости по приказу (скоростные поезда)";
+const wchar_t VARIANTS[] = L"Планируемые скорости";
+const wchar_t REPAIRS[] = L"Ремонты";
+
+// The top grids as the main-way handler loads them, keyed by the way's id.
+const wchar_t SPEED_PERIODS[] = L"select start_date as \"Начало\", end_date as \"Конец\", id as \"$ID\" "
+                                L"from apr_speed_period where adm_way_id = '$KEY_#0' order by start_date desc";
+const wchar_t TEMPORARY_PERIODS[] = L"select start_date as \"Начало\", end_date as \"Конец\", id as \"$ID\" "
+                                    L"from apr_tempspeed_period where adm_way_id = '$KEY_#0' order by start_date desc";
+const wchar_t TRAIN_PERIODS[] =
+    L"select p.start_date as \"Начало\", p.end_date as \"Конец\", t.name as \"Тип поезда\", p.id as \"$ID\" "
+    L"from apr_speed_tr_period p left join enu_type_train t on t.id = p.enu_type_train_id "
+    L"where p.adm_way_id = '$KEY_#0' order by p.id";
+const wchar_t VARIANT_ROWS[] =
+    L"select var_name as \"Вариант\", id as \"$ID\" from speed_project where adm_way_id = '$KEY_#0' order by id";
+const wchar_t PROJECTS[] =
+    L"select t.name as \"Тип\", p.start_date as \"Начало работ\", p.end_date as \"Окончание работ\", "
+    L"p.category_br as \"Категория до\", p.category_ar as \"Категория после\", p.speed_br as \"Скорость до\", "
+    L"p.enu_manage_uklon_id as \"Рук. уклон\", p.pms as \"ПМС\", p.start_km as \"Начало (км)\", "
+    L"p.start_m as \"Начало (м)\", p.end_km as \"Конец (км)\", p.end_m as \"Конец (м)\", p.id as \"$ID\" "
+    L"from repair_project p left join enu_repair_type t on t.id = p.enu_repair_type_id "
+    L"where p.adm_way_id = '$KEY_#0' order by p.id";
+
+// The grids of "Ремонты" by their place among the page's grids.
+constexpr int REPAIR_SPEEDS = 1;
+constexpr int REPAIR_TRAINS = 2;
+constexpr int REPAIR_TRAIN_SPEEDS = 3;
+constexpr int REPAIR_CURVES = 5;
+constexpr int REPAIR_LEVEL = 6;
+constexpr int REPAIR_OPMARKS = 8;
+
+// Direction "90001" with its ways "1", "2" and "3" (the repairs' way), way "1" current, and the
+// speed handlers bound.
+class SpeedHandlersWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        Open();
+    }
+    void TearDown() override { editors.reset(); }
+
+    // A new frame over a new copy of the database.
+    void Open()
+    {
+        editors.reset();
+        editors.emplace();
+        BindSpeedHandlers(editors->editors, editors->Context());
+        editors->Load(editors->Grid(L"Направления"), L"select code as \"Код\", name as \"Название\", id as \"$ID\" "
+                                                     L"from adm_direction where code = '90001'");
+        editors->Load(editors->Grid(L"Главные пути"),
+                      L"select code as \"Код\", id as \"$ID\" from adm_way where adm_direction_id = 1001 order by code");
+    }
+
+    VDBGrid* Grid(const wchar_t* page, int index) const { return editors->Grid(page, index); }
+    VGridRows Rows(const wchar_t* page, int index) const { return VEditorGridsFrame::Rows(*Grid(page, index)); }
+    // The page's top grid loaded for the way ("1" unless told) and the row of the id chosen.
+    void Choose(const wchar_t* page, const wchar_t* select, const std::wstring& id, const std::wstring& way = L"1001")
+    {
+        VDBGrid* top = Grid(page, 0);
+        editors->Load(top, select, {way});
+        editors->Select(top, RowOf(*top, id));
+    }
+    static int RowOf(const VDBGrid& grid, const std::wstring& id)
+    {
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            if (VEditorGridsFrame::RowId(grid, row) == id)
+                return row;
+        ADD_FAILURE() << "no row of id " << WStringToUtf8(id);
+        return 0;
+    }
+    // The tab of "Ремонты" brought to the front: a grid hidden behind another tab loads as it is
+    // shown.
+    VGridRows ShownTab(int tab, int grid)
+    {
+        editors->editors.FindPage(REPAIRS)->inner->SetSelection(static_cast<std::size_t>(tab));
+        WaitFor([&] { return Grid(REPAIRS, grid)->IsShownOnScreen() && Grid(REPAIRS, grid)->GetNumberCols() > 0; },
+                "the tab's grid shown and loaded");
+        return Rows(REPAIRS, grid);
+    }
+    // Way "3" current and its project chosen.
+    void ChooseProject(const std::wstring& id)
+    {
+        editors->Select(editors->Grid(L"Главные пути"), 2);
+        Choose(REPAIRS, PROJECTS, id, L"5001");
+    }
+
+    std::optional<VEditorGridsFrame> editors;
+};
+
+const VGridRows PROJECT_5002_SPEEDS = {{L"10", L"100", L"11", L"100", L"73", L"42"},
+                                       {L"11", L"200", L"12", L"100", L"", L"60"}};
+
+} // namespace
+
+TEST_F(SpeedHandlersWindowTest, APeriodListsItsOwnSections)
+{
+    editors->Run({"INSERT INTO apr_tempspeed (id, apr_tempspeed_period_id, start_km, start_m, end_km, end_m, speed1) "
+                  "VALUES (9001, 1001, 13, 1, 13, 101, 60)"});
+    struct VPeriodCase
+    {
+        const wchar_t* page;
+        const wchar_t* select;
+        const wchar_t* period;
+        VGridRows rows;
+    };
+    const std::vector<VPeriodCase> cases = {
+        {SPEEDS, SPEED_PERIODS, L"1001",
+         {{L"10", L"1", L"11", L"1", L"0", L"80", L""},
+          {L"11", L"1", L"13", L"1", L"120", L"80", L"90"},
+          {L"13", L"301", L"15", L"500", L"100", L"70", L"70"}}},
+        {TEMPORARY, TEMPORARY_PERIODS, L"1001",
+         {{L"11", L"101", L"11", L"301", L"0", L"40", L"50", L"Неисправность пути"},
+          {L"13", L"1", L"13", L"101", L"60", L"", L"", L""}}},
+        {TEMPORARY, TEMPORARY_PERIODS, L"1002", {{L"12", L"101", L"12", L"201", L"25", L"25", L"25", L"Ремонт пути"}}},
+        {TRAIN_SPEEDS, TRAIN_PERIODS, L"1001", {{L"14", L"1", L"15", L"1", L"200"}}},
+    };
+    for (const VPeriodCase& check : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(check.page) + " " + WStringToUtf8(check.period));
+        Choose(check.page, check.select, check.period);
+        EXPECT_EQ(Rows(check.page, 1), check.rows);
+    }
+    EXPECT_EQ(VEditorGridsFrame::ColumnMinimalWidth(*Grid(TRAIN_SPEEDS, 1), 0), 30);
+    EXPECT_EQ(VEditorGridsFrame::ColumnMinimalWidth(*Grid(TRAIN_SPEEDS, 1), 1), 30);
+    EXPECT_EQ(editors->Choices(*Grid(TEMPORARY, 1), 7).size(), 6u) << "every reason is offered";
+}
+
+TEST_F(SpeedHandlersWindowTest, AHighSpeedPeriodWithoutStartStandsForTheSameTrainTypesFrom1970)
+{
+    struct VEmptyStartCase
+    {
+        const char* name;
+        std::vector<std::string> rows;
+        // Empty: the speeds grid cleared.
+        VGridRows shown;
+    };
+    const std::string periodWithoutStart = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
+                                           "enu_type_train_id) VALUES (9001, 1001, NULL, '2001-01-01', 4)";
+    const std::string otherType = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
+                                  "enu_type_train_id) VALUES (9002, 1001, '1970-01-01', '1999-12-31', 13)";
+    const std::string otherTypeSpeed = "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, "
+                                       "end_km, end_m, speed) VALUES (9002, 9002, 20, 1, 21, 1, 150)";
+    const std::string sameType = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
+                                 "enu_type_train_id) VALUES (9003, 1001, '1970-01-01', '1999-12-31', 4)";
+    const std::string sameTypeSpeed = "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, "
+                                      "end_km, end_m, speed) VALUES (9003, 9003, 30, 1, 31, 1, 160)";
+    const std::vector<VEmptyStartCase> cases = {
+        {"the same type's period of 1970", {otherType, otherTypeSpeed, sameType, sameTypeSpeed},
+         {{L"30", L"1", L"31", L"1", L"160"}}},
+        {"only another type's period of 1970", {otherType, otherTypeSpeed}, {}},
+    };
+    for (const VEmptyStartCase& check : cases)
+    {
+        SCOPED_TRACE(check.name);
+        Open();
+        std::vector<std::string> rows = {periodWithoutStart};
+        rows.insert(rows.end(), check.rows.begin(), check.rows.end());
+        editors->Run(rows);
+        Choose(TRAIN_SPEEDS, TRAIN_PERIODS, L"1001");
+        ASSERT_EQ(Rows(TRAIN_SPEEDS, 1).size(), 1u);
+        Choose(TRAIN_SPEEDS, TRAIN_PERIODS, L"9001");
+        EXPECT_EQ(Rows(TRAIN_SPEEDS, 1), check.shown);
+        if (check.shown.empty())
+            EXPECT_EQ(Grid(TRAIN_SPEEDS, 1)->GetSelect(), L"") << "nothing can be written into another period";
+    }
+}
+
+TEST_F(SpeedHandlersWindowTest, ASectionEditedOntoAnotherStartIsRefusedAndWritesNothing)
+{
+    VMessageBoxRecorder boxes;
+    Choose(SPEEDS, SPEED_PERIODS, L"1001");
+    VDBGrid& sections = *Grid(SPEEDS, 1);
+    EXPECT_FALSE(VEditorGridsFrame::Update(sections, 1, {{0, L"10"}, {1, L"1"}}));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(
+                  L"Участок скоростей должен быть уникальным по координате начала в пределах периода действия"),
+              std::wstring::npos)
+        << boxes.Texts();
+    EXPECT_EQ(editors->Committed("select start_km, start_m from apr_speed where apr_speed_period_id = 1001 order by id"),
+              (VGridRows{{L"10", L"1"}, {L"11", L"1"}, {L"13", L"301"}}));
+
+    boxes.Clear();
+    ASSERT_TRUE(VEditorGridsFrame::Update(sections, 1, {{6, L"85"}})) << boxes.Texts();
+    EXPECT_EQ(editors->Committed("select speed3 from apr_speed where id = 1002"), (VGridRows{{L"85"}}))
+        << "committed on its own";
+    EXPECT_EQ(editors->Committed("select count(*) from apr_speed where speed3 = 85"), (VGridRows{{L"1"}}));
+    ASSERT_TRUE(VEditorGridsFrame::Insert(sections, {L"15", L"600", L"16", L"1", L"60", L"60", L"60"}))
+        << boxes.Texts();
+    EXPECT_EQ(editors->Committed("select apr_speed_period_id from apr_speed where start_km = 15"),
+              (VGridRows{{L"1001"}}));
+    EXPECT_EQ(Rows(SPEEDS, 1).size(), 4u);
+}
+
+TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTakesOneRow)
+{
+    editors->Run({"INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9001, 1001, 'В1')",
+                  "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9002, 1001, NULL)",
+                  "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9003, 1002, 'В1')",
+                  "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+                  "VALUES (9001, 9001, 10, 1, 11, 1, 100, 80)",
+                  "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+                  "VALUES (9002, 9001, 10, 1, 12, 1, 90, 70)",
+                  "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+                  "VALUES (9003, 9003, 10, 1, 11, 1, 60, 60)"});
+    Choose(VARIANTS, VARIANT_ROWS, L"9001");
+    const VGridRows speeds = {{L"10", L"1", L"11", L"1", L"100", L"80"}, {L"10", L"1", L"12", L"1", L"90", L"70"}};
+    ASSERT_EQ(Rows(VARIANTS, 1), speeds) << "the variant of way \"1\" only";
+    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9002"));
+    EXPECT_EQ(Rows(VARIANTS, 1), speeds) << "a variant without a name changes nothing below";
+    EXPECT_EQ(Grid(VARIANTS, 1)->GetModel().GetKeys(), (std::vector<std::wstring>{L"9001", L"В1"}));
+
+    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9001"));
+    VMessageBoxRecorder boxes(wxYES);
+    VEditorGridsFrame::Delete(*Grid(VARIANTS, 1), {0});
+    EXPECT_EQ(editors->Committed("select id from speed_speeds where start_km = 10 and start_m = 1 order by id"),
+              (VGridRows{{L"9002"}, {L"9003"}}))
+        << "the row of the same start and the other way's variant stay";
+    EXPECT_EQ(Rows(VARIANTS, 1), (VGridRows{{L"10", L"1", L"12", L"1", L"90", L"70"}}));
+}
+
+TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
+{
+    VMessageBoxRecorder boxes;
+    editors->ShowPage(REPAIRS);
+    ChooseProject(L"5002");
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAINS), (VGridRows{{L"Тарвел"}}));
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
+    EXPECT_EQ(ShownTab(3, REPAIR_CURVES),
+              (VGridRows{{L"10", L"200", L"10", L"400", L"1000", L"40", L"1520", L"30", L"30", L"Правая", L"1", L"1"},
+                         {L"12", L"200", L"12", L"500", L"800", L"40", L"1520", L"30", L"30", L"Левая", L"2", L"1"},
+                         {L"12", L"400", L"12", L"700", L"2000", L"0", L"1520", L"30", L"30", L"Нет", L"3", L"1"}}));
+    EXPECT_EQ(ShownTab(4, REPAIR_LEVEL), VGridRows{});
+
+    ChooseProject(L"5001");
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_LEVEL), (VGridRows{{L"12", L"100", L"12", L"300", L"Правая"}}))
+        << "the shown tab reloads at once";
+    EXPECT_EQ(ShownTab(6, REPAIR_OPMARKS), (VGridRows{{L"11", L"300", L"11"}})) << "the profile in whole centimetres";
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAINS), VGridRows{});
+    EXPECT_EQ(Grid(REPAIRS, REPAIR_TRAIN_SPEEDS)->GetNumberCols(), 0) << "no train row, no speeds";
+
+    const std::vector<std::wstring> offered = {L"Тарвел",  L"Вельтон",          L"Мирена",
+                                               L"Норида",  L"Норида с наклоном кузова", L"Орвенский экспресс",
+                                               L"Тальго",  L"Грузовые до 120",  L"Грузовые до 140",
+                                               L"Эксперимент"};
+    EXPECT_EQ(editors->Choices(*Grid(REPAIRS, REPAIR_TRAINS), 0), offered) << "all train types but 1, 2 and 3";
+}
+
+TEST_F(SpeedHandlersWindowTest, AProjectWithoutKilometresChangesNoDetailAndNoProjectClearsThemAll)
+{
+    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, end_km) "
+                  "VALUES (9001, 5001, 7, '2022-01-01', '2022-02-01', 12)"});
+    ChooseProject(L"5002");
+    editors->Select(Grid(REPAIRS, 0), RowOf(*Grid(REPAIRS, 0), L"9001"));
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
+    EXPECT_EQ(Grid(REPAIRS, REPAIR_SPEEDS)->GetModel().GetKeys().at(0), L"5002");
+
+    editors->Select(Grid(REPAIRS, 0), Grid(REPAIRS, 0)->GetNumberRows());
+    const VKeeperObjectPage& page = *editors->editors.FindPage(REPAIRS);
+    for (std::size_t index = 1; index < page.grids.size(); ++index)
+    {
+        EXPECT_EQ(page.grids[index]->GetNumberCols(), 0) << index;
+        EXPECT_EQ(page.grids[index]->GetSelect(), L"") << index;
+    }
+}
+
+TEST_F(SpeedHandlersWindowTest, TheRepairPageShowsAProjectWithItsDetails)
+{
+    for (const wchar_t* caption : {L"Направления", L"Главные пути"})
+        editors->Grid(caption)->Hide();
+    editors->ShowPage(REPAIRS);
+    ChooseProject(L"5002");
+    const VTestPicture picture = GrabScreenWhenStill(editors->frame->GetScreenRect());
+    EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("editors_repairs.png"), TEXT_PICTURE));
+}
