@@ -192,6 +192,25 @@ TEST_F(SpeedHandlersWindowTest, AHighSpeedPeriodWithoutStartStandsForTheSameTrai
     }
 }
 
+TEST_F(SpeedHandlersWindowTest, AProjectWithoutStartStandsForTheProjectOfItsKilometresFrom1970)
+{
+    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, end_date, start_km, start_m, end_km, "
+                  "end_m) VALUES (9006, 5001, 7, '2001-01-01', 11, 1, 12, 1)",
+                  "INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
+                  "start_m, end_km, end_m) VALUES (9007, 5001, 7, '1970-01-01', '1970-02-01', 10, 1, 14, 1)",
+                  "INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
+                  "start_m, end_km, end_m) VALUES (9008, 5001, 5001, '1970-01-01', '1970-02-01', 11, 1, 12, 1)",
+                  "INSERT INTO repair_speeds (id, repair_project_id, start_km, start_m, end_km, end_m, speed1) "
+                  "VALUES (9007, 9007, 10, 1, 14, 1, 30)",
+                  "INSERT INTO repair_speeds (id, repair_project_id, start_km, start_m, end_km, end_m, speed1) "
+                  "VALUES (9008, 9008, 11, 1, 12, 1, 40)"});
+    editors->ShowPage(REPAIRS);
+    ChooseProject(L"9006");
+    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), (VGridRows{{L"11", L"1", L"12", L"1", L"40", L""}}))
+        << "the project of 1970 with the same kilometres, not the other one";
+    EXPECT_EQ(Grid(REPAIRS, REPAIR_SPEEDS)->GetModel().GetKeys().at(0), L"9008");
+}
+
 TEST_F(SpeedHandlersWindowTest, ASectionEditedOntoAnotherStartIsRefusedAndWritesNothing)
 {
     VMessageBoxRecorder boxes;
@@ -224,6 +243,10 @@ TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTake
     editors->Run({"INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9001, 1001, 'В1')",
                   "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9002, 1001, NULL)",
                   "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9003, 1002, 'В1')",
+                  // A second variant of the same name on the way: each still shows its own speeds.
+                  "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9004, 1001, 'В1')",
+                  "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+                  "VALUES (9004, 9004, 14, 1, 15, 1, 40, 40)",
                   "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
                   "VALUES (9001, 9001, 10, 1, 11, 1, 100, 80)",
                   "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
@@ -236,6 +259,9 @@ TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTake
     editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9002"));
     EXPECT_EQ(Rows(VARIANTS, 1), speeds) << "a variant without a name changes nothing below";
     EXPECT_EQ(Grid(VARIANTS, 1)->GetModel().GetKeys(), (std::vector<std::wstring>{L"9001", L"В1"}));
+
+    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9004"));
+    EXPECT_EQ(Rows(VARIANTS, 1), (VGridRows{{L"14", L"1", L"15", L"1", L"40", L"40"}}));
 
     editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9001"));
     VMessageBoxRecorder boxes(wxYES);
@@ -261,6 +287,11 @@ TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
                          {L"12", L"400", L"12", L"700", L"2000", L"0", L"1520", L"30", L"30", L"Нет", L"3", L"1"}}));
     EXPECT_EQ(ShownTab(4, REPAIR_LEVEL), VGridRows{});
 
+    // A project of the same kilometres and start: its rows stay apart.
+    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
+                  "start_m, end_km, end_m) VALUES (9005, 5001, 5001, '2024-04-01', '2024-05-15', 11, 100, 12, 600)",
+                  "INSERT INTO repair_norma_level (id, repair_project_id, start_km, start_m, end_km, end_m, "
+                  "enu_norma_level_id) VALUES (9005, 9005, 11, 100, 11, 200, 3)"});
     ChooseProject(L"5001");
     EXPECT_EQ(Rows(REPAIRS, REPAIR_LEVEL), (VGridRows{{L"12", L"100", L"12", L"300", L"Правая"}}))
         << "the shown tab reloads at once";
@@ -273,6 +304,46 @@ TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
                                                L"Тальго",  L"Грузовые до 120",  L"Грузовые до 140",
                                                L"Эксперимент"};
     EXPECT_EQ(editors->Choices(*Grid(REPAIRS, REPAIR_TRAINS), 0), offered) << "all train types but 1, 2 and 3";
+}
+
+TEST_F(SpeedHandlersWindowTest, ADetailRowIsWrittenUnderItsProjectOrTrainRow)
+{
+    VMessageBoxRecorder boxes;
+    editors->ShowPage(REPAIRS);
+    ChooseProject(L"5002");
+    struct VDetailCase
+    {
+        int tab;
+        int grid;
+        std::vector<std::wstring> cells;
+        std::string stored;
+        VGridRows expected;
+    };
+    const std::vector<VDetailCase> cases = {
+        {0, REPAIR_SPEEDS, {L"13", L"1", L"13", L"500", L"50", L"40"},
+         "select repair_project_id, speed1, speed2 from repair_speeds where start_km = 13", {{L"5002", L"50", L"40"}}},
+        {1, REPAIR_TRAIN_SPEEDS, {L"14", L"200", L"14", L"900", L"90"},
+         "select repair_train_id, speed from repair_speed_tr where start_km = 14", {{L"5001", L"90"}}},
+        {2, 4, {L"13", L"2", L"1", L"0", L"Хор"},
+         "select repair_project_id, ove2, enu_grade_id from repair_oversteps where km = 13", {{L"5002", L"2", L"2"}}},
+        {3, REPAIR_CURVES, {L"13", L"100", L"13", L"300", L"600", L"70", L"1524", L"40", L"50", L"Левая", L"4", L"1"},
+         "select repair_project_id, enu_norma_width_id, enu_side_id, num_curve from repair_curves where start_km = 13",
+         {{L"5002", L"2", L"-1", L"4"}}},
+        {4, REPAIR_LEVEL, {L"13", L"1", L"13", L"200", L"Левая"},
+         "select repair_project_id, enu_norma_level_id from repair_norma_level where start_km = 13", {{L"5002", L"3"}}},
+        {5, 7, {L"13", L"50", L"12"}, "select repair_project_id, profile from repair_profmarks where km = 13",
+         {{L"5002", L"12"}}},
+    };
+    for (const VDetailCase& check : cases)
+    {
+        SCOPED_TRACE(check.stored);
+        ShownTab(check.tab, check.grid);
+        const std::size_t before = Rows(REPAIRS, check.grid).size();
+        EXPECT_TRUE(VEditorGridsFrame::Insert(*Grid(REPAIRS, check.grid), check.cells)) << boxes.Texts();
+        EXPECT_EQ(editors->Committed(check.stored), check.expected);
+        EXPECT_EQ(Rows(REPAIRS, check.grid).size(), before + 1) << "shown after the reload";
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 TEST_F(SpeedHandlersWindowTest, AProjectWithoutKilometresChangesNoDetailAndNoProjectClearsThemAll)
