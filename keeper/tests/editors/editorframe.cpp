@@ -107,6 +107,16 @@ int VEditorFrameTest::RowOf(const VDBGrid& grid, int column, const std::wstring&
     return 0;
 }
 
+int VEditorFrameTest::RowOfId(const VDBGrid& grid, const std::wstring& id)
+{
+    const std::vector<VDBGridColumn>& columns = grid.GetModel().GetColumns();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (columns[column].label == L"$ID")
+            return RowOf(grid, static_cast<int>(column), id);
+    ADD_FAILURE() << "no id column";
+    return 0;
+}
+
 std::vector<std::wstring> VEditorFrameTest::Column(const VDBGrid& grid, int column)
 {
     std::vector<std::wstring> texts;

@@ -35,6 +35,8 @@ protected:
     static void Select(VDBGrid& grid, int row);
     // The row of the grid whose column holds the text; fails the test when none does.
     static int RowOf(const VDBGrid& grid, int column, const std::wstring& text);
+    // The row of the grid whose hidden id is the text; fails the test when none has it.
+    static int RowOfId(const VDBGrid& grid, const std::wstring& id);
     // The shown texts of the column, top to bottom.
     static std::vector<std::wstring> Column(const VDBGrid& grid, int column);
     // The first column of the query's rows as committed, read by a connection of its own.
