@@ -1,6 +1,7 @@
 #include "keeper/editors/speedhandlers.h"
 
-#include "keeper/tests/editors/editorgridsframe.h"
+#include "keeper/editors/adminhandlers.h"
+#include "keeper/tests/editors/editorpages.h"
 #include "keeper/tests/imports/keepergolden.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
@@ -13,10 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include <wx/aui/auibook.h>
 #include <wx/frame.h>
 
-#include <optional>
 
 namespace
 {
@@ -54,64 +56,45 @@ constexpr int REPAIR_CURVES = 5;
 constexpr int REPAIR_LEVEL = 6;
 constexpr int REPAIR_OPMARKS = 8;
 
-// Direction "90001" with its ways "1", "2" and "3" (the repairs' way), way "1" current, and the
-// speed handlers bound.
-class SpeedHandlersWindowTest : public ::testing::Test
+// Direction "90001" chosen, way "1" current, and the speed handlers bound.
+class SpeedHandlersWindowTest : public VEditorPagesTest
 {
 protected:
     void SetUp() override
     {
-        SLEDIX_START_WINDOW_TEST();
-        Open();
-    }
-    void TearDown() override { editors.reset(); }
-
-    // A new frame over a new copy of the database.
-    void Open()
-    {
-        editors.reset();
-        editors.emplace();
-        BindSpeedHandlers(editors->editors, editors->Context());
-        editors->Load(editors->Grid(L"Направления"), L"select code as \"Код\", name as \"Название\", id as \"$ID\" "
-                                                     L"from adm_direction where code = '90001'");
-        editors->Load(editors->Grid(L"Главные пути"),
-                      L"select code as \"Код\", id as \"$ID\" from adm_way where adm_direction_id = 1001 order by code");
+        VEditorPagesTest::SetUp();
+        Bind(BindAdminHandlers);
+        Bind(BindSpeedHandlers);
+        LoadRoots();
+        Select(Grid(L"Направления"), RowOf(Grid(L"Направления"), 0, L"90001"));
+        ChooseWay(L"1");
     }
 
-    VDBGrid* Grid(const wchar_t* page, int index) const { return editors->Grid(page, index); }
-    VGridRows Rows(const wchar_t* page, int index) const { return VEditorGridsFrame::Rows(*Grid(page, index)); }
-    // The page's top grid loaded for the way ("1" unless told) and the row of the id chosen.
-    void Choose(const wchar_t* page, const wchar_t* select, const std::wstring& id, const std::wstring& way = L"1001")
+    VDBGrid& Page(const wchar_t* page, int index) const { return PageGrid(page, index); }
+    VGridRows RowsOf(const wchar_t* page, int index) const { return Rows(PageGrid(page, index)); }
+    void ChooseWay(const std::wstring& code) { Select(Grid(L"Главные пути"), RowOf(Grid(L"Главные пути"), 0, code)); }
+    // The page's top grid loaded for the current way, and the row of the id chosen.
+    void Choose(const wchar_t* page, const wchar_t* select, const std::wstring& id)
     {
-        VDBGrid* top = Grid(page, 0);
-        editors->Load(top, select, {way});
-        editors->Select(top, RowOf(*top, id));
-    }
-    static int RowOf(const VDBGrid& grid, const std::wstring& id)
-    {
-        for (int row = 0; row < grid.GetNumberRows(); ++row)
-            if (VEditorGridsFrame::RowId(grid, row) == id)
-                return row;
-        ADD_FAILURE() << "no row of id " << WStringToUtf8(id);
-        return 0;
+        VDBGrid& top = PageGrid(page, 0);
+        top.SetQueries(select, L"", L"", L"", {CurrentId(Grid(L"Главные пути"))});
+        Select(top, RowOfId(top, id));
     }
     // The tab of "Ремонты" brought to the front: a grid hidden behind another tab loads as it is
     // shown.
     VGridRows ShownTab(int tab, int grid)
     {
-        editors->editors.FindPage(REPAIRS)->inner->SetSelection(static_cast<std::size_t>(tab));
-        WaitFor([&] { return Grid(REPAIRS, grid)->IsShownOnScreen() && Grid(REPAIRS, grid)->GetNumberCols() > 0; },
+        editors.FindPage(REPAIRS)->inner->SetSelection(static_cast<std::size_t>(tab));
+        WaitFor([&] { return Page(REPAIRS, grid).IsShownOnScreen() && Page(REPAIRS, grid).GetNumberCols() > 0; },
                 "the tab's grid shown and loaded");
-        return Rows(REPAIRS, grid);
+        return RowsOf(REPAIRS, grid);
     }
     // Way "3" current and its project chosen.
     void ChooseProject(const std::wstring& id)
     {
-        editors->Select(editors->Grid(L"Главные пути"), 2);
-        Choose(REPAIRS, PROJECTS, id, L"5001");
+        ChooseWay(L"3");
+        Choose(REPAIRS, PROJECTS, id);
     }
-
-    std::optional<VEditorGridsFrame> editors;
 };
 
 const VGridRows PROJECT_5002_SPEEDS = {{L"10", L"100", L"11", L"100", L"73", L"42"},
@@ -121,7 +104,7 @@ const VGridRows PROJECT_5002_SPEEDS = {{L"10", L"100", L"11", L"100", L"73", L"4
 
 TEST_F(SpeedHandlersWindowTest, APeriodListsItsOwnSections)
 {
-    editors->Run({"INSERT INTO apr_tempspeed (id, apr_tempspeed_period_id, start_km, start_m, end_km, end_m, speed1) "
+    copy.Run({"INSERT INTO apr_tempspeed (id, apr_tempspeed_period_id, start_km, start_m, end_km, end_m, speed1) "
                   "VALUES (9001, 1001, 13, 1, 13, 101, 60)"});
     struct VPeriodCase
     {
@@ -145,56 +128,52 @@ TEST_F(SpeedHandlersWindowTest, APeriodListsItsOwnSections)
     {
         SCOPED_TRACE(WStringToUtf8(check.page) + " " + WStringToUtf8(check.period));
         Choose(check.page, check.select, check.period);
-        EXPECT_EQ(Rows(check.page, 1), check.rows);
+        EXPECT_EQ(RowsOf(check.page, 1), check.rows);
     }
-    EXPECT_EQ(VEditorGridsFrame::ColumnMinimalWidth(*Grid(TRAIN_SPEEDS, 1), 0), 30);
-    EXPECT_EQ(VEditorGridsFrame::ColumnMinimalWidth(*Grid(TRAIN_SPEEDS, 1), 1), 30);
-    EXPECT_EQ(editors->Choices(*Grid(TEMPORARY, 1), 7).size(), 6u) << "every reason is offered";
+    EXPECT_EQ(ColumnMinimalWidth(Page(TRAIN_SPEEDS, 1), 0), 30);
+    EXPECT_EQ(ColumnMinimalWidth(Page(TRAIN_SPEEDS, 1), 1), 30);
+    EXPECT_EQ(Choices(Page(TEMPORARY, 1), 7).size(), 6u) << "every reason is offered";
 }
 
 TEST_F(SpeedHandlersWindowTest, AHighSpeedPeriodWithoutStartStandsForTheSameTrainTypesFrom1970)
 {
+    copy.Run({"INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+              "VALUES (9001, 1001, NULL, '2001-01-01', 4)",
+              "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+              "VALUES (9011, 1001, NULL, '2001-01-01', 5)",
+              "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+              "VALUES (9002, 1001, '1970-01-01', '1999-12-31', 13)",
+              "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, end_km, end_m, speed) "
+              "VALUES (9002, 9002, 20, 1, 21, 1, 150)",
+              "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+              "VALUES (9003, 1001, '1970-01-01', '1999-12-31', 4)",
+              "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, end_km, end_m, speed) "
+              "VALUES (9003, 9003, 30, 1, 31, 1, 160)"});
     struct VEmptyStartCase
     {
         const char* name;
-        std::vector<std::string> rows;
+        const wchar_t* period;
         // Empty: the speeds grid cleared.
         VGridRows shown;
     };
-    const std::string periodWithoutStart = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
-                                           "enu_type_train_id) VALUES (9001, 1001, NULL, '2001-01-01', 4)";
-    const std::string otherType = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
-                                  "enu_type_train_id) VALUES (9002, 1001, '1970-01-01', '1999-12-31', 13)";
-    const std::string otherTypeSpeed = "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, "
-                                       "end_km, end_m, speed) VALUES (9002, 9002, 20, 1, 21, 1, 150)";
-    const std::string sameType = "INSERT INTO apr_speed_tr_period (id, adm_way_id, start_date, end_date, "
-                                 "enu_type_train_id) VALUES (9003, 1001, '1970-01-01', '1999-12-31', 4)";
-    const std::string sameTypeSpeed = "INSERT INTO apr_speed_tr (id, apr_speed_tr_period_id, start_km, start_m, "
-                                      "end_km, end_m, speed) VALUES (9003, 9003, 30, 1, 31, 1, 160)";
     const std::vector<VEmptyStartCase> cases = {
-        {"the same type's period of 1970", {otherType, otherTypeSpeed, sameType, sameTypeSpeed},
-         {{L"30", L"1", L"31", L"1", L"160"}}},
-        {"only another type's period of 1970", {otherType, otherTypeSpeed}, {}},
+        {"a period with its start", L"1001", {{L"14", L"1", L"15", L"1", L"200"}}},
+        {"the same type's period of 1970, not the other type's", L"9001", {{L"30", L"1", L"31", L"1", L"160"}}},
+        {"only other types' periods of 1970", L"9011", {}},
     };
     for (const VEmptyStartCase& check : cases)
     {
         SCOPED_TRACE(check.name);
-        Open();
-        std::vector<std::string> rows = {periodWithoutStart};
-        rows.insert(rows.end(), check.rows.begin(), check.rows.end());
-        editors->Run(rows);
-        Choose(TRAIN_SPEEDS, TRAIN_PERIODS, L"1001");
-        ASSERT_EQ(Rows(TRAIN_SPEEDS, 1).size(), 1u);
-        Choose(TRAIN_SPEEDS, TRAIN_PERIODS, L"9001");
-        EXPECT_EQ(Rows(TRAIN_SPEEDS, 1), check.shown);
+        Choose(TRAIN_SPEEDS, TRAIN_PERIODS, check.period);
+        EXPECT_EQ(RowsOf(TRAIN_SPEEDS, 1), check.shown);
         if (check.shown.empty())
-            EXPECT_EQ(Grid(TRAIN_SPEEDS, 1)->GetSelect(), L"") << "nothing can be written into another period";
+            EXPECT_EQ(Page(TRAIN_SPEEDS, 1).GetSelect(), L"") << "nothing can be written into another period";
     }
 }
 
 TEST_F(SpeedHandlersWindowTest, AProjectWithoutStartStandsForTheProjectOfItsKilometresFrom1970)
 {
-    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, end_date, start_km, start_m, end_km, "
+    copy.Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, end_date, start_km, start_m, end_km, "
                   "end_m) VALUES (9006, 5001, 7, '2001-01-01', 11, 1, 12, 1)",
                   "INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
                   "start_m, end_km, end_m) VALUES (9007, 5001, 7, '1970-01-01', '1970-02-01', 10, 1, 14, 1)",
@@ -204,43 +183,45 @@ TEST_F(SpeedHandlersWindowTest, AProjectWithoutStartStandsForTheProjectOfItsKilo
                   "VALUES (9007, 9007, 10, 1, 14, 1, 30)",
                   "INSERT INTO repair_speeds (id, repair_project_id, start_km, start_m, end_km, end_m, speed1) "
                   "VALUES (9008, 9008, 11, 1, 12, 1, 40)"});
-    editors->ShowPage(REPAIRS);
+    ShowPage(REPAIRS);
     ChooseProject(L"9006");
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), (VGridRows{{L"11", L"1", L"12", L"1", L"40", L""}}))
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_SPEEDS), (VGridRows{{L"11", L"1", L"12", L"1", L"40", L""}}))
         << "the project of 1970 with the same kilometres, not the other one";
-    EXPECT_EQ(Grid(REPAIRS, REPAIR_SPEEDS)->GetModel().GetKeys().at(0), L"9008");
+    EXPECT_EQ(Page(REPAIRS, REPAIR_SPEEDS).GetModel().GetKeys().at(0), L"9008");
 }
 
 TEST_F(SpeedHandlersWindowTest, ASectionEditedOntoAnotherStartIsRefusedAndWritesNothing)
 {
     VMessageBoxRecorder boxes;
     Choose(SPEEDS, SPEED_PERIODS, L"1001");
-    VDBGrid& sections = *Grid(SPEEDS, 1);
-    EXPECT_FALSE(VEditorGridsFrame::Update(sections, 1, {{0, L"10"}, {1, L"1"}}));
+    VDBGrid& sections = Page(SPEEDS, 1);
+    Select(sections, 1);
+    EXPECT_FALSE(EditRow(sections, false, {{0, L"10"}, {1, L"1"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].text.find(
                   L"Участок скоростей должен быть уникальным по координате начала в пределах периода действия"),
               std::wstring::npos)
         << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select start_km, start_m from apr_speed where apr_speed_period_id = 1001 order by id"),
-              (VGridRows{{L"10", L"1"}, {L"11", L"1"}, {L"13", L"301"}}));
+    EXPECT_EQ(Committed("select start_km || ' ' || start_m from apr_speed where apr_speed_period_id = 1001 order by id"),
+              (std::vector<std::wstring>{L"10 1", L"11 1", L"13 301"}));
 
     boxes.Clear();
-    ASSERT_TRUE(VEditorGridsFrame::Update(sections, 1, {{6, L"85"}})) << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select speed3 from apr_speed where id = 1002"), (VGridRows{{L"85"}}))
-        << "committed on its own";
-    EXPECT_EQ(editors->Committed("select count(*) from apr_speed where speed3 = 85"), (VGridRows{{L"1"}}));
-    ASSERT_TRUE(VEditorGridsFrame::Insert(sections, {L"15", L"600", L"16", L"1", L"60", L"60", L"60"}))
+    Select(sections, 1);
+    ASSERT_TRUE(EditRow(sections, false, {{6, L"85"}})) << boxes.Texts();
+    EXPECT_EQ(Committed("select id from apr_speed where speed3 = 85"), std::vector<std::wstring>{L"1002"})
+        << "that row alone, committed on its own";
+    ASSERT_TRUE(EditRow(sections, true,
+                        {{0, L"15"}, {1, L"600"}, {2, L"16"}, {3, L"1"}, {4, L"60"}, {5, L"60"}, {6, L"60"}}))
         << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select apr_speed_period_id from apr_speed where start_km = 15"),
-              (VGridRows{{L"1001"}}));
-    EXPECT_EQ(Rows(SPEEDS, 1).size(), 4u);
+    EXPECT_EQ(Committed("select apr_speed_period_id from apr_speed where start_km = 15"),
+              std::vector<std::wstring>{L"1001"});
+    EXPECT_EQ(RowsOf(SPEEDS, 1).size(), 4u);
 }
 
 TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTakesOneRow)
 {
-    editors->Run({"INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9001, 1001, 'В1')",
+    copy.Run({"INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9001, 1001, 'В1')",
                   "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9002, 1001, NULL)",
                   "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9003, 1002, 'В1')",
                   // A second variant of the same name on the way: each still shows its own speeds.
@@ -255,32 +236,32 @@ TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTake
                   "VALUES (9003, 9003, 10, 1, 11, 1, 60, 60)"});
     Choose(VARIANTS, VARIANT_ROWS, L"9001");
     const VGridRows speeds = {{L"10", L"1", L"11", L"1", L"100", L"80"}, {L"10", L"1", L"12", L"1", L"90", L"70"}};
-    ASSERT_EQ(Rows(VARIANTS, 1), speeds) << "the variant of way \"1\" only";
-    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9002"));
-    EXPECT_EQ(Rows(VARIANTS, 1), speeds) << "a variant without a name changes nothing below";
-    EXPECT_EQ(Grid(VARIANTS, 1)->GetModel().GetKeys(), (std::vector<std::wstring>{L"9001", L"В1"}));
+    ASSERT_EQ(RowsOf(VARIANTS, 1), speeds) << "the variant of way \"1\" only";
+    Select(Page(VARIANTS, 0), RowOfId(Page(VARIANTS, 0), L"9002"));
+    EXPECT_EQ(RowsOf(VARIANTS, 1), speeds) << "a variant without a name changes nothing below";
+    EXPECT_EQ(Page(VARIANTS, 1).GetModel().GetKeys(), (std::vector<std::wstring>{L"9001", L"В1"}));
 
-    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9004"));
-    EXPECT_EQ(Rows(VARIANTS, 1), (VGridRows{{L"14", L"1", L"15", L"1", L"40", L"40"}}));
+    Select(Page(VARIANTS, 0), RowOfId(Page(VARIANTS, 0), L"9004"));
+    EXPECT_EQ(RowsOf(VARIANTS, 1), (VGridRows{{L"14", L"1", L"15", L"1", L"40", L"40"}}));
 
-    editors->Select(Grid(VARIANTS, 0), RowOf(*Grid(VARIANTS, 0), L"9001"));
+    Select(Page(VARIANTS, 0), RowOfId(Page(VARIANTS, 0), L"9001"));
     VMessageBoxRecorder boxes(wxYES);
-    VEditorGridsFrame::Delete(*Grid(VARIANTS, 1), {0});
-    EXPECT_EQ(editors->Committed("select id from speed_speeds where start_km = 10 and start_m = 1 order by id"),
-              (VGridRows{{L"9002"}, {L"9003"}}))
+    Delete(Page(VARIANTS, 1), {0});
+    EXPECT_EQ(Committed("select id from speed_speeds where start_km = 10 and start_m = 1 order by id"),
+              (std::vector<std::wstring>{L"9002", L"9003"}))
         << "the row of the same start and the other way's variant stay";
-    EXPECT_EQ(Rows(VARIANTS, 1), (VGridRows{{L"10", L"1", L"12", L"1", L"90", L"70"}}));
+    EXPECT_EQ(RowsOf(VARIANTS, 1), (VGridRows{{L"10", L"1", L"12", L"1", L"90", L"70"}}));
 }
 
 TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
 {
     VMessageBoxRecorder boxes;
-    editors->ShowPage(REPAIRS);
+    ShowPage(REPAIRS);
     ChooseProject(L"5002");
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAINS), (VGridRows{{L"Тарвел"}}));
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_TRAINS), (VGridRows{{L"Тарвел"}}));
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
     EXPECT_EQ(ShownTab(3, REPAIR_CURVES),
               (VGridRows{{L"10", L"200", L"10", L"400", L"1000", L"40", L"1520", L"30", L"30", L"Правая", L"1", L"1"},
                          {L"12", L"200", L"12", L"500", L"800", L"40", L"1520", L"30", L"30", L"Левая", L"2", L"1"},
@@ -288,28 +269,28 @@ TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
     EXPECT_EQ(ShownTab(4, REPAIR_LEVEL), VGridRows{});
 
     // A project of the same kilometres and start: its rows stay apart.
-    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
+    copy.Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, start_km, "
                   "start_m, end_km, end_m) VALUES (9005, 5001, 5001, '2024-04-01', '2024-05-15', 11, 100, 12, 600)",
                   "INSERT INTO repair_norma_level (id, repair_project_id, start_km, start_m, end_km, end_m, "
                   "enu_norma_level_id) VALUES (9005, 9005, 11, 100, 11, 200, 3)"});
     ChooseProject(L"5001");
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_LEVEL), (VGridRows{{L"12", L"100", L"12", L"300", L"Правая"}}))
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_LEVEL), (VGridRows{{L"12", L"100", L"12", L"300", L"Правая"}}))
         << "the shown tab reloads at once";
     EXPECT_EQ(ShownTab(6, REPAIR_OPMARKS), (VGridRows{{L"11", L"300", L"11"}})) << "the profile in whole centimetres";
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAINS), VGridRows{});
-    EXPECT_EQ(Grid(REPAIRS, REPAIR_TRAIN_SPEEDS)->GetNumberCols(), 0) << "no train row, no speeds";
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_TRAINS), VGridRows{});
+    EXPECT_EQ(Page(REPAIRS, REPAIR_TRAIN_SPEEDS).GetNumberCols(), 0) << "no train row, no speeds";
 
     const std::vector<std::wstring> offered = {L"Тарвел",  L"Вельтон",          L"Мирена",
                                                L"Норида",  L"Норида с наклоном кузова", L"Орвенский экспресс",
                                                L"Тальго",  L"Грузовые до 120",  L"Грузовые до 140",
                                                L"Эксперимент"};
-    EXPECT_EQ(editors->Choices(*Grid(REPAIRS, REPAIR_TRAINS), 0), offered) << "all train types but 1, 2 and 3";
+    EXPECT_EQ(Choices(Page(REPAIRS, REPAIR_TRAINS), 0), offered) << "all train types but 1, 2 and 3";
 }
 
 TEST_F(SpeedHandlersWindowTest, ADetailRowIsWrittenUnderItsProjectOrTrainRow)
 {
     VMessageBoxRecorder boxes;
-    editors->ShowPage(REPAIRS);
+    ShowPage(REPAIRS);
     ChooseProject(L"5002");
     struct VDetailCase
     {
@@ -317,47 +298,54 @@ TEST_F(SpeedHandlersWindowTest, ADetailRowIsWrittenUnderItsProjectOrTrainRow)
         int grid;
         std::vector<std::wstring> cells;
         std::string stored;
-        VGridRows expected;
+        std::wstring expected;
     };
     const std::vector<VDetailCase> cases = {
         {0, REPAIR_SPEEDS, {L"13", L"1", L"13", L"500", L"50", L"40"},
-         "select repair_project_id, speed1, speed2 from repair_speeds where start_km = 13", {{L"5002", L"50", L"40"}}},
+         "select repair_project_id || ' ' || speed1 || ' ' || speed2 from repair_speeds where start_km = 13",
+         L"5002 50 40"},
         {1, REPAIR_TRAIN_SPEEDS, {L"14", L"200", L"14", L"900", L"90"},
-         "select repair_train_id, speed from repair_speed_tr where start_km = 14", {{L"5001", L"90"}}},
+         "select repair_train_id || ' ' || speed from repair_speed_tr where start_km = 14", L"5001 90"},
         {2, 4, {L"13", L"2", L"1", L"0", L"Хор"},
-         "select repair_project_id, ove2, enu_grade_id from repair_oversteps where km = 13", {{L"5002", L"2", L"2"}}},
+         "select repair_project_id || ' ' || ove2 || ' ' || enu_grade_id from repair_oversteps where km = 13",
+         L"5002 2 2"},
         {3, REPAIR_CURVES, {L"13", L"100", L"13", L"300", L"600", L"70", L"1524", L"40", L"50", L"Левая", L"4", L"1"},
-         "select repair_project_id, enu_norma_width_id, enu_side_id, num_curve from repair_curves where start_km = 13",
-         {{L"5002", L"2", L"-1", L"4"}}},
+         "select repair_project_id || ' ' || enu_norma_width_id || ' ' || enu_side_id || ' ' || num_curve "
+         "from repair_curves where start_km = 13",
+         L"5002 2 -1 4"},
         {4, REPAIR_LEVEL, {L"13", L"1", L"13", L"200", L"Левая"},
-         "select repair_project_id, enu_norma_level_id from repair_norma_level where start_km = 13", {{L"5002", L"3"}}},
-        {5, 7, {L"13", L"50", L"12"}, "select repair_project_id, profile from repair_profmarks where km = 13",
-         {{L"5002", L"12"}}},
+         "select repair_project_id || ' ' || enu_norma_level_id from repair_norma_level where start_km = 13",
+         L"5002 3"},
+        {5, 7, {L"13", L"50", L"12"},
+         "select repair_project_id || ' ' || cast(profile as integer) from repair_profmarks where km = 13", L"5002 12"},
     };
     for (const VDetailCase& check : cases)
     {
         SCOPED_TRACE(check.stored);
         ShownTab(check.tab, check.grid);
-        const std::size_t before = Rows(REPAIRS, check.grid).size();
-        EXPECT_TRUE(VEditorGridsFrame::Insert(*Grid(REPAIRS, check.grid), check.cells)) << boxes.Texts();
-        EXPECT_EQ(editors->Committed(check.stored), check.expected);
-        EXPECT_EQ(Rows(REPAIRS, check.grid).size(), before + 1) << "shown after the reload";
+        const std::size_t before = RowsOf(REPAIRS, check.grid).size();
+        std::map<int, std::wstring> fields;
+        for (std::size_t column = 0; column < check.cells.size(); ++column)
+            fields[static_cast<int>(column)] = check.cells[column];
+        EXPECT_TRUE(EditRow(Page(REPAIRS, check.grid), true, fields)) << boxes.Texts();
+        EXPECT_EQ(Committed(check.stored), std::vector<std::wstring>{check.expected});
+        EXPECT_EQ(RowsOf(REPAIRS, check.grid).size(), before + 1) << "shown after the reload";
     }
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 TEST_F(SpeedHandlersWindowTest, AProjectWithoutKilometresChangesNoDetailAndNoProjectClearsThemAll)
 {
-    editors->Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, end_km) "
+    copy.Run({"INSERT INTO repair_project (id, adm_way_id, enu_repair_type_id, start_date, end_date, end_km) "
                   "VALUES (9001, 5001, 7, '2022-01-01', '2022-02-01', 12)"});
     ChooseProject(L"5002");
-    editors->Select(Grid(REPAIRS, 0), RowOf(*Grid(REPAIRS, 0), L"9001"));
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
-    EXPECT_EQ(Rows(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
-    EXPECT_EQ(Grid(REPAIRS, REPAIR_SPEEDS)->GetModel().GetKeys().at(0), L"5002");
+    Select(Page(REPAIRS, 0), RowOfId(Page(REPAIRS, 0), L"9001"));
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_SPEEDS), PROJECT_5002_SPEEDS);
+    EXPECT_EQ(RowsOf(REPAIRS, REPAIR_TRAIN_SPEEDS), (VGridRows{{L"11", L"500", L"14", L"100", L"120"}}));
+    EXPECT_EQ(Page(REPAIRS, REPAIR_SPEEDS).GetModel().GetKeys().at(0), L"5002");
 
-    editors->Select(Grid(REPAIRS, 0), Grid(REPAIRS, 0)->GetNumberRows());
-    const VKeeperObjectPage& page = *editors->editors.FindPage(REPAIRS);
+    RaiseSelection(Page(REPAIRS, 0), Page(REPAIRS, 0).GetNumberRows());
+    const VKeeperObjectPage& page = *editors.FindPage(REPAIRS);
     for (std::size_t index = 1; index < page.grids.size(); ++index)
     {
         EXPECT_EQ(page.grids[index]->GetNumberCols(), 0) << index;
@@ -367,10 +355,12 @@ TEST_F(SpeedHandlersWindowTest, AProjectWithoutKilometresChangesNoDetailAndNoPro
 
 TEST_F(SpeedHandlersWindowTest, TheRepairPageShowsAProjectWithItsDetails)
 {
-    for (const wchar_t* caption : {L"Направления", L"Главные пути"})
-        editors->Grid(caption)->Hide();
-    editors->ShowPage(REPAIRS);
+    // The panes are not laid out here: only the notebook is seen.
+    for (const std::wstring& caption : KeeperPaneGridCaptions())
+        Grid(caption).Hide();
+    frame->SetSize(900, 560);
+    ShowPage(REPAIRS);
     ChooseProject(L"5002");
-    const VTestPicture picture = GrabScreenWhenStill(editors->frame->GetScreenRect());
+    const VTestPicture picture = GrabScreenWhenStill(frame->GetScreenRect());
     EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("editors_repairs.png"), TEXT_PICTURE));
 }

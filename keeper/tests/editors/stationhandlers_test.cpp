@@ -1,8 +1,8 @@
 #include "keeper/editors/stationhandlers.h"
 
-#include "keeper/tests/editors/editorgridsframe.h"
+#include "keeper/editors/adminhandlers.h"
+#include "keeper/tests/editors/editorpages.h"
 
-#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -10,17 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <optional>
 
 namespace
 {
 
-// Station "123" of road "17" with a typed park and, on a second road, a station of the same code
+// Station "123" of road "17" with a typed park and, on road "18", a station of the same code
 // whose park, way and object have the same names: nothing of it may show or be written under
 // the first.
 const std::vector<std::string> STATION_ROWS = {
+    "UPDATE adm_station SET enu_station_type_id = 1, adm_nod_id = 1001 WHERE id = 1001",
     "INSERT INTO adm_road (id, code, name) VALUES (9001, '18', 'Вторая дорога')",
-    "INSERT INTO adm_station (id, adm_road_id, code, name) VALUES (9001, 9001, '123', 'Альфа-2')",
+    "INSERT INTO adm_station (id, adm_road_id, enu_station_type_id, code, name) VALUES (9001, 9001, 1, '123', 'Альфа-2')",
     "INSERT INTO stw_park (id, adm_station_id, enu_park_type_id, name) VALUES (9001, 1001, 1, 'Парк В')",
     "INSERT INTO stw_park (id, adm_station_id, enu_park_type_id, name) VALUES (9002, 9001, 1, 'Парк В')",
     "INSERT INTO stw_way (id, stw_park_id, enu_way_type_id, code) VALUES (9001, 9001, 2, 'П1')",
@@ -41,45 +41,27 @@ const std::vector<std::string> STATION_ROWS = {
 const wchar_t* const CHAIN[] = {L"Парки", L"Станционные пути", L"Объекты ст. путей", L"Привязки объектов ст. путей",
                                L"Нестандартные пикеты", L"Функции привязки"};
 
-// Road "17", its НОД and its stations loaded as the road's handler loads them, and the station
-// handlers bound.
-class StationHandlersWindowTest : public ::testing::Test
+// The administrative chain and the station chain bound; road "17" chosen loads its stations.
+class StationHandlersWindowTest : public VEditorPagesTest
 {
 protected:
     void SetUp() override
     {
-        SLEDIX_START_WINDOW_TEST();
-        editors.emplace();
-        editors->Run(STATION_ROWS);
-        BindStationHandlers(editors->editors, editors->Context());
-        editors->Load(Grid(L"Дороги"), L"select code as \"Код\", name as \"Название\", id as \"$ID\" from adm_road "
-                                       L"where code = '17'");
-        LoadNods(L"1001");
-        editors->Load(Grid(L"Станции"),
-                      L"select code as \"Код\", name as \"Название\", id as \"$ID\" from adm_station "
-                      L"where adm_road_id = '$KEY_#0' order by id",
-                      {L"1001"});
+        VEditorPagesTest::SetUp();
+        copy.Run(STATION_ROWS);
+        Bind(BindAdminHandlers);
+        Bind(BindStationHandlers);
+        LoadRoots();
     }
-    void TearDown() override { editors.reset(); }
 
-    VDBGrid* Grid(const wchar_t* caption) const { return editors->Grid(caption); }
-    VGridRows Rows(const wchar_t* caption) const { return VEditorGridsFrame::Rows(*Grid(caption)); }
-    void LoadNods(const std::wstring& road)
-    {
-        editors->Load(Grid(L"НОД"),
-                      L"select code as \"Код\", name as \"Название\", id as \"$ID\" from adm_nod "
-                      L"where adm_road_id = '$KEY_#0'",
-                      {road});
-    }
+    VGridRows RowsOf(const wchar_t* caption) const { return Rows(Grid(caption)); }
+    void ChooseRoad(const std::wstring& code) { Select(Grid(L"Дороги"), RowOf(Grid(L"Дороги"), 0, code)); }
     // Station "123" of road "17" chosen: the chain below it loads from its first rows.
-    void SelectStation() { editors->Select(Grid(L"Станции"), 0); }
-
-    std::vector<std::wstring> Choices(const wchar_t* caption, int column) const
+    void SelectStation()
     {
-        return editors->Choices(*Grid(caption), column);
+        ChooseRoad(L"17");
+        Select(Grid(L"Станции"), RowOf(Grid(L"Станции"), 0, L"123"));
     }
-
-    std::optional<VEditorGridsFrame> editors;
 };
 
 } // namespace
@@ -87,14 +69,19 @@ protected:
 TEST_F(StationHandlersWindowTest, AStationLoadsItsOwnParksAndTheChainBelowThem)
 {
     SelectStation();
-    EXPECT_EQ(Rows(L"Парки"), (VGridRows{{L"Парк В", L"Приемный"}})) << "parks without a type and the other road's "
-                                                                         "park of the same name are not listed";
-    EXPECT_EQ(Rows(L"Станционные пути"), (VGridRows{{L"П1", L"Приемо-отправочный"}, {L"П2", L"Главный"}}));
-    EXPECT_EQ(Rows(L"Объекты ст. путей"), (VGridRows{{L"Стр 1", L"Стрелка", L"30"}, {L"Н1", L"Светофор", L""}}));
-    EXPECT_EQ(Rows(L"Привязки объектов ст. путей"),
+    EXPECT_EQ(RowsOf(L"Парки"), (VGridRows{{L"Парк В", L"Приемный"}}))
+        << "parks without a type and the other road's park of the same name are not listed";
+    EXPECT_EQ(RowsOf(L"Станционные пути"), (VGridRows{{L"П1", L"Приемо-отправочный"}, {L"П2", L"Главный"}}));
+    EXPECT_EQ(RowsOf(L"Объекты ст. путей"), (VGridRows{{L"Стр 1", L"Стрелка", L"30"}, {L"Н1", L"Светофор", L""}}));
+    EXPECT_EQ(RowsOf(L"Привязки объектов ст. путей"),
               (VGridRows{{L"5", L"30", L"Стр 1 Стрелка", L"Стрелка прямо, пш", L"Левая", L"2.5"}}));
-    EXPECT_EQ(Rows(L"Нестандартные пикеты"), (VGridRows{{L"3", L"1", L"50"}}));
-    EXPECT_EQ(Rows(L"Функции привязки"), (VGridRows{{L"Начало пути"}, {L"Точка привязки пикетажа"}}));
+    EXPECT_EQ(RowsOf(L"Нестандартные пикеты"), (VGridRows{{L"3", L"1", L"50"}}));
+    EXPECT_EQ(RowsOf(L"Функции привязки"), (VGridRows{{L"Начало пути"}, {L"Точка привязки пикетажа"}}));
+
+    ChooseRoad(L"18");
+    EXPECT_EQ(Column(Grid(L"Станции"), 0), std::vector<std::wstring>{L"123"});
+    EXPECT_EQ(RowsOf(L"Парки"), VGridRows{}) << "a road without НОД loads no parks";
+    EXPECT_EQ(Grid(L"Парки").GetSelect(), L"");
 }
 
 TEST_F(StationHandlersWindowTest, TheChildrenGetTheirWidthsAndChoices)
@@ -114,13 +101,14 @@ TEST_F(StationHandlersWindowTest, TheChildrenGetTheirWidthsAndChoices)
     };
     for (const VWidthCase& check : cases)
         for (std::size_t column = 0; column < check.widths.size(); ++column)
-            EXPECT_EQ(VEditorGridsFrame::ColumnMinimalWidth(*Grid(check.grid), static_cast<int>(column)), check.widths[column])
+            EXPECT_EQ(ColumnMinimalWidth(Grid(check.grid), static_cast<int>(column)), check.widths[column])
                 << WStringToUtf8(check.grid) << " column " << column;
 
-    EXPECT_EQ(Choices(L"Привязки объектов ст. путей", 2), (std::vector<std::wstring>{L"Н1 Светофор", L"Стр 1 Стрелка"}))
+    EXPECT_EQ(Choices(Grid(L"Привязки объектов ст. путей"), 2),
+              (std::vector<std::wstring>{L"Н1 Светофор", L"Стр 1 Стрелка"}))
         << "the objects of the way's park, by label";
-    EXPECT_EQ(Choices(L"Парки", 1), (std::vector<std::wstring>{L"Приемный", L"Отправочный", L"Парк"}));
-    EXPECT_EQ(Choices(L"Функции привязки", 0),
+    EXPECT_EQ(Choices(Grid(L"Парки"), 1), (std::vector<std::wstring>{L"Приемный", L"Отправочный", L"Парк"}));
+    EXPECT_EQ(Choices(Grid(L"Функции привязки"), 0),
               (std::vector<std::wstring>{L"Начало пути", L"Конец пути", L"Точка привязки пикетажа", L"Ось станции"}));
 }
 
@@ -132,28 +120,28 @@ TEST_F(StationHandlersWindowTest, NoValidSelectionClearsTheWholeChainBelow)
         std::function<void()> select;
     };
     const std::vector<VClearCase> cases = {
-        {"a row beyond the last station", [&] { editors->Select(Grid(L"Станции"), 3); }},
-        {"a road without НОД", [&] {
-             LoadNods(L"9001");
-             SelectStation();
-         }},
+        {"a row beyond the last station", [&] { RaiseSelection(Grid(L"Станции"), Grid(L"Станции").GetNumberRows()); }},
         {"a station being added", [&] {
-             Grid(L"Станции")->GetModel().SetState(DBGRID_ADD);
-             SelectStation();
-             Grid(L"Станции")->GetModel().SetState(DBGRID_BROWSE);
+             Grid(L"Станции").GetModel().SetState(DBGRID_ADD);
+             RaiseSelection(Grid(L"Станции"), 0);
+             Grid(L"Станции").GetModel().SetState(DBGRID_BROWSE);
+         }},
+        {"a station being edited", [&] {
+             Grid(L"Станции").GetModel().SetState(DBGRID_EDIT);
+             RaiseSelection(Grid(L"Станции"), 0);
+             Grid(L"Станции").GetModel().SetState(DBGRID_BROWSE);
          }},
     };
     for (const VClearCase& check : cases)
     {
         SCOPED_TRACE(check.name);
-        LoadNods(L"1001");
         SelectStation();
-        ASSERT_EQ(Rows(L"Функции привязки").size(), 2u);
+        ASSERT_EQ(RowsOf(L"Функции привязки").size(), 2u);
         check.select();
         for (const wchar_t* caption : CHAIN)
         {
-            EXPECT_EQ(Grid(caption)->GetNumberCols(), 0) << WStringToUtf8(caption);
-            EXPECT_EQ(Grid(caption)->GetSelect(), L"") << WStringToUtf8(caption) << " keeps no templates";
+            EXPECT_EQ(Grid(caption).GetNumberCols(), 0) << WStringToUtf8(caption);
+            EXPECT_EQ(Grid(caption).GetSelect(), L"") << WStringToUtf8(caption) << " keeps no templates";
         }
     }
 }
@@ -162,21 +150,21 @@ TEST_F(StationHandlersWindowTest, ABindingNamesTheObjectOfItsOwnPark)
 {
     VMessageBoxRecorder boxes;
     SelectStation();
-    VDBGrid& bindings = *Grid(L"Привязки объектов ст. путей");
-    ASSERT_TRUE(VEditorGridsFrame::Insert(bindings, {L"7", L"10", L"Н1 Светофор", L"Объект", L"Правая", L"1"}))
+    VDBGrid& bindings = Grid(L"Привязки объектов ст. путей");
+    ASSERT_TRUE(EditRow(bindings, true,
+                        {{0, L"7"}, {1, L"10"}, {2, L"Н1 Светофор"}, {3, L"Объект"}, {4, L"Правая"}, {5, L"1"}}))
         << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select stw_way_id, stw_object_id, enu_point_object_type_id, enu_side_id, km "
-                                 "from stw_point_to_object where km = 7"),
-              (VGridRows{{L"9001", L"9002", L"100", L"1", L"7"}}))
+    EXPECT_EQ(Committed("select stw_way_id || ' ' || stw_object_id || ' ' || enu_point_object_type_id || ' ' || "
+                        "enu_side_id from stw_point_to_object where km = 7"),
+              std::vector<std::wstring>{L"9001 9002 100 1"})
         << "the object of the way's park, not the other road's of the same label";
-    EXPECT_EQ(Rows(L"Привязки объектов ст. путей").size(), 2u) << "shown after the reload";
+    EXPECT_EQ(RowsOf(L"Привязки объектов ст. путей").size(), 2u) << "shown after the reload";
 
-    // A stored row's id comes from the table's generator, below the fixture's ids.
-    const int stored = VEditorGridsFrame::RowId(bindings, 0) == L"9001" ? 0 : 1;
-    ASSERT_EQ(VEditorGridsFrame::RowId(bindings, stored), L"9001");
-    ASSERT_TRUE(VEditorGridsFrame::Update(bindings, stored, {{0, L"6"}})) << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select id, km from stw_point_to_object where stw_object_id in (9001, 9003) order by id"),
-              (VGridRows{{L"9001", L"6"}, {L"9003", L"5"}}));
+    Select(bindings, RowOfId(bindings, L"9001"));
+    ASSERT_TRUE(EditRow(bindings, false, {{0, L"6"}})) << boxes.Texts();
+    EXPECT_EQ(Committed("select id || ' ' || km from stw_point_to_object where stw_object_id in (9001, 9003) "
+                        "order by id"),
+              (std::vector<std::wstring>{L"9001 6", L"9003 5"}));
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
@@ -184,31 +172,30 @@ TEST_F(StationHandlersWindowTest, EditsFindTheirRowsByIdAndARefusalWritesNothing
 {
     VMessageBoxRecorder boxes(wxYES);
     SelectStation();
-    ASSERT_TRUE(VEditorGridsFrame::Insert(*Grid(L"Функции привязки"), {L"Конец пути"})) << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select enu_point_type_id from stw_function_to_point where stw_point_to_object_id = "
-                                 "9001 order by enu_point_type_id"),
-              (VGridRows{{L"1"}, {L"2"}, {L"3"}}));
+    ASSERT_TRUE(EditRow(Grid(L"Функции привязки"), true, {{0, L"Конец пути"}})) << boxes.Texts();
+    EXPECT_EQ(Committed("select enu_point_type_id from stw_function_to_point where stw_point_to_object_id = 9001 "
+                        "order by enu_point_type_id"),
+              (std::vector<std::wstring>{L"1", L"2", L"3"}));
 
-    VEditorGridsFrame::Delete(*Grid(L"Станционные пути"), {1});
-    EXPECT_EQ(editors->Committed("select id from stw_way where code in ('П1', 'П2') order by id"),
-              (VGridRows{{L"9001"}, {L"9003"}}))
+    Delete(Grid(L"Станционные пути"), {1});
+    EXPECT_EQ(Committed("select id from stw_way where code in ('П1', 'П2') order by id"),
+              (std::vector<std::wstring>{L"9001", L"9003"}))
         << "only the chosen way; the other road's way of the same code stays";
 
-    EXPECT_FALSE(VEditorGridsFrame::Insert(*Grid(L"Парки"), {L"Парк В", L"Парк"}));
+    EXPECT_FALSE(EditRow(Grid(L"Парки"), true, {{0, L"Парк В"}, {1, L"Парк"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[1].text.find(L"Код парка должен быть уникальным в пределах станции"), std::wstring::npos)
         << boxes.Texts();
-    EXPECT_EQ(editors->Committed("select count(*) from stw_park where name = 'Парк В'"), (VGridRows{{L"2"}}));
+    EXPECT_EQ(Committed("select count(*) from stw_park where name = 'Парк В'"), std::vector<std::wstring>{L"2"});
 }
 
 TEST_F(StationHandlersWindowTest, ChoosingAnObjectReloadsTheBindingsAndTheirFunctions)
 {
     SelectStation();
-    editors->Run({"UPDATE stw_object SET name = 'Стр 7' WHERE id = 9001",
-                  "DELETE FROM stw_function_to_point WHERE id = 9002"});
-    editors->Select(Grid(L"Объекты ст. путей"), 1);
-    EXPECT_EQ(Rows(L"Привязки объектов ст. путей"),
+    copy.Run({"UPDATE stw_object SET name = 'Стр 7' WHERE id = 9001", "DELETE FROM stw_function_to_point WHERE id = 9002"});
+    Select(Grid(L"Объекты ст. путей"), 1);
+    EXPECT_EQ(RowsOf(L"Привязки объектов ст. путей"),
               (VGridRows{{L"5", L"30", L"Стр 7 Стрелка", L"Стрелка прямо, пш", L"Левая", L"2.5"}}));
-    EXPECT_EQ(Rows(L"Функции привязки"), (VGridRows{{L"Начало пути"}})) << "the functions follow the reloaded binding";
+    EXPECT_EQ(RowsOf(L"Функции привязки"), (VGridRows{{L"Начало пути"}})) << "the functions follow the reloaded binding";
 }
