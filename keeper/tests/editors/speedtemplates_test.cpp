@@ -1,6 +1,9 @@
 #include "keeper/editors/speedtemplates.h"
 
+#include "keeper/editors/speedhandlers.h"
+
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "keeper/tests/editors/handlercheck.h"
 #include "keeper/tests/editors/templatecheck.h"
 
 #include <gtest/gtest.h>
@@ -58,4 +61,9 @@ INSTANTIATE_TEST_SUITE_P(Grids, SpeedTemplatesTest, ::testing::ValuesIn(SPEED_CA
 TEST(SpeedTemplatesTableTest, EveryGridIsChecked)
 {
     EXPECT_EQ(UncheckedGridTemplates(SpeedGridTemplates(), SPEED_CASES), std::vector<std::wstring>());
+}
+
+TEST(SpeedTemplatesTableTest, EveryHandlerChildHasTemplatesAndItsKeys)
+{
+    CheckSelectionHandlers(SpeedSelectionHandlers(), SpeedGridTemplates());
 }

@@ -1,6 +1,9 @@
 #include "keeper/editors/stationtemplates.h"
 
+#include "keeper/editors/stationhandlers.h"
+
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "keeper/tests/editors/handlercheck.h"
 #include "keeper/tests/editors/templatecheck.h"
 
 #include <gtest/gtest.h>
@@ -39,4 +42,9 @@ INSTANTIATE_TEST_SUITE_P(Grids, StationTemplatesTest, ::testing::ValuesIn(STATIO
 TEST(StationTemplatesTableTest, EveryGridIsChecked)
 {
     EXPECT_EQ(UncheckedGridTemplates(StationGridTemplates(), STATION_CASES), std::vector<std::wstring>());
+}
+
+TEST(StationTemplatesTableTest, EveryHandlerChildHasTemplatesAndItsKeys)
+{
+    CheckSelectionHandlers(StationSelectionHandlers(), StationGridTemplates());
 }
