@@ -199,3 +199,15 @@ TEST_F(StationHandlersWindowTest, ChoosingAnObjectReloadsTheBindingsAndTheirFunc
               (VGridRows{{L"5", L"30", L"Стр 7 Стрелка", L"Стрелка прямо, пш", L"Левая", L"2.5"}}));
     EXPECT_EQ(RowsOf(L"Функции привязки"), (VGridRows{{L"Начало пути"}})) << "the functions follow the reloaded binding";
 }
+
+TEST_F(StationHandlersWindowTest, ADeleteOfWaysOneOfThemBoundDeletesNone)
+{
+    VMessageBoxRecorder boxes(wxYES);
+    SelectStation();
+    Delete(Grid(L"Станционные пути"), {0, 1});
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка") << "way \"П1\" has bindings and pickets";
+    EXPECT_EQ(Committed("select code from stw_way where stw_park_id = 9001 order by id"),
+              (std::vector<std::wstring>{L"П1", L"П2"}));
+    EXPECT_EQ(RowsOf(L"Станционные пути").size(), 2u);
+}
