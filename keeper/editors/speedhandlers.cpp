@@ -2,6 +2,9 @@
 
 #include "keeper/editors/speedtemplates.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 
