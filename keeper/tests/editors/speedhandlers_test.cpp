@@ -190,7 +190,7 @@ TEST_F(SpeedHandlersWindowTest, AProjectWithoutStartStandsForTheProjectOfItsKilo
     EXPECT_EQ(Page(REPAIRS, REPAIR_SPEEDS).GetModel().GetKeys().at(0), L"9008");
 }
 
-TEST_F(SpeedHandlersWindowTest, ASectionEditedOntoAnotherStartIsRefusedAndWritesNothing)
+TEST_F(SpeedHandlersWindowTest, SectionEditsLandInTheirPeriodAndARepeatedStartIsRefused)
 {
     VMessageBoxRecorder boxes;
     Choose(SPEEDS, SPEED_PERIODS, L"1001");
@@ -216,6 +216,16 @@ TEST_F(SpeedHandlersWindowTest, ASectionEditedOntoAnotherStartIsRefusedAndWrites
         << boxes.Texts();
     EXPECT_EQ(Committed("select apr_speed_period_id from apr_speed where start_km = 15"),
               std::vector<std::wstring>{L"1001"});
+
+    Choose(TEMPORARY, TEMPORARY_PERIODS, L"1002");
+    ASSERT_TRUE(EditRow(Page(TEMPORARY, 1), true,
+                        {{0, L"12"}, {1, L"300"}, {2, L"12"}, {3, L"400"}, {4, L"30"}, {5, L"30"}, {6, L"30"},
+                         {7, L"Прочие"}}))
+        << boxes.Texts();
+    EXPECT_EQ(Committed("select apr_tempspeed_period_id || ' ' || enu_tempspeed_reason_id from apr_tempspeed "
+                        "where start_m = 300"),
+              std::vector<std::wstring>{L"1002 3"})
+        << "under the chosen period, the reason by its name";
     EXPECT_EQ(RowsOf(SPEEDS, 1).size(), 4u);
 }
 
