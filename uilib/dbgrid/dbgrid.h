@@ -65,6 +65,16 @@ public:
     void ClearAll();
 
     int GetWorkingRow() const { return model.GetWorkingRow(); }
+    // The text of the column in the cursor row: empty when the grid has no cursor row or the
+    // column is not one of its columns.
+    std::wstring GetCurrentValue(int column) const
+    {
+        const int row = model.GetWorkingRow();
+        if (row < 0 || column < 0 || static_cast<std::size_t>(row) >= model.GetRowCount() ||
+            static_cast<std::size_t>(column) >= model.GetColumnCount())
+            return {};
+        return model.GetText(static_cast<std::size_t>(row), static_cast<std::size_t>(column));
+    }
     int GetState() const { return model.GetState(); }
     const VDBGridModel& GetModel() const { return model; }
     VDBGridModel& GetModel() { return model; }
