@@ -26,7 +26,9 @@ enum class VKeeperMenu
 
 // One row in menu order. A separator goes before the row when it is not the first shown item of
 // its menu. A row that opens a submenu names it; it has no handler of its own and is shown when
-// the submenu shows an item.
+// the submenu shows an item. The row of the page items stands for the forty check items of the
+// main-way object pages, which take their identifiers and captions from the page table of the
+// editors (keeper/tables/tableeditors.h) and share the row's handler.
 struct VKeeperCommandRow
 {
     VKeeperMenu menu;
@@ -36,6 +38,7 @@ struct VKeeperCommandRow
     bool check = false;
     VKeeperCommand handler;
     const VKeeperMenu* submenu = nullptr;
+    bool pageItems = false;
 };
 
 const std::vector<VKeeperCommandRow>& KeeperCommandRows();
@@ -57,12 +60,3 @@ struct VKeeperShownRow
     bool separatorBefore;
 };
 std::vector<VKeeperShownRow> ShownKeeperRows(const std::vector<VKeeperCommandRow>& rows, VKeeperMenu menu);
-
-// The page items of the submenu "Объекты главных путей" in menu order: the identifier and the
-// page's caption, which is also its tab text and its key in the page list.
-struct VKeeperPageItem
-{
-    int id;
-    std::wstring caption;
-};
-std::vector<VKeeperPageItem> KeeperPageItems();

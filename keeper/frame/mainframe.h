@@ -8,6 +8,7 @@
 // GUI thread only.
 
 #include "dblib/connection/transaction.h"
+#include "keeper/tables/tableeditors.h"
 #include "t6flib/files/filename.h"
 #include "uilib/app/configwatcher.h"
 #include "uilib/databasedialogs/databaseconnection.h"
@@ -18,10 +19,12 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
+#include <vector>
 
+class VDBGrid;
 class VIBDatabase;
+class VKeeperLayout;
 class VLogViewer;
 class VOptionsDialog;
 class VSettingsFile;
@@ -30,20 +33,13 @@ class wxToolBar;
 
 inline constexpr wchar_t KEEPER_FRAME_TITLE[] = L"Редактор БД";
 
-// The keys of ".keeper".
+// The keys of ".keeper" the frame itself reads and writes; the layout keeps the others
+// (keeper/layout/keeperlayout.h).
 inline constexpr wchar_t BACKUP_DIRECTORY_KEY[] = L"Backup_directory";
 inline constexpr wchar_t KEEPER_LOG_DEBUG_KEY[] = L"log_debug";
-inline constexpr wchar_t MAIN_WAYS_LAYOUT_KEY[] = L"MainWaysPerspective_3_1_7";
-inline constexpr wchar_t STATION_WAYS_LAYOUT_KEY[] = L"StWaysPerspective_3_2_0";
-inline constexpr wchar_t CURRENT_LAYOUT_KEY[] = L"CurPerspective";
-inline constexpr wchar_t NOTEBOOK_KEY[] = L"Notebook";
 
 // The question before the transaction ends with changes in it.
 inline constexpr wchar_t PENDING_CHANGES_QUESTION[] = L"Есть незакрытые транзакции. Подтвердить?";
-
-// The stored CurPerspective as the frame takes it: "0" or "1"; anything else is logged and read
-// as 0, so that one bad value never stops the start.
-int ParseStoredLayout(const std::wstring& text);
 
 // What the frame is built over. The program takes DefaultKeeperFrameSetup; tests give folders of
 // their own and answer the dialogs.
@@ -109,9 +105,13 @@ public:
     VConfigWatcher& GetConfigWatcher() { return configWatcher; }
     VLogViewer* GetLogViewer() const { return logViewer; }
     wxToolBar* GetChangesToolBar() const { return changesBar; }
-    // 0 main ways, 1 station ways.
-    int GetPerspective() const { return perspective; }
-    bool IsPaneShown(const std::wstring& name);
+    const VKeeperTableEditors& GetTableEditors() const { return editors; }
+    VKeeperLayout& GetLayout() { return *layout; }
+
+    // A grid on the frame's database and transaction, a child of the parent that takes every key.
+    VDBGrid* CreateGrid(wxWindow* parent);
+    // Closes the open cell editor of every grid, keeping the typed text in the grid.
+    void HideCellEditors();
 
     // The frame's own commands.
     void OnExit(wxCommandEvent& event);
@@ -120,6 +120,11 @@ public:
     void OnDatabaseInfo(wxCommandEvent& event);
     void OnSystemOptions(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
+    void OnMainWays(wxCommandEvent& event);
+    void OnStationWays(wxCommandEvent& event);
+    void OnShowAllPages(wxCommandEvent& event);
+    void OnRemoveAllPages(wxCommandEvent& event);
+    void OnTogglePage(wxCommandEvent& event);
     void OnShowLog(wxCommandEvent& event);
 
 private:
@@ -149,6 +154,8 @@ private:
     VFileName backupFolder;
     VLogViewer* logViewer = nullptr;
     wxToolBar* changesBar = nullptr;
-    int perspective = -1;
+    std::vector<VDBGrid*> grids;
+    VKeeperTableEditors editors;
+    std::unique_ptr<VKeeperLayout> layout;
     bool updateCheckStarted = false;
 };

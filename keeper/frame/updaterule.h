@@ -15,9 +15,9 @@ struct VKeeperFrameState
     bool changed = false;
     // 0 main ways, 1 station ways (-1 while the frame is built).
     int perspective = -1;
-    // The names of the panes shown and the captions of the pages open in the notebook.
+    // The names of the panes shown, and the menu items of the pages open in the notebook.
     std::set<std::wstring> shownPanes;
-    std::set<std::wstring> openPages;
+    std::set<int> openPages;
 };
 
 // The state of one item: a rule sets either the enabled state or the check mark.

@@ -54,7 +54,9 @@ TEST_F(KeeperConfirmDialogTest, TheBoxShowsTheCommandsQuestionAndOnlyYesGoesOn)
                            [&] { answer = VConfirmDialog().Confirm(TITLE, QUESTION); });
         EXPECT_EQ(answer, c.expected);
         if (c.button == wxID_YES)
+        {
             EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("confirm_dialog.png"), TEXT_PICTURE));
+        }
     }
 }
 
