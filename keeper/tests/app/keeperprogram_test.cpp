@@ -51,7 +51,7 @@ TEST_F(KeeperProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
     const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
 
-    EXPECT_EQ(CloseFromItsMenu(run, KEEPER_MAIN_WINDOW), "");
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
 
     for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".exportoptions"})
         EXPECT_TRUE(fs::is_regular_file(ConfigFolder() / name)) << name;
@@ -94,7 +94,7 @@ TEST_F(KeeperProgramTest, OtherCommandLinesStartTheEditor)
             std::async(std::launch::async, [&] { return RunProgram(command, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
         EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", "Начало работы (Редактор БД: ", run,
                                           PROGRAM_BUSY_LIMIT));
-        EXPECT_EQ(CloseFromItsMenu(run, KEEPER_MAIN_WINDOW), "");
+        EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
     }
 }
 
@@ -121,7 +121,7 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
         const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
         EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, running, 2 * PROGRAM_BUSY_LIMIT))
             << connected;
-        return CloseFromItsMenu(running, KEEPER_MAIN_WINDOW);
+        return CloseFromItsFirstMenuByPointer(running, KEEPER_MAIN_WINDOW);
     };
 
     EXPECT_EQ(run(), "Пример создан в " + sample.string() +
