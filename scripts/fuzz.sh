@@ -78,12 +78,13 @@
 # starts and holds its properties over its seeds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/sanitizerbuild.sh
 
 seconds=${1:-60}
 shift || true
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable xmlcommands); fi
-build=build-fuzz
+build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to
 # build: the targets and their libraries' seed tools.
@@ -103,10 +104,9 @@ for lib in "${libraries[@]}"; do builds+=("${libname[$lib]}_fuzz_seeds"); done
 for target in "${targets[@]}"; do builds+=("${libname[${library[$target]}]}_fuzz_$target"); done
 
 ./scripts/setup.sh
-# FUZZ_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0. JOBS
-# (default: the number of processors) compilers run at once.
-cmake -S . -B "$build" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DSLEDIX_SANITIZE=ON -DSLEDIX_FUZZ=ON \
-  -DSLEDIX_SANITIZE_OPTIMIZE="${FUZZ_OPTIMIZE:--O1}" >/dev/null
+# SANITIZE_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0.
+# JOBS (default: the number of processors) compilers run at once.
+configure_sanitizer_build
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${builds[@]}"
 
 seeds="$build/fuzz/seeds"

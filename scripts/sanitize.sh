@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
-# Builds the tests of baselib and t6flib with the address and undefined-behaviour sanitizers
-# (SLEDIX_SANITIZE) and runs them: each test program whole, then every case on its own through
-# ctest; and calclib_exchange_tests, the exchanges with the picture and rail-profile servers
+# Builds the tests of baselib and t6flib with clang and the address and undefined-behaviour
+# sanitizers in build-fuzz/, the build the fuzz targets share (scripts/sanitizerbuild.sh), and
+# runs them: each test program whole, then every case on its own through ctest; and calclib_exchange_tests, the exchanges with the picture and rail-profile servers
 # whose reads end by a bound, where a cancelled read must leave nothing to write into a released
 # buffer. The first sanitizer report stops the program with an error, so a clean run is a pass.
-#   scripts/sanitize.sh [build folder, default build-asan]
-# JOBS (default: the number of processors) compilers and test processes run at once.
+# JOBS (default: the number of processors) compilers and test processes run at once;
+# SANITIZE_OPTIMIZE (default -O1) the optimisation.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build="${1:-build-asan}"
+source scripts/sanitizerbuild.sh
+build=$sanitizer_build
 libs=(baselib t6flib)
 
-cmake -S . -B "$build" -G Ninja -DSLEDIX_SANITIZE=ON
+./scripts/setup.sh
+configure_sanitizer_build
 targets=()
 for lib in "${libs[@]}"; do targets+=("${lib}_tests"); done
 cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]}" calclib_exchange_tests

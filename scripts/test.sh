@@ -101,9 +101,9 @@ tests() {
 step setup ./scripts/setup.sh
 step build build
 step tests tests
-# The trip file and base libraries again under the address and undefined-behaviour sanitizers.
-step sanitize env JOBS="$jobs" ./scripts/sanitize.sh
-# Every fuzz target built with clang and the sanitizers and run for 5 s from its seeds: a target
-# that no longer builds or starts, or stops on an input, fails the run. The fixed seed keeps the
-# short run the same from one run to the next; -O0 halves the targets' build and is enough here.
-step fuzz env JOBS="$jobs" FUZZ_SEED=1 FUZZ_OPTIMIZE=-O0 ./scripts/fuzz.sh 5
+# The trip file and base libraries again under the address and undefined-behaviour sanitizers,
+# then every fuzz target run for 5 s from its seeds: a target that no longer builds or starts, or
+# stops on an input, fails the run. Both build in one clang folder, at -O0, which halves its build
+# and is enough here; the fixed seed keeps the short run the same from one run to the next.
+step sanitize env JOBS="$jobs" SANITIZE_OPTIMIZE=-O0 ./scripts/sanitize.sh
+step fuzz env JOBS="$jobs" FUZZ_SEED=1 SANITIZE_OPTIMIZE=-O0 ./scripts/fuzz.sh 5

@@ -1,8 +1,8 @@
 #include "keeper/layout/keeperlayout.h"
 
-#include "baselib/log/log.h"
 #include "keeper/layout/statustexts.h"
 #include "uilib/dbgrid/dbgrid.h"
+#include "uilib/http/peersettingsload.h"
 
 #include <wx/aui/auibook.h>
 #include <wx/aui/framemanager.h>
@@ -131,8 +131,6 @@ VKeeperLayout::VKeeperLayout(wxFrame& frame, wxAuiManager& panes, const VKeeperT
 {
     AddPanes();
     editors.objectNotebook->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &VKeeperLayout::OnPageClose, this);
-    // The buttons of the tabs do nothing more than the notebook does itself.
-    editors.objectNotebook->Bind(wxEVT_AUINOTEBOOK_BUTTON, [](wxAuiNotebookEvent&) {});
 }
 
 void VKeeperLayout::AddPanes()
@@ -223,8 +221,7 @@ void VKeeperLayout::Restore(const wxConfigBase& settings)
     if (stored == L"1")
         number = KEEPER_STATION_WAYS;
     else if (stored != L"0")
-        VLogStream(LOG_LEVEL_WARN) << L"Неизвестный вид CurPerspective=\"" << stored
-                                   << L"\", открыт вид главных путей";
+        LogBadSettingsValue(KEEPER_PERSPECTIVE_KEY, stored);
     perspective = KEEPER_NO_PERSPECTIVE;
     SelectPerspective(number);
     RestorePages(settings.Read(KEEPER_NOTEBOOK_KEY, wxString()).ToStdWstring());
@@ -339,7 +336,10 @@ void VKeeperLayout::OnPageClose(wxAuiNotebookEvent& event)
 {
     // The notebook would destroy the page: it is only taken out, once the tab's click is over.
     event.Veto();
-    wxWindow* window = editors.objectNotebook->GetPage(static_cast<std::size_t>(event.GetSelection()));
+    const int tab = event.GetSelection();
+    if (tab < 0 || static_cast<std::size_t>(tab) >= editors.objectNotebook->GetPageCount())
+        return;
+    wxWindow* window = editors.objectNotebook->GetPage(static_cast<std::size_t>(tab));
     editors.objectNotebook->CallAfter([this, window] {
         const int tab = editors.objectNotebook->GetPageIndex(window);
         if (tab != wxNOT_FOUND)

@@ -52,6 +52,7 @@ public:
     // Adds the seventeen panes to the manager (which manages the frame) and binds the tab close of
     // the object notebook: the closed page is hidden and taken out, never destroyed. The status
     // bar of the frame, when it has one, gets the texts; its menu bar the state of the submenu.
+    // The frame keeps the editors (and the manager) for as long as the layout lives.
     VKeeperLayout(wxFrame& frame, wxAuiManager& panes, const VKeeperTableEditors& editors, wxWindow* log);
 
     // The default panes of a perspective, in the order the panes were added.

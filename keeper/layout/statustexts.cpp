@@ -8,10 +8,11 @@
 
 namespace {
 
+// A period is in force on its first and last day too, as the imports count it.
 const char WAY_STRETCHES_QUERY[] =
     "SELECT p.START_KM, p.START_M, p.END_KM, p.END_M FROM GET_WAY_COORD_DATE_PERIOD p "
     "inner join adm_way w on w.ID=p.ADM_WAY_ID inner join ADM_DIRECTION d on d.ID=w.ADM_DIRECTION_ID "
-    "where w.CODE=? and d.CODE=? and p.START_DATE < CURRENT_DATE and CURRENT_DATE < p.END_DATE";
+    "where w.CODE=? and d.CODE=? and p.START_DATE <= CURRENT_DATE and CURRENT_DATE <= p.END_DATE";
 
 // Column 0 of the grid's cursor row; false when the grid has none.
 bool ReadCursorCode(const VDBGrid& grid, std::wstring& code)

@@ -13,7 +13,7 @@ struct VIBTransaction;
 std::wstring MakeVektonStatusText(VIBDatabase& database);
 
 // "Направление %1% путь %2% - " followed by "%1% км %2% м : %3% км %4% м " for each stretch of
-// the way in a period valid today (strictly between its dates), in the order the database gives
+// the way in a period valid today (its first and last day included), in the order the database gives
 // them. The codes are bound values. Runs in the transaction, which must be started; a database
 // error is thrown.
 std::wstring ReadWayHeader(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& direction,

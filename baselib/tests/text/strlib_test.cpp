@@ -174,9 +174,18 @@ TEST(StrlibTest, Cp1251Conversions)
     EXPECT_EQ(WStringToCp1251(L"Привет"), cp1251Word);
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define SLEDIX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+// clang names the address sanitizer by a feature test rather than g++'s macro.
+#if __has_feature(address_sanitizer)
+#define SLEDIX_ADDRESS_SANITIZER 1
+#endif
+#endif
+
 TEST(StrlibTest, AnAllocationFailureOfACodePageConversionIsTheLocatedError)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(SLEDIX_ADDRESS_SANITIZER)
     // The address sanitizer ends the process on a failed allocation instead of throwing.
     GTEST_SKIP() << "Allocation failures cannot be caught under the address sanitizer";
 #endif

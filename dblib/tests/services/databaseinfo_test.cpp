@@ -1,13 +1,12 @@
 #include "dblib/services/databaseinfo.h"
 
 #include "dblib/connection/database.h"
+#include "dblib/tests/fixtures/schematables.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
-#include <iterator>
-#include <fstream>
 
 #include <climits>
 #include <functional>
@@ -38,25 +37,7 @@ protected:
     void SetUp() override
     {
         database = testDatabase.Connect();
-        Run(ServiceTableStatements());
-    }
-
-    // The service tables the readers use, taken from the schema itself; the tests create these
-    // few instead of the whole schema to stay fast.
-    static std::vector<std::string> ServiceTableStatements()
-    {
-        std::ifstream schema(SLEDIX_SOURCE_DIR "/sql/create.sql");
-        const std::string text{std::istreambuf_iterator<char>(schema), std::istreambuf_iterator<char>()};
-        std::vector<std::string> statements;
-        for (const char* table : {"srv_version", "srv_backup", "srv_db_info", "srv_local_folder"})
-        {
-            const std::size_t begin = text.find(std::string("CREATE TABLE ") + table + " (");
-            const std::size_t end = text.find(");", begin);
-            if (begin == std::string::npos || end == std::string::npos)
-                throw std::runtime_error(std::string("create.sql lacks ") + table);
-            statements.push_back(text.substr(begin, end + 1 - begin));
-        }
-        return statements;
+        Run(SchemaTableStatements({"srv_version", "srv_backup", "srv_db_info", "srv_local_folder"}));
     }
 
     // Each statement in a committed transaction of its own; dates relative to the server's today.

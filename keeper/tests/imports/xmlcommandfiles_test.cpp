@@ -8,6 +8,7 @@
 #include "dblib/functions/queryvalues.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/imports/confirm.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -18,18 +19,12 @@
 #include <wx/stattext.h>
 #include <wx/toplevel.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
-
-std::string KeeperGolden(const std::string& name)
-{
-    return (std::filesystem::path(SLEDIX_SOURCE_DIR) / "keeper/tests/golden" / name).string();
-}
 
 VProgressWindow* OpenProgressWindow()
 {

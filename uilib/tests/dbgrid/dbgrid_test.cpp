@@ -147,6 +147,25 @@ TEST_F(DBGridWindowTest, AReloadKeepsTheCursorOnItsRowWhileTheRowExists)
     EXPECT_EQ(0, grid->GetNumberRows());
 }
 
+TEST_F(DBGridWindowTest, TheCurrentValueIsACellOfTheCursorRow)
+{
+    grid->SetGridCursor(2, 0);
+    struct VValueCase
+    {
+        int column;
+        const wchar_t* value;
+    };
+    const std::vector<VValueCase> cases = {{0, L"3"}, {1, L"три"}, {2, L""}, {3, L""}, {-1, L""}, {100, L""}};
+    for (const VValueCase& test : cases)
+        EXPECT_EQ(grid->GetCurrentValue(test.column), test.value) << test.column;
+
+    // No rows, then no columns either: no cursor row.
+    grid->SetQueries(L"select ID, NAME from GRID_K where ID < 0", gridKInsert, gridKUpdate, gridKDelete);
+    EXPECT_EQ(grid->GetCurrentValue(0), L"");
+    grid->ClearAll();
+    EXPECT_EQ(grid->GetCurrentValue(0), L"");
+}
+
 TEST_F(DBGridWindowTest, TheMenuFollowsTheSelection)
 {
     grid->SelectRow(0);

@@ -1,0 +1,250 @@
+#include "keeper/imports/vektoncomparedialog.h"
+
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "dblib/connection/transaction.h"
+#include "dblib/tests/fixtures/testdatabase.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "keeper/imports/vektoncomparator.h"
+#include "keeper/tests/imports/keepergolden.h"
+#include "keeper/tests/imports/packagefolder.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/checklst.h>
+#include <wx/combobox.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+const std::wstring NOTHING_CHECKED = L"Необходимо выбрать типы данных для сравнения.";
+
+// Two comparisons of the test (never run here): ids 0 and 5, so that a list position is not
+// taken for an id.
+void RegisterTwo(VVEKTON_Comparator& comparator)
+{
+    const VComparisonFunction unused = [](VVEKTON_Comparator&, std::atomic<std::int32_t>&, std::atomic<std::int32_t>&,
+                                          std::atomic<bool>& finished, std::int32_t&, std::mutex&,
+                                          std::wstring&) { finished = true; };
+    comparator.Register(5, L"Стрелки", unused);
+    comparator.Register(0, L"Нестандартные километры", unused);
+}
+
+std::vector<std::wstring> Items(const wxItemContainerImmutable& control)
+{
+    std::vector<std::wstring> items;
+    for (unsigned int i = 0; i < control.GetCount(); ++i)
+        items.push_back(control.GetString(i).ToStdWstring());
+    return items;
+}
+
+// The user picks an item of the way box.
+void ChooseWayItem(wxComboBox& box, int item)
+{
+    box.SetSelection(item);
+    wxCommandEvent event(wxEVT_COMBOBOX, box.GetId());
+    event.SetEventObject(&box);
+    event.SetInt(item);
+    box.ProcessWindowEvent(event);
+}
+
+// The user clicks an item's check box in the entity list.
+void ToggleEntity(wxCheckListBox& list, unsigned int item)
+{
+    list.Check(item, !list.IsChecked(item));
+    wxCommandEvent event(wxEVT_CHECKLISTBOX, list.GetId());
+    event.SetEventObject(&list);
+    event.SetInt(static_cast<int>(item));
+    list.ProcessWindowEvent(event);
+}
+
+// A database of the two tables the dialog reads the ways from, direction "90001" with ways "1"
+// and "2", and a package folder.
+class VektonCompareDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        database.Run({"CREATE TABLE ADM_DIRECTION (ID BIGINT, CODE VARCHAR(16), ENU_DIR_TYPE_ID BIGINT)",
+                      "CREATE TABLE ADM_WAY (ID BIGINT, ADM_DIRECTION_ID BIGINT, CODE VARCHAR(16))",
+                      "INSERT INTO ADM_DIRECTION VALUES (1, '90001', 1)", "INSERT INTO ADM_WAY VALUES (1, 1, '1')",
+                      "INSERT INTO ADM_WAY VALUES (2, 1, '2')"});
+        connection = database.Connect();
+    }
+
+    std::unique_ptr<VCompareVEKTONDialog> MakeDialog()
+    {
+        return std::make_unique<VCompareVEKTONDialog>(nullptr, connection, transaction, package.GetPath(), RegisterTwo);
+    }
+
+    VTestDatabase database;
+    std::shared_ptr<VIBDatabase> connection;
+    std::shared_ptr<VIBTransaction> transaction = std::make_shared<VIBTransaction>();
+    VPackageFolder package;
+};
+
+} // namespace
+
+TEST_F(VektonCompareDialogTest, OpensWithEveryEntityCheckedAndTheWaysOfTheData)
+{
+    package.Write("Way.xml", "<?xml version=\"1.0\"?>\n<WAY_result><way UP_NOM=\"90001\" NOM=\"1\"/>"
+                             "<way UP_NOM=\"80002\" NOM=\"3\"/></WAY_result>\n");
+    const VMessageBoxRecorder boxes;
+    const auto dialog = MakeDialog();
+    EXPECT_EQ(dialog->GetTitle().ToStdWstring(), L"Сравнение БД ТОРВ-6 с БПД ВЕКТОН");
+    EXPECT_TRUE(dialog->HasFlag(wxRESIZE_BORDER));
+    EXPECT_EQ(dialog->FindWindow(wxID_OK)->GetLabel().ToStdWstring(), L"Сравнить");
+    EXPECT_EQ(dialog->FindWindow(wxID_CANCEL)->GetLabel().ToStdWstring(), L"Отмена");
+    wxCheckListBox& list = *dialog->GetEntityList();
+    EXPECT_EQ(Items(list), (std::vector<std::wstring>{L"Нестандартные километры", L"Стрелки"}));
+    EXPECT_TRUE(list.IsChecked(0) && list.IsChecked(1));
+    const wxComboBox& ways = *dialog->GetWayBox();
+    EXPECT_TRUE(ways.HasFlag(wxCB_READONLY));
+    EXPECT_EQ(Items(ways), (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные",
+                                                      L"80002 - 3", L"90001 - 1", L"90001 - 2"}));
+    EXPECT_EQ(ways.GetSelection(), 0);
+    EXPECT_EQ(ways.GetValue().ToStdWstring(), L"Все направления-пути");
+    EXPECT_EQ(dialog->GetContext().ways.directionTypes, (std::map<std::wstring, std::int16_t>{{L"90001", 1}}));
+    EXPECT_EQ(dialog->GetCheckedEntities(), (std::set<std::int32_t>{0, 5}));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    dialog->Show();
+    EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), KeeperGolden("vekton_compare_dialog.png"), TEXT_PICTURE));
+}
+
+TEST_F(VektonCompareDialogTest, NothingCheckedKeepsTheDialogOpenWithTheMessage)
+{
+    const VMessageBoxRecorder boxes;
+    const auto dialog = MakeDialog();
+    wxCheckListBox& list = *dialog->GetEntityList();
+    bool stayedOpen = false;
+    const int result = RunModalSteps(*dialog, {[&] {
+                                                   ToggleEntity(list, 0);
+                                                   ToggleEntity(list, 1);
+                                                   Press(*dialog, wxID_OK);
+                                               },
+                                               [&] {
+                                                   stayedOpen = dialog->IsModal();
+                                                   ToggleEntity(list, 1);
+                                                   ChooseWayItem(*dialog->GetWayBox(), 4);
+                                                   Press(*dialog, wxID_OK);
+                                               }});
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, NOTHING_CHECKED);
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].style & (wxOK | wxYES_NO | wxCANCEL), wxOK);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog.get());
+    EXPECT_EQ(result, wxID_OK);
+    const VVektonCompareContext& context = dialog->GetContext();
+    EXPECT_EQ(context.WayFilter, 3);
+    EXPECT_EQ(context.chosenDirectionCode, L"90001");
+    EXPECT_EQ(context.chosenWayCode, L"2");
+    EXPECT_TRUE(context.chosenEntities.empty());
+    EXPECT_EQ(dialog->GetCheckedEntities(), (std::set<std::int32_t>{5}));
+}
+
+TEST_F(VektonCompareDialogTest, EachWayOfLeavingGivesItsCodeAndChoice)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(VCompareVEKTONDialog&)> leave;
+        int result;
+        std::int32_t wayFilter;
+        std::wstring direction;
+        std::wstring way;
+    };
+    const std::vector<Case> cases = {
+        {"Сравнить with the first choice", [](VCompareVEKTONDialog& d) { Press(d, wxID_OK); }, wxID_OK, 0, L"", L""},
+        {"Только главные",
+         [](VCompareVEKTONDialog& d) {
+             ChooseWayItem(*d.GetWayBox(), 1);
+             Press(d, wxID_OK);
+         },
+         wxID_OK, 1, L"", L""},
+        {"Только станционные",
+         [](VCompareVEKTONDialog& d) {
+             ChooseWayItem(*d.GetWayBox(), 2);
+             Press(d, wxID_OK);
+         },
+         wxID_OK, 2, L"", L""},
+        {"the lowest pair",
+         [](VCompareVEKTONDialog& d) {
+             ChooseWayItem(*d.GetWayBox(), 3);
+             Press(d, wxID_OK);
+         },
+         wxID_OK, 3, L"90001", L"1"},
+        {"Отмена after choosing a pair",
+         [](VCompareVEKTONDialog& d) {
+             ChooseWayItem(*d.GetWayBox(), 3);
+             Press(d, wxID_CANCEL);
+         },
+         wxID_CANCEL, 0, L"", L""},
+        {"the close box", [](VCompareVEKTONDialog& d) { d.Close(); }, wxID_CANCEL, 0, L"", L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VMessageBoxRecorder boxes;
+        const auto dialog = MakeDialog();
+        dialog->GetContext().chosenEntities = {7};
+        EXPECT_EQ(RunModalSteps(*dialog, {[&] { c.leave(*dialog); }}), c.result);
+        const VVektonCompareContext& context = dialog->GetContext();
+        EXPECT_EQ(context.WayFilter, c.wayFilter);
+        EXPECT_EQ(context.chosenDirectionCode, c.direction);
+        EXPECT_EQ(context.chosenWayCode, c.way);
+        // Only "Сравнить" empties the entities of an earlier run.
+        EXPECT_EQ(context.chosenEntities.empty(), c.result == wxID_OK);
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    }
+}
+
+TEST_F(VektonCompareDialogTest, ADatabaseFailureIsShownAndTheDialogOpensWithThePackagesWays)
+{
+    database.Run({"DROP TABLE ADM_WAY"});
+    package.Write("way.XML", "<?xml version=\"1.0\"?>\n<WAY_result><way UP_NOM=\"80002\" NOM=\"3\"/></WAY_result>\n");
+    const VMessageBoxRecorder boxes;
+    const auto dialog = MakeDialog();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"ADM_WAY"), std::wstring::npos) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, nullptr);
+    EXPECT_EQ(Items(*dialog->GetWayBox()), (std::vector<std::wstring>{L"Все направления-пути", L"Только главные",
+                                                                      L"Только станционные", L"80002 - 3"}));
+    EXPECT_EQ(RunModalSteps(*dialog, {[&] { Press(*dialog, wxID_OK); }}), wxID_OK);
+}
+
+TEST_F(VektonCompareDialogTest, AnEmptyDatabaseWithoutWayFileOffersTheThreeChoicesOnly)
+{
+    database.Run({"DELETE FROM ADM_WAY", "DELETE FROM ADM_DIRECTION"});
+    const VMessageBoxRecorder boxes;
+    const auto dialog = MakeDialog();
+    EXPECT_EQ(Items(*dialog->GetWayBox()),
+              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные"}));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(VektonCompareDialogTest, TheFixtureDatabaseListsItsWaysOnce)
+{
+    const VMessageBoxRecorder boxes;
+    VCompareVEKTONDialog dialog(nullptr, VAprinfoTestDatabase::Get().Connect(), transaction, package.GetPath(),
+                                RegisterTwo);
+    const std::vector<std::wstring> items = Items(*dialog.GetWayBox());
+    for (const wchar_t* item : {L"90001 - 1", L"90001 - 2"})
+        EXPECT_EQ(std::count(items.begin(), items.end(), item), 1) << item;
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
