@@ -1,6 +1,14 @@
 #include "keeper/frame/commandtable.h"
 
+#include "keeper/commands/creation.h"
+#include "keeper/commands/maintenance.h"
+#include "keeper/commands/xmlreports.h"
+#include "keeper/connection/keeperconnection.h"
+#include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
+#include "uilib/databasedialogs/failurebox.h"
+
+#include <memory>
 
 namespace {
 
@@ -18,21 +26,41 @@ const VKeeperMenu PAGES_SUBMENU = VKeeperMenu::PAGES;
 // A row whose command is not built yet: it stays out of the menu.
 const VKeeperCommand LATER;
 
+// A command over the frame's state: it reads the frame and calls its function; a failure the
+// function throws is shown over the frame.
+VKeeperCommand Run(std::function<void(F& frame)> command)
+{
+    return [command = std::move(command)](F& frame, wxCommandEvent&) {
+        RunShowingFailure([&] { command(frame); }, &frame);
+    };
+}
+
+VSettingsFile& Databases(F& frame)
+{
+    return frame.GetDatabaseSettings();
+}
+
 } // namespace
 
 const std::vector<VKeeperCommandRow>& KeeperCommandRows()
 {
     static const std::vector<VKeeperCommandRow> rows = {
-        {FILE_MENU, 2, L"Подключить БД", false, false, LATER},
-        {FILE_MENU, 0, L"Создать и подключить БД", false, false, LATER},
-        {FILE_MENU, 1, L"Создать БД из резервной копии", false, false, LATER},
-        {FILE_MENU, 3, L"Отключить БД", false, false, LATER},
-        {FILE_MENU, 62, L"Экспорт в XML", SEPARATOR, false, LATER},
-        {FILE_MENU, 72, L"Импорт из XML", false, false, LATER},
-        {FILE_MENU, 6, L"Сохранить изменения", SEPARATOR, false, &F::OnSaveChanges},
-        {FILE_MENU, 7, L"Отменить изменения", false, false, &F::OnCancelChanges},
+        {FILE_MENU, 2, L"Подключить БД", false, false, Run([](F& f) { ConnectKeeperDatabase(f.GetConnection(), Databases(f)); })},
+        {FILE_MENU, 0, L"Создать и подключить БД", false, false,
+         Run([](F& f) { CreateAndConnectDatabase(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
+        {FILE_MENU, 1, L"Создать БД из резервной копии", false, false,
+         Run([](F& f) { CreateDatabaseFromBackup(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
+        {FILE_MENU, 3, L"Отключить БД", false, false, Run([](F& f) { DisconnectKeeperDatabase(f.GetConnection()); })},
+        {FILE_MENU, 62, L"Экспорт в XML", SEPARATOR, false,
+         Run([](F& f) { ExportXml(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
+        {FILE_MENU, 72, L"Импорт из XML", false, false, Run([](F& f) {
+             ImportXml(f.GetConnection(), std::make_shared<VConfirmDialog>(), f.GetSetup().xmlReports);
+         })},
+        {FILE_MENU, 6, L"Сохранить изменения", SEPARATOR, false, Run([](F& f) { SaveKeeperChanges(f.GetConnection()); })},
+        {FILE_MENU, 7, L"Отменить изменения", false, false, Run([](F& f) { CancelKeeperChanges(f.GetConnection()); })},
         {FILE_MENU, 76, L"Информация о базе", SEPARATOR, false, &F::OnDatabaseInfo},
-        {FILE_MENU, 77, L"Настройка базы", false, false, LATER},
+        {FILE_MENU, 77, L"Настройка базы", false, false,
+         Run([](F& f) { EditKeeperDatabaseSettings(f.GetConnection(), Databases(f)); })},
         {FILE_MENU, 4, L"Выход", SEPARATOR, false, &F::OnExit},
 
         {VIEW, 8, L"Главные пути (Alt+A)", false, CHECK, &F::OnMainWays},
@@ -44,7 +72,8 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {PAGES, 13, L"Убрать все", false, false, &F::OnRemoveAllPages},
         {PAGES, 0, L"", SEPARATOR, CHECK, &F::OnTogglePage, nullptr, true},
 
-        {TOOLS, 63, L"Отчетные формы", false, false, LATER},
+        {TOOLS, 63, L"Отчетные формы", false, false,
+         Run([](F& f) { BuildReportForms(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
         {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, LATER},
         {TOOLS, 56, L"Выполнить запрос из файла", false, false, LATER},
         {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
@@ -59,14 +88,21 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false, LATER},
         {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false, LATER},
         {TOOLS, 71, L"Импортировать из БПД РМНК", SEPARATOR, false, LATER},
-        {TOOLS, 60, L"Создать резервную копию БД", SEPARATOR, false, LATER},
-        {TOOLS, 61, L"Восстановить БД из резервной копии", false, false, LATER},
-        {TOOLS, 84, L"Проверить БД", SEPARATOR, false, LATER},
-        {TOOLS, 85, L"Исправить ошибки БД", false, false, LATER},
-        {TOOLS, 86, L"Информация о файле Firebird", false, false, LATER},
-        {TOOLS, 87, L"Обновить статистику индексов БД", SEPARATOR, false, LATER},
-        {TOOLS, 88, L"Обновить кэш таблицы нестандартных километров", false, false, LATER},
-        {TOOLS, 89, L"Очистить кэш таблицы нестандартных километров", false, false, LATER},
+        {TOOLS, 60, L"Создать резервную копию БД", SEPARATOR, false,
+         Run([](F& f) { BackupFrameDatabase(f.GetConnection(), f.GetBackupFolder().GetPath()); })},
+        {TOOLS, 61, L"Восстановить БД из резервной копии", false, false, Run([](F& f) {
+             RestoreBackupIntoNewFile(f.GetConnection(), f.GetBackupFolder().GetPath(), f.GetSetup().maintenance);
+         })},
+        {TOOLS, 84, L"Проверить БД", SEPARATOR, false, Run([](F& f) { CheckDatabase(f.GetConnection()); })},
+        {TOOLS, 85, L"Исправить ошибки БД", false, false,
+         Run([](F& f) { RepairDatabase(f.GetConnection(), f.GetSetup().maintenance); })},
+        {TOOLS, 86, L"Информация о файле Firebird", false, false, Run([](F& f) { ShowFirebirdFileInfo(&f); })},
+        {TOOLS, 87, L"Обновить статистику индексов БД", SEPARATOR, false,
+         Run([](F& f) { RefreshIndexStatistics(f.GetConnection()); })},
+        {TOOLS, 88, L"Обновить кэш таблицы нестандартных километров", false, false,
+         Run([](F& f) { UpdateNstKmCache(f.GetConnection()); })},
+        {TOOLS, 89, L"Очистить кэш таблицы нестандартных километров", false, false,
+         Run([](F& f) { ClearNstKmCache(f.GetConnection()); })},
 
         {SETTINGS, 74, L"Настройка системы", false, false, &F::OnSystemOptions},
         {HELP, 92, L"О программе", false, false, &F::OnAbout},

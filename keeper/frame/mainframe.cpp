@@ -11,6 +11,7 @@
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
 #include "keeper/frame/commandtable.h"
+#include "keeper/frame/rootgridqueries.h"
 #include "keeper/frame/updaterule.h"
 #include "keeper/layout/keeperlayout.h"
 #include "t6flib/files/programfolders.h"
@@ -80,7 +81,9 @@ VKeeperFrameSetup DefaultKeeperFrameSetup()
     setup.configFolder = folders.GetConfigFolder();
     setup.logFolder = folders.GetLogFolder();
     setup.backupFolder = folders.GetBackupFolder();
-    setup.connection = ProgramConnectionContext(nullptr);
+    setup.connection = ProgramKeeperConnectionSetup(nullptr);
+    setup.creation = ProgramCreationSetup();
+    setup.templates = {folders.GetProgramTemplateFolder().GetPath(), folders.GetTemplateFolder().GetPath()};
     return setup;
 }
 
@@ -88,15 +91,16 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
                                    const wxString& title, const wxPoint& position, const wxSize& size, long style)
     : wxFrame(parent, id, title, position, size, style),
       setup(frameSetup),
-      connection(frameSetup.connection),
       panes(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE),
       configWatcher(*this, frameSetup.configFolder)
 {
     // The parent of every progress window.
     if (wxTheApp != nullptr)
         wxTheApp->SetTopWindow(this);
-    connection.parent = this;
-    connection.configFolder = setup.configFolder;
+    setup.connection.connection.parent = this;
+    setup.connection.connection.configFolder = setup.configFolder;
+    setup.maintenance = RealMaintenanceServices(setup.maintenance);
+    setup.xmlReports = RealXmlReportServices(setup.xmlReports);
 
     LogInfo((boost::wformat(L"Начало работы (Редактор БД: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %
@@ -106,8 +110,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     LogInfo(L"Клиент: " + GetFirebirdClientVersion());
     RemoveOutdatedLogs(setup.logFolder, L"keeper");
 
-    database = std::make_shared<VIBDatabase>();
-    transaction = std::make_shared<VIBTransaction>();
+    connection = std::make_unique<VKeeperConnection>(*this, setup.connection);
     panes.SetManagedWindow(this);
 
     keeperSettings = std::make_unique<VSettingsFile>(VFileName(setup.configFolder, KEEPER_SETTINGS));
@@ -125,7 +128,8 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
 
-    ConnectStartDatabase();
+    StartKeeperDatabase(*connection, *databaseSettings);
+    SetRootGridQueries();
 
     Bind(wxEVT_SHOW, &VKeeperMainFrame::OnShow, this);
     Bind(wxEVT_CLOSE_WINDOW, &VKeeperMainFrame::OnCloseWindow, this);
@@ -215,7 +219,8 @@ void VKeeperMainFrame::CreateChangesToolBar()
 
 VDBGrid* VKeeperMainFrame::CreateGrid(wxWindow* parent)
 {
-    auto* grid = new VDBGrid(database, transaction, parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+    auto* grid = new VDBGrid(connection->GetDatabase(), connection->GetTransaction(), parent, wxID_ANY,
+                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
     grids.push_back(grid);
     return grid;
 }
@@ -231,79 +236,37 @@ void VKeeperMainFrame::HideCellEditors()
         }
 }
 
-void VKeeperMainFrame::SetDatabaseTitle()
-{
-    if (database->IsConnected())
-        SetTitle((boost::wformat(L"%1% %2% [%3%]") % KEEPER_FRAME_TITLE % GetVersionWithDate() % description.name).str());
-    else
-        SetTitle((boost::wformat(L"%1% %2%") % KEEPER_FRAME_TITLE % GetVersionWithDate()).str());
-}
-
-void VKeeperMainFrame::ConnectStartDatabase()
-{
-    const VDatabaseEntry entry = ReadActiveEntry(databaseSettings->GetConfig());
-    if (entry.text.empty())
-        return;
-    if (!entry.description)
-    {
-        // One damaged line of the shared list never stops the editor: it opens without a database.
-        ShowErrorMessage(L"Ошибка разбора строки: " + entry.text, this);
-        return;
-    }
-    description = *entry.description;
-    try
-    {
-        ReconnectDatabase(*database, description, connection);
-        RemindBackupAndCheck(database, description, connection);
-        if (database->IsConnected())
-            SetDatabaseTitle();
-    }
-    catch (const VException& error)
-    {
-        ShowVExceptionMessage(error, this);
-    }
-    catch (const std::exception& error)
-    {
-        ShowStdExceptionMessage(error, this);
-    }
-}
-
 bool VKeeperMainFrame::CloseTransaction(const std::wstring& title)
 {
-    if (transaction->handle == 0)
-        return true;
-    HideCellEditors();
-    if (!transaction->executed)
-        return true;
-    switch (ShowMessageBox(PENDING_CHANGES_QUESTION, title, wxYES_NO | wxCANCEL | wxICON_WARNING, this))
-    {
-    case wxYES:
-        database->Commit(*transaction);
-        return true;
-    case wxNO:
-        database->Rollback(*transaction);
-        return true;
-    default:
-        return false;
-    }
+    return connection->CloseTransaction(title);
 }
 
-void VKeeperMainFrame::DisconnectDatabase()
+void VKeeperMainFrame::ShowTitle(const std::wstring& title)
 {
-    try
+    SetTitle(title);
+}
+
+void VKeeperMainFrame::ReloadMasterGrids()
+{
+    for (const wchar_t* caption : {L"Дороги", L"Направления", L"Станции"})
+        editors.Grid(caption)->Refresh();
+}
+
+void VKeeperMainFrame::SetRootGridQueries()
+{
+    for (const VRootGridQueries& queries : RootGridQueries())
+        editors.Grid(queries.pane)->SetQueries(queries.select, queries.insert, queries.update, queries.remove);
+}
+
+void VKeeperMainFrame::OnCloseWindow(wxCloseEvent& event)
+{
+    // Pending changes are asked about; a refused or failed end keeps the frame and the transaction.
+    if (!CloseKeeperConnection(*connection) && event.CanVeto())
     {
-        if (transaction->handle != 0)
-            database->Commit(*transaction);
-        database->Disconnect();
+        event.Veto();
+        return;
     }
-    catch (const VException& error)
-    {
-        ShowVExceptionMessage(error, this);
-    }
-    catch (const std::exception& error)
-    {
-        ShowStdExceptionMessage(error, this);
-    }
+    Destroy();
 }
 
 void VKeeperMainFrame::OnShow(wxShowEvent& event)
@@ -316,39 +279,6 @@ void VKeeperMainFrame::OnShow(wxShowEvent& event)
         setup.startUpdateCheck();
     else
         StartUpdateCheck();
-}
-
-void VKeeperMainFrame::OnCloseWindow(wxCloseEvent& event)
-{
-    try
-    {
-        if (!CloseTransaction(L"Отключение БД") && event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-    }
-    catch (const VException& error)
-    {
-        // A commit or a rollback the server refused: the frame stays, with the transaction as it is.
-        ShowVExceptionMessage(error, this);
-        if (event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-    }
-    catch (const std::exception& error)
-    {
-        ShowStdExceptionMessage(error, this);
-        if (event.CanVeto())
-        {
-            event.Veto();
-            return;
-        }
-    }
-    DisconnectDatabase();
-    Destroy();
 }
 
 void VKeeperMainFrame::OnKeyDown(wxKeyEvent& event)
@@ -375,8 +305,8 @@ void VKeeperMainFrame::OnPaneClose(wxAuiManagerEvent& event)
 void VKeeperMainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
     VKeeperFrameState state;
-    state.transactionStarted = transaction->handle != 0;
-    state.changed = transaction->executed;
+    state.transactionStarted = connection->HasOpenTransaction();
+    state.changed = connection->HasChanges();
     state.perspective = layout->GetPerspective();
     for (const wchar_t* pane : {L"Главные пути", L"Станционные пути", KEEPER_LOG_PANE})
         if (layout->IsPaneShown(pane))
@@ -399,23 +329,9 @@ void VKeeperMainFrame::OnExit(wxCommandEvent&)
     Close();
 }
 
-void VKeeperMainFrame::OnSaveChanges(wxCommandEvent&)
-{
-    HideCellEditors();
-    if (transaction->handle != 0)
-        database->Commit(*transaction);
-}
-
-void VKeeperMainFrame::OnCancelChanges(wxCommandEvent&)
-{
-    HideCellEditors();
-    if (transaction->handle != 0)
-        database->Rollback(*transaction);
-}
-
 void VKeeperMainFrame::OnDatabaseInfo(wxCommandEvent&)
 {
-    ShowDatabaseInfo(*database);
+    ShowDatabaseInfo(*connection->GetDatabase());
 }
 
 void VKeeperMainFrame::OnSystemOptions(wxCommandEvent&)

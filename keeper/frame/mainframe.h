@@ -7,12 +7,13 @@
 // at construction and written whole at destruction, each step of the end guarded on its own.
 // GUI thread only.
 
-#include "dblib/connection/transaction.h"
+#include "keeper/commands/creation.h"
+#include "keeper/commands/maintenance.h"
+#include "keeper/commands/xmlreports.h"
+#include "keeper/connection/keeperconnection.h"
 #include "keeper/tables/tableeditors.h"
 #include "t6flib/files/filename.h"
 #include "uilib/app/configwatcher.h"
-#include "uilib/databasedialogs/databaseconnection.h"
-#include "uilib/databasedialogs/databasedescription.h"
 
 #include <wx/aui/framemanager.h>
 #include <wx/frame.h>
@@ -38,9 +39,6 @@ inline constexpr wchar_t KEEPER_FRAME_TITLE[] = L"Редактор БД";
 inline constexpr wchar_t BACKUP_DIRECTORY_KEY[] = L"Backup_directory";
 inline constexpr wchar_t KEEPER_LOG_DEBUG_KEY[] = L"log_debug";
 
-// The question before the transaction ends with changes in it.
-inline constexpr wchar_t PENDING_CHANGES_QUESTION[] = L"Есть незакрытые транзакции. Подтвердить?";
-
 // What the frame is built over. The program takes DefaultKeeperFrameSetup; tests give folders of
 // their own and answer the dialogs.
 struct VKeeperFrameSetup
@@ -51,8 +49,16 @@ struct VKeeperFrameSetup
     VFileName logFolder;
     // The backup folder when ".keeper" names none.
     VFileName backupFolder;
-    // The connection's folders, program file and dialogs; the frame puts in itself as the parent.
-    VConnectionContext connection;
+    // The connection's folders, program file and dialogs; the frame puts in itself as the parent
+    // and the configuration folder above.
+    VKeeperConnectionSetup connection;
+    // What the commands of creation, maintenance, XML and report forms show and reach; empty
+    // members are the real ones.
+    VCreationSetup creation;
+    VMaintenanceServices maintenance;
+    VXmlReportServices xmlReports;
+    // The report templates of the program and of the user.
+    VTemplateFolders templates;
     // Shows "Настройка системы" modally; empty: ShowModal.
     std::function<int(VOptionsDialog&)> showOptions;
     // Starts the background update check when the frame is first shown; empty: StartUpdateCheck.
@@ -62,7 +68,7 @@ struct VKeeperFrameSetup
 // The user's folders (VProgramFolders) and the program's connection context.
 VKeeperFrameSetup DefaultKeeperFrameSetup();
 
-class VKeeperMainFrame : public wxFrame
+class VKeeperMainFrame : public wxFrame, public VKeeperConnectionView
 {
 public:
     // The ids of the tools share those of the menu items.
@@ -83,21 +89,13 @@ public:
     ~VKeeperMainFrame() override;
 
     // Before an operation that ends or replaces the frame's transaction: with changes in it, the
-    // question PENDING_CHANGES_QUESTION under the title: Yes commits, No rolls back, Cancel keeps
-    // it and gives false (the caller stops). Without changes, or without a started transaction,
-    // true at once (a started one stays open).
+    // question PENDING_CHANGES_QUESTION under the title (VKeeperConnection::CloseTransaction);
+    // false means the user cancelled and the caller stops.
     bool CloseTransaction(const std::wstring& title);
-    // Commits a started transaction, then detaches; a failure is shown, not thrown.
-    void DisconnectDatabase();
 
-    // The title after a connection: "Редактор БД <version>[<date>] [<name>]", else without the
-    // name.
-    void SetDatabaseTitle();
-
-    std::shared_ptr<VIBDatabase> GetDatabase() const { return database; }
-    std::shared_ptr<VIBTransaction> GetTransaction() const { return transaction; }
-    const VDatabaseDescription& GetDescription() const { return description; }
-    const VConnectionContext& GetConnectionContext() const { return connection; }
+    VKeeperConnection& GetConnection() { return *connection; }
+    std::shared_ptr<VIBDatabase> GetDatabase() const { return connection->GetDatabase(); }
+    const VKeeperFrameSetup& GetSetup() const { return setup; }
     const VFileName& GetBackupFolder() const { return backupFolder; }
     VSettingsFile& GetKeeperSettings() { return *keeperSettings; }
     VSettingsFile& GetDatabaseSettings() { return *databaseSettings; }
@@ -110,13 +108,14 @@ public:
 
     // A grid on the frame's database and transaction, a child of the parent that takes every key.
     VDBGrid* CreateGrid(wxWindow* parent);
-    // Closes the open cell editor of every grid, keeping the typed text in the grid.
-    void HideCellEditors();
+    // What the connection commands change on the frame: the title; "Дороги", "Направления" and
+    // "Станции" reloaded; the open cell editor of every grid closed, the typed text kept in the grid.
+    void ShowTitle(const std::wstring& title) override;
+    void ReloadMasterGrids() override;
+    void HideCellEditors() override;
 
     // The frame's own commands.
     void OnExit(wxCommandEvent& event);
-    void OnSaveChanges(wxCommandEvent& event);
-    void OnCancelChanges(wxCommandEvent& event);
     void OnDatabaseInfo(wxCommandEvent& event);
     void OnSystemOptions(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
@@ -131,7 +130,7 @@ private:
     void CreateMenuBar();
     void CreateChangesToolBar();
     void ReadKeeperSettings();
-    void ConnectStartDatabase();
+    void SetRootGridQueries();
     void WriteKeeperSettings();
     // A step of the destruction: its failure is logged and the next step runs.
     void Guarded(const wchar_t* step, const std::function<void()>& action);
@@ -143,10 +142,7 @@ private:
     void OnUpdateUI(wxUpdateUIEvent& event);
 
     VKeeperFrameSetup setup;
-    VConnectionContext connection;
-    VDatabaseDescription description;
-    std::shared_ptr<VIBDatabase> database;
-    std::shared_ptr<VIBTransaction> transaction;
+    std::unique_ptr<VKeeperConnection> connection;
     std::unique_ptr<VSettingsFile> keeperSettings;
     std::unique_ptr<VSettingsFile> databaseSettings;
     wxAuiManager panes;

@@ -105,9 +105,14 @@ TEST(KeeperCommandTableTest, TheMenusShowTheWorkingCommands)
         std::vector<std::pair<int, bool>> expected;
     };
     const Case cases[] = {
-        {VKeeperMenu::FILE, {{6, false}, {7, false}, {76, true}, {4, true}}},
+        {VKeeperMenu::FILE,
+         {{2, false}, {0, false}, {1, false}, {3, false}, {62, true}, {72, false}, {6, true}, {7, false}, {76, true},
+          {77, false}, {4, true}}},
         {VKeeperMenu::VIEW, {{8, false}, {9, false}, {11, true}, {54, true}}},
         {VKeeperMenu::PAGES, {{12, false}, {13, false}, {0, true}}},
+        {VKeeperMenu::TOOLS,
+         {{63, false}, {60, true}, {61, false}, {84, true}, {85, false}, {86, false}, {87, true}, {88, false},
+          {89, false}}},
         {VKeeperMenu::SETTINGS, {{74, false}}},
         {VKeeperMenu::HELP, {{92, false}}},
     };
