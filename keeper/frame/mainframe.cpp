@@ -250,6 +250,8 @@ void VKeeperMainFrame::ReloadMasterGrids()
 {
     for (const wchar_t* caption : {L"Дороги", L"Направления", L"Станции"})
         editors.Grid(caption)->Refresh();
+    // The status texts follow the database the grids show.
+    layout->UpdateWayHeader();
 }
 
 void VKeeperMainFrame::SetRootGridQueries()

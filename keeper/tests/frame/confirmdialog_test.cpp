@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
-#include "keeper/tests/fixtures/keepergolden.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
