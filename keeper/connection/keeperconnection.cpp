@@ -120,6 +120,9 @@ bool VKeeperConnection::CloseTransaction(const std::wstring& caption)
 
 void VKeeperConnection::Connect()
 {
+    // The attachment replaced would end the transaction and leave its handle behind.
+    if (database->IsConnected())
+        Disconnect();
     ReconnectDatabase(*database, description, setup.connection);
     StartTransaction();
 }

@@ -101,7 +101,8 @@ public:
 
     // Attaches the database to the current description as the product account
     // (ReconnectDatabase: the notice before a Firebird 2.1 server included) and starts the frame's
-    // transaction. Failures are thrown, the database then detached.
+    // transaction; an attachment before is closed first (Disconnect). Failures are thrown, the
+    // database then detached.
     void Connect();
     // Commits the transaction when it has a handle, then detaches; a failure of either is shown
     // and the detach goes on.

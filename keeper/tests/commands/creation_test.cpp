@@ -147,7 +147,8 @@ protected:
     void WriteEntries(const std::vector<int>& numbers)
     {
         for (int number : numbers)
-            databases->GetConfig().Write(DatabaseEntryKey(number), wxString(CopyLine(L"Запись " + std::to_wstring(number))));
+            databases->GetConfig().Write(DatabaseEntryKey(number),
+                                         wxString(CopyLine(L"Запись " + std::to_wstring(number))));
         databases->Flush();
     }
 

@@ -135,6 +135,17 @@ TEST_F(KeeperConnectionTest, AFailedCommitAtTheQuestionStopsTheCommand)
     EXPECT_FALSE(connection->HasChanges());
 }
 
+TEST_F(KeeperConnectionTest, ConnectingAgainLeavesAWorkingFrameTransaction)
+{
+    AttachCopy();
+    connection->Connect();
+    ASSERT_TRUE(connection->HasOpenTransaction());
+    ChangeInFrame();
+    SaveKeeperChanges(*connection);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_EQ(CommittedTestRoads(), L"1");
+}
+
 TEST_F(KeeperConnectionTest, DisconnectDetachesTitlesWithoutTheNameAndReloadsEmpty)
 {
     AttachCopy();
