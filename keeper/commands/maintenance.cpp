@@ -1,6 +1,8 @@
 #include "keeper/commands/maintenance.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/accounts.h"
@@ -22,7 +24,9 @@
 
 #include <wx/filedlg.h>
 
+#include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -70,6 +74,17 @@ private:
     bool done = false;
 };
 
+// What a failed restore began: the backup is still there, so the file has nothing of its own to
+// keep, and a database left half made would be taken for a whole one. True when it was removed.
+bool RemoveBegunFile(const std::wstring& path)
+{
+    std::error_code error;
+    const bool removed = std::filesystem::remove(ToFsPath(path), error);
+    if (error)
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить файл " << path << L": " << Utf8ToWString(error.message());
+    return removed;
+}
+
 bool Ask(const std::wstring& question, const std::wstring& caption, wxWindow* parent)
 {
     return ShowMessageBox(question, caption, wxYES_NO | wxICON_WARNING, parent) == wxYES;
@@ -91,8 +106,9 @@ std::optional<std::wstring> ChooseExistingFile(const std::wstring& message, cons
 void CheckOtherFile(const VKeeperConnection& connection, const std::string& path)
 {
     const VDatabaseAccounts& accounts = DatabaseAccounts();
-    VIBDatabase database(MaintenanceServiceHost(connection.GetDatabase()->GetServer()).c_str(), path.c_str(),
-                         accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
+    // The current description tells where the user works, also while the frame is detached.
+    VIBDatabase database(MaintenanceServiceHost(WStringToUtf8(connection.GetDescription().server)).c_str(),
+                         path.c_str(), accounts.applicationUser.c_str(), accounts.applicationPassword.c_str());
     if (!CheckLocalDatabase(database, true, Progress(connection)))
         return;
     database.Open(true);
@@ -161,8 +177,22 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             const std::unique_ptr<VServiceConnection> service =
                 services.connectService(host, login.user, login.password);
             VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", false));
-            ServiceRestoreForServerGeneration(service->Get(), WStringToUtf8(files.backup),
-                                              WStringToUtf8(files.database), generation, wait.GetInterface());
+            try
+            {
+                ServiceRestoreForServerGeneration(service->Get(), WStringToUtf8(files.backup),
+                                                  WStringToUtf8(files.database), generation, wait.GetInterface());
+            }
+            catch (const VException& error)
+            {
+                if (!RemoveBegunFile(files.database))
+                    throw;
+                throw VSimpleException(error.GetMessage(), error.GetDetails() + L"\nНеполный файл удалён.", V_SOURCE);
+            }
+            catch (const std::exception&)
+            {
+                RemoveBegunFile(files.database);
+                throw;
+            }
             service->Release();
         },
         parent);

@@ -44,8 +44,8 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
 
 // "Восстановить БД из резервной копии": the dialog over the backup folder, then the backup restored
 // into the new file through the service manager of the local server, logged in as
-// RestoreServiceLogin says. The frame's connection and the list of databases stay as they are.
-// True when the file was restored.
+// RestoreServiceLogin says. A failed restore removes the file it began. The frame's connection and
+// the list of databases stay as they are. True when the file was restored.
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services);
 

@@ -12,6 +12,7 @@
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/imports/xmlcommandfiles.h"
 #include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/savefolder.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/reports/queryresultspreview.h"
@@ -20,6 +21,9 @@
 
 #include <wx/filedlg.h>
 
+namespace {
+
+// The way sections of every way over its latest distance-section period, with absolute coordinates.
 const std::wstring ALL_WAY_SECTIONS_SQL =
     L"select s.ADM_WAY_ID as ADM_WAY_ID, s.start_km as start_km, s.start_m as start_m, s.end_km as end_km, "
     L"s.end_m as end_m, cast(sa.abscoord as integer) as start_abs,  cast(ea.abscoord as integer) as end_abs  "
@@ -27,8 +31,6 @@ const std::wstring ALL_WAY_SECTIONS_SQL =
     L"d.id=w.ADM_DIRECTION_ID left join get_abscoord_fast(s.ADM_WAY_ID, s.start_km, s.start_m, s.end_date) sa on "
     L"1=1 left join get_abscoord_fast(s.ADM_WAY_ID, s.end_km, s.end_m, s.end_date) ea on 1=1 where s.end_date = "
     L"(select max(p.end_date) from TPL_DIST_SECTION_PERIOD p where p.adm_way_id=w.id) order by d.code, w.code";
-
-namespace {
 
 std::vector<std::wstring> ChooseXmlFiles(wxWindow* parent)
 {
@@ -97,6 +99,16 @@ std::wstring RangeDate(void (VTime::*edge)())
     return time.FormatDateISO();
 }
 
+// The parameters of a report form: the whole database.
+void SetReportFormParameters(VXMLReportBuilder& builder)
+{
+    builder.SetParameter(L"PART_NUMBER", L"");
+    builder.SetSqlFragment(L"SQL_WAY_SECTIONS", ALL_WAY_SECTIONS_SQL);
+    builder.SetParameter(L"WAY_SECTIONS_DESCRIPTION", L"БД");
+    builder.SetParameter(L"START_DATE", RangeDate(&VTime::MinTime));
+    builder.SetParameter(L"END_DATE", RangeDate(&VTime::MaxTime));
+}
+
 } // namespace
 
 VXmlReportServices RealXmlReportServices(VXmlReportServices services)
@@ -115,6 +127,18 @@ VXmlReportServices RealXmlReportServices(VXmlReportServices services)
     if (!services.chooseImportFiles)
         services.chooseImportFiles = ChooseXmlFiles;
     return services;
+}
+
+VTemplateFolders ExportTemplateFolders()
+{
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    return {folders.GetProgramExportFolder().GetPath(), folders.GetExportFolder().GetPath()};
+}
+
+VTemplateFolders ReportFormTemplateFolders()
+{
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    return {folders.GetProgramTemplateFolder().GetPath(), folders.GetTemplateFolder().GetPath()};
 }
 
 void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& folders, const VXmlReportServices& services)
@@ -136,15 +160,6 @@ void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& fold
         if (!goOn)
             return;
     }
-}
-
-void SetReportFormParameters(VXMLReportBuilder& builder)
-{
-    builder.SetParameter(L"PART_NUMBER", L"");
-    builder.SetSqlFragment(L"SQL_WAY_SECTIONS", ALL_WAY_SECTIONS_SQL);
-    builder.SetParameter(L"WAY_SECTIONS_DESCRIPTION", L"БД");
-    builder.SetParameter(L"START_DATE", RangeDate(&VTime::MinTime));
-    builder.SetParameter(L"END_DATE", RangeDate(&VTime::MaxTime));
 }
 
 void BuildReportForms(const VKeeperConnection& connection, const VTemplateFolders& folders,

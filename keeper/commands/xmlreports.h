@@ -15,12 +15,7 @@ class VConfirm;
 class VKeeperConnection;
 class VPreview;
 class VReportSelectDialog;
-class VXMLReportBuilder;
 class wxWindow;
-
-// The way sections of every way over its latest distance-section period, with absolute
-// coordinates: what the report forms cover.
-extern const std::wstring ALL_WAY_SECTIONS_SQL;
 
 // What the commands show and open. Empty members are the real ones.
 struct VXmlReportServices
@@ -42,34 +37,34 @@ struct VXmlReportServices
 // The services with every empty member filled with the real one.
 VXmlReportServices RealXmlReportServices(VXmlReportServices services);
 
-// The builds show their progress windows through the connection's progress factory and stand
-// over its parent window.
-
-// The template folders of the program and of the user for one command.
+// The template folders of the program and of the user for one command. The commands stand over
+// the parent window of the connection's setup and show their progress through its factory.
 struct VTemplateFolders
 {
     std::wstring program;
     std::wstring user;
 };
 
+// The program's and the user's export folders (VProgramFolders), and their template folders.
+VTemplateFolders ExportTemplateFolders();
+VTemplateFolders ReportFormTemplateFolders();
+
 // "Экспорт в XML": the template dialog "Экспорт" over every template, then the folder (cancelled:
 // back to the dialog) and each ticked template written as its built XML; the dialog comes back
 // until it is closed.
 void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& folders, const VXmlReportServices& services);
 
-// The parameters of a report form, given to the builder: PART_NUMBER empty, SQL_WAY_SECTIONS the
-// select of every way, WAY_SECTIONS_DESCRIPTION "БД" and the whole date range.
-void SetReportFormParameters(VXMLReportBuilder& builder);
-
 // "Отчетные формы": the template dialog "Отчеты" over the templates of the group "database" once,
 // then the folder and each ticked template built as a document and shown in the built-in viewer
-// (the open mode "Встроенный просмотр") or opened with its command.
+// (the open mode "Встроенный просмотр") or opened with its command. The parameters cover the whole
+// database whatever the frame selects: PART_NUMBER empty, SQL_WAY_SECTIONS every way over its
+// latest distance-section period, WAY_SECTIONS_DESCRIPTION "БД", the dates 1970-01-01 to 9999-12-31.
 void BuildReportForms(const VKeeperConnection& connection, const VTemplateFolders& folders,
                       const VXmlReportServices& services);
 
 // "Импорт из XML": the files chosen, each imported under a savepoint of the frame's transaction
 // (ImportXmlCommandFiles) with the questions of its commands asked through the confirmation; the
-// master grids reloaded once all went in. A failed file is shown and ends the import (the files before it stay pending), the
-// user's stop is logged. True when every file went in.
+// master grids reloaded once all went in. A failed file is shown and ends the import (the files
+// before it stay pending), the user's stop is logged. True when every file went in.
 bool ImportXml(VKeeperConnection& connection, const std::shared_ptr<VConfirm>& confirm,
                const VXmlReportServices& services);

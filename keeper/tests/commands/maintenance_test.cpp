@@ -132,7 +132,9 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
         const std::vector<VMessageBox> pending = BoxesOf(boxes, L"Резервное копирование БД");
         ASSERT_EQ(pending.size(), c.start == wxYES ? 1u : 0u) << boxes.Texts();
         if (!pending.empty())
+        {
             EXPECT_EQ(pending[0].text, PENDING_QUESTION);
+        }
         EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size()) << boxes.Texts();
         EXPECT_EQ(chooser.choices.size(), c.written ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(folder / "копия.fbk"), c.written);
@@ -334,7 +336,9 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         EXPECT_EQ(boxes.GetBoxes()[0].caption, c.caption);
         EXPECT_NE(boxes.GetBoxes()[0].text.find(c.part), std::wstring::npos) << boxes.Texts();
         if (c.caption != L"Ошибка")
+        {
             EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_INFORMATION);
+        }
     }
     // A database file gives the refusal alone.
     boxes.Clear();
@@ -478,16 +482,35 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
     ExpectFrameUntouched(transaction);
 }
 
-TEST_F(KeeperRestoreDialogTest, AnOlderBackupLogsInAsTheProductAccountAndItsFailureIsShown)
+TEST_F(KeeperRestoreDialogTest, AFailedRestoreIsShownAndLeavesNoFileBehind)
 {
-    // A Firebird 2.1 backup: the header of format 8 alone, which the restore cannot read through.
+    // A Firebird 2.1 backup: the header of format 8 alone, which the restore cannot read through;
+    // the first half of a Firebird 3 backup, whose restore makes the file and then fails.
     WriteBytes(folder / "old.fbk", std::string("\x00\x02\x04\x08\x00\x00\x00\x00", 8));
+    const std::string whole = ReadBytes(folder / "copy.fbk");
+    WriteBytes(folder / "cut.fbk", whole.substr(0, whole.size() / 2));
+    struct Case
+    {
+        std::string backup;
+        std::string user;
+        bool begun;
+    };
+    const Case cases[] = {{"old.fbk", "TORV6", false}, {"cut.fbk", "SYSDBA", true}};
     const isc_tr_handle transaction = frame->Transaction().handle;
     const VEmptyStandardInput input;
-    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("old.fbk"), Path("new.fdb"))));
-    EXPECT_EQ(logins.users, std::vector<std::string>{"TORV6"});
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.backup);
+        boxes.Clear();
+        logins.users.clear();
+        EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path(c.backup), Path("new.fdb"))));
+        EXPECT_EQ(logins.users, std::vector<std::string>{c.user});
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"Неполный файл удалён.") != std::wstring::npos, c.begun)
+            << boxes.Texts();
+        EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
+    }
     EXPECT_TRUE(proposed.empty());
     ExpectFrameUntouched(transaction);
 }

@@ -19,6 +19,7 @@
 #include "grlib/tests/fixtures/reporttemplate.h"
 #include "keeper/imports/confirm.h"
 #include "keeper/tests/commands/frameconnection.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/reports/reportselectdialog.h"
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -407,4 +408,26 @@ TEST_F(KeeperXmlReportsDialogTest, NoFilesChosenImportsNothing)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     EXPECT_EQ(frame->view.reloads, 0);
     EXPECT_FALSE(frame->connection.HasChanges());
+}
+
+TEST(KeeperXmlReportFoldersTest, ExportsAndReportFormsReadTheirOwnTemplateFolders)
+{
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    struct Case
+    {
+        VTemplateFolders actual;
+        const VFileName& program;
+        const VFileName& user;
+    };
+    const Case cases[] = {
+        {ExportTemplateFolders(), folders.GetProgramExportFolder(), folders.GetExportFolder()},
+        {ReportFormTemplateFolders(), folders.GetProgramTemplateFolder(), folders.GetTemplateFolder()},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.actual.program, c.program.GetPath());
+        EXPECT_EQ(c.actual.user, c.user.GetPath());
+    }
+    EXPECT_NE(ExportTemplateFolders().user, ReportFormTemplateFolders().user);
+    EXPECT_NE(ExportTemplateFolders().program, ReportFormTemplateFolders().program);
 }
