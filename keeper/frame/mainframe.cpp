@@ -1,6 +1,5 @@
 #include "keeper/frame/mainframe.h"
 
-#include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
@@ -16,21 +15,16 @@
 #include "keeper/layout/keeperlayout.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/programstart.h"
-#include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
 #include "uilib/messages/aboutdialog.h"
-#include "uilib/messages/errormessages.h"
-#include "uilib/messages/messagebox.h"
 #include "uilib/update/updatecheck.h"
 
 #include <wx/app.h>
 #include <wx/artprov.h>
-#include <wx/aui/auibook.h>
 #include <wx/menu.h>
-#include <wx/msgdlg.h>
 #include <wx/statusbr.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -229,11 +223,8 @@ void VKeeperMainFrame::HideCellEditors()
 {
     for (VDBGrid* grid : grids)
         if (grid->IsCellEditControlEnabled())
-        {
-            grid->SaveEditControlValue();
-            grid->HideCellEditControl();
+            // The typed value goes into the cell as the editor closes.
             grid->DisableCellEditControl();
-        }
 }
 
 bool VKeeperMainFrame::CloseTransaction(const std::wstring& title)
