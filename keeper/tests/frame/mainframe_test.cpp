@@ -335,3 +335,17 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     AltKey('S');
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
 }
+
+// A pane closed by its close button is marked hidden: "Журнал" is then unchecked.
+TEST_F(KeeperMainFrameWindowTest, APaneClosedByItsButtonIsHidden)
+{
+    OpenFrame();
+    wxAuiPaneInfo& log = frame->GetPaneManager().GetPane(KEEPER_LOG_PANE);
+    ASSERT_TRUE(log.IsShown());
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&frame->GetPaneManager());
+    close.SetPane(&log);
+    frame->GetPaneManager().ProcessEvent(close);
+    EXPECT_FALSE(log.IsShown());
+    EXPECT_FALSE(Update(54).GetChecked());
+}
