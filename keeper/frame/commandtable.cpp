@@ -45,7 +45,8 @@ VSettingsFile& Databases(F& frame)
 const std::vector<VKeeperCommandRow>& KeeperCommandRows()
 {
     static const std::vector<VKeeperCommandRow> rows = {
-        {FILE_MENU, 2, L"Подключить БД", false, false, Run([](F& f) { ConnectKeeperDatabase(f.GetConnection(), Databases(f)); })},
+        {FILE_MENU, 2, L"Подключить БД", false, false,
+         Run([](F& f) { ConnectKeeperDatabase(f.GetConnection(), Databases(f)); })},
         {FILE_MENU, 0, L"Создать и подключить БД", false, false,
          Run([](F& f) { CreateAndConnectDatabase(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
         {FILE_MENU, 1, L"Создать БД из резервной копии", false, false,
@@ -56,7 +57,8 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {FILE_MENU, 72, L"Импорт из XML", false, false, Run([](F& f) {
              ImportXml(f.GetConnection(), std::make_shared<VConfirmDialog>(), f.GetSetup().xmlReports);
          })},
-        {FILE_MENU, 6, L"Сохранить изменения", SEPARATOR, false, Run([](F& f) { SaveKeeperChanges(f.GetConnection()); })},
+        {FILE_MENU, 6, L"Сохранить изменения", SEPARATOR, false,
+         Run([](F& f) { SaveKeeperChanges(f.GetConnection()); })},
         {FILE_MENU, 7, L"Отменить изменения", false, false, Run([](F& f) { CancelKeeperChanges(f.GetConnection()); })},
         {FILE_MENU, 76, L"Информация о базе", SEPARATOR, false, &F::OnDatabaseInfo},
         {FILE_MENU, 77, L"Настройка базы", false, false,

@@ -108,7 +108,8 @@ TEST_F(KeeperAppTest, TheFirstStartOpensTheMainWaysLayoutAndWritesItsSettings)
             VKeeperMainFrame* frame = app.GetMainFrame();
             checks.Expect(frame && app.GetTopWindow() == frame, "the main window is the top window");
             checks.Expect(frame->IsShown(), "the main window is shown");
-            checks.Expect(frame->GetTitle() == L"Редактор БД", "the title " + WStringToUtf8(frame->GetTitle().ToStdWstring()));
+            checks.Expect(frame->GetTitle() == L"Редактор БД",
+                          "the title " + WStringToUtf8(frame->GetTitle().ToStdWstring()));
             checks.Expect(frame->GetIcons().GetIconCount() == 1, "the window icon");
             checks.Expect(frame->GetConfigWatcher().IsWatcherOwnedByFrame(), "the watcher runs with the loop");
             checks.Expect(frame->GetLayout().GetPerspective() == KEEPER_MAIN_WAYS, "the main-ways layout");
