@@ -14,6 +14,7 @@
 #include "keeper/frame/updaterule.h"
 #include "keeper/layout/keeperlayout.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/dbgrid/dbgrid.h"
@@ -86,7 +87,10 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     : wxFrame(parent, id, title, position, size, style),
       setup(frameSetup),
       panes(nullptr, wxAUI_MGR_ALLOW_FLOATING | wxAUI_MGR_TRANSPARENT_HINT | wxAUI_MGR_LIVE_RESIZE),
-      configWatcher(*this, frameSetup.configFolder)
+      // The export options are read at the start only.
+      configWatcher(*this, frameSetup.configFolder, [](const VFileName& folder) {
+          ReloadOptionSets(folder, VReportOptionsReload::Reload, VExportOptionsReload::Keep);
+      })
 {
     // The parent of every progress window.
     if (wxTheApp != nullptr)

@@ -269,7 +269,8 @@ TEST_F(KeeperAppTest, WhatACommandLetsEscapeIsShownAndOnlyTheUnknownEnds)
     EXPECT_NE(ReadBytes(*logs.begin()).find("| info]  Импорт остановлен"), std::string::npos);
 }
 
-// A change of ".calcoptions" while the loop runs is seen by the next command.
+// A change of ".calcoptions" while the loop runs is seen by the next command; the export options
+// stay as read at the start.
 TEST_F(KeeperAppTest, AChangedOptionFileIsSeenByTheNextCommand)
 {
     const VChildProcessHome home("KEEPER_WATCHER_HOME", ChildConfig());
@@ -277,11 +278,14 @@ TEST_F(KeeperAppTest, AChangedOptionFileIsSeenByTheNextCommand)
         static VChildChecks checks;
         auto* app = new VScriptedKeeperApp([&](VScriptedKeeperApp& app) {
             VKeeperMainFrame* frame = app.GetMainFrame();
+            WriteBytes(home.GetConfigFile(".exportoptions"), "// x\r\nSAVE_FOLDER=/srv/exports\r\n");
             WriteBytes(home.GetConfigFile(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=47\r\n");
             WaitInTheLoop(
                 [] { return VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue() == L"47"; },
                 std::chrono::seconds(10), [frame](bool held) {
                     checks.Expect(held, "the calculation options reloaded");
+                    checks.Expect(VSingleton<VExportOptions>::Instance().GetOption(L"SAVE_FOLDER").GetValue() == L"",
+                                  "the export options as read at the start");
                     frame->Close(true);
                 });
         });
