@@ -333,9 +333,10 @@ TEST_F(KeeperXmlReportsDialogTest, ImportedCommandsWaitInTheFramesTransaction)
     frame = std::make_unique<VFrameConnection>(copy.GetPath());
     frame->connection.GetSetup().connection.newProgress = windows.Factory();
     importFiles = {Write("first.xml", "<r>" + Insert("901", "Добавить?") + Insert("902", "Пропустить?") + "</r>"),
-                   // The PNG signature.
+                   // A picture of one pixel.
                    Write("second.xml", "<r><command sql='insert into XML_PICTURE (ID, DATA) values (1, ?)' "
-                                       "blob='data:image/png;base64,iVBORw0KGgo='/></r>")};
+                                       "blob='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUl"
+                                       "EQVR42mNkYPhfDwAChwGA60e6kgAAAABJRU5ErkJggg=='/></r>")};
     const auto answers = std::make_shared<VAnswers>(std::vector<std::wstring>{L"Пропустить?"});
     EXPECT_TRUE(ImportXml(frame->connection, answers, Services())) << boxes.Texts();
     EXPECT_EQ(answers->asked, (std::vector<std::pair<std::wstring, std::wstring>>{{L"Подтверждение", L"Добавить?"},
@@ -346,8 +347,11 @@ TEST_F(KeeperXmlReportsDialogTest, ImportedCommandsWaitInTheFramesTransaction)
     EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from adm_road where code in ('901', '902')"), L"0");
     frame->connection.Commit();
     EXPECT_EQ(SingleText(*copy.Connect(), "select list(code) from adm_road where code in ('901', '902')"), L"901");
-    EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from XML_PICTURE where ID = 1 and "
-                                          "cast(DATA as varchar(16) character set octets) = x'89504E470D0A1A0A'"),
+    EXPECT_EQ(SingleText(*copy.Connect(),
+                         "select count(*) from XML_PICTURE where ID = 1 and octet_length(DATA) = 70 and "
+                         "cast(DATA as varchar(70) character set octets) = x'89504E470D0A1A0A0000000D494844520000000100"
+                         "00000108060000001F15C4890000000D4944415478DA636460F85F0F0002870180EB47BA920000000049454E44AE"
+                         "426082'"),
               L"1");
 }
 
