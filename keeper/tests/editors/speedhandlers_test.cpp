@@ -263,6 +263,58 @@ TEST_F(SpeedHandlersWindowTest, AVariantWithoutNameLeavesTheSpeedsAndADeleteTake
     EXPECT_EQ(RowsOf(VARIANTS, 1), (VGridRows{{L"10", L"1", L"12", L"1", L"90", L"70"}}));
 }
 
+TEST_F(SpeedHandlersWindowTest, TwoDirectionsEachWithWayOneKeepTheirRowsApartAndQuotesAreBound)
+{
+    // A second direction whose code and variant name hold a quote, with a way "1" whose period and
+    // first speed row repeat those of direction "90001".
+    copy.Run({"INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (9001, '90''02', 'Второе', 0)",
+              "INSERT INTO adm_way (id, adm_direction_id, code) VALUES (9001, 9001, '1')",
+              "INSERT INTO apr_speed_period (id, adm_way_id, start_date, end_date) "
+              "VALUES (9001, 9001, '2000-01-01', '9999-12-31')",
+              "INSERT INTO apr_speed (id, apr_speed_period_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+              "VALUES (9001, 9001, 10, 1, 11, 1, 0, 80)",
+              "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9001, 9001, 'В''1')",
+              "INSERT INTO speed_project (id, adm_way_id, var_name) VALUES (9002, 1001, 'В''1')",
+              "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+              "VALUES (9001, 9001, 10, 1, 11, 1, 50, 50)",
+              "INSERT INTO speed_speeds (id, speed_project_id, start_km, start_m, end_km, end_m, speed1, speed2) "
+              "VALUES (9002, 9002, 10, 1, 11, 1, 60, 60)"});
+    LoadRoots();
+    Select(Grid(L"Направления"), RowOf(Grid(L"Направления"), 0, L"90'02"));
+    ChooseWay(L"1");
+    ASSERT_EQ(CurrentId(Grid(L"Главные пути")), L"9001");
+
+    VMessageBoxRecorder boxes(wxYES);
+    Choose(SPEEDS, SPEED_PERIODS, L"9001");
+    EXPECT_EQ(RowsOf(SPEEDS, 1), (VGridRows{{L"10", L"1", L"11", L"1", L"0", L"80", L""}}));
+    Select(Page(SPEEDS, 1), 0);
+    ASSERT_TRUE(EditRow(Page(SPEEDS, 1), false, {{6, L"60"}})) << boxes.Texts();
+    EXPECT_EQ(Committed("select id from apr_speed where speed3 = 60"), std::vector<std::wstring>{L"9001"});
+    Delete(Page(SPEEDS, 1), {0});
+    EXPECT_EQ(Committed("select apr_speed_period_id from apr_speed where start_km = 10 and start_m = 1 "
+                        "and apr_speed_period_id in (1001, 9001)"),
+              std::vector<std::wstring>{L"1001"})
+        << "the row of the same start on the other direction's way \"1\" stays";
+
+    Choose(VARIANTS, VARIANT_ROWS, L"9001");
+    EXPECT_EQ(Page(VARIANTS, 1).GetModel().GetKeys(), (std::vector<std::wstring>{L"9001", L"В'1"}));
+    EXPECT_EQ(RowsOf(VARIANTS, 1), (VGridRows{{L"10", L"1", L"11", L"1", L"50", L"50"}}));
+    ASSERT_TRUE(EditRow(Page(VARIANTS, 1), true,
+                        {{0, L"12"}, {1, L"1"}, {2, L"13"}, {3, L"1"}, {4, L"70"}, {5, L"70"}}))
+        << boxes.Texts();
+    EXPECT_EQ(Committed("select speed_project_id from speed_speeds where start_km = 12"),
+              std::vector<std::wstring>{L"9001"});
+    EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "only the delete's question: " << boxes.Texts();
+
+    Select(Grid(L"Направления"), RowOf(Grid(L"Направления"), 0, L"90001"));
+    ChooseWay(L"1");
+    Choose(SPEEDS, SPEED_PERIODS, L"1001");
+    EXPECT_EQ(RowsOf(SPEEDS, 1).size(), 3u);
+    Choose(VARIANTS, VARIANT_ROWS, L"9002");
+    EXPECT_EQ(RowsOf(VARIANTS, 1), (VGridRows{{L"10", L"1", L"11", L"1", L"60", L"60"}}))
+        << "the variant of the same name on this direction's way \"1\" keeps its own row";
+}
+
 TEST_F(SpeedHandlersWindowTest, AProjectLoadsItsDetailsAndATrainItsSpeeds)
 {
     VMessageBoxRecorder boxes;

@@ -211,3 +211,35 @@ TEST_F(StationHandlersWindowTest, ADeleteOfWaysOneOfThemBoundDeletesNone)
               (std::vector<std::wstring>{L"П1", L"П2"}));
     EXPECT_EQ(RowsOf(L"Станционные пути").size(), 2u);
 }
+
+TEST_F(StationHandlersWindowTest, CodesAndNamesHoldingQuotesAreFoundAndStoredAsTyped)
+{
+    copy.Run({"INSERT INTO adm_station (id, adm_road_id, adm_nod_id, enu_station_type_id, code, name) "
+              "VALUES (9003, 1001, 1001, 1, '1''23', 'Дельта')",
+              "INSERT INTO stw_park (id, adm_station_id, enu_park_type_id, name) VALUES (9004, 9003, 1, 'Парк ''Г''')",
+              "INSERT INTO stw_way (id, stw_park_id, enu_way_type_id, code) VALUES (9004, 9004, 2, 'П''1')",
+              "INSERT INTO stw_object (id, stw_park_id, enu_object_type_id, name) VALUES (9004, 9004, 2, 'Н''1')",
+              "INSERT INTO stw_object (id, stw_park_id, enu_object_type_id, name) VALUES (9005, 9004, 2, 'Н1')"});
+    VMessageBoxRecorder boxes;
+    ChooseRoad(L"17");
+    Select(Grid(L"Станции"), RowOf(Grid(L"Станции"), 0, L"1'23"));
+    EXPECT_EQ(RowsOf(L"Парки"), (VGridRows{{L"Парк 'Г'", L"Приемный"}}));
+    EXPECT_EQ(RowsOf(L"Станционные пути"), (VGridRows{{L"П'1", L"Приемо-отправочный"}}));
+    EXPECT_EQ(Choices(Grid(L"Привязки объектов ст. путей"), 2),
+              (std::vector<std::wstring>{L"Н'1 Светофор", L"Н1 Светофор"}));
+
+    ASSERT_TRUE(EditRow(Grid(L"Привязки объектов ст. путей"), true,
+                        {{0, L"8"}, {1, L"1"}, {2, L"Н'1 Светофор"}, {3, L"Объект"}, {4, L"Левая"}}))
+        << boxes.Texts();
+    EXPECT_EQ(Committed("select stw_way_id || ' ' || stw_object_id from stw_point_to_object where km = 8"),
+              std::vector<std::wstring>{L"9004 9004"})
+        << "the object whose label holds the quote";
+    ASSERT_TRUE(EditRow(Grid(L"Станционные пути"), true, {{0, L"П'2"}, {1, L"Главный"}})) << boxes.Texts();
+    Select(Grid(L"Парки"), 0);
+    ASSERT_TRUE(EditRow(Grid(L"Парки"), false, {{0, L"Парк 'Д'"}})) << boxes.Texts();
+    EXPECT_EQ(Committed("select code from stw_way where stw_park_id = 9004 order by code"),
+              (std::vector<std::wstring>{L"П'1", L"П'2"}));
+    EXPECT_EQ(Committed("select name from stw_park where id in (9001, 9004) order by id"),
+              (std::vector<std::wstring>{L"Парк В", L"Парк 'Д'"}));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
