@@ -322,6 +322,11 @@ VIBTransaction& VIBDatabase::StartReadCommittedTransaction(VIBTransaction& trans
     return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
 }
 
+VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)
+{
+    return StartReadCommittedTransaction(transaction);
+}
+
 VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, const std::string& parameters)
 {
     if (!IsConnected())

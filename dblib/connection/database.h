@@ -71,6 +71,8 @@ public:
     // A row that another transaction holds changed fails at once instead of waiting, so that the
     // window never hangs on a transaction of its own program.
     VIBTransaction& StartReadCommittedTransaction(VIBTransaction& transaction);
+    // The same for one user edit, in a transaction of its own.
+    VIBTransaction& StartNoWaitTransaction(VIBTransaction& transaction);
     void Commit(VIBTransaction& transaction);
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
