@@ -53,7 +53,7 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          Run([](F& f) { CreateDatabaseFromBackup(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
         {FILE_MENU, 3, L"Отключить БД", false, false, Run([](F& f) { DisconnectKeeperDatabase(f.GetConnection()); })},
         {FILE_MENU, 62, L"Экспорт в XML", SEPARATOR, false,
-         Run([](F& f) { ExportXml(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
+         Run([](F& f) { ExportXml(f.GetConnection(), f.GetSetup().exportTemplates, f.GetSetup().xmlReports); })},
         {FILE_MENU, 72, L"Импорт из XML", false, false, Run([](F& f) {
              ImportXml(f.GetConnection(), std::make_shared<VConfirmDialog>(), f.GetSetup().xmlReports);
          })},
@@ -75,7 +75,9 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {PAGES, 0, L"", SEPARATOR, CHECK, &F::OnTogglePage, nullptr, true},
 
         {TOOLS, 63, L"Отчетные формы", false, false,
-         Run([](F& f) { BuildReportForms(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
+         Run([](F& f) {
+             BuildReportForms(f.GetConnection(), f.GetSetup().reportFormTemplates, f.GetSetup().xmlReports);
+         })},
         {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, LATER},
         {TOOLS, 56, L"Выполнить запрос из файла", false, false, LATER},
         {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
@@ -93,7 +95,7 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {TOOLS, 60, L"Создать резервную копию БД", SEPARATOR, false,
          Run([](F& f) { BackupFrameDatabase(f.GetConnection(), f.GetBackupFolder().GetPath()); })},
         {TOOLS, 61, L"Восстановить БД из резервной копии", false, false, Run([](F& f) {
-             RestoreBackupIntoNewFile(f.GetConnection(), f.GetBackupFolder().GetPath(), f.GetSetup().maintenance);
+             RestoreBackupIntoNewFile(f.GetConnection(), f.GetSetup().backupFolder.GetPath(), f.GetSetup().maintenance);
          })},
         {TOOLS, 84, L"Проверить БД", SEPARATOR, false, Run([](F& f) { CheckDatabase(f.GetConnection()); })},
         {TOOLS, 85, L"Исправить ошибки БД", false, false,

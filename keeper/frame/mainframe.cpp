@@ -78,7 +78,8 @@ VKeeperFrameSetup DefaultKeeperFrameSetup()
     setup.backupFolder = folders.GetBackupFolder();
     setup.connection = ProgramKeeperConnectionSetup(nullptr);
     setup.creation = ProgramCreationSetup();
-    setup.templates = {folders.GetProgramTemplateFolder().GetPath(), folders.GetTemplateFolder().GetPath()};
+    setup.exportTemplates = ExportTemplateFolders();
+    setup.reportFormTemplates = ReportFormTemplateFolders();
     return setup;
 }
 

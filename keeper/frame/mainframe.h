@@ -47,7 +47,8 @@ struct VKeeperFrameSetup
     VFileName configFolder;
     // The program's logs, of which those older than 30 days go at construction.
     VFileName logFolder;
-    // The backup folder when ".keeper" names none.
+    // The user's backup folder: the backup folder when ".keeper" names none, and where a restore
+    // starts.
     VFileName backupFolder;
     // The connection's folders, program file and dialogs; the frame puts in itself as the parent
     // and the configuration folder above.
@@ -57,8 +58,9 @@ struct VKeeperFrameSetup
     VCreationSetup creation;
     VMaintenanceServices maintenance;
     VXmlReportServices xmlReports;
-    // The report templates of the program and of the user.
-    VTemplateFolders templates;
+    // The templates of the program and of the user that "Экспорт в XML" and "Отчетные формы" offer.
+    VTemplateFolders exportTemplates;
+    VTemplateFolders reportFormTemplates;
     // Shows "Настройка системы" modally; empty: ShowModal.
     std::function<int(VOptionsDialog&)> showOptions;
     // Starts the background update check when the frame is first shown; empty: StartUpdateCheck.

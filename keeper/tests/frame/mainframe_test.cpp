@@ -9,9 +9,13 @@
 #include "calclib/options/systemoptions.h"
 #include "uilib/app/configwatcher.h"
 #include "uilib/app/optionfiles.h"
+#include "uilib/controls/filepicker.h"
+#include "uilib/databasedialogs/restoredialog.h"
 #include "uilib/importexport/optionsgrid.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
+#include "uilib/reports/reportselectdialog.h"
+#include "uilib/reports/reporttemplatetree.h"
 #include "uilib/tests/fixtures/programwindow.h"
 #include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -45,6 +49,16 @@ protected:
         for (bool more = config.GetFirstEntry(key, index); more; more = config.GetNextEntry(key, index))
             keys[key.ToStdWstring()] = config.Read(key, wxString()).ToStdWstring();
         return keys;
+    }
+
+    // The paths of the file pickers within the window, in the order of its children.
+    static void PickerPaths(const wxWindow& window, std::vector<std::wstring>& paths)
+    {
+        for (const wxWindow* child : window.GetChildren())
+            if (const auto* picker = dynamic_cast<const VFilePicker*>(child))
+                paths.push_back(picker->GetPath());
+            else
+                PickerPaths(*child, paths);
     }
 
     // The labels of the menu's items, separators as "-".
@@ -348,4 +362,50 @@ TEST_F(KeeperMainFrameWindowTest, APaneClosedByItsButtonIsHidden)
     frame->GetPaneManager().ProcessEvent(close);
     EXPECT_FALSE(log.IsShown());
     EXPECT_FALSE(Update(54).GetChecked());
+}
+
+// "Экспорт в XML" offers the templates of the export folders and "Отчетные формы" those of the
+// report folders; the restore's dialog starts in the user's backup folder, not in the folder of
+// the backups that ".keeper" names.
+TEST_F(KeeperMainFrameWindowTest, TheTemplateCommandsAndTheRestoreStartInTheirOwnFolders)
+{
+    ListTheCopy();
+    const fs::path exports = folder / "exports";
+    const fs::path forms = folder / "forms";
+    fs::create_directories(exports);
+    fs::create_directories(forms);
+    WriteBytes(FromFsPath(exports / "roads.xml"),
+               "<export><report name='Дороги' group='Выгрузка' out_file='roads.xml'/></export>");
+    WriteBytes(FromFsPath(forms / "echo.xml"), "<form><report name='Эхо' group='Формы' out_file='echo.xml'/></form>");
+    WriteConfig(".keeper", "Backup_directory=" + (folder / "elsewhere").string() + "/\n");
+    VKeeperFrameSetup setup = FrameSetup();
+    setup.exportTemplates = {FromFsPath(folder / "none"), FromFsPath(exports)};
+    setup.reportFormTemplates = {FromFsPath(folder / "none"), FromFsPath(forms)};
+    std::vector<std::pair<std::wstring, std::vector<std::wstring>>> offered;
+    setup.xmlReports.showTemplates = [&](VReportSelectDialog& dialog) {
+        std::vector<std::wstring> names;
+        const VReportTemplateTree& tree = *dialog.GetTree();
+        for (const wxTreeItemId& group : tree.GetGroupItems())
+            for (const wxTreeItemId& item : tree.GetReportItems(group))
+                names.push_back(tree.GetItemText(item).ToStdWstring());
+        offered.emplace_back(dialog.GetTitle().ToStdWstring(), names);
+        return false;
+    };
+    std::vector<std::wstring> restorePickers;
+    setup.maintenance.showRestoreDialog = [&](VRestoreDatabaseDialog& dialog) {
+        PickerPaths(dialog, restorePickers);
+        return wxID_CANCEL;
+    };
+    OpenFrame(setup);
+    ASSERT_EQ(fs::path(frame->GetBackupFolder().GetPath()).lexically_normal(),
+              (folder / "elsewhere" / "").lexically_normal());
+    Command(62);
+    Command(63);
+    Command(61);
+    const std::vector<std::pair<std::wstring, std::vector<std::wstring>>> expected = {
+        {L"Экспорт", {L"Дороги"}}, {L"Отчеты", {L"Эхо"}}};
+    EXPECT_EQ(offered, expected);
+    ASSERT_FALSE(restorePickers.empty());
+    EXPECT_EQ(fs::path(restorePickers[0]).lexically_normal(), (folder / "backup" / "").lexically_normal());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
