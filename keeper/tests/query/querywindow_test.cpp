@@ -11,6 +11,7 @@
 #include <wx/frame.h>
 #include <wx/splitter.h>
 #include <wx/toolbar.h>
+#include <wx/uiaction.h>
 
 #include <string>
 #include <vector>
@@ -182,6 +183,22 @@ TEST_F(QueryWindowTest, TheHistoryKeepsOneEntryPerTextAndTheToolsFollowIt)
     // F9 ran the query: the grid shows the code.
     EXPECT_EQ(Cells(), (std::vector<std::vector<std::wstring>>{{L"17"}}));
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(QueryWindowTest, F9TypedInTheEditorRunsWhatWasTyped)
+{
+    window->Show();
+    ASSERT_TRUE(WaitForPainted(*window));
+    window->GetEditor().SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == &window->GetEditor(); }, "the focus in the editor"));
+    wxUIActionSimulator keys;
+    keys.Text("select code from adm_road");
+    ASSERT_TRUE(WaitFor([&] { return window->GetEditor().GetValue() == "select code from adm_road"; }, "the text typed"));
+    keys.Char(WXK_F9);
+    ASSERT_TRUE(WaitFor([&] { return !window->GetHistory().empty(); }, "the query run"));
+    EXPECT_EQ(window->GetHistory(), std::vector<std::wstring>{L"select code from adm_road"});
+    EXPECT_EQ(window->GetEditor().GetValue(), "select code from adm_road");
+    EXPECT_EQ(Labels(), std::vector<std::wstring>{L"CODE"});
 }
 
 TEST_F(QueryWindowTest, OtherKeysRunNothing)
