@@ -14,19 +14,24 @@ namespace
 {
 
 // The statements as a script again: each followed by its terminator, a SET TERM (under the
-// terminator before it) wherever the terminator changes.
+// terminator before it) wherever the terminator changes. The last one goes without: it may end
+// in an open string or comment that would take the terminator in, as it did in the script; a
+// blank one keeps its terminator, without which it would be no statement.
 std::string JoinStatements(const std::vector<VSqlScriptStatement>& statements)
 {
     std::string script;
     std::string terminator = ";";
-    for (const VSqlScriptStatement& statement : statements)
+    for (std::size_t i = 0; i < statements.size(); ++i)
     {
+        const VSqlScriptStatement& statement = statements[i];
         if (statement.terminator != terminator)
         {
             script += "SET TERM " + statement.terminator + " " + terminator;
             terminator = statement.terminator;
         }
-        script += statement.text + terminator;
+        script += statement.text;
+        if (i + 1 < statements.size() || statement.text.find_first_not_of(" \t\n\v\f\r") == std::string::npos)
+            script += terminator;
     }
     return script;
 }
