@@ -215,9 +215,13 @@ TEST_F(QueryWindowTest, ASelectShowsItsRowsReadOnly)
     Run(L"select code as \"Код\", name as \"Название\" from adm_road where code = '17'");
     EXPECT_EQ(Labels(), (std::vector<std::wstring>{L"Код", L"Название"}));
     EXPECT_EQ(Cells(), (std::vector<std::vector<std::wstring>>{{L"17", L"Тестовая железная дорога"}}));
+    // With its row selected, nothing offers to change it.
+    window->GetResultGrid().SelectRow(0);
+    ASSERT_EQ(window->GetResultGrid().GetSelectedRowIndexes(), std::vector<int>{0});
     wxMenu& menu = window->GetResultGrid().GetContextMenu();
-    for (int item : {VDBGrid::ID_ADD_ROW, VDBGrid::ID_EDIT_ROW, VDBGrid::ID_DELETE_ROW})
+    for (int item : {VDBGrid::ID_ADD_ROW, VDBGrid::ID_EDIT_ROW, VDBGrid::ID_DELETE_ROW, VDBGrid::ID_LOAD_CSV})
         EXPECT_FALSE(menu.IsEnabled(item)) << item;
+    EXPECT_TRUE(menu.IsEnabled(VDBGrid::ID_SAVE_CSV));
     EXPECT_FALSE(connection->HasChanges());
     EXPECT_TRUE(view.reloads.empty());
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
