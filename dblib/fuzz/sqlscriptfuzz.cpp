@@ -102,7 +102,23 @@ std::vector<VFuzzSeed> MakeSqlScriptSeeds()
                          "INSERT INTO T VALUES (4, 'it''s') -- no terminator, then a comment"},
         {"commit.sql", "INSERT INTO T (A) VALUES (1);\nCOMMIT WORK;\nINSERT INTO T (A) VALUES (2);\nROLLBACK;\n"
                        "SAVEPOINT S1;\nROLLBACK WORK TO SAVEPOINT S1;\n"},
+        {"commit-forms.sql",
+         "INSERT INTO T (A) VALUES (1);\ncommit work;\nCOMMIT /* a block comment\n over two lines */ WORK;\n"
+         "COMMIT WORK RETAIN;\nRollback Work;\nROLLBACK RETAIN;\nINSERT INTO NO_SUCH_TABLE VALUES (3);"},
+        {"last-without-terminator.sql", "INSERT INTO T (A) VALUES (1);\nINSERT INTO T (A) VALUES (2)\n"},
+        {"only-comments.sql", "-- only a comment\n/* and another */\n"},
+        {"comments-on-one-line.sql",
+         "INSERT INTO T (A) VALUES (1); /* first */ INSERT INTO T (A) VALUES (2); /* second */\n"
+         "INSERT INTO T (A) SELECT A + 10 FROM T--the source\nWHERE A = 1;"},
+        {"set-term-in-a-string.sql",
+         "SELECT 1;\nINSERT INTO T VALUES ('set term x');\nINSERT INTO T VALUES ('set term ')"},
+        {"set-term-after-a-comment.sql",
+         "/* x */ set  term ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\nSET TERM ; ^\nSELECT 2;\nSET TERMINAL 1;"},
         {"set-transaction.sql", "INSERT INTO T (A) VALUES (1);\nset  transaction READ ONLY;\n"},
+        {"nul-byte.sql",
+         "INSERT INTO T (A) VALUES (1);\nDELETE FROM T WHERE A = 1" + std::string(1, '\0') + " AND A = 2;"},
+        {"quoted-terminator.sql", "SET TERM \"^\" ;"},
+        {"terminator-opening-a-comment.sql", "SET TERM a/*\n*/ ;"},
         {"set-term-without-terminator.sql", "INSERT INTO T (A) VALUES (1);\nSET TERM ;\nINSERT INTO T (A) VALUES (2);"},
         {"blank-statement.sql", "INSERT INTO T (A) VALUES (1);\n ;"},
         {"cp1251.sql", "INSERT INTO T VALUES (1, '\xCF\xF0\xE8\xE2\xE5\xF2');\r\n"},

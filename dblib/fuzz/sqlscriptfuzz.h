@@ -14,6 +14,7 @@
 // stands under (SET TERM written where it changes), split into the same statements.
 VFuzzOutcome FuzzSqlScript(const std::uint8_t* data, std::size_t size);
 
-// The schema's scripts (the tables, the inserted rows, the routines under SET TERM) and short
-// scripts with comments, strings, terminator changes, COMMIT and the refused statements.
+// The schema's scripts (the tables, the inserted rows, the routines under SET TERM) and the short
+// scripts the runner's tests run: comments, strings, terminator changes, COMMIT and ROLLBACK, a
+// failing statement and the refused texts.
 std::vector<VFuzzSeed> MakeSqlScriptSeeds();
