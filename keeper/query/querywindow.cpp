@@ -1,6 +1,8 @@
 #include "keeper/query/querywindow.h"
 
 #include "keeper/connection/keeperconnection.h"
+#include "dblib/connection/database.h"
+#include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/dialogs/dialogsize.h"
 
@@ -94,8 +96,13 @@ void VQueryWindow::Execute()
 {
     const std::wstring text = editor->GetValue().ToStdWstring();
     // The statement runs in the frame's transaction, read-committed and read-write as the frame
-    // starts it, never in one the grid would start on its own.
-    connection.StartTransaction();
+    // starts it, never in one the grid would start on its own. Without a database the grid only
+    // empties: the database's refusal to start one tells why.
+    if (connection.IsConnected())
+        connection.StartTransaction();
+    else
+        RunShowingFailure(
+            [&] { connection.GetDatabase()->StartReadCommittedTransaction(*connection.GetTransaction()); }, this);
     grid->SetQueries(text, L"", L"", L"");
     AddToHistory(text);
     tools->EnableTool(ID_PREVIOUS, current != 0);
