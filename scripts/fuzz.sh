@@ -42,8 +42,9 @@
 # trolley, of the Радиоавионика trolley both ways and of another car read into a new trip) and
 # routefile (a route file read, written and read again) and dbgridcsv (a CSV file of the table
 # grid read, written by its cell rules and read again) of uilib; sqlwords (user SQL text split
-# into its tokens and checked for what would change the database when read) and backupinfo (a
-# backup file's header described) of dblib;
+# into its tokens and checked for what would change the database when read), backupinfo (a
+# backup file's header described) and sqlscript (a script file of the database editor split into
+# its statements) of dblib;
 # tvematable, infotranstable, trolleytable and institutetable (an outside measurement table
 # converted to INM records), accelerationtable (an acceleration table read for a trip) and
 # referencepoints (a reference-point file of the track plan fit) of admin; inminfo (an INM
@@ -61,7 +62,7 @@
 # ВЕКТОН data file walked row by row and again from its header), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence and again after a rewind) and rmnktable (a РМН-К
 # table export read in both layouts) and xmlcommands (a command file of the database editor walked
-# with a recording instead of the database) of keeper; all seventy by default.
+# with a recording instead of the database) of keeper; all seventy-one by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -83,7 +84,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable xmlcommands); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable xmlcommands); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

@@ -6,6 +6,8 @@
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
+#include "keeper/query/querywindow.h"
+#include "keeper/query/sqlfile.h"
 #include "uilib/databasedialogs/failurebox.h"
 
 #include <memory>
@@ -33,6 +35,15 @@ VKeeperCommand Run(std::function<void(F& frame)> command)
     return [command = std::move(command)](F& frame, wxCommandEvent&) {
         RunShowingFailure([&] { command(frame); }, &frame);
     };
+}
+
+// The frame's one query window, modeless, in front of the frame.
+void ShowQueryWindow(F& frame)
+{
+    VQueryWindow& window = *frame.GetTableEditors().queryWindow;
+    window.Show();
+    window.Raise();
+    window.GetEditor().SetFocus();
 }
 
 VSettingsFile& Databases(F& frame)
@@ -78,8 +89,8 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          Run([](F& f) {
              BuildReportForms(f.GetConnection(), f.GetSetup().reportFormTemplates, f.GetSetup().xmlReports);
          })},
-        {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, LATER},
-        {TOOLS, 56, L"Выполнить запрос из файла", false, false, LATER},
+        {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, Run([](F& f) { ShowQueryWindow(f); })},
+        {TOOLS, 56, L"Выполнить запрос из файла", false, false, Run([](F& f) { RunKeeperSqlFile(f.GetConnection()); })},
         {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
         {TOOLS, 82, L"Обновить износ априорных кривых", false, false, LATER},
         {TOOLS, 91, L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии", false,

@@ -117,7 +117,8 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     ReadKeeperSettings();
 
     logViewer = new VLogViewer(this, wxID_ANY);
-    editors = CreateKeeperTableEditors(this, [this](wxWindow* gridParent) { return CreateGrid(gridParent); });
+    editors = CreateKeeperTableEditors(
+        this, [this](wxWindow* gridParent) { return CreateGrid(gridParent); }, connection.get());
 
     CreateMenuBar();
     CreateChangesToolBar();
