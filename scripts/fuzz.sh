@@ -43,8 +43,9 @@
 # routefile (a route file read, written and read again) and dbgridcsv (a CSV file of the table
 # grid read, written by its cell rules and read again) of uilib; sqlwords (user SQL text split
 # into its tokens and checked for what would change the database when read), backupinfo (a
-# backup file's header described) and serveraccounts (the service manager's account list read
-# into its accounts and written back) of dblib;
+# backup file's header described), serveraccounts (the service manager's account list read
+# into its accounts and written back) and sqlscript (a script file of the database editor split
+# into its statements) of dblib;
 # tvematable, infotranstable, trolleytable and institutetable (an outside measurement table
 # converted to INM records), accelerationtable (an acceleration table read for a trip) and
 # referencepoints (a reference-point file of the track plan fit) of admin; inminfo (an INM
@@ -84,7 +85,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable xmlcommands); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml rmnkpackage rmnktable xmlcommands); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

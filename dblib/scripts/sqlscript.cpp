@@ -11,7 +11,8 @@
 #include <cctype>
 #include <fstream>
 #include <iterator>
-#include <regex>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -53,15 +54,17 @@ std::wstring RemoveComments(const std::wstring& text)
         }
         else if (c == L'-' && i + 1 < text.size() && text[i + 1] == L'-')
         {
-            std::size_t end = text.find_first_of(L"\n\r", i);
-            i = end == std::wstring::npos ? text.size() : end + 1;
+            // The line end stays: it parts the words before the comment from those after it.
+            const std::size_t end = text.find_first_of(L"\n\r", i);
+            i = end == std::wstring::npos ? text.size() : end;
         }
         else if (c == L'/' && i + 1 < text.size() && text[i + 1] == L'*')
         {
+            // The comment ends at the first "*/": what follows it on the line is text again.
             const std::size_t lineEnd = text.find_first_of(L"\n\r", i);
             const std::size_t line = lineEnd == std::wstring::npos ? text.size() : lineEnd;
-            const std::size_t close = text.rfind(L"*/", line);
-            if (close != std::wstring::npos && close >= i + 2)
+            const std::size_t close = text.find(L"*/", i + 2);
+            if (close != std::wstring::npos && close + 2 <= line)
                 i = close + 2;
             else
             {
@@ -149,11 +152,57 @@ bool StartsTransaction(const std::vector<std::string>& words)
     return words.size() == 2 && words[0] == "SET" && words[1] == "TRANSACTION";
 }
 
-// The statements of a script in order; SET TERM statements only change the terminator.
-std::vector<std::string> SplitStatements(const std::string& script)
+// After blanks and block comments, "SET TERM" and a blank or the end: the text after TERM, or
+// nothing when the statement is another one.
+std::optional<std::string> SetTermArgument(const std::string& statement)
 {
-    static const std::regex setTerm("[Ss][Ee][Tt]\\s+[Tt][Ee][Rr][Mm]\\s+");
-    std::vector<std::string> statements;
+    std::size_t i = 0;
+    for (;;)
+    {
+        while (i < statement.size() && IsBlank(statement[i]))
+            ++i;
+        if (statement.compare(i, 2, "/*") != 0)
+            break;
+        const std::size_t close = statement.find("*/", i + 2);
+        if (close == std::string::npos)
+            return std::nullopt;
+        i = close + 2;
+    }
+    const auto word = [&](const char* expected) {
+        const std::size_t length = std::char_traits<char>::length(expected);
+        if (statement.size() - i < length)
+            return false;
+        for (std::size_t k = 0; k < length; ++k)
+            if (std::toupper(static_cast<unsigned char>(statement[i + k])) != expected[k])
+                return false;
+        i += length;
+        return i == statement.size() || IsBlank(statement[i]);
+    };
+    if (!word("SET"))
+        return std::nullopt;
+    while (i < statement.size() && IsBlank(statement[i]))
+        ++i;
+    if (!word("TERM"))
+        return std::nullopt;
+    return statement.substr(i);
+}
+
+// A terminator the splitting can find: one that opens a string or a comment never ends a
+// statement, and the rest of the script would run as one.
+void CheckTerminator(const std::string& terminator, const std::string& statement)
+{
+    if (terminator.empty())
+        throw VSimpleException(L"В SET TERM скрипта SQL не указан новый терминатор.", Utf8ToWString(Trim(statement)),
+                               V_SOURCE);
+    if (terminator.find_first_of("'\"") != std::string::npos || terminator.find("/*") != std::string::npos)
+        throw VSimpleException(L"Терминатор в SET TERM скрипта SQL не может содержать кавычки и начала комментариев.",
+                               Utf8ToWString(Trim(statement)), V_SOURCE);
+}
+
+// The statements of a script in order; SET TERM statements only change the terminator.
+std::vector<VSqlScriptStatement> SplitStatements(const std::string& script)
+{
+    std::vector<VSqlScriptStatement> statements;
     std::string terminator = ";";
     std::size_t start = 0;
     for (;;)
@@ -162,41 +211,44 @@ std::vector<std::string> SplitStatements(const std::string& script)
         if (found == std::string::npos)
             break;
         const std::size_t length = terminator.size();
-        const std::string statement = script.substr(start, found - start);
-        std::smatch match;
-        if (std::regex_search(statement, match, setTerm))
+        std::string statement = script.substr(start, found - start);
+        if (const std::optional<std::string> argument = SetTermArgument(statement))
         {
-            terminator = Trim(match.suffix().str());
-            if (terminator.empty())
-                throw VSimpleException(L"В SET TERM скрипта SQL не указан новый терминатор.",
-                                       Utf8ToWString(Trim(statement)), V_SOURCE);
+            const std::string next = Trim(*argument);
+            CheckTerminator(next, statement);
+            terminator = next;
         }
         else
-            statements.push_back(statement);
+            statements.push_back({std::move(statement), terminator});
         start = found + length;
     }
-    // A last statement without its terminator is run as well instead of being skipped.
-    const std::string rest = script.substr(std::min(start, script.size()));
-    if (!Trim(rest).empty() && !std::regex_search(rest, setTerm))
-        statements.push_back(rest);
+    // A last statement without its terminator is run as well instead of being skipped; a last
+    // SET TERM changes nothing that follows.
+    std::string rest = script.substr(std::min(start, script.size()));
+    if (!Trim(rest).empty() && !SetTermArgument(rest))
+        statements.push_back({std::move(rest), terminator});
     return statements;
 }
 
 } // namespace
 
-void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& text)
+std::vector<VSqlScriptStatement> SplitSqlScript(const std::wstring& text)
 {
     // What the runner refuses is refused before the first statement runs.
     CheckNoNulByte(WStringToUtf8(text));
-    const std::vector<std::string> statements = SplitStatements(WStringToUtf8(RemoveComments(text)));
-    for (const std::string& statement : statements)
-        if (StartsTransaction(LeadingWords(statement, 2)))
+    std::vector<VSqlScriptStatement> statements = SplitStatements(WStringToUtf8(RemoveComments(text)));
+    for (const VSqlScriptStatement& statement : statements)
+        if (StartsTransaction(LeadingWords(statement.text, 2)))
             throw VSimpleException(L"Скрипт SQL не может начинать транзакцию: её начинает программа.",
-                                   Utf8ToWString(Trim(statement)), V_SOURCE);
+                                   Utf8ToWString(Trim(statement.text)), V_SOURCE);
+    return statements;
+}
 
-    for (const std::string& statement : statements)
+void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& text)
+{
+    for (const VSqlScriptStatement& statement : SplitSqlScript(text))
     {
-        const std::vector<std::string> words = LeadingWords(statement, 3);
+        const std::vector<std::string> words = LeadingWords(statement.text, 3);
         if (EndsTransaction(words))
         {
             // COMMIT and ROLLBACK of a script are steps of their own. Their retaining forms
@@ -208,7 +260,7 @@ void RunSqlScriptText(VIBDatabase& database, VIBTransaction& transaction, const 
             transaction.executed = false;
         }
         else
-            database.ExecuteImmediate(transaction, statement);
+            database.ExecuteImmediate(transaction, statement.text);
     }
 }
 

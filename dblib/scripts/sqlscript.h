@@ -3,13 +3,29 @@
 #include "dblib/connection/transaction.h"
 
 #include <string>
+#include <vector>
 
 class VIBDatabase;
 
-// Splits a script into statements and runs them one by one with ExecuteImmediate in the
-// caller's transaction; the first failure ends the script. Comments ("--" to the line end,
-// "/* */" on one line) are removed, except inside quoted strings. The terminator is ";" until
-// a SET TERM statement changes it. A non-blank statement after the last terminator is run too.
+// One statement of a script, without its terminator, and the terminator in force where it stands.
+struct VSqlScriptStatement
+{
+    std::string text;
+    std::string terminator;
+
+    bool operator==(const VSqlScriptStatement&) const = default;
+};
+
+// The statements of a script in order, as UTF-8. Comments ("--" to the line end, which stays,
+// and "/* */" closed on its line) are removed, except inside quoted strings; block comments over
+// several lines stay in the statements. The terminator is ";" until a statement that begins with
+// SET TERM changes it; a non-blank statement after the last terminator is one too. Refused, before
+// anything is given: a NUL byte, SET TRANSACTION, a SET TERM without a terminator or with one
+// that holds a quote or opens a comment.
+std::vector<VSqlScriptStatement> SplitSqlScript(const std::wstring& text);
+
+// Runs the statements of SplitSqlScript one by one with ExecuteImmediate in the caller's
+// transaction; the first failure ends the script.
 //
 // The caller starts the transaction and commits it after success or rolls it back after a
 // failure. A COMMIT or ROLLBACK [WORK] of the script is a step of its own: it commits (or undoes)

@@ -1,6 +1,7 @@
 #include "keeper/tables/tableeditors.h"
 
 #include "baselib/core/exception.h"
+#include "keeper/query/querywindow.h"
 #include "uilib/dbgrid/dbgrid.h"
 
 #include <wx/aui/auibook.h>
@@ -222,7 +223,8 @@ const VKeeperObjectPage* VKeeperTableEditors::FindPage(int menuId) const
     return found == pages.end() ? nullptr : &*found;
 }
 
-VKeeperTableEditors CreateKeeperTableEditors(wxWindow* parent, const std::function<VDBGrid*(wxWindow* parent)>& makeGrid)
+VKeeperTableEditors CreateKeeperTableEditors(wxWindow* parent, const std::function<VDBGrid*(wxWindow* parent)>& makeGrid,
+                                             VKeeperConnection* connection)
 {
     VKeeperTableEditors editors;
     for (const std::wstring& caption : KeeperPaneGridCaptions())
@@ -246,5 +248,7 @@ VKeeperTableEditors CreateKeeperTableEditors(wxWindow* parent, const std::functi
         // Outside the notebook until the layout opens it.
         page.window->Hide();
     }
+    if (connection != nullptr)
+        editors.queryWindow = new VQueryWindow(*connection, parent);
     return editors;
 }

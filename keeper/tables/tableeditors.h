@@ -10,6 +10,8 @@
 #include <vector>
 
 class VDBGrid;
+class VKeeperConnection;
+class VQueryWindow;
 class wxAuiNotebook;
 class wxWindow;
 
@@ -44,6 +46,8 @@ struct VKeeperTableEditors
     wxAuiNotebook* objectNotebook = nullptr;
     // The forty pages in the order of the "Вид" menu, which is the order pages are opened in.
     std::vector<VKeeperObjectPage> pages;
+    // "Произвольный запрос", hidden until its command shows it; null when made without a connection.
+    VQueryWindow* queryWindow = nullptr;
 
     // The pane's grid; VSimpleException "Нет таблицы:" with the caption when none has it.
     VDBGrid* Grid(const std::wstring& caption) const;
@@ -59,4 +63,6 @@ extern const wchar_t KEEPER_DIRECTION_TYPE_LOOKUP[];
 
 // Makes every editor window as a child of the parent (the frame); every grid through makeGrid, so
 // that it works on the frame's connection. The pages are made hidden and outside the notebook.
-VKeeperTableEditors CreateKeeperTableEditors(wxWindow* parent, const std::function<VDBGrid*(wxWindow* parent)>& makeGrid);
+// With the frame's connection, the one query window over it is made too, hidden.
+VKeeperTableEditors CreateKeeperTableEditors(wxWindow* parent, const std::function<VDBGrid*(wxWindow* parent)>& makeGrid,
+                                             VKeeperConnection* connection = nullptr);

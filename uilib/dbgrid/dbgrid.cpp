@@ -80,7 +80,14 @@ VDBGrid::~VDBGrid()
 void VDBGrid::SetQueries(const std::wstring& selectText, const std::wstring& insert, const std::wstring& update,
                          const std::wstring& remove)
 {
+    SetQueries(selectText, insert, update, remove, {});
+}
+
+void VDBGrid::SetQueries(const std::wstring& selectText, const std::wstring& insert, const std::wstring& update,
+                         const std::wstring& remove, std::vector<std::wstring> keys)
+{
     select = selectText;
+    model.SetKeys(std::move(keys));
     model.SetTemplates(insert, update, remove);
     if (IsShown())
         Refresh();
@@ -175,6 +182,7 @@ void VDBGrid::Reload()
     }
     ShowModel();
     SizeToContents();
+    HideKeyColumns();
     const int rows = GetNumberRows();
     const int columns = GetNumberCols();
     if (rows > 0 && columns > 0)
@@ -182,7 +190,7 @@ void VDBGrid::Reload()
         if (savedRow < rows)
         {
             model.SetWorkingRow(savedRow);
-            SetGridCursor(savedRow, std::min(savedColumn, columns - 1));
+            SetGridCursor(savedRow, ShownColumn(savedColumn));
         }
         else
         {
@@ -206,8 +214,9 @@ void VDBGrid::SizeToContents()
     {
         const int text = std::max(sizes.columnWidths.at(static_cast<std::size_t>(column)),
                                   labels.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth());
-        // As wxGrid sizes a column to its contents: some room beside the text, the default for no text.
-        SetColSize(column, text == 0 ? GetDefaultColSize() : std::max(text + 10, GetColMinimalAcceptableWidth()));
+        // As wxGrid sizes a column to its contents: some room beside the text, the default for no
+        // text, never below the column's own least width.
+        SetColSize(column, std::max(text == 0 ? GetDefaultColSize() : text + 10, GetColMinimalWidth(column)));
     }
     if (GetNumberRows() == 0)
         return;
@@ -225,6 +234,32 @@ void VDBGrid::SizeToContents()
     for (std::size_t row = 0; row < heights.size(); ++row)
         if (heights[row] != common)
             SetRowSize(static_cast<int>(row), heights[row]);
+}
+
+void VDBGrid::HideKeyColumns()
+{
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (IsHiddenDBGridColumn(columns[column]))
+            HideCol(static_cast<int>(column));
+}
+
+int VDBGrid::ShownColumn(int column) const
+{
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    if (column < 0 || static_cast<std::size_t>(column) >= columns.size() ||
+        IsHiddenDBGridColumn(columns[static_cast<std::size_t>(column)]))
+        return 0;
+    return column;
+}
+
+std::vector<std::wstring> VDBGrid::ShownLabels() const
+{
+    std::vector<std::wstring> labels;
+    for (const VDBGridColumn& column : model.GetColumns())
+        if (!IsHiddenDBGridColumn(column))
+            labels.push_back(column.label);
+    return labels;
 }
 
 std::vector<int> VDBGrid::GetSelectedRowIndexes() const
@@ -284,13 +319,18 @@ void VDBGrid::AddRow()
     model.SetWorkingRow(row);
     model.SetAddedRow(row);
     SetGridCursor(row, 0);
+    bool stored = false;
     {
         VDBGridEditRow dialog(this, L"Добавление записи", true);
-        if (dialog.ShowModal() != wxID_OK)
-            Refresh();
+        stored = dialog.ShowModal() == wxID_OK;
     }
+    // Browsing before the reload, so that the reload's selection is a valid one for the owner.
     model.SetState(DBGRID_BROWSE);
-    if (model.GetAddedRow() < GetNumberRows())
+    // A stored row is found by its id from now on, which only the database knows.
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    if (!stored || std::any_of(columns.begin(), columns.end(), IsHiddenDBGridColumn))
+        Refresh();
+    else if (model.GetAddedRow() < GetNumberRows())
         AutoSizeRow(model.GetAddedRow(), true);
 }
 
@@ -325,12 +365,14 @@ void VDBGrid::EditRow()
         return;
     model.SetState(DBGRID_EDIT);
     model.RecordOldValues(static_cast<std::size_t>(std::max(GetGridCursorRow(), 0)));
+    bool stored = false;
     {
         VDBGridEditRow dialog(this, L"Изменение записи", false);
-        if (dialog.ShowModal() != wxID_OK)
-            Refresh();
+        stored = dialog.ShowModal() == wxID_OK;
     }
     model.SetState(DBGRID_BROWSE);
+    if (!stored)
+        Refresh();
     const int row = model.GetWorkingRow();
     if (row >= 0 && row < GetNumberRows())
         SetGridCursor(row, 0);
@@ -346,9 +388,18 @@ std::optional<std::size_t> VDBGrid::WriteWorkingRow(const std::wstring& sqlTempl
     const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
     if (row >= model.GetRowCount())
         return std::nullopt;
-    const VDBGridStatement statement = BuildDBGridStatement(sqlTemplate, kind, model.GetColumns(), model.GetRow(row),
-                                                            oldValues, model.GetDisplayLocale());
-    if (!RunEdit({statement}))
+    std::vector<VDBGridStatement> statements;
+    try
+    {
+        statements.push_back(BuildDBGridStatement(sqlTemplate, kind, model.GetColumns(), model.GetRow(row), oldValues,
+                                                  model.GetDisplayLocale(), model.GetKeys()));
+    }
+    catch (const VException& error)
+    {
+        ReportError(error);
+        return std::nullopt;
+    }
+    if (!RunEdit(statements))
         return std::nullopt;
     return row;
 }
@@ -398,15 +449,22 @@ void VDBGrid::DeleteRow()
         std::vector<int> rows = GetSelectedRowIndexes();
         if (rows.empty() && GetGridCursorRow() >= 0)
             rows.push_back(GetGridCursorRow());
-        const VDBGridStatementTemplate deletes(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
-                                               model.GetColumns());
         std::vector<VDBGridStatement> statements;
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            statements.push_back(deletes.Make({}, model.GetRow(*row), model.GetDisplayLocale()));
-        RunEdit(statements);
+        try
+        {
+            const VDBGridStatementTemplate deletes(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
+                                                   model.GetColumns(), model.GetKeys());
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                statements.push_back(deletes.Make({}, model.GetRow(*row), model.GetDisplayLocale()));
+            RunEdit(statements);
+        }
+        catch (const VException& error)
+        {
+            ReportError(error);
+        }
     }
-    Refresh();
     model.SetState(DBGRID_BROWSE);
+    Refresh();
     if (GetNumberRows() > 0)
     {
         const int row = std::clamp(GetGridCursorRow(), 0, GetNumberRows() - 1);
@@ -444,8 +502,8 @@ void VDBGrid::OnKeyDown(wxKeyEvent& event)
     const bool control = event.ControlDown();
     if (code == WXK_ESCAPE)
     {
-        Refresh();
         model.SetState(DBGRID_BROWSE);
+        Refresh();
     }
     else if (control && (code == 'A' || code == 'a'))
         SelectAll();
@@ -562,12 +620,16 @@ void VDBGrid::OnLoadCsv(wxCommandEvent&)
 
 void VDBGrid::SaveCsv(const std::wstring& path)
 {
-    std::vector<std::wstring> labels;
-    for (const VDBGridColumn& column : model.GetColumns())
-        labels.push_back(column.label);
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
     std::vector<std::vector<std::wstring>> rows;
     for (std::size_t row = 0; row < model.GetRowCount(); ++row)
-        rows.push_back(model.GetRow(row));
+    {
+        rows.emplace_back();
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            if (!IsHiddenDBGridColumn(columns[column]))
+                rows.back().push_back(model.GetText(row, column));
+    }
+    const std::vector<std::wstring> labels = ShownLabels();
     try
     {
         if (!WriteDBGridCsv(path, labels, rows))
@@ -583,19 +645,23 @@ void VDBGrid::LoadCsv(const std::wstring& path)
 {
     if (model.GetInsertTemplate().empty() || model.GetState() != DBGRID_BROWSE)
         return;
-    std::vector<std::wstring> labels;
-    for (const VDBGridColumn& column : model.GetColumns())
-        labels.push_back(column.label);
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
     try
     {
-        const std::vector<VDBGridCsvRow> rows = ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), labels);
+        const std::vector<VDBGridCsvRow> rows =
+            ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), ShownLabels());
         VDBGridEdit edit(*database, *transaction, factory);
-        const VDBGridStatementTemplate inserts(model.GetInsertTemplate(), VDBGridStatementKind::Insert,
-                                               model.GetColumns());
+        const VDBGridStatementTemplate inserts(model.GetInsertTemplate(), VDBGridStatementKind::Insert, columns,
+                                               model.GetKeys());
         bool whole = true;
         for (auto row = rows.begin(); row != rows.end() && whole; ++row)
         {
-            const VDBGridStatement insert = inserts.Make(row->cells, {}, model.GetDisplayLocale());
+            // A new row has no id yet: its hidden cells stay empty.
+            std::vector<std::wstring> cells;
+            std::size_t shown = 0;
+            for (const VDBGridColumn& column : columns)
+                cells.push_back(IsHiddenDBGridColumn(column) ? std::wstring() : row->cells.at(shown++));
+            const VDBGridStatement insert = inserts.Make(cells, {}, model.GetDisplayLocale());
             try
             {
                 edit.Execute(insert);
@@ -605,7 +671,7 @@ void VDBGrid::LoadCsv(const std::wstring& path)
                 // The failed statement alone is undone: the rows before it stay in the edit.
                 const std::wstring where = (boost::wformat(L"Строка %1% файла не загружена: ") % row->line).str();
                 ReportError(VSimpleException(where + error.GetMessage(), error.GetDetails(), V_SOURCE));
-                whole = CorrectRefusedRow(edit, row->cells);
+                whole = CorrectRefusedRow(edit, cells);
             }
         }
         if (whole)

@@ -43,6 +43,35 @@ int NumberedColumn(const std::wstring& text, std::size_t start, std::size_t colu
     return static_cast<int>(column);
 }
 
+const wchar_t keyMarker[] = L"'$KEY_#";
+constexpr std::size_t keyMarkerLength = sizeof(keyMarker) / sizeof(keyMarker[0]) - 1;
+
+// At a quoted key placeholder: its key number and the position after its closing quote.
+bool KeyPlaceholder(const std::wstring& text, std::size_t start, std::size_t& key, std::size_t& end)
+{
+    if (text.compare(start, keyMarkerLength, keyMarker) != 0)
+        return false;
+    std::size_t position = start + keyMarkerLength;
+    const std::size_t digits = position;
+    while (position < text.size() && std::iswdigit(text[position]) && position - digits < 6)
+        ++position;
+    if (position == digits || position >= text.size() || text[position] != L'\'')
+        return false;
+    key = std::stoul(text.substr(digits, position - digits));
+    end = position + 1;
+    return true;
+}
+
+// Appends the key's marker and value; a key beyond the keys is the template's fault.
+void BindKey(VDBGridStatement& statement, std::size_t key, const std::vector<std::wstring>& keys,
+             const std::wstring& sqlTemplate)
+{
+    if (key >= keys.size())
+        throw VSimpleException(L"Нет значения ключа", sqlTemplate, V_SOURCE);
+    statement.params.push_back(keys[key].empty() ? VIBField::Null(SQL_TEXT) : VIBField::FromText(keys[key]));
+    statement.sql += L'?';
+}
+
 // The column whose upper-cased qualified name starts at the position (the longest such), or -1.
 int QualifiedColumn(const std::wstring& text, std::size_t start, const std::vector<std::wstring>& names,
                     bool quoted, std::size_t& end)
@@ -123,7 +152,9 @@ std::wstring DBGridBoundText(const std::wstring& text, int type, const std::loca
 }
 
 VDBGridStatementTemplate::VDBGridStatementTemplate(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
-                                                   const std::vector<VDBGridColumn>& columns)
+                                                   const std::vector<VDBGridColumn>& columns,
+                                                   const std::vector<std::wstring>& keys)
+    : keys(keys)
 {
     const bool usesNew = kind != VDBGridStatementKind::Delete;
     const bool usesOld = kind != VDBGridStatementKind::Insert;
@@ -137,6 +168,15 @@ VDBGridStatementTemplate::VDBGridStatementTemplate(const std::wstring& sqlTempla
     std::size_t position = 0;
     while (position < sqlTemplate.size())
     {
+        std::size_t key = 0;
+        if (KeyPlaceholder(sqlTemplate, position, key, position))
+        {
+            if (key >= keys.size())
+                throw VSimpleException(L"Нет значения ключа", sqlTemplate, V_SOURCE);
+            markers.push_back({VSource::KEY, key});
+            sql += L'?';
+            continue;
+        }
         const bool quoted = sqlTemplate.compare(position, 2, L"'$") == 0;
         const std::size_t name = position + (quoted ? 2 : 1);
         const bool bare = !quoted && kind == VDBGridStatementKind::Delete && sqlTemplate[position] == L'$';
@@ -165,7 +205,7 @@ VDBGridStatementTemplate::VDBGridStatementTemplate(const std::wstring& sqlTempla
             ++position;
             continue;
         }
-        markers.push_back({static_cast<std::size_t>(column), isNew});
+        markers.push_back({isNew ? VSource::NEW : VSource::OLD, static_cast<std::size_t>(column)});
         sql += L'?';
         position = end;
     }
@@ -181,13 +221,20 @@ VDBGridStatement VDBGridStatementTemplate::Make(const std::vector<std::wstring>&
     statement.params.reserve(markers.size());
     for (const VMarker& marker : markers)
     {
-        const std::vector<std::wstring>& values = marker.isNew ? newValues : oldValues;
+        if (marker.source == VSource::KEY)
+        {
+            const std::wstring& key = keys[marker.index];
+            statement.params.push_back(key.empty() ? VIBField::Null(SQL_TEXT) : VIBField::FromText(key));
+            continue;
+        }
+        const bool isNew = marker.source == VSource::NEW;
+        const std::vector<std::wstring>& values = isNew ? newValues : oldValues;
         const std::wstring empty;
-        const std::wstring& text = marker.column < values.size() ? values[marker.column] : empty;
-        if (marker.isNew && text.empty())
+        const std::wstring& text = marker.index < values.size() ? values[marker.index] : empty;
+        if (isNew && text.empty())
             statement.params.push_back(VIBField::Null(SQL_TEXT));
         else
-            statement.params.push_back(VIBField::FromText(DBGridBoundText(text, types[marker.column], display)));
+            statement.params.push_back(VIBField::FromText(DBGridBoundText(text, types[marker.index], display)));
     }
     return statement;
 }
@@ -195,9 +242,54 @@ VDBGridStatement VDBGridStatementTemplate::Make(const std::vector<std::wstring>&
 VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
                                       const std::vector<VDBGridColumn>& columns,
                                       const std::vector<std::wstring>& newValues,
-                                      const std::vector<std::wstring>& oldValues, const std::locale& display)
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display,
+                                      const std::vector<std::wstring>& keys)
 {
-    return VDBGridStatementTemplate(sqlTemplate, kind, columns).Make(newValues, oldValues, display);
+    return VDBGridStatementTemplate(sqlTemplate, kind, columns, keys).Make(newValues, oldValues, display);
+}
+
+VDBGridStatement BindDBGridKeys(const std::wstring& text, const std::vector<std::wstring>& keys)
+{
+    return BuildDBGridChoiceStatement(text, {}, keys);
+}
+
+VDBGridStatement BuildDBGridChoiceStatement(const std::wstring& query, const std::vector<std::wstring>& fields,
+                                            const std::vector<std::wstring>& keys)
+{
+    VDBGridStatement statement;
+    std::size_t position = 0;
+    while (position < query.size())
+    {
+        std::size_t key = 0;
+        if (KeyPlaceholder(query, position, key, position))
+        {
+            BindKey(statement, key, keys, query);
+            continue;
+        }
+        bool found = false;
+        if (query[position] == L'%')
+            for (std::size_t field = 0; field < fields.size() && !found; ++field)
+            {
+                const std::wstring digits = std::to_wstring(field);
+                if (query.compare(position + 1, digits.size(), digits) != 0)
+                    continue;
+                found = true;
+                std::size_t end = position + 1 + digits.size();
+                std::wstring& sql = statement.sql;
+                const bool quoted = !sql.empty() && sql.back() == L'\'' && end < query.size() && query[end] == L'\'';
+                if (quoted)
+                {
+                    sql.pop_back();
+                    ++end;
+                }
+                sql += L'?';
+                statement.params.push_back(VIBField::FromText(fields[field]));
+                position = end;
+            }
+        if (!found)
+            statement.sql += query[position++];
+    }
+    return statement;
 }
 
 VDBGridTransactionFactory DefaultDBGridTransactionFactory()

@@ -288,3 +288,57 @@ TEST_F(SqlScriptTest, RefusalsComeBeforeAnyStatementRuns)
     }
     EXPECT_TRUE(Rows().empty());
 }
+
+TEST(SqlScriptSplitTest, StatementsWithTheirTerminators)
+{
+    struct Case
+    {
+        const char* name;
+        std::wstring script;
+        std::vector<VSqlScriptStatement> statements;
+    };
+    const Case cases[] = {
+        {"two one-line comments on a line keep the statement between them",
+         L"INSERT 1; /* a */ INSERT 2; /* b */\n",
+         {{"INSERT 1", ";"}, {"  INSERT 2", ";"}}},
+        {"a line comment keeps its line end", L"SELECT a--c\nFROM t;", {{"SELECT a\nFROM t", ";"}}},
+        {"SET TERM inside a string is no terminator change", L"INSERT INTO T VALUES ('set term x');\nSELECT 1;",
+         {{"INSERT INTO T VALUES ('set term x')", ";"}, {"\nSELECT 1", ";"}}},
+        {"a last statement without a terminator that mentions SET TERM",
+         L"SELECT 1;\nINSERT INTO T VALUES ('set term ')",
+         {{"SELECT 1", ";"}, {"\nINSERT INTO T VALUES ('set term ')", ";"}}},
+        {"SET TERM after a block comment, its statements under the new terminator",
+         L"/* x */ set  term ^ ;\nCREATE PROCEDURE P AS BEGIN EXIT; END^\nSET TERM ; ^\nSELECT 2;",
+         {{"\nCREATE PROCEDURE P AS BEGIN EXIT; END", "^"}, {"\nSELECT 2", ";"}}},
+        {"a word that begins with SET TERM", L"SET TERMINAL 1;", {{"SET TERMINAL 1", ";"}}},
+        {"only blanks after the last terminator", L"SELECT 1;\n \n", {{"SELECT 1", ";"}}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.statements, SplitSqlScript(c.script)) << c.name;
+}
+
+TEST(SqlScriptSplitTest, TerminatorsThatCouldNeverEndAStatementAreRefused)
+{
+    for (const std::wstring script : {L"SET TERM 'x' ;\nSELECT 1'x'", L"SET TERM \"^\" ;", L"SET TERM a/*\n*/ ;"})
+    {
+        try
+        {
+            SplitSqlScript(script);
+            ADD_FAILURE() << WStringToUtf8(script);
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(L"Терминатор в SET TERM скрипта SQL не может содержать кавычки и начала комментариев.",
+                      e.GetMessage())
+                << WStringToUtf8(script);
+        }
+    }
+}
+
+TEST_F(SqlScriptTest, StatementsBetweenCommentsOnOneLineAllRun)
+{
+    RunSqlScriptText(*database, transaction,
+                     L"INSERT INTO T (A) VALUES (1); /* first */ INSERT INTO T (A) VALUES (2); /* second */\n"
+                     L"INSERT INTO T (A) SELECT A + 10 FROM T--the source\nWHERE A = 1;");
+    EXPECT_EQ((std::vector<std::wstring>{L"1:", L"2:", L"11:"}), Rows());
+}

@@ -239,7 +239,8 @@ TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWo
         ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
         EXPECT_EQ(trip.GetFrameCount(), frames);
         EXPECT_GE(frames, left[i].second);
-        EXPECT_FALSE(fs::exists(ToFsPath(left[i].first)));
+        // The section goes once its file is written, a moment after the log names the file.
+        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(ToFsPath(left[i].first)); }, PROGRAM_BUSY_LIMIT));
     }
     EXPECT_TRUE(ListOrphanedSections(folders).empty());
 

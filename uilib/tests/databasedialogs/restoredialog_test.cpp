@@ -47,6 +47,10 @@ TEST_F(RestoreDatabaseDialogTest, ShowsItsTwoRowsAndBrowsesForABackupAndANewData
         Browse(*pickers[1], L"/data/road.fdb");
         EXPECT_EQ(pickers[0]->GetPath(), L"/data/road.fbk");
         EXPECT_EQ(pickers[1]->GetPath(), L"/data/road.fdb");
+        // The browse button's click may or may not have taken the focus by now: the picture has
+        // it in the field last typed into.
+        pickers[1]->GetTextCtrl()->SetFocus();
+        EXPECT_TRUE(WaitFor([&] { return pickers[1]->GetTextCtrl()->HasFocus(); }, "the field to take the focus"));
         EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("restoredialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog.FindWindow(wxID_CANCEL));
     }});

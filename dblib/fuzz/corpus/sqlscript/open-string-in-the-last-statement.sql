@@ -1,0 +1,2 @@
+SET TEWM -x' ;
+SELECT 1'x'

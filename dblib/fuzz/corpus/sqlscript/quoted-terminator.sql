@@ -1,0 +1,2 @@
+SET TERM 'x' ;
+SELECT 1'x'

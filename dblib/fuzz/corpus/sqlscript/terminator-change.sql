@@ -1,0 +1,4 @@
+SET TERM ^ ;
+SELECT 'a;b' FROM T^
+SET TERM ; ^
+SELECT 1;
