@@ -31,3 +31,7 @@ struct VGridTemplates
     const wchar_t* remove = L"";
     std::vector<VGridChoice> choices;
 };
+
+// The templates of the grid in a family's table; null when the table has none for it.
+const VGridTemplates* FindGridTemplates(const std::vector<VGridTemplates>& table, const std::wstring& owner,
+                                        int index);

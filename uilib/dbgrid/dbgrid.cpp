@@ -78,7 +78,14 @@ VDBGrid::~VDBGrid()
 void VDBGrid::SetQueries(const std::wstring& selectText, const std::wstring& insert, const std::wstring& update,
                          const std::wstring& remove)
 {
+    SetQueries(selectText, insert, update, remove, {});
+}
+
+void VDBGrid::SetQueries(const std::wstring& selectText, const std::wstring& insert, const std::wstring& update,
+                         const std::wstring& remove, std::vector<std::wstring> keys)
+{
     select = selectText;
+    model.SetKeys(std::move(keys));
     model.SetTemplates(insert, update, remove);
     if (IsShown())
         Refresh();
@@ -174,6 +181,7 @@ void VDBGrid::Reload()
     ShowModel();
     AutoSizeColumns(false);
     AutoSizeRows(false);
+    HideKeyColumns();
     const int rows = GetNumberRows();
     const int columns = GetNumberCols();
     if (rows > 0 && columns > 0)
@@ -181,7 +189,7 @@ void VDBGrid::Reload()
         if (savedRow < rows)
         {
             model.SetWorkingRow(savedRow);
-            SetGridCursor(savedRow, std::min(savedColumn, columns - 1));
+            SetGridCursor(savedRow, ShownColumn(savedColumn));
         }
         else
         {
@@ -191,6 +199,32 @@ void VDBGrid::Reload()
     }
     else
         SetGridCursor(0, 0);
+}
+
+void VDBGrid::HideKeyColumns()
+{
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    for (std::size_t column = 0; column < columns.size(); ++column)
+        if (IsHiddenDBGridColumn(columns[column]))
+            HideCol(static_cast<int>(column));
+}
+
+int VDBGrid::ShownColumn(int column) const
+{
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    if (column < 0 || static_cast<std::size_t>(column) >= columns.size() ||
+        IsHiddenDBGridColumn(columns[static_cast<std::size_t>(column)]))
+        return 0;
+    return column;
+}
+
+std::vector<std::wstring> VDBGrid::ShownLabels() const
+{
+    std::vector<std::wstring> labels;
+    for (const VDBGridColumn& column : model.GetColumns())
+        if (!IsHiddenDBGridColumn(column))
+            labels.push_back(column.label);
+    return labels;
 }
 
 std::vector<int> VDBGrid::GetSelectedRowIndexes() const
@@ -283,9 +317,18 @@ std::optional<std::size_t> VDBGrid::WriteWorkingRow(const std::wstring& sqlTempl
     const std::size_t row = static_cast<std::size_t>(model.GetWorkingRow());
     if (row >= model.GetRowCount())
         return std::nullopt;
-    const VDBGridStatement statement = BuildDBGridStatement(sqlTemplate, kind, model.GetColumns(), model.GetRow(row),
-                                                            oldValues, model.GetDisplayLocale());
-    if (!RunEdit({statement}))
+    std::vector<VDBGridStatement> statements;
+    try
+    {
+        statements.push_back(BuildDBGridStatement(sqlTemplate, kind, model.GetColumns(), model.GetRow(row), oldValues,
+                                                  model.GetDisplayLocale(), model.GetKeys()));
+    }
+    catch (const VException& error)
+    {
+        ReportError(error);
+        return std::nullopt;
+    }
+    if (!RunEdit(statements))
         return std::nullopt;
     return row;
 }
@@ -336,11 +379,18 @@ void VDBGrid::DeleteRow()
         if (rows.empty() && GetGridCursorRow() >= 0)
             rows.push_back(GetGridCursorRow());
         std::vector<VDBGridStatement> statements;
-        for (auto row = rows.rbegin(); row != rows.rend(); ++row)
-            statements.push_back(BuildDBGridStatement(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
-                                                      model.GetColumns(), {}, model.GetRow(*row),
-                                                      model.GetDisplayLocale()));
-        RunEdit(statements);
+        try
+        {
+            for (auto row = rows.rbegin(); row != rows.rend(); ++row)
+                statements.push_back(BuildDBGridStatement(model.GetDeleteTemplate(), VDBGridStatementKind::Delete,
+                                                          model.GetColumns(), {}, model.GetRow(*row),
+                                                          model.GetDisplayLocale(), model.GetKeys()));
+            RunEdit(statements);
+        }
+        catch (const VException& error)
+        {
+            ReportError(error);
+        }
     }
     Refresh();
     model.SetState(DBGRID_BROWSE);
@@ -497,12 +547,16 @@ void VDBGrid::OnLoadCsv(wxCommandEvent&)
 
 void VDBGrid::SaveCsv(const std::wstring& path)
 {
-    std::vector<std::wstring> labels;
-    for (const VDBGridColumn& column : model.GetColumns())
-        labels.push_back(column.label);
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
     std::vector<std::vector<std::wstring>> rows;
     for (std::size_t row = 0; row < model.GetRowCount(); ++row)
-        rows.push_back(model.GetRow(row));
+    {
+        rows.emplace_back();
+        for (std::size_t column = 0; column < columns.size(); ++column)
+            if (!IsHiddenDBGridColumn(columns[column]))
+                rows.back().push_back(model.GetText(row, column));
+    }
+    const std::vector<std::wstring> labels = ShownLabels();
     try
     {
         if (!WriteDBGridCsv(path, labels, rows))
@@ -518,18 +572,22 @@ void VDBGrid::LoadCsv(const std::wstring& path)
 {
     if (model.GetInsertTemplate().empty() || model.GetState() != DBGRID_BROWSE)
         return;
-    std::vector<std::wstring> labels;
-    for (const VDBGridColumn& column : model.GetColumns())
-        labels.push_back(column.label);
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
     try
     {
-        const std::vector<VDBGridCsvRow> rows = ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), labels);
+        const std::vector<VDBGridCsvRow> rows =
+            ReadDBGridCsv(ReadDBGridCsvFile(path), GetListSeparator(), ShownLabels());
         VDBGridEdit edit(*database, *transaction, factory);
         for (const VDBGridCsvRow& row : rows)
         {
+            // A new row has no id yet: its hidden cells stay empty.
+            std::vector<std::wstring> cells;
+            std::size_t shown = 0;
+            for (const VDBGridColumn& column : columns)
+                cells.push_back(IsHiddenDBGridColumn(column) ? std::wstring() : row.cells.at(shown++));
             const VDBGridStatement insert =
-                BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, model.GetColumns(),
-                                     row.cells, {}, model.GetDisplayLocale());
+                BuildDBGridStatement(model.GetInsertTemplate(), VDBGridStatementKind::Insert, columns, cells, {},
+                                     model.GetDisplayLocale(), model.GetKeys());
             try
             {
                 edit.Execute(insert);

@@ -50,10 +50,16 @@ public:
     ~VDBGrid() override;
 
     // Stores the select (reloading when the grid is shown) and the templates; an empty
-    // template switches its operation off.
+    // template switches its operation off. The grid has no key values then.
     void SetQueries(const std::wstring& select, const std::wstring& insert, const std::wstring& update,
                     const std::wstring& remove);
-    // The query listing the values allowed in the column; "%i" stands for field i of the row.
+    // The same with the key values that the quoted '$KEY_#k' of the select, the templates and the
+    // choice queries stand for, bound whenever they run (never pasted into the text).
+    void SetQueries(const std::wstring& select, const std::wstring& insert, const std::wstring& update,
+                    const std::wstring& remove, std::vector<std::wstring> keys);
+    const std::wstring& GetSelect() const { return select; }
+    // The query listing the values allowed in the column; "%i" stands for field i of the row,
+    // '$KEY_#k' for a key value of the grid.
     void SetChoiceQuery(int column, const std::wstring& query) { choiceQueries[column] = query; }
     // The query of the column, empty when it has none.
     std::wstring GetChoiceQuery(int column) const;
@@ -130,6 +136,12 @@ private:
     bool ReportConstraint(const Error& error, Describe describe);
     // The load of Refresh, under its update lock.
     void Reload();
+    // Hides the columns whose label begins with "$" and shows the others.
+    void HideKeyColumns();
+    // The column, or the first one when the column is hidden or beyond the last.
+    int ShownColumn(int column) const;
+    // The labels of the shown columns, as the CSV files name them.
+    std::vector<std::wstring> ShownLabels() const;
     void UpdateMenuStates();
     bool RunEdit(const std::vector<VDBGridStatement>& statements);
     // The working row written with the statement the template makes of it, after the cell editor

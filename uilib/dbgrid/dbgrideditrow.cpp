@@ -22,40 +22,6 @@ bool IsTimestamp(int type)
     return (type & ~1) == SQL_TIMESTAMP;
 }
 
-// The choice query with a marker for every field placeholder, and the fields in marker order.
-// At each "%" the lowest field index whose digits follow stands there, so "%10" is field 1 and
-// a "0"; quotes around a placeholder belong to it.
-std::wstring ChoiceStatement(const std::wstring& query, std::size_t fieldCount, std::vector<std::size_t>& order)
-{
-    std::wstring sql;
-    std::size_t position = 0;
-    while (position < query.size())
-    {
-        bool found = false;
-        if (query[position] == L'%')
-            for (std::size_t field = 0; field < fieldCount && !found; ++field)
-            {
-                const std::wstring digits = std::to_wstring(field);
-                if (query.compare(position + 1, digits.size(), digits) != 0)
-                    continue;
-                found = true;
-                std::size_t end = position + 1 + digits.size();
-                const bool quoted = !sql.empty() && sql.back() == L'\'' && end < query.size() && query[end] == L'\'';
-                if (quoted)
-                {
-                    sql.pop_back();
-                    ++end;
-                }
-                sql += L'?';
-                order.push_back(field);
-                position = end;
-            }
-        if (!found)
-            sql += query[position++];
-    }
-    return sql;
-}
-
 } // namespace
 
 VDBGrid::VDBGridEditRow::VDBGridEditRow(VDBGrid* grid, const wxString& title, bool adding)
@@ -120,6 +86,9 @@ void VDBGrid::VDBGridEditRow::Fill()
         }
         fields->SetRowLabelValue(field, columns[i].label);
         fields->SetCellValue(field, 0, inside ? wxString(model.GetText(row, i)) : wxString());
+        // The row's id goes back with the row but is never typed.
+        if (IsHiddenDBGridColumn(columns[i]))
+            fields->HideRow(field);
     }
     if (!adding && inside)
         grid->GetModel().RecordOldValues(static_cast<std::size_t>(row));
@@ -130,19 +99,18 @@ void VDBGrid::VDBGridEditRow::UpdateChoices(int field)
     const std::wstring query = grid->GetChoiceQuery(field);
     if (query.empty())
         return;
-    std::vector<std::size_t> order;
-    const std::wstring sql = ChoiceStatement(query, static_cast<std::size_t>(fields->GetNumberRows()), order);
-    std::vector<VIBField> params;
-    for (std::size_t source : order)
-        params.push_back(VIBField::FromText(fields->GetCellValue(static_cast<int>(source), 0).ToStdWstring()));
+    std::vector<std::wstring> values;
+    for (int source = 0; source < fields->GetNumberRows(); ++source)
+        values.push_back(fields->GetCellValue(source, 0).ToStdWstring());
     wxArrayString choices;
     try
     {
+        const VDBGridStatement statement = BuildDBGridChoiceStatement(query, values, grid->GetModel().GetKeys());
         VIBDatabase& database = *grid->GetDatabase();
         VIBTransaction& transaction = *grid->GetTransaction();
         StartDBGridReading(database, transaction, grid->HasTransactionFactory());
         VIBDataHandlerParameter rows;
-        database.ExecuteQueryWithParams(transaction, WStringToUtf8(sql), params, rows);
+        database.ExecuteQueryWithParams(transaction, WStringToUtf8(statement.sql), statement.params, rows);
         for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
             choices.Add(rows.GetValue(row, 0).ToString(std::locale::classic()));
     }
@@ -216,7 +184,9 @@ void VDBGrid::VDBGridEditRow::OnFieldSelected(wxGridEvent& event)
 void VDBGrid::VDBGridEditRow::OnFieldKey(wxKeyEvent& event)
 {
     const int row = fields->GetGridCursorRow();
-    const int last = fields->GetNumberRows() - 1;
+    int last = fields->GetNumberRows() - 1;
+    while (last > 0 && !fields->IsRowShown(last))
+        --last;
     switch (event.GetKeyCode())
     {
     case WXK_TAB:

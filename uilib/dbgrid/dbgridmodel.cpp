@@ -1,5 +1,7 @@
 #include "uilib/dbgrid/dbgridmodel.h"
 
+#include "uilib/dbgrid/dbgridstatement.h"
+
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
@@ -70,7 +72,11 @@ void VDBGridModel::Load(VIBDatabase& database, VIBTransaction& transaction, cons
         return;
     StartDBGridReading(database, transaction, readCommitted);
     VIBDataHandlerGRID loader(this);
-    database.ExecuteQueryW(transaction, select, loader);
+    const VDBGridStatement statement = BindDBGridKeys(select, keys);
+    if (statement.params.empty())
+        database.ExecuteQueryW(transaction, select, loader);
+    else
+        database.ExecuteQueryWithParams(transaction, WStringToUtf8(statement.sql), statement.params, loader);
 }
 
 void VDBGridModel::SetTemplates(const std::wstring& insert, const std::wstring& update, const std::wstring& remove)

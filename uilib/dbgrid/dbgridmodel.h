@@ -33,6 +33,13 @@ struct VDBGridColumn
     int type = 0;
 };
 
+// Whether the view leaves the column out: its label begins with "$" (the row's id, "$ID", which
+// the edits find the row by).
+inline bool IsHiddenDBGridColumn(const VDBGridColumn& column)
+{
+    return !column.label.empty() && column.label.front() == L'$';
+}
+
 // The longest text BLOB a cell shows, in bytes.
 constexpr std::size_t DBGridBlobLimit = 6000;
 
@@ -63,9 +70,14 @@ public:
 
     // Empties the model and runs the select in the transaction (started first when it has no
     // handle: read-only and reading what others committed when readCommitted is set, so that the
-    // edits committed on their own show at the next load). A failure throws and leaves the columns
-    // and rows read before it. A detached database or an empty select reads nothing.
+    // edits committed on their own show at the next load), its '$KEY_#k' bound with the keys. A
+    // failure throws and leaves the columns and rows read before it. A detached database or an
+    // empty select reads nothing.
     void Load(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& select, bool readCommitted);
+
+    // The key values the templates, the select and the choice queries bind ('$KEY_#k').
+    void SetKeys(std::vector<std::wstring> value) { keys = std::move(value); }
+    const std::vector<std::wstring>& GetKeys() const { return keys; }
 
     int GetState() const { return state; }
     void SetState(int value) { state = value; }
@@ -94,6 +106,7 @@ private:
     std::wstring updateTemplate;
     std::wstring deleteTemplate;
     std::vector<std::wstring> oldValues;
+    std::vector<std::wstring> keys;
 };
 
 // Fills a model with the result of a select: the columns once, then one text row per fetched

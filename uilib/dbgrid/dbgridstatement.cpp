@@ -42,6 +42,35 @@ int NumberedColumn(const std::wstring& text, std::size_t start, std::size_t colu
     return static_cast<int>(column);
 }
 
+const wchar_t keyMarker[] = L"'$KEY_#";
+constexpr std::size_t keyMarkerLength = sizeof(keyMarker) / sizeof(keyMarker[0]) - 1;
+
+// At a quoted key placeholder: its key number and the position after its closing quote.
+bool KeyPlaceholder(const std::wstring& text, std::size_t start, std::size_t& key, std::size_t& end)
+{
+    if (text.compare(start, keyMarkerLength, keyMarker) != 0)
+        return false;
+    std::size_t position = start + keyMarkerLength;
+    const std::size_t digits = position;
+    while (position < text.size() && std::iswdigit(text[position]) && position - digits < 6)
+        ++position;
+    if (position == digits || position >= text.size() || text[position] != L'\'')
+        return false;
+    key = std::stoul(text.substr(digits, position - digits));
+    end = position + 1;
+    return true;
+}
+
+// Appends the key's marker and value; a key beyond the keys is the template's fault.
+void BindKey(VDBGridStatement& statement, std::size_t key, const std::vector<std::wstring>& keys,
+             const std::wstring& sqlTemplate)
+{
+    if (key >= keys.size())
+        throw VSimpleException(L"Нет значения ключа", sqlTemplate, V_SOURCE);
+    statement.params.push_back(keys[key].empty() ? VIBField::Null(SQL_TEXT) : VIBField::FromText(keys[key]));
+    statement.sql += L'?';
+}
+
 // The column whose upper-cased qualified name starts at the position (the longest such), or -1.
 int QualifiedColumn(const std::wstring& text, std::size_t start, const std::vector<std::wstring>& names,
                     bool quoted, std::size_t& end)
@@ -109,7 +138,8 @@ std::wstring DBGridBoundText(const std::wstring& text, int type, const std::loca
 VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
                                       const std::vector<VDBGridColumn>& columns,
                                       const std::vector<std::wstring>& newValues,
-                                      const std::vector<std::wstring>& oldValues, const std::locale& display)
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display,
+                                      const std::vector<std::wstring>& keys)
 {
     const bool usesNew = kind != VDBGridStatementKind::Delete;
     const bool usesOld = kind != VDBGridStatementKind::Insert;
@@ -122,6 +152,12 @@ VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridSt
     std::size_t position = 0;
     while (position < sqlTemplate.size())
     {
+        std::size_t key = 0;
+        if (KeyPlaceholder(sqlTemplate, position, key, position))
+        {
+            BindKey(statement, key, keys, sqlTemplate);
+            continue;
+        }
         const bool quoted = sqlTemplate.compare(position, 2, L"'$") == 0;
         const std::size_t name = position + (quoted ? 2 : 1);
         const bool bare = !quoted && kind == VDBGridStatementKind::Delete && sqlTemplate[position] == L'$';
@@ -162,9 +198,58 @@ VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridSt
     return statement;
 }
 
+VDBGridStatement BindDBGridKeys(const std::wstring& text, const std::vector<std::wstring>& keys)
+{
+    return BuildDBGridChoiceStatement(text, {}, keys);
+}
+
+VDBGridStatement BuildDBGridChoiceStatement(const std::wstring& query, const std::vector<std::wstring>& fields,
+                                            const std::vector<std::wstring>& keys)
+{
+    VDBGridStatement statement;
+    std::size_t position = 0;
+    while (position < query.size())
+    {
+        std::size_t key = 0;
+        if (KeyPlaceholder(query, position, key, position))
+        {
+            BindKey(statement, key, keys, query);
+            continue;
+        }
+        bool found = false;
+        if (query[position] == L'%')
+            for (std::size_t field = 0; field < fields.size() && !found; ++field)
+            {
+                const std::wstring digits = std::to_wstring(field);
+                if (query.compare(position + 1, digits.size(), digits) != 0)
+                    continue;
+                found = true;
+                std::size_t end = position + 1 + digits.size();
+                std::wstring& sql = statement.sql;
+                const bool quoted = !sql.empty() && sql.back() == L'\'' && end < query.size() && query[end] == L'\'';
+                if (quoted)
+                {
+                    sql.pop_back();
+                    ++end;
+                }
+                sql += L'?';
+                statement.params.push_back(VIBField::FromText(fields[field]));
+                position = end;
+            }
+        if (!found)
+            statement.sql += query[position++];
+    }
+    return statement;
+}
+
 VDBGridTransactionFactory DefaultDBGridTransactionFactory()
 {
     return [](VIBDatabase& database, VIBTransaction& transaction) { database.StartTransaction(transaction); };
+}
+
+VDBGridTransactionFactory NoWaitDBGridTransactionFactory()
+{
+    return [](VIBDatabase& database, VIBTransaction& transaction) { database.StartReadCommittedTransaction(transaction); };
 }
 
 VDBGridEdit::VDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VDBGridTransactionFactory& factory)

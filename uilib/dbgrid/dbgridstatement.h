@@ -4,7 +4,10 @@
 // '$OLD_#n', '$NEW_REL.FIELD', '$OLD_REL.FIELD', and in deletes the bare $OLD_REL.FIELD) stand
 // for values of a row becomes a statement with one bound text cell per placeholder, so that a
 // value never changes the statement. An empty new value is NULL, an empty old value the empty
-// text; DATE and TIMESTAMP values are bound in ISO form whatever their display.
+// text; DATE and TIMESTAMP values are bound in ISO form whatever their display. A quoted
+// '$KEY_#k' stands for the k-th key value the owner handed over with the templates (the values
+// that pick the parent rows) in every kind of statement, in the select and in choice queries;
+// an empty key is NULL, so that it matches no row.
 
 #include "uilib/dbgrid/dbgridmodel.h"
 
@@ -30,12 +33,23 @@ struct VDBGridStatement
     bool oneRow = false;
 };
 
-// Replaces the placeholders the kind uses; others stay in the text as they are. The old or new
-// values may be empty when the kind does not use them.
+// Replaces the placeholders the kind uses and the keys; others stay in the text as they are. The
+// old or new values may be empty when the kind does not use them. A key beyond the keys throws
+// VSimpleException "Нет значения ключа" with the template as details, before anything runs.
 VDBGridStatement BuildDBGridStatement(const std::wstring& sqlTemplate, VDBGridStatementKind kind,
                                       const std::vector<VDBGridColumn>& columns,
                                       const std::vector<std::wstring>& newValues,
-                                      const std::vector<std::wstring>& oldValues, const std::locale& display);
+                                      const std::vector<std::wstring>& oldValues, const std::locale& display,
+                                      const std::vector<std::wstring>& keys = {});
+
+// A select or any other text with only its keys bound (see BuildDBGridStatement).
+VDBGridStatement BindDBGridKeys(const std::wstring& text, const std::vector<std::wstring>& keys);
+
+// A choice query with its keys and its field placeholders bound: at each "%" the lowest field
+// index whose digits follow stands there, so that "%10" is field 1 and a "0"; quotes around a
+// field placeholder belong to it.
+VDBGridStatement BuildDBGridChoiceStatement(const std::wstring& query, const std::vector<std::wstring>& fields,
+                                            const std::vector<std::wstring>& keys);
 
 // A shown date (ISO, "%d.%m.%Y" or the locale's "%x") as "YYYY-MM-DD", a shown timestamp as
 // "YYYY-MM-DD HH:MM:SS"; a text of any other column, or one that reads as no date, unchanged.
@@ -46,6 +60,10 @@ using VDBGridTransactionFactory = std::function<void(VIBDatabase& database, VIBT
 
 // The factory of owners whose edits each commit on their own.
 VDBGridTransactionFactory DefaultDBGridTransactionFactory();
+
+// The same with a transaction that never waits for a row another transaction holds: the edit
+// fails at once with the server's lock text (VIBDatabase::StartReadCommittedTransaction).
+VDBGridTransactionFactory NoWaitDBGridTransactionFactory();
 
 // Runs the statements of one edit (a row, a delete command, a file) as a whole. With a factory
 // they run in a new transaction that commits when every statement succeeded and every one-row
