@@ -280,13 +280,18 @@ void VDBGrid::AddRow()
     model.SetWorkingRow(row);
     model.SetAddedRow(row);
     SetGridCursor(row, 0);
+    bool stored = false;
     {
         VDBGridEditRow dialog(this, L"Добавление записи", true);
-        if (dialog.ShowModal() != wxID_OK)
-            Refresh();
+        stored = dialog.ShowModal() == wxID_OK;
     }
     model.SetState(DBGRID_BROWSE);
-    if (model.GetAddedRow() < GetNumberRows())
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    // A row found by its hidden id gets that id only from the database: without the reload the
+    // row just added could be neither changed nor deleted.
+    if (!stored || std::any_of(columns.begin(), columns.end(), IsHiddenDBGridColumn))
+        Refresh();
+    else if (model.GetAddedRow() < GetNumberRows())
         AutoSizeRow(model.GetAddedRow(), true);
 }
 
