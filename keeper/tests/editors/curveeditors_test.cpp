@@ -7,6 +7,7 @@
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
