@@ -84,8 +84,9 @@ std::optional<VAprCurveSelection> ReadAprCurveSelection(const VKeeperTableEditor
     selection.directionCode = directions.GetCurrentValue(0);
     selection.wayCode = ways.GetCurrentValue(0);
     selection.wayId = CurrentId(ways);
-    // A grid without a cursor row gives no id; a code is then no selection either.
-    if (CurrentId(directions).empty() || selection.wayId.empty())
+    // A grid without a cursor row gives no text. The directions are keyed by their codes, which
+    // the schema never leaves empty; the way must give its id.
+    if (selection.directionCode.empty() || selection.wayId.empty())
         return std::nullopt;
     if (withPeriod)
     {

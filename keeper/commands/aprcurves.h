@@ -34,8 +34,8 @@ struct VAprCurveSelection
     std::wstring periodId;
 };
 
-// The selection when the direction and the way grid (and, when asked, the curve-period grid) have
-// a cursor row with its hidden id; none otherwise.
+// The selection when the direction grid has a cursor row and the way grid (and, when asked, the
+// curve-period grid) a cursor row with its hidden id; none otherwise.
 std::optional<VAprCurveSelection> ReadAprCurveSelection(const VKeeperTableEditors& editors, bool withPeriod);
 
 // Where the commands work and what they show besides the boxes.

@@ -1,5 +1,6 @@
 #include "keeper/frame/commandtable.h"
 
+#include "keeper/commands/aprcurves.h"
 #include "keeper/commands/creation.h"
 #include "keeper/commands/maintenance.h"
 #include "keeper/commands/xmlreports.h"
@@ -33,6 +34,16 @@ VKeeperCommand Run(std::function<void(F& frame)> command)
     return [command = std::move(command)](F& frame, wxCommandEvent&) {
         RunShowingFailure([&] { command(frame); }, &frame);
     };
+}
+
+// An a-priori curve command over the frame's editors; what its procedure changes waits in the
+// frame's transaction, started for it, until it is saved or cancelled.
+VKeeperCommand AprCurves(bool (*command)(const VAprCurveCommandContext& context))
+{
+    return Run([command](F& f) {
+        VKeeperConnection& connection = f.GetConnection();
+        command({*connection.GetDatabase(), connection.StartTransaction(), f.GetTableEditors(), &f, {}});
+    });
 }
 
 VSettingsFile& Databases(F& frame)
@@ -78,10 +89,10 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          Run([](F& f) { BuildReportForms(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
         {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, LATER},
         {TOOLS, 56, L"Выполнить запрос из файла", false, false, LATER},
-        {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
-        {TOOLS, 82, L"Обновить износ априорных кривых", false, false, LATER},
+        {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, AprCurves(FillAprCurves)},
+        {TOOLS, 82, L"Обновить износ априорных кривых", false, false, AprCurves(UpdateAprCurveWear)},
         {TOOLS, 91, L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии", false,
-         false, LATER},
+         false, AprCurves(TransferCurvesToZeroLinePoints)},
         {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false, LATER},
         {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
         {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},

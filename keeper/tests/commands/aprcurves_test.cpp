@@ -58,20 +58,22 @@ protected:
             FlushWindows();
     }
 
-    // Enters the wear trip's passport curves; gives the trip's id.
-    std::string LoadWearTrip()
+    // Enters the trip's measured and passport curves (by default those of the wear trip); gives the
+    // trip's id.
+    std::string LoadTrip(const std::string& name = "wear.t6f",
+                         const VSyntheticTripSpec& spec = MeasurementWearTripSpec())
     {
-        const std::wstring path = db.TripPath("wear.t6f");
-        WriteMeasurementTrip(path, MeasurementWearTripSpec());
+        const std::wstring path = db.TripPath(name);
+        WriteMeasurementTrip(path, spec);
         VRecordedProgressBox progress;
         // The curves are measured as a program does once it has read its option files.
         const VLoadedOptions options;
         bool loaded = false;
         const std::wstring report =
-            LoadTrailToDatabase(db.GetDatabase(), VFileName(path), progress.GetBox(), false, {2}, loaded);
+            LoadTrailToDatabase(db.GetDatabase(), VFileName(path), progress.GetBox(), false, {1, 2}, loaded);
         EXPECT_TRUE(loaded) << WStringToUtf8(report);
         EXPECT_EQ(report, L"");
-        return db.SelectOne("select id from msr_trail where filename = 'wear.t6f'");
+        return db.SelectOne("select id from msr_trail where filename = ?", {VIBField::FromText(Utf8ToWString(name))});
     }
 
     VAprCurveCommandContext Context()
@@ -142,7 +144,7 @@ TEST_F(AprCurveCommandsWindowTest, WithoutTheirSelectionTheCommandsRefuseAndCall
 
 TEST_F(AprCurveCommandsWindowTest, FillCarriesTheChosenTripsCurvesIntoThePeriodPending)
 {
-    const std::string trip = LoadWearTrip();
+    const std::string trip = LoadTrip();
     ASSERT_TRUE(test->SelectWay(L"90001", L"1"));
     ASSERT_EQ(Grid(CURVES, 1).GetNumberRows(), 0);
     bool offered = false;
@@ -187,7 +189,7 @@ TEST_F(AprCurveCommandsWindowTest, FillCarriesTheChosenTripsCurvesIntoThePeriodP
 
 TEST_F(AprCurveCommandsWindowTest, FillEndsWithoutACallWhenNoTripIsChosenOrTheWayHasNone)
 {
-    LoadWearTrip();
+    LoadTrip();
     struct Case
     {
         const char* name;
@@ -233,7 +235,7 @@ TEST_F(AprCurveCommandsWindowTest, FillEndsWithoutACallWhenNoTripIsChosenOrTheWa
 
 TEST_F(AprCurveCommandsWindowTest, WearAndTransferAskThenRunInTheFramesTransaction)
 {
-    LoadWearTrip();
+    LoadTrip();
     ASSERT_TRUE(test->SelectWay(L"90001", L"1"));
     {
         VMessageBoxRecorder boxes(wxYES);
@@ -266,4 +268,111 @@ TEST_F(AprCurveCommandsWindowTest, WearAndTransferAskThenRunInTheFramesTransacti
     EXPECT_EQ(Grid(LEVEL_POINTS).GetNumberRows(), Grid(PLAN_POINTS).GetNumberRows());
     EXPECT_EQ(db.Select("select count(*) from apr_crv_points where adm_way_id = 1001"), (VRows{{"0"}}))
         << "nothing committed";
+}
+
+// Trip 12 holds the curve on km 14 only and trip 345, ridden two hours later, that on km 11: both are
+// offered in the order of their rides, and the procedure carries over the curves of the chosen trips
+// only, after deleting the period's curves when that is asked for.
+TEST_F(AprCurveCommandsWindowTest, FillCarriesOverTheChosenTripsOnly)
+{
+    VSyntheticTripSpec first = MeasurementWearTripSpec();
+    first.curves = {wearTrip::HIGH_SPEED_CURVE};
+    VSyntheticTripSpec second = MeasurementWearTripSpec();
+    second.curves = {wearTrip::WEAR_CURVE};
+    second.header.start.hour = 12;
+    // The engine numbers the next row one after the value restarted with.
+    db.Run({"alter table msr_trail alter column id restart with 11"});
+    ASSERT_EQ(LoadTrip("first.t6f", first), "12");
+    db.Run({"alter table msr_trail alter column id restart with 344"});
+    ASSERT_EQ(LoadTrip("second.t6f", second), "345");
+    ASSERT_TRUE(test->SelectWay(L"90001", L"1"));
+    struct Case
+    {
+        std::vector<bool> chosen;
+        std::string ids;
+        VTexts kilometres;
+    };
+    const Case cases[] = {
+        {{true, true}, ",12,345,", {L"11", L"14"}},
+        {{true, false}, ",12,", {L"14"}},
+        {{false, true}, ",345,", {L"11"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.ids);
+        chooseTrips = [&](VAprCurveResultsDialog& dialog) {
+            wxListCtrl& list = *dialog.GetList();
+            VTexts files;
+            for (long item = 0; item < list.GetItemCount(); ++item)
+                files.push_back(list.GetItemText(item, 1).ToStdWstring());
+            EXPECT_EQ(files, (VTexts{L"first.t6f", L"second.t6f"}));
+            for (long item = 0; item < list.GetItemCount(); ++item)
+                list.SetItemState(item, c.chosen.at(item) ? wxLIST_STATE_SELECTED : 0, wxLIST_STATE_SELECTED);
+            dialog.GetDeleteExistingBox()->SetValue(true);
+            return wxID_OK;
+        };
+        VMessageBoxRecorder boxes(wxYES);
+        EXPECT_TRUE(FillAprCurves(Context()));
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(VCurveEditorsFrame::Column(Grid(CURVES, 1), 1), c.kilometres);
+    }
+}
+
+// The wear of an a-priori element comes from a measured circular part that overlaps the element's
+// own widened by 50 m at either end: the element of the curve on km 11, moved to lie 45 m before or
+// after the measured part, takes its average wear; 55 m away it keeps its own.
+TEST_F(AprCurveCommandsWindowTest, WearComesFromAMeasuredCircularPartWithinFiftyMetres)
+{
+    LoadTrip();
+    ASSERT_TRUE(test->SelectWay(L"90001", L"1"));
+    {
+        VMessageBoxRecorder boxes(wxYES);
+        ASSERT_TRUE(FillAprCurves(Context()));
+    }
+    // The circular part of the measured wear curve on km 11 and its average wear, as the trip's load
+    // stored them.
+    const VRows measured = db.Select(
+        "select k2.crv_abs, k3.crv_abs, cast(me.wear_avg as numeric(3,1)) from msr_elcurve me join msr_curve mc on "
+        "mc.id = me.msr_curve_id join msr_curve_mark k2 on k2.msr_curve_id = mc.id and k2.num_mark = me.num_mark_2 "
+        "join msr_curve_mark k3 on k3.msr_curve_id = mc.id and k3.num_mark = me.num_mark_3 where me.wear_avg is not "
+        "null and k2.crv_abs between ? and ?",
+        {VIBField::FromDouble(wearTrip::WEAR_CURVE.start), VIBField::FromDouble(wearTrip::WEAR_CURVE.End())});
+    ASSERT_EQ(measured.size(), 1u) << testing::PrintToString(measured);
+    const double bodyStart = std::stod(measured[0][0]);
+    const double bodyEnd = std::stod(measured[0][1]);
+    const std::wstring wear = Utf8ToWString(measured[0][2]);
+    ASSERT_NE(wear, L"0.0");
+
+    const double length = 100;
+    struct Case
+    {
+        const char* name;
+        double start;
+        std::wstring wear;
+    };
+    const Case cases[] = {
+        {"45 m after", bodyEnd + 45, wear},
+        {"55 m after", bodyEnd + 55, L"0.0"},
+        {"45 m before", bodyStart - 45 - length, wear},
+        {"55 m before", bodyStart - 55 - length, L"0.0"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Km 11 of the fixture way starts at 11000.
+        ASSERT_GE(c.start, 11000);
+        ASSERT_LT(c.start + length, 12000);
+        test->database->ExecuteWithParams(
+            *test->transaction,
+            "update apr_elcurve set crv_start_km = 11, crv_start_m = ?, crv_len = ?, lvl_start_km = 11, lvl_start_m = "
+            "?, wear = 0 where apr_curve_id = (select id from apr_curve where apr_curve_period_id = 3950 and "
+            "crv_start_km = 11)",
+            {VIBField::FromDouble(c.start - 11000), VIBField::FromDouble(length),
+             VIBField::FromDouble(c.start - 11000)});
+        VMessageBoxRecorder boxes(wxYES);
+        ASSERT_TRUE(UpdateAprCurveWear(Context()));
+        VCurveEditorsFrame::Select(Grid(CURVES, 1), 0);
+        ASSERT_EQ(Grid(CURVES, 1).GetCurrentValue(1), L"11");
+        EXPECT_EQ(VCurveEditorsFrame::Column(Grid(CURVES, 2), 2), VTexts{c.wear});
+    }
 }

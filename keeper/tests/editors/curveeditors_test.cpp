@@ -2,16 +2,20 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/grid.h>
 
 #include <memory>
@@ -224,6 +228,25 @@ TEST_F(CurveEditorsWindowTest, ACurveMovedOntoTheStartOfAnotherIsRefusedWithNoth
     EXPECT_FALSE(test->transaction->executed) << "the frame's transaction holds nothing";
 }
 
+TEST_F(CurveEditorsWindowTest, ACurveAddedLandsInTheChosenPeriodWithoutAnAngle)
+{
+    Open({CURVES});
+    ASSERT_TRUE(test->SelectWay(L"90030", L"1"));
+    VDBGrid& curves = Grid(CURVES, 1);
+    EXPECT_EQ(curves.GetChoiceQuery(0), L"select name from ENU_SIDE");
+    VCurveEditorsFrame::Select(Grid(CURVES, 0), 1);
+    VMessageBoxRecorder boxes;
+    EditInDialog(L"Добавление записи",
+                 {{0, L"Левая"}, {1, L"12"}, {2, L"400"}, {3, L"12"}, {4, L"600"}, {5, L"12"}, {6, L"390"}, {7, L"12"},
+                  {8, L"610"}},
+                 [&] { curves.AddRow(); });
+    EXPECT_EQ(boxes.GetBoxes().size(), 0u) << boxes.Texts();
+    EXPECT_EQ(db.Select("select apr_curve_period_id, enu_side_id, angle, crv_end_m, lvl_start_m, lvl_end_m from "
+                        "apr_curve where crv_start_km = 12 and crv_start_m = 400"),
+              (VRows{{"3002", "-1", "0", "600", "390", "610"}}));
+    EXPECT_EQ(CurveStarts(), (VTexts{L"12|100", L"12|400"}));
+}
+
 TEST_F(CurveEditorsWindowTest, ACurveMovedKeepsItsElementsAndAnElementAddedBelongsToItsCurve)
 {
     Open({CURVES});
@@ -278,4 +301,16 @@ TEST_F(CurveEditorsWindowTest, ALevelRampEditedAndDeletedIsThatRowOnly)
     EXPECT_EQ(db.Select("select id from apr_zline_level order by id"), (VRows{{"3901"}}));
     EXPECT_EQ(VCurveEditorsFrame::Rows(levels), (VTexts{L"11|100|11|300|20|20|70"}));
     EXPECT_EQ(boxes.GetBoxes().size(), 1u) << "only the question of the delete: " << boxes.Texts();
+}
+
+TEST_F(CurveEditorsWindowTest, TheCurvePageShowsTheChosenCurveWithItsTwoElements)
+{
+    Open({CURVES});
+    ASSERT_TRUE(test->SelectWay(L"90030", L"1"));
+    VCurveEditorsFrame::Select(Grid(CURVES, 1), 3);
+    ASSERT_EQ(Grid(CURVES, 2).GetNumberRows(), 2);
+    FlushWindows();
+    WaitForPainted(*test->frame);
+    const VTestPicture picture = GrabScreenWhenStill(test->frame->GetScreenRect());
+    EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("curves_page.png"), TEXT_PICTURE));
 }

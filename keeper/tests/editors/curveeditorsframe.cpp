@@ -67,7 +67,7 @@ VCurveEditorsFrame::VCurveEditorsFrame(std::shared_ptr<VIBDatabase> connection, 
     : database(std::move(connection)), transaction(std::make_shared<VIBTransaction>())
 {
     database->StartReadCommittedTransaction(*transaction);
-    frame = new wxFrame(nullptr, wxID_ANY, L"Редактор БД", wxDefaultPosition, wxSize(1000, 700));
+    frame = new wxFrame(nullptr, wxID_ANY, L"Редактор БД", wxDefaultPosition, wxSize(900, 640));
     editors = CreateKeeperTableEditors(frame, [this](wxWindow* parent) {
         return new VDBGrid(database, transaction, parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS,
                            NoWaitDBGridTransactionFactory());

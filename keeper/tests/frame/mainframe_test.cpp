@@ -78,7 +78,7 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
     // The query window and the imports come later.
-    for (const int later : {55, 56, 57, 66, 67, 68, 69, 70, 71, 82, 83, 90, 91})
+    for (const int later : {55, 56, 66, 67, 68, 69, 70, 71, 83, 90})
         EXPECT_EQ(bar.FindItem(later), nullptr) << later;
     const wxMenuItem* objects = bar.FindItem(VKeeperMainFrame::ID_PAGES_MENU);
     ASSERT_NE(objects, nullptr);
