@@ -1,5 +1,6 @@
 #include "keeper/frame/commandtable.h"
 
+#include "keeper/commands/aprcurves.h"
 #include "keeper/commands/creation.h"
 #include "keeper/commands/maintenance.h"
 #include "keeper/commands/xmlreports.h"
@@ -44,6 +45,16 @@ void ShowQueryWindow(F& frame)
     window.Show();
     window.Raise();
     window.GetEditor().SetFocus();
+}
+
+// An a-priori curve command over the frame's editors; what its procedure changes waits in the
+// frame's transaction, started for it, until it is saved or cancelled.
+VKeeperCommand AprCurves(bool (*command)(const VAprCurveCommandContext& context))
+{
+    return Run([command](F& f) {
+        VKeeperConnection& connection = f.GetConnection();
+        command({*connection.GetDatabase(), connection.StartTransaction(), f.GetTableEditors(), &f, {}});
+    });
 }
 
 VSettingsFile& Databases(F& frame)
@@ -91,10 +102,10 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          })},
         {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, Run([](F& f) { ShowQueryWindow(f); })},
         {TOOLS, 56, L"Выполнить запрос из файла", false, false, Run([](F& f) { RunKeeperSqlFile(f.GetConnection()); })},
-        {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
-        {TOOLS, 82, L"Обновить износ априорных кривых", false, false, LATER},
+        {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, AprCurves(FillAprCurves)},
+        {TOOLS, 82, L"Обновить износ априорных кривых", false, false, AprCurves(UpdateAprCurveWear)},
         {TOOLS, 91, L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии", false,
-         false, LATER},
+         false, AprCurves(TransferCurvesToZeroLinePoints)},
         {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false, LATER},
         {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
         {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},

@@ -326,8 +326,9 @@ void VDBGrid::AddRow()
     }
     // Browsing before the reload, so that the reload's selection is a valid one for the owner.
     model.SetState(DBGRID_BROWSE);
-    // A stored row is found by its id from now on, which only the database knows.
     const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    // A row found by its hidden id gets that id only from the database: without the reload the
+    // row just added could be neither changed nor deleted.
     if (!stored || std::any_of(columns.begin(), columns.end(), IsHiddenDBGridColumn))
         Refresh();
     else if (model.GetAddedRow() < GetNumberRows())

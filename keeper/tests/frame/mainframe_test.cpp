@@ -91,8 +91,8 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
                                          L"Настройка базы", L"-", L"Выход"}));
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
-    // The a-priori curve commands and the imports come later.
-    for (const int later : {57, 66, 67, 68, 69, 70, 71, 82, 83, 90, 91})
+    // The imports come later.
+    for (const int later : {66, 67, 68, 69, 70, 71, 83, 90})
         EXPECT_EQ(bar.FindItem(later), nullptr) << later;
     const wxMenuItem* objects = bar.FindItem(VKeeperMainFrame::ID_PAGES_MENU);
     ASSERT_NE(objects, nullptr);

@@ -1,0 +1,172 @@
+#include "keeper/commands/aprcurves.h"
+
+#include "keeper/tests/frame/keeperframewindow.h"
+#include "uilib/tests/fixtures/modalguard.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+const wchar_t CURVE_PAGE[] = L"Кривые ТОРВ-6";
+
+// The three a-priori curve commands as the frame runs them, over the fixture's direction "90030"
+// (way "1" with the curve periods of 2000 and of 1990 and their curves, no trip and no break
+// point) listed as the frame's database.
+class KeeperAprCurveCommandsWindowTest : public VKeeperFrameTest
+{
+protected:
+    void OpenOverTheCopy()
+    {
+        ListTheCopy();
+        OpenFrame();
+    }
+
+    // The row of the code in column 0 becomes the cursor row; false when none has it.
+    static bool SelectCode(VDBGrid& grid, const std::wstring& code)
+    {
+        const VDBGridModel& model = grid.GetModel();
+        for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+            if (model.GetText(row, 0) == code)
+            {
+                grid.SetGridCursor(static_cast<int>(row), 0);
+                return true;
+            }
+        return false;
+    }
+
+    // Chooses the direction in the frame's own grid, then loads and chooses the way and the curve
+    // period of the start date as the handlers above them do: each keyed by its parent, the way
+    // and the period giving their hidden ids.
+    bool SelectPeriod(const std::wstring& direction, const std::wstring& way, const std::wstring& periodStart)
+    {
+        if (!SelectCode(Grid(L"Направления"), direction))
+            return false;
+        VDBGrid& ways = Grid(L"Главные пути");
+        ways.SetQueries(L"select w.code as \"Код\", w.id as \"$ID\" from ADM_WAY w inner join ADM_DIRECTION d on "
+                        L"d.id = w.ADM_DIRECTION_ID where d.code='$KEY_#0' order by w.code",
+                        L"", L"", L"", {direction});
+        ways.Refresh();
+        if (!SelectCode(ways, way))
+            return false;
+        VDBGrid& periods = PeriodGrid();
+        periods.SetQueries(L"select start_date as \"Дата начала\", end_date as \"Дата конца\", id as \"$ID\" from "
+                           L"APR_CURVE_PERIOD where ADM_WAY_ID='$KEY_#0' order by start_date descending",
+                           L"", L"", L"", {ways.GetCurrentValue(1)});
+        periods.Refresh();
+        return SelectCode(periods, periodStart);
+    }
+
+    VDBGrid& PeriodGrid() const { return *frame->GetTableEditors().FindPage(CURVE_PAGE)->grids.at(0); }
+
+    std::wstring SeenElsewhere(const std::string& query) const { return SingleText(*copy.Connect(), query); }
+    // A change waits in the frame's transaction; "Сохранить изменения" and "Отменить изменения" are
+    // enabled exactly then.
+    bool Pending()
+    {
+        const bool changed = frame->GetConnection().HasChanges();
+        for (const int id : {6, 7})
+            EXPECT_EQ(Update(id).GetEnabled(), changed) << id;
+        return changed;
+    }
+};
+
+} // namespace
+
+// The three items stand in "Инструменты" after "Отчетные формы"; filling and the wear follow the
+// main-ways layout, the transfer needs no period and is left enabled.
+TEST_F(KeeperAprCurveCommandsWindowTest, TheItemsStandInTheToolsMenuAndTwoFollowTheLayout)
+{
+    OpenOverTheCopy();
+    wxMenuBar& bar = *frame->GetMenuBar();
+    const wxMenu& tools = *bar.GetMenu(static_cast<std::size_t>(bar.FindMenu(L"Инструменты")));
+    std::vector<int> ids;
+    for (const wxMenuItem* item : tools.GetMenuItems())
+        ids.push_back(item->IsSeparator() ? -1 : item->GetId());
+    const auto fill = std::find(ids.begin(), ids.end(), 57);
+    ASSERT_NE(fill, ids.end());
+    EXPECT_EQ(std::vector<int>(fill - 1, fill + 4), (std::vector<int>{-1, 57, 82, 91, -1}));
+    EXPECT_EQ(bar.FindItem(91)->GetItemLabelText().ToStdWstring(),
+              L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии");
+
+    for (const int id : {57, 82})
+        EXPECT_TRUE(Update(id).GetEnabled()) << id;
+    AltKey('S');
+    for (const int id : {57, 82})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+    AltKey('A');
+    for (const int id : {57, 82})
+        EXPECT_TRUE(Update(id).GetEnabled()) << id;
+}
+
+// A direction of the frame's grid, keyed by its code, with no way chosen: every command refuses
+// with the one text and leaves the transaction without a change.
+TEST_F(KeeperAprCurveCommandsWindowTest, WithoutAWayEveryCommandRefusesAndChangesNothing)
+{
+    OpenOverTheCopy();
+    ASSERT_TRUE(SelectCode(Grid(L"Направления"), L"90030"));
+    boxes.SetAnswer(wxYES);
+    for (const int id : {57, 82, 91})
+        Command(id);
+    ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
+    for (const VMessageBox& box : boxes.GetBoxes())
+    {
+        EXPECT_EQ(box.text, APR_CURVE_SELECTION_ERROR);
+        EXPECT_EQ(box.caption, L"Ошибка");
+        EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
+    }
+    EXPECT_FALSE(Pending());
+}
+
+// The frame's direction grid has no hidden id: its code is the selection. Filling a way without
+// passport curves names the way first and the direction second.
+TEST_F(KeeperAprCurveCommandsWindowTest, FillingAWayWithoutPassportCurvesNamesItsWayAndDirection)
+{
+    OpenOverTheCopy();
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    boxes.SetAnswer(wxYES);
+    Command(57);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"В базе данных не обнаружены паспортные кривые на пути 1 направления 90030");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Внимание");
+    EXPECT_FALSE(Pending());
+}
+
+// The wear and the transfer run in the frame's transaction: the break points made from the way's
+// curves wait there, unseen by another connection, until "Сохранить изменения"; a transfer
+// cancelled by "Отменить изменения" leaves nothing.
+TEST_F(KeeperAprCurveCommandsWindowTest, TheProceduresWaitInTheFramesTransactionUntilSavedOrCancelled)
+{
+    const std::string points = "select count(*) from apr_crv_points where adm_way_id = 3001";
+    OpenOverTheCopy();
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    boxes.SetAnswer(wxYES);
+
+    Command(91);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(SeenElsewhere(points), L"0");
+    Command(7);
+    EXPECT_FALSE(Pending());
+    EXPECT_EQ(SeenElsewhere(points), L"0");
+
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    Command(82);
+    Command(91);
+    ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[1].text.find(L"обновление износа априорных кривых.\nНаправление 90030 путь 1. "
+                                            L"Период действия c 01/01/00 по 12/31/99."),
+              std::wstring::npos)
+        << boxes.Texts();
+    EXPECT_TRUE(Pending());
+    EXPECT_EQ(SeenElsewhere(points), L"0");
+    Command(6);
+    EXPECT_FALSE(Pending());
+    EXPECT_NE(SeenElsewhere(points), L"0");
+}
