@@ -280,13 +280,18 @@ void VDBGrid::AddRow()
     model.SetWorkingRow(row);
     model.SetAddedRow(row);
     SetGridCursor(row, 0);
+    bool stored = false;
     {
         VDBGridEditRow dialog(this, L"Добавление записи", true);
-        if (dialog.ShowModal() != wxID_OK)
-            Refresh();
+        stored = dialog.ShowModal() == wxID_OK;
     }
+    // Browsing before the reload, so that the reload's selection is a valid one for the owner.
     model.SetState(DBGRID_BROWSE);
-    if (model.GetAddedRow() < GetNumberRows())
+    // A stored row is found by its id from now on, which only the database knows.
+    const std::vector<VDBGridColumn>& columns = model.GetColumns();
+    if (!stored || std::any_of(columns.begin(), columns.end(), IsHiddenDBGridColumn))
+        Refresh();
+    else if (model.GetAddedRow() < GetNumberRows())
         AutoSizeRow(model.GetAddedRow(), true);
 }
 
@@ -296,12 +301,14 @@ void VDBGrid::EditRow()
         return;
     model.SetState(DBGRID_EDIT);
     model.RecordOldValues(static_cast<std::size_t>(std::max(GetGridCursorRow(), 0)));
+    bool stored = false;
     {
         VDBGridEditRow dialog(this, L"Изменение записи", false);
-        if (dialog.ShowModal() != wxID_OK)
-            Refresh();
+        stored = dialog.ShowModal() == wxID_OK;
     }
     model.SetState(DBGRID_BROWSE);
+    if (!stored)
+        Refresh();
     const int row = model.GetWorkingRow();
     if (row >= 0 && row < GetNumberRows())
         SetGridCursor(row, 0);
@@ -392,8 +399,8 @@ void VDBGrid::DeleteRow()
             ReportError(error);
         }
     }
-    Refresh();
     model.SetState(DBGRID_BROWSE);
+    Refresh();
     if (GetNumberRows() > 0)
     {
         const int row = std::clamp(GetGridCursorRow(), 0, GetNumberRows() - 1);
@@ -431,8 +438,8 @@ void VDBGrid::OnKeyDown(wxKeyEvent& event)
     const bool control = event.ControlDown();
     if (code == WXK_ESCAPE)
     {
-        Refresh();
         model.SetState(DBGRID_BROWSE);
+        Refresh();
     }
     else if (control && (code == 'A' || code == 'a'))
         SelectAll();

@@ -359,6 +359,99 @@ TEST_F(DBGridWindowTest, AFieldWithAChoiceQueryListsItsValues)
     EXPECT_EQ((std::vector<std::wstring>{L"два", L"три", L"четыре"}), listed);
 }
 
+TEST_F(DBGridWindowTest, KeysPickTheRowsAndTheHiddenIdFindsTheEditedOne)
+{
+    // Two rows of one name: only the id tells them apart.
+    tables.Run({"update GRID_K set NAME = 'два' where ID = 3"});
+    grid->SetQueries(L"select NAME as \"Имя\", ID as \"$ID\" from GRID_K where ID > '$KEY_#0' order by ID",
+                     L"insert into GRID_K (ID, NAME) values ((select max(ID) + 1 from GRID_K), '$NEW_#0')",
+                     L"update GRID_K set NAME='$NEW_#0' where ID='$OLD_#1'", L"delete from GRID_K where ID='$OLD_#1'",
+                     {L"1"});
+    grid->SetChoiceQuery(0, L"select NAME from GRID_K where ID <= '$KEY_#0'");
+    ASSERT_EQ((std::vector<std::wstring>{L"два", L"два", L"четыре"}), Column(0));
+    ASSERT_EQ(2, grid->GetNumberCols());
+    EXPECT_TRUE(grid->IsColShown(0));
+    EXPECT_FALSE(grid->IsColShown(1)) << "the id is kept but not shown";
+    EXPECT_EQ(L"3", grid->GetModel().GetText(1, 1));
+
+    grid->SetGridCursor(1, 0);
+    std::vector<std::wstring> listed;
+    RunShownModalSteps({{L"Изменение записи",
+                         [&](wxDialog& shownDialog) {
+                             auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+                             wxGrid* fields = dialog.GetFields();
+                             EXPECT_TRUE(fields->IsRowShown(0));
+                             EXPECT_FALSE(fields->IsRowShown(1)) << "the id is never typed";
+                             fields->SetGridCursor(0, 0);
+                             fields->EnableCellEditControl();
+                             wxGridCellEditor* editor = fields->GetCellEditor(0, 0);
+                             if (auto* choices = dynamic_cast<wxComboBox*>(editor->GetControl()))
+                                 for (unsigned i = 0; i < choices->GetCount(); ++i)
+                                     listed.push_back(choices->GetString(i).ToStdWstring());
+                             editor->DecRef();
+                             fields->DisableCellEditControl();
+                             fields->SetCellValue(0, 0, L"третий");
+                             wxGridEvent changed(fields->GetId(), wxEVT_GRID_CELL_CHANGED, fields, 0, 0);
+                             fields->GetEventHandler()->ProcessEvent(changed);
+                             ::Press(dialog, wxID_OK);
+                         }}},
+                       [&] { grid->EditRow(); });
+    EXPECT_EQ(std::vector<std::wstring>{L"один"}, listed) << "the choice query binds the key";
+    EXPECT_EQ((std::vector<std::wstring>{L"один", L"два", L"третий", L"четыре"}),
+              tables.Committed("select NAME from GRID_K order by ID"))
+        << "only the chosen one of the two rows is changed";
+
+    // The file names the shown columns only; a loaded row gets its id from the database.
+    const std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / "keyed.csv";
+    grid->SaveCsv(path.wstring());
+    VMessageBoxRecorder boxes;
+    grid->LoadCsv(path.wstring());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_EQ((std::vector<std::wstring>{L"два", L"третий", L"четыре"}),
+              tables.Committed("select NAME from GRID_K where ID > 4 order by ID"));
+}
+
+TEST_F(DBGridWindowTest, TheReloadAfterTheRowDialogSelectsItsRowWhileBrowsing)
+{
+    // What the owner's selection handlers see of the grid at each selection.
+    std::vector<int> states;
+    frame->Bind(wxEVT_GRID_SELECT_CELL, [&](wxGridEvent& event) {
+        states.push_back(grid->GetState());
+        event.Skip();
+    });
+    RunShownModalSteps({{L"Добавление записи", [](wxDialog& dialog) { ::Press(dialog, wxID_CANCEL); }}},
+                       [&] { grid->AddRow(); });
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(DBGRID_BROWSE, states.back()) << "a cancelled row leaves a valid selection";
+    states.clear();
+    RunShownModalSteps({{L"Изменение записи", [](wxDialog& dialog) { ::Press(dialog, wxID_CANCEL); }}},
+                       [&] { grid->EditRow(); });
+    ASSERT_FALSE(states.empty());
+    EXPECT_EQ(DBGRID_BROWSE, states.back());
+
+    // A row stored in a grid that finds rows by their hidden id is read back with its id.
+    grid->SetQueries(L"select NAME as \"Имя\", ID as \"$ID\" from GRID_K order by ID",
+                     L"insert into GRID_K (ID, NAME) values ((select max(ID) + 1 from GRID_K), '$NEW_#0')",
+                     L"update GRID_K set NAME='$NEW_#0' where ID='$OLD_#1'", L"");
+    bool stored = false;
+    VMessageBoxRecorder boxes;
+    RunShownModalSteps({{L"Добавление записи",
+                         [&](wxDialog& shownDialog) {
+                             auto& dialog = dynamic_cast<VDBGrid::VDBGridEditRow&>(shownDialog);
+                             wxGrid* fields = dialog.GetFields();
+                             fields->SetCellValue(0, 0, L"пятый");
+                             wxGridEvent changed(fields->GetId(), wxEVT_GRID_CELL_CHANGED, fields, 0, 0);
+                             fields->GetEventHandler()->ProcessEvent(changed);
+                             ::Press(dialog, wxID_OK);
+                             stored = dialog.GetReturnCode() == wxID_OK;
+                         }}},
+                       [&] { grid->AddRow(); });
+    ASSERT_TRUE(stored) << boxes.Texts();
+    const int added = static_cast<int>(grid->GetModel().GetRowCount()) - 1;
+    ASSERT_EQ(L"пятый", grid->GetModel().GetText(static_cast<std::size_t>(added), 0));
+    EXPECT_EQ(L"5", grid->GetModel().GetText(static_cast<std::size_t>(added), 1));
+}
+
 // The file's bytes.
 std::string FileBytes(const std::filesystem::path& path)
 {

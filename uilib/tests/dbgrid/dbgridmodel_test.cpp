@@ -73,6 +73,31 @@ TEST_F(DBGridModelTest, AQueryWithoutRowsGivesItsColumns)
     EXPECT_EQ(0u, model.GetRowCount());
 }
 
+TEST_F(DBGridModelTest, TheSelectReadsTheRowsOfItsKeys)
+{
+    struct VKeyCase
+    {
+        std::vector<std::wstring> keys;
+        std::vector<std::wstring> names;
+    };
+    const std::vector<VKeyCase> cases = {
+        {{L"2", L"три"}, {L"два", L"три"}},
+        {{L"4", L"O'Brien"}, {L"четыре"}},
+        // An empty key matches nothing; a quote in a key is a value, not text of the statement.
+        {{L"", L"' or ''='"}, {}},
+    };
+    for (const VKeyCase& test : cases)
+    {
+        model.SetKeys(test.keys);
+        model.Load(*database, transaction, L"select NAME from GRID_K where ID='$KEY_#0' or NAME='$KEY_#1' order by ID",
+                   false);
+        std::vector<std::wstring> names;
+        for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+            names.push_back(model.GetText(row, 0));
+        EXPECT_EQ(test.names, names) << test.keys[1];
+    }
+}
+
 TEST(DBGridRowLoaderTest, ALoaderWithoutAModelRefusesRows)
 {
     VIBDataHandlerGRID loader(nullptr);

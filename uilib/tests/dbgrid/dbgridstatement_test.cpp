@@ -74,6 +74,89 @@ TEST(DBGridStatementTest, PlaceholdersBecomeBoundCells)
     }
 }
 
+TEST(DBGridStatementTest, KeysAreBoundInEveryKindOfStatement)
+{
+    const std::vector<std::wstring> keys = {L"17", L"", L"O'Brien"};
+    struct VKeyCase
+    {
+        const wchar_t* sqlTemplate;
+        VDBGridStatementKind kind;
+        const wchar_t* sql;
+        std::vector<std::wstring> params;
+    };
+    const std::vector<VKeyCase> cases = {
+        // Keys and cells in the order they stand; an empty key is NULL, a quote stays a value.
+        {L"insert into T values ('$KEY_#0', '$NEW_#1', '$KEY_#2')", VDBGridStatementKind::Insert,
+         L"insert into T values (?, ?, ?)", {L"17", L"n", L"O'Brien"}},
+        {L"update T set A='$NEW_#1' where P='$KEY_#1' and ID='$OLD_#0'", VDBGridStatementKind::Update,
+         L"update T set A=? where P=? and ID=?", {L"n", L"NULL", L"4"}},
+        {L"delete from T where P='$KEY_#0' and ID='$OLD_#0' and Q='$KEY_#0'", VDBGridStatementKind::Delete,
+         L"delete from T where P=? and ID=? and Q=?", {L"17", L"4", L"17"}},
+        // Without quotes, or in other letters, it is no key.
+        {L"delete from T where P=$KEY_#0 and Q='$key_#0' and R='$KEY_#' and ID='$OLD_#0'",
+         VDBGridStatementKind::Delete, L"delete from T where P=$KEY_#0 and Q='$key_#0' and R='$KEY_#' and ID=?",
+         {L"4"}},
+    };
+    for (const VKeyCase& test : cases)
+    {
+        const VDBGridStatement built = BuildDBGridStatement(test.sqlTemplate, test.kind, columns, {L"5", L"n"},
+                                                            {L"4", L"o"}, std::locale::classic(), keys);
+        EXPECT_EQ(test.sql, built.sql) << test.sqlTemplate;
+        std::vector<std::wstring> params;
+        for (const VIBField& field : built.params)
+            params.push_back(CellText(field));
+        EXPECT_EQ(test.params, params) << test.sqlTemplate;
+    }
+}
+
+TEST(DBGridStatementTest, AKeyBeyondTheKeysIsRefusedBeforeAnythingRuns)
+{
+    for (const wchar_t* text : {L"select * from T where A='$KEY_#1'", L"select * from T where A='$KEY_#12'"})
+    {
+        try
+        {
+            BindDBGridKeys(text, {L"17"});
+            ADD_FAILURE() << "a missing key must be refused: " << text;
+        }
+        catch (const VException& error)
+        {
+            EXPECT_EQ(L"Нет значения ключа", error.GetMessage());
+            EXPECT_EQ(text, error.GetDetails());
+        }
+    }
+    EXPECT_THROW(BuildDBGridStatement(L"delete from T where ID='$OLD_#0' and P='$KEY_#0'",
+                                      VDBGridStatementKind::Delete, columns, {}, {L"4"}, std::locale::classic()),
+                 VException);
+}
+
+TEST(DBGridStatementTest, ChoiceQueriesBindTheirFieldsAndKeysInOrder)
+{
+    struct VChoiceCase
+    {
+        const wchar_t* query;
+        const wchar_t* sql;
+        std::vector<std::wstring> params;
+    };
+    const std::vector<VChoiceCase> cases = {
+        {L"select name from R where road='$KEY_#0' and code='%1'", L"select name from R where road=? and code=?",
+         {L"17", L"b"}},
+        {L"select name from R where code=%0 and x='%1' and road='$KEY_#0'",
+         L"select name from R where code=? and x=? and road=?", {L"a", L"b", L"17"}},
+        // "%10" is field 1 and a "0"; a field beyond the row is no placeholder.
+        {L"select '%10', '%7' from R", L"select '?0', '%7' from R", {L"b"}},
+        {L"select name from R", L"select name from R", {}},
+    };
+    for (const VChoiceCase& test : cases)
+    {
+        const VDBGridStatement built = BuildDBGridChoiceStatement(test.query, {L"a", L"b"}, {L"17"});
+        EXPECT_EQ(test.sql, built.sql) << test.query;
+        std::vector<std::wstring> params;
+        for (const VIBField& field : built.params)
+            params.push_back(CellText(field));
+        EXPECT_EQ(test.params, params) << test.query;
+    }
+}
+
 TEST(DBGridStatementTest, ShownDatesAreBoundInIsoForm)
 {
     const std::locale russian("ru_RU.utf8");
@@ -154,6 +237,23 @@ TEST_F(DBGridEditTest, AFailingStatementRollsTheWholeEditBack)
     {
     }
     EXPECT_EQ(4u, tables.Committed("select ID from GRID_K").size());
+}
+
+TEST_F(DBGridEditTest, ARowAnotherTransactionHoldsFailsAtOnceWithoutWaiting)
+{
+    // A pending change of the row in the shared transaction of the same connection: a waiting
+    // edit would never return.
+    database->StartTransaction(shared);
+    database->ExecuteText(shared, "update GRID_K set NAME = 'занято' where ID = 2");
+    EXPECT_THROW(RunDBGridEdit(*database, shared, NoWaitDBGridTransactionFactory(), {Update(L"2", L"другое")}),
+                 VException);
+    database->Rollback(shared);
+    EXPECT_EQ(std::vector<std::wstring>{L"два"}, tables.Committed("select NAME from GRID_K where ID = 2"));
+
+    // A row nobody holds is changed and committed.
+    RunDBGridEdit(*database, shared, NoWaitDBGridTransactionFactory(), {Update(L"2", L"другое")});
+    EXPECT_EQ(std::vector<std::wstring>{L"другое"}, tables.Committed("select NAME from GRID_K where ID = 2"));
+    EXPECT_EQ(0u, database->GetOpenTransactionCount());
 }
 
 TEST_F(DBGridEditTest, WithoutAFactoryEditsWaitInTheSharedTransaction)
