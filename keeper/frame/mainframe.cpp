@@ -9,6 +9,8 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
+#include "keeper/editors/objecthandlers.h"
+#include "keeper/editors/periodhandlers.h"
 #include "keeper/frame/commandtable.h"
 #include "keeper/frame/rootgridqueries.h"
 #include "keeper/frame/updaterule.h"
@@ -127,6 +129,8 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
+    BindPeriodHandlers(editors, {this}, [this] { layout->UpdateWayHeader(); });
+    BindObjectHandlers(editors, {this});
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();

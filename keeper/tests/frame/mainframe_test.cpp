@@ -409,3 +409,31 @@ TEST_F(KeeperMainFrameWindowTest, TheTemplateCommandsAndTheRestoreStartInTheirOw
     EXPECT_EQ(fs::path(restorePickers[0]).lexically_normal(), (folder / "backup" / "").lexically_normal());
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
+
+// A main way clicked in the frame's "Главные пути" gives the main-way pages their period
+// statements, keyed by the way's id, and names the way in the status bar.
+TEST_F(KeeperMainFrameWindowTest, AWayChosenLoadsThePagesPeriodsAndTheWayHeader)
+{
+    ListTheCopy();
+    OpenFrame();
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    VDBGrid& directions = Grid(L"Направления");
+    ASSERT_GT(directions.GetNumberRows(), 0);
+    ASSERT_EQ(directions.GetCellValue(directions.GetGridCursorRow(), 0).ToStdWstring(), L"90001");
+    VDBGrid& ways = Grid(L"Главные пути");
+    ways.SetQueries(L"select code as \"Код\", id as \"$ID\" from ADM_WAY where ADM_DIRECTION_ID=(select id from "
+                    L"ADM_DIRECTION where code='$KEY_#0') order by code",
+                    L"", L"", L"", {L"90001"});
+    ASSERT_GE(ways.GetNumberRows(), 2);
+    ASSERT_EQ(ways.GetCellValue(0, 0).ToStdWstring(), L"1");
+    ways.SetGridCursor(1, 0);
+    ways.SetGridCursor(0, 0);
+    // The pages hidden in this layout load their rows when they are shown.
+    for (const wchar_t* caption : {L"RFID метки", L"Диаметр отверстий в рельсах", L"Ремонты"})
+    {
+        const VKeeperObjectPage& page = *frame->GetTableEditors().FindPage(caption);
+        EXPECT_FALSE(page.grids.at(0)->GetSelect().empty());
+        EXPECT_EQ(page.grids.at(0)->GetModel().GetKeys(), std::vector<std::wstring>{L"1001"});
+    }
+    EXPECT_EQ(Status(1), L"Направление 90001 путь 1 - 10 км 1 м : 15 км 500 м ");
+}
