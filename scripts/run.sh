@@ -10,6 +10,8 @@
 # holds the INM file of one of its trips (~/Sledix3/sample/2026_10_13_way1.inm), from which the
 # start-ride dialog replays a ride with the data source "Файл INM (Имитация поездки)".
 #   ./scripts/run.sh live
+# The first argument "keeper" starts the database editor the same way, on the sample database.
+#   ./scripts/run.sh keeper
 # With --sample the sample is made even when the list holds other databases, unless an entry
 # names a sample that is there: after the user removed the sample's entry or files it comes again
 # under a new name (~/Sledix3/sample2, the entry "Пример 2", ...).
@@ -22,7 +24,7 @@
 set -euo pipefail
 
 program=admin
-if [ "${1:-}" = report ] || [ "${1:-}" = live ]; then
+if [ "${1:-}" = report ] || [ "${1:-}" = live ] || [ "${1:-}" = keeper ]; then
   program="$1"
   shift
 fi
@@ -31,7 +33,7 @@ for argument in "$@"; do
   case "$argument" in
     --sample) make_sample=1 ;;
     *)
-      echo "run: unknown argument: $argument (only report or live, then --sample, are known)" >&2
+      echo "run: unknown argument: $argument (only report, live or keeper, then --sample, are known)" >&2
       exit 2
       ;;
   esac

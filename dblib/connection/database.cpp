@@ -238,6 +238,18 @@ void VIBDatabase::Disconnect()
 {
     if (!IsConnected())
         return;
+    RollbackOpenTransactions();
+    if (isc_detach_database(status, &attachment))
+        throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+    openTransactions.clear();
+    attachment = 0;
+    serverGeneration = 0;
+    LogQueryStatistics();
+    VLogStream(LOG_LEVEL_DEBUG) << L"Максимальное число открытых транзакций: " << std::to_wstring(maximumOpen);
+}
+
+void VIBDatabase::RollbackOpenTransactions()
+{
     FreeCachedStatements();
     // A transaction that does not roll back (the server ended the connection: a shutdown, a lost
     // network) does not keep the attachment: the detach ends it with the attachment, and the
@@ -254,13 +266,19 @@ void VIBDatabase::Disconnect()
         else
             it = openTransactions.erase(it);
     }
-    if (isc_detach_database(status, &attachment))
-        throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+}
+
+void VIBDatabase::Drop()
+{
+    if (!IsConnected())
+        throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
+    RollbackOpenTransactions();
+    if (isc_drop_database(status, &attachment))
+        throw VSimpleException(L"Не удалось удалить базу данных.", Utf8ToWString(GetErrorText()), V_SOURCE);
     openTransactions.clear();
     attachment = 0;
     serverGeneration = 0;
-    LogQueryStatistics();
-    VLogStream(LOG_LEVEL_DEBUG) << L"Максимальное число открытых транзакций: " << std::to_wstring(maximumOpen);
+    VLogStream(LOG_LEVEL_INFO) << L"База данных удалена: " << Utf8ToWString(GetConnectionString());
 }
 
 std::string VIBDatabase::GetConnectionString() const
@@ -297,11 +315,17 @@ VIBTransaction& VIBDatabase::StartReadOnlyReadCommittedTransaction(VIBTransactio
     return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
 }
 
-VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)
+VIBTransaction& VIBDatabase::StartReadCommittedTransaction(VIBTransaction& transaction)
 {
     const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_read_committed, isc_tpb_rec_version,
                                isc_tpb_nowait};
     return StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+}
+
+VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)
+{
+    // The same parameters: one edit is such a transaction, committed or rolled back at once.
+    return StartReadCommittedTransaction(transaction);
 }
 
 VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, const std::string& parameters)

@@ -69,6 +69,11 @@ public:
     // A writing transaction that reads what others committed and meets a row locked by another
     // transaction with the server's lock error at once instead of waiting: for one user edit.
     VIBTransaction& StartNoWaitTransaction(VIBTransaction& transaction);
+    // A read-write transaction reading what other transactions committed up to each statement:
+    // the database editor's one long transaction, which a reload must show the others' work in.
+    // A row that another transaction holds changed fails at once instead of waiting, so that the
+    // window never hangs on a transaction of its own program.
+    VIBTransaction& StartReadCommittedTransaction(VIBTransaction& transaction);
     void Commit(VIBTransaction& transaction);
     void Rollback(VIBTransaction& transaction);
     // Commits; when that fails, logs the failure and rolls the transaction back.
@@ -180,6 +185,9 @@ public:
     // refused server the connection holds the new settings and is detached. When the grant fails, the administrator's attachment is rolled
     // back and closed and the error names the file made.
     void Create(const char* server, const char* databasePath, const char* user, const char* password);
+    // Removes the attached database: the server deletes its file and the object is detached.
+    // Open transactions are rolled back first; a failure is thrown and leaves the attachment.
+    void Drop();
     const std::string& GetUser() const { return user; }
     // For attaching again with the same login; never to be logged or shown.
     const std::string& GetPassword() const { return password; }
@@ -213,6 +221,9 @@ private:
     void CreateDatabase();
 
     void WriteConnectionRecord();
+    // Rolls back every transaction still open (logging one that does not) and frees the kept
+    // statements: the step before the attachment ends.
+    void RollbackOpenTransactions();
     VIBTransaction& StartTransactionWith(VIBTransaction& transaction, const std::string& parameters);
     int GetStatementType(isc_stmt_handle* statement, bool& known);
     // The rows an executed statement inserted, updated and deleted together.

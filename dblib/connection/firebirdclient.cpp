@@ -4,6 +4,7 @@
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
 
+#include <fcntl.h>
 #include <ibase.h>
 #include <locale.h>
 #include <pwd.h>
@@ -163,5 +164,18 @@ void PrepareFirebirdClient()
         WriteConfigurationFolder(folder);
         setenv("FIREBIRD", folder.c_str(), 1);
         FixFileNameCharacterSet(folder);
+        DetachStandardInput();
     });
+}
+
+void DetachStandardInput()
+{
+    const int empty = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (empty < 0)
+        return;
+    if (empty != STDIN_FILENO)
+    {
+        ::dup2(empty, STDIN_FILENO);
+        ::close(empty);
+    }
 }

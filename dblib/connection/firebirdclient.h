@@ -14,9 +14,16 @@
 //   folders do not see each other's locks and lose committed rows.
 // - the client takes every file name as UTF-8 from then on, whatever the locale: it fixes the
 //   character set of file names at its first conversion, from the locale of that moment.
+// - the standard input is detached (DetachStandardInput).
 // A folder that cannot be written throws VSimpleException "Не удалось подготовить настройки
 // Firebird." with the folder and the reason.
 void PrepareFirebirdClient();
+
+// Points the standard input of the process at an empty input. The embedded engine runs its backup
+// tool in this process, and that tool asks the standard input for the next volume of a backup file
+// that ends early: no one answers a program there, and a terminal left open would keep the restore
+// waiting for ever; an empty input ends it with its failure at once.
+void DetachStandardInput();
 
 // The folder of the configuration: $XDG_CACHE_HOME/sledix/firebird, or .cache/sledix/firebird
 // in the home folder (empty without one). Every user has their own: only its contents must be

@@ -7,9 +7,13 @@
 #include <stdexcept>
 
 VServiceConnection::VServiceConnection(const std::string& host)
+    : VServiceConnection(host, DatabaseAccounts().administratorUser, DatabaseAccounts().administratorPassword)
 {
-    const VDatabaseAccounts& accounts = DatabaseAccounts();
-    ServiceAttach(handle, host, accounts.administratorUser, accounts.administratorPassword);
+}
+
+VServiceConnection::VServiceConnection(const std::string& host, const std::string& user, const std::string& password)
+{
+    ServiceAttach(handle, host, user, password);
 }
 
 VServiceConnection::~VServiceConnection()

@@ -78,13 +78,13 @@ void PrepareOptionSets(const VFileName& configFolder, VOptionSetChoice choice)
         PrepareOptionSet<VExportOptions>(configFolder, EXPORT_OPTIONS_FILE);
 }
 
-void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report)
+void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report, VExportOptionsReload exports)
 {
     const std::lock_guard lock(ProcessOptionSetsMutex());
     ReloadOptionSet<VCalcOptions>(configFolder, CALC_OPTIONS_FILE);
     ReloadOptionSet<VDetectOptions>(configFolder, DETECT_OPTIONS_FILE);
     if (report == VReportOptionsReload::Reload)
         ReloadOptionSet<VSystemOptions>(configFolder, REPORT_OPTIONS_FILE);
-    if (PreparedChoice() == VOptionSetChoice::All)
+    if (PreparedChoice() == VOptionSetChoice::All && exports == VExportOptionsReload::Reload)
         ReloadOptionSet<VExportOptions>(configFolder, EXPORT_OPTIONS_FILE);
 }

@@ -31,7 +31,15 @@ enum class VReportOptionsReload
     Keep,
 };
 
+// Whether a reload takes the export options too: the database editor reads them at its start only.
+enum class VExportOptionsReload
+{
+    Reload,
+    Keep,
+};
+
 // A change in the configuration folder: each loaded set takes the values its file holds; keys the
 // file lacks keep their values and nothing is written back. The sets are those of the last
 // PrepareOptionSets (all four before any). Throws when a set was never prepared.
-void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report = VReportOptionsReload::Reload);
+void ReloadOptionSets(const VFileName& configFolder, VReportOptionsReload report = VReportOptionsReload::Reload,
+                      VExportOptionsReload exports = VExportOptionsReload::Reload);

@@ -37,4 +37,5 @@ void ReadAccountSettings(const VFileName& file)
     ReadKey(config, L"ApplicationPassword", accounts.applicationPassword);
     ReadKey(config, L"AdministratorUser", accounts.administratorUser);
     ReadKey(config, L"AdministratorPassword", accounts.administratorPassword);
+    ReadKey(config, L"LocalServer", accounts.localServer);
 }

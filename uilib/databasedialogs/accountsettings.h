@@ -2,8 +2,8 @@
 
 // Where the program's database accounts are kept: a settings file of the configuration folder
 // that only its owner may read (mode 0600), with the keys ApplicationUser, ApplicationPassword,
-// AdministratorUser and AdministratorPassword. A key that is missing keeps its default; the
-// program never writes the file.
+// AdministratorUser, AdministratorPassword and LocalServer (the server of this computer). A key
+// that is missing keeps its default; the program never writes the file.
 
 #include "t6flib/files/filename.h"
 

@@ -4,7 +4,7 @@
 #include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/filenamedialog.h"
 
-VRepairDatabaseDialog::VRepairDatabaseDialog(wxWindow* parent)
+VRepairDatabaseDialog::VRepairDatabaseDialog(wxWindow* parent, const std::wstring& damagedFile)
     : wxDialog(parent, wxID_ANY, L"Исправление БД", wxDefaultPosition, wxSize(440, 150))
 {
     const std::vector<VFilePicker*> pickers =
@@ -14,6 +14,7 @@ VRepairDatabaseDialog::VRepairDatabaseDialog(wxWindow* parent)
     damagedPicker = pickers[0];
     temporaryPicker = pickers[1];
     repairedPicker = pickers[2];
+    damagedPicker->SetPath(damagedFile);
     Bind(wxEVT_BUTTON, &VRepairDatabaseDialog::OnOk, this, wxID_OK);
 }
 

@@ -9,12 +9,15 @@
 
 #include <wx/dialog.h>
 
+#include <string>
+
 class VFilePicker;
 
 class VRepairDatabaseDialog : public wxDialog
 {
 public:
-    explicit VRepairDatabaseDialog(wxWindow* parent);
+    // The damaged file's field starts with the path, when one is given.
+    explicit VRepairDatabaseDialog(wxWindow* parent, const std::wstring& damagedFile = {});
 
     // The three names, set on OK.
     VRepairFiles files;

@@ -4,7 +4,7 @@
 #include "uilib/databasedialogs/databasefiletypes.h"
 #include "uilib/databasedialogs/filenamedialog.h"
 
-VRestoreDatabaseDialog::VRestoreDatabaseDialog(wxWindow* parent)
+VRestoreDatabaseDialog::VRestoreDatabaseDialog(wxWindow* parent, const std::wstring& backupFolder)
     : wxDialog(parent, wxID_ANY, L"Восстановление БД", wxDefaultPosition, wxSize(450, 160))
 {
     const std::vector<VFilePicker*> pickers =
@@ -12,6 +12,9 @@ VRestoreDatabaseDialog::VRestoreDatabaseDialog(wxWindow* parent)
                                      {L"Файл базы данных", VFilePickerKind::SAVE, DATABASE_FILE_TYPES}});
     backupPicker = pickers[0];
     databasePicker = pickers[1];
+    // A text ending in a separator is the folder the picker's file dialog opens in.
+    if (!backupFolder.empty())
+        backupPicker->SetPath(backupFolder.back() == L'/' ? backupFolder : backupFolder + L"/");
     Bind(wxEVT_BUTTON, &VRestoreDatabaseDialog::OnOk, this, wxID_OK);
 }
 

@@ -8,12 +8,15 @@
 
 #include <wx/dialog.h>
 
+#include <string>
+
 class VFilePicker;
 
 class VRestoreDatabaseDialog : public wxDialog
 {
 public:
-    explicit VRestoreDatabaseDialog(wxWindow* parent);
+    // The backup's browse starts in the folder, when one is given.
+    explicit VRestoreDatabaseDialog(wxWindow* parent, const std::wstring& backupFolder = {});
 
     // The names and the backup's format generation, set on OK.
     VRestoreFiles files;

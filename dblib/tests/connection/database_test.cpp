@@ -316,3 +316,27 @@ TEST(DatabaseTest, CyrillicPathsWorkUnderEveryLocale)
     }
     std::setlocale(LC_ALL, savedLocale.c_str());
 }
+
+TEST(DatabaseTest, DropRemovesTheAttachedFileAndDetaches)
+{
+    VTestDatabase testDatabase("dropped.fdb");
+    testDatabase.Run({"CREATE TABLE T (ID INTEGER)"});
+    VIBDatabase database;
+    database.Connect("", testDatabase.GetPath().c_str(), "SYSDBA", "", true);
+    VIBTransaction open;
+    database.StartTransaction(open);
+    database.ExecuteImmediate(open, "INSERT INTO T (ID) VALUES (1)");
+    ASSERT_TRUE(std::filesystem::exists(testDatabase.GetPath()));
+    database.Drop();
+    EXPECT_FALSE(database.IsConnected());
+    EXPECT_EQ(0u, database.GetOpenTransactionCount());
+    EXPECT_FALSE(std::filesystem::exists(testDatabase.GetPath()));
+}
+
+TEST(DatabaseTest, DropRefusesADetachedDatabase)
+{
+    VTestDatabase testDatabase;
+    VIBDatabase database("", testDatabase.GetPath().c_str(), "SYSDBA", "");
+    EXPECT_THROW(database.Drop(), VException);
+    EXPECT_TRUE(std::filesystem::exists(testDatabase.GetPath()));
+}

@@ -117,3 +117,40 @@ TEST_F(ReadOnlyTransactionTest, ReadCommittedSeesWhatWasCommittedSinceAndNothing
         testDatabase.Run({"DELETE FROM T WHERE ID = 2"});
     }
 }
+
+TEST_F(ReadOnlyTransactionTest, TheReadWriteReadCommittedFormWritesSeesCommitsAndDoesNotWait)
+{
+    const auto second = testDatabase.Connect();
+    VIBTransaction frame;
+    database->StartReadCommittedTransaction(frame);
+    database->ExecuteImmediate(frame, "INSERT INTO T (ID) VALUES (2)");
+    database->ExecuteImmediate(frame, "UPDATE T SET ID = 10 WHERE ID = 1");
+    EXPECT_TRUE(frame.executed);
+    EXPECT_EQ(2, CountRows(*database, frame));
+
+    // Another connection's commit shows in the same open transaction.
+    {
+        VTransactionGuard other(*second);
+        second->ExecuteImmediate(other.Get(), "INSERT INTO T (ID) VALUES (3)");
+        other.Commit();
+    }
+    EXPECT_EQ(3, CountRows(*database, frame));
+
+    // A row the open transaction changed is refused at once to another one, not waited for.
+    VIBTransaction blocked;
+    second->StartReadCommittedTransaction(blocked);
+    try
+    {
+        second->ExecuteImmediate(blocked, "UPDATE T SET ID = 20 WHERE ID = 1");
+        ADD_FAILURE() << "the changed row was written by a second transaction";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_NE(std::wstring::npos, e.GetDetails().find(L"conflict")) << e.GetDetails();
+    }
+    second->Rollback(blocked);
+
+    database->Commit(frame);
+    VTransactionGuard look(*second);
+    EXPECT_EQ(3, CountRows(*second, look.Get()));
+}

@@ -10,6 +10,7 @@
 #include "dblib/tests/fixtures/isqlscript.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/scopedservergeneration.h"
+#include "dblib/tests/fixtures/serveradministration.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "dblib/tests/fixtures/testserver.h"
 #include "baselib/core/exception.h"
@@ -33,50 +34,12 @@ namespace
 
 const char* const productPassword = "QAZW7";
 
-// The accounts of the test server: the administrator's password, and the server as the local one.
-VDatabaseAccounts ServerAccounts(const VTestServer& settings)
-{
-    VDatabaseAccounts accounts;
-    accounts.administratorPassword = settings.password;
-    accounts.localServer = settings.server;
-    return accounts;
-}
-
 // The product's account on the server, made where it is missing.
 void EnsureProductAccount()
 {
     if (!ServiceUserExists(L"TORV6"))
         ServiceAddUser(L"TORV6", Utf8ToWString(productPassword));
 }
-
-class VServerAdministration
-{
-public:
-    explicit VServerAdministration(const VTestServer& settings)
-    {
-        database.Connect(settings.server.c_str(), settings.database.c_str(), "SYSDBA", settings.password.c_str(),
-                         true);
-    }
-
-    // Runs the user statements in one transaction; the server applies them at its commit.
-    void Run(const std::vector<std::string>& statements)
-    {
-        VIBTransaction transaction;
-        database.StartTransaction(transaction);
-        for (const std::string& sql : statements)
-            database.ExecuteImmediate(transaction, sql);
-        database.Commit(transaction);
-    }
-
-    void DropIfPresent(const std::string& user)
-    {
-        if (ServiceUserExists(Utf8ToWString(user)))
-            Run({"DROP USER " + user});
-    }
-
-private:
-    VIBDatabase database;
-};
 
 bool ListedAsAdministrator(const std::string& user)
 {

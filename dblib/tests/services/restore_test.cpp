@@ -1,6 +1,7 @@
 #include "dblib/services/backupinfo.h"
 #include "dblib/services/restore.h"
 
+#include "dblib/connection/firebirdclient.h"
 #include "dblib/services/backup.h"
 #include "dblib/services/serviceoutput.h"
 #include "dblib/statements/datahandler.h"
@@ -17,6 +18,12 @@
 #include <fstream>
 #include <locale>
 #include <regex>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <unistd.h>
 
 namespace
 {
@@ -398,4 +405,57 @@ TEST(RepairTest, AFailedStepLeavesTheDatabaseOnline)
         // The copy that was saved stays when the restore fails.
         EXPECT_EQ(c.requests == 6, std::filesystem::exists(temporary)) << c.name;
     }
+}
+
+// The embedded backup tool asks the standard input for the next volume of a backup that ends
+// early. The input here is a pipe no one writes to, as a terminal no one types into, closed
+// after half a minute: with the input detached the restore fails at once instead of waiting.
+TEST(RestoreTest, ATruncatedBackupFailsWithoutWaitingOnTheStandardInput)
+{
+    VTestDatabase source;
+    source.Run({"CREATE TABLE T (ID INTEGER, NAME VARCHAR(100))",
+                "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN WHILE (I < 5000) DO BEGIN "
+                "INSERT INTO T VALUES (:I, 'строка ' || :I); I = I + 1; END END"});
+    const std::string backup = source.GetFolder() + "/whole.fbk";
+    {
+        VEmbeddedService service;
+        ServiceBackupDatabase(service.handle, source.GetPath(), backup);
+    }
+    std::ifstream in(backup, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string cut = source.GetFolder() + "/cut.fbk";
+    WriteFile(cut, bytes.substr(0, bytes.size() / 2));
+
+    int ends[2];
+    ASSERT_EQ(0, ::pipe(ends));
+    const int saved = ::dup(STDIN_FILENO);
+    ::dup2(ends[0], STDIN_FILENO);
+    ::close(ends[0]);
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::thread closer([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        finished.wait_for(lock, std::chrono::seconds(30), [&] { return done; });
+        ::close(ends[1]);
+    });
+
+    DetachStandardInput();
+    const auto start = std::chrono::steady_clock::now();
+    {
+        VEmbeddedService service;
+        const std::wstring failure =
+            AnyFailureOf([&] { ServiceRestore(service.handle, cut, source.GetFolder() + "/restored.fdb", ""); });
+        EXPECT_NE(L"no exception", failure);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    closer.join();
+    ::dup2(saved, STDIN_FILENO);
+    ::close(saved);
 }

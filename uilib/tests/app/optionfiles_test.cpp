@@ -147,6 +147,23 @@ TEST_F(OptionFilesTest, AReloadThatKeepsTheReportOptionsLeavesThemAsTheyWere)
     EXPECT_EQ(report.GetOption(L"OPEN_MODE").GetValue(), L"Встроенный просмотр");
 }
 
+// The database editor keeps its export options as loaded at its start; the other sets reload.
+TEST_F(OptionFilesTest, AReloadThatKeepsTheExportOptionsLeavesThemAsTheyWere)
+{
+    PrepareOptionSets(Config());
+    VExportOptions& exports = VSingleton<VExportOptions>::Instance();
+    const std::wstring folder = exports.GetOption(L"SAVE_FOLDER").GetValue();
+    WriteBytes(Path(".calcoptions"), "// plan\r\nMIN_CURVE_ANGLE=53\r\n");
+    WriteBytes(Path(".reportoptions"), "// view\r\nOPEN_MODE=Встроенный просмотр\r\n");
+    WriteBytes(Path(".exportoptions"), "// x\r\nSAVE_FOLDER=/srv/other\r\n");
+    ReloadOptionSets(Config(), VReportOptionsReload::Reload, VExportOptionsReload::Keep);
+    EXPECT_EQ(VSingleton<VCalcOptions>::Instance().GetOption(L"MIN_CURVE_ANGLE").GetValue(), L"53");
+    EXPECT_EQ(VSingleton<VSystemOptions>::Instance().GetOption(L"OPEN_MODE").GetValue(), L"Встроенный просмотр");
+    EXPECT_EQ(exports.GetOption(L"SAVE_FOLDER").GetValue(), folder);
+    ReloadOptionSets(Config());
+    EXPECT_EQ(exports.GetOption(L"SAVE_FOLDER").GetValue(), L"/srv/other");
+}
+
 // An unreadable option file is refused with the reason before anything is read or
 // written: the files stay as they were and the sets keep their values. Once the file can be read
 // (here: gone), the same call prepares every set.

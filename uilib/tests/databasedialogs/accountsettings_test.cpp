@@ -47,12 +47,15 @@ TEST_F(AccountSettingsTest, TheFileReplacesTheKeysItHolds)
     all.applicationPassword = "Ap=7;x";
     all.administratorUser = "ADMIN";
     all.administratorPassword = "Ad 9";
+    VDatabaseAccounts server = defaults;
+    server.localServer = "127.0.0.1/3051";
     VDatabaseAccounts passwordOnly = defaults;
     passwordOnly.applicationPassword = "Только пароль";
     const VCase cases[] = {
         {"all four", "ApplicationUser=ROADS\nApplicationPassword=Ap=7;x\nAdministratorUser=ADMIN\n"
                      "AdministratorPassword=Ad 9\n", all},
         {"one key", "ApplicationPassword=Только пароль\n", passwordOnly},
+        {"the local server", "LocalServer=127.0.0.1/3051\n", server},
         {"another program's keys", "[Other]\nApplicationPassword=чужой\n", defaults},
     };
     for (const VCase& test : cases)
@@ -65,6 +68,7 @@ TEST_F(AccountSettingsTest, TheFileReplacesTheKeysItHolds)
         EXPECT_EQ(read.applicationPassword, test.expected.applicationPassword);
         EXPECT_EQ(read.administratorUser, test.expected.administratorUser);
         EXPECT_EQ(read.administratorPassword, test.expected.administratorPassword);
+        EXPECT_EQ(read.localServer, test.expected.localServer);
     }
 }
 

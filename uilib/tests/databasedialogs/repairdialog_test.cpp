@@ -119,3 +119,21 @@ TEST_F(RepairDatabaseDialogTest, RefusalsKeepTheDialogOpenUntilTheNamesPass)
     // The dialog creates nothing.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.GetPath()), {}), 2);
 }
+
+TEST_F(RepairDatabaseDialogTest, TheGivenDamagedFileIsProposedAndTakenOnOk)
+{
+    WriteBytes(folder / "road.fdb", "x");
+    VRepairDatabaseDialog dialog(nullptr, Path("road.fdb"));
+    const std::vector<VFilePicker*> pickers = Pickers(dialog);
+    EXPECT_EQ(pickers[0]->GetPath(), Path("road.fdb"));
+    EXPECT_EQ(pickers[1]->GetPath(), L"");
+    EXPECT_EQ(pickers[2]->GetPath(), L"");
+    const int result = RunModalSteps(dialog, {[&] {
+        pickers[1]->SetPath(Path("road.fbk"));
+        pickers[2]->SetPath(Path("repaired.fdb"));
+        Press(dialog, wxID_OK);
+    }});
+    EXPECT_EQ(result, wxID_OK);
+    EXPECT_EQ(dialog.files.damaged, Path("road.fdb"));
+    EXPECT_EQ(dialog.files.repaired, Path("repaired.fdb"));
+}

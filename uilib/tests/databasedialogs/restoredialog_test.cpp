@@ -132,3 +132,23 @@ TEST_F(RestoreDatabaseDialogTest, CancelAndClosingLeaveTheFieldsAsTheyWere)
         EXPECT_EQ(dialog.files.backupFormat, 0);
     }
 }
+
+TEST_F(RestoreDatabaseDialogTest, TheBackupsFileDialogStartsInTheGivenFolder)
+{
+    for (const std::wstring& folderText : {std::wstring(L"/data/backups"), std::wstring(L"/data/backups/")})
+    {
+        SCOPED_TRACE(folderText);
+        chooser.choices.clear();
+        VRestoreDatabaseDialog dialog(nullptr, folderText);
+        const std::vector<VFilePicker*> pickers = Pickers(dialog);
+        EXPECT_EQ(pickers[0]->GetPath(), L"/data/backups/");
+        EXPECT_EQ(pickers[1]->GetPath(), L"");
+        RunModalSteps(dialog, {[&] {
+            Browse(*pickers[0], L"/data/backups/road.fbk");
+            Press(dialog, wxID_CANCEL);
+        }});
+        ASSERT_EQ(chooser.choices.size(), 1u);
+        EXPECT_EQ(chooser.choices[0].folder, L"/data/backups");
+        EXPECT_EQ(chooser.choices[0].fileName, L"");
+    }
+}

@@ -1,0 +1,63 @@
+#include "keeper/app/install.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "dblib/services/serverusers.h"
+#include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// Whether the server now lists the account as the set-up leaves it.
+bool IsAccountReady(const std::string& user, bool firebird21)
+{
+    const std::vector<VServerAccount> accounts = ServiceListUsers();
+    return std::any_of(accounts.begin(), accounts.end(), [&](const VServerAccount& account) {
+        return account.name == user && (firebird21 || account.administrator);
+    });
+}
+
+} // namespace
+
+bool IsInstallCommand(const std::vector<std::string>& arguments)
+{
+    return arguments.size() == 1 && arguments[0] == "install";
+}
+
+int InstallProductAccount()
+{
+    const VDatabaseAccounts accounts = DatabaseAccounts();
+    if (!IsServerAvailable(accounts.localServer))
+    {
+        ShowMessageBox(NO_LOCAL_SERVER_TEXT, L"Ошибка", wxOK | wxICON_ERROR, nullptr);
+        return INSTALL_NO_SERVER;
+    }
+    try
+    {
+        const std::wstring user = Utf8ToWString(accounts.applicationUser);
+        if (ServiceUserExists(user))
+            ServiceGrantAdmin(user);
+        else
+            ServiceAddUser(user, Utf8ToWString(accounts.applicationPassword));
+        const bool firebird21 = VIBDatabase::GetServerGeneration(accounts.localServer) == 2;
+        if (!IsAccountReady(accounts.applicationUser, firebird21))
+            throw VSimpleException(L"Сервер не подтвердил права администратора пользователя", user, V_SOURCE);
+        return INSTALL_DONE;
+    }
+    catch (const VException& error)
+    {
+        ShowVExceptionMessage(error);
+    }
+    catch (const std::exception& error)
+    {
+        ShowStdExceptionMessage(error);
+    }
+    return INSTALL_REQUEST_FAILED;
+}

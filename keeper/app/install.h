@@ -1,0 +1,35 @@
+#pragma once
+
+// The database editor's one-off set-up of the server of this computer: the product's account
+// (DatabaseAccounts().applicationUser) made there, or found, and given the server's
+// administrator flag, which its restore of a backup older than the server needs (that restore
+// logs in to the service manager as the product's account with its administrator role). Runs
+// without a log and without a window of the program; every box goes through the box function.
+
+#include <string>
+#include <vector>
+
+inline constexpr wchar_t NO_LOCAL_SERVER_TEXT[] =
+    L"Не найден локальный сервер баз данных! Если требуется работа с локальными базами, установите и запустите "
+    L"сервер и выполните команду 'keeper install' для его настройки.";
+
+// The exit codes of the set-up.
+enum VInstallExit
+{
+    INSTALL_DONE = 0,
+    INSTALL_REQUEST_FAILED = 1,
+    INSTALL_NO_SERVER = 3,
+};
+
+// Whether the command line (without the program's name) asks for the set-up: exactly one
+// argument, spelled "install"; any other line starts the editor.
+bool IsInstallCommand(const std::vector<std::string>& arguments);
+
+// The set-up on the local server (DatabaseAccounts().localServer) as its administrator:
+// no server answering the administrator's login shows NO_LOCAL_SERVER_TEXT and gives
+// INSTALL_NO_SERVER; an existing account gets the flag (its password untouched), a missing one is
+// made with the product's password and the flag. INSTALL_DONE only when the server then lists the
+// account with the flag (on a Firebird 2.1 server, which has none: when it lists the account); a
+// refused request shows the server's text and gives INSTALL_REQUEST_FAILED, so that a set-up
+// script never takes a failure for success.
+int InstallProductAccount();

@@ -1,0 +1,97 @@
+#include "keeper/app/keeperapp.h"
+
+#include "baselib/text/programlocale.h"
+#include "keeper/app/install.h"
+#include "keeper/app/keeperstartup.h"
+#include "keeper/frame/mainframe.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/app/exceptionhooks.h"
+#include "uilib/app/programstart.h"
+#include "uilib/databasedialogs/accountsettings.h"
+#include "uilib/messages/messagebox.h"
+#include "uilib/theme/thememode.h"
+
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+VKeeperMainFrame* MakeProgramFrame()
+{
+    return new VKeeperMainFrame(DefaultKeeperFrameSetup(), nullptr, wxID_ANY, KEEPER_FRAME_TITLE,
+                                wxDefaultPosition, wxDefaultSize, wxDEFAULT_FRAME_STYLE);
+}
+
+} // namespace
+
+VKeeperApp::VKeeperApp() : VKeeperApp(MakeProgramFrame)
+{
+}
+
+VKeeperApp::VKeeperApp(VFrameMaker makeFrame) : makeFrame(std::move(makeFrame))
+{
+}
+
+bool VKeeperApp::OnInit()
+{
+    std::vector<std::string> arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.push_back(argv[i].utf8_string());
+    if (IsInstallCommand(arguments))
+    {
+        SetProgramLocale();
+        ReadAccountSettings(VFileName(VProgramFolders::Instance().GetConfigFolder(), ACCOUNT_SETTINGS));
+        std::exit(InstallProductAccount());
+    }
+    try
+    {
+        BeginProgramStart(L"keeper", VOptionSetChoice::All);
+        PrepareKeeperStartup(VProgramFolders::Instance().GetConfigFolder());
+        // wxWidgets 3.2 cannot set the application's appearance: the choice is only logged.
+        const int themeMode = GetUIThemeMode();
+        mainFrame = makeFrame();
+        SetTopWindow(mainFrame);
+        // After the head of the run that the main window writes.
+        ShowProgramMainWindow(*mainFrame, L"keeper", themeMode);
+    }
+    catch (...)
+    {
+        ReportStartupException(std::current_exception());
+        std::exit(3);
+    }
+    return true;
+}
+
+void VKeeperApp::OnEventLoopEnter(wxEventLoopBase* loop)
+{
+    if (loop && loop->IsMain() && mainFrame)
+        mainFrame->GetConfigWatcher().StartConfigWatcher();
+}
+
+int VKeeperApp::OnExit()
+{
+    wxApp::OnExit();
+    return 0;
+}
+
+void VKeeperApp::OnFatalException()
+{
+    ShowMessageBox(L"Неисправимая ошибка. Приложение будет закрыто", L"Ошибка", wxOK | wxICON_ERROR, nullptr);
+}
+
+void VKeeperApp::OnUnhandledException()
+{
+    ShowUnknownException();
+}
+
+bool VKeeperApp::OnExceptionInMainLoop()
+{
+    if (HandleLoopException(std::current_exception()))
+        return true;
+    throw;
+}

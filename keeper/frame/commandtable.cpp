@@ -1,0 +1,149 @@
+#include "keeper/frame/commandtable.h"
+
+#include "keeper/commands/creation.h"
+#include "keeper/commands/maintenance.h"
+#include "keeper/commands/xmlreports.h"
+#include "keeper/connection/keeperconnection.h"
+#include "keeper/frame/confirmdialog.h"
+#include "keeper/frame/mainframe.h"
+#include "uilib/databasedialogs/failurebox.h"
+
+#include <memory>
+
+namespace {
+
+using F = VKeeperMainFrame;
+constexpr VKeeperMenu FILE_MENU = VKeeperMenu::FILE;
+constexpr VKeeperMenu VIEW = VKeeperMenu::VIEW;
+constexpr VKeeperMenu PAGES = VKeeperMenu::PAGES;
+constexpr VKeeperMenu TOOLS = VKeeperMenu::TOOLS;
+constexpr VKeeperMenu SETTINGS = VKeeperMenu::SETTINGS;
+constexpr VKeeperMenu HELP = VKeeperMenu::HELP;
+constexpr bool SEPARATOR = true;
+constexpr bool CHECK = true;
+const VKeeperMenu PAGES_SUBMENU = VKeeperMenu::PAGES;
+
+// A row whose command is not built yet: it stays out of the menu.
+const VKeeperCommand LATER;
+
+// A command over the frame's state: it reads the frame and calls its function; a failure the
+// function throws is shown over the frame.
+VKeeperCommand Run(std::function<void(F& frame)> command)
+{
+    return [command = std::move(command)](F& frame, wxCommandEvent&) {
+        RunShowingFailure([&] { command(frame); }, &frame);
+    };
+}
+
+VSettingsFile& Databases(F& frame)
+{
+    return frame.GetDatabaseSettings();
+}
+
+} // namespace
+
+const std::vector<VKeeperCommandRow>& KeeperCommandRows()
+{
+    static const std::vector<VKeeperCommandRow> rows = {
+        {FILE_MENU, 2, L"Подключить БД", false, false,
+         Run([](F& f) { ConnectKeeperDatabase(f.GetConnection(), Databases(f)); })},
+        {FILE_MENU, 0, L"Создать и подключить БД", false, false,
+         Run([](F& f) { CreateAndConnectDatabase(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
+        {FILE_MENU, 1, L"Создать БД из резервной копии", false, false,
+         Run([](F& f) { CreateDatabaseFromBackup(f.GetConnection(), Databases(f), f.GetSetup().creation); })},
+        {FILE_MENU, 3, L"Отключить БД", false, false, Run([](F& f) { DisconnectKeeperDatabase(f.GetConnection()); })},
+        {FILE_MENU, 62, L"Экспорт в XML", SEPARATOR, false,
+         Run([](F& f) { ExportXml(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
+        {FILE_MENU, 72, L"Импорт из XML", false, false, Run([](F& f) {
+             ImportXml(f.GetConnection(), std::make_shared<VConfirmDialog>(), f.GetSetup().xmlReports);
+         })},
+        {FILE_MENU, 6, L"Сохранить изменения", SEPARATOR, false,
+         Run([](F& f) { SaveKeeperChanges(f.GetConnection()); })},
+        {FILE_MENU, 7, L"Отменить изменения", false, false, Run([](F& f) { CancelKeeperChanges(f.GetConnection()); })},
+        {FILE_MENU, 76, L"Информация о базе", SEPARATOR, false, &F::OnDatabaseInfo},
+        {FILE_MENU, 77, L"Настройка базы", false, false,
+         Run([](F& f) { EditKeeperDatabaseSettings(f.GetConnection(), Databases(f)); })},
+        {FILE_MENU, 4, L"Выход", SEPARATOR, false, &F::OnExit},
+
+        {VIEW, 8, L"Главные пути (Alt+A)", false, CHECK, &F::OnMainWays},
+        {VIEW, 9, L"Станционные пути (Alt+S)", false, CHECK, &F::OnStationWays},
+        {VIEW, 11, L"Объекты главных путей", SEPARATOR, false, LATER, &PAGES_SUBMENU},
+        {VIEW, 54, L"Журнал", SEPARATOR, CHECK, &F::OnShowLog},
+
+        {PAGES, 12, L"Показать все", false, false, &F::OnShowAllPages},
+        {PAGES, 13, L"Убрать все", false, false, &F::OnRemoveAllPages},
+        {PAGES, 0, L"", SEPARATOR, CHECK, &F::OnTogglePage, nullptr, true},
+
+        {TOOLS, 63, L"Отчетные формы", false, false,
+         Run([](F& f) { BuildReportForms(f.GetConnection(), f.GetSetup().templates, f.GetSetup().xmlReports); })},
+        {TOOLS, 55, L"Выполнить произвольный запрос", SEPARATOR, false, LATER},
+        {TOOLS, 56, L"Выполнить запрос из файла", false, false, LATER},
+        {TOOLS, 57, L"Заполнить таблицу априорных кривых", SEPARATOR, false, LATER},
+        {TOOLS, 82, L"Обновить износ априорных кривых", false, false, LATER},
+        {TOOLS, 91, L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии", false,
+         false, LATER},
+        {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false, LATER},
+        {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
+        {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},
+        {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},
+        {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false, LATER},
+        {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false, LATER},
+        {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false, LATER},
+        {TOOLS, 71, L"Импортировать из БПД РМНК", SEPARATOR, false, LATER},
+        {TOOLS, 60, L"Создать резервную копию БД", SEPARATOR, false,
+         Run([](F& f) { BackupFrameDatabase(f.GetConnection(), f.GetBackupFolder().GetPath()); })},
+        {TOOLS, 61, L"Восстановить БД из резервной копии", false, false, Run([](F& f) {
+             RestoreBackupIntoNewFile(f.GetConnection(), f.GetBackupFolder().GetPath(), f.GetSetup().maintenance);
+         })},
+        {TOOLS, 84, L"Проверить БД", SEPARATOR, false, Run([](F& f) { CheckDatabase(f.GetConnection()); })},
+        {TOOLS, 85, L"Исправить ошибки БД", false, false,
+         Run([](F& f) { RepairDatabase(f.GetConnection(), f.GetSetup().maintenance); })},
+        {TOOLS, 86, L"Информация о файле Firebird", false, false, Run([](F& f) { ShowFirebirdFileInfo(&f); })},
+        {TOOLS, 87, L"Обновить статистику индексов БД", SEPARATOR, false,
+         Run([](F& f) { RefreshIndexStatistics(f.GetConnection()); })},
+        {TOOLS, 88, L"Обновить кэш таблицы нестандартных километров", false, false,
+         Run([](F& f) { UpdateNstKmCache(f.GetConnection()); })},
+        {TOOLS, 89, L"Очистить кэш таблицы нестандартных километров", false, false,
+         Run([](F& f) { ClearNstKmCache(f.GetConnection()); })},
+
+        {SETTINGS, 74, L"Настройка системы", false, false, &F::OnSystemOptions},
+        {HELP, 92, L"О программе", false, false, &F::OnAbout},
+    };
+    return rows;
+}
+
+const std::vector<VKeeperMenuTitle>& KeeperMenuTitles()
+{
+    static const std::vector<VKeeperMenuTitle> titles = {
+        {FILE_MENU, L"Файл"}, {VIEW, L"Вид"}, {TOOLS, L"Инструменты"}, {SETTINGS, L"Настройки"}, {HELP, L"Справка"},
+    };
+    return titles;
+}
+
+namespace {
+
+bool IsShown(const std::vector<VKeeperCommandRow>& rows, const VKeeperCommandRow& row)
+{
+    if (row.submenu != nullptr)
+        return !ShownKeeperRows(rows, *row.submenu).empty();
+    return static_cast<bool>(row.handler);
+}
+
+} // namespace
+
+std::vector<VKeeperShownRow> ShownKeeperRows(const std::vector<VKeeperCommandRow>& rows, VKeeperMenu menu)
+{
+    std::vector<VKeeperShownRow> shown;
+    bool separator = false;
+    for (const VKeeperCommandRow& row : rows)
+    {
+        if (row.menu != menu)
+            continue;
+        separator = separator || row.separatorBefore;
+        if (!IsShown(rows, row))
+            continue;
+        shown.push_back({&row, separator && !shown.empty()});
+        separator = false;
+    }
+    return shown;
+}

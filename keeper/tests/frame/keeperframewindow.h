@@ -1,0 +1,147 @@
+#pragma once
+
+// A main frame of the database editor per test over a configuration folder of the test's own,
+// ".databases" naming a private copy of the a-priori test database as "Пример": every box is
+// answered by the recorder, every progress window is quiet and no update check starts. Window
+// tests: they need an X display (xvfb-run).
+
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/trips/tripprogress.h"
+#include "dblib/connection/accounts.h"
+#include "dblib/connection/database.h"
+#include "dblib/tests/fixtures/testdatabase.h"
+#include "keeper/frame/mainframe.h"
+#include "keeper/layout/keeperlayout.h"
+#include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/updatedbdialog.h"
+#include "uilib/dbgrid/dbgrid.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/testframe.h"
+#include "uilib/tests/fixtures/windowwait.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/aui/auibook.h>
+#include <wx/menu.h>
+#include <wx/statusbr.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+class VKeeperFrameTest : public VTestFolder
+{
+protected:
+    void SetUp() override
+    {
+        SLEDIX_START_WINDOW_TEST();
+        std::filesystem::create_directories(folder / "config");
+        std::filesystem::create_directories(folder / "log");
+        levelBefore = VLog::Instance().GetLevel();
+        // As the editor's creation leaves a database for the product account.
+        copy.Run({"grant rdb$admin to " + DatabaseAccounts().applicationUser});
+    }
+
+    void TearDown() override
+    {
+        CloseFrame();
+        VLog::Instance().SetLevel(levelBefore);
+    }
+
+    std::wstring ConfigFile(const std::string& name) const { return Path("config/" + name); }
+    std::string ReadConfig(const std::string& name) const { return ReadBytes(ConfigFile(name)); }
+    void WriteConfig(const std::string& name, const std::string& text) const { WriteBytes(ConfigFile(name), text); }
+
+    // The list's active line naming the copy as "Пример", without reminders.
+    std::string CopyLine() const
+    {
+        return "Пример;;" + copy.GetPath() + ";" + (folder / "trips").string() + ";" +
+               std::to_string(NEVER_REMIND) + ";" + std::to_string(NEVER_REMIND);
+    }
+    void ListTheCopy() const { WriteConfig(".databases", "Database=" + CopyLine() + "\n"); }
+
+    VKeeperFrameSetup FrameSetup() const
+    {
+        VKeeperFrameSetup setup;
+        setup.configFolder = VFileName(Path("config") + L"/");
+        setup.logFolder = VFileName(Path("log") + L"/");
+        setup.backupFolder = VFileName(Path("backup") + L"/");
+        setup.connection.connection.sqlFolder = VFileName(Path("sql") + L"/");
+        setup.connection.connection.backupFolder = setup.backupFolder;
+        setup.connection.connection.newProgress = QuietProgressFactory();
+        setup.connection.connection.showUpgradeDialog = [](VUpdateDBDialog&) { return wxID_NO; };
+        setup.startUpdateCheck = [] {};
+        return setup;
+    }
+
+    VKeeperMainFrame& OpenFrame(const VKeeperFrameSetup& setup)
+    {
+        CloseFrame();
+        frame = new VKeeperMainFrame(setup, nullptr, wxID_ANY, KEEPER_FRAME_TITLE, wxPoint(0, 0), wxSize(1280, 1024),
+                                     wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        WaitForPainted(*frame);
+        return *frame;
+    }
+    VKeeperMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
+
+    // Destroys the frame as the closed window is destroyed: its settings are written.
+    void CloseFrame() { DestroyTestFrame(frame); }
+
+    // A menu command as the menus send it.
+    void Command(int id) { SendMenuCommand(*frame, id); }
+
+    // The key with Alt held, as the frame sees it before any window.
+    void AltKey(int key)
+    {
+        wxKeyEvent event(wxEVT_CHAR_HOOK);
+        event.m_keyCode = key;
+        event.SetAltDown(true);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+    }
+
+    // The item's state after the frame's update rule ran on it.
+    wxUpdateUIEvent Update(int id)
+    {
+        wxUpdateUIEvent event(id);
+        event.SetEventObject(frame);
+        frame->GetEventHandler()->ProcessEvent(event);
+        return event;
+    }
+
+    std::wstring Status(int field) const { return frame->GetStatusBar()->GetStatusText(field).ToStdWstring(); }
+    std::vector<std::wstring> Tabs() const
+    {
+        std::vector<std::wstring> tabs;
+        const wxAuiNotebook* notebook = frame->GetTableEditors().objectNotebook;
+        for (std::size_t page = 0; page < notebook->GetPageCount(); ++page)
+            tabs.push_back(notebook->GetPageText(page).ToStdWstring());
+        return tabs;
+    }
+    VDBGrid& Grid(const wchar_t* caption) const { return *frame->GetTableEditors().Grid(caption); }
+
+    // A change waiting in the frame's transaction.
+    void ChangeInTheFrame(const std::string& code) const
+    {
+        VKeeperConnection& connection = frame->GetConnection();
+        connection.GetDatabase()->ExecuteImmediate(connection.StartTransaction(),
+                                                   "insert into ADM_ROAD (code, name) values ('" + code +
+                                                       "', 'Тестовая')");
+    }
+    // The roads of the code that another connection sees.
+    std::wstring RoadsSeenElsewhere(const std::string& code) const
+    {
+        return SingleText(*copy.Connect(), "select count(*) from ADM_ROAD where code='" + code + "'");
+    }
+
+    VAprinfoTestDatabaseCopy copy;
+    VKeeperMainFrame* frame = nullptr;
+    VMessageBoxRecorder boxes{wxNO};
+    int levelBefore = LOG_LEVEL_INFO;
+};

@@ -1,0 +1,351 @@
+#include "keeper/frame/mainframe.h"
+
+#include "baselib/core/version.h"
+#include "calclib/tests/fixtures/externalprogram.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "keeper/tests/frame/keeperframewindow.h"
+#include "keeper/tests/imports/keepergolden.h"
+#include "baselib/core/singleton.h"
+#include "calclib/options/systemoptions.h"
+#include "uilib/app/configwatcher.h"
+#include "uilib/app/optionfiles.h"
+#include "uilib/importexport/optionsgrid.h"
+#include "uilib/importexport/optionsdialog.h"
+#include "uilib/log/logviewer.h"
+#include "uilib/tests/fixtures/programwindow.h"
+#include "uilib/tests/fixtures/quarterpicture.h"
+#include "uilib/tests/fixtures/screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/evtloop.h>
+#include <wx/fileconf.h>
+#include <wx/sstream.h>
+#include <wx/toolbar.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class KeeperMainFrameWindowTest : public VKeeperFrameTest
+{
+protected:
+    // The keys of ".keeper" as the frame wrote them.
+    std::map<std::wstring, std::wstring> KeeperKeys() const
+    {
+        wxStringInputStream input(wxString::FromUTF8(ReadConfig(".keeper")));
+        wxFileConfig config(input);
+        std::map<std::wstring, std::wstring> keys;
+        wxString key;
+        long index = 0;
+        for (bool more = config.GetFirstEntry(key, index); more; more = config.GetNextEntry(key, index))
+            keys[key.ToStdWstring()] = config.Read(key, wxString()).ToStdWstring();
+        return keys;
+    }
+
+    // The labels of the menu's items, separators as "-".
+    static std::vector<std::wstring> Labels(const wxMenu& menu)
+    {
+        std::vector<std::wstring> labels;
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(item->IsSeparator() ? L"-" : item->GetItemLabelText().ToStdWstring());
+        return labels;
+    }
+};
+
+} // namespace
+
+// The bar holds the five menus; the items whose commands are not built are left out, the
+// submenu "Объекты главных путей" holds its two commands and the forty page items in the order of
+// the page table.
+TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPages)
+{
+    OpenFrame();
+    wxMenuBar& bar = *frame->GetMenuBar();
+    std::vector<std::wstring> titles;
+    for (std::size_t menu = 0; menu < bar.GetMenuCount(); ++menu)
+        titles.push_back(bar.GetMenuLabelText(menu).ToStdWstring());
+    EXPECT_EQ(titles, (std::vector<std::wstring>{L"Файл", L"Вид", L"Инструменты", L"Настройки", L"Справка"}));
+    EXPECT_EQ(Labels(*bar.GetMenu(0)),
+              (std::vector<std::wstring>{L"Подключить БД", L"Создать и подключить БД", L"Создать БД из резервной копии",
+                                         L"Отключить БД", L"-", L"Экспорт в XML", L"Импорт из XML", L"-",
+                                         L"Сохранить изменения", L"Отменить изменения", L"-", L"Информация о базе",
+                                         L"Настройка базы", L"-", L"Выход"}));
+    EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
+                                                                  L"-", L"Объекты главных путей", L"-", L"Журнал"}));
+    // The query window and the imports come later.
+    for (const int later : {55, 56, 57, 66, 67, 68, 69, 70, 71, 82, 83, 90, 91})
+        EXPECT_EQ(bar.FindItem(later), nullptr) << later;
+    const wxMenuItem* objects = bar.FindItem(VKeeperMainFrame::ID_PAGES_MENU);
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(objects->GetSubMenu(), nullptr);
+    const wxMenuItemList& items = objects->GetSubMenu()->GetMenuItems();
+    ASSERT_EQ(items.size(), 43u);
+    std::vector<int> ids;
+    for (const wxMenuItem* item : items)
+        ids.push_back(item->GetId());
+    EXPECT_EQ(ids[0], 12);
+    EXPECT_EQ(ids[1], 13);
+    EXPECT_TRUE(items[2]->IsSeparator());
+    const std::vector<VKeeperObjectPage>& pages = frame->GetTableEditors().pages;
+    for (std::size_t page = 0; page < pages.size(); ++page)
+    {
+        EXPECT_EQ(ids[page + 3], pages[page].menuId);
+        EXPECT_EQ(items[page + 3]->GetItemLabelText().ToStdWstring(), pages[page].caption);
+        EXPECT_TRUE(items[page + 3]->IsCheckable());
+    }
+}
+
+// No ".keeper": the backup folder of the program folders and level 3; at the end ".keeper"
+// holds its six keys, the layout of the main ways shown, no page open.
+TEST_F(KeeperMainFrameWindowTest, WithoutSettingsTheDefaultsAreTakenAndTheSixKeysWritten)
+{
+    VLog::Instance().SetLevel(LOG_LEVEL_DEBUG);
+    OpenFrame();
+    EXPECT_EQ(frame->GetBackupFolder().GetPath(), Path("backup") + L"/");
+    EXPECT_EQ(VLog::Instance().GetLevel(), LOG_LEVEL_INFO);
+    EXPECT_EQ(frame->GetTitle(), L"Редактор БД");
+    CloseFrame();
+    const std::map<std::wstring, std::wstring> keys = KeeperKeys();
+    ASSERT_EQ(keys.size(), 6u);
+    EXPECT_EQ(keys.at(L"Backup_directory"), Path("backup") + L"/");
+    EXPECT_EQ(keys.at(L"log_debug"), L"0");
+    EXPECT_EQ(keys.at(L"CurPerspective"), L"0");
+    EXPECT_EQ(keys.at(L"Notebook"), L"");
+    EXPECT_NE(keys.at(L"MainWaysPerspective_3_1_7"), L"");
+    EXPECT_EQ(keys.at(L"StWaysPerspective_3_2_0"), L"");
+}
+
+// Over the listed copy: the title names it, the status bar shows the highest ВЕКТОН version, the
+// root grids hold their rows and keep their templates.
+TEST_F(KeeperMainFrameWindowTest, TheListedDatabaseIsAttachedWithItsTitleAndStatus)
+{
+    ListTheCopy();
+    OpenFrame();
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Редактор БД " + GetVersionWithDate() + L" [Пример]");
+    EXPECT_EQ(Status(0), L"ВЕКТОН: 2.3");
+    EXPECT_GT(Grid(L"Дороги").GetNumberRows(), 0);
+    EXPECT_GT(Grid(L"Направления").GetNumberRows(), 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+// Closing with changes in the frame's transaction asks under "Отключение БД": Yes commits and
+// closes, No rolls back and closes, Cancel keeps the frame and the transaction with its changes.
+// Without changes the frame closes without a question.
+TEST_F(KeeperMainFrameWindowTest, ClosingAsksAboutPendingChanges)
+{
+    struct Case
+    {
+        const char* name;
+        bool change;
+        int answer;
+        bool closes;
+        const wchar_t* seenElsewhere;
+    };
+    const Case cases[] = {
+        {"yes", true, wxYES, true, L"1"},
+        {"no", true, wxNO, true, L"0"},
+        {"cancel", true, wxCANCEL, false, L"0"},
+        {"no changes", false, wxYES, true, L"0"},
+    };
+    ListTheCopy();
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string code = "9" + std::to_string(++number);
+        OpenFrame();
+        if (c.change)
+            ChangeInTheFrame(code);
+        boxes.Clear();
+        boxes.SetAnswer(c.answer);
+        frame->Close();
+        FlushWindows();
+        const bool asked = c.change;
+        ASSERT_EQ(boxes.GetBoxes().size(), asked ? 1u : 0u) << boxes.Texts();
+        if (asked)
+        {
+            EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Отключение БД");
+            EXPECT_EQ(boxes.GetBoxes()[0].text, L"Есть незакрытые транзакции. Подтвердить?");
+        }
+        EXPECT_EQ(frame->IsBeingDeleted(), c.closes);
+        if (c.closes)
+            frame = nullptr;
+        else
+            EXPECT_TRUE(frame->GetConnection().HasChanges());
+        EXPECT_EQ(RoadsSeenElsewhere(code), c.seenElsewhere);
+        CloseFrame();
+    }
+}
+
+// "Сохранить изменения" and "Отменить изменения" (menu and toolbar) are enabled only while the
+// frame's transaction holds changes: saved, another connection sees them; cancelled, they are gone.
+TEST_F(KeeperMainFrameWindowTest, SaveAndCancelAreEnabledByChangesAndEndThem)
+{
+    ListTheCopy();
+    OpenFrame();
+    for (const int id : {6, 7})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+    ChangeInTheFrame("81");
+    for (const int id : {6, 7})
+        EXPECT_TRUE(Update(id).GetEnabled()) << id;
+    Command(6);
+    EXPECT_EQ(RoadsSeenElsewhere("81"), L"1");
+    for (const int id : {6, 7})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+    ChangeInTheFrame("82");
+    EXPECT_TRUE(Update(7).GetEnabled());
+    Command(7);
+    EXPECT_EQ(RoadsSeenElsewhere("82"), L"0");
+    for (const int id : {6, 7})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+    // The tools share the items' identifiers.
+    EXPECT_NE(frame->GetChangesToolBar()->FindById(6), nullptr);
+    EXPECT_NE(frame->GetChangesToolBar()->FindById(7), nullptr);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+// Alt+S shows the station ways: the submenu of the pages disabled, the way header empty; Alt+D
+// changes nothing shown; Alt+A brings the main-ways panes back exactly as left; Alt+A in the
+// main-ways layout changes nothing.
+TEST_F(KeeperMainFrameWindowTest, TheLayoutKeysSwitchTheLayouts)
+{
+    ListTheCopy();
+    OpenFrame();
+    wxMenuBar& bar = *frame->GetMenuBar();
+    const wxString mainWays = frame->GetPaneManager().SavePerspective();
+    AltKey('A');
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_MAIN_WAYS);
+    EXPECT_EQ(frame->GetPaneManager().SavePerspective(), mainWays);
+
+    AltKey('S');
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_STATION_WAYS);
+    EXPECT_FALSE(bar.IsEnabled(VKeeperMainFrame::ID_PAGES_MENU));
+    EXPECT_EQ(Status(1), L"");
+    EXPECT_TRUE(Update(9).GetChecked());
+    EXPECT_FALSE(Update(8).GetChecked());
+    const wxString stationWays = frame->GetPaneManager().SavePerspective();
+
+    AltKey('D');
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_STATION_WAYS);
+    EXPECT_EQ(frame->GetPaneManager().SavePerspective(), stationWays);
+    EXPECT_EQ(frame->GetLayout().GetRememberedText(KEEPER_STATION_WAYS), stationWays.ToStdWstring());
+
+    AltKey('A');
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_MAIN_WAYS);
+    EXPECT_TRUE(bar.IsEnabled(VKeeperMainFrame::ID_PAGES_MENU));
+    EXPECT_EQ(frame->GetPaneManager().SavePerspective(), mainWays);
+    EXPECT_TRUE(Update(8).GetChecked());
+    // The same through the menu.
+    Command(9);
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_STATION_WAYS);
+    Command(8);
+    EXPECT_EQ(frame->GetLayout().GetPerspective(), KEEPER_MAIN_WAYS);
+}
+
+// Pages opened from the menu ("Ремонты", then "Участки ПЧУ") come back after a restart in the
+// order of the page table, and so are written; "Показать все" opens thirty-nine pages, "Убрать все"
+// leaves the pane shown with an empty notebook; the items are checked by their pages.
+TEST_F(KeeperMainFrameWindowTest, OpenPagesAreKeptAndTheAllCommandsOpenAndCloseThem)
+{
+    OpenFrame();
+    Command(34);
+    Command(15);
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"Ремонты", L"Участки ПЧУ"}));
+    EXPECT_TRUE(Update(34).GetChecked());
+    EXPECT_TRUE(Update(15).GetChecked());
+    EXPECT_FALSE(Update(14).GetChecked());
+    CloseFrame();
+    OpenFrame();
+    EXPECT_EQ(Tabs(), (std::vector<std::wstring>{L"Участки ПЧУ", L"Ремонты"}));
+    CloseFrame();
+    EXPECT_EQ(KeeperKeys().at(L"Notebook"), L"'Участки ПЧУ';'Ремонты';");
+
+    OpenFrame();
+    Command(12);
+    EXPECT_EQ(Tabs().size(), 39u);
+    EXPECT_FALSE(Update(42).GetChecked());
+    Command(13);
+    EXPECT_TRUE(Tabs().empty());
+    EXPECT_TRUE(frame->GetLayout().IsPaneShown(KEEPER_OBJECTS_PANE));
+    // "Журнал" hides and shows the log pane.
+    EXPECT_TRUE(Update(54).GetChecked());
+    Command(54);
+    EXPECT_FALSE(Update(54).GetChecked());
+}
+
+// "Информация о базе" shows the database's description, "О программе" the about box of the
+// editor, and "Настройка системы" the report options while the watcher keeps its events away from
+// the frame.
+TEST_F(KeeperMainFrameWindowTest, TheFramesOwnCommandsShowTheirBoxesAndDialog)
+{
+    ListTheCopy();
+    PrepareOptionSets(VFileName(Path("config") + L"/"));
+    VKeeperFrameSetup setup = FrameSetup();
+    std::wstring optionsTitle;
+    bool watcherAway = false;
+    setup.showOptions = [&](VOptionsDialog& dialog) {
+        optionsTitle = dialog.GetTitle().ToStdWstring();
+        EXPECT_EQ(dialog.GetGrid()->GetOptions().GetCount(), VSingleton<VSystemOptions>::Instance().GetCount());
+        watcherAway = !frame->GetConfigWatcher().IsWatcherOwnedByFrame();
+        return wxID_CANCEL;
+    };
+    OpenFrame(setup);
+    // The watcher needs a running event loop.
+    wxGUIEventLoop loop;
+    wxEventLoopActivator active(&loop);
+    frame->GetConfigWatcher().StartConfigWatcher();
+    ASSERT_TRUE(frame->GetConfigWatcher().IsWatcherOwnedByFrame());
+    boxes.Clear();
+    Command(76);
+    Command(92);
+    Command(74);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Информация о базе данных");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(Utf8ToWString(fs::path(copy.GetPath()).filename().string())),
+              std::wstring::npos)
+        << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"О программе");
+    EXPECT_EQ(boxes.GetBoxes()[1].text.rfind(L"Редактор БД\n", 0), 0u) << boxes.Texts();
+    EXPECT_EQ(optionsTitle, L"Настройка системы");
+    EXPECT_TRUE(watcherAway);
+    EXPECT_TRUE(frame->GetConfigWatcher().IsWatcherOwnedByFrame());
+}
+
+// The frame at 1280 × 1024 over the sample with "Участки ПЧУ" and "Ремонты" open, in the
+// main-ways layout and, after Alt+S, in the station-ways layout.
+TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
+{
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
+    VKeeperFrameSetup setup = FrameSetup();
+    setup.configFolder = VFileName(FromFsPath(folder / "Sledix3" / "config") + L"/");
+    WriteBytes(FromFsPath(folder / "Sledix3" / "config" / ".keeper"), "Notebook='Участки ПЧУ';'Ремонты';\n");
+    OpenFrame(setup);
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    // The log view shows no lines of this run, whose times change.
+    VLog::Instance().SetLevel(LOG_LEVEL_ERROR);
+    frame->GetLogViewer()->Update();
+    const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
+    EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
+    AltKey('S');
+    EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
+}
+
+// A pane closed by its close button is marked hidden: "Журнал" is then unchecked.
+TEST_F(KeeperMainFrameWindowTest, APaneClosedByItsButtonIsHidden)
+{
+    OpenFrame();
+    wxAuiPaneInfo& log = frame->GetPaneManager().GetPane(KEEPER_LOG_PANE);
+    ASSERT_TRUE(log.IsShown());
+    wxAuiManagerEvent close(wxEVT_AUI_PANE_CLOSE);
+    close.SetManager(&frame->GetPaneManager());
+    close.SetPane(&log);
+    frame->GetPaneManager().ProcessEvent(close);
+    EXPECT_FALSE(log.IsShown());
+    EXPECT_FALSE(Update(54).GetChecked());
+}
