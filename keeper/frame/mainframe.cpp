@@ -9,6 +9,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
+#include "keeper/editors/adminhandlers.h"
 #include "keeper/frame/commandtable.h"
 #include "keeper/frame/rootgridqueries.h"
 #include "keeper/frame/updaterule.h"
@@ -125,6 +126,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
+    BindAdminHandlers(editors, {this});
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
@@ -218,7 +220,7 @@ void VKeeperMainFrame::CreateChangesToolBar()
 VDBGrid* VKeeperMainFrame::CreateGrid(wxWindow* parent)
 {
     auto* grid = new VDBGrid(connection->GetDatabase(), connection->GetTransaction(), parent, wxID_ANY,
-                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, NoWaitDBGridTransactionFactory());
     grids.push_back(grid);
     return grid;
 }
