@@ -9,8 +9,12 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
+#include "keeper/editors/adminhandlers.h"
+#include "keeper/editors/curvehandlers.h"
 #include "keeper/editors/objecthandlers.h"
 #include "keeper/editors/periodhandlers.h"
+#include "keeper/editors/speedhandlers.h"
+#include "keeper/editors/stationhandlers.h"
 #include "keeper/frame/commandtable.h"
 #include "keeper/frame/rootgridqueries.h"
 #include "keeper/frame/updaterule.h"
@@ -129,8 +133,12 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
+    BindAdminHandlers(editors, {this});
     BindPeriodHandlers(editors, {this}, [this] { layout->UpdateWayHeader(); });
     BindObjectHandlers(editors, {this});
+    BindStationHandlers(editors, {this});
+    BindSpeedHandlers(editors, {this});
+    BindCurveHandlers(editors, {this});
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
@@ -224,7 +232,7 @@ void VKeeperMainFrame::CreateChangesToolBar()
 VDBGrid* VKeeperMainFrame::CreateGrid(wxWindow* parent)
 {
     auto* grid = new VDBGrid(connection->GetDatabase(), connection->GetTransaction(), parent, wxID_ANY,
-                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS);
+                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, DefaultDBGridTransactionFactory());
     grids.push_back(grid);
     return grid;
 }

@@ -2,6 +2,8 @@
 
 #include "keeper/tests/editors/editorframe.h"
 
+#include "baselib/text/strlib.h"
+
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/dbgrid/dbgrideditrow.h"
 #include "uilib/tests/fixtures/buttonpress.h"
@@ -140,6 +142,45 @@ TEST_F(AdminChainWindowTest, ARowBeingAddedSelectsNothingExceptWhereTheStateIsNo
     EXPECT_TRUE(seen);
 }
 
+// The row dialog moving on with ">>>" selects the next row while the parent is still being edited.
+TEST_F(AdminChainWindowTest, ARowBeingEditedSelectsNothingExceptWhereTheStateIsNotTested)
+{
+    copy.Run({"insert into adm_road (id, code, name) values (2001, '18', 'Вторая дорога')",
+              "insert into adm_pchu (id, adm_distantion_id, code) values (2001, 1001, '6')"});
+    struct VEditCase
+    {
+        const wchar_t* parent;
+        std::vector<const wchar_t*> children;
+        bool cleared;
+    };
+    const std::vector<VEditCase> cases = {
+        {L"Дороги", {L"НОД", L"Станции"}, true},
+        {L"ПЧУ", {L"ПД"}, false},
+    };
+    LoadRoots();
+    Grid(L"Дороги").SetQueries(L"select code as \"Код\", name as \"Название\", id as \"$ID\" from ADM_ROAD order by code",
+                               L"", L"update ADM_ROAD set name='$NEW_#1' where id='$OLD_#2'", L"");
+    for (const VEditCase& test : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(test.parent));
+        Select(Grid(L"Дороги"), RowOf(Grid(L"Дороги"), 0, L"17"));
+        VDBGrid& parent = Grid(test.parent);
+        Select(parent, 0);
+        ASSERT_GE(parent.GetNumberRows(), 2);
+        bool seen = false;
+        RunShownModalSteps({{L"Изменение записи",
+                             [&](wxDialog& dialog) {
+                                 ::Press(dialog, VDBGrid::VDBGridEditRow::ID_NEXT_ROW);
+                                 seen = parent.GetWorkingRow() == 1;
+                                 for (const wchar_t* child : test.children)
+                                     EXPECT_EQ(test.cleared, Cleared(Grid(child))) << WStringToUtf8(child);
+                                 ::Press(dialog, wxID_CANCEL);
+                             }}},
+                           [&] { parent.EditRow(); });
+        EXPECT_TRUE(seen) << "the dialog moved to the next row";
+    }
+}
+
 TEST_F(AdminChainWindowTest, AHiddenChildShowsTheRowsOfItsNewParentWhenShown)
 {
     LoadRoots();
@@ -149,13 +190,33 @@ TEST_F(AdminChainWindowTest, AHiddenChildShowsTheRowsOfItsNewParentWhenShown)
     EXPECT_EQ(std::vector<std::wstring>{L"32"}, Column(Grid(L"ПДБ"), 0));
 }
 
-TEST_F(AdminChainWindowTest, AQuoteInACodeFindsItsRoad)
+// A code holding a quote is bound as it is: the root's children are its own, not another's.
+TEST_F(AdminChainWindowTest, AQuoteInACodeFindsTheRowsOfItsRoot)
 {
     copy.Run({"insert into adm_road (id, code, name) values (2001, '1''7', 'Кавычка')",
-              "insert into adm_nod (id, adm_road_id, code, name) values (2001, 2001, '9', 'Узел с кавычкой')"});
+              "insert into adm_nod (id, adm_road_id, code, name) values (2001, 2001, '9', 'Узел с кавычкой')",
+              "insert into adm_direction (id, code, name, enu_dir_type_id) values (2001, '9''0', 'Кавычка', 0)",
+              "insert into adm_way (id, adm_direction_id, code) values (2001, 2001, '7')"});
+    struct VQuoteCase
+    {
+        const wchar_t* root;
+        const wchar_t* code;
+        const wchar_t* child;
+        std::vector<std::wstring> codes;
+    };
+    const std::vector<VQuoteCase> cases = {
+        {L"Дороги", L"1'7", L"НОД", {L"9"}},
+        {L"Направления", L"9'0", L"Главные пути", {L"7"}},
+        {L"Дороги", L"17", L"НОД", {L"3"}},
+        {L"Направления", L"90001", L"Главные пути", {L"1", L"2", L"3"}},
+    };
     LoadRoots();
-    Select(Grid(L"Дороги"), RowOf(Grid(L"Дороги"), 0, L"1'7"));
-    EXPECT_EQ(std::vector<std::wstring>{L"9"}, Column(Grid(L"НОД"), 0));
+    for (const VQuoteCase& test : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(test.code));
+        Select(Grid(test.root), RowOf(Grid(test.root), 0, test.code));
+        EXPECT_EQ(test.codes, Column(Grid(test.child), 0));
+    }
 }
 
 TEST_F(AdminChainWindowTest, AnEmptyStartDateSelectsThe1970PeriodOnlyWhereThePageSaysSo)
