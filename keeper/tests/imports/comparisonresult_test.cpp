@@ -3,6 +3,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "keeper/tests/imports/editorparentframe.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -231,23 +232,9 @@ std::vector<std::wstring> ModalTitlesDuring(const std::function<void()>& command
     return titles;
 }
 
-class ComparisonResultDialogTest : public ::testing::Test
+class ComparisonResultDialogTest : public VEditorParentFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        SLEDIX_START_WINDOW_TEST();
-        parent = new wxFrame(nullptr, wxID_ANY, L"Редактор БД");
-        parent->Show();
-    }
-    void TearDown() override
-    {
-        if (parent == nullptr)
-            return;
-        parent->Destroy();
-        FlushWindows();
-    }
-
     // Shows the result; in the preview the step reads the page's text and leaves it by the button
     // (0: the close box).
     std::wstring ShowAndLeave(const std::string& result, int leave, const std::wstring& pageTitle = TITLE)
@@ -262,7 +249,6 @@ protected:
         return shown;
     }
 
-    wxFrame* parent = nullptr;
     VScratchFolder folder;
 };
 

@@ -2,6 +2,7 @@
 
 #include "baselib/progress/progresswindow.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "keeper/tests/imports/editorparentframe.h"
 #include "dblib/connection/database.h"
 #include "keeper/imports/vektoncomparator.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -42,24 +43,9 @@ std::vector<std::wstring> Lines(const wxWindow& window)
     return lines;
 }
 
-class ComparisonWaitWindowTest : public ::testing::Test
+class ComparisonWaitWindowTest : public VEditorParentFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        SLEDIX_START_WINDOW_TEST();
-        parent = new wxFrame(nullptr, wxID_ANY, L"Редактор БД");
-        parent->Show();
-    }
-    void TearDown() override
-    {
-        if (parent == nullptr)
-            return;
-        parent->Destroy();
-        FlushWindows();
-    }
-
-    wxFrame* parent = nullptr;
     const VIBDatabase database;
 };
 
