@@ -18,6 +18,7 @@
 #include "keeper/tables/tableeditors.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/connection/database.h"
@@ -113,6 +114,9 @@ struct VBench
                     window->Show();
         }
         editors.objectNotebook->Show();
+        // A way is chosen under a road and a direction.
+        editors.Grid(L"Дороги")->SetQueries(
+            L"select code as \"Код\", name as \"Название\", id as \"$ID\" from ADM_ROAD order by code", L"", L"", L"");
         VDBGrid& directions = *editors.Grid(L"Направления");
         directions.SetQueries(L"select code as \"Код\", name as \"Название\", id as \"$ID\" from ADM_DIRECTION order by code",
                               L"", L"", L"");
@@ -261,7 +265,15 @@ int main(int argc, char** argv)
             std::cerr << "wxWidgets could not start\n";
             return 1;
         }
-        Bench() = std::make_unique<VBench>();
+        try
+        {
+            Bench() = std::make_unique<VBench>();
+        }
+        catch (const VException& error)
+        {
+            std::cerr << "the road could not be made: " << WStringToUtf8(error.GetFullDescription()) << '\n';
+            return 1;
+        }
         std::cout << "the road: " << Bench()->rows << " rows generated in " << Bench()->generation << " s\n";
     }
     benchmark::RunSpecifiedBenchmarks();
