@@ -28,10 +28,13 @@ protected:
         OpenFrame();
     }
 
-    // Chooses the direction, the way and the curve period of the start date as the user does, each
-    // in the grid its parent's handler loaded.
+    // Opens the curve page from its menu item unless it is shown, then chooses the direction, the
+    // way and the curve period of the start date as the user does, each in the grid its parent's
+    // handler loaded.
     bool SelectPeriod(const std::wstring& direction, const std::wstring& way, const std::wstring& periodStart)
     {
+        if (!PeriodGrid().IsShown())
+            Command(frame->GetTableEditors().FindPage(CURVE_PAGE)->menuId);
         return SelectCode(Grid(L"Направления"), direction) && SelectCode(Grid(L"Главные пути"), way) &&
                SelectCode(PeriodGrid(), periodStart);
     }
@@ -104,7 +107,7 @@ TEST_F(KeeperAprCurveCommandsWindowTest, WithoutAWayEveryCommandRefusesAndChange
 TEST_F(KeeperAprCurveCommandsWindowTest, FillingAWayWithoutPassportCurvesNamesItsWayAndDirection)
 {
     OpenOverTheCopy();
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     boxes.SetAnswer(wxYES);
     Command(57);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
@@ -120,7 +123,7 @@ TEST_F(KeeperAprCurveCommandsWindowTest, TheProceduresWaitInTheFramesTransaction
 {
     const std::string points = "select count(*) from apr_crv_points where adm_way_id = 3001";
     OpenOverTheCopy();
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     boxes.SetAnswer(wxYES);
 
     Command(91);
@@ -131,12 +134,12 @@ TEST_F(KeeperAprCurveCommandsWindowTest, TheProceduresWaitInTheFramesTransaction
     EXPECT_FALSE(Pending());
     EXPECT_EQ(SeenElsewhere(points), L"0");
 
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     Command(82);
     Command(91);
     ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
     EXPECT_NE(boxes.GetBoxes()[1].text.find(L"обновление износа априорных кривых.\nНаправление 90030 путь 1. "
-                                            L"Период действия c 01/01/00 по 12/31/99."),
+                                            L"Период действия c 2000-01-01 по 9999-12-31."),
               std::wstring::npos)
         << boxes.Texts();
     EXPECT_TRUE(Pending());
