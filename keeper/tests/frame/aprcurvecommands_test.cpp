@@ -28,39 +28,15 @@ protected:
         OpenFrame();
     }
 
-    // The row of the code in column 0 becomes the cursor row; false when none has it.
-    static bool SelectCode(VDBGrid& grid, const std::wstring& code)
-    {
-        const VDBGridModel& model = grid.GetModel();
-        for (std::size_t row = 0; row < model.GetRowCount(); ++row)
-            if (model.GetText(row, 0) == code)
-            {
-                grid.SetGridCursor(static_cast<int>(row), 0);
-                return true;
-            }
-        return false;
-    }
-
-    // Chooses the direction in the frame's own grid, then loads and chooses the way and the curve
-    // period of the start date as the handlers above them do: each keyed by its parent, the way
-    // and the period giving their hidden ids.
+    // Opens the curve page from its menu item unless it is shown, then chooses the direction, the
+    // way and the curve period of the start date as the user does, each in the grid its parent's
+    // handler loaded.
     bool SelectPeriod(const std::wstring& direction, const std::wstring& way, const std::wstring& periodStart)
     {
-        if (!SelectCode(Grid(L"Направления"), direction))
-            return false;
-        VDBGrid& ways = Grid(L"Главные пути");
-        ways.SetQueries(L"select w.code as \"Код\", w.id as \"$ID\" from ADM_WAY w inner join ADM_DIRECTION d on "
-                        L"d.id = w.ADM_DIRECTION_ID where d.code='$KEY_#0' order by w.code",
-                        L"", L"", L"", {direction});
-        ways.Refresh();
-        if (!SelectCode(ways, way))
-            return false;
-        VDBGrid& periods = PeriodGrid();
-        periods.SetQueries(L"select start_date as \"Дата начала\", end_date as \"Дата конца\", id as \"$ID\" from "
-                           L"APR_CURVE_PERIOD where ADM_WAY_ID='$KEY_#0' order by start_date descending",
-                           L"", L"", L"", {ways.GetCurrentValue(1)});
-        periods.Refresh();
-        return SelectCode(periods, periodStart);
+        if (!PeriodGrid().IsShown())
+            Command(frame->GetTableEditors().FindPage(CURVE_PAGE)->menuId);
+        return SelectCode(Grid(L"Направления"), direction) && SelectCode(Grid(L"Главные пути"), way) &&
+               SelectCode(PeriodGrid(), periodStart);
     }
 
     VDBGrid& PeriodGrid() const { return *frame->GetTableEditors().FindPage(CURVE_PAGE)->grids.at(0); }
@@ -105,12 +81,14 @@ TEST_F(KeeperAprCurveCommandsWindowTest, TheItemsStandInTheToolsMenuAndTwoFollow
         EXPECT_TRUE(Update(id).GetEnabled()) << id;
 }
 
-// A direction of the frame's grid, keyed by its code, with no way chosen: every command refuses
-// with the one text and leaves the transaction without a change.
+// A direction without ways chosen in the frame's grid leaves no way to choose: every command
+// refuses with the one text and leaves the transaction without a change.
 TEST_F(KeeperAprCurveCommandsWindowTest, WithoutAWayEveryCommandRefusesAndChangesNothing)
 {
+    copy.Run({"insert into ADM_DIRECTION (id, code, name, enu_dir_type_id) values (9901, '90099', 'Без путей', 0)"});
     OpenOverTheCopy();
-    ASSERT_TRUE(SelectCode(Grid(L"Направления"), L"90030"));
+    ASSERT_TRUE(SelectCode(Grid(L"Направления"), L"90099"));
+    ASSERT_EQ(Grid(L"Главные пути").GetNumberRows(), 0);
     boxes.SetAnswer(wxYES);
     for (const int id : {57, 82, 91})
         Command(id);
@@ -129,7 +107,7 @@ TEST_F(KeeperAprCurveCommandsWindowTest, WithoutAWayEveryCommandRefusesAndChange
 TEST_F(KeeperAprCurveCommandsWindowTest, FillingAWayWithoutPassportCurvesNamesItsWayAndDirection)
 {
     OpenOverTheCopy();
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     boxes.SetAnswer(wxYES);
     Command(57);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
@@ -145,7 +123,7 @@ TEST_F(KeeperAprCurveCommandsWindowTest, TheProceduresWaitInTheFramesTransaction
 {
     const std::string points = "select count(*) from apr_crv_points where adm_way_id = 3001";
     OpenOverTheCopy();
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     boxes.SetAnswer(wxYES);
 
     Command(91);
@@ -156,12 +134,12 @@ TEST_F(KeeperAprCurveCommandsWindowTest, TheProceduresWaitInTheFramesTransaction
     EXPECT_FALSE(Pending());
     EXPECT_EQ(SeenElsewhere(points), L"0");
 
-    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"01/01/00"));
+    ASSERT_TRUE(SelectPeriod(L"90030", L"1", L"2000-01-01"));
     Command(82);
     Command(91);
     ASSERT_EQ(boxes.GetBoxes().size(), 3u) << boxes.Texts();
     EXPECT_NE(boxes.GetBoxes()[1].text.find(L"обновление износа априорных кривых.\nНаправление 90030 путь 1. "
-                                            L"Период действия c 01/01/00 по 12/31/99."),
+                                            L"Период действия c 2000-01-01 по 9999-12-31."),
               std::wstring::npos)
         << boxes.Texts();
     EXPECT_TRUE(Pending());

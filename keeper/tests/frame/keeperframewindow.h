@@ -125,6 +125,19 @@ protected:
         return tabs;
     }
     VDBGrid& Grid(const wchar_t* caption) const { return *frame->GetTableEditors().Grid(caption); }
+    // The row of the code in column 0 becomes the cursor row, as a click on it makes it, so that the
+    // frame's handlers load the grids below; false when no row has the code.
+    static bool SelectCode(VDBGrid& grid, const std::wstring& code)
+    {
+        const VDBGridModel& model = grid.GetModel();
+        for (std::size_t row = 0; row < model.GetRowCount(); ++row)
+            if (model.GetText(row, 0) == code)
+            {
+                grid.SetGridCursor(static_cast<int>(row), 0);
+                return true;
+            }
+        return false;
+    }
 
     // A change waiting in the frame's transaction.
     void ChangeInTheFrame(const std::string& code) const

@@ -417,17 +417,8 @@ TEST_F(KeeperMainFrameWindowTest, AWayChosenLoadsThePagesPeriodsAndTheWayHeader)
     ListTheCopy();
     OpenFrame();
     ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
-    VDBGrid& directions = Grid(L"Направления");
-    ASSERT_GT(directions.GetNumberRows(), 0);
-    ASSERT_EQ(directions.GetCellValue(directions.GetGridCursorRow(), 0).ToStdWstring(), L"90001");
-    VDBGrid& ways = Grid(L"Главные пути");
-    ways.SetQueries(L"select code as \"Код\", id as \"$ID\" from ADM_WAY where ADM_DIRECTION_ID=(select id from "
-                    L"ADM_DIRECTION where code='$KEY_#0') order by code",
-                    L"", L"", L"", {L"90001"});
-    ASSERT_GE(ways.GetNumberRows(), 2);
-    ASSERT_EQ(ways.GetCellValue(0, 0).ToStdWstring(), L"1");
-    ways.SetGridCursor(1, 0);
-    ways.SetGridCursor(0, 0);
+    ASSERT_TRUE(SelectCode(Grid(L"Направления"), L"90001"));
+    ASSERT_TRUE(SelectCode(Grid(L"Главные пути"), L"1"));
     // The pages hidden in this layout load their rows when they are shown.
     for (const wchar_t* caption : {L"RFID метки", L"Диаметр отверстий в рельсах", L"Ремонты"})
     {
