@@ -265,8 +265,8 @@ void VKeeperMainFrame::ReloadMasterGrids()
 
 void VKeeperMainFrame::SetRootGridQueries()
 {
-    for (const VRootGridQueries& queries : RootGridQueries())
-        editors.Grid(queries.pane)->SetQueries(queries.select, queries.insert, queries.update, queries.remove);
+    for (const VGridTemplates& queries : RootGridQueries())
+        editors.Grid(queries.owner)->SetQueries(queries.select, queries.insert, queries.update, queries.remove);
 }
 
 void VKeeperMainFrame::OnCloseWindow(wxCloseEvent& event)

@@ -1,5 +1,7 @@
 #include "keeper/editors/admintemplates.h"
 
+#include "keeper/frame/rootgridqueries.h"
+
 #include "keeper/tests/editors/templatecheck.h"
 
 #include "calclib/tests/fixtures/aprinfodatabase.h"
@@ -11,7 +13,16 @@ namespace
 
 const std::vector<std::wstring> PAGE_KEYS = {L"1001", L"2000-01-01", L"1001"};
 
+// The grids of the admin perspective: the frame's two roots, then the family's.
+const std::vector<VGridTemplates> TEMPLATES = [] {
+    std::vector<VGridTemplates> table = RootGridQueries();
+    table.insert(table.end(), AdminGridTemplates().begin(), AdminGridTemplates().end());
+    return table;
+}();
+
 const std::vector<VTemplateCase> CASES = {
+    {L"Дороги", 0, {}, {L"Код", L"Название"}, false},
+    {L"Направления", 0, {}, {L"Код", L"Название", L"Тип"}, false},
     {L"НОД", 0, {L"17"}, {L"Код", L"Название"}},
     {L"Станции", 0, {L"17"}, {L"Код", L"Название", L"Тип", L"НОД"}},
     {L"Дистанции", 0, {L"1001"}, {L"Код", L"Название", L"Тип"}},
@@ -43,14 +54,14 @@ class AdminTemplatesTest : public ::testing::TestWithParam<VTemplateCase>
 TEST_P(AdminTemplatesTest, RunAgainstTheSchema)
 {
     auto database = VAprinfoTestDatabase::Get().Connect();
-    CheckGridTemplates(*database, AdminGridTemplates(), GetParam());
+    CheckGridTemplates(*database, TEMPLATES, GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, AdminTemplatesTest, ::testing::ValuesIn(CASES));
 
 TEST(AdminTemplatesTableTest, EveryGridHasACase)
 {
-    EXPECT_EQ(std::vector<std::wstring>{}, UncheckedGridTemplates(AdminGridTemplates(), CASES));
+    EXPECT_EQ(std::vector<std::wstring>{}, UncheckedGridTemplates(TEMPLATES, CASES));
 }
 
 } // namespace

@@ -77,7 +77,8 @@ void CheckGridTemplates(VIBDatabase& database, const std::vector<VGridTemplates>
     for (const VDBGridColumn& column : model.GetColumns())
         captions.push_back(column.label);
     std::vector<std::wstring> expected = check.captions;
-    expected.push_back(L"$ID");
+    if (check.hiddenId)
+        expected.push_back(L"$ID");
     EXPECT_EQ(expected, captions) << "captions";
 
     const std::pair<const wchar_t*, VDBGridStatementKind> edits[] = {

@@ -2,8 +2,9 @@
 
 // The check of a family's grid templates against the schema of the a-priori test database,
 // without a window: one case per grid. The select runs with the case's sample keys and gives the
-// captions of the case in order, followed by the hidden "$ID"; the insert, the update and the
-// delete, bound as the grid binds them, are prepared by the server; every choice query runs.
+// captions of the case in order, followed by the hidden "$ID" when it has one; the insert, the
+// update and the delete, bound as the grid binds them, are prepared by the server; every choice
+// query runs.
 
 #include "keeper/editors/gridtemplates.h"
 
@@ -23,6 +24,8 @@ struct VTemplateCase
     std::vector<std::wstring> keys;
     // The shown captions, in column order.
     std::vector<std::wstring> captions;
+    // Whether the select ends with the hidden "$ID"; the frame's root grids find their rows by code.
+    bool hiddenId = true;
 };
 
 // The case's name as the test shows it: the owner and the index.
