@@ -2,8 +2,8 @@
 // against the same rows inserted by one prepared statement, both in each iteration so that the
 // load of the machine falls on both alike; each rolled back afterwards (the rollback is not timed).
 // "of_prepared" is the import's time as a multiple of the prepared insert's (target: 3 at most);
-// the summary line gives the best runs. Each command is a text of its own, which the server
-// prepares: that, not the reading of the file, is most of the import's time.
+// the summary line gives the best runs. Each command is a text of its own; the import runs such
+// inserts of literals as one prepared insert with parameters, else the server would prepare each.
 
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"

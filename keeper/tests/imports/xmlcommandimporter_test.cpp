@@ -269,6 +269,34 @@ TEST_F(VXMLCommandImportDbTest, CommandsRunInTheEditorsTransactionAndCommitNothi
     EXPECT_EQ(Ids(), VStatements{});
 }
 
+TEST_F(VXMLCommandImportDbTest, InsertsOfLiteralsStoreTheValuesAsWritten)
+{
+    struct VCase
+    {
+        const char* sql;
+        const wchar_t* id;
+        const wchar_t* name;
+    };
+    const VCase cases[] = {
+        {"INSERT INTO XML_IMPORT_T (ID, NAME) VALUES (1, 'Путь')", L"1", L"Путь"},
+        {"insert into XML_IMPORT_T (ID, NAME) values ( -2 ,'it''s' )", L"-2", L"it's"},
+        {"INSERT INTO XML_IMPORT_T (ID, NAME) VALUES ('3', 4)", L"3", L"4"},
+        {"INSERT INTO XML_IMPORT_T (ID, NAME) VALUES (5, '')", L"5", L""},
+        {"INSERT INTO XML_IMPORT_T (ID, NAME) VALUES (6, NULL)", L"6", L"<null>"},
+        {"INSERT INTO XML_IMPORT_T (ID, NAME) VALUES (7, 'a' || 'b')", L"7", L"ab"},
+    };
+    std::string file = "<r>";
+    for (const VCase& c : cases)
+        file += std::string("<command sql=\"") + c.sql + "\"/>";
+    Import(file + "</r>");
+    EXPECT_EQ(Ids(), (VStatements{L"-2", L"1", L"3", L"5", L"6", L"7", L"100"}));
+    for (const VCase& c : cases)
+        EXPECT_EQ(SelectSingleValue(database, *transaction,
+                                    std::wstring(L"SELECT COALESCE(NAME, '<null>') FROM XML_IMPORT_T WHERE ID = ") + c.id),
+                  c.name)
+            << c.sql;
+}
+
 TEST_F(VXMLCommandImportDbTest, AFailingStatementRollsTheWholeFileBack)
 {
     const std::wstring failing = L"INSERT INTO XML_IMPORT_T (ID) VALUES (2)";
