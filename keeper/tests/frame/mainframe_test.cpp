@@ -341,8 +341,15 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     WriteBytes(FromFsPath(folder / "Sledix3" / "config" / ".keeper"), "Notebook='Участки ПЧУ';'Ремонты';\n");
     OpenFrame(setup);
     ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
-    // The log view shows no lines of this run, whose times change.
-    VLog::Instance().SetLevel(LOG_LEVEL_ERROR);
+    // The first road chosen as a click on it chooses it, whichever row the frame's start left
+    // current: its divisions load, whatever the earlier cases of the process did.
+    VDBGrid& roads = Grid(L"Дороги");
+    ASSERT_GT(roads.GetNumberRows(), 0);
+    roads.SetGridCursor(0, 1);
+    roads.SetGridCursor(0, 0);
+    FlushWindows();
+    // The log view shows none of the process's lines, whose times change.
+    VLog::Instance().SetLevel(0);
     frame->GetLogViewer()->Update();
     const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
