@@ -33,18 +33,6 @@ std::string Hex(const std::string& bytes)
     return text.str();
 }
 
-std::wstring SystemDate(int year, int month, int day)
-{
-    std::tm date{};
-    date.tm_year = year - 1900;
-    date.tm_mon = month - 1;
-    date.tm_mday = day;
-    std::wostringstream text;
-    text.imbue(std::locale(""));
-    text << std::put_time(&date, L"%x");
-    return text.str();
-}
-
 std::string Escape(const std::string& text)
 {
     std::string result;
@@ -158,9 +146,14 @@ TEST_F(ReportBuildTest, AQueryThatMovesASequenceIsRefusedAndTheRestIsBuilt)
 
 TEST_F(ReportBuildTest, RowsArriveExactlyAsTheDatabaseHoldsThem)
 {
+    // Dates in the user's form: a Russian user's, whatever the machine's own locale.
+    const char* const previous = std::getenv("LC_ALL");
+    const std::string saved = previous ? previous : "";
+    setenv("LC_ALL", "ru_RU.UTF-8", 1);
     const std::string built = BuildText(
         "<report><rows><QUERY sql='select id, name, made, amount from rep_item order by id'>"
         "<row id='%ID%' name='%name%'><n>%Name%</n><m>%made%</m><a>%amount%</a></row></QUERY></rows></report>");
+    previous ? setenv("LC_ALL", saved.c_str(), 1) : unsetenv("LC_ALL");
     const auto rows = db.Select("select id, name from rep_item order by id");
     std::vector<std::wstring> ids, names;
     for (const auto& row : rows)
@@ -173,7 +166,7 @@ TEST_F(ReportBuildTest, RowsArriveExactlyAsTheDatabaseHoldsThem)
     EXPECT_EQ(XPathTexts(built, "//row/@name"), names);
     EXPECT_EQ(XPathTexts(built, "//row/n"), names);
     EXPECT_EQ(XPathTexts(built, "//b").size(), 0u);
-    EXPECT_EQ(XPathTexts(built, "//row/m"), (std::vector<std::wstring>{SystemDate(2026, 3, 5), L"", SystemDate(2026, 12, 31)}));
+    EXPECT_EQ(XPathTexts(built, "//row/m"), (std::vector<std::wstring>{L"05.03.2026", L"", L"31.12.2026"}));
     EXPECT_EQ(XPathTexts(built, "//row/a"), (std::vector<std::wstring>{L"1234567.25", L"-0.5", L""}));
 }
 
@@ -196,13 +189,8 @@ TEST_F(ReportBuildTest, ClassicDateFormsOnRequest)
     const std::string built = BuildText(
         "<report><parameter name='system_date_time_format' value='НЕТ'/>"
         "<QUERY sql='select made from rep_item where id = 1'><m>%made%</m></QUERY></report>");
-    std::tm date{};
-    date.tm_year = 126;
-    date.tm_mon = 2;
-    date.tm_mday = 5;
-    std::wostringstream classic;
-    classic << std::put_time(&date, L"%x");
-    EXPECT_EQ(XPathTexts(built, "//m"), std::vector<std::wstring>{classic.str()});
+    // The C locale's own date form has a two-digit year that cannot be read back: ISO instead.
+    EXPECT_EQ(XPathTexts(built, "//m"), std::vector<std::wstring>{L"2026-03-05"});
 }
 
 TEST_F(ReportBuildTest, ValuesAreBoundNeverSpliced)
