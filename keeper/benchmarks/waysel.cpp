@@ -5,9 +5,9 @@
 // adds no more than the filling of its grids). The summary line gives the best runs and the ratio.
 // The grids need an X display: run it under xvfb-run.
 
-#include "keeper/editors/adminhandlers.h"
 #include "keeper/editors/curvehandlers.h"
 #include "keeper/editors/curvetemplates.h"
+#include "keeper/editors/editorhandlers.h"
 #include "keeper/editors/objecthandlers.h"
 #include "keeper/editors/objecttemplates.h"
 #include "keeper/editors/periodhandlers.h"
@@ -100,11 +100,7 @@ struct VBench
         });
         frame->Show();
         const VKeeperSelectionContext context{frame};
-        BindAdminHandlers(editors, context);
-        BindPeriodHandlers(editors, context, [] {});
-        BindObjectHandlers(editors, context);
-        BindSpeedHandlers(editors, context);
-        BindCurveHandlers(editors, context);
+        BindEditorHandlers(editors, context);
         for (const VKeeperObjectPage& page : editors.pages)
         {
             editors.objectNotebook->AddPage(page.window, page.caption, true);

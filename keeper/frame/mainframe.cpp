@@ -9,12 +9,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
-#include "keeper/editors/adminhandlers.h"
-#include "keeper/editors/curvehandlers.h"
-#include "keeper/editors/objecthandlers.h"
-#include "keeper/editors/periodhandlers.h"
-#include "keeper/editors/speedhandlers.h"
-#include "keeper/editors/stationhandlers.h"
+#include "keeper/editors/editorhandlers.h"
 #include "keeper/frame/commandtable.h"
 #include "keeper/frame/rootgridqueries.h"
 #include "keeper/frame/updaterule.h"
@@ -133,12 +128,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
-    BindAdminHandlers(editors, {this});
-    BindPeriodHandlers(editors, {this}, [this] { layout->UpdateWayHeader(); });
-    BindObjectHandlers(editors, {this});
-    BindStationHandlers(editors, {this});
-    BindSpeedHandlers(editors, {this});
-    BindCurveHandlers(editors, {this});
+    BindEditorHandlers(editors, {this}, [this] { layout->UpdateWayHeader(); });
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
