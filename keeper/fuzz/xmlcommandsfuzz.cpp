@@ -4,8 +4,13 @@
 #include "baselib/text/strlib.h"
 #include "dblib/values/blob.h"
 #include "keeper/fuzz/packageinput.h"
+#include "keeper/imports/literalinsert.h"
 
+#include <locale>
+#include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 void VRecordingCommandExecutor::Execute(const std::wstring& sql, const VIBBlob* blob)
 {
@@ -20,6 +25,55 @@ bool VAnsweringConfirm::Confirm(const std::wstring& title, const std::wstring& q
     const auto found = answers.find(question);
     return found != answers.end() ? found->second : answer;
 }
+
+namespace
+{
+
+// An insert the database executor runs prepared: each marker stands for one value, and the values
+// written back as literals give the same prepared text and values again.
+std::optional<std::string> CheckLiteralInsert(const std::wstring& sql, VFuzzOutcome& outcome)
+{
+    const std::optional<VParameterizedInsert> insert = ParameterizeLiteralInsert(sql);
+    if (!insert)
+        return std::nullopt;
+    outcome.reached.insert("prepared inserts");
+    const auto values = [](const VParameterizedInsert& made) {
+        std::vector<std::pair<int, std::wstring>> texts;
+        for (const VIBField& field : made.params)
+            texts.emplace_back(field.GetType(), field.ToString(std::locale::classic()));
+        return texts;
+    };
+    std::wstring written;
+    std::size_t next = 0;
+    for (const wchar_t c : insert->sql)
+    {
+        if (c != L'?')
+        {
+            written += c;
+            continue;
+        }
+        if (next == insert->params.size())
+            return "more markers than values";
+        const VIBField& field = insert->params[next++];
+        if ((field.GetType() & ~1) == SQL_LONG)
+        {
+            written += field.ToString(std::locale::classic());
+            continue;
+        }
+        written += L'\'';
+        for (const wchar_t t : field.ToString(std::locale::classic()))
+            written += t == L'\'' ? std::wstring(L"''") : std::wstring(1, t);
+        written += L'\'';
+    }
+    if (next != insert->params.size())
+        return "more values than markers";
+    const std::optional<VParameterizedInsert> again = ParameterizeLiteralInsert(written);
+    if (!again || again->sql != insert->sql || values(*again) != values(*insert))
+        return "the values written back give another insert";
+    return std::nullopt;
+}
+
+} // namespace
 
 VFuzzOutcome FuzzXmlCommands(const std::uint8_t* data, std::size_t size)
 {
@@ -55,8 +109,15 @@ VFuzzOutcome FuzzXmlCommands(const std::uint8_t* data, std::size_t size)
         if (!all.GetStatements().empty())
             outcome.reached.insert("statements");
         for (const VRecordingCommandExecutor::VStatement& statement : all.GetStatements())
+        {
             if (statement.blob)
                 outcome.reached.insert("blobs");
+            if (const std::optional<std::string> broken = CheckLiteralInsert(statement.sql, outcome))
+            {
+                outcome.failure = *broken;
+                return;
+            }
+        }
 
         VRecordingCommandExecutor answeredNo;
         const auto confirm = std::make_shared<VAnsweringConfirm>(false);

@@ -81,8 +81,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, XmlCommandsSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzXmlCommands, MakeXmlCommandsSeeds(),
-                     {{"questions.xml", {"loaded", "statements", "questions", "failure"}},
-                      {"family.xml", {"loaded", "statements", "blobs", "failure"}},
+                     {{"questions.xml", {"loaded", "statements", "prepared inserts", "questions", "failure"}},
+                      {"family.xml", {"loaded", "statements", "prepared inserts", "blobs", "failure"}},
                       {"other-case.xml", {"loaded", "statements", "failure"}},
                       {"blobs.xml", {"loaded", "statements", "blobs", "failure"}},
                       {"doctype.xml", {"refused"}},
