@@ -85,11 +85,10 @@ private:
                 }
                 return;
             }
+            // The cell's line breaks are kept as they stand, CR LF or LF, so that a text the grid
+            // wrote comes back unchanged.
             if (c == L'\n')
                 ++line;
-            // A line break inside the cell arrives as the writer's CR LF.
-            if (c == L'\r' && position < text.size() && text[position] == L'\n')
-                continue;
             cell += c;
         }
     }

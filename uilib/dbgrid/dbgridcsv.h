@@ -4,7 +4,7 @@
 // VExportImportTextFile, whose cells CsvCell quotes), lines ending in LF or CR LF when read. A
 // file's first line names the grid's column labels; every further record is one row. Cells are
 // read by the rules they are written with: a cell in double quotes may hold the separator, line
-// breaks and doubled quotes.
+// breaks and doubled quotes, and is read as it stands (a CR LF inside it stays CR LF).
 
 #include <cstddef>
 #include <string>

@@ -37,8 +37,10 @@ TEST(DBGridCsvTest, RowsAreReadByTheWritersRules)
         {"\xEF\xBB\xBFID;NAME\r\n1;один\r\n2;\r\n", {{L"1", L"один"}, {L"2", L""}}},
         {"ID;NAME\n1;a\n2;b", {{L"1", L"a"}, {L"2", L"b"}}},
         // Quoted cells hold the separator, quotes and line breaks.
-        {"ID;NAME\r\n1;\"a;b\"\r\n2;\"say \"\"hi\"\"\"\r\n3;\"two\r\nlines\"\r\n",
-         {{L"1", L"a;b"}, {L"2", L"say \"hi\""}, {L"3", L"two\nlines"}}},
+        {"ID;NAME\r\n1;\"a;b\"\r\n2;\"say \"\"hi\"\"\"\r\n3;\"two\r\nlines\"\r\n4;\"two\nlines\"\r\n",
+         {{L"1", L"a;b"}, {L"2", L"say \"hi\""}, {L"3", L"two\r\nlines"}, {L"4", L"two\nlines"}}},
+        // Line breaks inside a cell stay as they are, a lone CR and a CR before CR LF too.
+        {"ID;NAME\n;\"\r\r\n\"\n5;\"a\rb\"\n", {{L"", L"\r\r\n"}, {L"5", L"a\rb"}}},
         // A quote inside an unquoted cell is a character of it; blank lines are no rows.
         {"ID;NAME\n1;a\"b\n\n", {{L"1", L"a\"b"}}},
         {"ID;NAME\n", {}},

@@ -29,12 +29,13 @@ TEST(DBGridCsvFuzzCorpusTest, SeedsReachEveryStageAndKeepTheProperties)
     }
 }
 
-// Cells that end in a lone CR, quotes inside plain cells, text after a closing quote, bytes that
-// are no UTF-8 and a header only.
+// Cells that end in a lone CR, a quoted cell of a CR before CR LF, quotes inside plain cells,
+// text after a closing quote, bytes that are no UTF-8 and a header only.
 TEST(DBGridCsvFuzzCorpusTest, OddCellsKeepTheProperties)
 {
     const std::vector<std::string> inputs = {
         std::string("\x01") + "C0;C1\n1\r;a\r\n",
+        std::string("\x01") + "C0;C1\n;\"\r\r\n\"",
         std::string("\x01") + "C0;C1\n1;a\"b\"\n",
         std::string("\x01") + "C0;C1\n\"a\"b;\"\"\"\"\n",
         std::string("\x01") + "C0;C1\n\xff\xfe;\xc3\n",
