@@ -85,10 +85,12 @@ private:
                 }
                 return;
             }
-            // The cell's line breaks are kept as they stand, CR LF or LF, so that a text the grid
-            // wrote comes back unchanged.
             if (c == L'\n')
                 ++line;
+            // The writer puts every line break of a cell as CR LF, so CR LF is read back as the LF
+            // it was; a CR of the text before it stays.
+            if (c == L'\r' && position < text.size() && text[position] == L'\n')
+                continue;
             cell += c;
         }
     }

@@ -4,7 +4,8 @@
 // VExportImportTextFile, whose cells CsvCell quotes), lines ending in LF or CR LF when read. A
 // file's first line names the grid's column labels; every further record is one row. Cells are
 // read by the rules they are written with: a cell in double quotes may hold the separator, line
-// breaks and doubled quotes, and is read as it stands (a CR LF inside it stays CR LF).
+// breaks and doubled quotes. The writer puts each LF of a cell as CR LF, a CR LF of the text as
+// CR CR LF, so a CR LF inside quotes is read as LF and every text comes back as it was.
 
 #include <cstddef>
 #include <string>

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/text/csvcell.h"
 #include "baselib/text/strlib.h"
+#include "baselib/text/utf8stream.h"
 #include "uilib/dbgrid/dbgridcsv.h"
 
 #include <cwctype>
@@ -52,12 +53,13 @@ std::string Written(const std::vector<std::wstring>& labels, const std::vector<V
         std::wstring text;
         for (std::size_t i = 0; i < cells.size(); ++i)
             text += (i == 0 ? L"" : separator) + CsvCell(cells[i], separator);
-        return text + L"\r\n";
+        return text + L"\n";
     };
     std::wstring text = line(labels);
     for (const VDBGridCsvRow& row : rows)
         text += line(row.cells);
-    return "\xEF\xBB\xBF" + WStringToUtf8(text);
+    // Every line break as CR LF, those inside cells too, as the grid's writer puts them.
+    return "\xEF\xBB\xBF" + ToCrLf(WStringToUtf8(text));
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "uilib/dbgrid/dbgridcsv.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 namespace
 {
@@ -38,15 +42,32 @@ TEST(DBGridCsvTest, RowsAreReadByTheWritersRules)
         {"ID;NAME\n1;a\n2;b", {{L"1", L"a"}, {L"2", L"b"}}},
         // Quoted cells hold the separator, quotes and line breaks.
         {"ID;NAME\r\n1;\"a;b\"\r\n2;\"say \"\"hi\"\"\"\r\n3;\"two\r\nlines\"\r\n4;\"two\nlines\"\r\n",
-         {{L"1", L"a;b"}, {L"2", L"say \"hi\""}, {L"3", L"two\r\nlines"}, {L"4", L"two\nlines"}}},
-        // Line breaks inside a cell stay as they are, a lone CR and a CR before CR LF too.
-        {"ID;NAME\n;\"\r\r\n\"\n5;\"a\rb\"\n", {{L"", L"\r\r\n"}, {L"5", L"a\rb"}}},
+         {{L"1", L"a;b"}, {L"2", L"say \"hi\""}, {L"3", L"two\nlines"}, {L"4", L"two\nlines"}}},
+        // A CR LF inside a cell is the writer's LF; a lone CR and a CR before CR LF are the text's.
+        {"ID;NAME\n;\"\r\r\n\"\n5;\"a\rb\"\n", {{L"", L"\r\n"}, {L"5", L"a\rb"}}},
         // A quote inside an unquoted cell is a character of it; blank lines are no rows.
         {"ID;NAME\n1;a\"b\n\n", {{L"1", L"a\"b"}}},
         {"ID;NAME\n", {}},
     };
     for (const auto& [bytes, rows] : cases)
         EXPECT_EQ(rows, Cells(bytes)) << bytes;
+}
+
+// Whatever line breaks a text holds, the file the grid writes gives it back as it was.
+TEST(DBGridCsvTest, TextsComeBackFromTheWrittenFileAsTheyWere)
+{
+    const std::vector<std::vector<std::wstring>> rows = {
+        {L"1", L"two\nlines"}, {L"2", L"two\r\nlines"}, {L"3", L"a\rb"}, {L"4", L"\r"}, {L"5", L"\r\r\n\n"}};
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("dbgridcsv_" + std::to_string(::getpid()) + ".csv");
+    ASSERT_TRUE(WriteDBGridCsv(path.wstring(), labels, rows));
+    const std::string bytes = ReadBytes(path);
+    std::filesystem::remove(path);
+    EXPECT_NE(std::string::npos, bytes.find("\"two\r\nlines\"")) << "a line break is written as CR LF";
+    std::vector<std::vector<std::wstring>> back;
+    for (const VDBGridCsvRow& row : ReadDBGridCsv(bytes, GetListSeparator(), labels))
+        back.push_back(row.cells);
+    EXPECT_EQ(rows, back);
 }
 
 TEST(DBGridCsvTest, ASingleColumnTakesBlankLinesAsEmptyRows)
