@@ -18,11 +18,13 @@
 #include "live/processing/sectionlayout.h"
 #include "live/processing/tripfilewriter.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/parameters/parametercodes.h"
@@ -354,6 +356,8 @@ void BM_TripFileConversion(benchmark::State& state)
         VDataSet counted;
         arrays = FillDataSet(counted, frames);
     }
+    // The marking reads the calculation options, loaded as the program has them.
+    VSingleton<VCalcOptions>::Instance().SetLoaded(true);
     const VDetectOptions options;
     // Without the automatic curve marks after the save, which add the derived arrays it needs.
     VDetectOptions withoutCurveMarks;
