@@ -132,14 +132,82 @@ bool IsGapCode(std::int32_t code)
 constexpr std::uint32_t OVERSTEP_EVERY = 250;
 constexpr std::uint32_t RIDE_START = 1700000000;
 
+// The plan of the ride at a coordinate: a curve every 2.5 km from 1 km on, alternating sides,
+// 100 m transitions and a 400 m body, the level following the curvature, the course its integral
+// (a turn of curvature times metres over 50000), so that the curve marking finds its curves.
+struct VTrackPlan
+{
+    double curvature = 0;
+    double level = 0;
+    double course = 0;
+};
+
+VTrackPlan PlanAt(double x)
+{
+    struct VCurveKind
+    {
+        double radius;
+        double level;
+    };
+    constexpr VCurveKind KINDS[] = {{600, 100}, {-1000, 70}, {350, 120}, {-2000, 35}};
+    constexpr double FIRST = 1000;
+    constexpr double SPACING = 2500;
+    constexpr double TRANSITION = 100;
+    constexpr double BODY = 400;
+    constexpr double TURN = 50000;
+    const auto turnOf = [](double curvature) { return curvature * (TRANSITION + BODY) / TURN; };
+    double fullTurns = 0;
+    for (const VCurveKind& kind : KINDS)
+        fullTurns += turnOf(50000 / kind.radius);
+    VTrackPlan plan;
+    if (x < FIRST)
+        return plan;
+    const auto index = static_cast<std::uint64_t>((x - FIRST) / SPACING);
+    const std::uint64_t cycle = index / std::size(KINDS);
+    plan.course = double(cycle) * fullTurns;
+    for (std::uint64_t j = 0; j < index % std::size(KINDS); ++j)
+        plan.course += turnOf(50000 / KINDS[j].radius);
+    const VCurveKind& kind = KINDS[index % std::size(KINDS)];
+    const double c = 50000 / kind.radius;
+    const double side = kind.radius > 0 ? 1 : -1;
+    const double u = x - FIRST - SPACING * double(index);
+    if (u < TRANSITION)
+    {
+        plan.curvature = c * u / TRANSITION;
+        plan.course += c * u * u / (2 * TRANSITION) / TURN;
+    }
+    else if (u < TRANSITION + BODY)
+    {
+        plan.curvature = c;
+        plan.course += (c * TRANSITION / 2 + c * (u - TRANSITION)) / TURN;
+    }
+    else if (u < 2 * TRANSITION + BODY)
+    {
+        const double v = u - TRANSITION - BODY;
+        plan.curvature = c * (1 - v / TRANSITION);
+        plan.course += (c * TRANSITION / 2 + c * BODY + c * v - c * v * v / (2 * TRANSITION)) / TURN;
+    }
+    else
+        plan.course += turnOf(c);
+    plan.level = side * kind.level * plan.curvature / c;
+    return plan;
+}
+
 // The value of buffer b at frame k: every buffer varies but the side tracks and operator marks,
-// which stay 0, and the ride time, which is the start.
+// which stay 0, and the ride time, which is the start; curvature, course and level draw the
+// curves of PlanAt.
 double GeneratedValue(std::size_t b, std::uint64_t k)
 {
     const VSectionBuffer& buffer = SECTION_BUFFERS[b];
     const std::wstring_view name = buffer.name;
     if (name == L"absCoord" || name == L"wayPassed")
         return 0.25 * double(k);
+    if (name == L"curv")
+        return PlanAt(0.25 * double(k)).curvature;
+    if (name == L"kurs")
+        return PlanAt(0.25 * double(k)).course;
+    if (name == L"level")
+        return PlanAt(0.25 * double(k)).level;
     if (name == L"sideway" || name == L"buttons")
         return 0;
     if (name == L"rideTime")
