@@ -454,6 +454,7 @@ void BM_TripFileConversion(benchmark::State& state)
         state.counters["baseline_peak_mb"] = (baseline.peakBytes - before) / 1e6;
         state.counters["arrays_mb"] = double(arrays) / 1e6;
         state.counters["peak_over_arrays"] = (conversion.peakBytes - before) / double(arrays);
+        state.counters["no_curve_marks_s"] = measurementsOnly.seconds;
         state.counters["no_curve_marks_peak_over_arrays"] = (measurementsOnly.peakBytes - before) / double(arrays);
         for (const auto& entry : std::filesystem::directory_iterator(home / "out"))
             std::filesystem::remove(entry.path());
