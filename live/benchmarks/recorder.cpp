@@ -11,7 +11,7 @@
 // counters give both times, their ratio (target: within 2), the conversion's peak above the
 // resident set it started with and that peak over the bytes of the data set's own arrays
 // (target: within 1.2), also for a conversion without the automatic curve marks, whose derived
-// arrays the marking builds after the save.
+// arrays the marking builds after the save; and the curves the marking found.
 
 #include "live/processing/riderecorder.h"
 #include "live/processing/sectionfolders.h"
@@ -377,6 +377,20 @@ bool CopyAndSave(const std::wstring& section, const std::wstring& output, std::u
     return dataSet->CreateFile(VFileName(output)) && dataSet->Save();
 }
 
+// The curves marked in the converted trip file of the folder, which the baseline's file is not.
+double MarkedCurves(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename() == "baseline.t6f" || entry.path().extension() != ".t6f")
+            continue;
+        const boost::shared_ptr<VDataSet> trip = MakeDataSet();
+        if (trip->Open(VFileName(FromFsPath(entry.path())), 1) && trip->Load(CURVE_MARKS))
+            return double(trip->GetCurveList(CURVE_MARKS).GetCount());
+    }
+    return 0;
+}
+
 // Bytes resident in this process now.
 double ResidentBytes()
 {
@@ -443,6 +457,7 @@ void BM_TripFileConversion(benchmark::State& state)
     {
         const double before = ResidentBytes();
         const VChildRun conversion = RunInChild(convert(options));
+        state.counters["curves"] = MarkedCurves(home / "out");
         const VChildRun measurementsOnly = RunInChild(convert(withoutCurveMarks));
         const VChildRun baseline = RunInChild([&] { return CopyAndSave(section, output + L"/baseline.t6f", frames); });
         if (!conversion.succeeded || !measurementsOnly.succeeded || !baseline.succeeded)
