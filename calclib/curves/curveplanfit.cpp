@@ -79,6 +79,30 @@ bool WithinCoordinates(const std::vector<VCurveMark>& marks, const VCoordinatePa
                        [&](const VCurveMark& mark) { return mark.index < coordinates.GetCount(); });
 }
 
+// The frames a first (last) mark of a list may walk over from its own frame, down (up) to the
+// first frame the placement test of its kind refuses, and no further than bound.
+std::uint64_t WalkAllowed(VDataSet& dataSet, std::uint64_t frame, bool down, std::uint64_t bound, bool level,
+                          std::int32_t list)
+{
+    const auto allowed = [&](std::uint64_t next) {
+        return level ? dataSet.IsLevelMarkAllowed(next, list) : dataSet.IsPlanMarkAllowed(next, list);
+    };
+    if (down)
+    {
+        while (frame > bound && allowed(frame - 1))
+            --frame;
+        return frame;
+    }
+    const std::uint64_t frames = dataSet.GetAbsCoord().GetCount();
+    while (frame < bound && frame + 1 < frames && allowed(frame + 1))
+        ++frame;
+    return frame;
+}
+
+// The fits sample up to 50 m beyond the end marks, so the walk for their limits stops there:
+// over a long straight it would test every curve of the list at each frame.
+constexpr double FIT_REACH = 50;
+
 } // namespace
 
 VZeroLineTraits::VPoints FitMarkLine(const VZeroLineTraits::VPoints& samples, const VZeroLineTraits::VPoints& marks,
@@ -268,13 +292,7 @@ std::uint64_t VCurve::GetMarkMinFrame(VDataSet& dataSet, const std::vector<VCurv
 {
     const VCurveMark& mark = marks.at(i);
     if (i == 0)
-    {
-        std::uint64_t frame = mark.index;
-        while (frame > 0 && (level ? dataSet.IsLevelMarkAllowed(frame - 1, GetListCode())
-                                   : dataSet.IsPlanMarkAllowed(frame - 1, GetListCode())))
-            --frame;
-        return frame;
-    }
+        return WalkAllowed(dataSet, mark.index, true, 0, level, GetListCode());
     dataSet.Load(ABS_COORD);
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
     return coordinates.FindIndex(coordinates.GetItem(marks[i - 1].index) + MinLengthBefore(i), true);
@@ -287,14 +305,7 @@ std::uint64_t VCurve::GetMarkMaxFrame(VDataSet& dataSet, const std::vector<VCurv
     dataSet.Load(ABS_COORD);
     const VCoordinateParameter& coordinates = dataSet.GetAbsCoord();
     if (i + 1 == marks.size())
-    {
-        std::uint64_t frame = mark.index;
-        while (frame + 1 < coordinates.GetCount() &&
-               (level ? dataSet.IsLevelMarkAllowed(frame + 1, GetListCode())
-                      : dataSet.IsPlanMarkAllowed(frame + 1, GetListCode())))
-            ++frame;
-        return frame;
-    }
+        return WalkAllowed(dataSet, mark.index, false, coordinates.GetCount(), level, GetListCode());
     return coordinates.FindIndex(coordinates.GetItem(marks[i + 1].index) - MinLengthAfter(i), true);
 }
 
@@ -327,10 +338,12 @@ void VCurve::FitPlanMarks(VDataSet& dataSet, bool refine)
     if (curvature.GetCount() == 0 || !WithinCoordinates(planMarks, coordinates))
         return;
     VZeroLineTraits::VPoints marks = ToPoints(planMarks, coordinates);
+    const std::uint64_t before = coordinates.FindIndex(marks.front().x - FIT_REACH, true);
+    const std::uint64_t after = coordinates.FindIndex(marks.back().x + FIT_REACH, true);
     const std::uint64_t first =
-        std::max(GetPlanMarkMinFrame(dataSet, 0), coordinates.FindIndex(marks.front().x - 50, true));
-    const std::uint64_t last = std::min(coordinates.FindIndex(marks.back().x + 50, true),
-                                        GetPlanMarkMaxFrame(dataSet, planMarks.size() - 1));
+        std::max(WalkAllowed(dataSet, planMarks.front().index, true, before, false, GetListCode()), before);
+    const std::uint64_t last =
+        std::min(after, WalkAllowed(dataSet, planMarks.back().index, false, after, false, GetListCode()));
     const VZeroLineTraits::VPoints samples = Samples(curvature, coordinates, first, last);
     if (samples.size() < 2)
         return;
@@ -360,10 +373,12 @@ void VCurve::FitLevelMarks(VDataSet& dataSet)
         if (!WithinCoordinates(levelMarks, coordinates) || !WithinCoordinates(planMarks, coordinates))
             return;
         const VZeroLineTraits::VPoints marks = ToPoints(levelMarks, coordinates);
+        const std::uint64_t before = coordinates.FindIndex(marks.front().x - FIT_REACH, true);
+        const std::uint64_t after = coordinates.FindIndex(marks.back().x + FIT_REACH, true);
         const std::uint64_t first =
-            std::max(GetLevelMarkMinFrame(dataSet, 0), coordinates.FindIndex(marks.front().x - 50, true));
-        const std::uint64_t last = std::min(coordinates.FindIndex(marks.back().x + 50, true),
-                                            GetLevelMarkMaxFrame(dataSet, levelMarks.size() - 1));
+            std::max(WalkAllowed(dataSet, levelMarks.front().index, true, before, true, GetListCode()), before);
+        const std::uint64_t last =
+            std::min(after, WalkAllowed(dataSet, levelMarks.back().index, false, after, true, GetListCode()));
         const VZeroLineTraits::VPoints samples =
             Samples(dataSet.GetParameter(WEIGHTED_LEVEL), coordinates, first, last);
         if (samples.size() >= 2)

@@ -11,18 +11,20 @@
 // counters give both times, their ratio (target: within 2), the conversion's peak above the
 // resident set it started with and that peak over the bytes of the data set's own arrays
 // (target: within 1.2), also for a conversion without the automatic curve marks, whose derived
-// arrays the marking builds after the save.
+// arrays the marking builds after the save; and the curves the marking found.
 
 #include "live/processing/riderecorder.h"
 #include "live/processing/sectionfolders.h"
 #include "live/processing/sectionlayout.h"
 #include "live/processing/tripfilewriter.h"
 
+#include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/parameters/parametercodes.h"
@@ -130,14 +132,82 @@ bool IsGapCode(std::int32_t code)
 constexpr std::uint32_t OVERSTEP_EVERY = 250;
 constexpr std::uint32_t RIDE_START = 1700000000;
 
+// The plan of the ride at a coordinate: a curve every 2.5 km from 1 km on, alternating sides,
+// 100 m transitions and a 400 m body, the level following the curvature, the course its integral
+// (a turn of curvature times metres over 50000), so that the curve marking finds its curves.
+struct VTrackPlan
+{
+    double curvature = 0;
+    double level = 0;
+    double course = 0;
+};
+
+VTrackPlan PlanAt(double x)
+{
+    struct VCurveKind
+    {
+        double radius;
+        double level;
+    };
+    constexpr VCurveKind KINDS[] = {{600, 100}, {-1000, 70}, {350, 120}, {-2000, 35}};
+    constexpr double FIRST = 1000;
+    constexpr double SPACING = 2500;
+    constexpr double TRANSITION = 100;
+    constexpr double BODY = 400;
+    constexpr double TURN = 50000;
+    const auto turnOf = [](double curvature) { return curvature * (TRANSITION + BODY) / TURN; };
+    double fullTurns = 0;
+    for (const VCurveKind& kind : KINDS)
+        fullTurns += turnOf(50000 / kind.radius);
+    VTrackPlan plan;
+    if (x < FIRST)
+        return plan;
+    const auto index = static_cast<std::uint64_t>((x - FIRST) / SPACING);
+    const std::uint64_t cycle = index / std::size(KINDS);
+    plan.course = double(cycle) * fullTurns;
+    for (std::uint64_t j = 0; j < index % std::size(KINDS); ++j)
+        plan.course += turnOf(50000 / KINDS[j].radius);
+    const VCurveKind& kind = KINDS[index % std::size(KINDS)];
+    const double c = 50000 / kind.radius;
+    const double side = kind.radius > 0 ? 1 : -1;
+    const double u = x - FIRST - SPACING * double(index);
+    if (u < TRANSITION)
+    {
+        plan.curvature = c * u / TRANSITION;
+        plan.course += c * u * u / (2 * TRANSITION) / TURN;
+    }
+    else if (u < TRANSITION + BODY)
+    {
+        plan.curvature = c;
+        plan.course += (c * TRANSITION / 2 + c * (u - TRANSITION)) / TURN;
+    }
+    else if (u < 2 * TRANSITION + BODY)
+    {
+        const double v = u - TRANSITION - BODY;
+        plan.curvature = c * (1 - v / TRANSITION);
+        plan.course += (c * TRANSITION / 2 + c * BODY + c * v - c * v * v / (2 * TRANSITION)) / TURN;
+    }
+    else
+        plan.course += turnOf(c);
+    plan.level = side * kind.level * plan.curvature / c;
+    return plan;
+}
+
 // The value of buffer b at frame k: every buffer varies but the side tracks and operator marks,
-// which stay 0, and the ride time, which is the start.
+// which stay 0, and the ride time, which is the start; curvature, course and level draw the
+// curves of PlanAt.
 double GeneratedValue(std::size_t b, std::uint64_t k)
 {
     const VSectionBuffer& buffer = SECTION_BUFFERS[b];
     const std::wstring_view name = buffer.name;
     if (name == L"absCoord" || name == L"wayPassed")
         return 0.25 * double(k);
+    if (name == L"curv")
+        return PlanAt(0.25 * double(k)).curvature;
+    if (name == L"kurs")
+        return PlanAt(0.25 * double(k)).course;
+    if (name == L"level")
+        return PlanAt(0.25 * double(k)).level;
     if (name == L"sideway" || name == L"buttons")
         return 0;
     if (name == L"rideTime")
@@ -307,6 +377,20 @@ bool CopyAndSave(const std::wstring& section, const std::wstring& output, std::u
     return dataSet->CreateFile(VFileName(output)) && dataSet->Save();
 }
 
+// The curves marked in the converted trip file of the folder, which the baseline's file is not.
+double MarkedCurves(const std::filesystem::path& folder)
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename() == "baseline.t6f" || entry.path().extension() != ".t6f")
+            continue;
+        const boost::shared_ptr<VDataSet> trip = MakeDataSet();
+        if (trip->Open(VFileName(FromFsPath(entry.path())), 1) && trip->Load(CURVE_MARKS))
+            return double(trip->GetCurveList(CURVE_MARKS).GetCount());
+    }
+    return 0;
+}
+
 // Bytes resident in this process now.
 double ResidentBytes()
 {
@@ -354,6 +438,8 @@ void BM_TripFileConversion(benchmark::State& state)
         VDataSet counted;
         arrays = FillDataSet(counted, frames);
     }
+    // The marking reads the calculation options, loaded as the program has them.
+    VSingleton<VCalcOptions>::Instance().SetLoaded(true);
     const VDetectOptions options;
     // Without the automatic curve marks after the save, which add the derived arrays it needs.
     VDetectOptions withoutCurveMarks;
@@ -371,6 +457,7 @@ void BM_TripFileConversion(benchmark::State& state)
     {
         const double before = ResidentBytes();
         const VChildRun conversion = RunInChild(convert(options));
+        state.counters["curves"] = MarkedCurves(home / "out");
         const VChildRun measurementsOnly = RunInChild(convert(withoutCurveMarks));
         const VChildRun baseline = RunInChild([&] { return CopyAndSave(section, output + L"/baseline.t6f", frames); });
         if (!conversion.succeeded || !measurementsOnly.succeeded || !baseline.succeeded)
@@ -382,6 +469,7 @@ void BM_TripFileConversion(benchmark::State& state)
         state.counters["baseline_peak_mb"] = (baseline.peakBytes - before) / 1e6;
         state.counters["arrays_mb"] = double(arrays) / 1e6;
         state.counters["peak_over_arrays"] = (conversion.peakBytes - before) / double(arrays);
+        state.counters["no_curve_marks_s"] = measurementsOnly.seconds;
         state.counters["no_curve_marks_peak_over_arrays"] = (measurementsOnly.peakBytes - before) / double(arrays);
         for (const auto& entry : std::filesystem::directory_iterator(home / "out"))
             std::filesystem::remove(entry.path());

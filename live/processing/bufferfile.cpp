@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fileerrors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,32 +23,41 @@ bool VBufferFile::Open(const std::filesystem::path& path)
         failure = DescribeFileError(errno);
         return false;
     }
-    pending.reserve(4096);
     return true;
+}
+
+void VBufferFile::Grow(std::size_t size)
+{
+    const std::size_t wanted = std::max<std::size_t>({4096, used + size, 2 * capacity});
+    auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(wanted);
+    if (used != 0)
+        std::memcpy(grown.get(), pending.get(), used);
+    pending = std::move(grown);
+    capacity = wanted;
 }
 
 bool VBufferFile::Flush()
 {
     if (fd < 0)
     {
-        pending.clear();
+        used = 0;
         return false;
     }
     std::size_t written = 0;
-    while (written < pending.size())
+    while (written < used)
     {
-        const ssize_t n = ::write(fd, pending.data() + written, pending.size() - written);
+        const ssize_t n = ::write(fd, pending.get() + written, used - written);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
         {
             failure = DescribeFileError(n < 0 ? errno : ENOSPC);
-            pending.clear();
+            used = 0;
             return false;
         }
         written += static_cast<std::size_t>(n);
     }
-    pending.clear();
+    used = 0;
     return true;
 }
 

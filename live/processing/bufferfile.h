@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <vector>
+#include <type_traits>
 
 // A temporary buffer file of a ride section: records are appended to memory and reach the file
 // at each Flush in one write, so that a record costs a copy and a reader of the file (or the
@@ -23,8 +25,25 @@ public:
 
     void Append(const void* bytes, std::size_t size)
     {
-        const auto* from = static_cast<const std::uint8_t*>(bytes);
-        pending.insert(pending.end(), from, from + size);
+        if (capacity - used < size)
+            Grow(size);
+        std::memcpy(pending.get() + used, bytes, size);
+        used += size;
+    }
+    // A record of a size known here: a frame's records cost a move each.
+    template <std::size_t N>
+    void AppendRecord(const void* bytes)
+    {
+        if (capacity - used < N)
+            Grow(N);
+        std::memcpy(pending.get() + used, bytes, N);
+        used += N;
+    }
+    template <class T>
+    void Put(T value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        AppendRecord<sizeof(T)>(&value);
     }
     // Writes what was appended since the last flush; false, with the reason in GetFailure, when
     // the system takes it not whole (the records are dropped: a full disk does not fill memory).
@@ -35,7 +54,12 @@ public:
     const std::wstring& GetFailure() const { return failure; }
 
 private:
+    // Room for at least size more bytes, keeping those appended.
+    void Grow(std::size_t size);
+
     int fd = -1;
-    std::vector<std::uint8_t> pending;
+    std::unique_ptr<std::uint8_t[]> pending;
+    std::size_t used = 0;
+    std::size_t capacity = 0;
     std::wstring failure;
 };

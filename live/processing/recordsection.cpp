@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -51,88 +53,192 @@ const VLiveChannelValue& SlotOf(const VLiveParameter& frame, std::int32_t code)
     return ppr != 0 ? frame.ppr.Channel(ppr) : frame.GetFloatChannel(code);
 }
 
-// The automatic (corrupt) or hand flags of the table's channels as a mask. The frame record
-// carries no hand flag of its own, so the hand masks stay 0.
-template <std::size_t N>
-std::uint32_t Mask(const VLiveParameter& frame, const std::array<VFlagMaskBit, N>& bits, bool hand)
+// Where a frame keeps the value of a buffer, found once per process from the buffer's name and
+// code, so that a frame costs no look-up by name or code: a member of the record kind's type, a
+// channel whose value is taken, or a value packed from the frame.
+enum class VFrameValue : std::uint8_t
+{
+    // The record's bytes as the frame holds them.
+    FIELD,
+    FLOAT_CHANNEL,
+    DOUBLE_CHANNEL,
+    // An integer channel as u32.
+    INT_CHANNEL,
+    // A byte as u32.
+    BYTE,
+    MARK_CODE,
+    // The automatic flags of a mask table's channels.
+    MASK,
+    // A hand mask: the frame record carries no hand flag of its own, so it stays 0.
+    ZERO
+};
+
+// A channel's automatic flag and the bit it sets.
+struct VMaskSlot
+{
+    std::size_t offset;
+    std::uint32_t bit;
+};
+
+struct VBufferSource
+{
+    std::size_t buffer = 0;
+    VFrameValue value = VFrameValue::ZERO;
+    // Of the member in the frame.
+    std::size_t offset = 0;
+    const std::vector<VMaskSlot>* mask = nullptr;
+};
+
+// The per-frame buffers and where each takes its value, resolved on a frame the process makes
+// once: every frame has the same layout.
+class VFrameLayout
+{
+public:
+    static const VFrameLayout& Instance()
+    {
+        static const VFrameLayout layout;
+        return layout;
+    }
+
+    const std::vector<VBufferSource>& GetSources() const { return sources; }
+
+private:
+    VFrameLayout()
+    {
+        corrupt = Slots(CORRUPT_MASK_BITS);
+        corruptExt = Slots(CORRUPT_EXT_MASK_BITS);
+        for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
+            if (SECTION_BUFFERS[i].IsPerFrame())
+                sources.push_back(Source(i));
+    }
+
+    std::size_t Offset(const void* member) const
+    {
+        return static_cast<std::size_t>(static_cast<const std::uint8_t*>(member) -
+                                        reinterpret_cast<const std::uint8_t*>(&probe));
+    }
+
+    template <std::size_t N>
+    std::vector<VMaskSlot> Slots(const std::array<VFlagMaskBit, N>& bits) const
+    {
+        std::vector<VMaskSlot> slots;
+        for (const VFlagMaskBit& bit : bits)
+            if (!bit.handOnly)
+                slots.push_back({Offset(&SlotOf(probe, bit.code)), std::uint32_t(1) << bit.bit});
+        return slots;
+    }
+
+    VBufferSource Source(std::size_t i) const
+    {
+        const VSectionBuffer& buffer = SECTION_BUFFERS[i];
+        const std::wstring_view name = buffer.name;
+        const auto of = [&](VFrameValue value, const void* member) {
+            return VBufferSource{i, value, Offset(member), nullptr};
+        };
+        switch (buffer.record)
+        {
+        case VSectionRecord::F64:
+            if (name == L"absCoord")
+                return of(VFrameValue::FIELD, &probe.absCoord);
+            if (name == L"wayPassed")
+                return of(VFrameValue::FIELD, &probe.path);
+            return of(VFrameValue::DOUBLE_CHANNEL, &probe.GetDoubleChannel(buffer.tripCode));
+        case VSectionRecord::F32:
+            if (name == L"speed")
+                return of(VFrameValue::FIELD, &probe.speed);
+            if (buffer.tripCode >= SHNL02 && buffer.tripCode <= SHNR15)
+                return of(VFrameValue::FLOAT_CHANNEL,
+                          &probe.shortIrregularities[std::size_t(buffer.tripCode - SHNL02)]);
+            switch (buffer.tripCode)
+            {
+            case USK_BUKS_X_LEFT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksXLeft);
+            case USK_BUKS_Y_LEFT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksYLeft);
+            case USK_BUKS_Z_LEFT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksZLeft);
+            case USK_BUKS_X_RIGHT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksXRight);
+            case USK_BUKS_Y_RIGHT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksYRight);
+            case USK_BUKS_Z_RIGHT: return of(VFrameValue::FLOAT_CHANNEL, &probe.buksZRight);
+            case RKV_LEFT: return of(VFrameValue::FLOAT_CHANNEL, &probe.rkvLeft);
+            case RKV_RIGHT: return of(VFrameValue::FLOAT_CHANNEL, &probe.rkvRight);
+            case BK_LEFT: return of(VFrameValue::FLOAT_CHANNEL, &probe.bkLeft);
+            case BK_RIGHT: return of(VFrameValue::FLOAT_CHANNEL, &probe.bkRight);
+            default: return of(VFrameValue::FLOAT_CHANNEL, &SlotOf(probe, buffer.tripCode));
+            }
+        case VSectionRecord::U16:
+            if (name == L"buttons")
+                return VBufferSource{i, VFrameValue::MARK_CODE, 0, nullptr};
+            return of(VFrameValue::FIELD, &probe.gpsStatus);
+        case VSectionRecord::U8: return of(VFrameValue::FIELD, &probe.versionFlag);
+        case VSectionRecord::U32:
+            switch (buffer.tripCode)
+            {
+            case PPR_FILE_CODE: return of(VFrameValue::INT_CHANNEL, &probe.pprFileCode);
+            case PPR_KADR_CODE: return of(VFrameValue::INT_CHANNEL, &probe.pprFrameCode);
+            case PPR_DPP: return of(VFrameValue::INT_CHANNEL, &probe.pprDpp);
+            case CORRUPT_BLOCK: return VBufferSource{i, VFrameValue::MASK, 0, &corrupt};
+            case CORRUPT_EXT_BLOCK: return VBufferSource{i, VFrameValue::MASK, 0, &corruptExt};
+            case HAND_CORRUPT_BLOCK:
+            case HAND_CORRUPT_EXT_BLOCK: return VBufferSource{i, VFrameValue::ZERO, 0, nullptr};
+            case DPP: return of(VFrameValue::FIELD, &probe.dpp);
+            case LOCAL_TIME: return of(VFrameValue::FIELD, &probe.receiveTime);
+            case RIDE_TIME: return of(VFrameValue::FIELD, &probe.frameTime);
+            case RA_SYSCOORD: return of(VFrameValue::FIELD, &probe.raCoord);
+            case SIDEWAYS: return of(VFrameValue::BYTE, &probe.onCrossover);
+            default: return of(VFrameValue::FIELD, &probe.startTime); // "rideTime"
+            }
+        case VSectionRecord::OVERSTEP:
+        case VSectionRecord::RFID: break;
+        }
+        return VBufferSource{i, VFrameValue::ZERO, 0, nullptr};
+    }
+
+    const VLiveParameter probe;
+    std::vector<VMaskSlot> corrupt;
+    std::vector<VMaskSlot> corruptExt;
+    std::vector<VBufferSource> sources;
+};
+
+template <class T>
+const T& MemberAt(const VLiveParameter& frame, std::size_t offset)
+{
+    return *reinterpret_cast<const T*>(reinterpret_cast<const std::uint8_t*>(&frame) + offset);
+}
+
+std::uint32_t Mask(const VLiveParameter& frame, const std::vector<VMaskSlot>& slots)
 {
     std::uint32_t mask = 0;
-    if (hand)
-        return mask;
-    for (const VFlagMaskBit& bit : bits)
-        if (!bit.handOnly && SlotOf(frame, bit.code).IsCorrupt())
-            mask |= std::uint32_t(1) << bit.bit;
+    for (const VMaskSlot& slot : slots)
+        if (MemberAt<VLiveChannelValue>(frame, slot.offset).IsCorrupt())
+            mask |= slot.bit;
     return mask;
 }
 
-// The per-frame value of a buffer, as its record.
-struct VFrameRecord
+// The record of the buffer's kind from the frame into its file.
+void PutRecord(VBufferFile& file, const VBufferSource& source, const VLiveParameter& frame)
 {
-    std::array<std::uint8_t, 8> bytes;
-
-    template <class T>
-    static VFrameRecord Of(T value)
+    const auto* at = reinterpret_cast<const std::uint8_t*>(&frame) + source.offset;
+    switch (source.value)
     {
-        VFrameRecord record{};
-        std::memcpy(record.bytes.data(), &value, sizeof(T));
-        return record;
-    }
-};
-
-VFrameRecord FrameRecord(const VLiveParameter& frame, const VSectionBuffer& buffer)
-{
-    const std::wstring_view name = buffer.name;
-    switch (buffer.record)
-    {
-    case VSectionRecord::F64:
-        if (name == L"absCoord")
-            return VFrameRecord::Of(frame.absCoord);
-        if (name == L"wayPassed")
-            return VFrameRecord::Of(frame.path);
-        return VFrameRecord::Of(frame.GetDoubleChannel(buffer.tripCode).GetValue());
-    case VSectionRecord::F32:
-        if (name == L"speed")
-            return VFrameRecord::Of(frame.speed);
-        if (buffer.tripCode >= SHNL02 && buffer.tripCode <= SHNR15)
-            return VFrameRecord::Of(frame.shortIrregularities[std::size_t(buffer.tripCode - SHNL02)].GetValue());
-        switch (buffer.tripCode)
+    case VFrameValue::FIELD:
+        switch (SECTION_BUFFERS[source.buffer].record)
         {
-        case USK_BUKS_X_LEFT: return VFrameRecord::Of(frame.buksXLeft.GetValue());
-        case USK_BUKS_Y_LEFT: return VFrameRecord::Of(frame.buksYLeft.GetValue());
-        case USK_BUKS_Z_LEFT: return VFrameRecord::Of(frame.buksZLeft.GetValue());
-        case USK_BUKS_X_RIGHT: return VFrameRecord::Of(frame.buksXRight.GetValue());
-        case USK_BUKS_Y_RIGHT: return VFrameRecord::Of(frame.buksYRight.GetValue());
-        case USK_BUKS_Z_RIGHT: return VFrameRecord::Of(frame.buksZRight.GetValue());
-        case RKV_LEFT: return VFrameRecord::Of(frame.rkvLeft.GetValue());
-        case RKV_RIGHT: return VFrameRecord::Of(frame.rkvRight.GetValue());
-        case BK_LEFT: return VFrameRecord::Of(frame.bkLeft.GetValue());
-        case BK_RIGHT: return VFrameRecord::Of(frame.bkRight.GetValue());
-        default: return VFrameRecord::Of(SlotOf(frame, buffer.tripCode).GetValue());
+        case VSectionRecord::F64: file.AppendRecord<8>(at); return;
+        case VSectionRecord::F32:
+        case VSectionRecord::U32: file.AppendRecord<4>(at); return;
+        case VSectionRecord::U16: file.AppendRecord<2>(at); return;
+        default: file.AppendRecord<1>(at); return;
         }
-    case VSectionRecord::U16:
-        return VFrameRecord::Of(name == L"buttons" ? frame.marks.flags.ToMarkCode() : frame.gpsStatus);
-    case VSectionRecord::U8: return VFrameRecord::Of(frame.versionFlag);
-    case VSectionRecord::U32:
-        switch (buffer.tripCode)
-        {
-        case PPR_FILE_CODE: return VFrameRecord::Of(static_cast<std::uint32_t>(frame.pprFileCode.GetValue()));
-        case PPR_KADR_CODE: return VFrameRecord::Of(static_cast<std::uint32_t>(frame.pprFrameCode.GetValue()));
-        case PPR_DPP: return VFrameRecord::Of(static_cast<std::uint32_t>(frame.pprDpp.GetValue()));
-        case CORRUPT_BLOCK: return VFrameRecord::Of(Mask(frame, CORRUPT_MASK_BITS, false));
-        case HAND_CORRUPT_BLOCK: return VFrameRecord::Of(Mask(frame, CORRUPT_MASK_BITS, true));
-        case CORRUPT_EXT_BLOCK: return VFrameRecord::Of(Mask(frame, CORRUPT_EXT_MASK_BITS, false));
-        case HAND_CORRUPT_EXT_BLOCK: return VFrameRecord::Of(Mask(frame, CORRUPT_EXT_MASK_BITS, true));
-        case DPP: return VFrameRecord::Of(frame.dpp);
-        case LOCAL_TIME: return VFrameRecord::Of(frame.receiveTime);
-        case RIDE_TIME: return VFrameRecord::Of(frame.frameTime);
-        case RA_SYSCOORD: return VFrameRecord::Of(frame.raCoord);
-        case SIDEWAYS: return VFrameRecord::Of(static_cast<std::uint32_t>(frame.onCrossover));
-        default: return VFrameRecord::Of(frame.startTime); // "rideTime"
-        }
-    case VSectionRecord::OVERSTEP:
-    case VSectionRecord::RFID: break;
+    case VFrameValue::FLOAT_CHANNEL: file.Put(MemberAt<VLiveChannelValue>(frame, source.offset).GetValue()); return;
+    case VFrameValue::DOUBLE_CHANNEL:
+        file.Put(MemberAt<VConstParamChecker<double>>(frame, source.offset).GetValue());
+        return;
+    case VFrameValue::INT_CHANNEL:
+        file.Put(static_cast<std::uint32_t>(MemberAt<VConstParamChecker<int>>(frame, source.offset).GetValue()));
+        return;
+    case VFrameValue::BYTE: file.Put(static_cast<std::uint32_t>(*at)); return;
+    case VFrameValue::MARK_CODE: file.Put(frame.marks.flags.ToMarkCode()); return;
+    case VFrameValue::MASK: file.Put(Mask(frame, *source.mask)); return;
+    case VFrameValue::ZERO: file.Put(std::uint32_t(0)); return;
     }
-    return VFrameRecord{};
 }
 
 constexpr std::size_t OVERSTEPS = FindSectionBuffer(L"oversteps");
@@ -196,9 +302,9 @@ void VRecordSection::WriteFrame(const VLiveParameter& frame)
         VLogStream(LOG_LEVEL_WARN) << L"Попытка пост-записи кадра параметров";
         return;
     }
-    for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
-        if (SECTION_BUFFERS[i].IsPerFrame())
-            Append(i, FrameRecord(frame, SECTION_BUFFERS[i]).bytes.data(), SECTION_BUFFERS[i].RecordSize());
+    for (const VBufferSource& source : VFrameLayout::Instance().GetSources())
+        if (VBufferFile& file = buffers[source.buffer]; file.IsOpen())
+            PutRecord(file, source, frame);
     if (frame.rfidTag != 0)
     {
         const auto path = static_cast<float>(frame.path);

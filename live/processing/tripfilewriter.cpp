@@ -524,11 +524,32 @@ bool IsYes(const VDetectOptions& options, const wchar_t* key)
     return options.GetOption(key).IsValue(L"Да");
 }
 
+// The measurements the curve marking and the model curves read, directly or through what they
+// derive: the coordinates, the speed, the course, the curvature, the level and the satellite
+// position. They stay as the conversion made them, so that the marks are those of its data.
+constexpr std::int32_t CURVE_MARKING_INPUTS[] = {ABS_COORD, SPEED, KURS, CURV, LEVEL, GPS_LATITUDE, GPS_LONGITUDE};
+
+// Once the file holds them, the other per-frame measurements are let go before the marking: its
+// derived arrays would otherwise come on top of the whole ride. A later load reads them back.
+void ReleaseSavedMeasurements(VDataSet& dataSet)
+{
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
+        const std::int32_t code = buffer.tripCode;
+        if (!buffer.IsPerFrame() || code == NO_TRIP_PARAMETER || !dataSet.IsLoaded(code) || dataSet.IsChanged(code) ||
+            std::find(std::begin(CURVE_MARKING_INPUTS), std::end(CURVE_MARKING_INPUTS), code) !=
+                std::end(CURVE_MARKING_INPUTS))
+            continue;
+        dataSet.Unload(code);
+    }
+}
+
 // The curve marks and model curves go into the file by a second save. Its failure leaves the
 // file of the first save, whose measurements are whole; the caller's message names it.
 void SaveCurveMarks(VDataSet& dataSet, const VDetectOptions& options, const VFileName& outputName,
                     std::wstring& message)
 {
+    ReleaseSavedMeasurements(dataSet);
     try
     {
         dataSet.AutomarkCurves(nullptr, CURVE_MARKS);

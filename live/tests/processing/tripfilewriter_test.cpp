@@ -1,11 +1,14 @@
 #include "live/processing/tripfilewriter.h"
 
 #include "baselib/text/strlib.h"
+#include "calclib/curves/curvelist.h"
 #include "calclib/dataset/aprinfofile.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "live/processing/jsonstring.h"
 #include "live/processing/sectionlayout.h"
 #include "t6flib/multidata/multidata.h"
@@ -565,6 +568,83 @@ TEST_F(TripFileWriterTest, RfidTagsAtTheFramesOfTheirPath)
         trip.CloseFile();
         std::filesystem::remove(name.GetFsPath());
     }
+}
+
+namespace {
+
+// The plan and level marks of every curve of a list, in order.
+std::vector<std::vector<VCurveMark>> CurveMarks(const VCurveList& list)
+{
+    std::vector<std::vector<VCurveMark>> marks;
+    for (std::size_t i = 0; i < list.GetCount(); ++i)
+    {
+        const VCurve& curve = list.GetItem(i);
+        std::vector<VCurveMark>& own = marks.emplace_back();
+        for (std::size_t j = 0; j < curve.GetPlanMarkCount(); ++j)
+            own.push_back(curve.GetPlanMark(j));
+        for (std::size_t j = 0; j < curve.GetLevelMarkCount(); ++j)
+            own.push_back(curve.GetLevelMark(j));
+    }
+    return marks;
+}
+
+} // namespace
+
+// The measurements the curve marking has no use for leave memory before it runs: the marks and
+// model curves the conversion stores are those the marking finds in the written file, as the
+// office program's marking of the trip finds them.
+TEST_F(TripFileWriterTest, CurveMarksAreThoseOfTheWrittenMeasurements)
+{
+    // The marking reads the calculation options, loaded as the program has them.
+    const VNormOptions loaded{L"ГН-617"};
+    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 3, START);
+    spec.aprinfoBlocks = {10};
+    const VSyntheticTrip measured = WriteSyntheticTrip(Path("measured.t6f"), spec);
+    const boost::shared_ptr<VDataSet> source = MakeDataSet();
+    ASSERT_TRUE(source->Open(VFileName(measured.fileName), 1)) << WStringToUtf8(source->GetLastError());
+    ASSERT_TRUE(source->Load(ABS_COORD));
+    const std::size_t n = measured.frameCount;
+    WriteHeader();
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = source->GetAbsCoord().GetItem(i);
+    WriteBuffer(L"absCoord", x);
+    constexpr std::int32_t GAP_LISTS[] = {ZAZOR_LEFT,    ZAZOR_RIGHT,    MAG_ZAZOR_LEFT, MAG_ZAZOR_RIGHT,
+                                          RAIL_LEN_LEFT, RAIL_LEN_RIGHT, PPR_ZAZOR_LEFT, PPR_ZAZOR_RIGHT};
+    std::size_t channels = 0;
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
+        if (buffer.record != VSectionRecord::F32 || std::count(std::begin(GAP_LISTS), std::end(GAP_LISTS), buffer.tripCode) ||
+            !source->FileHasParameter(buffer.tripCode) || !source->Load(buffer.tripCode))
+            continue;
+        std::vector<float> values(n);
+        for (std::size_t i = 0; i < n; ++i)
+            values[i] = source->GetParameter(buffer.tripCode).GetItem(i);
+        WriteBuffer(buffer.name, values);
+        ++channels;
+    }
+    ASSERT_GE(channels, 10u);
+    for (const wchar_t* masks : {L"corrupt", L"corruptExt", L"handCorrupt", L"handCorruptExt"})
+        WriteBuffer(masks, std::vector<std::uint32_t>(n, 0));
+    Finalise();
+    options.GetOption(L"SAVE_CURVE_MARKS").SetValue(L"Да");
+    options.GetOption(L"SAVE_MODEL_CURVES").SetValue(L"Да");
+    VFileName name;
+    std::size_t frames = 0;
+    std::wstring message;
+    ASSERT_TRUE(Write(name, frames, message)) << message;
+
+    const boost::shared_ptr<VDataSet> trip = MakeDataSet();
+    ASSERT_TRUE(trip->Open(name, 1)) << trip->GetLastError();
+    ASSERT_TRUE(trip->Load(CURVE_MARKS));
+    ASSERT_TRUE(trip->Load(MODEL_CURVES));
+    const auto stored = CurveMarks(trip->GetCurveList(CURVE_MARKS));
+    const auto storedModel = CurveMarks(trip->GetCurveList(MODEL_CURVES));
+    ASSERT_EQ(stored.size(), measured.curves.size());
+    trip->AutomarkCurves(nullptr, CURVE_MARKS);
+    ASSERT_TRUE(trip->CopyCurves(MODEL_CURVES));
+    EXPECT_EQ(stored, CurveMarks(trip->GetCurveList(CURVE_MARKS)));
+    EXPECT_EQ(storedModel, CurveMarks(trip->GetCurveList(MODEL_CURVES)));
 }
 
 TEST(TripNoticeTest, KeysSpacingAndEscapes)
