@@ -212,6 +212,9 @@ void VDBGrid::SizeToContents()
     labels.SetFont(GetLabelFont());
     for (int column = 0; column < GetNumberCols(); ++column)
     {
+        // A key column is hidden whatever its size.
+        if (IsHiddenDBGridColumn(model.GetColumns().at(static_cast<std::size_t>(column))))
+            continue;
         const int text = std::max(sizes.columnWidths.at(static_cast<std::size_t>(column)),
                                   labels.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth());
         // As wxGrid sizes a column to its contents: some room beside the text, the default for no

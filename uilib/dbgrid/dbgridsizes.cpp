@@ -71,6 +71,8 @@ VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLine
         const std::vector<std::wstring>& texts = model.GetRow(row);
         for (std::size_t column = 0; column < columns && column < texts.size(); ++column)
         {
+            if (IsHiddenDBGridColumn(model.GetColumns()[column]))
+                continue;
             const std::wstring& text = texts[column];
             int lineCount = 1;
             std::size_t start = 0;
@@ -100,13 +102,13 @@ VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLine
         std::vector<VLine>& candidates = lines[column];
         const long slack = Slack(widest[column]);
         std::erase_if(candidates, [&](const VLine& line) { return line.estimate + slack < widest[column]; });
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
         int result = 0;
         std::unordered_set<std::wstring_view> measured;
         for (const VLine& line : candidates)
         {
-            if (measured.size() >= candidateLimit)
+            if (measured.size() >= candidateLimit || (!measured.empty() && line.estimate <= result))
                 break;
             if (measured.insert(line.text).second)
                 result = std::max(result, width(std::wstring(line.text)));

@@ -3,8 +3,12 @@
 // The sizes of the table grid's columns and rows that fit their texts, found without measuring
 // every cell: a select of a hundred thousand rows would otherwise spend seconds in text extents.
 // A line's width is first estimated as the sum of its characters' widths, each character measured
-// once; only the lines whose estimate comes near the widest one are measured whole, so that
-// kerning and shaping still decide between them. The texts are read once, row by row.
+// once; only the lines whose estimate comes near the widest one are kept, and these are measured
+// whole from the widest estimate down, so that kerning and shaping still decide between them.
+// Kerning narrows a line, so the measuring stops at the first line whose estimate is no wider
+// than the widest line measured: a column of numbers costs one line, not one per distinct number.
+// Rounding can widen a line by a pixel over its estimate, which the cell's margin takes. Hidden
+// columns (IsHiddenDBGridColumn) are not measured. The texts are read once, row by row.
 
 #include "uilib/dbgrid/dbgridmodel.h"
 
@@ -17,9 +21,10 @@ using VDBGridLineWidth = std::function<int(const std::wstring& line)>;
 
 struct VDBGridTextSizes
 {
-    // Per column, the width of the widest line of its cells (0 for a column without text).
+    // Per column, the width of the widest line of its cells (0 for a column without text and for
+    // a hidden one).
     std::vector<int> columnWidths;
-    // Per row, the lines of its tallest cell: 1 for rows of single-line or empty cells.
+    // Per row, the lines of its tallest shown cell: 1 for rows of single-line or empty cells.
     std::vector<int> rowLines;
 };
 
