@@ -12,8 +12,10 @@
 
 #include "uilib/dbgrid/dbgridmodel.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 // The width of one line of text, in pixels, in the font it is shown with.
@@ -28,4 +30,26 @@ struct VDBGridTextSizes
     std::vector<int> rowLines;
 };
 
+// The widths of single characters in one font, each measured on first use. A grid keeps one
+// between its loads, so that a load measures only the characters it has not shown before; it
+// is emptied when the font changes.
+class VDBGridCharacterWidths
+{
+public:
+    VDBGridCharacterWidths();
+
+    int Of(wchar_t c, const VDBGridLineWidth& width);
+    void Clear();
+
+private:
+    // Latin, Cyrillic and the other alphabets before the CJK ones: a table, the rest a map.
+    static constexpr std::size_t commonCount = 0x3000;
+
+    std::vector<int> common;
+    std::unordered_map<wchar_t, int> rare;
+};
+
 VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width);
+// The same with the character widths kept by the caller, measured by width in the same font.
+VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width,
+                                    VDBGridCharacterWidths& characters);

@@ -92,6 +92,40 @@ TEST(DBGridSizesTest, AColumnOfNumbersIsMeasuredByOneLine)
     EXPECT_EQ(L"10000", measured.back());
 }
 
+TEST(DBGridSizesTest, KeptCharacterWidthsAreMeasuredOnceForEveryLoad)
+{
+    std::vector<std::wstring> measured;
+    const auto recording = [&measured](const std::wstring& line) {
+        measured.push_back(line);
+        return KernedWidth(line);
+    };
+    VDBGridCharacterWidths kept;
+    struct Case
+    {
+        std::vector<std::wstring> texts;
+        int width;
+        // The characters not measured before, then the lines.
+        std::vector<std::wstring> measured;
+    };
+    const Case loads[] = {
+        {{L"ab", L"AVA"}, 28, {L"a", L"b", L"A", L"V", L"AVA"}},
+        {{L"ba", L"VAV"}, 28, {L"VAV"}},
+        {{L"abc", L"AV"}, 21, {L"c", L"abc"}},
+    };
+    for (const Case& load : loads)
+    {
+        measured.clear();
+        EXPECT_EQ(std::vector<int>{load.width},
+                  MeasureDBGridTexts(ColumnModel(load.texts), recording, kept).columnWidths)
+            << load.measured.back();
+        EXPECT_EQ(load.measured, measured);
+    }
+    kept.Clear();
+    measured.clear();
+    MeasureDBGridTexts(ColumnModel({L"ab"}), recording, kept);
+    EXPECT_EQ((std::vector<std::wstring>{L"a", L"b", L"ab"}), measured) << "emptied, as for another font";
+}
+
 TEST(DBGridSizesTest, AHiddenColumnIsNotMeasured)
 {
     VDBGridModel model;
