@@ -161,6 +161,11 @@ public:
     void FreeCachedStatements() noexcept;
     std::int64_t ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,
                                              const std::vector<VIBField>& params);
+    // ExecuteQueryWithParams for a select run again with other cells (a grid reloaded for each
+    // row chosen above it), kept prepared as the statements above are; its cursor is closed
+    // however the rows end. The handler must run no statement of the connection.
+    void ExecuteCachedQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                      const std::vector<VIBField>& params, VIBDataHandler& handler);
     void PrepareStatement(VIBTransaction& transaction, isc_stmt_handle* statement, const VSqlText& sql,
                           XSQLDA* output);
     void ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input);

@@ -64,6 +64,21 @@ private:
     isc_stmt_handle& handle;
 };
 
+// Closes the cursor of a kept statement however its rows end; a cursor never opened is no fault.
+class VCursorGuard
+{
+public:
+    explicit VCursorGuard(isc_stmt_handle handle) : handle(handle) {}
+    ~VCursorGuard()
+    {
+        ISC_STATUS_ARRAY ignored{};
+        isc_dsql_free_statement(ignored, &handle, DSQL_close);
+    }
+
+private:
+    isc_stmt_handle handle;
+};
+
 class VOutputBuffersGuard
 {
 public:
@@ -507,8 +522,9 @@ VIBDatabase::VCachedStatement& VIBDatabase::FindCachedStatement(VIBTransaction& 
     for (const auto& cached : cachedStatements)
         if (cached->sql == text && (cached->output != nullptr) == returning)
             return *cached;
-    // A loader's rows take a few shapes; a text beyond the room pushes out the oldest one.
-    constexpr std::size_t room = 32;
+    // A loader's rows take a few shapes, a window's grids a select each; a text beyond the room
+    // pushes out the oldest one.
+    constexpr std::size_t room = 128;
     if (cachedStatements.size() >= room)
     {
         ReleaseCachedStatement(*cachedStatements.front());
@@ -589,6 +605,27 @@ std::int64_t VIBDatabase::RunCached(VIBTransaction& transaction, const VSqlText&
     if (!count || transaction.handle == 0)
         return 0;
     return GetChangedRowCount(&cached.handle);
+}
+
+void VIBDatabase::ExecuteCachedQueryWithParams(VIBTransaction& transaction, const VSqlText& sql,
+                                               const std::vector<VIBField>& params, VIBDataHandler& handler)
+{
+    if (sql.IsNull())
+        throw NULL_POINTER_ERROR;
+    VQueryTimer timer(Wide(sql), transaction.handle);
+    CheckText(sql);
+    CheckTransaction(transaction, L"");
+    VCachedStatement& cached = FindCachedStatement(transaction, sql, params, false);
+    BindParameters(cached.input, params);
+    if (cached.known && cached.type != isc_info_sql_stmt_select)
+    {
+        ExecuteStatement(transaction, cached.handle, cached.input, true);
+        return;
+    }
+    // A copy: a handler that broke the rule and pushed the statement out fails its fetch, no more.
+    isc_stmt_handle handle = cached.handle;
+    VCursorGuard cursor(handle);
+    RunSelect(transaction, &handle, cached.input, handler);
 }
 
 std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transaction, const VSqlText& sql,

@@ -368,11 +368,11 @@ std::string VIBField::TextValue() const
 {
     if (!sqldata)
         return std::string();
-    const std::size_t declared = GetTextLength();
-    std::string text(sqldata, strnlen(sqldata, declared));
-    while (!text.empty() && IsClassicWhiteSpace(text.back()))
-        text.pop_back();
-    return text;
+    // A short text in a wide column comes padded to the column's bytes: the padding is never copied.
+    std::size_t length = strnlen(sqldata, GetTextLength());
+    while (length > 0 && IsClassicWhiteSpace(sqldata[length - 1]))
+        --length;
+    return std::string(sqldata, length);
 }
 
 std::wstring VIBField::ToString(const std::locale& locale) const

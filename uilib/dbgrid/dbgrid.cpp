@@ -205,15 +205,33 @@ void VDBGrid::Reload()
 void VDBGrid::SizeToContents()
 {
     wxClientDC cells(GetGridWindow());
-    cells.SetFont(GetDefaultCellFont());
+    const wxFont cellFont = GetDefaultCellFont();
+    cells.SetFont(cellFont);
+    if (!(cellFont == sizedCellFont))
+    {
+        cellCharacters.Clear();
+        sizedCellFont = cellFont;
+    }
     const VDBGridLineWidth width = [&cells](const std::wstring& line) { return cells.GetTextExtent(line).GetWidth(); };
-    const VDBGridTextSizes sizes = MeasureDBGridTexts(model, width);
+    const VDBGridTextSizes sizes = MeasureDBGridTexts(model, width, cellCharacters);
     wxClientDC labels(GetGridColLabelWindow());
-    labels.SetFont(GetLabelFont());
+    const wxFont labelFont = GetLabelFont();
+    labels.SetFont(labelFont);
+    if (!(labelFont == sizedLabelFont))
+    {
+        labelWidths.clear();
+        sizedLabelFont = labelFont;
+    }
     for (int column = 0; column < GetNumberCols(); ++column)
     {
-        const int text = std::max(sizes.columnWidths.at(static_cast<std::size_t>(column)),
-                                  labels.GetMultiLineTextExtent(GetColLabelValue(column)).GetWidth());
+        // A key column is hidden whatever its size.
+        if (IsHiddenDBGridColumn(model.GetColumns().at(static_cast<std::size_t>(column))))
+            continue;
+        const std::wstring label = GetColLabelValue(column).ToStdWstring();
+        auto labelWidth = labelWidths.find(label);
+        if (labelWidth == labelWidths.end())
+            labelWidth = labelWidths.emplace(label, labels.GetMultiLineTextExtent(label).GetWidth()).first;
+        const int text = std::max(sizes.columnWidths.at(static_cast<std::size_t>(column)), labelWidth->second);
         // As wxGrid sizes a column to its contents: some room beside the text, the default for no
         // text, never below the column's own least width.
         SetColSize(column, std::max(text == 0 ? GetDefaultColSize() : text + 10, GetColMinimalWidth(column)));

@@ -10,6 +10,7 @@
 // keeps what it shows. GUI thread only.
 
 #include "uilib/dbgrid/dbgridmodel.h"
+#include "uilib/dbgrid/dbgridsizes.h"
 #include "uilib/dbgrid/dbgridstatement.h"
 
 #include <wx/fdrepdlg.h>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class VException;
@@ -179,6 +181,12 @@ private:
     int savedColumn = 0;
     wxMenu menu;
     std::map<int, std::wstring> choiceQueries;
+    // What the sizing measured in the fonts it measured with, kept for the next load; a font of
+    // another size or face empties them.
+    wxFont sizedCellFont;
+    wxFont sizedLabelFont;
+    VDBGridCharacterWidths cellCharacters;
+    std::unordered_map<std::wstring, int> labelWidths;
     wxFindReplaceData searchData{0};
     wxFindReplaceDialog* findDialog = nullptr;
 

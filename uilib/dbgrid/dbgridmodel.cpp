@@ -77,7 +77,7 @@ void VDBGridModel::Load(VIBDatabase& database, VIBTransaction& transaction, cons
     if (statement.params.empty())
         database.ExecuteQueryW(transaction, select, loader);
     else
-        database.ExecuteQueryWithParams(transaction, WStringToUtf8(statement.sql), statement.params, loader);
+        database.ExecuteCachedQueryWithParams(transaction, WStringToUtf8(statement.sql), statement.params, loader);
 }
 
 void VDBGridModel::SetTemplates(const std::wstring& insert, const std::wstring& update, const std::wstring& remove)

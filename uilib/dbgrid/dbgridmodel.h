@@ -71,8 +71,9 @@ public:
     // Empties the model and runs the select in the transaction (started first when it has no
     // handle: read-only and reading what others committed when readCommitted is set, so that the
     // edits committed on their own show at the next load), its '$KEY_#k' bound with the keys. A
-    // failure throws and leaves the columns and rows read before it. A detached database or an
-    // empty select reads nothing.
+    // select with keys stays prepared for the next load, until a transaction of the connection
+    // ends. A failure throws and leaves the columns and rows read before it. A detached database
+    // or an empty select reads nothing.
     void Load(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& select, bool readCommitted);
 
     // The key values the templates, the select and the choice queries bind ('$KEY_#k').

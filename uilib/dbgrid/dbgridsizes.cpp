@@ -15,36 +15,6 @@ constexpr int slackPercent = 20;
 // Beyond this many lines the widest estimates alone are measured.
 constexpr std::size_t candidateLimit = 64;
 
-// Each character's own width, measured on first use.
-class VCharacterWidths
-{
-public:
-    explicit VCharacterWidths(const VDBGridLineWidth& width) : width(width), common(commonCount, -1) {}
-
-    int Of(wchar_t c)
-    {
-        const auto code = static_cast<std::size_t>(c);
-        if (code < commonCount)
-        {
-            if (common[code] < 0)
-                common[code] = width(std::wstring(1, c));
-            return common[code];
-        }
-        const auto found = rare.find(c);
-        if (found != rare.end())
-            return found->second;
-        return rare.emplace(c, width(std::wstring(1, c))).first->second;
-    }
-
-private:
-    // Latin, Cyrillic and the other alphabets before the CJK ones: a table, the rest a map.
-    static constexpr std::size_t commonCount = 0x3000;
-
-    const VDBGridLineWidth& width;
-    std::vector<int> common;
-    std::unordered_map<wchar_t, int> rare;
-};
-
 struct VLine
 {
     std::wstring_view text;
@@ -58,10 +28,39 @@ long Slack(long widest)
 
 } // namespace
 
+VDBGridCharacterWidths::VDBGridCharacterWidths() : common(commonCount, -1) {}
+
+int VDBGridCharacterWidths::Of(wchar_t c, const VDBGridLineWidth& width)
+{
+    const auto code = static_cast<std::size_t>(c);
+    if (code < commonCount)
+    {
+        if (common[code] < 0)
+            common[code] = width(std::wstring(1, c));
+        return common[code];
+    }
+    const auto found = rare.find(c);
+    if (found != rare.end())
+        return found->second;
+    return rare.emplace(c, width(std::wstring(1, c))).first->second;
+}
+
+void VDBGridCharacterWidths::Clear()
+{
+    std::fill(common.begin(), common.end(), -1);
+    rare.clear();
+}
+
 VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width)
 {
+    VDBGridCharacterWidths characters;
+    return MeasureDBGridTexts(model, width, characters);
+}
+
+VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLineWidth& width,
+                                    VDBGridCharacterWidths& characters)
+{
     const std::size_t columns = model.GetColumnCount();
-    VCharacterWidths characters(width);
     std::vector<std::vector<VLine>> lines(columns);
     std::vector<long> widest(columns, 0);
     VDBGridTextSizes sizes;
@@ -71,6 +70,8 @@ VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLine
         const std::vector<std::wstring>& texts = model.GetRow(row);
         for (std::size_t column = 0; column < columns && column < texts.size(); ++column)
         {
+            if (IsHiddenDBGridColumn(model.GetColumns()[column]))
+                continue;
             const std::wstring& text = texts[column];
             int lineCount = 1;
             std::size_t start = 0;
@@ -79,7 +80,7 @@ VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLine
             {
                 if (i < text.size() && text[i] != L'\n')
                 {
-                    estimate += characters.Of(text[i]);
+                    estimate += characters.Of(text[i], width);
                     continue;
                 }
                 if (i > start && estimate + Slack(widest[column]) >= widest[column])
@@ -100,13 +101,13 @@ VDBGridTextSizes MeasureDBGridTexts(const VDBGridModel& model, const VDBGridLine
         std::vector<VLine>& candidates = lines[column];
         const long slack = Slack(widest[column]);
         std::erase_if(candidates, [&](const VLine& line) { return line.estimate + slack < widest[column]; });
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const VLine& a, const VLine& b) { return a.estimate > b.estimate; });
         int result = 0;
         std::unordered_set<std::wstring_view> measured;
         for (const VLine& line : candidates)
         {
-            if (measured.size() >= candidateLimit)
+            if (measured.size() >= candidateLimit || (!measured.empty() && line.estimate <= result))
                 break;
             if (measured.insert(line.text).second)
                 result = std::max(result, width(std::wstring(line.text)));

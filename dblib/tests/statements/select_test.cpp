@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <locale>
+#include <stdexcept>
 #include <vector>
 
 namespace
@@ -156,6 +158,56 @@ TEST_F(SelectTest, BoundCellsSelectTheirRows)
         for (std::size_t i = 0; i < c.names.size(); ++i)
             EXPECT_EQ(c.names[i], rows.GetValue(i, 0).ToString(classic)) << c.sql;
     }
+    EXPECT_FALSE(transaction.executed);
+}
+
+TEST_F(SelectTest, AKeptSelectGivesTheRowsOfEachRunsCellsAndIsPreparedOnce)
+{
+    const char* const sql = "SELECT NAME FROM T WHERE ID >= ? ORDER BY ID";
+    // A handler that gives up at the first row leaves the cursor open unless the run closes it.
+    struct VFailingHandler : VIBDataHandler
+    {
+        void SetColumns(XSQLDA*) override {}
+        void AddRow(XSQLDA*, isc_db_handle*, isc_tr_handle*) override { throw std::runtime_error("stop"); }
+    };
+    struct Case
+    {
+        std::int64_t from;
+        bool handlerFails;
+        std::vector<std::wstring> names;
+    };
+    const Case cases[] = {
+        {1, false, {L"Путь", L"ж"}}, {2, false, {L"ж"}}, {3, false, {}},
+        {1, true, {}},               {1, false, {L"Путь", L"ж"}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<VIBField> cells = {VIBField::FromInt64(c.from)};
+        if (c.handlerFails)
+        {
+            VFailingHandler failing;
+            EXPECT_THROW(database->ExecuteCachedQueryWithParams(transaction, sql, cells, failing), std::runtime_error);
+            continue;
+        }
+        VIBDataHandlerParameter rows;
+        database->ExecuteCachedQueryWithParams(transaction, sql, cells, rows);
+        ASSERT_EQ(c.names.size(), rows.GetRowCount()) << c.from;
+        for (std::size_t i = 0; i < c.names.size(); ++i)
+            EXPECT_EQ(c.names[i], rows.GetValue(i, 0).ToString(std::locale::classic())) << c.from;
+    }
+    VIBTransaction look;
+    database->StartReadOnlyTransaction(look);
+    VIBDataHandlerParameter prepared;
+    database->ExecuteQuery(look,
+                           "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$ATTACHMENT_ID = CURRENT_CONNECTION "
+                           "AND MON$SQL_TEXT CONTAINING 'WHERE ID >=' AND MON$SQL_TEXT NOT CONTAINING 'MON$'",
+                           prepared);
+    database->Commit(look);
+    // Prepared once for all the runs; the look's commit freed it.
+    EXPECT_EQ(1, prepared.GetValue(0, 0).GetInt64());
+    VIBDataHandlerParameter again;
+    database->ExecuteCachedQueryWithParams(transaction, sql, {VIBField::FromInt64(2)}, again);
+    EXPECT_EQ(1u, again.GetRowCount());
     EXPECT_FALSE(transaction.executed);
 }
 

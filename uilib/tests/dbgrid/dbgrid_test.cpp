@@ -193,6 +193,33 @@ TEST_F(DBGridWindowTest, ColumnsAndRowsFitTheirTexts)
     EXPECT_GE(grid->GetRowSize(0), line.GetHeight());
 }
 
+TEST_F(DBGridWindowTest, ColumnsAreSizedAgainInOtherFonts)
+{
+    // Narrow letters outweigh wide ones only in a fixed-pitch font: the character widths of the
+    // first font would choose the wrong line in the second.
+    const std::wstring narrow = L"iiiiiiiiiiiiiiii";
+    const std::wstring wide = L"WWWWWWWW";
+    const std::wstring label = L"Номер записи";
+    tables.Run({"update GRID_K set NAME = 'iiiiiiiiiiiiiiii' where ID = 2",
+                "update GRID_K set NAME = 'WWWWWWWW' where ID = 4"});
+    VMessageBoxRecorder boxes;
+    grid->SetQueries(L"select ID as \"" + label + L"\", NAME from GRID_K order by ID", L"", L"", L"");
+    wxClientDC cells(grid->GetGridWindow());
+    cells.SetFont(grid->GetDefaultCellFont());
+    ASSERT_LT(cells.GetTextExtent(narrow).GetWidth(), cells.GetTextExtent(wide).GetWidth());
+
+    grid->SetDefaultCellFont(wxFont(wxFontInfo(grid->GetDefaultCellFont().GetPointSize()).Family(wxFONTFAMILY_TELETYPE)));
+    grid->SetLabelFont(wxFont(wxFontInfo(2 * grid->GetLabelFont().GetPointSize()).Bold()));
+    grid->Refresh();
+    cells.SetFont(grid->GetDefaultCellFont());
+    ASSERT_GT(cells.GetTextExtent(narrow).GetWidth(), cells.GetTextExtent(wide).GetWidth());
+    EXPECT_GE(grid->GetColSize(1), cells.GetTextExtent(narrow).GetWidth()) << "the narrow letters are shown whole";
+    wxClientDC labels(grid->GetGridColLabelWindow());
+    labels.SetFont(grid->GetLabelFont());
+    EXPECT_GE(grid->GetColSize(0), labels.GetMultiLineTextExtent(label).GetWidth()) << "the label is shown whole";
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
 TEST_F(DBGridWindowTest, TheCurrentValueIsACellOfTheCursorRow)
 {
     grid->SetGridCursor(2, 0);
