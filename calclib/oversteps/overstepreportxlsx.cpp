@@ -68,14 +68,19 @@ std::vector<VSpeedCategory> ShownCategories(const std::deque<boost::shared_ptr<V
 
 // The workbook is made in a temporary file of the target's folder and renamed into place by Close
 // only when the library wrote it without an error; otherwise the temporary file goes and the
-// target stays as it was.
+// target stays as it was. Rows are written in order, so each goes to the library's file in that
+// folder as the next begins: a statement of a long section is never held in memory whole.
 class VOverstepReportXLSX::VSheet
 {
 public:
-    explicit VSheet(const std::wstring& path) : replacement(ToNativePath(path))
+    explicit VSheet(const std::wstring& path)
+        : replacement(ToNativePath(path)), rowFolder(ToFsPath(path).parent_path().string())
     {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = rowFolder.empty() ? nullptr : rowFolder.data();
         if (replacement.Create())
-            workbook = workbook_new(replacement.GetPath().c_str());
+            workbook = workbook_new_opt(replacement.GetPath().c_str(), &options);
         if (workbook)
             worksheet = workbook_add_worksheet(workbook, nullptr);
     }
@@ -133,6 +138,8 @@ private:
     }
 
     VFileReplacement replacement;
+    // Where the library keeps the rows written until the workbook is closed.
+    std::string rowFolder;
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* worksheet = nullptr;
     lxw_error error = LXW_NO_ERROR;
