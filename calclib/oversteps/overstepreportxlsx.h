@@ -68,7 +68,7 @@ private:
     std::wstring FilePath(const std::wstring& suffix) const;
     void PutStatementRow(const VBasicOverstep& overstep);
     void PutControlRow(const VBasicOverstep& overstep);
-    // The spooled rows are read back, which moves the spools' files.
+    // They read the spooled rows back.
     void WriteOverstepSheet(VSheet& sheet);
     void WriteControlSheet(VSheet& sheet);
     void WriteKmSheet(VSheet& sheet);
