@@ -320,7 +320,8 @@ void VOverstepReportXLSX::PutStatementRow(const VBasicOverstep& o)
          {o.GetRoadCode(), o.GetDirectionCode(), o.GetLineSpecializationText(), o.GetWayClassText(), o.GetPchNum(),
           o.GetTimeText(), o.GetCarNumber(), o.GetWayName(), o.GetKmText(), o.GetMetreText(), o.GetFullTypeText()})
         row.push_back(TextCell(text));
-    row.insert(row.end(), {o.GetNorma(), o.GetValue(), o.GetLength(), TextCell(o.GetDegreeText()), double(o.GetPenalty())});
+    row.insert(row.end(),
+               {o.GetNorma(), o.GetValue(), o.GetLength(), TextCell(o.GetDegreeText()), double(o.GetPenalty())});
     for (VSpeedCategory category : AllSpeedCategories())
     {
         row.push_back(TextCell(o.GetSpeedText(category)));
