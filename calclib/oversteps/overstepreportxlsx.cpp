@@ -24,7 +24,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <mutex>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -47,35 +49,150 @@ std::wstring DifferenceText(const VBasicOverstep& overstep)
     return ControlPercentDeviationText(norma, value);
 }
 
-// The speed categories some overstep has a set speed of; category 2 is not shown under
-// "УТН-436/р".
-std::vector<VSpeedCategory> ShownCategories(const std::deque<boost::shared_ptr<VBasicOverstep>>& oversteps)
+// A spooled cell: UTF-8 text or a number.
+using VCell = std::variant<std::string, double>;
+using VRow = std::vector<VCell>;
+
+// The statement row's cells before the speed columns, and after them; the speed and restriction
+// texts of every category lie between, the shown ones chosen by Finish.
+constexpr std::size_t STATEMENT_LEAD_CELLS = 16;
+constexpr std::size_t STATEMENT_TAIL_CELLS = 4;
+
+VCell TextCell(const std::wstring& text)
 {
-    const bool instruction436 = VSingleton<VDetectOptions>::Instance().IsInstruction436();
-    std::vector<VSpeedCategory> categories;
-    for (VSpeedCategory category : AllSpeedCategories())
-    {
-        if (category == SPEED_EMPTY_FREIGHT && instruction436)
-            continue;
-        if (std::any_of(oversteps.begin(), oversteps.end(),
-                        [category](const auto& o) { return o->GetSpeeds().HasSpeed(category); }))
-            categories.push_back(category);
-    }
-    return categories;
+    return WStringToUtf8(text);
 }
 
 } // namespace
 
+// Each row goes to the library's temporary file in the report's folder as it comes, and only its
+// sort coordinate and place stay in memory. Finish sorts the places as the rows were sorted when
+// they were held, so equal coordinates keep the order they had.
+class VOverstepReportXLSX::VRowSpool
+{
+public:
+    explicit VRowSpool(const std::wstring& folder) : tmpFolder(ToFsPath(folder).string()) {}
+    ~VRowSpool()
+    {
+        if (file)
+            std::fclose(file);
+    }
+    VRowSpool(const VRowSpool&) = delete;
+    VRowSpool& operator=(const VRowSpool&) = delete;
+
+    void Add(double coord, const VRow& row)
+    {
+        if (!file && !failed)
+        {
+            file = lxw_tmpfile(tmpFolder.empty() ? nullptr : tmpFolder.data());
+            failed = !file;
+        }
+        if (failed || std::fseek(file, 0, SEEK_END) != 0)
+        {
+            failed = true;
+            return;
+        }
+        const off_t offset = ftello(file);
+        Write(static_cast<std::uint32_t>(row.size()));
+        for (const VCell& cell : row)
+        {
+            if (const auto* text = std::get_if<std::string>(&cell))
+            {
+                Write(std::uint8_t(0));
+                Write(static_cast<std::uint32_t>(text->size()));
+                WriteBytes(text->data(), text->size());
+            }
+            else
+            {
+                Write(std::uint8_t(1));
+                Write(std::get<double>(cell));
+            }
+        }
+        places.push_back({coord, offset});
+    }
+
+    // The rows by coordinate, each handed to the work; false when a row could not be kept or
+    // read back.
+    template <class Work>
+    bool ForEachByCoord(Work work)
+    {
+        std::sort(places.begin(), places.end(), [](const VPlace& a, const VPlace& b) { return a.coord < b.coord; });
+        VRow row;
+        for (const VPlace& place : places)
+        {
+            if (failed || fseeko(file, place.offset, SEEK_SET) != 0)
+                return false;
+            row.clear();
+            const std::uint32_t count = Read<std::uint32_t>();
+            for (std::uint32_t i = 0; i < count && !failed; ++i)
+            {
+                if (Read<std::uint8_t>() == 0)
+                {
+                    std::string text(Read<std::uint32_t>(), '\0');
+                    ReadBytes(text.data(), text.size());
+                    row.emplace_back(std::move(text));
+                }
+                else
+                    row.emplace_back(Read<double>());
+            }
+            if (failed)
+                return false;
+            work(row);
+        }
+        return !failed;
+    }
+
+    std::size_t Size() const { return places.size(); }
+
+private:
+    struct VPlace
+    {
+        double coord = 0;
+        off_t offset = 0;
+    };
+
+    template <class T>
+    void Write(T value)
+    {
+        WriteBytes(&value, sizeof value);
+    }
+    void WriteBytes(const void* bytes, std::size_t size)
+    {
+        failed = failed || std::fwrite(bytes, 1, size, file) != size;
+    }
+    template <class T>
+    T Read()
+    {
+        T value{};
+        ReadBytes(&value, sizeof value);
+        return value;
+    }
+    void ReadBytes(void* bytes, std::size_t size)
+    {
+        failed = failed || std::fread(bytes, 1, size, file) != size;
+    }
+
+    std::string tmpFolder;
+    std::FILE* file = nullptr;
+    bool failed = false;
+    std::vector<VPlace> places;
+};
+
 // The workbook is made in a temporary file of the target's folder and renamed into place by Close
 // only when the library wrote it without an error; otherwise the temporary file goes and the
-// target stays as it was.
+// target stays as it was. Rows are written in order, so each goes to the library's file in that
+// folder as the next begins: a statement of a long section is never held in memory whole.
 class VOverstepReportXLSX::VSheet
 {
 public:
-    explicit VSheet(const std::wstring& path) : replacement(ToNativePath(path))
+    explicit VSheet(const std::wstring& path)
+        : replacement(ToNativePath(path)), rowFolder(ToFsPath(path).parent_path().string())
     {
+        lxw_workbook_options options{};
+        options.constant_memory = LXW_TRUE;
+        options.tmpdir = rowFolder.empty() ? nullptr : rowFolder.data();
         if (replacement.Create())
-            workbook = workbook_new(replacement.GetPath().c_str());
+            workbook = workbook_new_opt(replacement.GetPath().c_str(), &options);
         if (workbook)
             worksheet = workbook_add_worksheet(workbook, nullptr);
     }
@@ -87,15 +204,28 @@ public:
     VSheet(const VSheet&) = delete;
     VSheet& operator=(const VSheet&) = delete;
 
-    void Text(lxw_row_t row, lxw_col_t col, const std::wstring& text)
+    void Text(lxw_row_t row, lxw_col_t col, const std::wstring& text) { Utf8Text(row, col, WStringToUtf8(text)); }
+    void Utf8Text(lxw_row_t row, lxw_col_t col, const std::string& text)
     {
         if (worksheet)
-            Check(worksheet_write_string(worksheet, row, col, WStringToUtf8(text).c_str(), nullptr));
+            Check(worksheet_write_string(worksheet, row, col, text.c_str(), nullptr));
     }
     void Number(lxw_row_t row, lxw_col_t col, double number)
     {
         if (worksheet)
             Check(worksheet_write_number(worksheet, row, col, number, nullptr));
+    }
+    void Cell(lxw_row_t row, lxw_col_t col, const VCell& cell)
+    {
+        if (const auto* text = std::get_if<std::string>(&cell))
+            Utf8Text(row, col, *text);
+        else
+            Number(row, col, std::get<double>(cell));
+    }
+    // The rows could not be kept until the workbook was written.
+    void RowsLost()
+    {
+        Check(LXW_ERROR_CREATING_TMPFILE);
     }
     void Header(const std::vector<std::wstring>& headers)
     {
@@ -133,13 +263,16 @@ private:
     }
 
     VFileReplacement replacement;
+    // Where the library keeps the rows written until the workbook is closed.
+    std::string rowFolder;
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* worksheet = nullptr;
     lxw_error error = LXW_NO_ERROR;
 };
 
 VOverstepReportXLSX::VOverstepReportXLSX(const std::wstring& folder, const std::wstring& name)
-    : folder(folder), name(name)
+    : statementRows(std::make_unique<VRowSpool>(folder)), controlRows(std::make_unique<VRowSpool>(folder)),
+      folder(folder), name(name)
 {
 }
 
@@ -172,22 +305,62 @@ void VOverstepReportXLSX::Put(const boost::shared_ptr<VLiveKmData>& record)
         const bool listed = !overstep->IsExcluded() || overstep->GetExclReason() == L"Не оценивается" ||
                             overstep->GetExclReason() == L"Близкое к предельному";
         if (listed && COUNTED_CODES_436.contains(code))
-            statementOversteps.push_back(overstep);
+            PutStatementRow(*overstep);
         if (STATISTIC_CODES.contains(code))
-            controlOversteps.push_back(overstep);
+            PutControlRow(*overstep);
     }
     finished = false;
 }
 
+// Every category's speed and restriction texts are kept: which are shown is known at Finish.
+void VOverstepReportXLSX::PutStatementRow(const VBasicOverstep& o)
+{
+    VRow row;
+    for (const std::wstring& text :
+         {o.GetRoadCode(), o.GetDirectionCode(), o.GetLineSpecializationText(), o.GetWayClassText(), o.GetPchNum(),
+          o.GetTimeText(), o.GetCarNumber(), o.GetWayName(), o.GetKmText(), o.GetMetreText(), o.GetFullTypeText()})
+        row.push_back(TextCell(text));
+    row.insert(row.end(),
+               {o.GetNorma(), o.GetValue(), o.GetLength(), TextCell(o.GetDegreeText()), double(o.GetPenalty())});
+    for (VSpeedCategory category : AllSpeedCategories())
+    {
+        row.push_back(TextCell(o.GetSpeedText(category)));
+        if (o.GetSpeeds().HasSpeed(category))
+            speedCategories.insert(category);
+    }
+    for (VSpeedCategory category : AllSpeedCategories())
+        row.push_back(TextCell(o.GetRestrictionSpeedText(category)));
+    for (const std::wstring& text :
+         {o.GetPassportRadiusText(), o.GetPassportLevelText(), o.GetOnSwitchText(), o.GetCommentText()})
+        row.push_back(TextCell(text));
+    statementRows->Add(o.GetAbsCoord(), row);
+}
+
+// The ends stay coordinates: their kilometre and metre texts are the situation's at Finish.
+void VOverstepReportXLSX::PutControlRow(const VBasicOverstep& o)
+{
+    controlRows->Add(o.GetAbsCoord(),
+                     {std::min(o.GetEnd(), o.GetStart()), std::max(o.GetEnd(), o.GetStart()),
+                      TextCell(GetOverstepShortName(o.GetCode())),
+                      TextCell((ClassicFormat(L"%1%/%2%") % o.GetValue() % o.GetNorma()).str()),
+                      TextCell(DifferenceText(o)), TextCell(o.WriteComments())});
+}
+
+std::size_t VOverstepReportXLSX::GetStatementRowCount() const
+{
+    return statementRows->Size();
+}
+
+std::size_t VOverstepReportXLSX::GetControlRowCount() const
+{
+    return controlRows->Size();
+}
+
 void VOverstepReportXLSX::Finish()
 {
-    const auto byCoord = [](const auto& a, const auto& b) { return a->GetAbsCoord() < b->GetAbsCoord(); };
-    std::sort(statementOversteps.begin(), statementOversteps.end(), byCoord);
-    std::sort(controlOversteps.begin(), controlOversteps.end(), byCoord);
-
     finished = false;
     std::wstring failures;
-    const auto write = [this, &failures](const std::wstring& suffix, void (VOverstepReportXLSX::*fill)(VSheet&) const)
+    const auto write = [this, &failures](const std::wstring& suffix, void (VOverstepReportXLSX::*fill)(VSheet&))
     {
         const std::wstring path = FilePath(suffix);
         VSheet sheet(path);
@@ -209,9 +382,22 @@ std::wstring VOverstepReportXLSX::FilePath(const std::wstring& suffix) const
     return FromFsPath(ToFsPath(folder) / ToFsPath(name + suffix));
 }
 
-void VOverstepReportXLSX::WriteOverstepSheet(VSheet& sheet) const
+void VOverstepReportXLSX::WriteOverstepSheet(VSheet& sheet)
 {
-    const std::vector<VSpeedCategory> categories = ShownCategories(statementOversteps);
+    // Category 2 is not shown under "УТН-436/р".
+    const bool instruction436 = VSingleton<VDetectOptions>::Instance().IsInstruction436();
+    std::vector<VSpeedCategory> categories;
+    std::vector<std::size_t> shown;
+    std::size_t place = 0;
+    for (VSpeedCategory category : AllSpeedCategories())
+    {
+        if (speedCategories.contains(category) && !(category == SPEED_EMPTY_FREIGHT && instruction436))
+        {
+            categories.push_back(category);
+            shown.push_back(place);
+        }
+        ++place;
+    }
     std::vector<std::wstring> headers = {L"Код дороги", L"Код направления", L"Специализация линии", L"Класс пути",
                                          L"Дистанция", L"Дата проверки", L"№ ПС", L"№ Пути", L"Км", L"м", L"Тип",
                                          L"Норма", L"Величина", L"Длина", L"Степень", L"Балл"};
@@ -223,52 +409,42 @@ void VOverstepReportXLSX::WriteOverstepSheet(VSheet& sheet) const
     headers.insert(headers.end(), {L"Радиус", L"Уровень", L"Стрелка", L"Комментарий"});
     sheet.Header(headers);
 
+    const std::size_t speedCells = AllSpeedCategories().size();
     lxw_row_t row = 1;
-    for (const auto& o : statementOversteps)
-    {
-        const std::wstring texts[] = {o->GetRoadCode(),    o->GetDirectionCode(), o->GetLineSpecializationText(),
-                                      o->GetWayClassText(), o->GetPchNum(),       o->GetTimeText(),
-                                      o->GetCarNumber(),   o->GetWayName(),       o->GetKmText(),
-                                      o->GetMetreText(),   o->GetFullTypeText()};
+    const bool kept = statementRows->ForEachByCoord([&](const VRow& cells) {
         lxw_col_t col = 0;
-        for (const std::wstring& text : texts)
-            sheet.Text(row, col++, text);
-        sheet.Number(row, col++, o->GetNorma());
-        sheet.Number(row, col++, o->GetValue());
-        sheet.Number(row, col++, o->GetLength());
-        sheet.Text(row, col++, o->GetDegreeText());
-        sheet.Number(row, col++, o->GetPenalty());
-        for (VSpeedCategory category : categories)
-            sheet.Text(row, col++, o->GetSpeedText(category));
-        for (VSpeedCategory category : categories)
-            sheet.Text(row, col++, o->GetRestrictionSpeedText(category));
-        sheet.Text(row, col++, o->GetPassportRadiusText());
-        sheet.Text(row, col++, o->GetPassportLevelText());
-        sheet.Text(row, col++, o->GetOnSwitchText());
-        sheet.Text(row, col++, o->GetCommentText());
+        for (std::size_t i = 0; i < STATEMENT_LEAD_CELLS; ++i)
+            sheet.Cell(row, col++, cells.at(i));
+        for (std::size_t first : {STATEMENT_LEAD_CELLS, STATEMENT_LEAD_CELLS + speedCells})
+            for (std::size_t i : shown)
+                sheet.Cell(row, col++, cells.at(first + i));
+        for (std::size_t i = STATEMENT_LEAD_CELLS + 2 * speedCells;
+             i < STATEMENT_LEAD_CELLS + 2 * speedCells + STATEMENT_TAIL_CELLS; ++i)
+            sheet.Cell(row, col++, cells.at(i));
         ++row;
-    }
+    });
+    if (!kept)
+        sheet.RowsLost();
 }
 
-void VOverstepReportXLSX::WriteControlSheet(VSheet& sheet) const
+void VOverstepReportXLSX::WriteControlSheet(VSheet& sheet)
 {
     sheet.Header({L"№", L"Начало км;м", L"Конец км;м", L"Параметр", L"Величина факт/пасп", L"Разница",
                   L"Результат контроля"});
     lxw_row_t row = 1;
-    for (const auto& o : controlOversteps)
-    {
+    const bool kept = controlRows->ForEachByCoord([&](const VRow& cells) {
         sheet.Number(row, 0, row);
-        sheet.Text(row, 1, KmMetreText(std::min(o->GetEnd(), o->GetStart())));
-        sheet.Text(row, 2, KmMetreText(std::max(o->GetEnd(), o->GetStart())));
-        sheet.Text(row, 3, GetOverstepShortName(o->GetCode()));
-        sheet.Text(row, 4, (ClassicFormat(L"%1%/%2%") % o->GetValue() % o->GetNorma()).str());
-        sheet.Text(row, 5, DifferenceText(*o));
-        sheet.Text(row, 6, o->WriteComments());
+        sheet.Text(row, 1, KmMetreText(std::get<double>(cells.at(0))));
+        sheet.Text(row, 2, KmMetreText(std::get<double>(cells.at(1))));
+        for (lxw_col_t col = 3; col < 7; ++col)
+            sheet.Cell(row, col, cells.at(col - 1));
         ++row;
-    }
+    });
+    if (!kept)
+        sheet.RowsLost();
 }
 
-void VOverstepReportXLSX::WriteKmSheet(VSheet& sheet) const
+void VOverstepReportXLSX::WriteKmSheet(VSheet& sheet)
 {
     sheet.Header({L"№ км", L"Пров. км", L"Длина", L"Баллы (ГРК)", L"Баллы (крив.)", L"Баллы (доп.)", L"Скорости",
                   L"Ограничения", L"Оценка", L"Комментарий"});

@@ -3,13 +3,17 @@
 // The Excel statements of a recalculation: the oversteps, the control-section results and the
 // kilometre summary. As the last stage of the kilometre chain it collects every finished
 // kilometre; the recalculation then calls Finish, which writes the three workbooks (plain values,
-// one sheet each, headers in row 0) into the output folder.
+// one sheet each, headers in row 0) into the output folder. The rows of the oversteps wait in
+// temporary files of the folder, only their coordinates in memory, so that a long ride's
+// statements cost no memory per overstep and the oversteps themselves are not kept.
 
 #include "baselib/dataflow/dataflow.h"
+#include "t6flib/coords/speeds.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <deque>
+#include <memory>
 #include <string>
 
 class VBasicOverstep;
@@ -37,6 +41,9 @@ public:
     void Finish();
     // The last Finish wrote all three workbooks.
     bool IsFinished() const { return finished; }
+    // The oversteps whose rows wait for Finish.
+    std::size_t GetStatementRowCount() const;
+    std::size_t GetControlRowCount() const;
 
 private:
     struct VKmRow
@@ -55,14 +62,21 @@ private:
 
     // One workbook of one sheet while it is written.
     class VSheet;
+    // The rows of one sheet in a temporary file, each with the coordinate it is sorted by.
+    class VRowSpool;
 
     std::wstring FilePath(const std::wstring& suffix) const;
-    void WriteOverstepSheet(VSheet& sheet) const;
-    void WriteControlSheet(VSheet& sheet) const;
-    void WriteKmSheet(VSheet& sheet) const;
+    void PutStatementRow(const VBasicOverstep& overstep);
+    void PutControlRow(const VBasicOverstep& overstep);
+    // They read the spooled rows back.
+    void WriteOverstepSheet(VSheet& sheet);
+    void WriteControlSheet(VSheet& sheet);
+    void WriteKmSheet(VSheet& sheet);
 
-    std::deque<boost::shared_ptr<VBasicOverstep>> statementOversteps;
-    std::deque<boost::shared_ptr<VBasicOverstep>> controlOversteps;
+    std::unique_ptr<VRowSpool> statementRows;
+    std::unique_ptr<VRowSpool> controlRows;
+    // The speed categories some statement overstep has a set speed of.
+    VSpeedCategorySet speedCategories;
     std::deque<VKmRow> kmRows;
     std::wstring folder;
     std::wstring name;

@@ -166,6 +166,8 @@ const char* KindName(VRideKind kind)
 struct VArguments
 {
     bool longRide = false;
+    // "--wrap=<command>": each ride's process runs under the command (heaptrack, perf record).
+    std::string wrapper;
     // The ride's own process: "--ride=<kind>,<repeats>,<workers>,<sender's processor>,<ride's
     // processor>,<port of the coordinate packets>", the ride's processor -1 for none of its own.
     bool ride = false;
@@ -789,10 +791,10 @@ VRideFigures RideInProcess(VRideKind kind, std::size_t repeats, std::size_t work
 {
     Answers().Take();
     const int rideCpu = kind == VRideKind::PATH ? Processors().ride : -1;
-    const std::string command = "'" + fs::read_symlink("/proc/self/exe").string() + "' --ride=" + KindName(kind) +
-                                "," + std::to_string(repeats) + "," + std::to_string(workers) + "," +
-                                std::to_string(Processors().sender) + "," + std::to_string(rideCpu) + "," +
-                                std::to_string(Answers().GetPort());
+    const std::string command = Arguments().wrapper + " '" + fs::read_symlink("/proc/self/exe").string() +
+                                "' --ride=" + KindName(kind) + "," + std::to_string(repeats) + "," +
+                                std::to_string(workers) + "," + std::to_string(Processors().sender) + "," +
+                                std::to_string(rideCpu) + "," + std::to_string(Answers().GetPort());
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         throw std::runtime_error("the ride's process did not start");
@@ -899,7 +901,7 @@ void KeepToProcessor(int cpu)
         throw std::runtime_error("the ride's process cannot keep to processor " + std::to_string(cpu));
 }
 
-// "--long" and "--ride=" taken out of the arguments before the benchmark library reads them.
+// "--long", "--wrap=" and "--ride=" taken out of the arguments before the benchmark library reads them.
 void TakeArguments(int& argc, char** argv)
 {
     int kept = 1;
@@ -908,6 +910,8 @@ void TakeArguments(int& argc, char** argv)
         const std::string argument = argv[i];
         if (argument == "--long")
             Arguments().longRide = true;
+        else if (argument.starts_with("--wrap="))
+            Arguments().wrapper = argument.substr(7);
         else if (argument.starts_with("--ride="))
         {
             VArguments& a = Arguments();

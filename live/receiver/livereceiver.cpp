@@ -1,6 +1,7 @@
 #include "live/receiver/livereceiver.h"
 
 #include "baselib/log/log.h"
+#include "baselib/log/recurringstatelog.h"
 #include "baselib/text/strlib.h"
 #include "live/receiver/framedump.h"
 #include "live/receiver/inmreplay.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #include <vector>
 
 using boost::asio::ip::tcp;
@@ -34,6 +36,12 @@ std::wstring ErrorText(const boost::system::error_code& error)
     return Utf8ToWString(error.message());
 }
 
+// The tail of a line about the full queue: the pauses not logged since the line before.
+std::wstring UnloggedPauses(std::uint64_t count)
+{
+    return count == 0 ? std::wstring() : L"; приостановок после прошлого сообщения: " + std::to_wstring(count);
+}
+
 } // namespace
 
 // One run of the network thread: resolves, connects, reads whole frames into the queue, and
@@ -45,10 +53,18 @@ public:
         : receiver(receiver), settings(receiver.settings), socket(receiver.io), resolver(receiver.io),
           timer(receiver.io), buffer(READ_BUFFER_SIZE),
           dump(receiver.settings.dumpLevel, receiver.settings.dumpBacklog, PREFIX),
-          pause(settings.reconnectFirst)
+          pause(settings.reconnectFirst), queueFull(settings.queueFullLogInterval)
     {
         receiver.SetLinkState(LINK_NONE);
         receiver.TakeDecodeSettings(decodeGeneration, decode);
+    }
+
+    // The pauses since the last line about them are told when the run ends.
+    ~VNetworkRun()
+    {
+        if (const std::uint64_t unlogged = queueFull.TakeUnlogged())
+            VLogStream(LOG_LEVEL_WARN) << PREFIX << L"очередь кадров заполнялась, приём приостанавливался"
+                                       << UnloggedPauses(unlogged);
     }
 
     void Connect()
@@ -153,12 +169,9 @@ private:
         filled = rest;
         if (queued < frames)
         {
-            if (!queueFull)
-            {
-                queueFull = true;
+            if (const std::optional<std::uint64_t> unlogged = queueFull.Begin(VRecurringStateLog::VClock::now()))
                 VLogStream(LOG_LEVEL_WARN) << PREFIX << L"очередь кадров заполнена (" << settings.queueLimit
-                                           << L"), приём приостановлен";
-            }
+                                           << L"), приём приостановлен" << UnloggedPauses(*unlogged);
             timer.expires_after(QUEUE_POLL);
             timer.async_wait([this](const boost::system::error_code& error) {
                 if (!error)
@@ -166,11 +179,8 @@ private:
             });
             return;
         }
-        if (queueFull)
-        {
-            queueFull = false;
+        if (queueFull.End())
             VLogStream(LOG_LEVEL_INFO) << PREFIX << L"приём кадров продолжен";
-        }
         Read();
     }
 
@@ -223,7 +233,8 @@ private:
     std::chrono::milliseconds pause;
     std::wstring lastFailure;
     std::uint64_t framesThisConnection = 0;
-    bool queueFull = false;
+    // A ride that lags the sender fills the queue again as soon as it takes from it.
+    VRecurringStateLog queueFull;
 };
 
 VLiveReceiverASIO::VLiveReceiverASIO() : decodeSettings(VFrameDecodeSettings::Current())

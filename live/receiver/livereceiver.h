@@ -8,7 +8,8 @@
 // The network side reconnects after every failure with a growing pause (refused, unreachable and
 // unresolvable hosts alike), logging once per change of state; TCP keepalive notices a peer that
 // vanished. At the queue's bound it stops reading the socket, so that TCP holds the measuring
-// computer back, and reads on once there is room: no frame is dropped.
+// computer back, and reads on once there is room: no frame is dropped. A ride that lags the
+// sender fills the queue again at once: that is logged once an interval, the times counted.
 
 #include "calclib/frames/framedecoder.h"
 #include "live/receiver/samplequeue.h"
@@ -38,6 +39,9 @@ struct VLiveReceiverSettings
     std::chrono::milliseconds reconnectLast{5000};
     // Samples queued at most: five minutes of frames at 333 a second.
     std::size_t queueLimit = 100000;
+    // A full queue is logged the first time, and then at most once this interval with the number
+    // of the times in between.
+    std::chrono::milliseconds queueFullLogInterval{60000};
     // The replay reads on only while the queue holds at most this many samples.
     std::size_t replayHold = 1024;
     // DUMP_INM as the caller read it: 1 the text dump, 2 the raw one too.

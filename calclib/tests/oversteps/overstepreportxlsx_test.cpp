@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
+#include <boost/weak_ptr.hpp>
 
 #include <map>
 #include <set>
@@ -262,6 +263,33 @@ TEST_F(OverstepReportXLSX, KilometreRowsInArrivalOrder)
     EXPECT_EQ(Sheet("grades_km"),
               (VXlsxSheet{KM_HEADER, GradeRow(*gradeKms[0], L"О"), GradeRow(*gradeKms[1], L"Х"),
                           GradeRow(*gradeKms[2], L"У"), GradeRow(*gradeKms[3], L"Н"), GradeRow(*gradeKms[4], L"-")}));
+}
+
+TEST_F(OverstepReportXLSX, AnOverstepIsNotKeptOnceItsKilometreIsPut)
+{
+    // The rows wait in files until Finish: along a long section the statement holds no overstep.
+    const VSituation situation(VSituationTestWay::Make());
+    const VScopedCurrentSituation current(situation);
+    const VNormOptions options(L"УТН-436/р");
+    VOverstepReportXLSX report(folder.wstring(), L"released");
+    boost::weak_ptr<VBasicOverstep> listed;
+    boost::weak_ptr<VBasicOverstep> control;
+    {
+        auto km = boost::make_shared<VLiveKmData>(12, 500, situation, INSTRUCTION_436);
+        const auto gauge = VPlacedOverstep(GAUGE_CODE, 590, 610, 1520, situation).Value(1540).Share();
+        const auto mean = VPlacedOverstep(MEAN_CODE, 100, 200, 1520, situation).Value(1521.3).Share();
+        km->AddOverstep(gauge);
+        km->AddOverstep(mean);
+        listed = gauge;
+        control = mean;
+        report.Put(km);
+    }
+    EXPECT_TRUE(listed.expired());
+    EXPECT_TRUE(control.expired());
+    EXPECT_EQ(report.GetStatementRowCount(), 1u);
+    EXPECT_EQ(report.GetControlRowCount(), 1u);
+    report.Finish();
+    EXPECT_TRUE(report.IsFinished());
 }
 
 // Writing failures: nothing stored, the failure said in the system's words.

@@ -15,6 +15,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -298,6 +299,54 @@ TEST_F(LiveReceiverTest, TheQueueBoundHoldsAndNoFrameIsLost)
         ASSERT_EQ(samples[i].absCoord, 1 + double(i)) << i;
     // The default bound, 100000 samples, in memory.
     RecordProperty("default_queue_bytes", std::to_string(100000 * sizeof(VLiveImportedParameter)));
+}
+
+// A reader that lags the sender fills the queue again with every take: the pause and its end are
+// logged the first time, and the pauses after it, within the interval, as one count at the end.
+TEST_F(LiveReceiverTest, AQueueThatFillsAgainAndAgainIsLoggedOnceWithTheCount)
+{
+    const std::size_t count = 4000;
+    VMeasuringComputer computer({{FrameBytes(CountedFrames(count)), {}, 0, VMeasuringScript::HOLD}});
+    VLiveReceiverSettings settings = Settings(computer.GetPort());
+    settings.queueLimit = 100;
+    settings.queueFullLogInterval = std::chrono::hours(1);
+    ASSERT_TRUE(Start(settings));
+    std::deque<VLiveImportedParameter> samples;
+    std::size_t fills = 0;
+    while (samples.size() + receiver.GetQueue().Size() < count)
+    {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return receiver.GetQueue().Size() == 100 || samples.size() + receiver.GetQueue().Size() == count; },
+            DEADLINE));
+        ++fills;
+        receiver.GetQueue().Take(samples, 10);
+    }
+    receiver.GetQueue().Take(samples);
+    receiver.StopReceiving();
+    ASSERT_EQ(samples.size(), count);
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_EQ(samples[i].absCoord, 1000 + 0.25 * double(i)) << i;
+
+    // The receiver's own lines: the constant check of these frames warns too.
+    const auto own = [&](int level) {
+        std::vector<std::wstring> lines;
+        for (const std::wstring& line : log.LinesOf(level))
+            if (line.starts_with(L"NetworkReceiver: очеред") || line.starts_with(L"NetworkReceiver: приём"))
+                lines.push_back(line);
+        return lines;
+    };
+    const std::vector<std::wstring> warnings = own(LOG_LEVEL_WARN);
+    const std::wstring told =
+        L"NetworkReceiver: очередь кадров заполнялась, приём приостанавливался; приостановок после прошлого сообщения: ";
+    ASSERT_EQ(warnings.size(), 2u);
+    EXPECT_EQ(warnings[0], L"NetworkReceiver: очередь кадров заполнена (100), приём приостановлен");
+    ASSERT_EQ(warnings[1].rfind(told, 0), 0u) << WStringToUtf8(warnings[1]);
+    EXPECT_EQ(own(LOG_LEVEL_INFO), std::vector<std::wstring>{L"NetworkReceiver: приём кадров продолжен"});
+    // A pause ends once the receiver's read fits the room, which takes of 10 give now and then;
+    // every pause after the first needs a take to end the one before.
+    const std::size_t pausesAfter = std::stoull(warnings[1].substr(told.size()));
+    EXPECT_GE(pausesAfter, 1u);
+    EXPECT_LT(pausesAfter, fills);
 }
 
 // The stop returns within a bounded time while the worker connects (the listener's queue is full,
