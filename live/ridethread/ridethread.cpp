@@ -30,6 +30,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/format.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -48,6 +49,10 @@ constexpr std::uint32_t CAMERA_RESET_FALL = 45000;
 constexpr std::size_t GPS_BATCH = 10;
 // The collector's input is taken frame by frame only below this many frames.
 constexpr std::size_t POLL_BACKLOG = 100;
+// The coordinate packets go out in batches of this many frames' at most, and none waits longer
+// than PACKET_HOLD for the ones after it; what a batch of bound frames queued goes out at its end.
+constexpr std::size_t PACKET_BATCH = 64;
+constexpr std::chrono::milliseconds PACKET_HOLD(2);
 
 // The keys whose values differ between two copies of one option set, in registration order.
 std::wstring ChangedKeys(const VOptions& before, const VOptions& after)
@@ -102,6 +107,9 @@ private:
     void FlushMessages();
     void CopyFragment();
     void SendPacket();
+    void FlushPackets();
+    // The packets' targets: the receiver addresses at the settings' port.
+    void AimPackets();
     bool IsNetwork() const { return ride->dataSource == LIVE_SOURCE_NETWORK; }
     bool IsFastReplay() const { return ride->dataSource == VLiveReceiverASIO::SOURCE_FAST_REPLAY; }
 
@@ -121,6 +129,9 @@ private:
     std::vector<std::string> addresses;
     // The same, parsed once: a frame's packet goes out without a text conversion.
     std::vector<boost::asio::ip::address_v4> targets;
+    std::uint16_t targetPort = 0;
+    // When the oldest of the queued packets was queued.
+    std::chrono::steady_clock::time_point packetsQueuedAt;
     std::optional<VBroadcastQueue> broadcasts;
     VAprinfo aprinfo;
     std::optional<VMeasureCollector> collector;
@@ -192,6 +203,7 @@ void VRideRun::SetUp()
         for (const std::string& address : addresses)
             targets.push_back(boost::asio::ip::make_address_v4(address));
         sendFailed.assign(addresses.size(), false);
+        AimPackets();
         if (addresses.empty())
             VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Нет адресов для передачи координаты";
         else
@@ -401,6 +413,7 @@ void VRideRun::HandOn()
     }
     while (!binder->Empty())
         Step(binder->PopFrame(frame));
+    FlushPackets();
 }
 
 void VRideRun::Step(VLiveParameter& f)
@@ -488,6 +501,8 @@ void VRideRun::Step(VLiveParameter& f)
     {
         control.reloadSettings.Reset();
         settings = control.GetSettings();
+        if (settings.receiverPort != targetPort)
+            AimPackets();
     }
     RouteTests();
     analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
@@ -531,20 +546,41 @@ void VRideRun::SendPacket()
     if (!IsNetwork() || addresses.empty())
         return;
     const ExchangePacket packet = analyser.BuildExchangePacket(rideTime);
-    const std::size_t size = packet.GetSendSize(settings.packetFormat != 0);
+    const auto now = std::chrono::steady_clock::now();
+    if (sender.GetQueuedCount() == 0)
+        packetsQueuedAt = now;
+    sender.Queue(packet.bytes.data(), packet.GetSendSize(settings.packetFormat != 0));
+    if (sender.GetQueuedCount() >= PACKET_BATCH || now - packetsQueuedAt >= PACKET_HOLD)
+        FlushPackets();
+}
+
+void VRideRun::FlushPackets()
+{
+    if (sender.GetQueuedCount() == 0)
+        return;
+    const std::vector<boost::system::error_code>& results = sender.Flush();
     for (std::size_t i = 0; i < addresses.size(); ++i)
     {
-        const bool sent = sender.SendTo(boost::asio::ip::udp::endpoint(targets[i], settings.receiverPort),
-                                        packet.bytes.data(), size);
+        const bool sent = !results[i];
         // One line per address and change: a receiver that is down would log every frame.
         if (!sent && !sendFailed[i])
             VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Передача координаты провалилась ("
-                                        << Utf8ToWString(addresses[i]) << L"): " << Utf8ToWString(sender.GetLastError().message());
+                                        << Utf8ToWString(addresses[i]) << L"): " << Utf8ToWString(results[i].message());
         else if (sent && sendFailed[i])
             VLogStream(LOG_LEVEL_INFO) << L"RideControl: Передача координаты восстановлена ("
                                        << Utf8ToWString(addresses[i]) << L")";
         sendFailed[i] = !sent;
     }
+}
+
+void VRideRun::AimPackets()
+{
+    FlushPackets();
+    targetPort = settings.receiverPort;
+    std::vector<boost::asio::ip::udp::endpoint> endpoints;
+    for (const boost::asio::ip::address_v4& target : targets)
+        endpoints.emplace_back(target, targetPort);
+    sender.SetTargets(std::move(endpoints));
 }
 
 void VRideRun::Queue(std::int32_t kind, const std::wstring& text)
@@ -611,6 +647,8 @@ void VRideRun::ChangeTests(const VLiveParameter& f)
 
 void VRideRun::FinishFragment()
 {
+    // The fragment's files take their time: the packets of its last frames go out before.
+    FlushPackets();
     processing->FinishFragment();
     CollectRideMessages();
     FlushMessages();
