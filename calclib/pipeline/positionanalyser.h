@@ -164,8 +164,8 @@ public:
                               const VAprinfo& aprinfo);
     ExchangePacket BuildExchangePacket(std::int64_t rideTime) const;
 
-    const VLiveParameter& GetCurrentBoundFrame() const { return currentBound; }
-    const VLiveParameter& GetPreviousBoundFrame() const { return previousBound; }
+    const VLiveParameter& GetCurrentBoundFrame() const { return bound[currentSlot]; }
+    const VLiveParameter& GetPreviousBoundFrame() const { return bound[currentSlot ^ 1]; }
 
     const VPositionFrame& GetCurrentFrame() const { return current; }
     const VPositionFrame& GetPreviousFrame() const { return previous; }
@@ -262,8 +262,10 @@ private:
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.
     VPositionFrame located;
-    VLiveParameter currentBound;
-    VLiveParameter previousBound;
+    // The current and the previous bound frame, which change places at each frame: a frame is
+    // copied once, not twice.
+    std::array<VLiveParameter, 2> bound;
+    std::size_t currentSlot = 0;
     VNarrowLocation narrow;
     VNarrowIdentifiers identifiers;
 };

@@ -49,10 +49,13 @@ constexpr std::uint32_t CAMERA_RESET_FALL = 45000;
 constexpr std::size_t GPS_BATCH = 10;
 // The collector's input is taken frame by frame only below this many frames.
 constexpr std::size_t POLL_BACKLOG = 100;
-// The coordinate packets go out in batches of this many frames' at most, and none waits longer
-// than PACKET_HOLD for the ones after it; what a batch of bound frames queued goes out at its end.
+// The coordinate packets go out in batches of this many frames' at most, and once the oldest of
+// them waited PACKET_HOLD for the ones after it; what a batch of bound frames queued goes out at
+// its end. The hold is looked at every PACKET_CLOCK_STEP packets queued: a clock reading costs
+// more than queueing a packet.
 constexpr std::size_t PACKET_BATCH = 64;
 constexpr std::chrono::milliseconds PACKET_HOLD(2);
+constexpr std::size_t PACKET_CLOCK_STEP = 8;
 
 // The keys whose values differ between two copies of one option set, in registration order.
 std::wstring ChangedKeys(const VOptions& before, const VOptions& after)
@@ -546,11 +549,12 @@ void VRideRun::SendPacket()
     if (!IsNetwork() || addresses.empty())
         return;
     const ExchangePacket packet = analyser.BuildExchangePacket(rideTime);
-    const auto now = std::chrono::steady_clock::now();
-    if (sender.GetQueuedCount() == 0)
-        packetsQueuedAt = now;
+    const std::size_t queued = sender.GetQueuedCount();
+    if (queued == 0)
+        packetsQueuedAt = std::chrono::steady_clock::now();
     sender.Queue(packet.bytes.data(), packet.GetSendSize(settings.packetFormat != 0));
-    if (sender.GetQueuedCount() >= PACKET_BATCH || now - packetsQueuedAt >= PACKET_HOLD)
+    if (queued + 1 >= PACKET_BATCH ||
+        (queued != 0 && queued % PACKET_CLOCK_STEP == 0 && std::chrono::steady_clock::now() - packetsQueuedAt >= PACKET_HOLD))
         FlushPackets();
 }
 
