@@ -168,9 +168,12 @@ void VPositionAnalyser::SetFrame(const VPositionFrame& frame)
 
 void VPositionAnalyser::SetFrame(const VLiveParameter& frame)
 {
-    currentSlot ^= 1;
-    VLiveParameter& currentBound = bound[currentSlot];
-    currentBound = frame;
+    const std::size_t next = NextSlot();
+    VLiveParameter& currentBound = bound[next];
+    if (&frame != &currentBound)
+        currentBound = frame;
+    previousSlot = currentSlot;
+    currentSlot = next;
     current = VPositionFrame::FromFrame(currentBound);
     current.absCoord = currentBound.coord;
 }

@@ -165,7 +165,9 @@ public:
     ExchangePacket BuildExchangePacket(std::int64_t rideTime) const;
 
     const VLiveParameter& GetCurrentBoundFrame() const { return bound[currentSlot]; }
-    const VLiveParameter& GetPreviousBoundFrame() const { return bound[currentSlot ^ 1]; }
+    const VLiveParameter& GetPreviousBoundFrame() const { return bound[previousSlot]; }
+    // Where the next SetFrame keeps its frame: a frame made here is not copied again.
+    VLiveParameter& GetNextBoundFrame() { return bound[NextSlot()]; }
 
     const VPositionFrame& GetCurrentFrame() const { return current; }
     const VPositionFrame& GetPreviousFrame() const { return previous; }
@@ -262,10 +264,12 @@ private:
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.
     VPositionFrame located;
-    // The current and the previous bound frame, which change places at each frame: a frame is
-    // copied once, not twice.
-    std::array<VLiveParameter, 2> bound;
+    // The current, the previous and the next bound frame, which change places at each frame, so
+    // that a frame is copied once at most.
+    std::size_t NextSlot() const { return 3 - currentSlot - previousSlot; }
+    std::array<VLiveParameter, 3> bound;
     std::size_t currentSlot = 0;
+    std::size_t previousSlot = 1;
     VNarrowLocation narrow;
     VNarrowIdentifiers identifiers;
 };

@@ -85,6 +85,8 @@ private:
     void SetUp();
     // The frames of one pass; false when the ride ended.
     bool Pass();
+    // One bound frame, popped into the analyser's next bound frame, which SetFrame takes without
+    // a copy.
     void Step(VLiveParameter& frame);
     void RouteTests();
     void ChangeTests(const VLiveParameter& frame);
@@ -162,7 +164,6 @@ private:
     bool announced = false;
     bool laterFragment = false;
     std::uint8_t sideway = 0;
-    VLiveParameter frame;
     // The car's VPS texts of the ride's option copies, for the extended answers.
     std::wstring vps;
     std::wstring vpsVekton;
@@ -415,7 +416,7 @@ void VRideRun::HandOn()
         control.rideTimer.Resume();
     }
     while (!binder->Empty())
-        Step(binder->PopFrame(frame));
+        Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     FlushPackets();
 }
 
@@ -861,9 +862,9 @@ void VRideRun::EndRide()
     }
     binder->Finish();
     while (!binder->Empty())
-        Step(binder->PopFrame(frame));
+        Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     if (!gpsBatch.empty())
-        control.MergeGpsPoints(gpsBatch, frame.coord);
+        control.MergeGpsPoints(gpsBatch, analyser.GetCurrentBoundFrame().coord);
     VLogStream(LOG_LEVEL_INFO) << L"RideControl: Завершение расшифровки";
     control.decodingFinished.Set();
     control.state.Set(RIDE_FINISHING);
