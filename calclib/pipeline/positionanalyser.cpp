@@ -168,8 +168,12 @@ void VPositionAnalyser::SetFrame(const VPositionFrame& frame)
 
 void VPositionAnalyser::SetFrame(const VLiveParameter& frame)
 {
-    previousBound = currentBound;
-    currentBound = frame;
+    const std::size_t next = NextSlot();
+    VLiveParameter& currentBound = bound[next];
+    if (&frame != &currentBound)
+        currentBound = frame;
+    previousSlot = currentSlot;
+    currentSlot = next;
     current = VPositionFrame::FromFrame(currentBound);
     current.absCoord = currentBound.coord;
 }
@@ -194,7 +198,8 @@ void VPositionAnalyser::SetRideIdentifiers(const VHostInfo& given)
 
 void VPositionAnalyser::UpdateDirections()
 {
-    VLiveParameter& frame = currentBound;
+    VLiveParameter& frame = bound[currentSlot];
+    const VLiveParameter& previousBound = GetPreviousBoundFrame();
     frame.pathDirection = previousBound.path > frame.path ? -1 : 1;
     frame.moveDirection = previousBound.measuredCoord > frame.measuredCoord ? -1 : 1;
     if (frame.pathDirection != frame.moveDirection)
@@ -207,6 +212,8 @@ void VPositionAnalyser::UpdateDirections()
 
 bool VPositionAnalyser::IsRouteChangeAhead() const
 {
+    const VLiveParameter& currentBound = GetCurrentBoundFrame();
+    const VLiveParameter& previousBound = GetPreviousBoundFrame();
     return currentBound.filled && previousBound.filled && currentBound.routeSection == previousBound.routeSection &&
            currentBound.routeChangeMark != previousBound.routeChangeMark;
 }
@@ -214,7 +221,7 @@ bool VPositionAnalyser::IsRouteChangeAhead() const
 VCoordAnswerValues VPositionAnalyser::AnswerValues(std::int64_t rideTime, std::int32_t rideDirection,
                                                    float speed) const
 {
-    const VLiveParameter& f = currentBound;
+    const VLiveParameter& f = GetCurrentBoundFrame();
     VCoordAnswerValues values;
     values.dpp = f.dpp;
     values.status = 1;
@@ -249,7 +256,7 @@ CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t
     static const std::string version = WStringToCp1251(GetVersionWithBuild());
     identifiers.vps.Update(vps);
     identifiers.vpsVekton.Update(vpsVekton);
-    const VLiveParameter& f = currentBound;
+    const VLiveParameter& f = GetCurrentBoundFrame();
     VCoordAnswerValues values = AnswerValues(rideTime, rideDirection, speed);
     values.gpsLatitude = f.gpsLatitude.GetValue();
     values.gpsLongitude = f.gpsLongitude.GetValue();
@@ -272,7 +279,7 @@ CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t
 
 ExchangePacket VPositionAnalyser::BuildExchangePacket(std::int64_t rideTime) const
 {
-    const VLiveParameter& f = currentBound;
+    const VLiveParameter& f = GetCurrentBoundFrame();
     ExchangePacket::VFields fields;
     fields.km = f.wayCoord.km;
     fields.metres = f.wayCoord.m;
@@ -370,7 +377,7 @@ void VPositionAnalyser::UpdateLocation(const VAprinfo& aprinfo)
     current.bridgeLength = a.bridgeLength;
     current.tunnel = a.tunnel;
     current.tunnelLength = a.tunnelLength;
-    currentBound.routeChangeMark = aprinfo.GetChroute(x);
+    bound[currentSlot].routeChangeMark = aprinfo.GetChroute(x);
 
     if (MovedToOther(aprinfo.pchList, x, indices.distance))
     {

@@ -164,8 +164,10 @@ public:
                               const VAprinfo& aprinfo);
     ExchangePacket BuildExchangePacket(std::int64_t rideTime) const;
 
-    const VLiveParameter& GetCurrentBoundFrame() const { return currentBound; }
-    const VLiveParameter& GetPreviousBoundFrame() const { return previousBound; }
+    const VLiveParameter& GetCurrentBoundFrame() const { return bound[currentSlot]; }
+    const VLiveParameter& GetPreviousBoundFrame() const { return bound[previousSlot]; }
+    // Where the next SetFrame keeps its frame: a frame made here is not copied again.
+    VLiveParameter& GetNextBoundFrame() { return bound[NextSlot()]; }
 
     const VPositionFrame& GetCurrentFrame() const { return current; }
     const VPositionFrame& GetPreviousFrame() const { return previous; }
@@ -262,8 +264,12 @@ private:
     VRecordIndices indices;
     // The a-priori values of the records under the last located frame.
     VPositionFrame located;
-    VLiveParameter currentBound;
-    VLiveParameter previousBound;
+    // The current, the previous and the next bound frame, which change places at each frame, so
+    // that a frame is copied once at most.
+    std::size_t NextSlot() const { return 3 - currentSlot - previousSlot; }
+    std::array<VLiveParameter, 3> bound;
+    std::size_t currentSlot = 0;
+    std::size_t previousSlot = 1;
     VNarrowLocation narrow;
     VNarrowIdentifiers identifiers;
 };

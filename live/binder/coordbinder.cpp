@@ -127,10 +127,11 @@ void VCoordBinder::Restart()
 
 void VCoordBinder::Put(const VLiveImportedParameter& sample)
 {
-    VLiveParameter frame(sample);
-    const double w = frame.path;
-    const double c = frame.absCoord;
+    const double w = sample.path;
+    const double c = sample.absCoord;
     const std::uint64_t k = frameCount;
+    // The sensor's start clears the operator's marks of its frame.
+    bool clearMarks = false;
 
     if (k == 0)
     {
@@ -144,7 +145,7 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
             VLogStream(LOG_LEVEL_INFO) << L"Точка старта абс. (координата от ПЭВМ-1): " << c;
             VLogStream(LOG_LEVEL_DEBUG) << L"Коррекция с учетом нестандартности км: " << sensorCorrection;
             sensorStart = c;
-            frame.markCode = 0;
+            clearMarks = true;
         }
     }
     else
@@ -167,6 +168,10 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
     }
     lastPath = w;
     ++frameCount;
+    // Made where it stays: a frame is larger than all else the binder does with it.
+    VLiveParameter& frame = (bindingPending ? pending : output).emplace_back(sample);
+    if (clearMarks)
+        frame.markCode = 0;
     for (std::size_t i = 0; i < BUTTON_FLAGS.size(); ++i)
         frame.marks.flags.Set(BUTTON_FLAGS[i], buttons[i].Check(frame.markCode, w));
     frame.rfidTag = rfid.Check(frame.rfidTag, w);
@@ -174,12 +179,10 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
     if (!bindingPending)
     {
         ComputeCoordinate(frame);
-        output.push_back(std::move(frame));
         return;
     }
 
-    pending.push_back(std::move(frame));
-    const VLiveParameter& held = pending.back();
+    const VLiveParameter& held = frame;
     const double span = held.path - pending.front().path;
     const bool shortSpan = std::fabs(sectionEnd - sectionStart) >= span;
     const bool marker = (settings.startKms && held.IsAtObject(0)) || (settings.startStation && held.IsAtObject(1)) ||

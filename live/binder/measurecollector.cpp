@@ -37,7 +37,7 @@ void VMeasureCollector::TakeFromReceiver(VLiveReceiverASIO& receiver)
 {
     receiver.GetQueue().Transfer([this](const VLiveImportedParameter& sample) {
         Put(sample);
-        return fileMode ? input.size() <= FILE_BACKLOG : input.size() < NETWORK_BACKLOG;
+        return fileMode ? GetInputSize() <= FILE_BACKLOG : GetInputSize() < NETWORK_BACKLOG;
     });
 }
 
@@ -122,25 +122,27 @@ bool VMeasureCollector::Release(bool stopping)
         if (!CheckOrder())
             return false;
         // A full backlog of a file goes on whatever its path, or the intake would stop for good.
-        const bool backlogFull = fileMode && input.size() > FILE_BACKLOG;
-        if (input.empty() || (input.back().path - input.front().path < RELEASE_PATH && !backlogFull))
+        const bool backlogFull = fileMode && GetInputSize() > FILE_BACKLOG;
+        if (GetInputSize() == 0 || (input.back().path - input[released].path < RELEASE_PATH && !backlogFull))
             return false;
     }
-    for (std::size_t moved = 0; moved < RELEASE_BATCH && !input.empty(); ++moved)
-    {
-        outputQueue.push_back(input.front());
-        input.pop_front();
-        if (orderedCount > 0)
-            --orderedCount;
-    }
+    released += std::min(RELEASE_BATCH, GetInputSize());
     return true;
+}
+
+void VMeasureCollector::Pop()
+{
+    input.pop_front();
+    --released;
+    if (orderedCount > 0)
+        --orderedCount;
 }
 
 bool VMeasureCollector::DecideDirection()
 {
     std::uint64_t positive = 0;
     std::uint64_t negative = 0;
-    for (std::size_t i = 1; i < input.size(); ++i)
+    for (std::size_t i = released + 1; i < input.size(); ++i)
     {
         const double step = input[i].absCoord - input[i - 1].absCoord;
         if (step > 0)
@@ -158,11 +160,13 @@ bool VMeasureCollector::DecideDirection()
 
 bool VMeasureCollector::CheckOrder()
 {
-    if (input.size() < 2)
+    if (GetInputSize() < 2)
         return false;
     // The pairs of the samples checked before are in order still: only the newer ones need a look,
-    // or a backlog would be scanned whole at every release of a batch.
-    std::size_t i = std::max<std::size_t>(orderedCount, 1);
+    // or a backlog would be scanned whole at every release of a batch. The released samples are
+    // out of it.
+    const std::size_t first = released + 1;
+    std::size_t i = std::max(orderedCount, first);
     while (i < input.size())
     {
         const double step = input[i].absCoord - input[i - 1].absCoord;
@@ -175,10 +179,10 @@ bool VMeasureCollector::CheckOrder()
                                    << input[i].absCoord << L" - измерение пропущено";
         input.erase(input.begin() + std::ptrdiff_t(i - 1));
         orderedCount = std::min(orderedCount, i - 1);
-        if (input.size() < 2)
+        if (GetInputSize() < 2)
             return false;
         // The pairs before the removed sample were in order; only the new pair needs a look.
-        i = i > 1 ? i - 1 : 1;
+        i = i > first ? i - 1 : first;
     }
     orderedCount = input.size();
     return true;

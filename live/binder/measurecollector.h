@@ -58,7 +58,14 @@ public:
     // The end-of-ride statistics at level 3.
     void LogStatistics() const;
 
-    std::size_t GetInputSize() const { return input.size(); }
+    // The released samples are the output: they stay where they were queued, at the front of the
+    // input, so that a release copies nothing.
+    bool Ready() override { return released != 0; }
+    bool Empty() override { return released == 0; }
+    VLiveImportedParameter& Front() override { return input.front(); }
+    void Pop() override;
+
+    std::size_t GetInputSize() const { return input.size() - released; }
     // +1 or -1 once decided, 0 before.
     std::int32_t GetCoordDirection() const { return coordDirection; }
     // +1 when the last sample offered moved forward, -1 otherwise.
@@ -81,8 +88,11 @@ private:
     const bool fileMode;
     const bool rollbackIgnore;
     const std::function<std::time_t()> clock;
-    std::deque<VLiveImportedParameter> input;
-    // The leading samples of the input whose order CheckOrder has checked.
+    // A sample fills a block of the deque by itself: the queue reuses the block it freed.
+    VStageQueue<VLiveImportedParameter> input;
+    // The leading samples of input released and not taken yet.
+    std::size_t released = 0;
+    // The leading samples of input, released ones included, whose order CheckOrder has checked.
     std::size_t orderedCount = 0;
     std::uint64_t acceptedCount = 0;
     std::uint64_t correctedCount = 0;

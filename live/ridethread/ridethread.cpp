@@ -30,6 +30,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/format.hpp>
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -48,6 +49,13 @@ constexpr std::uint32_t CAMERA_RESET_FALL = 45000;
 constexpr std::size_t GPS_BATCH = 10;
 // The collector's input is taken frame by frame only below this many frames.
 constexpr std::size_t POLL_BACKLOG = 100;
+// The coordinate packets go out in batches of this many frames' at most, and once the oldest of
+// them waited PACKET_HOLD for the ones after it; what a batch of bound frames queued goes out at
+// its end. The hold is looked at every PACKET_CLOCK_STEP packets queued: a clock reading costs
+// more than queueing a packet.
+constexpr std::size_t PACKET_BATCH = 64;
+constexpr std::chrono::milliseconds PACKET_HOLD(2);
+constexpr std::size_t PACKET_CLOCK_STEP = 8;
 
 // The keys whose values differ between two copies of one option set, in registration order.
 std::wstring ChangedKeys(const VOptions& before, const VOptions& after)
@@ -77,6 +85,8 @@ private:
     void SetUp();
     // The frames of one pass; false when the ride ended.
     bool Pass();
+    // One bound frame, popped into the analyser's next bound frame, which SetFrame takes without
+    // a copy.
     void Step(VLiveParameter& frame);
     void RouteTests();
     void ChangeTests(const VLiveParameter& frame);
@@ -102,6 +112,9 @@ private:
     void FlushMessages();
     void CopyFragment();
     void SendPacket();
+    void FlushPackets();
+    // The packets' targets: the receiver addresses at the settings' port.
+    void AimPackets();
     bool IsNetwork() const { return ride->dataSource == LIVE_SOURCE_NETWORK; }
     bool IsFastReplay() const { return ride->dataSource == VLiveReceiverASIO::SOURCE_FAST_REPLAY; }
 
@@ -121,6 +134,9 @@ private:
     std::vector<std::string> addresses;
     // The same, parsed once: a frame's packet goes out without a text conversion.
     std::vector<boost::asio::ip::address_v4> targets;
+    std::uint16_t targetPort = 0;
+    // When the oldest of the queued packets was queued.
+    std::chrono::steady_clock::time_point packetsQueuedAt;
     std::optional<VBroadcastQueue> broadcasts;
     VAprinfo aprinfo;
     std::optional<VMeasureCollector> collector;
@@ -148,7 +164,6 @@ private:
     bool announced = false;
     bool laterFragment = false;
     std::uint8_t sideway = 0;
-    VLiveParameter frame;
     // The car's VPS texts of the ride's option copies, for the extended answers.
     std::wstring vps;
     std::wstring vpsVekton;
@@ -192,6 +207,7 @@ void VRideRun::SetUp()
         for (const std::string& address : addresses)
             targets.push_back(boost::asio::ip::make_address_v4(address));
         sendFailed.assign(addresses.size(), false);
+        AimPackets();
         if (addresses.empty())
             VLogStream(LOG_LEVEL_DEBUG) << L"RideControl: Нет адресов для передачи координаты";
         else
@@ -400,7 +416,8 @@ void VRideRun::HandOn()
         control.rideTimer.Resume();
     }
     while (!binder->Empty())
-        Step(binder->PopFrame(frame));
+        Step(binder->PopFrame(analyser.GetNextBoundFrame()));
+    FlushPackets();
 }
 
 void VRideRun::Step(VLiveParameter& f)
@@ -488,6 +505,8 @@ void VRideRun::Step(VLiveParameter& f)
     {
         control.reloadSettings.Reset();
         settings = control.GetSettings();
+        if (settings.receiverPort != targetPort)
+            AimPackets();
     }
     RouteTests();
     analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
@@ -531,20 +550,42 @@ void VRideRun::SendPacket()
     if (!IsNetwork() || addresses.empty())
         return;
     const ExchangePacket packet = analyser.BuildExchangePacket(rideTime);
-    const std::size_t size = packet.GetSendSize(settings.packetFormat != 0);
+    const std::size_t queued = sender.GetQueuedCount();
+    if (queued == 0)
+        packetsQueuedAt = std::chrono::steady_clock::now();
+    sender.Queue(packet.bytes.data(), packet.GetSendSize(settings.packetFormat != 0));
+    if (queued + 1 >= PACKET_BATCH ||
+        (queued != 0 && queued % PACKET_CLOCK_STEP == 0 && std::chrono::steady_clock::now() - packetsQueuedAt >= PACKET_HOLD))
+        FlushPackets();
+}
+
+void VRideRun::FlushPackets()
+{
+    if (sender.GetQueuedCount() == 0)
+        return;
+    const std::vector<boost::system::error_code>& results = sender.Flush();
     for (std::size_t i = 0; i < addresses.size(); ++i)
     {
-        const bool sent = sender.SendTo(boost::asio::ip::udp::endpoint(targets[i], settings.receiverPort),
-                                        packet.bytes.data(), size);
+        const bool sent = !results[i];
         // One line per address and change: a receiver that is down would log every frame.
         if (!sent && !sendFailed[i])
             VLogStream(LOG_LEVEL_ERROR) << L"RideControl: Передача координаты провалилась ("
-                                        << Utf8ToWString(addresses[i]) << L"): " << Utf8ToWString(sender.GetLastError().message());
+                                        << Utf8ToWString(addresses[i]) << L"): " << Utf8ToWString(results[i].message());
         else if (sent && sendFailed[i])
             VLogStream(LOG_LEVEL_INFO) << L"RideControl: Передача координаты восстановлена ("
                                        << Utf8ToWString(addresses[i]) << L")";
         sendFailed[i] = !sent;
     }
+}
+
+void VRideRun::AimPackets()
+{
+    FlushPackets();
+    targetPort = settings.receiverPort;
+    std::vector<boost::asio::ip::udp::endpoint> endpoints;
+    for (const boost::asio::ip::address_v4& target : targets)
+        endpoints.emplace_back(target, targetPort);
+    sender.SetTargets(std::move(endpoints));
 }
 
 void VRideRun::Queue(std::int32_t kind, const std::wstring& text)
@@ -611,6 +652,8 @@ void VRideRun::ChangeTests(const VLiveParameter& f)
 
 void VRideRun::FinishFragment()
 {
+    // The fragment's files take their time: the packets of its last frames go out before.
+    FlushPackets();
     processing->FinishFragment();
     CollectRideMessages();
     FlushMessages();
@@ -819,9 +862,9 @@ void VRideRun::EndRide()
     }
     binder->Finish();
     while (!binder->Empty())
-        Step(binder->PopFrame(frame));
+        Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     if (!gpsBatch.empty())
-        control.MergeGpsPoints(gpsBatch, frame.coord);
+        control.MergeGpsPoints(gpsBatch, analyser.GetCurrentBoundFrame().coord);
     VLogStream(LOG_LEVEL_INFO) << L"RideControl: Завершение расшифровки";
     control.decodingFinished.Set();
     control.state.Set(RIDE_FINISHING);

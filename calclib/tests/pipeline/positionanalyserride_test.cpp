@@ -249,6 +249,34 @@ TEST_F(RideAnalyserTest, SpeedSignIsThatOfANumberAndZeroOtherwise)
     }
 }
 
+// The ride thread pops each frame into the analyser's next bound frame and sets it from there;
+// a test or a caller may set a frame of its own. Either way the frame before stays the previous
+// one, and filling the next frame changes neither the current nor the previous one.
+TEST_F(RideAnalyserTest, FramesSetFromTheNextFrameOrByCopyKeepTheirOrder)
+{
+    const bool fromNext[] = {false, true, true, false, true, false, false, true, true, true};
+    for (std::size_t i = 0; i < std::size(fromNext); ++i)
+    {
+        const double path = 10 + double(i);
+        VLiveParameter own;
+        VLiveParameter& frame = fromNext[i] ? analyser->GetNextBoundFrame() : own;
+        frame = Bound(path, STAGE + double(i));
+        if (i > 0)
+        {
+            EXPECT_EQ(analyser->GetCurrentBoundFrame().path, path - 1) << i;
+            if (i > 1)
+                EXPECT_EQ(analyser->GetPreviousBoundFrame().path, path - 2) << i;
+        }
+        Step(frame);
+        EXPECT_EQ(analyser->GetCurrentBoundFrame().path, path) << i;
+        EXPECT_EQ(analyser->GetCurrentBoundFrame().coord, STAGE + double(i)) << i;
+        if (i > 0)
+            EXPECT_EQ(analyser->GetPreviousBoundFrame().path, path - 1) << i;
+        // The directions are those against the frame before.
+        EXPECT_EQ(analyser->GetCurrentBoundFrame().moveDirection, 1) << i;
+    }
+}
+
 TEST_F(RideAnalyserTest, RouteChangeIsAheadWhereTheMarkChangesWithinOneSection)
 {
     struct VCase

@@ -277,9 +277,12 @@ TEST(MeasureCollectorTest, ASampleAgainstTheDirectionAfterTheCheckedOnesIsFoundA
         // The step back within the start zone, and the samples it passes back over.
         double back;
         std::size_t removed;
+        // The released batch is taken before the next samples come, or after them.
+        bool takenAtOnce = true;
     };
     for (const VCase& c : {VCase{"right after samples held back", 80, false, -0.15, 2},
-                           VCase{"right after a released batch", 100, true, -0.05, 1}})
+                           VCase{"right after a released batch", 100, true, -0.05, 1},
+                           VCase{"right after a released batch not taken yet", 100, true, -0.05, 1, false}})
     {
         SCOPED_TRACE(c.name);
         VDebugLogCapture log;
@@ -290,12 +293,15 @@ TEST(MeasureCollectorTest, ASampleAgainstTheDirectionAfterTheCheckedOnesIsFoundA
         EXPECT_FALSE(collector.Release(false));
         ASSERT_EQ(collector.GetCoordDirection(), 1);
         EXPECT_EQ(collector.Release(false), c.releasedBefore);
+        // The released samples are no longer input.
+        EXPECT_EQ(collector.GetInputSize(), 1 + c.checked - (c.releasedBefore ? VMeasureCollector::RELEASE_BATCH : 0));
         std::vector<double> released;
-        for (; !collector.Empty(); collector.Pop())
+        for (; c.takenAtOnce && !collector.Empty(); collector.Pop())
             released.push_back(collector.Front().absCoord);
         walk.Steps(1, c.back);
         walk.Steps(150, 0.1);
-        while (collector.Release(false))
+        EXPECT_EQ(collector.Empty(), !c.releasedBefore || c.takenAtOnce);
+        while (collector.Release(false) || !collector.Empty())
             for (; !collector.Empty(); collector.Pop())
                 released.push_back(collector.Front().absCoord);
         for (const double coord : Accepted(collector))

@@ -11,12 +11,14 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "t6flib/coords/waycoord.h"
 
+#include <boost/asio/ip/address_v4.hpp>
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <regex>
 #include <string>
@@ -284,6 +286,119 @@ TEST(UdpSenderTest, FailuresAreResultsAndTheSenderGoesOn)
         ASSERT_TRUE(received);
         EXPECT_EQ(received->bytes, "x");
     }
+}
+
+namespace
+{
+
+// A datagram of the size whose bytes tell its place in the queue.
+std::string Numbered(std::size_t index, std::size_t size)
+{
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = char((index * 7 + i) % 251);
+    return bytes;
+}
+
+} // namespace
+
+TEST(UdpSenderTest, QueuedDatagramsReachEveryTargetWholeAndInOrder)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<std::size_t> sizes;
+    } cases[] = {
+        {"one", {149}},
+        {"two runs of the most a send takes and a rest", std::vector<std::size_t>(130, 149)},
+        {"the size changing", [] {
+             std::vector<std::size_t> sizes(70, 149);
+             sizes.insert(sizes.end(), 70, 157);
+             sizes.push_back(149);
+             return sizes;
+         }()},
+        {"every size its own", {1, 2, 3, 149, 157, 1000, 1500}},
+        {"too many bytes for one send", std::vector<std::size_t>(3, 40000)},
+    };
+    for (const auto& c : cases)
+    {
+        std::array<VUdpListener, 2> receivers;
+        std::vector<boost::asio::ip::udp::endpoint> targets;
+        for (VUdpListener& receiver : receivers)
+        {
+            receiver.SetReceiveBufferSize(1 << 20);
+            targets.emplace_back(boost::asio::ip::make_address_v4("127.0.0.1"), receiver.GetPort());
+        }
+        VUdpSender sender;
+        ASSERT_TRUE(sender.Open());
+        sender.SetTargets(targets);
+        std::vector<std::string> sent;
+        for (std::size_t i = 0; i < c.sizes.size(); ++i)
+        {
+            sent.push_back(Numbered(i, c.sizes[i]));
+            sender.Queue(sent.back().data(), sent.back().size());
+        }
+        EXPECT_EQ(sender.GetQueuedCount(), sent.size()) << c.name;
+        const std::vector<boost::system::error_code> results = sender.Flush();
+        ASSERT_EQ(results.size(), 2u) << c.name;
+        EXPECT_EQ(sender.GetQueuedCount(), 0u) << c.name;
+        for (std::size_t r = 0; r < receivers.size(); ++r)
+        {
+            EXPECT_FALSE(results[r]) << c.name << ": " << results[r].message();
+            const std::vector<VDatagram> received = receivers[r].ReceiveSeveral(sent.size(), 2s);
+            ASSERT_EQ(received.size(), sent.size()) << c.name;
+            for (std::size_t i = 0; i < sent.size(); ++i)
+                ASSERT_EQ(received[i].bytes, sent[i]) << c.name << ", datagram " << i;
+        }
+        // Nothing more came, and nothing is queued again: a second flush sends nothing.
+        EXPECT_FALSE(sender.Flush()[0]);
+        EXPECT_FALSE(receivers[0].Receive(100ms)) << c.name;
+    }
+}
+
+TEST(UdpSenderTest, AQueuedDatagramThatFailsCostsItsTargetThatDatagramOnly)
+{
+    VUdpListener receiver;
+    receiver.SetReceiveBufferSize(1 << 20);
+    VUdpSender sender;
+    const std::string byte = "x";
+    // Not open: every target has its error, nothing is thrown.
+    sender.SetTargets({boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), receiver.GetPort())});
+    sender.Queue(byte.data(), byte.size());
+    EXPECT_TRUE(sender.Flush()[0]);
+    EXPECT_TRUE(sender.GetLastError());
+
+    ASSERT_TRUE(sender.Open());
+    // A broadcast address without the broadcast option is refused; the good target gets all but
+    // the datagram too long for UDP.
+    sender.SetTargets({boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), receiver.GetPort()),
+                       boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("255.255.255.255"),
+                                                      receiver.GetPort())});
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < 40; ++i)
+    {
+        const std::string datagram = i == 20 ? std::string(70000, 'x') : Numbered(i, 149);
+        sender.Queue(datagram.data(), datagram.size());
+        if (i != 20)
+            expected.push_back(datagram);
+    }
+    const std::vector<boost::system::error_code> results = sender.Flush();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_TRUE(results[0]);
+    EXPECT_TRUE(results[1]);
+    const std::vector<VDatagram> received = receiver.ReceiveSeveral(expected.size() + 1, 300ms);
+    ASSERT_EQ(received.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(received[i].bytes, expected[i]) << i;
+
+    // The next batch goes out as before.
+    sender.SetTargets({boost::asio::ip::udp::endpoint(boost::asio::ip::make_address_v4("127.0.0.1"), receiver.GetPort())});
+    sender.Queue(byte.data(), byte.size());
+    EXPECT_FALSE(sender.Flush()[0]);
+    EXPECT_FALSE(sender.GetLastError());
+    const std::optional<VDatagram> next = receiver.Receive();
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->bytes, byte);
 }
 
 TEST(SocketLibraryTest, NothingToStartOrEnd)

@@ -27,6 +27,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 namespace
 {
@@ -284,6 +285,62 @@ TEST_F(LiveRideThreadTest, ANetworkRideHandsEveryFrameOnInOrderAndSendsOnePacket
         ASSERT_EQ(packet.bytes.size(), 149u);
     // The server forgets the ride at its end.
     EXPECT_TRUE(server.rideIds.Get().thirdText.empty());
+}
+
+TEST_F(LiveRideThreadTest, EveryFramesPacketArrivesInOrderWithoutWaitingForTheFramesAfterIt)
+{
+    const std::vector<VInmFrame> frames = Frames(1000);
+    // Paced, so that the test's reader takes every packet as it comes.
+    VMeasuringComputer computer({Held(frames, 4000)});
+    VUdpListener listener;
+    listener.SetReceiveBufferSize(4 << 20);
+    settings.receivers = {listener.GetAddress(), L"", L"", L"", L"", L""};
+    settings.receiverPort = listener.GetPort();
+    std::mutex mutex;
+    std::vector<std::string> packets;
+    std::atomic<bool> reading{true};
+    std::thread reader([&] {
+        while (reading)
+            if (const std::optional<VDatagram> packet = listener.Receive(std::chrono::milliseconds(50)))
+            {
+                std::lock_guard lock(mutex);
+                packets.push_back(packet->bytes);
+            }
+    });
+    const auto received = [&] {
+        std::lock_guard lock(mutex);
+        return packets.size();
+    };
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    // Once every frame sent is handed on or held by the collector until the stop, the packets of
+    // those handed on are out with no further frame coming.
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const std::size_t handedOn = record.FrameCount();
+            return computer.ScriptDone(0) && handedOn < frames.size() &&
+                   handedOn + std::size_t(control.queueLength.Get()) == frames.size() && received() == handedOn;
+        },
+        std::chrono::seconds(60)))
+        << received() << " packets, " << record.FrameCount() << " frames handed on";
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    // Those of the last frames too, once the stop lets them through.
+    EXPECT_TRUE(WaitUntil([&] { return received() == frames.size(); }, std::chrono::seconds(10)));
+    reading = false;
+    reader.join();
+
+    // One packet a frame, in the frames' order: each carries its frame's DPP.
+    ASSERT_EQ(record.frames.size(), frames.size());
+    ASSERT_EQ(packets.size(), frames.size());
+    for (std::size_t i = 0; i < packets.size(); ++i)
+    {
+        ASSERT_EQ(packets[i].size(), 149u) << i;
+        std::uint32_t dpp = 0;
+        std::memcpy(&dpp, packets[i].data() + 144, sizeof dpp);
+        ASSERT_EQ(dpp, record.frames[i].dpp) << i;
+    }
 }
 
 TEST_F(LiveRideThreadTest, AProcessingFailureIsLoggedAndTheRideGoesOn)
