@@ -1,0 +1,171 @@
+#pragma once
+
+// The one frame of the steps of an РМН-К package import. A step is a row of a literal table
+// (VRmnkStep: the package table and its file, the target table, the fields with their checks and
+// prefixes, the summary format) and the row rule MapRmnkRow, which takes one package row to its
+// target row or to its journal entry without the database. RunRmnkStep checks the file and the
+// road, counts the rows, walks them (stopping when asked), asks for the periods, inserts through
+// one prepared statement and writes the journal; all in the transactions of the run's context.
+
+#include "dblib/values/field.h"
+#include "keeper/rmnk/stephelpers.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+class VRmnkImportContext;
+struct VRmnkStepCounters;
+
+// How a field's text becomes its target value.
+enum class VRmnkFieldKind
+{
+    // A whole number (ParseRmnkNumber).
+    NUMBER,
+    // The bolt-hole kind: 0 gives the diameter id 2, 1 gives 1; anything else fails.
+    DIAMETER_KIND,
+    // A direction type word (RmnkDirectionType); never fails.
+    DIRECTION_TYPE,
+    // A text of at most maxLength characters.
+    TEXT
+};
+
+struct VRmnkField
+{
+    // The attribute, in lower case as the package writes it.
+    std::string name;
+    std::string column;
+    VRmnkFieldKind kind = VRmnkFieldKind::NUMBER;
+    // Of a failed NUMBER or DIAMETER_KIND: the start of the message, the text and the way follow.
+    std::wstring prefix;
+    std::size_t maxLength = 0;
+};
+
+// Where a step's rows find their direction.
+enum class VRmnkDirectionSource
+{
+    // The run's direction types; a direction they lack: 'W' -27.
+    DIRECTION_TYPES,
+    // The directions stored in the database; a direction they lack: 'E' -32.
+    STORED_DIRECTIONS,
+    // The row is a direction: its type is one of its fields.
+    OWN_ROW
+};
+
+struct VRmnkStep
+{
+    // The step's name in the log, such as "RMNK_ImportWay".
+    std::string name;
+    // The first file of the package table as the package names it, such as "WAY.00.xml".
+    std::wstring file;
+    // The package table ("way"), also the journal's entity.
+    std::wstring table;
+    // The table the rows go into.
+    std::string target;
+    VRmnkDirectionSource directions = VRmnkDirectionSource::DIRECTION_TYPES;
+    // The attribute of the way code ("put_nom", "nom"); empty for a step without ways.
+    std::string wayField;
+    // Whether the rows belong to their way's period of the target table (the first column).
+    bool period = false;
+    // The column that takes the id of a stored direction.
+    std::string directionColumn;
+    // Whether the journal rows of the step name the way (a step that creates ways or directions
+    // names the direction alone).
+    bool journalsWay = true;
+    // With "Очищать направления-пути", a stored row of the same values in these target columns
+    // goes before the first row of those values is inserted.
+    std::vector<std::string> replacedBy;
+    std::vector<VRmnkField> fields;
+    // A row whose attribute skipField holds exactly skipValue is not of the step's kind: passed
+    // over without count or trace.
+    std::string skipField;
+    std::wstring skipValue;
+    // The summary with %1% rows inserted and %2% rows counted, such as "путей: %1% из %2%".
+    std::wstring summary;
+};
+
+// A direction the rows of a step may name.
+struct VRmnkDirection
+{
+    std::int64_t id = 0;
+    std::int32_t type = -1;
+};
+using VRmnkDirections = std::map<std::wstring, VRmnkDirection>;
+
+// A journal row of a package row.
+struct VRmnkJournalEntry
+{
+    char type = 'E';
+    int code = 0;
+    std::wstring text;
+    // The codes written with the row, empty when none.
+    std::wstring direction;
+    std::wstring way;
+
+    bool operator==(const VRmnkJournalEntry&) const = default;
+};
+
+// The fields of one package row, asked by lower-case name; one the row lacks reads "NULL".
+using VRmnkFields = std::function<std::wstring(const std::string& name)>;
+// The period id of the way's rows, none when the way has none (the lookup journals that).
+using VRmnkPeriodLookup = std::function<std::optional<std::int64_t>(const std::wstring& direction,
+                                                                    const std::wstring& way)>;
+
+// What the row rule needs besides the row.
+struct VRmnkRowSettings
+{
+    int wayMode = 0;
+    std::wstring wayDirectionCode;
+    std::wstring wayCode;
+    const VRmnkDirections* directions = nullptr;
+    VRmnkPeriodLookup period;
+};
+
+struct VRmnkRowResult
+{
+    enum class VAction
+    {
+        // Not of the step's kind: not even counted.
+        IGNORED,
+        // Filtered out, or left by the period lookup: no trace of its own.
+        SKIPPED,
+        JOURNALLED,
+        INSERTED
+    };
+    VAction action = VAction::SKIPPED;
+    std::wstring direction;
+    std::wstring way;
+    // The target row in the order of RmnkTargetColumns, for INSERTED.
+    std::vector<VIBField> values;
+    // For JOURNALLED.
+    VRmnkJournalEntry entry;
+};
+
+// The target columns of a step in the order of its values: the period, the stored direction, then
+// the fields.
+std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step);
+
+// The row rule: the direction, the way filter, the period and the fields, in this order; the first
+// that fails decides.
+VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields);
+
+// What a step did.
+struct VRmnkStepResult
+{
+    std::uint32_t inserted = 0;
+    std::uint32_t total = 0;
+    // Journal rows that could not be written.
+    std::uint32_t unjournalled = 0;
+    // The summary line, also appended to the context's results text.
+    std::wstring summary;
+};
+
+// Runs the step in the context's transactions and raises counters.finished on every path. A missing
+// package file is journalled ('E' -2) and ends the step with its summary. A file that does not load
+// ('E' -3), a road the database lacks ('E' -23), a part that does not load, the stop flag and any
+// database failure outside the insert of a row end the import: VSimpleException (VUserException
+// for the stop) with the reason as message, after what could be journalled was.
+VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& counters, const VRmnkStep& step);
