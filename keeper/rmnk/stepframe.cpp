@@ -31,7 +31,7 @@ bool OfStepKind(const VRmnkStep& step, const VRmnkFields& fields)
 bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const std::wstring& direction,
                      const std::wstring& way, bool withWay)
 {
-    switch (static_cast<VRmnkWayMode>(settings.wayMode))
+    switch (settings.wayMode)
     {
     case VRmnkWayMode::MAIN:
         return type == 0;
@@ -311,7 +311,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     const std::string insert = InsertSql(step.target, columns);
     VRmnkPeriodCache periods;
     VRmnkRowSettings settings;
-    settings.wayMode = static_cast<int>(context.wayMode);
+    settings.wayMode = context.wayMode;
     settings.wayDirectionCode = context.wayDirectionCode;
     settings.wayCode = context.wayCode;
     settings.directions = &directions;

@@ -8,6 +8,7 @@
 // one prepared statement and writes the journal; all in the transactions of the run's context.
 
 #include "dblib/values/field.h"
+#include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/rmnk/stephelpers.h"
 
 #include <cstdint>
@@ -16,9 +17,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-class VRmnkImportContext;
-struct VRmnkStepCounters;
 
 // How a field's text becomes its target value.
 enum class VRmnkFieldKind
@@ -117,7 +115,7 @@ using VRmnkPeriodLookup = std::function<std::optional<std::int64_t>(const std::w
 // What the row rule needs besides the row.
 struct VRmnkRowSettings
 {
-    int wayMode = 0;
+    VRmnkWayMode wayMode = VRmnkWayMode::ALL;
     std::wstring wayDirectionCode;
     std::wstring wayCode;
     const VRmnkDirections* directions = nullptr;
