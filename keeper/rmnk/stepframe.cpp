@@ -16,6 +16,7 @@
 #include <boost/algorithm/string/case_conv.hpp>
 
 #include <locale>
+#include <stdexcept>
 #include <set>
 
 namespace
@@ -292,7 +293,14 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         fail(-23, (ClassicFormat(L"В БД ТОРВ-6 отсутствует дорога с номером %1%") % reader.GetDor()).str());
 
     const VRmnkFields fields = [&reader](const std::string& name) {
-        return reader.GetField(Utf8ToWString(name), L"NULL", true);
+        try
+        {
+            return reader.GetField(Utf8ToWString(name), L"NULL", true);
+        }
+        catch (const std::out_of_range&)
+        {
+            return std::wstring(L"NULL");
+        }
     };
     const std::wstring brokenPart = (ClassicFormat(L"Файл %1% прочитан не полностью") % step.file).str();
     std::uint32_t total = 0;

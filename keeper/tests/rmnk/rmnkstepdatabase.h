@@ -1,0 +1,92 @@
+#pragma once
+
+#include "keeper/imports/importperiods.h"
+#include "keeper/rmnk/rmnkcontext.h"
+#include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/imports/packagefolder.h"
+#include "dblib/functions/queryvalues.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+// A step of an РМН-К import on a copy of the a-priori test database (road "17", direction
+// "90001" of type 0 with ways "1" id 1001 and "2" id 1002): the import transaction of the base
+// fixture, a journal transaction beside it, a package folder and the context over them. The
+// periods are found or opened by the period processing of the imports, counted per call.
+class VRmnkStepTest : public VImportDatabaseTest
+{
+protected:
+    using VRow = std::map<std::string, std::string>;
+    static constexpr std::int64_t FIRST_NEW_ID = 1000000;
+
+    VRmnkStepTest() : context(database, transaction, journal)
+    {
+        // The fixture's rows carry their ids; the new ones come after them.
+        std::vector<std::string> restarts;
+        for (const char* table : {"adm_direction", "adm_way", "apr_waycat", "apr_waycat_period", "apr_boltslot",
+                                  "apr_boltslot_period", "srv_report"})
+            restarts.push_back(std::string("alter table ") + table + " alter column id restart with " +
+                               std::to_string(FIRST_NEW_ID));
+        copy.Run(restarts);
+        database->StartTransaction(journal);
+        context.packageFolder = folder.GetPath();
+        context.importNumber = -1;
+        context.directionTypes = {{L"90001", 0}};
+        context.wayIds = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}};
+        context.periodProcessing = [this](const std::wstring& direction, const std::wstring& way,
+                                          const std::string& table, VIBTransaction& in, std::wstring& id) {
+            ++periodCalls;
+            const VImportPeriodContext periods{database, [this](std::wstring& wayId, const std::wstring& d,
+                                                                const std::wstring& w, VIBTransaction& within) {
+                                                   std::vector<std::wstring> ids;
+                                                   QueryColumnTexts(database, within,
+                                                                    "select w.id from adm_way w join adm_direction d "
+                                                                    "on d.id = w.adm_direction_id where d.code = ? "
+                                                                    "and w.code = ?",
+                                                                    ids, {VIBField::FromText(d), VIBField::FromText(w)});
+                                                   if (!ids.empty())
+                                                       wayId = ids.front();
+                                                   return !ids.empty();
+                                               }};
+            return VektonPeriodProcessing(periods, direction, way, table, in, id);
+        };
+    }
+    ~VRmnkStepTest() override
+    {
+        if (journal.handle)
+            database->Rollback(journal);
+    }
+
+    // Writes one part of a package table: the root "objects" over one element per row.
+    void WritePart(const std::string& file, const std::string& table, const std::vector<VRow>& rows,
+                   int num = 1, int count = 1, const std::string& dor = "17")
+    {
+        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objects version_bpd=\"2024.1\" dor=\"" + dor +
+                           "\" package_num=\"" + std::to_string(num) + "\" package_count=\"" +
+                           std::to_string(count) + "\">\n";
+        for (const VRow& row : rows)
+        {
+            text += "  <" + table;
+            for (const auto& [name, value] : row)
+                text += " " + name + "=\"" + value + "\"";
+            text += "/>\n";
+        }
+        folder.Write(file, text + "</objects>\n");
+    }
+
+    // The journal rows (type, code, description, way id, sql), committed so that they can be read.
+    std::vector<std::vector<std::wstring>> Journal()
+    {
+        database->CommitRetaining(journal);
+        return CommittedRows("select type_bug, code_bug, description, adm_way_id, coalesce(sql_string, '') "
+                             "from srv_report order by id");
+    }
+
+    VPackageFolder folder;
+    VIBTransaction journal;
+    VRmnkImportContext context;
+    VRmnkStepCounters counters;
+    int periodCalls = 0;
+};

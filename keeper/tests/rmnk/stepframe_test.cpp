@@ -1,0 +1,210 @@
+#include "keeper/rmnk/rmnksteps.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+#include "keeper/tests/rmnk/rmnkstepdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VRows = std::vector<std::vector<std::wstring>>;
+
+class RmnkStepFrameTest : public VRmnkStepTest
+{
+protected:
+    static VRow Boltslot(const std::string& way, const std::string& beginKm, const std::string& type,
+                         const std::string& direction = "90001")
+    {
+        return {{"up_nom", direction}, {"put_nom", way}, {"begin_km", beginKm}, {"begin_m", "5"},
+                {"end_km", "1000"},    {"end_m", "7"},   {"type", type}};
+    }
+};
+
+} // namespace
+
+TEST_F(RmnkStepFrameTest, RowsAreInsertedOrJournalledAndTheSummaryCountsThem)
+{
+    WritePart("NAKL.00.xml", "nakl",
+              {Boltslot("1", "12", "0"), Boltslot("1", "14", "2"), Boltslot("1", "12.5", "1"),
+               Boltslot("1", "15", "1", "77")});
+
+    const VRmnkStepResult result = RMNK_ImportBoltslot(context, counters);
+
+    EXPECT_EQ(result.inserted, 1u);
+    EXPECT_EQ(counters.total.load(), 3u);
+    EXPECT_EQ(counters.done.load(), 3u);
+    EXPECT_TRUE(counters.finished.load());
+    EXPECT_EQ(context.GetSummary(), L" • диаметров отверстий: 1 из 3\n");
+    EXPECT_EQ(Rows("select apr_boltslot_period_id, start_km, start_m, end_km, end_m, enu_norma_diameter_id "
+                   "from apr_boltslot where id >= " + std::to_string(FIRST_NEW_ID)),
+              (VRows{{L"2001", L"12", L"5", L"1000", L"7", L"2"}}));
+    EXPECT_EQ(Journal(),
+              (VRows{{L"E", L"-7", L"Ошибочный начальный километр: 12.5 Направление-путь: 90001 - 1", L"1001", L""},
+                     {L"W", L"-27", L"Не удалось определить тип направления 77. Направление не загружено.", L"NULL", L""},
+                     {L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 3", L"NULL", L""}}));
+}
+
+TEST_F(RmnkStepFrameTest, AllPartsOfATableAreCountedAndWalked)
+{
+    for (int part = 1; part <= 3; ++part)
+    {
+        std::vector<VRow> rows;
+        for (int km = 0; km < 5; ++km)
+            rows.push_back(Boltslot("1", std::to_string(part * 10 + km), "1"));
+        WritePart("nakl.0" + std::to_string(part - 1) + ".xml", "nakl", rows, part, 3);
+    }
+    EXPECT_EQ(RMNK_ImportBoltslot(context, counters).inserted, 15u);
+    EXPECT_EQ(counters.total.load(), 15u);
+    EXPECT_EQ(counters.done.load(), 15u);
+}
+
+TEST_F(RmnkStepFrameTest, APartThePackageDoesNotCountIsNotRead)
+{
+    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "12", "1")}, 1, 1);
+    WritePart("NAKL.01.xml", "nakl", {Boltslot("1", "13", "1")}, 2, 2);
+    EXPECT_EQ(RMNK_ImportBoltslot(context, counters).total, 1u);
+}
+
+TEST_F(RmnkStepFrameTest, AMissingFileIsJournalledAndTheStepEndsWithItsSummary)
+{
+    const VRmnkStepResult result = RMNK_ImportWayCat(context, counters);
+    EXPECT_EQ(result.summary, L"категорий пути: 0 из 0");
+    EXPECT_TRUE(counters.finished.load());
+    EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл CAT.00.xml не существует.", L"NULL", L""},
+                                {L"I", L"-1", L"Импортировано категорий пути: 0 из 0", L"NULL", L""}}));
+}
+
+TEST_F(RmnkStepFrameTest, AFileThatDoesNotLoadOrAnUnknownRoadEndsTheImport)
+{
+    struct VCase
+    {
+        std::string file;
+        std::string text;
+        std::wstring journalled;
+    };
+    const std::string good = "<objects version_bpd=\"1\" dor=\"17\" package_num=\"1\" package_count=\"1\">"
+                             "<nakl up_nom=\"90001\"/></objects>";
+    const std::vector<VCase> cases = {
+        {"NAKL.00.xml", good.substr(0, good.size() / 2), L"Файл NAKL.00.xml не загружен"},
+        {"NAKL.00.xml", "<rows package_num=\"1\" package_count=\"1\"><nakl/></rows>", L"Файл NAKL.00.xml не загружен"},
+        {"NAKL.00.xml", "<objects dor=\"17\" package_num=\"x\" package_count=\"1\"><nakl/></objects>",
+         L"Файл NAKL.00.xml не загружен"},
+        {"NAKL.00.xml", "<objects dor=\"99\" package_num=\"1\" package_count=\"1\"><nakl/></objects>",
+         L"В БД ТОРВ-6 отсутствует дорога с номером 99"},
+        // A continuation part that the package counts is missing.
+        {"NAKL.00.xml", "<objects dor=\"17\" package_num=\"1\" package_count=\"2\"><nakl/></objects>",
+         L"Файл NAKL.00.xml прочитан не полностью"},
+    };
+    for (const VCase& c : cases)
+    {
+        folder.Write(c.file, c.text);
+        VRmnkStepCounters stepCounters;
+        try
+        {
+            RMNK_ImportBoltslot(context, stepCounters);
+            ADD_FAILURE() << c.text;
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(e.GetMessage(), c.journalled);
+        }
+        EXPECT_TRUE(stepCounters.finished.load());
+        EXPECT_EQ(stepCounters.done.load(), 0u);
+        const VRows rows = Journal();
+        ASSERT_EQ(rows.size(), 1u) << c.text;
+        EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"E", c.journalled.find(L"дорога") == std::wstring::npos ? L"-3" : L"-23",
+                                                     c.journalled, L"NULL", L""}));
+        database->ExecuteImmediate(journal, "delete from srv_report");
+        database->CommitRetaining(journal);
+    }
+}
+
+TEST_F(RmnkStepFrameTest, TheStopFlagEndsTheStepBeforeItsNextRow)
+{
+    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "12", "1"), Boltslot("1", "13", "1")});
+    context.stop = true;
+    EXPECT_THROW(RMNK_ImportBoltslot(context, counters), VUserException);
+    EXPECT_TRUE(counters.finished.load());
+    EXPECT_EQ(counters.total.load(), 2u);
+    EXPECT_EQ(counters.done.load(), 0u);
+}
+
+TEST_F(RmnkStepFrameTest, ARowTheServerRefusesIsJournalledAndTheOthersStay)
+{
+    std::vector<VRow> rows;
+    for (int way = 1; way <= 9; ++way)
+        rows.push_back(VRow{{"up_nom", "90001"}, {"nom", std::to_string(way + 10)}});
+    // The database's code page has no snowman.
+    rows.insert(rows.begin() + 4, VRow{{"up_nom", "90001"}, {"nom", "\xE2\x98\x83"}});
+    rows.push_back(VRow{{"up_nom", "77"}, {"nom", "1"}});
+    WritePart("WAY.00.xml", "way", rows);
+
+    EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 9 из 11");
+    EXPECT_EQ(Rows("select count(*) from adm_way where adm_direction_id = 1001 and code between '11' and '19'"),
+              (VRows{{L"9"}}));
+    const VRows journalled = Journal();
+    ASSERT_EQ(journalled.size(), 3u);
+    EXPECT_EQ(journalled[0][0], L"E");
+    EXPECT_EQ(journalled[0][3], L"NULL");
+    EXPECT_EQ(journalled[0][4].rfind(L"insert into ADM_WAY (adm_direction_id, code) values (1001, '", 0), 0u)
+        << journalled[0][4];
+    EXPECT_EQ(journalled[1], (std::vector<std::wstring>{L"E", L"-32", L"Направление 77 отсутствует в БД", L"NULL", L""}));
+    EXPECT_EQ(journalled[2][2], L"Импортировано путей: 9 из 11");
+}
+
+TEST_F(RmnkStepFrameTest, WayCategoriesGoIntoTheirPeriodAndClearingDeletesItsOldRowsOnce)
+{
+    Run("insert into apr_waycat_period (id, adm_way_id, start_date, end_date) values (7001, 1002, '2000-01-01', "
+        "'9999-12-31')");
+    Run("insert into apr_waycat (apr_waycat_period_id, enu_waycat_id, start_km, start_m, end_km, end_m) "
+        "values (7001, 1, 1, 1, 2, 2)");
+    context.clearData = true;
+    const VRow first = {{"up_nom", "90001"}, {"put_nom", "2"}, {"begin_km", "20"}, {"begin_m", "1"},
+                        {"end_km", "21"},    {"end_m", "5"},   {"cat", "3"}};
+    VRow second = first;
+    second["begin_km"] = "30";
+    second["end_km"] = "31";
+    WritePart("CAT.00.xml", "cat", {first, second});
+
+    EXPECT_EQ(RMNK_ImportWayCat(context, counters).inserted, 2u);
+    EXPECT_EQ(periodCalls, 1);
+    EXPECT_EQ(Rows("select apr_waycat_period_id, start_km, start_m, end_km, end_m, enu_waycat_id from apr_waycat "
+                   "where apr_waycat_period_id = 7001 order by start_km"),
+              (VRows{{L"7001", L"20", L"1", L"21", L"5", L"3"}, {L"7001", L"30", L"1", L"31", L"5", L"3"}}));
+}
+
+TEST_F(RmnkStepFrameTest, ClearingWaysReplacesOnlyTheWaysThePackageNames)
+{
+    Run("insert into adm_way (id, adm_direction_id, code) values (9501, 1001, '5')");
+    context.clearWays = true;
+    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "90001"}, {"nom", "5"}}, VRow{{"up_nom", "90001"}, {"nom", "6"}}});
+
+    EXPECT_EQ(RMNK_ImportWay(context, counters).inserted, 2u);
+    EXPECT_EQ(Rows("select id, code from adm_way where adm_direction_id = 1001 order by code"),
+              (VRows{{L"1001", L"1"}, {L"1002", L"2"}, {L"5001", L"3"}, {L"1000001", L"5"}, {L"1000002", L"6"}}));
+}
+
+TEST_F(RmnkStepFrameTest, AWayOthersReferToCannotBeReplacedAndTheImportEnds)
+{
+    context.clearWays = true;
+    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "90001"}, {"nom", "1"}}});
+    EXPECT_THROW(RMNK_ImportWay(context, counters), VException);
+    EXPECT_TRUE(counters.finished.load());
+}
+
+TEST_F(RmnkStepFrameTest, DirectionsAreStoredWithTheirTypes)
+{
+    WritePart("UP.00.xml", "up",
+              {VRow{{"up_nom", "20"}, {"type", "парк"}, {"name", "Парк двадцать"}},
+               VRow{{"up_nom", "21"}, {"type", "СТАНЦИЯ"}, {"name", "Станция"}},
+               VRow{{"up_nom", "22"}, {"type", "Разъезд"}, {"name", "Прочее"}}});
+    context.wayMode = VRmnkWayMode::STATION;
+    EXPECT_EQ(RMNK_ImportDir(context, counters).summary, L"направлений: 2 из 3");
+    EXPECT_EQ(Rows("select code, enu_dir_type_id, name from adm_direction where code in ('20', '21', '22') order by code"),
+              (VRows{{L"20", L"2", L"Парк двадцать"}, {L"21", L"1", L"Станция"}}));
+}
