@@ -90,6 +90,8 @@ std::vector<VRowCase> Cases()
          {'W', -27, L"Не удалось определить тип направления 77. Направление не загружено.", L"", L""}},
         {"RMNK_ImportWayCat", Section({{"up_nom", L"77"}}), VRmnkWayMode::MAIN, VAction::JOURNALLED, {},
          {'W', -27, L"Не удалось определить тип направления 77. Направление не загружено.", L"", L""}},
+        {"RMNK_ImportWayCat", Section({{"up_nom", L"77"}}), VRmnkWayMode::STATION, VAction::JOURNALLED, {},
+         {'W', -27, L"Не удалось определить тип направления 77. Направление не загружено.", L"", L""}},
         {"RMNK_ImportWayCat", Without(Section({}), "up_nom"), VRmnkWayMode::CHOSEN, VAction::JOURNALLED, {},
          {'W', -27, L"Не удалось определить тип направления NULL. Направление не загружено.", L"", L""}},
         // The way filter: main ways, station ways, the chosen way alone.

@@ -99,6 +99,8 @@ TEST_F(RmnkStepFrameTest, AFileThatDoesNotLoadOrAnUnknownRoadEndsTheImport)
         // A continuation part that the package counts is missing.
         {"NAKL.00.xml", "<objects dor=\"17\" package_num=\"1\" package_count=\"2\"><nakl/></objects>",
          L"Файл NAKL.00.xml прочитан не полностью"},
+        // Two files whose names differ only in case: neither is guessed.
+        {"nakl.00.xml", good, L"Файл NAKL.00.xml не загружен"},
     };
     for (const VCase& c : cases)
     {
@@ -141,21 +143,39 @@ TEST_F(RmnkStepFrameTest, ARowTheServerRefusesIsJournalledAndTheOthersStay)
         rows.push_back(VRow{{"up_nom", "90001"}, {"nom", std::to_string(way + 10)}});
     // The database's code page has no snowman.
     rows.insert(rows.begin() + 4, VRow{{"up_nom", "90001"}, {"nom", "\xE2\x98\x83"}});
-    rows.push_back(VRow{{"up_nom", "77"}, {"nom", "1"}});
     WritePart("WAY.00.xml", "way", rows);
 
-    EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 9 из 11");
+    EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 9 из 10");
     EXPECT_EQ(Rows("select count(*) from adm_way where adm_direction_id = 1001 and code between '11' and '19'"),
               (VRows{{L"9"}}));
     const VRows journalled = Journal();
-    ASSERT_EQ(journalled.size(), 3u);
+    ASSERT_EQ(journalled.size(), 2u);
     EXPECT_EQ(journalled[0][0], L"E");
     EXPECT_EQ(journalled[0][3], L"NULL");
     EXPECT_EQ(journalled[0][4].rfind(L"insert into ADM_WAY (adm_direction_id, code) values (1001, '", 0), 0u)
         << journalled[0][4];
-    EXPECT_EQ(journalled[1], (std::vector<std::wstring>{L"E", L"-32", L"Направление 77 отсутствует в БД", L"NULL", L""}));
-    EXPECT_EQ(journalled[2][2], L"Импортировано путей: 9 из 11");
+    EXPECT_EQ(journalled[1][2], L"Импортировано путей: 9 из 10");
 }
+
+TEST_F(RmnkStepFrameTest, AWayOfADirectionTheDatabaseLacksIsJournalled)
+{
+    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "77"}, {"nom", "1"}}});
+    EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 0 из 1");
+    EXPECT_EQ(counters.done.load(), 1u);
+    EXPECT_EQ(Journal().at(0), (std::vector<std::wstring>{L"E", L"-32", L"Направление 77 отсутствует в БД", L"NULL", L""}));
+}
+
+class RmnkPackageFileNameTest : public VRmnkStepTest, public ::testing::WithParamInterface<std::string>
+{
+};
+
+TEST_P(RmnkPackageFileNameTest, ThePackageFileIsFoundWhateverTheCaseOfItsName)
+{
+    WritePart(GetParam(), "way", {VRow{{"up_nom", "90001"}, {"nom", "7"}}});
+    EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 1 из 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, RmnkPackageFileNameTest, ::testing::Values("WAY.00.xml", "way.00.xml", "Way.00.XML"));
 
 TEST_F(RmnkStepFrameTest, WayCategoriesGoIntoTheirPeriodAndClearingDeletesItsOldRowsOnce)
 {
