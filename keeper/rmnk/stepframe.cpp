@@ -15,9 +15,10 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <algorithm>
 #include <locale>
-#include <stdexcept>
 #include <set>
+#include <stdexcept>
 
 namespace
 {

@@ -228,3 +228,33 @@ TEST_F(RmnkStepFrameTest, DirectionsAreStoredWithTheirTypes)
     EXPECT_EQ(Rows("select code, enu_dir_type_id, name from adm_direction where code in ('20', '21', '22') order by code"),
               (VRows{{L"20", L"2", L"Парк двадцать"}, {L"21", L"1", L"Станция"}}));
 }
+
+TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
+{
+    WritePart("UP.00.xml", "up", {VRow{{"up_nom", "20"}, {"type", "Парк"}, {"name", "Новый парк"}}});
+    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "20"}, {"nom", "1"}}});
+    WritePart("CAT.00.xml", "cat",
+              {VRow{{"up_nom", "20"}, {"put_nom", "1"}, {"begin_km", "1"}, {"begin_m", "1"}, {"end_km", "2"},
+                    {"end_m", "1"}, {"cat", "2"}}});
+    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "1", "0", "20")});
+
+    EXPECT_EQ(RMNK_ImportDir(context, counters).inserted, 1u);
+    VRmnkStepCounters wayCounters;
+    EXPECT_EQ(RMNK_ImportWay(context, wayCounters).inserted, 1u);
+    // What the run reads between the steps.
+    context.directionTypes[L"20"] = 2;
+    VRmnkStepCounters categoryCounters;
+    EXPECT_EQ(RMNK_ImportWayCat(context, categoryCounters).inserted, 1u);
+    VRmnkStepCounters boltCounters;
+    EXPECT_EQ(RMNK_ImportBoltslot(context, boltCounters).inserted, 1u);
+
+    EXPECT_EQ(context.GetSummary(), L" • направлений: 1 из 1\n • путей: 1 из 1\n • категорий пути: 1 из 1\n"
+                                    L" • диаметров отверстий: 1 из 1\n");
+    EXPECT_EQ(Rows("select d.enu_dir_type_id, w.code, c.enu_waycat_id, b.enu_norma_diameter_id from adm_direction d "
+                   "join adm_way w on w.adm_direction_id = d.id "
+                   "join apr_waycat_period cp on cp.adm_way_id = w.id join apr_waycat c on c.apr_waycat_period_id = cp.id "
+                   "join apr_boltslot_period bp on bp.adm_way_id = w.id "
+                   "join apr_boltslot b on b.apr_boltslot_period_id = bp.id where d.code = '20'"),
+              (VRows{{L"2", L"1", L"2", L"2"}}));
+    EXPECT_EQ(CommittedRows("select count(*) from adm_direction where code = '20'"), (VRows{{L"0"}}));
+}
