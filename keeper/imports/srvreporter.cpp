@@ -102,8 +102,9 @@ std::int16_t NextRmnkImportNumber(const std::shared_ptr<VIBDatabase>& database, 
     const std::optional<int> last =
         StoredImportNumber(database, transaction, "select min(import_num) from srv_report where import_num < 0");
     if (last && *last <= INT16_MIN)
-        throw VSimpleException(L"Журнал импорта заполнен: номер импорта РМН-К -32768 последний.",
-                               L"Удалите старые записи журнала SRV_REPORT.", V_SOURCE);
+        throw VSimpleException(L"Номер импорта выходит за пределы журнала импорта (SRV_REPORT.IMPORT_NUM): " +
+                                   std::to_wstring(*last - 1),
+                               L"", V_SOURCE);
     return static_cast<std::int16_t>(last ? *last - 1 : -1);
 }
 

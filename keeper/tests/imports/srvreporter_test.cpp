@@ -294,7 +294,7 @@ TEST_F(SrvReporterTest, ImportNumbersOfBothSourcesStayInTheirRange)
             }
             catch (const VException& e)
             {
-                EXPECT_EQ(e.GetMessage(), L"Журнал импорта заполнен: номер импорта РМН-К -32768 последний.");
+                EXPECT_EQ(e.GetMessage(), L"Номер импорта выходит за пределы журнала импорта (SRV_REPORT.IMPORT_NUM): -32769");
             }
         }
     }
