@@ -4,7 +4,6 @@
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnkpackagereader.h"
 
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -18,14 +17,7 @@ std::string WalkRows(VRmnkPackageReader& reader, std::size_t mostRows, std::vect
         return "";
     do
     {
-        try
-        {
-            ids.push_back(reader.GetField(L"ID", L""));
-        }
-        catch (const std::out_of_range&)
-        {
-            ids.push_back(L"-");
-        }
+        ids.push_back(reader.GetField(L"ID", L"-"));
         if (ids.size() > mostRows)
             return "more rows than elements";
     } while (reader.Next());

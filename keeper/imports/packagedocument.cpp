@@ -96,3 +96,22 @@ std::vector<std::pair<std::string, std::string>> AttributeTexts(const xmlNode* e
         texts.emplace_back(AttributeName(attribute), AttributeValue(attribute));
     return texts;
 }
+
+std::vector<std::pair<std::string, std::string>> ChildElementTexts(const xmlNode* element)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next)
+    {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        std::string text;
+        for (const xmlNode* part = child->children; part != nullptr; part = part->next)
+            if (part->type == XML_TEXT_NODE || part->type == XML_CDATA_SECTION_NODE)
+            {
+                text = part->content != nullptr ? reinterpret_cast<const char*>(part->content) : "";
+                break;
+            }
+        texts.emplace_back(QualifiedName(child), std::move(text));
+    }
+    return texts;
+}

@@ -32,3 +32,7 @@ std::optional<std::string> AttributeText(const xmlNode* element, const std::stri
 
 // The element's attributes in document order, as (name with prefix, text).
 std::vector<std::pair<std::string, std::string>> AttributeTexts(const xmlNode* element);
+
+// The element's child elements in document order, as (name with prefix, the text of its first
+// text or CDATA child, empty when it has none).
+std::vector<std::pair<std::string, std::string>> ChildElementTexts(const xmlNode* element);

@@ -93,15 +93,17 @@ bool VRmnkPackageReader::ReadHeader()
     if (!HasName(first, table))
         return false;
     row = first;
-    LoadFields();
-    return true;
+    return LoadRowAttributes();
 }
 
-void VRmnkPackageReader::LoadFields()
+bool VRmnkPackageReader::LoadRowAttributes()
 {
     fields.clear();
+    if (row == nullptr)
+        return false;
     for (auto& [name, value] : AttributeTexts(row))
         fields.emplace(std::move(name), std::move(value));
+    return true;
 }
 
 bool VRmnkPackageReader::Next()
@@ -111,8 +113,7 @@ bool VRmnkPackageReader::Next()
     if (xmlNode* next = ElementFrom(row->next))
     {
         row = next;
-        LoadFields();
-        return true;
+        return LoadRowAttributes();
     }
     if (packageNum >= packageCount)
         return false;
@@ -129,15 +130,35 @@ bool VRmnkPackageReader::Next()
     return valid;
 }
 
-std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring&, bool lowerCase) const
+const std::string* VRmnkPackageReader::FindField(const std::wstring& name, bool lowerCase) const
 {
     std::string key = WStringToUtf8(name);
     if (lowerCase)
         std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return Utf8ToWString(fields.at(key));
+    const auto found = fields.find(key);
+    return found != fields.end() ? &found->second : nullptr;
 }
 
-std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
+std::wstring VRmnkPackageReader::GetField(const std::wstring& name) const
+{
+    const std::string* value = FindField(name, false);
+    if (value == nullptr)
+        throw std::out_of_range("the row has no field " + WStringToUtf8(name));
+    return Utf8ToWString(*value);
+}
+
+std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name) const
+{
+    return FirstCommaAsPoint(GetField(name));
+}
+
+std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
+{
+    const std::string* value = FindField(name, lowerCase);
+    return value != nullptr ? Utf8ToWString(*value) : defaultValue;
+}
+
+std::wstring VRmnkPackageReader::GetNumber(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
 {
     return FirstCommaAsPoint(GetField(name, defaultValue, lowerCase));
 }

@@ -38,11 +38,17 @@ public:
     // Starts again at the first row of the part 00; false only when it cannot be loaded.
     bool Rewind();
 
-    // The field of the current row; with lowerCase the name is looked up in lower case (ASCII).
-    // A field the row does not have raises std::out_of_range; the default is not consulted.
+    // The field of the current row as the file names it. A field the row does not have raises
+    // std::out_of_range.
+    std::wstring GetField(const std::wstring& name) const;
+    // GetField(name) with the first decimal comma replaced by a point.
+    std::wstring GetNumberText(const std::wstring& name) const;
+
+    // The field of the current row, the default when the row lacks it or there is no row; with
+    // lowerCase the name is looked up in lower case (ASCII), as the package files write theirs.
     std::wstring GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
-    // GetField with the first decimal comma replaced by a point.
-    std::wstring GetNumberText(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
+    // That GetField with the first decimal comma replaced by a point.
+    std::wstring GetNumber(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
 
     const std::wstring& GetVersionBpd() const { return versionBpd; }
     const std::wstring& GetDor() const { return dor; }
@@ -51,7 +57,10 @@ private:
     // The path of the part of that number: the table path followed by ".%02d.xml".
     std::wstring PartPath(int part) const;
     bool LoadPart(int part);
-    void LoadFields();
+    // Fills the fields from the attributes of the current row, a repeated name keeping its first
+    // value; false with no fields when there is no row.
+    bool LoadRowAttributes();
+    const std::string* FindField(const std::wstring& name, bool lowerCase) const;
 
     std::wstring table;
     std::wstring tablePath;

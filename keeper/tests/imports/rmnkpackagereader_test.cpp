@@ -173,12 +173,36 @@ TEST(RmnkPackageReaderTest, FieldsOfARow)
     ASSERT_TRUE(reader.IsValid());
     EXPECT_EQ(reader.GetVersionBpd(), L"");
     EXPECT_EQ(reader.GetDor(), L"");
+    EXPECT_EQ(reader.GetField(L"ID"), L"6");
     EXPECT_EQ(reader.GetField(L"ID", L"0"), L"6");
     EXPECT_EQ(reader.GetField(L"ID", L"0", true), L"5");
-    EXPECT_EQ(reader.GetNumberText(L"KMN", L""), L"1.2,3");
-    EXPECT_THROW(reader.GetField(L"kmn", L"0"), std::out_of_range);
-    EXPECT_THROW(reader.GetNumberText(L"NAME", L"0"), std::out_of_range);
+    EXPECT_EQ(reader.GetNumberText(L"KMN"), L"1.2,3");
+    EXPECT_EQ(reader.GetNumber(L"KMN", L""), L"1.2,3");
+    EXPECT_THROW(reader.GetField(L"kmn"), std::out_of_range);
+    EXPECT_THROW(reader.GetNumberText(L"NAME"), std::out_of_range);
+    EXPECT_EQ(reader.GetField(L"kmn", L"NULL"), L"NULL");
+    EXPECT_EQ(reader.GetNumber(L"NAME", L"0,5"), L"0.5");
     ASSERT_TRUE(reader.Next());
-    EXPECT_THROW(reader.GetField(L"ID", L"0"), std::out_of_range);
+    EXPECT_THROW(reader.GetField(L"ID"), std::out_of_range);
+    EXPECT_EQ(reader.GetField(L"ID", L"NULL", true), L"NULL");
     EXPECT_FALSE(reader.Next());
+}
+
+TEST(RmnkPackageReaderTest, TheRowFieldsAreTheAttributesAsTheFileNamesThem)
+{
+    VPackageFolder folder;
+    folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY up_nom=\"90001\" put_nom=\"1\"/>"
+                               "</objects>");
+    VRmnkPackageReader reader(folder.GetPath(), L"way");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetField(L"UP_NOM", L"NULL", true), L"90001");
+    EXPECT_EQ(reader.GetField(L"UP_NOM", L"NULL"), L"NULL");
+    EXPECT_EQ(reader.GetField(L"put_nom", L"NULL"), L"1");
+}
+
+TEST(RmnkPackageReaderTest, ARowThatRepeatsAnAttributeIsNoPackage)
+{
+    VPackageFolder folder;
+    folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY nom=\"1\" nom=\"2\"/></objects>");
+    EXPECT_FALSE(VRmnkPackageReader(folder.GetPath(), L"WAY").IsValid());
 }
