@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <locale>
 #include <set>
-#include <stdexcept>
 
 namespace
 {
@@ -294,14 +293,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         fail(-23, (ClassicFormat(L"В БД ТОРВ-6 отсутствует дорога с номером %1%") % reader.GetDor()).str());
 
     const VRmnkFields fields = [&reader](const std::string& name) {
-        try
-        {
-            return reader.GetField(Utf8ToWString(name), L"NULL", true);
-        }
-        catch (const std::out_of_range&)
-        {
-            return std::wstring(L"NULL");
-        }
+        return reader.GetField(Utf8ToWString(name), L"NULL", true);
     };
     const std::wstring brokenPart = (ClassicFormat(L"Файл %1% прочитан не полностью") % step.file).str();
     std::uint32_t total = 0;

@@ -3,7 +3,9 @@
 #include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/imports/packagefolder.h"
+#include "baselib/text/strlib.h"
 #include "dblib/functions/queryvalues.h"
 
 #include <cstdint>
@@ -59,21 +61,22 @@ protected:
             database->Rollback(journal);
     }
 
-    // Writes one part of a package table: the root "objects" over one element per row.
-    void WritePart(const std::string& file, const std::string& table, const std::vector<VRow>& rows,
-                   int num = 1, int count = 1, const std::string& dor = "17")
+    // Writes one table of a package of the road: its rows, in parts and spoilt as the options say.
+    void WriteTable(const std::string& table, const std::vector<VRow>& rows, VRmnkPackageTable options = {},
+                    const std::wstring& dor = L"17")
     {
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objects version_bpd=\"2024.1\" dor=\"" + dor +
-                           "\" package_num=\"" + std::to_string(num) + "\" package_count=\"" +
-                           std::to_string(count) + "\">\n";
+        options.table = table;
         for (const VRow& row : rows)
         {
-            text += "  <" + table;
+            VRmnkPackageRow written;
             for (const auto& [name, value] : row)
-                text += " " + name + "=\"" + value + "\"";
-            text += "/>\n";
+                written.emplace_back(name, Utf8ToWString(value));
+            options.rows.push_back(written);
         }
-        folder.Write(file, text + "</objects>\n");
+        VRmnkPackage package;
+        package.dor = dor;
+        package.tables = {options};
+        WriteRmnkPackage(context.packageFolder, package);
     }
 
     // The journal rows (type, code, description, way id, sql), committed so that they can be read.
