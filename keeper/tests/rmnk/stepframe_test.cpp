@@ -292,3 +292,13 @@ TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
               (VRows{{L"2", L"1", L"2", L"2"}}));
     EXPECT_EQ(CommittedRows("select count(*) from adm_direction where code = '20'"), (VRows{{L"0"}}));
 }
+
+TEST_F(RmnkStepFrameTest, RowsTheJournalCouldNotTakeAreCountedInTheSummary)
+{
+    copy.Run({"alter table srv_report add constraint srv_report_no_field_rows check (code_bug <> -7)"});
+    WriteTable("NAKL", {Boltslot("1", "12", "0"), Boltslot("1", "x", "0"), Boltslot("2", "y", "0")});
+    EXPECT_EQ(RMNK_ImportBoltslot(context, counters).summary,
+              L"диаметров отверстий: 1 из 3 (не записано в журнал строк: 2)");
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 3 (не записано в журнал строк: 2)",
+                                 L"NULL", L""}}));
+}
