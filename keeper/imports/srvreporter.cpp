@@ -280,6 +280,7 @@ bool VSrvReporter::Write(const VRow& row, bool withPosition)
     if (transaction.handle == 0)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): транзакция неактивна";
+        ++unwritten;
         return false;
     }
     try
@@ -327,11 +328,13 @@ bool VSrvReporter::Write(const VRow& row, bool withPosition)
     catch (const VException& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << e.GetFullDescription();
+        ++unwritten;
         return false;
     }
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << Utf8ToWString(e.what());
+        ++unwritten;
         return false;
     }
 }

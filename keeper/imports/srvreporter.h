@@ -83,6 +83,9 @@ public:
     // when it cannot be found.
     std::int32_t GetAdmWayId(const std::wstring& direction, const std::wstring& way);
 
+    // The rows that could not be written so far.
+    std::uint32_t GetUnwrittenCount() const { return unwritten; }
+
 private:
     struct VRow
     {
@@ -105,4 +108,5 @@ private:
     const std::int32_t* kmRef = nullptr;
     const std::int32_t* mRef = nullptr;
     bool positionOnce = false;
+    std::uint32_t unwritten = 0;
 };

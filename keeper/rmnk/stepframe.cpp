@@ -247,16 +247,15 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                           WStringToUtf8(step.table), false);
     VRmnkStepResult result;
     const auto journal = [&](const VRmnkJournalEntry& entry, const std::string& sql = "") {
-        if (!reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L""))
-            ++result.unjournalled;
+        reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L"");
     };
     const auto summarise = [&] {
         result.summary = (ClassicFormat(step.summary.c_str()) % result.inserted % result.total).str();
-        if (result.unjournalled > 0)
-            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % result.unjournalled).str();
+        if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
+            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
         const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
-        if (!reporter.ReportRmnkInfo(line))
-            ++result.unjournalled;
+        reporter.ReportRmnkInfo(line);
+        result.unjournalled = reporter.GetUnwrittenCount();
         VLogStream(LOG_LEVEL_INFO) << line;
         context.AppendSummary(result.summary);
     };

@@ -295,10 +295,12 @@ TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
 
 TEST_F(RmnkStepFrameTest, RowsTheJournalCouldNotTakeAreCountedInTheSummary)
 {
-    copy.Run({"alter table srv_report add constraint srv_report_no_field_rows check (code_bug <> -7)"});
-    WriteTable("NAKL", {Boltslot("1", "12", "0"), Boltslot("1", "x", "0"), Boltslot("2", "y", "0")});
+    copy.Run({"alter table srv_report add constraint srv_report_no_row_faults check (code_bug not in (-7, -6))"});
+    // Two bad kilometres and a way without a period.
+    WriteTable("NAKL", {Boltslot("1", "12", "0"), Boltslot("1", "x", "0"), Boltslot("2", "y", "0"),
+                        Boltslot("9", "12", "0")});
     EXPECT_EQ(RMNK_ImportBoltslot(context, counters).summary,
-              L"диаметров отверстий: 1 из 3 (не записано в журнал строк: 2)");
-    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 3 (не записано в журнал строк: 2)",
+              L"диаметров отверстий: 1 из 4 (не записано в журнал строк: 3)");
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 4 (не записано в журнал строк: 3)",
                                  L"NULL", L""}}));
 }
