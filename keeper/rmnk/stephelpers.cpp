@@ -86,7 +86,7 @@ bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const 
 
     std::wstring text;
     const bool found =
-        context.periodProcessing && context.periodProcessing(direction, way, periodTable, transaction, text);
+        context.periodProcessing && context.periodProcessing(reporter, direction, way, periodTable, transaction, text);
     if (!found)
     {
         const std::wstring message = (ClassicFormat(L"Не удалось определить период %1%_id пути %2% направления %3%. "

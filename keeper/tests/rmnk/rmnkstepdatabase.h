@@ -1,6 +1,5 @@
 #pragma once
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
@@ -15,8 +14,8 @@
 
 // A step of an РМН-К import on a copy of the a-priori test database (road "17", direction
 // "90001" of type 0 with ways "1" id 1001 and "2" id 1002): the import transaction of the base
-// fixture, a journal transaction beside it, a package folder and the context over them. The
-// periods are found or opened by the period processing of the imports, counted per call.
+// fixture, a journal transaction beside it, a package folder and the context over them, whose
+// period processing is counted per call.
 class VRmnkStepTest : public VImportDatabaseTest
 {
 protected:
@@ -37,22 +36,12 @@ protected:
         context.importNumber = -1;
         context.directionTypes = {{L"90001", 0}};
         context.wayIds = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}};
-        context.periodProcessing = [this](const std::wstring& direction, const std::wstring& way,
-                                          const std::string& table, VIBTransaction& in, std::wstring& id) {
+        const VRmnkPeriodProcessing processing = context.periodProcessing;
+        context.periodProcessing = [this, processing](VSrvReporter& reporter, const std::wstring& direction,
+                                                      const std::wstring& way, const std::string& table,
+                                                      VIBTransaction& in, std::wstring& id) {
             ++periodCalls;
-            const VImportPeriodContext periods{database, [this](std::wstring& wayId, const std::wstring& d,
-                                                                const std::wstring& w, VIBTransaction& within) {
-                                                   std::vector<std::wstring> ids;
-                                                   QueryColumnTexts(database, within,
-                                                                    "select w.id from adm_way w join adm_direction d "
-                                                                    "on d.id = w.adm_direction_id where d.code = ? "
-                                                                    "and w.code = ?",
-                                                                    ids, {VIBField::FromText(d), VIBField::FromText(w)});
-                                                   if (!ids.empty())
-                                                       wayId = ids.front();
-                                                   return !ids.empty();
-                                               }};
-            return VektonPeriodProcessing(periods, direction, way, table, in, id);
+            return processing(reporter, direction, way, table, in, id);
         };
     }
     ~VRmnkStepTest() override

@@ -277,6 +277,9 @@ TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
     EXPECT_EQ(RMNK_ImportWay(context, wayCounters).inserted, 1u);
     // What the run reads between the steps.
     context.directionTypes[L"20"] = 2;
+    context.wayIds[L"20 - 1"] =
+        std::stoi(Rows("select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                       "where d.code = '20'").at(0).at(0));
     VRmnkStepCounters categoryCounters;
     EXPECT_EQ(RMNK_ImportWayCat(context, categoryCounters).inserted, 1u);
     VRmnkStepCounters boltCounters;

@@ -69,8 +69,8 @@ TEST_F(RmnkStepHelpersTest, AFailedWayIsJournalledOnceAndSkippedSilentlyThen)
 
 TEST_F(RmnkStepHelpersTest, APeriodIdThatIsNoNumberIsJournalled)
 {
-    context.periodProcessing = [](const std::wstring&, const std::wstring&, const std::string&, VIBTransaction&,
-                                  std::wstring& id) {
+    context.periodProcessing = [](VSrvReporter&, const std::wstring&, const std::wstring&, const std::string&,
+                                  VIBTransaction&, std::wstring& id) {
         id = L"12x";
         return true;
     };
