@@ -277,6 +277,7 @@ bool VSrvReporter::WriteAt(const VRow& row, std::int32_t km, std::int32_t m, boo
 
 bool VSrvReporter::Write(const VRow& row, bool withPosition)
 {
+    ++requested;
     if (transaction.handle == 0)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): транзакция неактивна";

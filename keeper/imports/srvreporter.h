@@ -83,7 +83,8 @@ public:
     // when it cannot be found.
     std::int32_t GetAdmWayId(const std::wstring& direction, const std::wstring& way);
 
-    // The rows that could not be written so far.
+    // The rows asked for so far, and those of them that could not be written.
+    std::uint32_t GetRequestedCount() const { return requested; }
     std::uint32_t GetUnwrittenCount() const { return unwritten; }
 
 private:
@@ -108,5 +109,6 @@ private:
     const std::int32_t* kmRef = nullptr;
     const std::int32_t* mRef = nullptr;
     bool positionOnce = false;
+    std::uint32_t requested = 0;
     std::uint32_t unwritten = 0;
 };

@@ -219,6 +219,7 @@ TEST_F(SrvReporterTest, NoActiveJournalTransactionWritesNothing)
     EXPECT_FALSE(reporter.Report('E', -7, L"потеряно", L"", L"", "", L""));
     EXPECT_FALSE(reporter.ReportRmnkInfo(L"итог"));
     EXPECT_EQ(reporter.GetUnwrittenCount(), 2u);
+    EXPECT_EQ(reporter.GetRequestedCount(), 2u);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
               (std::vector<std::wstring>{L"VSrvReporter.Report(): транзакция неактивна",
                                          L"VSrvReporter.Report(): транзакция неактивна"}));
