@@ -278,9 +278,11 @@ bool VSrvReporter::WriteAt(const VRow& row, std::int32_t km, std::int32_t m, boo
 
 bool VSrvReporter::Write(const VRow& row, bool withPosition)
 {
+    ++requested;
     if (transaction.handle == 0)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): транзакция неактивна";
+        ++unwritten;
         return false;
     }
     try
@@ -328,11 +330,13 @@ bool VSrvReporter::Write(const VRow& row, bool withPosition)
     catch (const VException& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << e.GetFullDescription();
+        ++unwritten;
         return false;
     }
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << Utf8ToWString(e.what());
+        ++unwritten;
         return false;
     }
 }

@@ -6,6 +6,10 @@ VRmnkImportContext::VRmnkImportContext(std::shared_ptr<VIBDatabase> database, VI
                                        VIBTransaction& journalTransaction)
     : database(std::move(database)), transaction(transaction), journalTransaction(journalTransaction)
 {
+    periodProcessing = [this](VSrvReporter& journal, const std::wstring& direction, const std::wstring& way,
+                              const std::string& periodTable, VIBTransaction& in, std::wstring& periodId) {
+        return PeriodProcessing({this->database, &wayIds, &journal, today}, direction, way, periodTable, in, periodId);
+    };
 }
 
 void VRmnkImportContext::AppendSummary(const std::wstring& line)

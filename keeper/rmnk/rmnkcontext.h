@@ -8,6 +8,7 @@
 // stop flag and the counters are atomic, the results text is under its mutex.
 
 #include "dblib/connection/transaction.h"
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 
 #include <atomic>
@@ -20,11 +21,11 @@
 
 class VIBDatabase;
 
-// Gives the id of the way's current period in the period table as text; false when there is none
-// to be had (logged by it). The run's period processing; a test may count the calls.
+// Gives the id of the way's current period in the period table as text, journalling through the
+// step's writer; false when there is none to be had.
 using VRmnkPeriodProcessing =
-    std::function<bool(const std::wstring& direction, const std::wstring& way, const std::string& periodTable,
-                       VIBTransaction& transaction, std::wstring& periodId)>;
+    std::function<bool(VSrvReporter& journal, const std::wstring& direction, const std::wstring& way,
+                       const std::string& periodTable, VIBTransaction& transaction, std::wstring& periodId)>;
 
 // Which directions and ways the steps import.
 enum class VRmnkWayMode
@@ -75,6 +76,9 @@ public:
     std::map<std::wstring, std::int32_t> directionTypes;
     // "<direction> - <way>" to the ADM_WAY id, for the journal.
     VWayIdCache wayIds;
+    // The date taken for today by the periods; none for the server's.
+    VToday today;
+    // PeriodProcessing over the way map and today unless replaced.
     VRmnkPeriodProcessing periodProcessing;
 
     // Set by the run when the user cancels; a step stops before its next row.

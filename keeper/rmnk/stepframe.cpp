@@ -18,7 +18,6 @@
 #include <algorithm>
 #include <locale>
 #include <set>
-#include <stdexcept>
 
 namespace
 {
@@ -248,16 +247,15 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                           WStringToUtf8(step.table), false);
     VRmnkStepResult result;
     const auto journal = [&](const VRmnkJournalEntry& entry, const std::string& sql = "") {
-        if (!reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L""))
-            ++result.unjournalled;
+        reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L"");
     };
     const auto summarise = [&] {
         result.summary = (ClassicFormat(step.summary.c_str()) % result.inserted % result.total).str();
-        if (result.unjournalled > 0)
-            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % result.unjournalled).str();
+        if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
+            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
         const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
-        if (!reporter.ReportRmnkInfo(line))
-            ++result.unjournalled;
+        reporter.ReportRmnkInfo(line);
+        result.unjournalled = reporter.GetUnwrittenCount();
         VLogStream(LOG_LEVEL_INFO) << line;
         context.AppendSummary(result.summary);
     };
@@ -294,14 +292,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         fail(-23, (ClassicFormat(L"В БД ТОРВ-6 отсутствует дорога с номером %1%") % reader.GetDor()).str());
 
     const VRmnkFields fields = [&reader](const std::string& name) {
-        try
-        {
-            return reader.GetField(Utf8ToWString(name), L"NULL", true);
-        }
-        catch (const std::out_of_range&)
-        {
-            return std::wstring(L"NULL");
-        }
+        return reader.GetField(Utf8ToWString(name), L"NULL", true);
     };
     const std::wstring brokenPart = (ClassicFormat(L"Файл %1% прочитан не полностью") % step.file).str();
     std::uint32_t total = 0;

@@ -85,17 +85,21 @@ bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const 
     const std::wstring tableName = Utf8ToWString(table);
 
     std::wstring text;
+    const std::uint32_t journalled = reporter.GetRequestedCount();
     const bool found =
-        context.periodProcessing && context.periodProcessing(direction, way, periodTable, transaction, text);
+        context.periodProcessing && context.periodProcessing(reporter, direction, way, periodTable, transaction, text);
     if (!found)
     {
+        cache[key] = -1;
+        // The period processing may have said why (several current periods); one row per way.
+        if (reporter.GetRequestedCount() != journalled)
+            return false;
         const std::wstring message = (ClassicFormat(L"Не удалось определить период %1%_id пути %2% направления %3%. "
                                                     L"Данные этого пути не загружены в таблицу %4%") %
                                       periodName % way % direction % tableName)
                                          .str();
         VLogStream(LOG_LEVEL_ERROR) << message;
         reporter.ReportRmnk('E', -6, message, L"", L"", "", L"");
-        cache[key] = -1;
         return false;
     }
     std::int64_t id = 0;

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/imports/packagefolder.h"
+#include "baselib/text/strlib.h"
 #include "dblib/functions/queryvalues.h"
 
 #include <cstdint>
@@ -13,8 +14,8 @@
 
 // A step of an РМН-К import on a copy of the a-priori test database (road "17", direction
 // "90001" of type 0 with ways "1" id 1001 and "2" id 1002): the import transaction of the base
-// fixture, a journal transaction beside it, a package folder and the context over them. The
-// periods are found or opened by the period processing of the imports, counted per call.
+// fixture, a journal transaction beside it, a package folder and the context over them, whose
+// period processing is counted per call.
 class VRmnkStepTest : public VImportDatabaseTest
 {
 protected:
@@ -35,22 +36,12 @@ protected:
         context.importNumber = -1;
         context.directionTypes = {{L"90001", 0}};
         context.wayIds = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}};
-        context.periodProcessing = [this](const std::wstring& direction, const std::wstring& way,
-                                          const std::string& table, VIBTransaction& in, std::wstring& id) {
+        const VRmnkPeriodProcessing processing = context.periodProcessing;
+        context.periodProcessing = [this, processing](VSrvReporter& reporter, const std::wstring& direction,
+                                                      const std::wstring& way, const std::string& table,
+                                                      VIBTransaction& in, std::wstring& id) {
             ++periodCalls;
-            const VImportPeriodContext periods{database, [this](std::wstring& wayId, const std::wstring& d,
-                                                                const std::wstring& w, VIBTransaction& within) {
-                                                   std::vector<std::wstring> ids;
-                                                   QueryColumnTexts(database, within,
-                                                                    "select w.id from adm_way w join adm_direction d "
-                                                                    "on d.id = w.adm_direction_id where d.code = ? "
-                                                                    "and w.code = ?",
-                                                                    ids, {VIBField::FromText(d), VIBField::FromText(w)});
-                                                   if (!ids.empty())
-                                                       wayId = ids.front();
-                                                   return !ids.empty();
-                                               }};
-            return VektonPeriodProcessing(periods, direction, way, table, in, id);
+            return processing(reporter, direction, way, table, in, id);
         };
     }
     ~VRmnkStepTest() override
@@ -59,21 +50,22 @@ protected:
             database->Rollback(journal);
     }
 
-    // Writes one part of a package table: the root "objects" over one element per row.
-    void WritePart(const std::string& file, const std::string& table, const std::vector<VRow>& rows,
-                   int num = 1, int count = 1, const std::string& dor = "17")
+    // Writes one table of a package of the road: its rows, in parts and spoilt as the options say.
+    void WriteTable(const std::string& table, const std::vector<VRow>& rows, VRmnkPackageTable options = {},
+                    const std::wstring& dor = L"17")
     {
-        std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objects version_bpd=\"2024.1\" dor=\"" + dor +
-                           "\" package_num=\"" + std::to_string(num) + "\" package_count=\"" +
-                           std::to_string(count) + "\">\n";
+        options.table = table;
         for (const VRow& row : rows)
         {
-            text += "  <" + table;
+            VRmnkPackageRow written;
             for (const auto& [name, value] : row)
-                text += " " + name + "=\"" + value + "\"";
-            text += "/>\n";
+                written.emplace_back(name, Utf8ToWString(value));
+            options.rows.push_back(written);
         }
-        folder.Write(file, text + "</objects>\n");
+        VRmnkPackage package;
+        package.dor = dor;
+        package.tables = {options};
+        WriteRmnkPackage(context.packageFolder, package);
     }
 
     // The journal rows (type, code, description, way id, sql), committed so that they can be read.

@@ -29,35 +29,37 @@ protected:
 
 TEST_F(RmnkStepFrameTest, RowsAreInsertedOrJournalledAndTheSummaryCountsThem)
 {
-    WritePart("NAKL.00.xml", "nakl",
-              {Boltslot("1", "12", "0"), Boltslot("1", "14", "2"), Boltslot("1", "12.5", "1"),
-               Boltslot("1", "15", "1", "77")});
+    VRow withoutKm = Boltslot("2", "", "1");
+    withoutKm.erase("begin_km");
+    WriteTable("NAKL", {Boltslot("1", "12", "0"), Boltslot("1", "14", "2"), Boltslot("1", "12.5", "1"),
+                        Boltslot("1", "15", "1", "77"), withoutKm});
 
     const VRmnkStepResult result = RMNK_ImportBoltslot(context, counters);
 
     EXPECT_EQ(result.inserted, 1u);
-    EXPECT_EQ(counters.total.load(), 3u);
-    EXPECT_EQ(counters.done.load(), 3u);
+    EXPECT_EQ(counters.total.load(), 4u);
+    EXPECT_EQ(counters.done.load(), 4u);
     EXPECT_TRUE(counters.finished.load());
-    EXPECT_EQ(context.GetSummary(), L" • диаметров отверстий: 1 из 3\n");
+    EXPECT_EQ(context.GetSummary(), L" • диаметров отверстий: 1 из 4\n");
     EXPECT_EQ(Rows("select apr_boltslot_period_id, start_km, start_m, end_km, end_m, enu_norma_diameter_id "
                    "from apr_boltslot where id >= " + std::to_string(FIRST_NEW_ID)),
               (VRows{{L"2001", L"12", L"5", L"1000", L"7", L"2"}}));
     EXPECT_EQ(Journal(),
               (VRows{{L"E", L"-7", L"Ошибочный начальный километр: 12.5 Направление-путь: 90001 - 1", L"1001", L""},
                      {L"W", L"-27", L"Не удалось определить тип направления 77. Направление не загружено.", L"NULL", L""},
-                     {L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 3", L"NULL", L""}}));
+                     {L"E", L"-7", L"Ошибочный начальный километр: NULL Направление-путь: 90001 - 2", L"1002", L""},
+                     {L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 4", L"NULL", L""}}));
 }
 
 TEST_F(RmnkStepFrameTest, AllPartsOfATableAreCountedAndWalked)
 {
-    for (int part = 1; part <= 3; ++part)
-    {
-        std::vector<VRow> rows;
-        for (int km = 0; km < 5; ++km)
-            rows.push_back(Boltslot("1", std::to_string(part * 10 + km), "1"));
-        WritePart("nakl.0" + std::to_string(part - 1) + ".xml", "nakl", rows, part, 3);
-    }
+    std::vector<VRow> rows;
+    for (int km = 0; km < 15; ++km)
+        rows.push_back(Boltslot("1", std::to_string(10 + km), "1"));
+    VRmnkPackageTable parts;
+    parts.fileName = "nakl";
+    parts.partRows = 5;
+    WriteTable("NAKL", rows, parts);
     EXPECT_EQ(RMNK_ImportBoltslot(context, counters).inserted, 15u);
     EXPECT_EQ(counters.total.load(), 15u);
     EXPECT_EQ(counters.done.load(), 15u);
@@ -65,8 +67,10 @@ TEST_F(RmnkStepFrameTest, AllPartsOfATableAreCountedAndWalked)
 
 TEST_F(RmnkStepFrameTest, APartThePackageDoesNotCountIsNotRead)
 {
-    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "12", "1")}, 1, 1);
-    WritePart("NAKL.01.xml", "nakl", {Boltslot("1", "13", "1")}, 2, 2);
+    VRmnkPackageTable parts;
+    parts.partRows = 1;
+    parts.packageCount = 1;
+    WriteTable("NAKL", {Boltslot("1", "12", "1"), Boltslot("1", "13", "1")}, parts);
     EXPECT_EQ(RMNK_ImportBoltslot(context, counters).total, 1u);
 }
 
@@ -79,56 +83,83 @@ TEST_F(RmnkStepFrameTest, AMissingFileIsJournalledAndTheStepEndsWithItsSummary)
                                 {L"I", L"-1", L"Импортировано категорий пути: 0 из 0", L"NULL", L""}}));
 }
 
-TEST_F(RmnkStepFrameTest, AFileThatDoesNotLoadOrAnUnknownRoadEndsTheImport)
+namespace
 {
-    struct VCase
+
+struct VBrokenPackage
+{
+    std::string name;
+    VRmnkPartBreak fault;
+    std::wstring dor;
+    // A second file of the same name in other letter case.
+    bool twoNames;
+    const wchar_t* code;
+    const wchar_t* journalled;
+};
+
+class RmnkBrokenPackageTest : public RmnkStepFrameTest, public ::testing::WithParamInterface<VBrokenPackage>
+{
+};
+
+} // namespace
+
+TEST_P(RmnkBrokenPackageTest, AFileThatDoesNotLoadOrAnUnknownRoadEndsTheImport)
+{
+    const VBrokenPackage& c = GetParam();
+    VRmnkPackageTable parts;
+    parts.partRows = 1;
+    parts.fault = c.fault;
+    WriteTable("NAKL", {Boltslot("1", "12", "1"), Boltslot("1", "13", "1")}, parts, c.dor);
+    if (c.twoNames)
     {
-        std::string file;
-        std::string text;
-        std::wstring journalled;
-    };
-    const std::string good = "<objects version_bpd=\"1\" dor=\"17\" package_num=\"1\" package_count=\"1\">"
-                             "<nakl up_nom=\"90001\"/></objects>";
-    const std::vector<VCase> cases = {
-        {"NAKL.00.xml", good.substr(0, good.size() / 2), L"Файл NAKL.00.xml не загружен"},
-        {"NAKL.00.xml", "<rows package_num=\"1\" package_count=\"1\"><nakl/></rows>", L"Файл NAKL.00.xml не загружен"},
-        {"NAKL.00.xml", "<objects dor=\"17\" package_num=\"x\" package_count=\"1\"><nakl/></objects>",
-         L"Файл NAKL.00.xml не загружен"},
-        {"NAKL.00.xml", "<objects dor=\"99\" package_num=\"1\" package_count=\"1\"><nakl/></objects>",
-         L"В БД ТОРВ-6 отсутствует дорога с номером 99"},
-        // A continuation part that the package counts is missing.
-        {"NAKL.00.xml", "<objects dor=\"17\" package_num=\"1\" package_count=\"2\"><nakl/></objects>",
-         L"Файл NAKL.00.xml прочитан не полностью"},
-        // Two files whose names differ only in case: neither is guessed.
-        {"nakl.00.xml", good, L"Файл NAKL.00.xml не загружен"},
-    };
-    for (const VCase& c : cases)
+        parts.fileName = "nakl";
+        WriteTable("NAKL", {Boltslot("1", "12", "1")}, parts, c.dor);
+    }
+    try
     {
-        folder.Write(c.file, c.text);
-        VRmnkStepCounters stepCounters;
-        try
-        {
-            RMNK_ImportBoltslot(context, stepCounters);
-            ADD_FAILURE() << c.text;
-        }
-        catch (const VException& e)
-        {
-            EXPECT_EQ(e.GetMessage(), c.journalled);
-        }
-        EXPECT_TRUE(stepCounters.finished.load());
-        EXPECT_EQ(stepCounters.done.load(), 0u);
-        const VRows rows = Journal();
-        ASSERT_EQ(rows.size(), 1u) << c.text;
-        EXPECT_EQ(rows[0], (std::vector<std::wstring>{L"E", c.journalled.find(L"дорога") == std::wstring::npos ? L"-3" : L"-23",
-                                                     c.journalled, L"NULL", L""}));
-        database->ExecuteImmediate(journal, "delete from srv_report");
-        database->CommitRetaining(journal);
+        RMNK_ImportBoltslot(context, counters);
+        ADD_FAILURE() << "the import went on";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), c.journalled);
+    }
+    EXPECT_TRUE(counters.finished.load());
+    EXPECT_EQ(counters.done.load(), 0u);
+    EXPECT_EQ(Journal(), (VRows{{L"E", c.code, c.journalled, L"NULL", L""}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Packages, RmnkBrokenPackageTest,
+    ::testing::Values(
+        VBrokenPackage{"CutShort", VRmnkPartBreak::CUT_SHORT, L"17", false, L"-3", L"Файл NAKL.00.xml прочитан не полностью"},
+        VBrokenPackage{"OtherRoot", VRmnkPartBreak::OTHER_ROOT, L"17", false, L"-3", L"Файл NAKL.00.xml прочитан не полностью"},
+        VBrokenPackage{"BadPackageNum", VRmnkPartBreak::BAD_PACKAGE_NUM, L"17", false, L"-3",
+                       L"Файл NAKL.00.xml прочитан не полностью"},
+        VBrokenPackage{"MissingPart", VRmnkPartBreak::MISSING_PART, L"17", false, L"-3",
+                       L"Файл NAKL.00.xml прочитан не полностью"},
+        VBrokenPackage{"UnknownRoad", VRmnkPartBreak::NONE, L"99", false, L"-23",
+                       L"В БД ТОРВ-6 отсутствует дорога с номером 99"},
+        VBrokenPackage{"TwoNames", VRmnkPartBreak::NONE, L"17", true, L"-3", L"Файл NAKL.00.xml не загружен"}),
+    [](const ::testing::TestParamInfo<VBrokenPackage>& info) { return info.param.name; });
+
+TEST_F(RmnkStepFrameTest, AFirstPartThatDoesNotLoadEndsTheImport)
+{
+    for (const VRmnkPartBreak fault : {VRmnkPartBreak::CUT_SHORT, VRmnkPartBreak::OTHER_ROOT,
+                                       VRmnkPartBreak::BAD_PACKAGE_NUM})
+    {
+        VRmnkPackageTable parts;
+        parts.fault = fault;
+        parts.faultPart = 0;
+        WriteTable("NAKL", {Boltslot("1", "12", "1")}, parts);
+        EXPECT_THROW(RMNK_ImportBoltslot(context, counters), VSimpleException);
+        EXPECT_EQ(Journal().back(), (std::vector<std::wstring>{L"E", L"-3", L"Файл NAKL.00.xml не загружен", L"NULL", L""}));
     }
 }
 
 TEST_F(RmnkStepFrameTest, TheStopFlagEndsTheStepBeforeItsNextRow)
 {
-    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "12", "1"), Boltslot("1", "13", "1")});
+    WriteTable("NAKL", {Boltslot("1", "12", "1"), Boltslot("1", "13", "1")});
     context.stop = true;
     EXPECT_THROW(RMNK_ImportBoltslot(context, counters), VUserException);
     EXPECT_TRUE(counters.finished.load());
@@ -143,7 +174,7 @@ TEST_F(RmnkStepFrameTest, ARowTheServerRefusesIsJournalledAndTheOthersStay)
         rows.push_back(VRow{{"up_nom", "90001"}, {"nom", std::to_string(way + 10)}});
     // The database's code page has no snowman.
     rows.insert(rows.begin() + 4, VRow{{"up_nom", "90001"}, {"nom", "\xE2\x98\x83"}});
-    WritePart("WAY.00.xml", "way", rows);
+    WriteTable("WAY", rows);
 
     EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 9 из 10");
     EXPECT_EQ(Rows("select count(*) from adm_way where adm_direction_id = 1001 and code between '11' and '19'"),
@@ -159,7 +190,7 @@ TEST_F(RmnkStepFrameTest, ARowTheServerRefusesIsJournalledAndTheOthersStay)
 
 TEST_F(RmnkStepFrameTest, AWayOfADirectionTheDatabaseLacksIsJournalled)
 {
-    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "77"}, {"nom", "1"}}});
+    WriteTable("WAY", {VRow{{"up_nom", "77"}, {"nom", "1"}}});
     EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 0 из 1");
     EXPECT_EQ(counters.done.load(), 1u);
     EXPECT_EQ(Journal().at(0), (std::vector<std::wstring>{L"E", L"-32", L"Направление 77 отсутствует в БД", L"NULL", L""}));
@@ -171,11 +202,14 @@ class RmnkPackageFileNameTest : public VRmnkStepTest, public ::testing::WithPara
 
 TEST_P(RmnkPackageFileNameTest, ThePackageFileIsFoundWhateverTheCaseOfItsName)
 {
-    WritePart(GetParam(), "way", {VRow{{"up_nom", "90001"}, {"nom", "7"}}});
+    VRmnkPackageTable named;
+    named.fileName = GetParam();
+    WriteTable("WAY", {VRow{{"up_nom", "90001"}, {"nom", "7"}}}, named);
     EXPECT_EQ(RMNK_ImportWay(context, counters).summary, L"путей: 1 из 1");
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, RmnkPackageFileNameTest, ::testing::Values("WAY.00.xml", "way.00.xml", "Way.00.XML"));
+INSTANTIATE_TEST_SUITE_P(Names, RmnkPackageFileNameTest, ::testing::Values("WAY", "way", "Way"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 TEST_F(RmnkStepFrameTest, WayCategoriesGoIntoTheirPeriodAndClearingDeletesItsOldRowsOnce)
 {
@@ -189,7 +223,7 @@ TEST_F(RmnkStepFrameTest, WayCategoriesGoIntoTheirPeriodAndClearingDeletesItsOld
     VRow second = first;
     second["begin_km"] = "30";
     second["end_km"] = "31";
-    WritePart("CAT.00.xml", "cat", {first, second});
+    WriteTable("CAT", {first, second});
 
     EXPECT_EQ(RMNK_ImportWayCat(context, counters).inserted, 2u);
     EXPECT_EQ(periodCalls, 1);
@@ -202,7 +236,7 @@ TEST_F(RmnkStepFrameTest, ClearingWaysReplacesOnlyTheWaysThePackageNames)
 {
     Run("insert into adm_way (id, adm_direction_id, code) values (9501, 1001, '5')");
     context.clearWays = true;
-    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "90001"}, {"nom", "5"}}, VRow{{"up_nom", "90001"}, {"nom", "6"}}});
+    WriteTable("WAY", {VRow{{"up_nom", "90001"}, {"nom", "5"}}, VRow{{"up_nom", "90001"}, {"nom", "6"}}});
 
     EXPECT_EQ(RMNK_ImportWay(context, counters).inserted, 2u);
     EXPECT_EQ(Rows("select id, code from adm_way where adm_direction_id = 1001 order by code"),
@@ -212,14 +246,14 @@ TEST_F(RmnkStepFrameTest, ClearingWaysReplacesOnlyTheWaysThePackageNames)
 TEST_F(RmnkStepFrameTest, AWayOthersReferToCannotBeReplacedAndTheImportEnds)
 {
     context.clearWays = true;
-    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "90001"}, {"nom", "1"}}});
+    WriteTable("WAY", {VRow{{"up_nom", "90001"}, {"nom", "1"}}});
     EXPECT_THROW(RMNK_ImportWay(context, counters), VException);
     EXPECT_TRUE(counters.finished.load());
 }
 
 TEST_F(RmnkStepFrameTest, DirectionsAreStoredWithTheirTypes)
 {
-    WritePart("UP.00.xml", "up",
+    WriteTable("UP",
               {VRow{{"up_nom", "20"}, {"type", "парк"}, {"name", "Парк двадцать"}},
                VRow{{"up_nom", "21"}, {"type", "СТАНЦИЯ"}, {"name", "Станция"}},
                VRow{{"up_nom", "22"}, {"type", "Разъезд"}, {"name", "Прочее"}}});
@@ -231,18 +265,21 @@ TEST_F(RmnkStepFrameTest, DirectionsAreStoredWithTheirTypes)
 
 TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
 {
-    WritePart("UP.00.xml", "up", {VRow{{"up_nom", "20"}, {"type", "Парк"}, {"name", "Новый парк"}}});
-    WritePart("WAY.00.xml", "way", {VRow{{"up_nom", "20"}, {"nom", "1"}}});
-    WritePart("CAT.00.xml", "cat",
+    WriteTable("UP", {VRow{{"up_nom", "20"}, {"type", "Парк"}, {"name", "Новый парк"}}});
+    WriteTable("WAY", {VRow{{"up_nom", "20"}, {"nom", "1"}}});
+    WriteTable("CAT",
               {VRow{{"up_nom", "20"}, {"put_nom", "1"}, {"begin_km", "1"}, {"begin_m", "1"}, {"end_km", "2"},
                     {"end_m", "1"}, {"cat", "2"}}});
-    WritePart("NAKL.00.xml", "nakl", {Boltslot("1", "1", "0", "20")});
+    WriteTable("NAKL", {Boltslot("1", "1", "0", "20")});
 
     EXPECT_EQ(RMNK_ImportDir(context, counters).inserted, 1u);
     VRmnkStepCounters wayCounters;
     EXPECT_EQ(RMNK_ImportWay(context, wayCounters).inserted, 1u);
     // What the run reads between the steps.
     context.directionTypes[L"20"] = 2;
+    context.wayIds[L"20 - 1"] =
+        std::stoi(Rows("select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                       "where d.code = '20'").at(0).at(0));
     VRmnkStepCounters categoryCounters;
     EXPECT_EQ(RMNK_ImportWayCat(context, categoryCounters).inserted, 1u);
     VRmnkStepCounters boltCounters;
@@ -257,4 +294,16 @@ TEST_F(RmnkStepFrameTest, TheStepsOfAPackageBuildOnEachOtherInTheOneTransaction)
                    "join apr_boltslot b on b.apr_boltslot_period_id = bp.id where d.code = '20'"),
               (VRows{{L"2", L"1", L"2", L"2"}}));
     EXPECT_EQ(CommittedRows("select count(*) from adm_direction where code = '20'"), (VRows{{L"0"}}));
+}
+
+TEST_F(RmnkStepFrameTest, RowsTheJournalCouldNotTakeAreCountedInTheSummary)
+{
+    copy.Run({"alter table srv_report add constraint srv_report_no_row_faults check (code_bug not in (-7, -6))"});
+    // Two bad kilometres and a way without a period.
+    WriteTable("NAKL", {Boltslot("1", "12", "0"), Boltslot("1", "x", "0"), Boltslot("2", "y", "0"),
+                        Boltslot("9", "12", "0")});
+    EXPECT_EQ(RMNK_ImportBoltslot(context, counters).summary,
+              L"диаметров отверстий: 1 из 4 (не записано в журнал строк: 3)");
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Импортировано диаметров отверстий: 1 из 4 (не записано в журнал строк: 3)",
+                                 L"NULL", L""}}));
 }

@@ -67,10 +67,24 @@ TEST_F(RmnkStepHelpersTest, AFailedWayIsJournalledOnceAndSkippedSilentlyThen)
     EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, text));
 }
 
+TEST_F(RmnkStepHelpersTest, AWayOfTwoCurrentPeriodsGetsOneRowNamingThem)
+{
+    Run("insert into apr_boltslot_period (id, adm_way_id, start_date, end_date) values (2901, 1001, '2001-01-01', "
+        "'9999-12-31')");
+    std::int64_t id = 0;
+    EXPECT_FALSE(RmnkGetPeriodId(context, id, L"90001", L"1", "APR_BOLTSLOT", transaction, cache, reporter));
+    EXPECT_FALSE(RmnkGetPeriodId(context, id, L"90001", L"1", "APR_BOLTSLOT", transaction, cache, reporter));
+    const VRows rows = Journal();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][1], L"-6");
+    EXPECT_NE(rows[0][2].find(L"2001, 2901"), std::wstring::npos) << WStringToUtf8(rows[0][2]);
+    EXPECT_EQ(Rows("select count(*) from apr_boltslot_period where adm_way_id = 1001"), (VRows{{L"2"}}));
+}
+
 TEST_F(RmnkStepHelpersTest, APeriodIdThatIsNoNumberIsJournalled)
 {
-    context.periodProcessing = [](const std::wstring&, const std::wstring&, const std::string&, VIBTransaction&,
-                                  std::wstring& id) {
+    context.periodProcessing = [](VSrvReporter&, const std::wstring&, const std::wstring&, const std::string&,
+                                  VIBTransaction&, std::wstring& id) {
         id = L"12x";
         return true;
     };
