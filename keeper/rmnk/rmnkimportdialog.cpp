@@ -4,7 +4,6 @@
 #include "keeper/rmnk/rmnkpositions.h"
 #include "keeper/rmnk/rmnkwaylist.h"
 #include "baselib/core/exception.h"
-#include "baselib/log/log.h"
 #include "baselib/theme/windowtheme.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
@@ -50,7 +49,7 @@ std::wstring StoredKmLength(VIBDatabase& database)
     }
     catch (const VException& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        // Logged and shown under "Ошибка".
         ShowVExceptionMessage(e);
     }
     return L"1000";
