@@ -16,6 +16,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
+#include <exception>
 #include <utility>
 
 namespace
@@ -47,10 +48,15 @@ std::wstring StoredKmLength(VIBDatabase& database)
     {
         return ReadDefaultKmLength(database);
     }
+    // Each is logged and shown under "Ошибка"; a statement the server cannot prepare comes as a
+    // standard exception.
     catch (const VException& e)
     {
-        // Logged and shown under "Ошибка".
         ShowVExceptionMessage(e);
+    }
+    catch (const std::exception& e)
+    {
+        ShowStdExceptionMessage(e);
     }
     return L"1000";
 }
