@@ -355,6 +355,13 @@ protected:
                 return progress;
         return nullptr;
     }
+    static const wxStaticText* StepLine(const wxWindow& window)
+    {
+        for (const wxWindow* child : window.GetChildren())
+            if (const auto* text = dynamic_cast<const wxStaticText*>(child))
+                return text;
+        return nullptr;
+    }
     static std::vector<std::wstring> Lines(const wxWindow& window)
     {
         std::vector<std::wstring> lines;
@@ -408,7 +415,12 @@ TEST_F(RmnkImportProgressWindowTest, TheWindowShowsTheRunningStepAndTheWholeRun)
             taken = true;
             title = window->GetTitle().ToStdWstring();
             lines = Lines(*window);
-            picture = GrabPainted(*window);
+            // The screen, not a paint event: the step's line is drawn by the run's own updates.
+            const wxStaticText* line = StepLine(*window);
+            WaitForScreen(
+                *window, [&](const VTestPicture& shown) { return DarkPixels(shown, *window, *line) > 100; },
+                "the step's line on the screen");
+            picture = GrabScreenWhenStill(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
         }
         release.set_value();
     });
