@@ -41,7 +41,8 @@ protected:
             user.parent = parent;
             user.newProgress = [] { return std::make_unique<VQuietProgress>(); };
             user.pollInterval = std::chrono::milliseconds(5);
-            user.updateIndexStatistics = [this](const std::shared_ptr<VIBDatabase>&) { ++statistics; };
+            if (!realStatistics)
+                user.updateIndexStatistics = [this](const std::shared_ptr<VIBDatabase>&) { ++statistics; };
             return user;
         };
         OpenFrame(setup);
@@ -83,6 +84,8 @@ protected:
     int folderChoices = 0;
     int dialogs = 0;
     int statistics = 0;
+    // The index statistics as the program updates them, attaching the connection again.
+    bool realStatistics = false;
     isc_db_handle attachment = 0;
     VPackageFolder packageFolder;
 };
@@ -168,6 +171,28 @@ TEST_F(KeeperRmnkImportWindowTest, ACommittedImportReloadsTheMasterGrids)
     EXPECT_TRUE(SelectCode(Grid(L"Направления"), L"90002"));
 
     // The frame's new transaction works: a change in it is saved as before.
+    ChangeInTheFrame("79");
+    Command(VKeeperMainFrame::ID_SAVE_CHANGES);
+    EXPECT_EQ(RoadsSeenElsewhere("79"), L"1");
+}
+
+// The real index statistics attach the connection again after the import: the frame's
+// transaction, ended before the run, is started on the new attachment and works.
+TEST_F(KeeperRmnkImportWindowTest, AfterTheStatisticsAttachAgainTheFramesTransactionWorks)
+{
+    WritePackage();
+    chosenFolder = packageFolder.GetPath();
+    dialogButton = RMNK_IMPORT_ID;
+    realStatistics = true;
+    Command(IMPORT_COMMAND);
+
+    EXPECT_EQ(Committed("select count(*) from adm_direction where code = '90002'"), L"1");
+    ASSERT_FALSE(boxes.GetBoxes().empty());
+    EXPECT_EQ(boxes.GetBoxes().back().caption, L"Результаты импорта") << boxes.Texts();
+    EXPECT_EQ(Committed("select count(*) from srv_report where type_bug = 'W'"), L"0");
+    EXPECT_TRUE(frame->GetConnection().IsConnected());
+    EXPECT_TRUE(frame->GetConnection().HasOpenTransaction());
+    EXPECT_TRUE(ListsRoad(L"77"));
     ChangeInTheFrame("79");
     Command(VKeeperMainFrame::ID_SAVE_CHANGES);
     EXPECT_EQ(RoadsSeenElsewhere("79"), L"1");
