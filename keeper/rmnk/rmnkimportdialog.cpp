@@ -141,13 +141,6 @@ VRmnkRunOutcome VImportFromBPDRMNK::RunImport(const VRmnkRunUser& user)
     return RunRmnkImport(context, GetChoices(), user);
 }
 
-VRmnkRunOutcome VImportFromBPDRMNK::RunImport()
-{
-    VRmnkRunUser user;
-    user.parent = this;
-    return RunImport(user);
-}
-
 void VImportFromBPDRMNK::OnImport(wxCommandEvent&)
 {
     wxArrayInt checkedItems;

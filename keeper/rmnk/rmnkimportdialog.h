@@ -32,7 +32,6 @@ public:
 
     // The import on the dialog's choices in transactions of its own (RunRmnkImport).
     VRmnkRunOutcome RunImport(const VRmnkRunUser& user);
-    VRmnkRunOutcome RunImport();
 
     VRmnkImportContext& GetContext() { return context; }
     const std::vector<VWayPair>& GetWayList() const { return wayList; }
