@@ -275,7 +275,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     const bool ownPeriods = !context.periodProcessing;
     if (ownPeriods)
         context.periodProcessing = [&context, journal = periodJournal.get()](
-                                       const std::wstring& direction, const std::wstring& way,
+                                       VSrvReporter&, const std::wstring& direction, const std::wstring& way,
                                        const std::string& table, VIBTransaction& transaction, std::wstring& id) {
             const VRmnkPeriodContext periods{context.database, &context.wayIds, journal, std::nullopt};
             return PeriodProcessing(periods, direction, way, table, transaction, id);
