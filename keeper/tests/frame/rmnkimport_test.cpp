@@ -62,14 +62,16 @@ protected:
         WriteRmnkPackage(packageFolder.GetPath(), package);
     }
 
-    bool ListsRoad(const std::wstring& code) const
+    // The grid shows a row of the code in its first column.
+    bool Lists(const wchar_t* caption, const std::wstring& code) const
     {
-        const VDBGrid& roads = Grid(L"Дороги");
-        for (int row = 0; row < roads.GetNumberRows(); ++row)
-            if (roads.GetCellValue(row, 0).ToStdWstring() == code)
+        const VDBGrid& grid = Grid(caption);
+        for (int row = 0; row < grid.GetNumberRows(); ++row)
+            if (grid.GetCellValue(row, 0).ToStdWstring() == code)
                 return true;
         return false;
     }
+    bool ListsRoad(const std::wstring& code) const { return Lists(L"Дороги", code); }
     std::wstring Committed(const std::string& query) const { return SingleText(*copy.Connect(), query); }
 
     // The frame stays attached through the same attachment of the same connection.
@@ -153,6 +155,12 @@ TEST_F(KeeperRmnkImportWindowTest, PendingChangesAreAskedAboutFirst)
 TEST_F(KeeperRmnkImportWindowTest, ACommittedImportReloadsTheMasterGrids)
 {
     WritePackage();
+    // The stations of road "17" shown, then a station added by another connection.
+    Command(VKeeperMainFrame::ID_STATION_WAYS);
+    ASSERT_TRUE(SelectCode(Grid(L"Дороги"), L"17"));
+    copy.Run({"insert into ADM_STATION (id, adm_road_id, code, name, enu_station_type_id) "
+              "values (9001, 1001, '999', 'Омега', 1)"});
+    ASSERT_FALSE(Lists(L"Станции", L"999"));
     chosenFolder = packageFolder.GetPath();
     dialogButton = RMNK_IMPORT_ID;
     Command(IMPORT_COMMAND);
@@ -169,6 +177,7 @@ TEST_F(KeeperRmnkImportWindowTest, ACommittedImportReloadsTheMasterGrids)
     EXPECT_FALSE(frame->GetConnection().HasChanges());
     EXPECT_TRUE(ListsRoad(L"77"));
     EXPECT_TRUE(SelectCode(Grid(L"Направления"), L"90002"));
+    EXPECT_TRUE(Lists(L"Станции", L"999"));
 
     // The frame's new transaction works: a change in it is saved as before.
     ChangeInTheFrame("79");
