@@ -38,6 +38,14 @@ VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services)
 std::optional<VRmnkRunOutcome> ImportRmnkPackage(VKeeperConnection& connection, const VRmnkImportServices& services)
 {
     wxWindow* parent = connection.GetSetup().connection.parent;
+    // Without a database there is nothing to import into: the database's refusal to start a
+    // transaction tells why before any folder is asked for.
+    if (!connection.IsConnected())
+    {
+        RunShowingFailure(
+            [&] { connection.GetDatabase()->StartReadCommittedTransaction(*connection.GetTransaction()); }, parent);
+        return std::nullopt;
+    }
     if (!connection.CloseTransaction(RMNK_IMPORT_CAPTION))
         return std::nullopt;
     const std::wstring folder = services.chooseFolder(parent);

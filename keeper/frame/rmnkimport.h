@@ -35,6 +35,7 @@ struct VRmnkImportServices
 VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services);
 
 // The command. Nothing is changed and the frame keeps its transaction when the question, the
-// folder or the dialog is cancelled; after a committed import the master grids are reloaded.
+// folder or the dialog is cancelled, and a detached frame only shows why it cannot import; after
+// a committed import the master grids are reloaded.
 // The outcome of the run, none when it did not start.
 std::optional<VRmnkRunOutcome> ImportRmnkPackage(VKeeperConnection& connection, const VRmnkImportServices& services);

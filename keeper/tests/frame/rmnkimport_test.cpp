@@ -227,3 +227,21 @@ TEST_F(KeeperRmnkImportWindowTest, ABrokenImportLeavesTheFrameAttachedWithoutARe
     EXPECT_FALSE(ListsRoad(L"77"));
     EXPECT_EQ(statistics, 0);
 }
+
+// A detached frame says so once, under "Ошибка", and asks for no folder; it stays detached.
+TEST_F(KeeperRmnkImportWindowTest, ADetachedFrameSaysSoAndAsksForNothing)
+{
+    WritePackage();
+    chosenFolder = packageFolder.GetPath();
+    dialogButton = RMNK_IMPORT_ID;
+    frame->GetConnection().Disconnect();
+    Command(IMPORT_COMMAND);
+
+    EXPECT_EQ(folderChoices, 0);
+    EXPECT_EQ(dialogs, 0);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"Нет соединения с базой данных."), std::wstring::npos) << boxes.Texts();
+    EXPECT_FALSE(frame->GetConnection().IsConnected());
+    EXPECT_EQ(Committed("select count(*) from adm_direction where code = '90002'"), L"0");
+}
