@@ -95,17 +95,22 @@ TEST_F(RmnkWholeImportWindowTest, ABrokenFileOrUnknownRoadLeavesTheDatabaseAsItW
         ExpectBroken(Snapshot(), c.start);
         EXPECT_TRUE(HasRow(Journal(), L"E", c.code, c.start)) << boxes.Texts();
     }
-    // The steps before the broken one journalled their rows, kept with the reason.
+    // The steps before the broken one journalled their rows, kept with the reason; a row of the way
+    // the import created names no way once the import is gone.
     copy.Run({"delete from srv_report"});
     VRmnkPackage package = Package();
+    package.tables[2].rows.push_back(Section(L"90002", L"1", 5, "cat", L"x"));
     package.tables[3].fault = VRmnkPartBreak::CUT_SHORT;
     WriteRmnkPackage(folder.GetPath(), package);
     context.packageFolder = folder.GetPath();
     EXPECT_EQ(Run(), VRmnkRunOutcome::BROKEN);
     const auto journal = Journal();
     for (const std::wstring& line : {L"Импортировано направлений: 1 из 1", L"Импортировано путей: 1 из 1",
-                                     L"Импортировано категорий пути: 2 из 2"})
+                                     L"Импортировано категорий пути: 2 из 3"})
         EXPECT_TRUE(HasRow(journal, L"I", L"-1", line)) << WStringToUtf8(line);
+    EXPECT_EQ(CommittedRows("select description, coalesce(adm_way_id, -1) from srv_report where code_bug = -7"),
+              (std::vector<std::vector<std::wstring>>{
+                  {L"Ошибочная категория пути: x Направление-путь: 90002 - 1", L"-1"}}));
 }
 
 TEST_F(RmnkWholeImportWindowTest, CancelInTheProgressWindowRollsThePackageBack)
@@ -170,20 +175,60 @@ TEST_F(RmnkWholeImportWindowTest, ADatabaseShutDownDuringAStepLeavesNothingOfThe
     EXPECT_TRUE(HasRow(Journal(), L"I", L"-1", L"Импортировано категорий пути: 2 из 2"));
 }
 
-TEST_F(RmnkWholeImportWindowTest, AMissingTableIsJournalledAndTheLaterStepsRun)
+namespace
 {
+
+// A package that is applied although one of its checked tables gives no rows.
+struct VNoRowsCase
+{
+    std::string name;
+    std::function<void(VRmnkPackage& package)> spoil;
+    // The journal row that tells of it besides the step's summary, empty for none.
+    std::wstring code;
+    std::wstring start;
+    std::wstring summary;
+    std::wstring categories;
+    std::wstring boltslots;
+};
+
+class RmnkNoRowsWindowTest : public RmnkWholeImportWindowTest, public ::testing::WithParamInterface<VNoRowsCase>
+{
+};
+
+} // namespace
+
+TEST_P(RmnkNoRowsWindowTest, TheTableIsJournalledAndTheLaterStepsRun)
+{
+    const VNoRowsCase& c = GetParam();
     VRmnkPackage package = Package();
-    package.tables.erase(package.tables.begin() + 2);
+    c.spoil(package);
     WriteRmnkPackage(folder.GetPath(), package);
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
-    EXPECT_TRUE(HasRow(Journal(), L"E", L"-2", L"Файл CAT.00.xml не существует."));
-    EXPECT_EQ(Count("apr_boltslot"), L"3");
+    if (!c.code.empty())
+        EXPECT_TRUE(HasRow(Journal(), L"E", c.code, c.start)) << boxes.Texts();
+    EXPECT_EQ(Count("apr_waycat"), c.categories);
+    EXPECT_EQ(Count("apr_boltslot"), c.boltslots);
     const auto results = BoxesOf(L"Результаты импорта");
     ASSERT_EQ(results.size(), 1u) << boxes.Texts();
-    EXPECT_NE(results[0].text.find(L" • категорий пути: 0 из 0\n • диаметров отверстий: 3 из 3\n"),
-              std::wstring::npos)
-        << results[0].text;
+    EXPECT_NE(results[0].text.find(c.summary), std::wstring::npos) << results[0].text;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, RmnkNoRowsWindowTest,
+    ::testing::Values(
+        VNoRowsCase{"CategoryFileMissing",
+                    [](VRmnkPackage& package) { package.tables.erase(package.tables.begin() + 2); }, L"-2",
+                    L"Файл CAT.00.xml не существует.",
+                    L" • категорий пути: 0 из 0\n • диаметров отверстий: 3 из 3\n", L"0", L"3"},
+        VNoRowsCase{"OnlyWeldedRail",
+                    [](VRmnkPackage& package) {
+                        for (VRmnkPackageRow& row : package.tables[3].rows)
+                            for (auto& [name, value] : row)
+                                if (name == "type")
+                                    value = L"2";
+                    },
+                    L"", L"", L" • категорий пути: 2 из 2\n • диаметров отверстий: 0 из 0\n", L"2", L"0"}),
+    [](const ::testing::TestParamInfo<VNoRowsCase>& info) { return info.param.name; });
 
 TEST_F(RmnkWholeImportWindowTest, FailingIndexStatisticsAreJournalledAndTheImportStays)
 {
