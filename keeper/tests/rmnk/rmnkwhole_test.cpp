@@ -82,6 +82,12 @@ TEST_F(RmnkWholeImportWindowTest, ABrokenFileOrUnknownRoadLeavesTheDatabaseAsItW
         {"road not in the database", [](VRmnkPackage& package) { package.dor = L"99"; }, L"-23",
          L"В БД ТОРВ-6 отсутствует дорога с номером 99"},
     };
+    // A stored category of way "90001 - 1" that the clearing deletes before the package's own.
+    copy.Run({"insert into apr_waycat_period (id, adm_way_id, start_date, end_date) values (7001, 1001, "
+              "'2000-01-01', '9999-12-31')",
+              "insert into apr_waycat (apr_waycat_period_id, enu_waycat_id, start_km, start_m, end_km, end_m) "
+              "values (7001, 1, 10, 0, 11, 0)"});
+    context.clearData = true;
     for (const VSpoiltCase& c : cases)
     {
         SCOPED_TRACE(c.what);
