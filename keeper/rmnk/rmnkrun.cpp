@@ -1,6 +1,5 @@
 #include "keeper/rmnk/rmnkrun.h"
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -10,7 +9,6 @@
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
-#include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/evtloop.h>
@@ -23,6 +21,7 @@
 #include <locale>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -87,31 +86,27 @@ bool Journal(VRmnkImportContext& context, char type, int code, const std::wstrin
     });
 }
 
-void LoadCaches(VRmnkImportContext& context, wxWindow* parent)
+// The ways and directions as they stand in the import transaction; failures pass.
+void LoadCaches(VRmnkImportContext& context)
 {
-    try
-    {
-        VIBDataHandlerParameter ways;
-        context.database->ExecuteQuery(context.transaction,
-                                       "select d.code, w.code, w.id from adm_way w left join adm_direction d "
-                                       "on w.adm_direction_id = d.id order by d.code, w.code",
-                                       ways);
-        for (std::size_t r = 0; r < ways.GetRowCount(); ++r)
-            context.wayIds.emplace(ways.GetValue(r, 0).ToString(std::locale::classic()) + L" - " +
-                                       ways.GetValue(r, 1).ToString(std::locale::classic()),
-                                   static_cast<std::int32_t>(ways.GetValue(r, 2).GetInt64()));
-        VIBDataHandlerParameter directions;
-        context.database->ExecuteQuery(context.transaction, "select d.code, d.enu_dir_type_id from adm_direction d",
-                                       directions);
-        for (std::size_t r = 0; r < directions.GetRowCount(); ++r)
-            context.directionTypes.emplace(directions.GetValue(r, 0).ToString(std::locale::classic()),
-                                           static_cast<std::int32_t>(directions.GetValue(r, 1).GetInt64()));
-    }
-    catch (const VException& e)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        ShowVExceptionMessage(e, parent);
-    }
+    // A way replaced by the way step has a new id.
+    context.wayIds.clear();
+    context.directionTypes.clear();
+    VIBDataHandlerParameter ways;
+    context.database->ExecuteQuery(context.transaction,
+                                   "select d.code, w.code, w.id from adm_way w left join adm_direction d "
+                                   "on w.adm_direction_id = d.id order by d.code, w.code",
+                                   ways);
+    for (std::size_t r = 0; r < ways.GetRowCount(); ++r)
+        context.wayIds.emplace(ways.GetValue(r, 0).ToString(std::locale::classic()) + L" - " +
+                                   ways.GetValue(r, 1).ToString(std::locale::classic()),
+                               static_cast<std::int32_t>(ways.GetValue(r, 2).GetInt64()));
+    VIBDataHandlerParameter directions;
+    context.database->ExecuteQuery(context.transaction, "select d.code, d.enu_dir_type_id from adm_direction d",
+                                   directions);
+    for (std::size_t r = 0; r < directions.GetRowCount(); ++r)
+        context.directionTypes.emplace(directions.GetValue(r, 0).ToString(std::locale::classic()),
+                                       static_cast<std::int32_t>(directions.GetValue(r, 1).GetInt64()));
 }
 
 // Runs the step on a worker thread while a timer on the GUI thread shows its counters and passes
@@ -131,6 +126,10 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
         catch (const VException& e)
         {
             failure = Reason(e);
+        }
+        catch (const VUserException& e)
+        {
+            failure = e.GetMessage();
         }
         catch (const std::exception& e)
         {
@@ -256,8 +255,12 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
                               JOURNAL_ENTITY, false);
         if (!reporter.ReportRmnkInfo(mode))
             throw VSimpleException(L"Не удалось записать журнал импорта", L"", V_SOURCE);
-        database.ExecuteImmediateWithParams(context.transaction, "update srv_options set default_km_length = ?",
-                                            {VIBField::FromText(choices.kmLength)});
+        const std::vector<VIBField> length = {VIBField::FromText(choices.kmLength)};
+        // A database without its options row gets one.
+        if (database.ExecuteWithParams(context.transaction, "update srv_options set default_km_length = ?", length) ==
+            0)
+            database.ExecuteWithParams(context.transaction, "insert into srv_options (default_km_length) values (?)",
+                                       length);
         database.CommitRetaining(context.journalTransaction);
     });
     if (refused)
@@ -267,19 +270,6 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         ShowMessageBox(*refused, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
         return VRmnkRunOutcome::REFUSED;
     }
-
-    // The period function journals what it refuses among the run's rows, in the steps' journal
-    // transaction; the writer is gone before the statistics attach the connection again.
-    auto periodJournal = std::make_unique<VSrvReporter>(context.database, context.journalTransaction, &context.wayIds,
-                                                        context.importNumber, JOURNAL_ENTITY, false);
-    const bool ownPeriods = !context.periodProcessing;
-    if (ownPeriods)
-        context.periodProcessing = [&context, journal = periodJournal.get()](
-                                       VSrvReporter&, const std::wstring& direction, const std::wstring& way,
-                                       const std::string& table, VIBTransaction& transaction, std::wstring& id) {
-            const VRmnkPeriodContext periods{context.database, &context.wayIds, journal, std::nullopt};
-            return PeriodProcessing(periods, direction, way, table, transaction, id);
-        };
 
     auto box = std::make_unique<VProgressBox>(
         user.newProgress ? user.newProgress() : NewProgressWindow(2, L"Импорт данных из БПД РМНК", true));
@@ -306,8 +296,10 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
             break;
         if (p == WAYS_POSITION)
         {
-            LoadCaches(context, user.parent);
-            broken = Failure([&] { ResetNstKmAbsStart(context.database, context.transaction); });
+            broken = Failure([&] {
+                LoadCaches(context);
+                ResetNstKmAbsStart(context.database, context.transaction);
+            });
         }
         else if (p == ADMINISTRATIVE_POSITION)
             broken = Failure([&] { UpdateNstKmAbsStart(context.database, context.transaction); });
@@ -315,9 +307,6 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     }
     if (!broken)
         broken = Failure([&] { database.Commit(context.transaction); });
-    if (ownPeriods)
-        context.periodProcessing = nullptr;
-    periodJournal.reset();
     if (broken)
     {
         Break(context, box, *broken, user.parent);

@@ -132,6 +132,22 @@ private:
     std::atomic<bool>& finished;
 };
 
+// Whether the import transaction still answers: a refused row leaves it usable, a lost connection
+// does not.
+bool StillConnected(VRmnkImportContext& context)
+{
+    try
+    {
+        VIBDataHandlerParameter probe;
+        context.database->ExecuteQuery(context.transaction, "select 1 from rdb$database", probe);
+        return true;
+    }
+    catch (const VException&)
+    {
+        return false;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
@@ -362,6 +378,8 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         }
         catch (const VException& e)
         {
+            if (!StillConnected(context))
+                throw;
             const std::string sql = SqlWithValues(step.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);

@@ -13,6 +13,7 @@
 #include <boost/algorithm/string/case_conv.hpp>
 
 #include <array>
+#include <chrono>
 #include <cwctype>
 #include <ctime>
 #include <exception>
@@ -176,6 +177,12 @@ bool TextToSqlDate(const std::wstring& text, ISC_DATE& date)
     int day = 0;
     if (text.size() < 10 || !TryParseInt(text.substr(0, 4), year) || !TryParseInt(text.substr(5, 2), month) ||
         !TryParseInt(text.substr(8, 2), day))
+        return false;
+    // The encoding would carry a 30th of February into March: a day the calendar lacks is no date.
+    if (month < 1 || month > 12 || day < 1 ||
+        !std::chrono::year_month_day(std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+                                     std::chrono::day(static_cast<unsigned>(day)))
+             .ok())
         return false;
     std::tm calendar{};
     calendar.tm_year = year - 1900;

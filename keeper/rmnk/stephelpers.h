@@ -49,5 +49,5 @@ VWayCoord GetMirrorCoord(VRmnkImportContext& context, VWayCoord& result, VIBTran
                          const VWayCoord& centre);
 
 // The date of a text "YYYY-MM-DD" (later characters ignored) in the client library's encoding;
-// false when the year, month or day is no number.
+// false when the year, month or day is no number or the calendar has no such day.
 bool TextToSqlDate(const std::wstring& text, ISC_DATE& date);

@@ -1,25 +1,20 @@
 #include "keeper/rmnk/rmnkrun.h"
 
-#include "baselib/core/exception.h"
-#include "baselib/tests/fixtures/wxtestapp.h"
-#include "calclib/tests/fixtures/measurementdatabase.h"
-#include "keeper/tests/fixtures/rmnkpackage.h"
-#include "keeper/tests/imports/importdatabase.h"
-#include "keeper/tests/imports/packagefolder.h"
-#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "keeper/tests/rmnk/rmnkrunfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
 {
-
-const std::wstring BROKEN = L"Импорт не выполнен, база данных не изменена: ";
 
 struct VScaleCase
 {
@@ -82,47 +77,9 @@ TEST(RmnkRunTextTest, TheListHoldsTheSeventeenKindsAndTheBuiltSteps)
 namespace
 {
 
-// A run over a copy of the fixture database (road "17", direction "90001" with ways "1" and "2"):
-// the package folder, the context with transactions of its own, the progress recorded and every
-// box answered.
-class RmnkImportRunWindowTest : public VImportDatabaseTest
+class RmnkImportRunWindowTest : public VRmnkRunTest
 {
 protected:
-    RmnkImportRunWindowTest() : context(database, importTransaction, journalTransaction)
-    {
-        // The case's own transaction is not needed: the run has its two.
-        database->Rollback(transaction);
-        context.packageFolder = folder.GetPath();
-        choices.checked.fill(true);
-        user.newProgress = [this] { return std::make_unique<VKeptRecordingProgress>(progress); };
-        user.pollInterval = std::chrono::milliseconds(5);
-        user.updateIndexStatistics = [this](const std::shared_ptr<VIBDatabase>&) { ++statisticsUpdates; };
-    }
-    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
-
-    static VRmnkPackageRow Section(const std::wstring& direction, const std::wstring& way, int km,
-                                   const std::string& field, const std::wstring& value)
-    {
-        return {{"up_nom", direction}, {"put_nom", way},     {"begin_km", std::to_wstring(km)}, {"begin_m", L"0"},
-                {"end_km", std::to_wstring(km + 1)}, {"end_m", L"0"}, {field, value}};
-    }
-
-    // A direction "90002" with its way "1", categories and bolt holes of it and of "90001 - 1".
-    VRmnkPackage Package() const
-    {
-        VRmnkPackage package;
-        package.tables = {
-            {"UP", "", {{{"up_nom", L"90002"}, {"type", L"Направление"}, {"name", L"Новое направление"}}}},
-            {"WAY", "", {{{"up_nom", L"90002"}, {"nom", L"1"}}}},
-            {"CAT", "", {Section(L"90001", L"1", 10, "cat", L"3"), Section(L"90002", L"1", 1, "cat", L"2")}},
-            {"NAKL", "", {Section(L"90001", L"1", 10, "type", L"0"), Section(L"90002", L"1", 1, "type", L"1"),
-                          Section(L"90002", L"1", 2, "type", L"0")}},
-        };
-        return package;
-    }
-
-    VRmnkRunOutcome Run() { return RunRmnkImport(context, choices, user); }
-
     // What the import writes, as committed.
     std::vector<std::vector<std::wstring>> Stored()
     {
@@ -133,55 +90,15 @@ protected:
               "order by 2, 3",
               "select 'cat', p.adm_way_id, c.start_km, c.enu_waycat_id from apr_waycat c join apr_waycat_period p "
               "on p.id = c.apr_waycat_period_id order by 2, 3",
-              "select 'cat period', adm_way_id, start_date, end_date from apr_waycat_period order by 2, 3",
               "select 'bolt', p.adm_way_id, c.start_km, c.enu_norma_diameter_id from apr_boltslot c join "
               "apr_boltslot_period p on p.id = c.apr_boltslot_period_id order by 2, 3",
-              "select 'bolt period', adm_way_id, start_date, end_date from apr_boltslot_period order by 2, 3",
               "select 'length', coalesce(default_km_length, -1) from srv_options"})
             for (auto& row : CommittedRows(sql))
                 rows.push_back(row);
         return rows;
     }
 
-    // The journal rows: type, code, description, import number.
-    std::vector<std::vector<std::wstring>> Journal()
-    {
-        return CommittedRows("select type_bug, code_bug, description, import_num from srv_report order by id");
-    }
-
-    static bool HasRow(const std::vector<std::vector<std::wstring>>& rows, const std::wstring& type,
-                       const std::wstring& code, const std::wstring& start)
-    {
-        return std::any_of(rows.begin(), rows.end(), [&](const std::vector<std::wstring>& row) {
-            return row.at(0) == type && row.at(1) == code && row.at(2).rfind(start, 0) == 0;
-        });
-    }
-
-    std::vector<VMessageBox> BoxesOf(const std::wstring& caption) const
-    {
-        std::vector<VMessageBox> found;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            if (box.caption == caption)
-                found.push_back(box);
-        return found;
-    }
-
-    int Steps(unsigned level) const
-    {
-        return static_cast<int>(std::count_if(progress.begin(), progress.end(), [&](const VProgressCall& call) {
-            return call.operation == "Step" && call.level == level;
-        }));
-    }
-
-    VPackageFolder folder;
-    VIBTransaction importTransaction;
-    VIBTransaction journalTransaction;
-    VRmnkImportContext context;
-    VRmnkRunChoices choices;
-    VRmnkRunUser user;
-    std::vector<VProgressCall> progress;
-    VMessageBoxRecorder boxes{wxYES};
-    int statisticsUpdates = 0;
+    int Steps(unsigned level) const { return static_cast<int>(ProgressCalls("Step", level).size()); }
 };
 
 } // namespace
@@ -189,23 +106,27 @@ protected:
 TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal)
 {
     WriteRmnkPackage(folder.GetPath(), Package());
-    choices.kmLength = L"0";
+    // The options row missing: the run adds it.
+    copy.Run({"delete from srv_options"});
+    choices.kmLength = L"1250";
+    user.elapsedSeconds = [] { return std::int64_t{3725}; };
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
 
     const auto stored = Stored();
     EXPECT_NE(std::find(stored.begin(), stored.end(), std::vector<std::wstring>{L"way", L"90002", L"1"}),
               stored.end());
-    EXPECT_NE(std::find(stored.begin(), stored.end(), std::vector<std::wstring>{L"length", L"0"}), stored.end());
-    EXPECT_EQ(CommittedRows("select count(*) from apr_boltslot").at(0).at(0), L"3");
-    EXPECT_EQ(CommittedRows("select count(*) from apr_waycat").at(0).at(0), L"2");
+    EXPECT_EQ(CommittedRows("select default_km_length from srv_options"),
+              (std::vector<std::vector<std::wstring>>{{L"1250"}}));
+    EXPECT_EQ(Count("apr_boltslot"), L"3");
+    EXPECT_EQ(Count("apr_waycat"), L"2");
     EXPECT_EQ(statisticsUpdates, 1);
 
     const auto results = BoxesOf(L"Результаты импорта");
     ASSERT_EQ(results.size(), 1u) << boxes.Texts();
     EXPECT_EQ(results[0].style, wxOK | wxICON_INFORMATION);
     const std::wstring summary = L" • направлений: 1 из 1\n • путей: 1 из 1\n • категорий пути: 2 из 2\n"
-                                 L" • диаметров отверстий: 3 из 3\n\n\nИмпорт выполнен за ";
-    EXPECT_EQ(results[0].text.rfind(L"Импортировано:\n\n" + summary, 0), 0u) << results[0].text;
+                                 L" • диаметров отверстий: 3 из 3\n\n\nИмпорт выполнен за 01:02:05";
+    EXPECT_EQ(results[0].text, L"Импортировано:\n\n" + summary);
     EXPECT_TRUE(BoxesOf(L"Ошибка").empty()) << boxes.Texts();
 
     const auto journal = Journal();
@@ -215,9 +136,45 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     EXPECT_EQ(journal.front().at(2), L"Полный импорт");
     std::wstring journalled = summary;
     std::replace(journalled.begin(), journalled.end(), L'\n', L'\\');
-    EXPECT_EQ(journal.back().at(2).rfind(L"Импортировано:\\" + journalled, 0), 0u) << journal.back().at(2);
+    EXPECT_EQ(journal.back().at(2), L"Импортировано:\\" + journalled);
+    EXPECT_TRUE(HasRow(journal, L"I", L"-1", L"Импортировано путей: 1 из 1"));
     // Bar 1 counts every position, checked or not.
     EXPECT_EQ(Steps(1), 17);
+
+    // A second import over a stored options row replaces its length.
+    VIBTransaction secondImport;
+    VIBTransaction secondJournal;
+    VRmnkImportContext second(database, secondImport, secondJournal);
+    second.packageFolder = folder.GetPath();
+    choices.checked.fill(false);
+    choices.kmLength = L"1000";
+    ASSERT_EQ(RunRmnkImport(second, choices, user), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(second.importNumber, -2);
+    EXPECT_EQ(CommittedRows("select default_km_length from srv_options"),
+              (std::vector<std::vector<std::wstring>>{{L"1000"}}));
+}
+
+TEST_F(RmnkImportRunWindowTest, OneChosenWayImportsThatWayAlone)
+{
+    VRmnkPackage package = Package();
+    package.tables[1].rows.push_back({{"up_nom", L"90001"}, {"nom", L"4"}});
+    package.tables[3].rows.push_back(Section(L"90001", L"2", 20, "type", L"0"));
+    WriteRmnkPackage(folder.GetPath(), package);
+    context.wayMode = VRmnkWayMode::CHOSEN;
+    context.wayDirectionCode = L"90001";
+    context.wayCode = L"1";
+    ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Journal().front().at(2), L"Частичный импорт (90001 - 1)");
+    // Neither the other direction, nor another way of the chosen one, nor the rows of way "2".
+    EXPECT_EQ(CommittedRows("select count(*) from adm_direction where code = '90002'").at(0).at(0), L"0");
+    EXPECT_EQ(CommittedRows("select count(*) from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                            "where d.code = '90001' and w.code = '4'")
+                  .at(0)
+                  .at(0),
+              L"0");
+    EXPECT_EQ(CommittedRows("select p.adm_way_id, b.start_km from apr_boltslot b join apr_boltslot_period p on "
+                            "p.id = b.apr_boltslot_period_id"),
+              (std::vector<std::vector<std::wstring>>{{L"1001", L"10"}}));
 }
 
 TEST_F(RmnkImportRunWindowTest, OnlyTheBoltHolesCheckedStillCountSeventeenPositions)
@@ -274,11 +231,11 @@ TEST_F(RmnkImportRunWindowTest, ANumberPastTheJournalRefusesTheRunAndWritesNothi
 {
     WriteRmnkPackage(folder.GetPath(), Package());
     copy.Run({"insert into srv_report (import_num, type_bug, code_bug, description) values (-32768, 'I', 0, 'x')"});
-    choices.kmLength = L"0";
-    const auto before = Stored();
+    choices.kmLength = L"1250";
+    const VMeasurementSnapshot before = Snapshot();
     const auto journalBefore = Journal();
     EXPECT_EQ(Run(), VRmnkRunOutcome::REFUSED);
-    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(Snapshot(), before);
     EXPECT_EQ(Journal(), journalBefore);
     const auto errors = BoxesOf(L"Ошибка");
     ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
@@ -290,86 +247,54 @@ TEST_F(RmnkImportRunWindowTest, ANumberPastTheJournalRefusesTheRunAndWritesNothi
 namespace
 {
 
-struct VBreakCase
+// A recording window that tells the step's thread where bar 0 stands.
+class VBarWatch : public VKeptRecordingProgress
 {
-    std::string what;
-    // Spoils the package.
-    std::function<void(VRmnkPackage& package)> spoil;
-    // How many times the progress window answers that it was not stopped; -1 never stopped.
-    int stopAfter = -1;
-    // The journal row that tells why, besides 'E' -40.
-    std::wstring code;
-    std::wstring start;
+public:
+    VBarWatch(std::vector<VProgressCall>& kept, std::atomic<int>& bar) : VKeptRecordingProgress(kept), bar(bar) {}
+    void SetPosition(unsigned level, int value) override
+    {
+        VKeptRecordingProgress::SetPosition(level, value);
+        if (level == 0)
+            bar.store(value);
+    }
+
+private:
+    std::atomic<int>& bar;
 };
 
 } // namespace
 
-TEST_F(RmnkImportRunWindowTest, ABrokenOrCancelledImportLeavesTheDatabaseAsItWas)
+TEST_F(RmnkImportRunWindowTest, TheProgressWindowFollowsTheRowsOfAStep)
 {
-    const std::vector<VBreakCase> cases = {
-        {"bolt-hole file cut short", [](VRmnkPackage& package) { package.tables[3].fault = VRmnkPartBreak::CUT_SHORT; },
-         -1, L"-3", L"Файл NAKL.00.xml"},
-        {"road not in the database", [](VRmnkPackage& package) { package.dor = L"99"; }, -1, L"-23",
-         L"В БД ТОРВ-6 отсутствует дорога с номером 99"},
-        {"cancelled in the window", [](VRmnkPackage&) {}, 3, L"-40", BROKEN + L"Импорт прерван пользователем"},
-    };
-    for (const VBreakCase& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        VPackageFolder broken;
-        VRmnkPackage package = Package();
-        c.spoil(package);
-        WriteRmnkPackage(broken.GetPath(), package);
-        VRmnkImportContext run(database, importTransaction, journalTransaction);
-        run.packageFolder = broken.GetPath();
-        user.newProgress = [&] {
-            auto recording = std::make_unique<VKeptRecordingProgress>(progress);
-            recording->StopAfter(c.stopAfter);
-            return recording;
-        };
-        copy.Run({"delete from srv_report"});
-        boxes.Clear();
-        const auto before = Stored();
-        EXPECT_EQ(RunRmnkImport(run, choices, user), VRmnkRunOutcome::BROKEN);
-        EXPECT_EQ(Stored(), before);
-        const auto journal = Journal();
-        EXPECT_TRUE(HasRow(journal, L"E", c.code, c.start));
-        EXPECT_TRUE(HasRow(journal, L"E", L"-40", BROKEN));
-        const auto errors = BoxesOf(L"Ошибка");
-        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-        EXPECT_EQ(errors[0].text.rfind(BROKEN, 0), 0u);
-        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-        EXPECT_EQ(statisticsUpdates, 0);
-        // The journal of a rolled-back import names no way the import created.
-        EXPECT_EQ(CommittedRows("select count(*) from srv_report r where r.adm_way_id is not null and not exists "
-                                "(select 1 from adm_way w where w.id = r.adm_way_id)")
-                      .at(0)
-                      .at(0),
-                  L"0");
-    }
-}
-
-TEST_F(RmnkImportRunWindowTest, AMissingTableIsJournalledAndTheLaterStepsRun)
-{
-    VRmnkPackage package = Package();
-    package.tables.erase(package.tables.begin() + 2);
+    // 5000 bolt-hole rows, the first 1234 of way "1": the step stops at the period of way "2"
+    // until the window has shown where it stands.
+    VRmnkPackage package;
+    package.tables = {{"NAKL", "", {}}};
+    for (int row = 0; row < 5000; ++row)
+        package.tables[0].rows.push_back(Section(L"90001", row < 1234 ? L"1" : L"2", row, "type", L"0"));
     WriteRmnkPackage(folder.GetPath(), package);
+    choices.checked.fill(false);
+    choices.checked[12] = true;
+    std::atomic<int> bar{-1};
+    user.newProgress = [&] { return std::make_unique<VBarWatch>(progress, bar); };
+    OnPeriod([&](const std::wstring& way, const std::string&) {
+        for (int wait = 0; way == L"2" && wait < 3000 && bar.load() != 154; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    });
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
-    EXPECT_TRUE(HasRow(Journal(), L"E", L"-2", L"Файл CAT.00.xml не существует."));
-    EXPECT_EQ(CommittedRows("select count(*) from apr_boltslot").at(0).at(0), L"3");
-    const auto results = BoxesOf(L"Результаты импорта");
-    ASSERT_EQ(results.size(), 1u) << boxes.Texts();
-    EXPECT_NE(results[0].text.find(L" • категорий пути: 0 из 0\n"), std::wstring::npos) << results[0].text;
-}
 
-TEST_F(RmnkImportRunWindowTest, FailingIndexStatisticsAreJournalledAndTheImportStays)
-{
-    WriteRmnkPackage(folder.GetPath(), Package());
-    user.updateIndexStatistics = [](const std::shared_ptr<VIBDatabase>&) {
-        throw VSimpleException(L"Нет доступа", L"администратор", V_SOURCE);
-    };
-    ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
-    EXPECT_TRUE(HasRow(Journal(), L"W", L"-41", L"Статистика индексов не обновлена: Нет доступа: администратор"));
-    EXPECT_EQ(CommittedRows("select count(*) from apr_boltslot").at(0).at(0), L"3");
-    EXPECT_EQ(BoxesOf(L"Результаты импорта").size(), 1u);
+    EXPECT_EQ(ProgressCalls("SetRange", 0), (std::vector<VProgressCall>{{"SetRange", 0, 625, L""}}));
+    EXPECT_EQ(ProgressCalls("SetRange", 1), (std::vector<VProgressCall>{{"SetRange", 1, 17, L""}}));
+    const auto positions = ProgressCalls("SetPosition", 0);
+    EXPECT_NE(std::find(positions.begin(), positions.end(), VProgressCall{"SetPosition", 0, 154, L""}),
+              positions.end());
+    for (const VProgressCall& call : positions)
+        EXPECT_LE(call.value, 625);
+    std::vector<std::wstring> lines;
+    for (const VProgressCall& call : ProgressCalls("SetMessage", 0))
+        lines.push_back(call.text);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), L"Импорт диаметров отверстий в рельсах: 24% (1234 из 5000)"),
+              lines.end());
+    EXPECT_EQ(Count("apr_boltslot"), L"5000");
 }

@@ -182,6 +182,8 @@ TEST_F(RmnkStepFrameTest, ARowTheServerRefusesIsJournalledAndTheOthersStay)
     const VRows journalled = Journal();
     ASSERT_EQ(journalled.size(), 2u);
     EXPECT_EQ(journalled[0][0], L"E");
+    EXPECT_EQ(journalled[0][1], L"-32766");
+    // The way step names the direction alone: no way id.
     EXPECT_EQ(journalled[0][3], L"NULL");
     EXPECT_EQ(journalled[0][4].rfind(L"insert into ADM_WAY (adm_direction_id, code) values (1001, '", 0), 0u)
         << journalled[0][4];

@@ -46,6 +46,26 @@ TEST_F(RmnkStepHelpersTest, AWayIsLookedUpAndClearedOncePerStep)
     EXPECT_TRUE(Journal().empty());
 }
 
+TEST_F(RmnkStepHelpersTest, TheNextStepClearsItsOwnTableForTheSameWay)
+{
+    context.clearData = true;
+    Run("insert into apr_waycat_period (id, adm_way_id, start_date, end_date) values (7001, 1001, '2000-01-01', "
+        "'9999-12-31')");
+    Run("insert into apr_waycat (apr_waycat_period_id, enu_waycat_id, start_km, start_m, end_km, end_m) "
+        "values (7001, 1, 1, 1, 2, 2)");
+    std::int64_t id = 0;
+    ASSERT_TRUE(RmnkGetPeriodId(context, id, L"90001", L"1", "APR_BOLTSLOT", transaction, cache, reporter));
+    // The bolt-hole step's own row, written before the category step begins.
+    Run("insert into apr_boltslot (apr_boltslot_period_id, enu_norma_diameter_id, start_km, start_m, end_km, end_m) "
+        "values (2001, 1, 1, 1, 2, 2)");
+    VRmnkPeriodCache categories;
+    ASSERT_TRUE(RmnkGetPeriodId(context, id, L"90001", L"1", "APR_WAYCAT", transaction, categories, reporter));
+    EXPECT_EQ(id, 7001);
+    EXPECT_EQ(periodCalls, 2);
+    EXPECT_EQ(Rows("select count(*) from apr_waycat where apr_waycat_period_id = 7001"), (VRows{{L"0"}}));
+    EXPECT_EQ(Rows("select count(*) from apr_boltslot where apr_boltslot_period_id = 2001"), (VRows{{L"1"}}));
+}
+
 TEST_F(RmnkStepHelpersTest, WithoutClearingNothingIsDeleted)
 {
     const VRows before = Rows("select count(*) from apr_boltslot");
@@ -147,6 +167,12 @@ TEST(RmnkDateTest, ADateTextBecomesTheDateOfTheDatabase)
     EXPECT_EQ(calendar.tm_year, 119);
     EXPECT_EQ(calendar.tm_mon, 6);
     EXPECT_EQ(calendar.tm_mday, 5);
-    for (const wchar_t* text : {L"2019-7-5", L"", L"NULL", L"20x9-07-05"})
+    ASSERT_TRUE(TextToSqlDate(L"2020-02-29", date));
+    isc_decode_sql_date(&date, &calendar);
+    EXPECT_EQ(calendar.tm_mon, 1);
+    EXPECT_EQ(calendar.tm_mday, 29);
+    for (const wchar_t* text :
+         {L"2019-7-5", L"", L"NULL", L"20x9-07-05", L"2019-02-29", L"2019-04-31", L"2019-13-05", L"2019-00-05",
+          L"2019-07-00", L"2019--1-05"})
         EXPECT_FALSE(TextToSqlDate(text, date)) << WStringToUtf8(text);
 }
