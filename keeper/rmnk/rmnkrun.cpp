@@ -1,6 +1,5 @@
 #include "keeper/rmnk/rmnkrun.h"
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -268,19 +267,6 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         return VRmnkRunOutcome::REFUSED;
     }
 
-    // The period function journals what it refuses among the run's rows, in the steps' journal
-    // transaction; the writer is gone before the statistics attach the connection again.
-    auto periodJournal = std::make_unique<VSrvReporter>(context.database, context.journalTransaction, &context.wayIds,
-                                                        context.importNumber, JOURNAL_ENTITY, false);
-    const bool ownPeriods = !context.periodProcessing;
-    if (ownPeriods)
-        context.periodProcessing = [&context, journal = periodJournal.get()](
-                                       const std::wstring& direction, const std::wstring& way,
-                                       const std::string& table, VIBTransaction& transaction, std::wstring& id) {
-            const VRmnkPeriodContext periods{context.database, &context.wayIds, journal, std::nullopt};
-            return PeriodProcessing(periods, direction, way, table, transaction, id);
-        };
-
     auto box = std::make_unique<VProgressBox>(
         user.newProgress ? user.newProgress() : NewProgressWindow(2, L"Импорт данных из БПД РМНК", true));
     box->SetRange(1, static_cast<int>(RMNK_POSITION_COUNT));
@@ -315,9 +301,6 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     }
     if (!broken)
         broken = Failure([&] { database.Commit(context.transaction); });
-    if (ownPeriods)
-        context.periodProcessing = nullptr;
-    periodJournal.reset();
     if (broken)
     {
         Break(context, box, *broken, user.parent);
