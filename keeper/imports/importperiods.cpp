@@ -85,19 +85,26 @@ std::vector<std::wstring> Query(const std::shared_ptr<VIBDatabase>& database, VI
     return values;
 }
 
-// The ids of the way's periods that hold today, of the table's kind of train.
+// The ids of the way's periods that hold today, of the table's kind of train. A way asks once per
+// table of every import step: the count and the one id go through statements kept prepared, the
+// list only when there are several to name.
 std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                                          const VPeriodTable& table, const VWayMatch& match, const VToday& today)
 {
     std::vector<VIBField> params = match.params;
     params.push_back(TodayField(today));
     params.push_back(TodayField(today));
-    return Query(database, transaction,
-                 "select p.id from " + table.table +
-                     " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
-                     "where " + match.condition + " and p.start_date <= " + TODAY + " and " + TODAY +
-                     " <= p.end_date" + TrainCondition(table) + " order by p.id",
-                 WithTrain(params, table));
+    params = WithTrain(params, table);
+    const std::string from = " from " + table.table +
+                             " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
+                             "where " + match.condition + " and p.start_date <= " + TODAY + " and " + TODAY +
+                             " <= p.end_date" + TrainCondition(table);
+    const std::int64_t count = database->ExecuteCachedReturningInt64(transaction, "select count(*)" + from, params);
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return {std::to_wstring(database->ExecuteCachedReturningInt64(transaction, "select min(p.id)" + from, params))};
+    return Query(database, transaction, "select p.id" + from + " order by p.id", params);
 }
 
 // The one current period's id; false, logged, for several.
@@ -132,12 +139,10 @@ bool HasLaterPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction
 {
     std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId)}, table);
     params.push_back(TodayField(today));
-    const std::vector<std::wstring> count =
-        Query(database, transaction,
-              "select count(*) from " + table.table + " p where p.adm_way_id = ?" + TrainCondition(table) +
-                  " and p.end_date >= " + TODAY,
-              params);
-    return count.size() != 1 || count.front() != L"0";
+    return database->ExecuteCachedReturningInt64(transaction,
+                                                 "select count(*) from " + table.table + " p where p.adm_way_id = ?" +
+                                                     TrainCondition(table) + " and p.end_date >= " + TODAY,
+                                                 params) != 0;
 }
 
 // A period of the way from the day after its last period ended before today (the server adds
@@ -150,7 +155,7 @@ void OpenPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& tr
     std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId), VIBField::FromInt64(wayId)}, table);
     params.push_back(TodayField(today));
     params = WithTrain(params, table);
-    database->ExecuteImmediateWithParams(
+    database->ExecuteCachedWithParams(
         transaction,
         "insert into " + table.table + " (adm_way_id, start_date, end_date" +
             (speed ? ", enu_type_train_id" : "") +

@@ -117,6 +117,18 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
     box.SetMessage(0, position.preparing);
     VRmnkStepCounters counters;
     std::optional<std::wstring> failure;
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    bool ended = false;
+    const auto end = [&] {
+        if (ended)
+            return;
+        ended = true;
+        timer.Stop();
+        loop.Exit();
+    };
+    // The worker's end wakes the loop at once rather than at the timer's next tick.
+    wxEvtHandler waker;
     std::thread worker([&] {
         // Whatever the step throws ends the import; finished is raised on every path.
         try
@@ -140,18 +152,16 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
             failure = L"неизвестная ошибка";
         }
         counters.finished.store(true);
+        waker.CallAfter(end);
     });
 
-    wxGUIEventLoop loop;
-    wxTimer timer;
     std::optional<VRmnkProgressScale> scale;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (box.GetStopFlag())
             context.stop.store(true);
         if (counters.finished.load())
         {
-            timer.Stop();
-            loop.Exit();
+            end();
             return;
         }
         const std::uint32_t total = counters.total.load();
