@@ -26,6 +26,13 @@ const VRmnkDirections& KnownDirections()
     return directions;
 }
 
+// The ways of those directions by id, as the run's way map gives them.
+const VWayIdCache& KnownWays()
+{
+    static const VWayIdCache ways = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}, {L"90002 - 1", 1003}};
+    return ways;
+}
+
 // The file name of the table before ".00.xml".
 std::string TableStem(const VRmnkStep& step)
 {
@@ -36,6 +43,9 @@ std::string TableStem(const VRmnkStep& step)
 // The journal codes a row of the step may get.
 std::set<int> StepCodes(const VRmnkStep& step)
 {
+    // A way the run's map lacks, a point type out of range.
+    if (step.name == "RMNK_ImportCrvPoints")
+        return {-27, -7, -17, -18};
     switch (step.directions)
     {
     case VRmnkDirectionSource::DIRECTION_TYPES:
@@ -84,7 +94,11 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
         outcome.reached.insert("journalled");
         if (StepCodes(step).count(result.entry.code) == 0)
             return "a journal entry with a code not of the step: " + std::to_string(result.entry.code);
-        if ((result.entry.type == 'W') != (result.entry.code == -27) || result.entry.text.empty())
+        // Warnings: an unknown direction, a kilometre of length 0.
+        if ((result.entry.type == 'W') !=
+                (result.entry.code == -27 || (step.name == "RMNK_ImportKm" && result.entry.code == -7 &&
+                                              result.entry.text.rfind(L"Несуществующий километр ", 0) == 0)) ||
+            result.entry.text.empty())
             return "a journal entry of the wrong type or without a text";
         break;
     case VRmnkRowResult::VAction::SKIPPED:
@@ -110,6 +124,7 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     std::size_t lookups = 0;
     VRmnkRowSettings settings;
     settings.directions = &KnownDirections();
+    settings.wayIds = &KnownWays();
     settings.period = [&lookups](const std::wstring&, const std::wstring&) -> std::optional<std::int64_t> {
         ++lookups;
         return 7;
@@ -244,6 +259,28 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
                                  Section(L"90001", L"1", L"13", L"0", "type", L"02"),
                                  Section(L"90002", L"1", L"1", L"0", "type", L"1")}};
 
+    VRmnkPackageTable sleepers{"GB", "",
+                               {Section(L"90001", L"1", L"10", L"0", "type", L"1"),
+                                Section(L"90001", L"2", L"11", L"0", "type", L"01"),
+                                Section(L"90001", L"1", L"12", L"x", "type", L""),
+                                Section(L"77", L"1", L"13", L"0", "type", L"2")}};
+    VRmnkPackageTable kilometres{"KM", "",
+                                 {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"begin_m", L"1"}, {"end_m", L"1200"}},
+                                  {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"13"}, {"begin_m", L"abc"}, {"end_m", L"900"}},
+                                  {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"km", L"x"}, {"begin_m", L"1"}, {"end_m", L"900"}},
+                                  {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"km", L"14"}, {"begin_m", L"5"}, {"end_m", L"5"}},
+                                  {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"km", L"15"}, {"begin_m", L"0"}, {"end_m", L"1000"}}}};
+    VRmnkPackageTable curvePoints{"PLAN", "",
+                                  {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"type", L"0"}, {"km", L"12"}, {"m", L"100"},
+                                    {"izn", L""}, {"riht", L"650"}, {"shab", L"1520"}},
+                                   {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"type", L"1"}, {"km", L"12"}, {"m", L"200"},
+                                    {"urov", L"12,5"}},
+                                   {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"type", L"1"}, {"km", L"12"}, {"m", L"300"},
+                                    {"urov", L"1,2,3"}},
+                                   {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"type", L"x"}, {"km", L"y"}, {"m", L"1"}},
+                                   {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"type", L"2"}, {"km", L"12"}, {"m", L"1"}},
+                                   {{"up_nom", L"90001"}, {"put_nom", L"9"}, {"type", L"0"}, {"km", L"12"}, {"m", L"1"}}}};
+
     VRmnkPackageTable besideOne = boltHoles;
     besideOne.partRows = 3;
     besideOne.packageCount = 1;
@@ -262,6 +299,9 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("ways.xml", ways),
             TableSeed("categories-three-parts.xml", categories),
             TableSeed("bolt-holes.xml", boltHoles),
+            TableSeed("sleepers.xml", sleepers),
+            TableSeed("kilometres.xml", kilometres),
+            TableSeed("curve-points.xml", curvePoints),
             TableSeed("one-part-beside-01.xml", besideOne),
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),

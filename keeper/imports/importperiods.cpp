@@ -2,6 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -479,4 +480,12 @@ bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedV
     if (storedVersion.size() < 10)
         return true;
     return ToSecond(rowDate) >= ToSecond(storedVersion);
+}
+
+void SuspendNstKmTrigger(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)
+{
+    VIBDataHandlerParameter set;
+    database->ExecuteQuery(transaction,
+                           "select rdb$set_context('USER_TRANSACTION', 'NST_KM_BULK_IMPORT', '1') from rdb$database",
+                           set);
 }

@@ -89,6 +89,12 @@ bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const s
 bool PeriodProcessing(const VRmnkPeriodContext& context, const std::wstring& direction, const std::wstring& way,
                       const std::string& periodTable, VIBTransaction& transaction, std::wstring& periodId);
 
+// Keeps TRG_AFTERINS_NON_STD_KM from firing for the kilometres the transaction writes from now on,
+// by a context variable of that transaction alone: other connections keep the trigger, and a
+// rollback or a lost connection leaves nothing switched off. The caller fills abs_start of its
+// rows before it commits (UpdateNstKmAbsStart). Database failures pass to the caller.
+void SuspendNstKmTrigger(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
+
 // Stores the version of one kind of data of a road (one row per road and kind); a database
 // failure or an unknown road is logged and the import goes on.
 void SaveVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,

@@ -1,5 +1,8 @@
 #include "keeper/rmnk/rmnksteps.h"
 
+#include "keeper/rmnk/rmnkkmstep.h"
+#include "keeper/rmnk/rmnktablesteps.h"
+
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
@@ -75,7 +78,7 @@ std::vector<VRmnkStep> MakeSteps()
     boltslots.skipValue = L"2";
     boltslots.summary = L"диаметров отверстий: %1% из %2%";
 
-    return {directions, ways, categories, boltslots};
+    return {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots, RmnkCurvePointStep()};
 }
 
 } // namespace

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-// The rows of the steps, in the order the run imports them: directions, ways, way categories,
-// bolt-hole diameters.
+// The rows of the steps, in the order the run imports them: directions, ways, non-standard
+// kilometres, sleeper types, way categories, bolt-hole diameters, curve break points.
 const std::vector<VRmnkStep>& RmnkSteps();
 // The row of the step of that name; VSimpleException for a name the table lacks.
 const VRmnkStep& FindRmnkStep(const std::string& name);

@@ -47,16 +47,6 @@ bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const 
     return true;
 }
 
-VRmnkRowResult Journalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
-                          bool withWay)
-{
-    result.action = VRmnkRowResult::VAction::JOURNALLED;
-    result.values.clear();
-    result.entry = {type, code, text, withCodes ? result.direction : L"",
-                    withCodes && withWay ? result.way : L""};
-    return result;
-}
-
 // The statement as the journal shows it, the row's values in place of its markers.
 std::string SqlWithValues(const std::string& table, const std::vector<std::string>& columns,
                           const std::vector<VIBField>& values)
@@ -162,19 +152,28 @@ std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
     return columns;
 }
 
-VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields)
+VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
+                              bool withWay)
 {
-    VRmnkRowResult result;
+    result.action = VRmnkRowResult::VAction::JOURNALLED;
+    result.values.clear();
+    result.entry = {type, code, text, withCodes ? result.direction : L"",
+                    withCodes && withWay ? result.way : L""};
+    return result;
+}
+
+bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields,
+                  VRmnkRowResult& result)
+{
     if (!OfStepKind(step, fields))
     {
         result.action = VRmnkRowResult::VAction::IGNORED;
-        return result;
+        return false;
     }
     result.direction = fields("up_nom");
     const bool withWay = !step.wayField.empty();
     if (withWay)
         result.way = fields(step.wayField);
-    const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
 
     std::int32_t type = -1;
     std::int64_t directionId = 0;
@@ -191,30 +190,43 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         if (!settings.directions || found == settings.directions->end())
         {
             if (step.directions == VRmnkDirectionSource::DIRECTION_TYPES)
-                return Journalled(result, 'W', -27,
-                                  L"Не удалось определить тип направления " + result.direction +
-                                      L". Направление не загружено.",
-                                  false, false);
-            return Journalled(result, 'E', -32,
-                              (ClassicFormat(L"Направление %1% отсутствует в БД") % result.direction).str(), true,
-                              false);
+                result = RmnkJournalled(result, 'W', -27,
+                                        L"Не удалось определить тип направления " + result.direction +
+                                            L". Направление не загружено.",
+                                        false, false);
+            else
+                result = RmnkJournalled(result, 'E', -32,
+                                        (ClassicFormat(L"Направление %1% отсутствует в БД") % result.direction).str(),
+                                        true, false);
+            return false;
         }
         type = found->second.type;
         directionId = found->second.id;
     }
     if (!PassesWayFilter(settings, type, result.direction, result.way, withWay))
-        return result;
+        return false;
 
     if (step.period)
     {
         const std::optional<std::int64_t> period =
             settings.period ? settings.period(result.direction, result.way) : std::nullopt;
         if (!period)
-            return result;
+            return false;
         result.values.push_back(VIBField::FromInt64(*period));
     }
     if (!step.directionColumn.empty())
         result.values.push_back(VIBField::FromInt64(directionId));
+    return true;
+}
+
+VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields)
+{
+    if (step.rule)
+        return step.rule(step, settings, fields);
+    VRmnkRowResult result;
+    if (!StartRmnkRow(step, settings, fields, result))
+        return result;
+    const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
 
     for (const VRmnkField& field : step.fields)
     {
@@ -226,7 +238,7 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         {
             const std::optional<std::int32_t> number = ParseRmnkNumber(text);
             if (!number)
-                return Journalled(result, 'E', -7, failed, true, step.journalsWay);
+                return RmnkJournalled(result, 'E', -7, failed, true, step.journalsWay);
             result.values.push_back(VIBField::FromLong(*number));
             break;
         }
@@ -234,16 +246,19 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         {
             const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
             if (!kind || (*kind != 0 && *kind != 1))
-                return Journalled(result, 'E', -7, failed, true, step.journalsWay);
+                return RmnkJournalled(result, 'E', -7, failed, true, step.journalsWay);
             result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
             break;
         }
         case VRmnkFieldKind::DIRECTION_TYPE:
-            result.values.push_back(VIBField::FromLong(type));
+            result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
+            break;
+        case VRmnkFieldKind::SLEEPER_TYPE:
+            result.values.push_back(VIBField::FromLong(text == L"1" ? 1 : 2));
             break;
         case VRmnkFieldKind::TEXT:
             if (text.size() > field.maxLength)
-                return Journalled(result, 'E', -7,
+                return RmnkJournalled(result, 'E', -7,
                                   (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
                                    Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
                                       .str(),
@@ -331,6 +346,9 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     settings.wayDirectionCode = context.wayDirectionCode;
     settings.wayCode = context.wayCode;
     settings.directions = &directions;
+    // The run's ways: the journal adds the ways it looks up to the context's map meanwhile.
+    const VWayIdCache wayIds = context.wayIds;
+    settings.wayIds = &wayIds;
     settings.period = [&](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
         std::int64_t id = 0;
         if (!RmnkGetPeriodId(context, id, direction, way, step.target, context.transaction, periods, reporter))
@@ -338,6 +356,11 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         return id;
     };
     std::set<std::wstring> replaced;
+    const VRmnkRowGuard guard = step.prepare ? step.prepare(context) : VRmnkRowGuard();
+    const auto position = [&](const std::string& column, const std::vector<VIBField>& values) {
+        const std::size_t at = std::find(columns.begin(), columns.end(), column) - columns.begin();
+        return static_cast<std::int32_t>(values.at(at).GetInt64());
+    };
 
     do
     {
@@ -349,11 +372,18 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         counters.done.fetch_add(1);
         if (row.action == VRmnkRowResult::VAction::JOURNALLED)
         {
-            VLogStream(LOG_LEVEL_ERROR) << row.entry.text;
+            VLogStream(LOG_LEVEL_ERROR) << (row.logText.empty() ? row.entry.text : row.logText);
             journal(row.entry);
         }
         if (row.action != VRmnkRowResult::VAction::INSERTED)
             continue;
+        if (guard.check)
+            if (const std::optional<VRmnkJournalEntry> kept = guard.check(row))
+            {
+                VLogStream(LOG_LEVEL_ERROR) << kept->text;
+                journal(*kept);
+                continue;
+            }
         if (context.clearWays && !step.replacedBy.empty())
         {
             std::string condition;
@@ -375,6 +405,8 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         {
             context.database->ExecuteCachedWithParams(context.transaction, insert, row.values);
             ++result.inserted;
+            if (guard.stored)
+                guard.stored(row);
         }
         catch (const VException& e)
         {
@@ -383,9 +415,13 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             const std::string sql = SqlWithValues(step.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            journal({'E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), row.direction,
-                     step.journalsWay ? row.way : L""},
-                    sql);
+            const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();
+            const std::wstring way = step.journalsWay ? row.way : L"";
+            if (step.kmColumn.empty())
+                journal({'E', -32766, text, row.direction, way}, sql);
+            else
+                reporter.ReportRmnkDbErrorAt('E', position(step.kmColumn, row.values),
+                                             position(step.mColumn, row.values), text, row.direction, way, sql, L"");
         }
     } while (reader.Next());
     if (!reader.IsValid())

@@ -28,7 +28,9 @@ enum class VRmnkFieldKind
     // A direction type word (RmnkDirectionType); never fails.
     DIRECTION_TYPE,
     // A text of at most maxLength characters.
-    TEXT
+    TEXT,
+    // The sleeper type: exactly "1" gives 1, any other text 2; never fails.
+    SLEEPER_TYPE
 };
 
 struct VRmnkField
@@ -51,38 +53,6 @@ enum class VRmnkDirectionSource
     STORED_DIRECTIONS,
     // The row is a direction: its type is one of its fields.
     OWN_ROW
-};
-
-struct VRmnkStep
-{
-    // The step's name in the log, such as "RMNK_ImportWay".
-    std::string name;
-    // The first file of the package table as the package names it, such as "WAY.00.xml".
-    std::wstring file;
-    // The package table ("way"), also the journal's entity.
-    std::wstring table;
-    // The table the rows go into.
-    std::string target;
-    VRmnkDirectionSource directions = VRmnkDirectionSource::DIRECTION_TYPES;
-    // The attribute of the way code ("put_nom", "nom"); empty for a step without ways.
-    std::string wayField;
-    // Whether the rows belong to their way's period of the target table (the first column).
-    bool period = false;
-    // The column that takes the id of a stored direction.
-    std::string directionColumn;
-    // Whether the journal rows of the step name the way (a step that creates ways or directions
-    // names the direction alone).
-    bool journalsWay = true;
-    // With "Очищать направления-пути", a stored row of the same values in these target columns
-    // goes before the first row of those values is inserted.
-    std::vector<std::string> replacedBy;
-    std::vector<VRmnkField> fields;
-    // A row whose attribute skipField holds exactly skipValue is not of the step's kind: passed
-    // over without count or trace.
-    std::string skipField;
-    std::wstring skipValue;
-    // The summary with %1% rows inserted and %2% rows counted, such as "путей: %1% из %2%".
-    std::wstring summary;
 };
 
 // A direction the rows of a step may name.
@@ -120,6 +90,8 @@ struct VRmnkRowSettings
     std::wstring wayCode;
     const VRmnkDirections* directions = nullptr;
     VRmnkPeriodLookup period;
+    // "<direction> - <way>" to the ADM_WAY id, for the steps whose rows name their way by its id.
+    const VWayIdCache* wayIds = nullptr;
 };
 
 struct VRmnkRowResult
@@ -140,6 +112,65 @@ struct VRmnkRowResult
     std::vector<VIBField> values;
     // For JOURNALLED.
     VRmnkJournalEntry entry;
+    // The log line of the entry when it says more than the journal's text.
+    std::wstring logText;
+};
+
+struct VRmnkStep;
+
+// A step's own row rule in place of the section rule of MapRmnkRow.
+using VRmnkRowRule = std::function<VRmnkRowResult(const VRmnkStep& step, const VRmnkRowSettings& settings,
+                                                  const VRmnkFields& fields)>;
+
+// What a step checks against the stored rows before each insert, made once per run of the step
+// after its rows are counted: check gives the entry of a row that is not to be inserted, stored
+// is told of every row inserted.
+struct VRmnkRowGuard
+{
+    std::function<std::optional<VRmnkJournalEntry>(const VRmnkRowResult& row)> check;
+    std::function<void(const VRmnkRowResult& row)> stored;
+};
+using VRmnkStepPreparation = std::function<VRmnkRowGuard(VRmnkImportContext& context)>;
+
+struct VRmnkStep
+{
+    // The step's name in the log, such as "RMNK_ImportWay".
+    std::string name;
+    // The first file of the package table as the package names it, such as "WAY.00.xml".
+    std::wstring file;
+    // The package table ("way"), also the journal's entity.
+    std::wstring table;
+    // The table the rows go into.
+    std::string target;
+    VRmnkDirectionSource directions = VRmnkDirectionSource::DIRECTION_TYPES;
+    // The attribute of the way code ("put_nom", "nom"); empty for a step without ways.
+    std::string wayField;
+    // Whether the rows belong to their way's period of the target table (the first column).
+    bool period = false;
+    // The column that takes the id of a stored direction.
+    std::string directionColumn;
+    // Whether the journal rows of the step name the way (a step that creates ways or directions
+    // names the direction alone).
+    bool journalsWay = true;
+    // With "Очищать направления-пути", a stored row of the same values in these target columns
+    // goes before the first row of those values is inserted.
+    std::vector<std::string> replacedBy;
+    std::vector<VRmnkField> fields;
+    // A row whose attribute skipField holds exactly skipValue is not of the step's kind: passed
+    // over without count or trace.
+    std::string skipField;
+    std::wstring skipValue;
+    // The summary with %1% rows inserted and %2% rows counted, such as "путей: %1% из %2%".
+    std::wstring summary;
+    // The target columns whose values a refused insert journals as its kilometre and metre; none
+    // when empty.
+    std::string kmColumn;
+    std::string mColumn;
+    // The rule of a step whose rows are no sections of the fields above (the fields then only
+    // name the target columns in the order of the values).
+    VRmnkRowRule rule;
+    // Run after the rows are counted, before the first insert.
+    VRmnkStepPreparation prepare;
 };
 
 // The target columns of a step in the order of its values: the period, the stored direction, then
@@ -147,8 +178,18 @@ struct VRmnkRowResult
 std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step);
 
 // The row rule: the direction, the way filter, the period and the fields, in this order; the first
-// that fails decides.
+// that fails decides. A step with a rule of its own is mapped by that rule.
 VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields);
+
+// The start every row rule shares: the kind, the direction, the way filter and, of a step with
+// periods, the period as the first value. False with the result to give when the row ends there.
+bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields,
+                  VRmnkRowResult& result);
+
+// The result turned into the journal entry of the row: the row's direction and way codes when
+// withCodes (the way only when withWay too), nothing of its values.
+VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
+                              bool withWay);
 
 // What a step did.
 struct VRmnkStepResult

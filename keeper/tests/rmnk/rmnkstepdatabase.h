@@ -27,7 +27,8 @@ protected:
         // The fixture's rows carry their ids; the new ones come after them.
         std::vector<std::string> restarts;
         for (const char* table : {"adm_direction", "adm_way", "apr_waycat", "apr_waycat_period", "apr_boltslot",
-                                  "apr_boltslot_period", "srv_report"})
+                                  "apr_boltslot_period", "apr_crosstie", "apr_crosstie_period", "apr_crv_points",
+                                  "tpl_nst_km", "tpl_nst_km_period", "srv_report"})
             restarts.push_back(std::string("alter table ") + table + " alter column id restart with " +
                                std::to_string(FIRST_NEW_ID));
         copy.Run(restarts);

@@ -7,6 +7,7 @@
 #include <locale>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -25,6 +26,25 @@ VRow Section(VRow changes)
 {
     VRow row = {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"begin_km", L"12"}, {"begin_m", L"5"},
                 {"end_km", L"13"},    {"end_m", L"0"},   {"type", L"0"},      {"cat", L"3"}};
+    for (auto& [name, value] : changes)
+        row[name] = value;
+    return row;
+}
+
+// A curve break point in plan of way 90001 - 1 with the changes of a case.
+VRow Point(VRow changes)
+{
+    VRow row = {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"type", L"0"},     {"km", L"12"},
+                {"m", L"100"},        {"izn", L""},      {"riht", L"650"},   {"shab", L"1520"}, {"urov", L"3"}};
+    for (auto& [name, value] : changes)
+        row[name] = value;
+    return row;
+}
+
+// A non-standard kilometre of way 90001 - 1 with the changes of a case.
+VRow Kilometre(VRow changes)
+{
+    VRow row = {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"begin_m", L"1"}, {"end_m", L"1200"}};
     for (auto& [name, value] : changes)
         row[name] = value;
     return row;
@@ -62,7 +82,55 @@ std::vector<VRowCase> Cases()
 {
     const auto km = [](const std::wstring& text) { return Bad(L"Ошибочный начальный километр: " + text + WAY); };
     const std::wstring cyrillic255(255, L'ж');
+    const VRmnkJournalEntry unknown77 = {'W', -27, L"Не удалось определить тип направления 77. Направление не загружено.", L"", L""};
+    const auto pointType = [](int code, const std::wstring& text) {
+        return VRmnkJournalEntry{'E', code, L"Неверное значение типа точки излома: " + text, L"", L""};
+    };
     return {
+        // Sleeper types: "1" alone is type 1, every other text type 2.
+        {"RMNK_ImportCrossstie", Section({{"type", L"1"}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"1"}, NONE},
+        {"RMNK_ImportCrossstie", Section({{"type", L"01"}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
+        {"RMNK_ImportCrossstie", Section({{"type", L"2"}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
+        {"RMNK_ImportCrossstie", Section({{"type", L""}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
+        {"RMNK_ImportCrossstie", Without(Section({}), "type"), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
+        {"RMNK_ImportCrossstie", Section({{"end_m", L"x"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, Bad(L"Ошибочный конечный метр: x" + WAY)},
+        {"RMNK_ImportCrossstie", Section({{"up_nom", L"77"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, unknown77},
+        {"RMNK_ImportCrossstie", Section({{"up_nom", L"10"}}), VRmnkWayMode::MAIN, VAction::SKIPPED, {}, NONE},
+        // Curve break points: the way's id, the kind, the place, the values of their kind.
+        {"RMNK_ImportCrvPoints", Point({}), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1001", L"12", L"100", L"NULL", L"650", L"1520", L"0", L"NULL", L"0", L"0"}, NONE},
+        {"RMNK_ImportCrvPoints", Point({{"izn", L"abc"}, {"riht", L"6.5"}, {"shab", L" 1520"}}), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1001", L"12", L"100", L"NULL", L"NULL", L"1520", L"0", L"NULL", L"0", L"0"}, NONE},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"1"}, {"urov", L"12,5"}}), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1001", L"12", L"100", L"NULL", L"NULL", L"NULL", L"1", L"12.5", L"0", L"0"}, NONE},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"1"}, {"urov", L"1,2,3"}}), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1001", L"12", L"100", L"NULL", L"NULL", L"NULL", L"1", L"NULL", L"0", L"0"}, NONE},
+        {"RMNK_ImportCrvPoints", Without(Point({{"type", L"1"}}), "urov"), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1001", L"12", L"100", L"NULL", L"NULL", L"NULL", L"1", L"NULL", L"0", L"0"}, NONE},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"1"}, {"urov", L"-7"}, {"put_nom", L"2"}}), VRmnkWayMode::ALL, VAction::INSERTED,
+         {L"1002", L"12", L"100", L"NULL", L"NULL", L"NULL", L"1", L"-7", L"0", L"0"}, NONE},
+        // A kind that is no number is refused before the place is read, one out of range after it.
+        {"RMNK_ImportCrvPoints", Point({{"type", L"x"}, {"km", L"y"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, pointType(-7, L"x")},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"2"}, {"km", L"y"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {},
+         Bad(L"Ошибочный километр: y" + WAY)},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"2"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, pointType(-18, L"2")},
+        {"RMNK_ImportCrvPoints", Point({{"m", L"1,5"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, Bad(L"Ошибочный метр: 1,5" + WAY)},
+        {"RMNK_ImportCrvPoints", Point({{"put_nom", L"7"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {},
+         {'E', -17, L"Не удалось определить ID пути 7 направления 90001", L"90001", L"7"}},
+        {"RMNK_ImportCrvPoints", Point({{"up_nom", L"77"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, unknown77},
+        {"RMNK_ImportCrvPoints", Point({}), VRmnkWayMode::CHOSEN, VAction::SKIPPED, {}, NONE},
+        // Non-standard kilometres.
+        {"RMNK_ImportKm", Kilometre({}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"1", L"1200", L"NULL"}, NONE},
+        {"RMNK_ImportKm", Kilometre({{"begin_m", L"abc"}, {"end_m", L"x"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {},
+         Bad(L"Ошибочный начальный метр: abc")},
+        {"RMNK_ImportKm", Kilometre({{"km", L"x"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, Bad(L"Ошибочный номер километра: x")},
+        {"RMNK_ImportKm", Without(Kilometre({}), "end_m"), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, Bad(L"Ошибочный конечный метр: NULL")},
+        // The schema holds no kilometre of length 0; one starting before its first metre is left to the server.
+        {"RMNK_ImportKm", Kilometre({{"end_m", L"1"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {},
+         {'W', -7, L"Несуществующий километр 12 не загружен: длина 0 не допускается схемой БД", L"90001", L"1"}},
+        {"RMNK_ImportKm", Kilometre({{"begin_m", L"0"}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"0", L"1200", L"NULL"}, NONE},
+        {"RMNK_ImportKm", Kilometre({{"put_nom", L"9"}, {"km", L"x"}}), VRmnkWayMode::ALL, VAction::SKIPPED, {}, NONE},
+        {"RMNK_ImportKm", Kilometre({{"up_nom", L"77"}}), VRmnkWayMode::ALL, VAction::JOURNALLED, {}, unknown77},
         // The number rule, on the first field of the bolt-hole step.
         {"RMNK_ImportBoltslot", Section({}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
         {"RMNK_ImportBoltslot", Section({{"begin_km", L" 12"}}), VRmnkWayMode::ALL, VAction::INSERTED, {L"77", L"12", L"5", L"13", L"0", L"2"}, NONE},
@@ -153,9 +221,13 @@ VRmnkFields FieldsOf(const VRow& row)
     };
 }
 
+// The run's way map of the cases.
+const VWayIdCache WAY_IDS = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}};
+
 VRmnkRowSettings Settings(VRmnkWayMode mode, std::vector<std::wstring>* asked = nullptr)
 {
     VRmnkRowSettings settings;
+    settings.wayIds = &WAY_IDS;
     settings.wayMode = mode;
     settings.wayDirectionCode = L"90001";
     settings.wayCode = L"2";
@@ -174,7 +246,7 @@ std::vector<std::wstring> Texts(const std::vector<VIBField>& values)
 {
     std::vector<std::wstring> texts;
     for (const VIBField& value : values)
-        texts.push_back(value.ToString(std::locale::classic()));
+        texts.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
     return texts;
 }
 
@@ -216,7 +288,36 @@ TEST(RmnkRowRuleTest, TheTargetColumnsFollowThePeriodAndTheDirection)
         {"RMNK_ImportWayCat", {"apr_waycat_period_id", "start_km", "start_m", "end_km", "end_m", "enu_waycat_id"}},
         {"RMNK_ImportBoltslot",
          {"apr_boltslot_period_id", "start_km", "start_m", "end_km", "end_m", "enu_norma_diameter_id"}},
+        {"RMNK_ImportCrossstie",
+         {"apr_crosstie_period_id", "start_km", "start_m", "end_km", "end_m", "enu_crosstie_type_id"}},
+        {"RMNK_ImportCrvPoints", {"adm_way_id", "km", "m", "izn", "riht", "shab", "ptype", "urov", "rowstamp", "bpd_id"}},
+        {"RMNK_ImportKm", {"tpl_nst_km_period_id", "km", "start_m", "end_m", "len"}},
     };
     for (const auto& [step, columns] : cases)
         EXPECT_EQ(RmnkTargetColumns(FindRmnkStep(step)), columns) << step;
+}
+
+TEST(RmnkRowRuleTest, ARefusedRowIsLoggedInTheWordsOfItsStep)
+{
+    const std::vector<std::tuple<std::string, VRow, std::wstring>> cases = {
+        {"RMNK_ImportKm", Kilometre({{"begin_m", L"abc"}}),
+         L"Ошибочный начальный метр: abc. Путь 1, направление 90001, километр №12. Данный километр не загружен."},
+        {"RMNK_ImportKm", Kilometre({{"end_m", L"9x"}}),
+         L"Ошибочный конечный метр: 9x. Путь 1, направление 90001, километр №12. Данный километр не загружен."},
+        // The kilometre that is not read is not named.
+        {"RMNK_ImportKm", Kilometre({{"km", L"x"}}),
+         L"Ошибочный номер километра: x. Путь 1, направление 90001. Данный километр не загружен."},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"x"}}), L"Неверное значение типа: x"},
+        {"RMNK_ImportCrvPoints", Point({{"type", L"2"}}), L"Неверное значение типа: 2"},
+        // The others log their journal text.
+        {"RMNK_ImportCrvPoints", Point({{"km", L"x"}}), L""},
+        {"RMNK_ImportKm", Kilometre({{"end_m", L"1"}}), L""},
+        {"RMNK_ImportCrossstie", Section({{"end_m", L"x"}}), L""},
+    };
+    for (const auto& [step, row, logged] : cases)
+    {
+        const VRmnkRowResult result = MapRmnkRow(FindRmnkStep(step), Settings(VRmnkWayMode::ALL), FieldsOf(row));
+        EXPECT_EQ(result.action, VAction::JOURNALLED) << step;
+        EXPECT_EQ(result.logText, logged) << step << ": " << WStringToUtf8(result.entry.text);
+    }
 }
