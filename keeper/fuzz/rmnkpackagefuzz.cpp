@@ -261,9 +261,9 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
 
     VRmnkPackageTable sleepers{"GB", "",
                                {Section(L"90001", L"1", L"10", L"0", "type", L"1"),
-                                Section(L"90001", L"2", L"11", L"0", "type", L"01"),
+                                Section(L"77", L"1", L"13", L"0", "type", L"2"),
                                 Section(L"90001", L"1", L"12", L"x", "type", L""),
-                                Section(L"77", L"1", L"13", L"0", "type", L"2")}};
+                                Section(L"90001", L"2", L"11", L"0", "type", L"01")}};
     VRmnkPackageTable kilometres{"KM", "",
                                  {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"begin_m", L"1"}, {"end_m", L"1200"}},
                                   {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"13"}, {"begin_m", L"abc"}, {"end_m", L"900"}},

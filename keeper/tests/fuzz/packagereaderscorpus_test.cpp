@@ -64,6 +64,10 @@ TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
                       {"ways.xml", {"rows", "inserted", "journalled", "left out"}},
                       {"categories-three-parts.xml", {"rows", "inserted", "journalled", "left out"}},
                       {"bolt-holes.xml", {"rows", "ignored", "inserted", "journalled", "left out"}},
+                      {"sleepers.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"kilometres.xml", {"rows", "inserted", "journalled", "left out"}},
+                      // Points have no period: none is left out in the import of every way.
+                      {"curve-points.xml", {"rows", "inserted", "journalled"}},
                       {"one-part-beside-01.xml", {"rows", "ignored", "inserted"}},
                       {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
                       {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},
