@@ -1,11 +1,13 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
-// kilometre and way in the way-category and bolt-hole tables, 20,000 rows each in parts of 5,000
-// rows) imported with its directions, ways, way categories and bolt holes into a copy of the test
-// database through the run and its steps, against a bulk insert of the same rows (the directions,
+// kilometre and way in the way-category, bolt-hole and sleeper tables, 20,000 rows each in parts
+// of 5,000 rows, two curve break points per kilometre and way and a non-standard kilometre every
+// tenth) imported with its directions, ways and those tables into a copy of the test database
+// through the run and its steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
 // table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
 // The run's timer needs an X display: run it under xvfb-run.
 
+#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkrun.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/fixtures/wholeroad.h"
@@ -40,8 +42,10 @@ namespace
 {
 
 // The tables the import writes, in the order their rows refer to each other.
-const std::vector<std::string> TABLES = {"adm_direction", "adm_way", "apr_waycat_period", "apr_waycat",
-                                         "apr_boltslot_period", "apr_boltslot"};
+const std::vector<std::string> TABLES = {"adm_direction",       "adm_way",           "apr_waycat_period",
+                                         "apr_waycat",          "apr_boltslot_period", "apr_boltslot",
+                                         "tpl_nst_km_period",   "tpl_nst_km",        "apr_crosstie_period",
+                                         "apr_crosstie",        "apr_crv_points"};
 constexpr std::size_t PART_ROWS = 5000;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -57,6 +61,9 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable ways{"WAY", "", {}};
     VRmnkPackageTable categories{"CAT", "", {}, PART_ROWS};
     VRmnkPackageTable boltHoles{"NAKL", "", {}, PART_ROWS};
+    VRmnkPackageTable kilometres{"KM", "", {}, PART_ROWS};
+    VRmnkPackageTable sleepers{"GB", "", {}, PART_ROWS};
+    VRmnkPackageTable curvePoints{"PLAN", "", {}, PART_ROWS};
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -76,11 +83,22 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                 VRmnkPackageRow boltHole = section;
                 boltHole.emplace_back("type", std::to_wstring(km % 2));
                 boltHoles.rows.push_back(boltHole);
+                VRmnkPackageRow sleeper = section;
+                sleeper.emplace_back("type", std::to_wstring(1 + km % 2));
+                sleepers.rows.push_back(sleeper);
+                if (km % 10 == 0)
+                    kilometres.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"km", std::to_wstring(km)},
+                                               {"begin_m", L"1"}, {"end_m", L"1101"}});
+                curvePoints.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"type", L"0"},
+                                            {"km", std::to_wstring(km)}, {"m", L"100"}, {"izn", L"3"},
+                                            {"riht", L"650"}, {"shab", L"1520"}});
+                curvePoints.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"type", L"1"},
+                                            {"km", std::to_wstring(km)}, {"m", L"400"}, {"urov", L"12,5"}});
             }
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways, categories, boltHoles};
+    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints};
     return package;
 }
 
@@ -239,6 +257,8 @@ void BM_BulkInsert(benchmark::State& state)
         try
         {
             database->StartTransaction(transaction);
+            // The kilometres come with their starts: the trigger need not fill them.
+            SuspendNstKmTrigger(database, transaction);
             for (const VTableRows& table : bench.imported)
                 for (const std::vector<VIBField>& row : table.rows)
                     database->ExecuteCachedWithParams(transaction, table.insert, row);

@@ -259,10 +259,10 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         case VRmnkFieldKind::TEXT:
             if (text.size() > field.maxLength)
                 return RmnkJournalled(result, 'E', -7,
-                                  (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
-                                   Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
-                                      .str(),
-                                  true, step.journalsWay);
+                                      (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
+                                       Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
+                                          .str(),
+                                      true, step.journalsWay);
             result.values.push_back(VIBField::FromText(text));
             break;
         }
