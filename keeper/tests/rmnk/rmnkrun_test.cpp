@@ -110,6 +110,8 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     copy.Run({"delete from srv_options"});
     choices.kmLength = L"1250";
     user.elapsedSeconds = [] { return std::int64_t{3725}; };
+    const int points = std::stoi(Count("apr_crv_points"));
+    const int kilometres = std::stoi(Count("tpl_nst_km"));
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
 
     const auto stored = Stored();
@@ -119,15 +121,18 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
               (std::vector<std::vector<std::wstring>>{{L"1250"}}));
     EXPECT_EQ(Count("apr_boltslot"), L"3");
     EXPECT_EQ(Count("apr_waycat"), L"2");
+    // The package's points and kilometres beside the fixture's, every kilometre's start filled.
+    EXPECT_EQ(std::stoi(Count("apr_crv_points")), points + 2);
+    EXPECT_EQ(CommittedRows("select count(*), count(abs_start) from tpl_nst_km"),
+              (std::vector<std::vector<std::wstring>>{{std::to_wstring(kilometres + 2), std::to_wstring(kilometres + 2)}}));
     EXPECT_EQ(statisticsUpdates, 1);
 
     const auto results = BoxesOf(L"Результаты импорта");
     ASSERT_EQ(results.size(), 1u) << boxes.Texts();
     EXPECT_EQ(results[0].style, wxOK | wxICON_INFORMATION);
-    // The package has no kilometres, sleepers or curve points.
-    const std::wstring summary = L" • направлений: 1 из 1\n • путей: 1 из 1\n • нестандартных километров: 0 из 0\n"
-                                 L" • типов шпал: 0 из 0\n • категорий пути: 2 из 2\n"
-                                 L" • диаметров отверстий: 3 из 3\n • точек излома кривых: 0 из 0\n\n\n"
+    const std::wstring summary = L" • направлений: 1 из 1\n • путей: 1 из 1\n • нестандартных километров: 2 из 2\n"
+                                 L" • типов шпал: 2 из 2\n • категорий пути: 2 из 2\n"
+                                 L" • диаметров отверстий: 3 из 3\n • точек излома кривых: 2 из 2\n\n\n"
                                  L"Импорт выполнен за 01:02:05";
     EXPECT_EQ(results[0].text, L"Импортировано:\n\n" + summary);
     EXPECT_TRUE(BoxesOf(L"Ошибка").empty()) << boxes.Texts();

@@ -44,7 +44,8 @@ protected:
                 {"end_km", std::to_wstring(km + 1)}, {"end_m", L"0"}, {field, value}};
     }
 
-    // A direction "90002" with its way "1", categories and bolt holes of it and of "90001 - 1".
+    // A direction "90002" with its way "1"; categories, bolt holes, sleeper types and curve break
+    // points of it and of "90001 - 1", and a non-standard kilometre of each.
     static VRmnkPackage Package()
     {
         VRmnkPackage package;
@@ -54,6 +55,13 @@ protected:
             {"CAT", "", {Section(L"90001", L"1", 10, "cat", L"3"), Section(L"90002", L"1", 1, "cat", L"2")}},
             {"NAKL", "", {Section(L"90001", L"1", 10, "type", L"0"), Section(L"90002", L"1", 1, "type", L"1"),
                           Section(L"90002", L"1", 2, "type", L"0")}},
+            {"KM", "", {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"40"}, {"begin_m", L"1"}, {"end_m", L"1101"}},
+                        {{"up_nom", L"90002"}, {"put_nom", L"1"}, {"km", L"3"}, {"begin_m", L"1"}, {"end_m", L"901"}}}},
+            {"GB", "", {Section(L"90001", L"1", 10, "type", L"1"), Section(L"90002", L"1", 1, "type", L"2")}},
+            {"PLAN", "", {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"type", L"0"}, {"km", L"10"}, {"m", L"100"},
+                           {"riht", L"650"}},
+                          {{"up_nom", L"90002"}, {"put_nom", L"1"}, {"type", L"1"}, {"km", L"1"}, {"m", L"5"},
+                           {"urov", L"12,5"}}}},
         };
         return package;
     }
