@@ -85,7 +85,17 @@ TEST_F(RmnkKmStepTest, KilometresAreInsertedOrJournalledInTheirOwnWords)
 TEST_F(RmnkKmStepTest, TheTriggerStaysOnForOthersAndTheRunFillsTheStartsItLeft)
 {
     WriteTable("KM", {Kilometre("20", "1", "1001"), Kilometre("21", "1", "901"), Kilometre("22", "1", "1101")});
+    // The rows' period is asked for after the step has set the import's transaction apart.
+    std::vector<std::wstring> duringStep;
+    const VRmnkPeriodProcessing processing = context.periodProcessing;
+    context.periodProcessing = [&, processing](VSrvReporter& reporter, const std::wstring& direction,
+                                               const std::wstring& way, const std::string& table, VIBTransaction& in,
+                                               std::wstring& id) {
+        duringStep.push_back(TriggerInactive());
+        return processing(reporter, direction, way, table, in, id);
+    };
     EXPECT_EQ(RMNK_ImportKm(context, counters).inserted, 3u);
+    EXPECT_EQ(duringStep, (std::vector<std::wstring>{L"0"}));
 
     // While the package is open: switched on for every attachment, firing for another's kilometre.
     EXPECT_EQ(TriggerInactive(), L"0");
