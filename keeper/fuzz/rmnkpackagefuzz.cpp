@@ -67,9 +67,9 @@ VMapped Mapped(const VRmnkRowResult& result)
 
 // The rule's result for one row against what a row of the step may give; empty when it holds.
 std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRmnkRowResult& result,
-                     std::size_t columns, VFuzzOutcome& outcome)
+                     VFuzzOutcome& outcome)
 {
-    const bool otherKind = !step.skipField.empty() && fields(step.skipField) == step.skipValue;
+    const bool otherKind = !OfRmnkStepKind(step, fields);
     switch (result.action)
     {
     case VRmnkRowResult::VAction::IGNORED:
@@ -77,7 +77,7 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
         return otherKind ? "" : "a row of the step's kind is passed over";
     case VRmnkRowResult::VAction::INSERTED:
         outcome.reached.insert("inserted");
-        if (result.values.size() != columns)
+        if (result.values.size() != RmnkTargetColumns(RmnkRowTarget(step, result)).size())
             return "a target row without a value for each column";
         break;
     case VRmnkRowResult::VAction::JOURNALLED:
@@ -88,6 +88,15 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
             return "a journal entry of the wrong type or without a text";
         break;
     case VRmnkRowResult::VAction::SKIPPED:
+        if (!step.kinds.empty())
+        {
+            outcome.reached.insert("of no kind");
+            const std::wstring kind = fields(step.kindField);
+            for (const VRmnkKind& k : step.kinds)
+                if (std::find(k.values.begin(), k.values.end(), kind) != k.values.end())
+                    return "a row of one of the step's kinds gives neither a target row nor a journal entry";
+            return "";
+        }
         return "a row of the import of every way with periods gives neither a target row nor a journal entry";
     }
     return otherKind ? "a row not of the step's kind is counted" : "";
@@ -106,11 +115,11 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     const VRmnkFields fields = [&reader](const std::string& name) {
         return reader.GetField(Utf8ToWString(name), L"NULL", true);
     };
-    const std::size_t columns = RmnkTargetColumns(step).size();
     std::size_t lookups = 0;
     VRmnkRowSettings settings;
     settings.directions = &KnownDirections();
-    settings.period = [&lookups](const std::wstring&, const std::wstring&) -> std::optional<std::int64_t> {
+    settings.period = [&lookups](const std::wstring&, const std::wstring&,
+                                 const std::string&) -> std::optional<std::int64_t> {
         ++lookups;
         return 7;
     };
@@ -120,9 +129,9 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     {
         lookups = 0;
         const VRmnkRowResult result = MapRmnkRow(step, settings, fields);
-        if (const std::string failure = CheckRow(step, fields, result, columns, outcome); !failure.empty())
+        if (const std::string failure = CheckRow(step, fields, result, outcome); !failure.empty())
             return failure;
-        if (lookups > (step.period ? 1u : 0u))
+        if (lookups > (RmnkRowTarget(step, result).period ? 1u : 0u))
             return "a row asks for its period more than once, or a step without periods asks";
         first.push_back(Mapped(result));
         if (first.size() > mostRows)
@@ -143,7 +152,8 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     settings.wayDirectionCode = first.front().key.substr(0, first.front().key.find(L" - "));
     settings.wayCode = first.front().key.substr(first.front().key.find(L" - ") + 3);
     const std::wstring withoutPeriod = first.back().key;
-    settings.period = [&](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
+    settings.period = [&](const std::wstring& direction, const std::wstring& way,
+                          const std::string&) -> std::optional<std::int64_t> {
         if (direction + L" - " + way == withoutPeriod)
             return std::nullopt;
         return 7;

@@ -16,6 +16,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // How a field's text becomes its target value.
@@ -40,7 +41,11 @@ struct VRmnkField
     // Of a failed NUMBER or DIAMETER_KIND: the start of the message, the text and the way follow.
     std::wstring prefix;
     std::size_t maxLength = 0;
+    // Whether a failure of the field is also logged, not only journalled.
+    bool logged = true;
 };
+
+struct VRmnkKind;
 
 // Where a step's rows find their direction.
 enum class VRmnkDirectionSource
@@ -59,8 +64,9 @@ struct VRmnkStep
     std::string name;
     // The first file of the package table as the package names it, such as "WAY.00.xml".
     std::wstring file;
-    // The package table ("way"), also the journal's entity.
+    // The package table ("way"), also the journal's entity unless entity names another.
     std::wstring table;
+    std::wstring entity;
     // The table the rows go into.
     std::string target;
     VRmnkDirectionSource directions = VRmnkDirectionSource::DIRECTION_TYPES;
@@ -78,11 +84,37 @@ struct VRmnkStep
     std::vector<std::string> replacedBy;
     std::vector<VRmnkField> fields;
     // A row whose attribute skipField holds exactly skipValue is not of the step's kind: passed
-    // over without count or trace.
+    // over without count or trace. With keepsValue it is the other way round: only such rows are.
     std::string skipField;
     std::wstring skipValue;
+    bool keepsValue = false;
+    // Columns of the same value in every row, after the fields.
+    std::vector<std::pair<std::string, VIBField>> constants;
+    // Of a failed field, when not empty: the message reads "<prefix><text>. Путь <way>, направление
+    // <direction>" and this end instead of the way text; with journalsFieldAlone the journal keeps
+    // the prefix and the text only.
+    std::wstring failedEnd;
+    bool journalsFieldAlone = false;
+    // Whether a refused insert is journalled with the row's start_km and start_m as km and m.
+    bool journalsStart = false;
+    // When not empty, every row is inserted once for each of these values of twinColumn, all of
+    // them or none: one row refused undoes its twins and the row counts as refused.
+    std::string twinColumn;
+    std::vector<VIBField> twinValues;
+    // When not empty, the attribute kindField chooses the step that takes the row among kinds (its
+    // target, period, fields, constants and messages), after the direction and the way filter; a
+    // row of no kind is counted and passed over without trace.
+    std::string kindField;
+    std::vector<VRmnkKind> kinds;
     // The summary with %1% rows inserted and %2% rows counted, such as "путей: %1% из %2%".
     std::wstring summary;
+};
+
+struct VRmnkKind
+{
+    // The texts of kindField that choose the step, compared exactly.
+    std::vector<std::wstring> values;
+    VRmnkStep step;
 };
 
 // A direction the rows of a step may name.
@@ -108,9 +140,10 @@ struct VRmnkJournalEntry
 
 // The fields of one package row, asked by lower-case name; one the row lacks reads "NULL".
 using VRmnkFields = std::function<std::wstring(const std::string& name)>;
-// The period id of the way's rows, none when the way has none (the lookup journals that).
-using VRmnkPeriodLookup = std::function<std::optional<std::int64_t>(const std::wstring& direction,
-                                                                    const std::wstring& way)>;
+// The period id of the way's rows of the target table, none when the way has none (the lookup
+// journals that).
+using VRmnkPeriodLookup = std::function<std::optional<std::int64_t>(
+    const std::wstring& direction, const std::wstring& way, const std::string& target)>;
 
 // What the row rule needs besides the row.
 struct VRmnkRowSettings
@@ -140,10 +173,20 @@ struct VRmnkRowResult
     std::vector<VIBField> values;
     // For JOURNALLED.
     VRmnkJournalEntry entry;
+    // The line logged with the entry; empty for none.
+    std::wstring logText;
+    // The index of the row's kind among the step's kinds, for a step with kinds.
+    std::size_t kind = 0;
 };
 
-// The target columns of a step in the order of its values: the period, the stored direction, then
-// the fields.
+// Whether a row is of the step's kind at all (skipField): one that is not is not even counted.
+bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields);
+
+// The step whose target a mapped row goes into: its kind's, or the step itself.
+const VRmnkStep& RmnkRowTarget(const VRmnkStep& step, const VRmnkRowResult& row);
+
+// The target columns of a step in the order of its values: the period, the stored direction, the
+// fields, then the constants (a step with kinds: see those of its kinds).
 std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step);
 
 // The row rule: the direction, the way filter, the period and the fields, in this order; the first

@@ -160,7 +160,8 @@ VRmnkRowSettings Settings(VRmnkWayMode mode, std::vector<std::wstring>* asked = 
     settings.wayDirectionCode = L"90001";
     settings.wayCode = L"2";
     settings.directions = &DIRECTIONS;
-    settings.period = [asked](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
+    settings.period = [asked](const std::wstring& direction, const std::wstring& way,
+                              const std::string&) -> std::optional<std::int64_t> {
         if (asked)
             asked->push_back(direction + L" - " + way);
         if (way == L"9")
