@@ -254,6 +254,31 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
                                  Section(L"90001", L"1", L"13", L"0", "type", L"02"),
                                  Section(L"90002", L"1", L"1", L"0", "type", L"1")}};
 
+    // Structures of every kind and of none, with a bad end metre of each kind and a direction the run lacks.
+    VRmnkPackageTable structures{"ISSOEXT", "", {}};
+    for (const wchar_t* kind : {L"4", L"3", L"5", L"7", L" 1", L"01", L"0", L"6"})
+        structures.rows.push_back(Section(L"90001", L"1", L"10", L"5", "type", kind));
+    for (const wchar_t* kind : {L"4", L"3", L"5"})
+    {
+        structures.rows.push_back(Section(L"90001", L"2", L"11", L"5", "type", kind));
+        structures.rows.back()[5].second = L"12a";
+    }
+    structures.rows.push_back(Section(L"77", L"1", L"12", L"5", "type", L"7"));
+    structures.rows.push_back(Section(L"90002", L"1", L"13", L"5", "type", L"3"));
+    // The left alignment rail: a bad start kilometre and start metre beside good sections.
+    VRmnkPackageTable leftRail{"LRR", "",
+                               {Section(L"90001", L"1", L"10", L"0", "type", L"0"),
+                                Section(L"90001", L"1", L"x", L"0", "type", L"0"),
+                                Section(L"90001", L"2", L"11", L"abc", "type", L"0"),
+                                Section(L"1", L"1", L"12", L"0", "type", L"0")}};
+    // Welded rail of kind "2" among the bolt-hole kinds, " 2" and "02" not of it.
+    VRmnkPackageTable welded{"NAKL", "",
+                             {Section(L"90001", L"1", L"10", L"0", "type", L"2"),
+                              Section(L"90001", L"1", L"11", L"0", "type", L" 2"),
+                              Section(L"90001", L"2", L"12", L"0", "type", L"02"),
+                              Section(L"90002", L"1", L"13", L"x", "type", L"2"),
+                              Section(L"90001", L"2", L"14", L"0", "type", L"2")}};
+
     VRmnkPackageTable besideOne = boltHoles;
     besideOne.partRows = 3;
     besideOne.packageCount = 1;
@@ -272,6 +297,9 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("ways.xml", ways),
             TableSeed("categories-three-parts.xml", categories),
             TableSeed("bolt-holes.xml", boltHoles),
+            TableSeed("structures.xml", structures),
+            TableSeed("left-rail.xml", leftRail),
+            TableSeed("welded-rail.xml", welded),
             TableSeed("one-part-beside-01.xml", besideOne),
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),
