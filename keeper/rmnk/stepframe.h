@@ -2,10 +2,12 @@
 
 // The one frame of the steps of an РМН-К package import. A step is a row of a literal table
 // (VRmnkStep: the package table and its file, the target table, the fields with their checks and
-// prefixes, the summary format) and the row rule MapRmnkRow, which takes one package row to its
-// target row or to its journal entry without the database. RunRmnkStep checks the file and the
-// road, counts the rows, walks them (stopping when asked), asks for the periods, inserts through
-// one prepared statement and writes the journal; all in the transactions of the run's context.
+// prefixes, the constant columns, the summary format; or the kinds of row that choose among
+// several target tables) and the row rule MapRmnkRow, which takes one package row to its target
+// row or to its journal entry without the database. RunRmnkStep checks the file and the road,
+// counts the rows, walks them (stopping when asked), asks for the periods, inserts through one
+// prepared statement per target table (a row of twins under a savepoint) and writes the journal;
+// all in the transactions of the run's context.
 
 #include "dblib/values/field.h"
 #include "keeper/rmnk/rmnkcontext.h"
