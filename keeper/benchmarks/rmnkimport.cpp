@@ -1,8 +1,9 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
-// kilometre and way in the way-category, bolt-hole and sleeper tables, 20,000 rows each in parts
-// of 5,000 rows, two curve break points per kilometre and way and a non-standard kilometre every
-// tenth) imported with its directions, ways and those tables into a copy of the test database
-// through the run and its steps, against a bulk insert of the same rows (the directions,
+// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
+// one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
+// break points per kilometre and way and a non-standard kilometre every tenth) imported with its
+// directions, ways and those tables into a copy of the test database through the run and its
+// steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
 // table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
 // The run's timer needs an X display: run it under xvfb-run.
@@ -42,10 +43,27 @@ namespace
 {
 
 // The tables the import writes, in the order their rows refer to each other.
-const std::vector<std::string> TABLES = {"adm_direction",       "adm_way",           "apr_waycat_period",
-                                         "apr_waycat",          "apr_boltslot_period", "apr_boltslot",
-                                         "tpl_nst_km_period",   "tpl_nst_km",        "apr_crosstie_period",
-                                         "apr_crosstie",        "apr_crv_points"};
+const std::vector<std::string> TABLES = {"adm_direction",
+                                         "adm_way",
+                                         "tpl_nst_km_period",
+                                         "tpl_nst_km",
+                                         "bld_bridge_section_period",
+                                         "bld_bridge_section",
+                                         "bld_tunnel_section_period",
+                                         "bld_tunnel_section",
+                                         "apr_crossings_period",
+                                         "apr_crossings",
+                                         "apr_crosstie_period",
+                                         "apr_crosstie",
+                                         "apr_straight_side_period",
+                                         "apr_straight_side",
+                                         "apr_waycat_period",
+                                         "apr_waycat",
+                                         "apr_boltslot_period",
+                                         "apr_boltslot",
+                                         "apr_long_rails_period",
+                                         "apr_long_rails",
+                                         "apr_crv_points"};
 constexpr std::size_t PART_ROWS = 5000;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -64,6 +82,8 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable kilometres{"KM", "", {}, PART_ROWS};
     VRmnkPackageTable sleepers{"GB", "", {}, PART_ROWS};
     VRmnkPackageTable curvePoints{"PLAN", "", {}, PART_ROWS};
+    VRmnkPackageTable structures{"ISSOEXT", "", {}, PART_ROWS};
+    VRmnkPackageTable leftRail{"LRR", "", {}, PART_ROWS};
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -80,8 +100,9 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                 VRmnkPackageRow category = section;
                 category.emplace_back("cat", std::to_wstring(1 + km % 5));
                 categories.rows.push_back(category);
+                // Every third kilometre of welded rail, the others of the two bolt-hole kinds.
                 VRmnkPackageRow boltHole = section;
-                boltHole.emplace_back("type", std::to_wstring(km % 2));
+                boltHole.emplace_back("type", std::to_wstring(km % 3));
                 boltHoles.rows.push_back(boltHole);
                 VRmnkPackageRow sleeper = section;
                 sleeper.emplace_back("type", std::to_wstring(1 + km % 2));
@@ -94,11 +115,18 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                                             {"riht", L"650"}, {"shab", L"1520"}});
                 curvePoints.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"type", L"1"},
                                             {"km", std::to_wstring(km)}, {"m", L"400"}, {"urov", L"12,5"}});
+                // A bridge, a tunnel, a level crossing or a structure of no kind of ours by turns.
+                static const wchar_t* const KINDS[] = {L"4", L"3", L"5", L"7"};
+                VRmnkPackageRow structure = section;
+                structure.emplace_back("type", KINDS[km % 4]);
+                structures.rows.push_back(structure);
+                if (km % 2 == 0)
+                    leftRail.rows.push_back(section);
             }
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints};
+    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints, structures, leftRail};
     return package;
 }
 

@@ -77,9 +77,9 @@ VMapped Mapped(const VRmnkRowResult& result)
 
 // The rule's result for one row against what a row of the step may give; empty when it holds.
 std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRmnkRowResult& result,
-                     std::size_t columns, VFuzzOutcome& outcome)
+                     VFuzzOutcome& outcome)
 {
-    const bool otherKind = !step.skipField.empty() && fields(step.skipField) == step.skipValue;
+    const bool otherKind = !OfRmnkStepKind(step, fields);
     switch (result.action)
     {
     case VRmnkRowResult::VAction::IGNORED:
@@ -87,7 +87,7 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
         return otherKind ? "" : "a row of the step's kind is passed over";
     case VRmnkRowResult::VAction::INSERTED:
         outcome.reached.insert("inserted");
-        if (result.values.size() != columns)
+        if (result.values.size() != RmnkTargetColumns(RmnkRowTarget(step, result)).size())
             return "a target row without a value for each column";
         break;
     case VRmnkRowResult::VAction::JOURNALLED:
@@ -102,6 +102,15 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
             return "a journal entry of the wrong type or without a text";
         break;
     case VRmnkRowResult::VAction::SKIPPED:
+        if (!step.kinds.empty())
+        {
+            outcome.reached.insert("of no kind");
+            const std::wstring kind = fields(step.kindField);
+            for (const VRmnkKind& k : step.kinds)
+                if (std::find(k.values.begin(), k.values.end(), kind) != k.values.end())
+                    return "a row of one of the step's kinds gives neither a target row nor a journal entry";
+            return "";
+        }
         return "a row of the import of every way with periods gives neither a target row nor a journal entry";
     }
     return otherKind ? "a row not of the step's kind is counted" : "";
@@ -120,12 +129,12 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     const VRmnkFields fields = [&reader](const std::string& name) {
         return reader.GetField(Utf8ToWString(name), L"NULL", true);
     };
-    const std::size_t columns = RmnkTargetColumns(step).size();
     std::size_t lookups = 0;
     VRmnkRowSettings settings;
     settings.directions = &KnownDirections();
     settings.wayIds = &KnownWays();
-    settings.period = [&lookups](const std::wstring&, const std::wstring&) -> std::optional<std::int64_t> {
+    settings.period = [&lookups](const std::wstring&, const std::wstring&,
+                                 const std::string&) -> std::optional<std::int64_t> {
         ++lookups;
         return 7;
     };
@@ -135,9 +144,9 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     {
         lookups = 0;
         const VRmnkRowResult result = MapRmnkRow(step, settings, fields);
-        if (const std::string failure = CheckRow(step, fields, result, columns, outcome); !failure.empty())
+        if (const std::string failure = CheckRow(step, fields, result, outcome); !failure.empty())
             return failure;
-        if (lookups > (step.period ? 1u : 0u))
+        if (lookups > (RmnkRowTarget(step, result).period ? 1u : 0u))
             return "a row asks for its period more than once, or a step without periods asks";
         first.push_back(Mapped(result));
         if (first.size() > mostRows)
@@ -158,7 +167,8 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     settings.wayDirectionCode = first.front().key.substr(0, first.front().key.find(L" - "));
     settings.wayCode = first.front().key.substr(first.front().key.find(L" - ") + 3);
     const std::wstring withoutPeriod = first.back().key;
-    settings.period = [&](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
+    settings.period = [&](const std::wstring& direction, const std::wstring& way,
+                          const std::string&) -> std::optional<std::int64_t> {
         if (direction + L" - " + way == withoutPeriod)
             return std::nullopt;
         return 7;
@@ -280,6 +290,30 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
                                    {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"type", L"x"}, {"km", L"y"}, {"m", L"1"}},
                                    {{"up_nom", L"90001"}, {"put_nom", L"2"}, {"type", L"2"}, {"km", L"12"}, {"m", L"1"}},
                                    {{"up_nom", L"90001"}, {"put_nom", L"9"}, {"type", L"0"}, {"km", L"12"}, {"m", L"1"}}}};
+    // Structures of every kind and of none, with a bad end metre of each kind and a direction the run lacks.
+    VRmnkPackageTable structures{"ISSOEXT", "", {}};
+    for (const wchar_t* kind : {L"4", L"3", L"5", L"7", L" 1", L"01", L"0", L"6"})
+        structures.rows.push_back(Section(L"90001", L"1", L"10", L"5", "type", kind));
+    for (const wchar_t* kind : {L"4", L"3", L"5"})
+    {
+        structures.rows.push_back(Section(L"90001", L"2", L"11", L"5", "type", kind));
+        structures.rows.back()[5].second = L"12a";
+    }
+    structures.rows.push_back(Section(L"77", L"1", L"12", L"5", "type", L"7"));
+    structures.rows.push_back(Section(L"90002", L"1", L"13", L"5", "type", L"3"));
+    // The left alignment rail: a bad start kilometre and start metre beside good sections.
+    VRmnkPackageTable leftRail{"LRR", "",
+                               {Section(L"90001", L"1", L"10", L"0", "type", L"0"),
+                                Section(L"90001", L"1", L"x", L"0", "type", L"0"),
+                                Section(L"90001", L"2", L"11", L"abc", "type", L"0"),
+                                Section(L"1", L"1", L"12", L"0", "type", L"0")}};
+    // Welded rail of kind "2" among the bolt-hole kinds, " 2" and "02" not of it.
+    VRmnkPackageTable welded{"NAKL", "",
+                             {Section(L"90001", L"1", L"10", L"0", "type", L"2"),
+                              Section(L"90001", L"1", L"11", L"0", "type", L" 2"),
+                              Section(L"90001", L"2", L"12", L"0", "type", L"02"),
+                              Section(L"90002", L"1", L"13", L"x", "type", L"2"),
+                              Section(L"90001", L"2", L"14", L"0", "type", L"2")}};
 
     VRmnkPackageTable besideOne = boltHoles;
     besideOne.partRows = 3;
@@ -302,6 +336,9 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("sleepers.xml", sleepers),
             TableSeed("kilometres.xml", kilometres),
             TableSeed("curve-points.xml", curvePoints),
+            TableSeed("structures.xml", structures),
+            TableSeed("left-rail.xml", leftRail),
+            TableSeed("welded-rail.xml", welded),
             TableSeed("one-part-beside-01.xml", besideOne),
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),

@@ -1,18 +1,16 @@
 #include "keeper/rmnk/rmnksteps.h"
 
+#include "keeper/rmnk/railsteps.h"
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnktablesteps.h"
+#include "keeper/rmnk/structuresteps.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
 
 #include <algorithm>
 
-namespace
-{
-
-// The start and end of a section, checked in this order after the period.
-std::vector<VRmnkField> SectionFields(std::vector<VRmnkField> own)
+std::vector<VRmnkField> RmnkSectionFields(std::vector<VRmnkField> own)
 {
     std::vector<VRmnkField> fields = {
         {"begin_km", "start_km", VRmnkFieldKind::NUMBER, L"Ошибочный начальный километр: "},
@@ -23,6 +21,9 @@ std::vector<VRmnkField> SectionFields(std::vector<VRmnkField> own)
     fields.insert(fields.end(), own.begin(), own.end());
     return fields;
 }
+
+namespace
+{
 
 std::vector<VRmnkStep> MakeSteps()
 {
@@ -61,7 +62,7 @@ std::vector<VRmnkStep> MakeSteps()
     categories.target = "APR_WAYCAT";
     categories.wayField = "put_nom";
     categories.period = true;
-    categories.fields = SectionFields({{"cat", "enu_waycat_id", VRmnkFieldKind::NUMBER, L"Ошибочная категория пути: "}});
+    categories.fields = RmnkSectionFields({{"cat", "enu_waycat_id", VRmnkFieldKind::NUMBER, L"Ошибочная категория пути: "}});
     categories.summary = L"категорий пути: %1% из %2%";
 
     VRmnkStep boltslots;
@@ -71,14 +72,18 @@ std::vector<VRmnkStep> MakeSteps()
     boltslots.target = "APR_BOLTSLOT";
     boltslots.wayField = "put_nom";
     boltslots.period = true;
-    boltslots.fields = SectionFields({{"type", "enu_norma_diameter_id", VRmnkFieldKind::DIAMETER_KIND,
+    boltslots.fields = RmnkSectionFields({{"type", "enu_norma_diameter_id", VRmnkFieldKind::DIAMETER_KIND,
                                        L"Ошибочный тип диаметров отверстий пути: "}});
     // Rows of continuous welded rail.
     boltslots.skipField = "type";
     boltslots.skipValue = L"2";
     boltslots.summary = L"диаметров отверстий: %1% из %2%";
 
-    return {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots, RmnkCurvePointStep()};
+    std::vector<VRmnkStep> steps = {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots,
+                                    RmnkCurvePointStep()};
+    for (const std::vector<VRmnkStep>& more : {RmnkStructureSteps(), RmnkRailSteps()})
+        steps.insert(steps.end(), more.begin(), more.end());
+    return steps;
 }
 
 } // namespace

@@ -8,8 +8,12 @@
 #include <string>
 #include <vector>
 
-// The rows of the steps, in the order the run imports them: directions, ways, non-standard
-// kilometres, sleeper types, way categories, bolt-hole diameters, curve break points.
+// The start and end of a section (begin_km, begin_m, end_km, end_m into start_km to end_m),
+// checked in this order after the period, then the step's own fields.
+std::vector<VRmnkField> RmnkSectionFields(std::vector<VRmnkField> own);
+
+// The rows of the steps: directions, ways, non-standard kilometres, sleeper types, way categories,
+// bolt-hole diameters, curve break points, then those of the structure and rail steps.
 const std::vector<VRmnkStep>& RmnkSteps();
 // The row of the step of that name; VSimpleException for a name the table lacks.
 const VRmnkStep& FindRmnkStep(const std::string& name);

@@ -150,13 +150,7 @@ VRmnkStep RmnkCrosstieStep()
     step.target = "APR_CROSSTIE";
     step.wayField = "put_nom";
     step.period = true;
-    step.fields = {
-        {"begin_km", "start_km", VRmnkFieldKind::NUMBER, L"Ошибочный начальный километр: "},
-        {"begin_m", "start_m", VRmnkFieldKind::NUMBER, L"Ошибочный начальный метр: "},
-        {"end_km", "end_km", VRmnkFieldKind::NUMBER, L"Ошибочный конечный километр: "},
-        {"end_m", "end_m", VRmnkFieldKind::NUMBER, L"Ошибочный конечный метр: "},
-        {"type", "enu_crosstie_type_id", VRmnkFieldKind::SLEEPER_TYPE, L""},
-    };
+    step.fields = RmnkSectionFields({{"type", "enu_crosstie_type_id", VRmnkFieldKind::SLEEPER_TYPE, L""}});
     step.kmColumn = "start_km";
     step.mColumn = "start_m";
     step.summary = L"типов шпал: %1% из %2%";

@@ -23,11 +23,8 @@ namespace
 {
 
 const std::wstring WAY_SEPARATOR = L" - ";
-
-bool OfStepKind(const VRmnkStep& step, const VRmnkFields& fields)
-{
-    return step.skipField.empty() || fields(step.skipField) != step.skipValue;
-}
+// The twins of one row are written under it.
+const std::string TWIN_SAVEPOINT = "RMNK_TWIN_ROWS";
 
 bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const std::wstring& direction,
                      const std::wstring& way, bool withWay)
@@ -140,6 +137,16 @@ bool StillConnected(VRmnkImportContext& context)
 
 } // namespace
 
+bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields)
+{
+    return step.skipField.empty() || (fields(step.skipField) == step.skipValue) == step.keepsValue;
+}
+
+const VRmnkStep& RmnkRowTarget(const VRmnkStep& step, const VRmnkRowResult& row)
+{
+    return step.kinds.empty() ? step : step.kinds.at(row.kind).step;
+}
+
 std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
 {
     std::vector<std::string> columns;
@@ -149,6 +156,8 @@ std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
         columns.push_back(step.directionColumn);
     for (const VRmnkField& field : step.fields)
         columns.push_back(field.column);
+    for (const auto& [column, value] : step.constants)
+        columns.push_back(column);
     return columns;
 }
 
@@ -159,13 +168,14 @@ VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const 
     result.values.clear();
     result.entry = {type, code, text, withCodes ? result.direction : L"",
                     withCodes && withWay ? result.way : L""};
+    result.logText = text;
     return result;
 }
 
 bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields,
                   VRmnkRowResult& result)
 {
-    if (!OfStepKind(step, fields))
+    if (!OfRmnkStepKind(step, fields))
     {
         result.action = VRmnkRowResult::VAction::IGNORED;
         return false;
@@ -206,15 +216,27 @@ bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const
     if (!PassesWayFilter(settings, type, result.direction, result.way, withWay))
         return false;
 
-    if (step.period)
+    if (!step.kinds.empty())
+    {
+        const std::wstring kind = fields(step.kindField);
+        const auto found = std::find_if(step.kinds.begin(), step.kinds.end(), [&](const VRmnkKind& k) {
+            return std::find(k.values.begin(), k.values.end(), kind) != k.values.end();
+        });
+        if (found == step.kinds.end())
+            return false;
+        result.kind = static_cast<std::size_t>(found - step.kinds.begin());
+    }
+    const VRmnkStep& target = RmnkRowTarget(step, result);
+
+    if (target.period)
     {
         const std::optional<std::int64_t> period =
-            settings.period ? settings.period(result.direction, result.way) : std::nullopt;
+            settings.period ? settings.period(result.direction, result.way, target.target) : std::nullopt;
         if (!period)
             return false;
         result.values.push_back(VIBField::FromInt64(*period));
     }
-    if (!step.directionColumn.empty())
+    if (!target.directionColumn.empty())
         result.values.push_back(VIBField::FromInt64(directionId));
     return true;
 }
@@ -227,18 +249,35 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     if (!StartRmnkRow(step, settings, fields, result))
         return result;
     const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
+    const VRmnkStep& target = RmnkRowTarget(step, result);
 
-    for (const VRmnkField& field : step.fields)
+    for (const VRmnkField& field : target.fields)
     {
         const std::wstring text = fields(field.name);
-        const std::wstring failed = field.prefix + text + L" Направление-путь: " + wayKey;
+        const auto failed = [&] {
+            VRmnkRowResult refused;
+            if (target.failedEnd.empty())
+                refused = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey,
+                                         true, target.journalsWay);
+            else
+            {
+                const std::wstring line =
+                    field.prefix + text + L". Путь " + result.way + L", направление " + result.direction + target.failedEnd;
+                refused = RmnkJournalled(result, 'E', -7, target.journalsFieldAlone ? field.prefix + text : line,
+                                         true, target.journalsWay);
+                refused.logText = line;
+            }
+            if (!field.logged)
+                refused.logText.clear();
+            return refused;
+        };
         switch (field.kind)
         {
         case VRmnkFieldKind::NUMBER:
         {
             const std::optional<std::int32_t> number = ParseRmnkNumber(text);
             if (!number)
-                return RmnkJournalled(result, 'E', -7, failed, true, step.journalsWay);
+                return failed();
             result.values.push_back(VIBField::FromLong(*number));
             break;
         }
@@ -246,7 +285,7 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         {
             const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
             if (!kind || (*kind != 0 && *kind != 1))
-                return RmnkJournalled(result, 'E', -7, failed, true, step.journalsWay);
+                return failed();
             result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
             break;
         }
@@ -262,11 +301,13 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
                                       (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
                                        Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
                                           .str(),
-                                      true, step.journalsWay);
+                                      true, target.journalsWay);
             result.values.push_back(VIBField::FromText(text));
             break;
         }
     }
+    for (const auto& [column, value] : target.constants)
+        result.values.push_back(value);
     result.action = VRmnkRowResult::VAction::INSERTED;
     return result;
 }
@@ -275,7 +316,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
 {
     const VFinishedFlag finishedFlag(counters.finished);
     VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
-                          WStringToUtf8(step.table), false);
+                          WStringToUtf8(step.entity.empty() ? step.table : step.entity), false);
     VRmnkStepResult result;
     const auto journal = [&](const VRmnkJournalEntry& entry, const std::string& sql = "") {
         reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L"");
@@ -328,7 +369,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     const std::wstring brokenPart = (ClassicFormat(L"Файл %1% прочитан не полностью") % step.file).str();
     std::uint32_t total = 0;
     do
-        total += OfStepKind(step, fields) ? 1 : 0;
+        total += OfRmnkStepKind(step, fields) ? 1 : 0;
     while (reader.Next());
     if (!reader.IsValid())
         fail(-3, brokenPart);
@@ -338,9 +379,8 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     counters.total.store(total);
 
     const VRmnkDirections directions = StepDirections(context, step);
-    const std::vector<std::string> columns = RmnkTargetColumns(step);
-    const std::string insert = InsertSql(step.target, columns);
-    VRmnkPeriodCache periods;
+    // One period cache per target table, so that each is cleared once per way.
+    std::map<std::string, VRmnkPeriodCache> periods;
     VRmnkRowSettings settings;
     settings.wayMode = context.wayMode;
     settings.wayDirectionCode = context.wayDirectionCode;
@@ -349,30 +389,30 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     // The run's ways: the journal adds the ways it looks up to the context's map meanwhile.
     const VWayIdCache wayIds = context.wayIds;
     settings.wayIds = &wayIds;
-    settings.period = [&](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
+    settings.period = [&](const std::wstring& direction, const std::wstring& way,
+                          const std::string& target) -> std::optional<std::int64_t> {
         std::int64_t id = 0;
-        if (!RmnkGetPeriodId(context, id, direction, way, step.target, context.transaction, periods, reporter))
+        if (!RmnkGetPeriodId(context, id, direction, way, target, context.transaction, periods[target], reporter))
             return std::nullopt;
         return id;
     };
     std::set<std::wstring> replaced;
     const VRmnkRowGuard guard = step.prepare ? step.prepare(context) : VRmnkRowGuard();
-    const auto position = [&](const std::string& column, const std::vector<VIBField>& values) {
-        const std::size_t at = std::find(columns.begin(), columns.end(), column) - columns.begin();
-        return static_cast<std::int32_t>(values.at(at).GetInt64());
-    };
+    // The columns and the insert of each target table, by the step that names it.
+    std::map<const VRmnkStep*, std::pair<std::vector<std::string>, std::string>> inserts;
 
     do
     {
         if (context.stop.load())
             throw VUserException(L"Импорт прерван пользователем");
-        const VRmnkRowResult row = MapRmnkRow(step, settings, fields);
+        VRmnkRowResult row = MapRmnkRow(step, settings, fields);
         if (row.action == VRmnkRowResult::VAction::IGNORED)
             continue;
         counters.done.fetch_add(1);
         if (row.action == VRmnkRowResult::VAction::JOURNALLED)
         {
-            VLogStream(LOG_LEVEL_ERROR) << (row.logText.empty() ? row.entry.text : row.logText);
+            if (!row.logText.empty())
+                VLogStream(LOG_LEVEL_ERROR) << row.logText;
             journal(row.entry);
         }
         if (row.action != VRmnkRowResult::VAction::INSERTED)
@@ -384,12 +424,24 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                 journal(*kept);
                 continue;
             }
-        if (context.clearWays && !step.replacedBy.empty())
+        const VRmnkStep& target = RmnkRowTarget(step, row);
+        const bool twins = !target.twinColumn.empty();
+        auto [prepared, added] = inserts.try_emplace(&target);
+        if (added)
+        {
+            prepared->second.first = RmnkTargetColumns(target);
+            if (twins)
+                prepared->second.first.push_back(target.twinColumn);
+            prepared->second.second = InsertSql(target.target, prepared->second.first);
+        }
+        const std::vector<std::string>& columns = prepared->second.first;
+        const std::string& insert = prepared->second.second;
+        if (context.clearWays && !target.replacedBy.empty())
         {
             std::string condition;
             std::vector<VIBField> values;
             std::wstring key;
-            for (const std::string& column : step.replacedBy)
+            for (const std::string& column : target.replacedBy)
             {
                 const std::size_t at = std::find(columns.begin(), columns.end(), column) - columns.begin();
                 condition += (condition.empty() ? "" : " and ") + column + " = ?";
@@ -399,11 +451,24 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             // A refusal (rows of other tables refer to it) passes: the package cannot be applied.
             if (replaced.insert(key).second)
                 context.database->ExecuteCachedWithParams(context.transaction,
-                                                          "delete from " + step.target + " where " + condition, values);
+                                                          "delete from " + target.target + " where " + condition, values);
         }
+        if (twins)
+        {
+            row.values.push_back(target.twinValues.front());
+            context.database->Savepoint(context.transaction, TWIN_SAVEPOINT);
+        }
+        std::size_t twin = 0;
         try
         {
-            context.database->ExecuteCachedWithParams(context.transaction, insert, row.values);
+            do
+            {
+                if (twins)
+                    row.values.back() = target.twinValues.at(twin);
+                context.database->ExecuteCachedWithParams(context.transaction, insert, row.values);
+            } while (twins && ++twin < target.twinValues.size());
+            if (twins)
+                context.database->ReleaseSavepoint(context.transaction, TWIN_SAVEPOINT);
             ++result.inserted;
             if (guard.stored)
                 guard.stored(row);
@@ -412,16 +477,28 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         {
             if (!StillConnected(context))
                 throw;
-            const std::string sql = SqlWithValues(step.target, columns, row.values);
+            // The twins written before the refused one go with it.
+            if (twins)
+            {
+                context.database->RollbackToSavepoint(context.transaction, TWIN_SAVEPOINT);
+                context.database->ReleaseSavepoint(context.transaction, TWIN_SAVEPOINT);
+            }
+            const std::string sql = SqlWithValues(target.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();
-            const std::wstring way = step.journalsWay ? row.way : L"";
-            if (step.kmColumn.empty())
+            const std::wstring way = target.journalsWay ? row.way : L"";
+            if (target.kmColumn.empty())
                 journal({'E', -32766, text, row.direction, way}, sql);
             else
-                reporter.ReportRmnkDbErrorAt('E', position(step.kmColumn, row.values),
-                                             position(step.mColumn, row.values), text, row.direction, way, sql, L"");
+            {
+                const auto position = [&](const std::string& column) {
+                    const std::size_t at = std::find(columns.begin(), columns.end(), column) - columns.begin();
+                    return static_cast<std::int32_t>(row.values.at(at).GetInt64());
+                };
+                reporter.ReportRmnkDbErrorAt('E', position(target.kmColumn), position(target.mColumn), text,
+                                             row.direction, way, sql, L"");
+            }
         }
     } while (reader.Next());
     if (!reader.IsValid())

@@ -68,7 +68,10 @@ TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
                       {"kilometres.xml", {"rows", "inserted", "journalled", "left out"}},
                       // Points have no period: none is left out in the import of every way.
                       {"curve-points.xml", {"rows", "inserted", "journalled"}},
-                      {"one-part-beside-01.xml", {"rows", "ignored", "inserted"}},
+                      {"structures.xml", {"rows", "inserted", "journalled", "of no kind", "left out"}},
+                      {"left-rail.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"welded-rail.xml", {"rows", "ignored", "inserted", "journalled", "left out"}},
+                      {"one-part-beside-01.xml", {"rows", "ignored", "inserted", "left out"}},
                       {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
                       {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},
                       {"other-root.xml", {"no table"}},

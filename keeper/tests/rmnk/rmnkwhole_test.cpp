@@ -233,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
                                 if (name == "type")
                                     value = L"2";
                     },
-                    L"", L"", L" • категорий пути: 2 из 2\n • диаметров отверстий: 0 из 0\n", L"2", L"0"}),
+                    L"", L"",
+                    L" • категорий пути: 2 из 2\n • диаметров отверстий: 0 из 0\n • бесстыковых путей: 3 из 3\n", L"2",
+                    L"0"}),
     [](const ::testing::TestParamInfo<VNoRowsCase>& info) { return info.param.name; });
 
 TEST_F(RmnkWholeImportWindowTest, FailingIndexStatisticsAreJournalledAndTheImportStays)

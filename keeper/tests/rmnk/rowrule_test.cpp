@@ -1,6 +1,7 @@
 #include "keeper/rmnk/rmnksteps.h"
 
 #include "baselib/text/strlib.h"
+#include "keeper/tests/rmnk/rowrulefixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,7 @@ namespace
 {
 
 using VAction = VRmnkRowResult::VAction;
-using VRow = std::map<std::string, std::wstring>;
-
-// The directions of the cases: a main direction, another main one, a station, one of no type.
-const VRmnkDirections DIRECTIONS = {
-    {L"90001", {5, 0}}, {L"1", {6, 0}}, {L"10", {7, 1}}, {L"11", {8, -1}},
-};
-
-// A section row of way 90001 - 1 with the changes of a case.
-VRow Section(VRow changes)
-{
-    VRow row = {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"begin_km", L"12"}, {"begin_m", L"5"},
-                {"end_km", L"13"},    {"end_m", L"0"},   {"type", L"0"},      {"cat", L"3"}};
-    for (auto& [name, value] : changes)
-        row[name] = value;
-    return row;
-}
+using namespace rmnkrows;
 
 // A curve break point in plan of way 90001 - 1 with the changes of a case.
 VRow Point(VRow changes)
@@ -47,13 +33,6 @@ VRow Kilometre(VRow changes)
     VRow row = {{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"begin_m", L"1"}, {"end_m", L"1200"}};
     for (auto& [name, value] : changes)
         row[name] = value;
-    return row;
-}
-
-// The row without that field.
-VRow Without(VRow row, const std::string& name)
-{
-    row.erase(name);
     return row;
 }
 
@@ -213,43 +192,6 @@ std::vector<VRowCase> Cases()
     };
 }
 
-VRmnkFields FieldsOf(const VRow& row)
-{
-    return [&row](const std::string& name) {
-        const auto found = row.find(name);
-        return found == row.end() ? std::wstring(L"NULL") : found->second;
-    };
-}
-
-// The run's way map of the cases.
-const VWayIdCache WAY_IDS = {{L"90001 - 1", 1001}, {L"90001 - 2", 1002}};
-
-VRmnkRowSettings Settings(VRmnkWayMode mode, std::vector<std::wstring>* asked = nullptr)
-{
-    VRmnkRowSettings settings;
-    settings.wayIds = &WAY_IDS;
-    settings.wayMode = mode;
-    settings.wayDirectionCode = L"90001";
-    settings.wayCode = L"2";
-    settings.directions = &DIRECTIONS;
-    settings.period = [asked](const std::wstring& direction, const std::wstring& way) -> std::optional<std::int64_t> {
-        if (asked)
-            asked->push_back(direction + L" - " + way);
-        if (way == L"9")
-            return std::nullopt;
-        return 77;
-    };
-    return settings;
-}
-
-std::vector<std::wstring> Texts(const std::vector<VIBField>& values)
-{
-    std::vector<std::wstring> texts;
-    for (const VIBField& value : values)
-        texts.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
-    return texts;
-}
-
 } // namespace
 
 TEST(RmnkRowRuleTest, EveryRowGivesItsTargetRowOrItsJournalEntry)
@@ -277,7 +219,7 @@ TEST(RmnkRowRuleTest, ThePeriodIsAskedAfterTheDirectionAndTheFilterAndBeforeTheF
     MapRmnkRow(step, Settings(VRmnkWayMode::MAIN, &asked), FieldsOf(station));
     EXPECT_TRUE(asked.empty());
     MapRmnkRow(step, Settings(VRmnkWayMode::MAIN, &asked), FieldsOf(badKm));
-    EXPECT_EQ(asked, (std::vector<std::wstring>{L"90001 - 4"}));
+    EXPECT_EQ(asked, (std::vector<std::wstring>{L"90001 - 4 APR_WAYCAT"}));
 }
 
 TEST(RmnkRowRuleTest, TheTargetColumnsFollowThePeriodAndTheDirection)
@@ -310,9 +252,10 @@ TEST(RmnkRowRuleTest, ARefusedRowIsLoggedInTheWordsOfItsStep)
         {"RMNK_ImportCrvPoints", Point({{"type", L"x"}}), L"Неверное значение типа: x"},
         {"RMNK_ImportCrvPoints", Point({{"type", L"2"}}), L"Неверное значение типа: 2"},
         // The others log their journal text.
-        {"RMNK_ImportCrvPoints", Point({{"km", L"x"}}), L""},
-        {"RMNK_ImportKm", Kilometre({{"end_m", L"1"}}), L""},
-        {"RMNK_ImportCrossstie", Section({{"end_m", L"x"}}), L""},
+        {"RMNK_ImportCrvPoints", Point({{"km", L"x"}}), L"Ошибочный километр: x Направление-путь: 90001 - 1"},
+        {"RMNK_ImportKm", Kilometre({{"end_m", L"1"}}),
+         L"Несуществующий километр 12 не загружен: длина 0 не допускается схемой БД"},
+        {"RMNK_ImportCrossstie", Section({{"end_m", L"x"}}), L"Ошибочный конечный метр: x Направление-путь: 90001 - 1"},
     };
     for (const auto& [step, row, logged] : cases)
     {
