@@ -46,11 +46,51 @@ std::wstring VRmnkPackageReader::PartPath(int number) const
     return Utf8ToWString((boost::format("%s.%02d.xml") % WStringToUtf8(tablePath) % number).str());
 }
 
+void VRmnkPackageReader::KeepLoadedPart()
+{
+    if (!document)
+        return;
+    const std::size_t at = static_cast<std::size_t>(part);
+    if (keptTotal + documentSize > GetPackageSizeBound())
+    {
+        document.reset();
+        return;
+    }
+    if (kept.size() <= at)
+    {
+        kept.resize(at + 1);
+        keptSizes.resize(at + 1);
+    }
+    kept[at] = std::move(document);
+    keptSizes[at] = documentSize;
+    keptTotal += documentSize;
+}
+
 bool VRmnkPackageReader::LoadPart(int number)
 {
     row = nullptr;
     fields.clear();
-    document = LoadPackageDocument(PartPath(number));
+    KeepLoadedPart();
+    const std::size_t at = static_cast<std::size_t>(number);
+    if (at < kept.size() && kept[at])
+    {
+        document = std::move(kept[at]);
+        documentSize = keptSizes[at];
+        keptTotal -= documentSize;
+    }
+    else
+    {
+        documentSize = 0;
+        document = LoadPackageDocument(PartPath(number), &documentSize);
+        // The loaded part and the kept ones together stay within the bound of one file: the
+        // last kept go first, the walk after a Rewind needs the first ones first.
+        for (std::size_t last = kept.size(); last > 0 && keptTotal + documentSize > GetPackageSizeBound(); --last)
+            if (kept[last - 1])
+            {
+                kept[last - 1].reset();
+                keptTotal -= keptSizes[last - 1];
+            }
+    }
     part = number;
     return document != nullptr;
 }

@@ -174,7 +174,6 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     const bool withWay = !step.wayField.empty();
     if (withWay)
         result.way = fields(step.wayField);
-    const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
 
     std::int32_t type = -1;
     std::int64_t directionId = 0;
@@ -219,14 +218,17 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     for (const VRmnkField& field : step.fields)
     {
         const std::wstring text = fields(field.name);
-        const std::wstring failed = field.prefix + text + L" Направление-путь: " + wayKey;
+        // Built only for a row that fails: most rows pass.
+        const auto failed = [&] {
+            return field.prefix + text + L" Направление-путь: " + result.direction + WAY_SEPARATOR + result.way;
+        };
         switch (field.kind)
         {
         case VRmnkFieldKind::NUMBER:
         {
             const std::optional<std::int32_t> number = ParseRmnkNumber(text);
             if (!number)
-                return Journalled(result, 'E', -7, failed, true, step.journalsWay);
+                return Journalled(result, 'E', -7, failed(), true, step.journalsWay);
             result.values.push_back(VIBField::FromLong(*number));
             break;
         }
@@ -234,7 +236,7 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
         {
             const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
             if (!kind || (*kind != 0 && *kind != 1))
-                return Journalled(result, 'E', -7, failed, true, step.journalsWay);
+                return Journalled(result, 'E', -7, failed(), true, step.journalsWay);
             result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
             break;
         }
