@@ -141,8 +141,7 @@ bool VRmnkPackageReader::LoadRowAttributes()
     fields.clear();
     if (row == nullptr)
         return false;
-    for (auto& [name, value] : AttributeTexts(row))
-        fields.emplace(std::move(name), std::move(value));
+    fields = AttributeTexts(row);
     return true;
 }
 
@@ -175,7 +174,8 @@ const std::string* VRmnkPackageReader::FindField(const std::wstring& name, bool 
     std::string key = WStringToUtf8(name);
     if (lowerCase)
         std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    const auto found = fields.find(key);
+    const auto found =
+        std::find_if(fields.begin(), fields.end(), [&key](const auto& field) { return field.first == key; });
     return found != fields.end() ? &found->second : nullptr;
 }
 

@@ -11,8 +11,8 @@
 #include "calclib/xml/safexml.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct _xmlNode;
@@ -79,7 +79,9 @@ private:
     // The number of the loaded part (00 is 0).
     int part = 0;
     xmlNode* row = nullptr;
-    std::map<std::string, std::string> fields;
+    // The attributes in document order as AttributeTexts gives them; a row has few, so a name is
+    // looked for from the start, and the first of a repeated name is found.
+    std::vector<std::pair<std::string, std::string>> fields;
     std::wstring versionBpd;
     std::wstring dor;
     std::int32_t packageNum = 0;
