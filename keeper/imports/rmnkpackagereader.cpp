@@ -69,7 +69,6 @@ void VRmnkPackageReader::KeepLoadedPart()
 bool VRmnkPackageReader::LoadPart(int number)
 {
     row = nullptr;
-    fields.clear();
     KeepLoadedPart();
     const std::size_t at = static_cast<std::size_t>(number);
     if (at < kept.size() && kept[at])
@@ -110,7 +109,6 @@ bool VRmnkPackageReader::Rewind()
 bool VRmnkPackageReader::ReadHeader()
 {
     row = nullptr;
-    fields.clear();
     if (!document)
         return false;
     xmlNode* root = xmlDocGetRootElement(document.get());
@@ -138,11 +136,7 @@ bool VRmnkPackageReader::ReadHeader()
 
 bool VRmnkPackageReader::LoadRowAttributes()
 {
-    fields.clear();
-    if (row == nullptr)
-        return false;
-    fields = AttributeTexts(row);
-    return true;
+    return row != nullptr;
 }
 
 bool VRmnkPackageReader::Next()
@@ -169,20 +163,20 @@ bool VRmnkPackageReader::Next()
     return valid;
 }
 
-const std::string* VRmnkPackageReader::FindField(const std::wstring& name, bool lowerCase) const
+std::optional<std::string> VRmnkPackageReader::FindField(const std::wstring& name, bool lowerCase) const
 {
+    if (row == nullptr)
+        return std::nullopt;
     std::string key = WStringToUtf8(name);
     if (lowerCase)
         std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    const auto found =
-        std::find_if(fields.begin(), fields.end(), [&key](const auto& field) { return field.first == key; });
-    return found != fields.end() ? &found->second : nullptr;
+    return AttributeText(row, key);
 }
 
 std::wstring VRmnkPackageReader::GetField(const std::wstring& name) const
 {
-    const std::string* value = FindField(name, false);
-    if (value == nullptr)
+    const std::optional<std::string> value = FindField(name, false);
+    if (!value)
         throw std::out_of_range("the row has no field " + WStringToUtf8(name));
     return Utf8ToWString(*value);
 }
@@ -194,8 +188,8 @@ std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name) const
 
 std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
 {
-    const std::string* value = FindField(name, lowerCase);
-    return value != nullptr ? Utf8ToWString(*value) : defaultValue;
+    const std::optional<std::string> value = FindField(name, lowerCase);
+    return value ? Utf8ToWString(*value) : defaultValue;
 }
 
 std::wstring VRmnkPackageReader::GetNumber(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const

@@ -11,8 +11,8 @@
 #include "calclib/xml/safexml.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 struct _xmlNode;
@@ -62,10 +62,10 @@ private:
     bool LoadPart(int part);
     // Keeps the loaded part for a later load of it, or frees it when the bound does not allow.
     void KeepLoadedPart();
-    // Fills the fields from the attributes of the current row, a repeated name keeping its first
-    // value; false with no fields when there is no row.
+    // Whether there is a current row. Its fields are its attributes, read when asked for (the
+    // counting pass asks for few), a repeated name giving its first value.
     bool LoadRowAttributes();
-    const std::string* FindField(const std::wstring& name, bool lowerCase) const;
+    std::optional<std::string> FindField(const std::wstring& name, bool lowerCase) const;
 
     std::wstring table;
     std::wstring tablePath;
@@ -79,9 +79,6 @@ private:
     // The number of the loaded part (00 is 0).
     int part = 0;
     xmlNode* row = nullptr;
-    // The attributes in document order as AttributeTexts gives them; a row has few, so a name is
-    // looked for from the start, and the first of a repeated name is found.
-    std::vector<std::pair<std::string, std::string>> fields;
     std::wstring versionBpd;
     std::wstring dor;
     std::int32_t packageNum = 0;
