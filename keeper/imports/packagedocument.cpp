@@ -34,7 +34,7 @@ std::string AttributeName(const xmlAttr* attribute)
 
 } // namespace
 
-VXmlDocPtr LoadPackageDocument(const std::wstring& path)
+VXmlDocPtr LoadPackageDocument(const std::wstring& path, std::uint64_t* size)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
@@ -66,6 +66,8 @@ VXmlDocPtr LoadPackageDocument(const std::wstring& path)
         VLogStream(LOG_LEVEL_DEBUG) << file.path << L": объявление типа документа не допускается";
         return nullptr;
     }
+    if (size != nullptr)
+        *size = bytes->size();
     return document;
 }
 

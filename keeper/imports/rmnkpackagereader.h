@@ -3,14 +3,17 @@
 // Reads one table of a РМН-К package: the parts "<table>.00.xml", "<table>.01.xml" … of the
 // package folder, each a root "objects" (version_bpd, dor, package_num counted from 1,
 // package_count) over the rows, whose attributes are the fields. The parts read as one sequence
-// of rows; one part is in memory at a time. File and element names are compared without regard
-// to letter case.
+// of rows. The parts read are kept parsed for a Rewind while their files together stay within
+// the package bound of one file, so a table is parsed once when it is counted and then walked;
+// beyond that a part is parsed again. File and element names are compared without regard to
+// letter case.
 
 #include "calclib/xml/safexml.h"
 
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct _xmlNode;
 typedef struct _xmlNode xmlNode;
@@ -57,18 +60,25 @@ private:
     // The path of the part of that number: the table path followed by ".%02d.xml".
     std::wstring PartPath(int part) const;
     bool LoadPart(int part);
-    // Fills the fields from the attributes of the current row, a repeated name keeping its first
-    // value; false with no fields when there is no row.
+    // Keeps the loaded part for a later load of it, or frees it when the bound does not allow.
+    void KeepLoadedPart();
+    // Whether there is a current row. Its fields are its attributes, read when asked for (the
+    // counting pass asks for few), a repeated name giving its first value.
     bool LoadRowAttributes();
-    const std::string* FindField(const std::wstring& name, bool lowerCase) const;
+    std::optional<std::string> FindField(const std::wstring& name, bool lowerCase) const;
 
     std::wstring table;
     std::wstring tablePath;
     VXmlDocPtr document;
+    // The size of the file of the loaded part.
+    std::uint64_t documentSize = 0;
+    // The parts kept parsed, by number (none where not kept), and the sizes of their files.
+    std::vector<VXmlDocPtr> kept;
+    std::vector<std::uint64_t> keptSizes;
+    std::uint64_t keptTotal = 0;
     // The number of the loaded part (00 is 0).
     int part = 0;
     xmlNode* row = nullptr;
-    std::map<std::string, std::string> fields;
     std::wstring versionBpd;
     std::wstring dor;
     std::int32_t packageNum = 0;

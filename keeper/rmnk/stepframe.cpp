@@ -248,13 +248,14 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     VRmnkRowResult result;
     if (!StartRmnkRow(step, settings, fields, result))
         return result;
-    const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
     const VRmnkStep& target = RmnkRowTarget(step, result);
 
     for (const VRmnkField& field : target.fields)
     {
         const std::wstring text = fields(field.name);
+        // Built only for a row that fails: most rows pass.
         const auto failed = [&] {
+            const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
             VRmnkRowResult refused;
             if (target.failedEnd.empty())
                 refused = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey,

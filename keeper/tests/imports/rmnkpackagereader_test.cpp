@@ -1,11 +1,15 @@
 #include "keeper/imports/rmnkpackagereader.h"
 
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/imports/packagefolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +64,50 @@ TEST(RmnkPackageReaderTest, RewindAfterAFullPassStartsAtTheFirstRowOfPart00)
     ASSERT_TRUE(reader.Rewind());
     EXPECT_TRUE(reader.IsValid());
     EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// The parts read are kept parsed for the walk after a rewind while their files together fit the
+// bound of one file; past it they are read again. The files are rewritten with other rows of the
+// same size after the first pass, so the rows after the rewind tell which were parsed again.
+TEST(RmnkPackageReaderTest, RewindWalksThePartsKeptWithinTheBoundAndReadsTheOthersAgain)
+{
+    struct VCase
+    {
+        const char* name;
+        // The bound as the sizes of how many of the three parts.
+        int partsInBound;
+        std::vector<std::string> afterRewind;
+    };
+    const VCase cases[] = {
+        {"all three fit: none is parsed again", 3, {"a", "b", "c", "d", "e"}},
+        {"one part at a time: each is parsed again", 1, {"v", "w", "x", "y", "z"}},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VPackageFolder folder;
+        const std::vector<std::wstring> paths = {folder.Write("PODR.00.xml", Part(1, 3, "ab")),
+                                                 folder.Write("PODR.01.xml", Part(2, 3, "c")),
+                                                 folder.Write("PODR.02.xml", Part(3, 3, "de"))};
+        std::uint64_t largest = 0;
+        std::uint64_t all = 0;
+        for (const std::wstring& path : paths)
+        {
+            largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(ToFsPath(path)));
+            all += std::filesystem::file_size(ToFsPath(path));
+        }
+        const VPackageSizeBound bound(c.partsInBound == 3 ? all : largest);
+        VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+        ASSERT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+        folder.Write("PODR.00.xml", Part(1, 3, "vw"));
+        folder.Write("PODR.01.xml", Part(2, 3, "x"));
+        folder.Write("PODR.02.xml", Part(3, 3, "yz"));
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(Ids(reader), c.afterRewind);
+        // A second rewind walks the same rows again.
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(Ids(reader), c.afterRewind);
+    }
 }
 
 TEST(RmnkPackageReaderTest, ATableOfOnePartEndsAfterItsRowsThoughPart01Exists)

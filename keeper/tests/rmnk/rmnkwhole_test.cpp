@@ -12,6 +12,7 @@
 #include <wx/app.h>
 #include <wx/button.h>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <string>
@@ -179,6 +180,34 @@ TEST_F(RmnkWholeImportWindowTest, ADatabaseShutDownDuringAStepLeavesNothingOfThe
     EXPECT_EQ(statisticsUpdates, 0);
     // What was journalled before the connection went stays.
     EXPECT_TRUE(HasRow(Journal(), L"I", L"-1", L"Импортировано категорий пути: 2 из 2"));
+}
+
+TEST_F(RmnkWholeImportWindowTest, AFinalCommitTheServerRefusesLeavesNothingOfThePackage)
+{
+    WriteRmnkPackage(folder.GetPath(), Package());
+    // The server refuses the commit of a transaction that sees the package's new direction: every
+    // step has run when the import commits, and the journal's transaction never sees it.
+    copy.Run({"create exception package_refused 'package refused at commit'",
+              "create trigger refuse_package_commit on transaction commit as begin "
+              "if (exists (select 1 from adm_direction where code = '90002')) then exception package_refused; end"});
+    // The server loads such triggers as a connection attaches: the run gets a connection of its own.
+    VIBTransaction import;
+    VIBTransaction journalled;
+    VRmnkImportContext refused(copy.Connect(), import, journalled);
+    refused.packageFolder = folder.GetPath();
+    const VMeasurementSnapshot before = Snapshot();
+    EXPECT_EQ(RunRmnkImport(refused, choices, user), VRmnkRunOutcome::BROKEN);
+    EXPECT_EQ(Snapshot(), before);
+    const auto errors = BoxesOf(L"Ошибка");
+    ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+    EXPECT_EQ(errors[0].text.rfind(BROKEN, 0), 0u) << boxes.Texts();
+    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
+    EXPECT_EQ(statisticsUpdates, 0);
+    const auto journal = Journal();
+    EXPECT_TRUE(HasRow(journal, L"I", L"-1", L"Импортировано диаметров отверстий: 3 из 3"));
+    const auto reason = std::find_if(journal.begin(), journal.end(), [](const auto& row) { return row.at(1) == L"-40"; });
+    ASSERT_NE(reason, journal.end());
+    EXPECT_NE(reason->at(2).find(L"package refused at commit"), std::wstring::npos) << WStringToUtf8(reason->at(2));
 }
 
 namespace
