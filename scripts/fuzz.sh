@@ -61,7 +61,8 @@
 # rail-profile server's channel answers read one after another) of live and routemch (an MCH route
 # file of the start-ride dialog read over a way list, written and read again) of live and vektonxml (a
 # ВЕКТОН data file walked row by row and again from its header), rmnkpackage (up to three parts
-# of a РМН-К package table read as one sequence and again after a rewind) and rmnktable (a РМН-К
+# of a РМН-К package table read as one sequence as the table of each import step, every row mapped
+# by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
 # table export read in both layouts) and xmlcommands (a command file of the database editor walked
 # with a recording instead of the database) of keeper; all seventy-one by default.
 # Each starts

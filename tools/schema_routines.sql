@@ -459,12 +459,14 @@ BEGIN
 END^
 
 -- Keeps tpl_nst_km.abs_start right when non-standard kilometres are added,
--- changed or removed.  Bulk imports switch it off and recompute the cache in
--- one pass afterwards.  Changes of abs_start alone do nothing.
+-- changed or removed.  A bulk import sets NST_KM_BULK_IMPORT in its own
+-- transaction and recomputes the cache in one pass before it commits; every
+-- other transaction keeps the trigger.  Changes of abs_start alone do nothing.
 CREATE OR ALTER TRIGGER TRG_AFTERINS_NON_STD_KM FOR tpl_nst_km
 ACTIVE AFTER INSERT OR UPDATE OR DELETE POSITION 0
 AS
 BEGIN
+  IF (RDB$GET_CONTEXT('USER_TRANSACTION', 'NST_KM_BULK_IMPORT') = '1') THEN EXIT;
   IF (UPDATING) THEN
     IF (NEW.km IS NOT DISTINCT FROM OLD.km AND NEW.start_m IS NOT DISTINCT FROM OLD.start_m
         AND NEW.end_m IS NOT DISTINCT FROM OLD.end_m AND NEW.len IS NOT DISTINCT FROM OLD.len

@@ -1,7 +1,7 @@
 #pragma once
 
 // The cached absolute start of the non-standard kilometres (TPL_NST_KM.abs_start), which the
-// a-priori imports switch off and recompute in one pass. Both run in the caller's transaction
+// a-priori imports keep their trigger from filling for their own rows and recompute in one pass. Both run in the caller's transaction
 // and leave the commit to it (an editor's command commits right after, an import at its end), so
 // that an import that fails later leaves none of its rows; failures pass unchanged.
 

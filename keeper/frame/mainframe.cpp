@@ -101,6 +101,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     setup.connection.connection.configFolder = setup.configFolder;
     setup.maintenance = RealMaintenanceServices(setup.maintenance);
     setup.xmlReports = RealXmlReportServices(setup.xmlReports);
+    setup.rmnkImport = RealRmnkImportServices(setup.rmnkImport);
 
     LogInfo((boost::wformat(L"Начало работы (Редактор БД: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %

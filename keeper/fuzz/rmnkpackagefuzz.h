@@ -7,13 +7,19 @@
 #include <cstdint>
 #include <vector>
 
-// Input of the РМН-К package target: up to three part files of the table PODR, "PODR.00.xml",
-// "PODR.01.xml" and "PODR.02.xml", separated by lines "--part--" (a fourth piece and beyond are
-// left out). Properties: the table ends, with at most one row per element of its parts; a
-// missing field raises std::out_of_range and nothing else; a table that ends not valid has
-// logged why; read again after Rewind it gives the same rows.
+// Input of the РМН-К package target: up to three parts of a package table, separated by lines
+// "--part--" (a fourth piece and beyond are left out), written as the table of every import step
+// ("UP.00.xml", "UP.01.xml" …, "WAY.00.xml" …, "CAT…", "NAKL…"); the table whose rows the parts
+// name is read by the package reader and each row mapped by its step's row rule, without a
+// database. Properties: a table ends, with at most one row per element of its parts, and one
+// that ends not valid has logged why; every row of the step's kind gives its target row, with a
+// value for each target column, or a journal entry with one of the step's codes, and a row is
+// passed over only when it is not of the step's kind; read again after Rewind in another way mode
+// and with a way that has no period, each row gives the same result or is left out, the
+// direction's verdict kept; nothing escapes the reader or the rule.
 VFuzzOutcome FuzzRmnkPackage(const std::uint8_t* data, std::size_t size);
 
-// Tables of the kinds the tests write: three parts, one part beside a part 01, a missing or
-// copied continuation, a lower-case row name, and a header that is not valid.
+// The tables of the packages the step and run tests write: the four steps' tables with good and
+// refused rows, three parts, one part beside a part 01, a missing or cut continuation, another
+// root and a bad part number.
 std::vector<VFuzzSeed> MakeRmnkPackageSeeds();

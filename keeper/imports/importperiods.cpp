@@ -2,6 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -57,6 +58,14 @@ VWayMatch ByKey(const std::wstring& wayKey)
     return {"d.code || ' - ' || w.code = ?", {VIBField::FromText(wayKey)}};
 }
 
+// The date the period rule takes for today: the caller's, else the server's CURRENT_DATE.
+const char TODAY[] = "coalesce(cast(? as date), current_date)";
+
+VIBField TodayField(const VToday& today)
+{
+    return today ? VIBField::FromText(*today) : VIBField::Null(SQL_TEXT);
+}
+
 std::string TrainCondition(const VPeriodTable& table)
 {
     return table.trainType != 0 ? " and p.enu_type_train_id = ?" : "";
@@ -77,17 +86,26 @@ std::vector<std::wstring> Query(const std::shared_ptr<VIBDatabase>& database, VI
     return values;
 }
 
-// The ids of the way's periods that hold today, of the table's kind of train.
+// The ids of the way's periods that hold today, of the table's kind of train. A way asks once per
+// table of every import step: the count and the one id go through statements kept prepared, the
+// list only when there are several to name.
 std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
-                                         const VPeriodTable& table, const VWayMatch& match)
+                                         const VPeriodTable& table, const VWayMatch& match, const VToday& today)
 {
-    return Query(database, transaction,
-                 "select p.id from " + table.table +
-                     " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
-                     "where " + match.condition +
-                     " and p.start_date <= current_date and current_date <= p.end_date" + TrainCondition(table) +
-                     " order by p.id",
-                 WithTrain(match.params, table));
+    std::vector<VIBField> params = match.params;
+    params.push_back(TodayField(today));
+    params.push_back(TodayField(today));
+    params = WithTrain(params, table);
+    const std::string from = " from " + table.table +
+                             " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
+                             "where " + match.condition + " and p.start_date <= " + TODAY + " and " + TODAY +
+                             " <= p.end_date" + TrainCondition(table);
+    const std::int64_t count = database->ExecuteCachedReturningInt64(transaction, "select count(*)" + from, params);
+    if (count == 0)
+        return {};
+    if (count == 1)
+        return {std::to_wstring(database->ExecuteCachedReturningInt64(transaction, "select min(p.id)" + from, params))};
+    return Query(database, transaction, "select p.id" + from + " order by p.id", params);
 }
 
 // The one current period's id; false, logged, for several.
@@ -118,33 +136,41 @@ std::int64_t WayIdNumber(const std::wstring& wayId)
 // Periods of the way that end today or later: with none current, they start after today (or
 // are stored with a start after their end), and a period opened now would overlap them.
 bool HasLaterPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
-                    const VPeriodTable& table, std::int64_t wayId)
+                    const VPeriodTable& table, std::int64_t wayId, const VToday& today)
 {
-    const std::vector<std::wstring> count =
-        Query(database, transaction,
-              "select count(*) from " + table.table + " p where p.adm_way_id = ?" + TrainCondition(table) +
-                  " and p.end_date >= current_date",
-              WithTrain({VIBField::FromInt64(wayId)}, table));
-    return count.size() != 1 || count.front() != L"0";
+    std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId)}, table);
+    params.push_back(TodayField(today));
+    return database->ExecuteCachedReturningInt64(transaction,
+                                                 "select count(*) from " + table.table + " p where p.adm_way_id = ?" +
+                                                     TrainCondition(table) + " and p.end_date >= " + TODAY,
+                                                 params) != 0;
 }
 
 // A period of the way from the day after its last period ended before today (the server adds
 // the day), or from 1970-01-01, to 9999-12-31.
 void OpenPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
-                std::int64_t wayId)
+                std::int64_t wayId, const VToday& today)
 {
     const bool speed = table.trainType != 0;
-    // The way of the row, the way of the subquery and its kind of train, the kind of the row.
+    // The way of the row, the way of the subquery, its kind of train and today, the kind of the row.
     std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId), VIBField::FromInt64(wayId)}, table);
+    params.push_back(TodayField(today));
     params = WithTrain(params, table);
-    database->ExecuteImmediateWithParams(
+    database->ExecuteCachedWithParams(
         transaction,
         "insert into " + table.table + " (adm_way_id, start_date, end_date" +
             (speed ? ", enu_type_train_id" : "") +
             ") values (?, coalesce((select max(p.end_date) from " + table.table +
             " p where p.adm_way_id = ?" + TrainCondition(table) +
-            " and p.end_date < current_date) + 1, date '1970-01-01'), date '9999-12-31'" + (speed ? ", ?" : "") + ")",
+            " and p.end_date < " + TODAY + ") + 1, date '1970-01-01'), date '9999-12-31'" + (speed ? ", ?" : "") + ")",
         params);
+}
+
+// Database failures pass to the caller, who reports them.
+bool Unguarded(const char*, const std::function<void()>& action)
+{
+    action();
+    return true;
 }
 
 std::optional<VPeriodTable> KnownTable(const std::string& tableName)
@@ -156,15 +182,34 @@ std::optional<VPeriodTable> KnownTable(const std::string& tableName)
     return table;
 }
 
+// The table of a period table name of the РМН-К steps: the name itself, or a speed pseudo-table
+// with "_PERIOD" appended; any name without that suffix is none.
+std::optional<VPeriodTable> RmnkPeriodTable(const std::string& name)
+{
+    static const std::string SUFFIX = "_PERIOD";
+    std::optional<VPeriodTable> table;
+    if (name.ends_with(SUFFIX))
+    {
+        table = FindPeriodTable(name.substr(0, name.size() - SUFFIX.size()));
+        if (!table || table->trainType == 0)
+            table = FindPeriodTable(name);
+    }
+    if (!table)
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: таблица периодов " << Utf8ToWString(name)
+                                    << L" не поддерживается";
+    return table;
+}
+
 // Where the way has no current period: refuses a period that would overlap a later one, else
 // opens one and looks the current period up again. The catching and its lines are the caller's.
 template <typename Catch>
 bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
-                 const VWayMatch& match, const std::wstring& wayName, const std::wstring& wayId,
+                 const VWayMatch& match, const std::wstring& wayName, const std::wstring& wayId, const VToday& today,
                  std::wstring& periodId, Catch&& guarded)
 {
     bool later = true;
-    if (!guarded("GetSingleField", [&] { later = HasLaterPeriod(database, transaction, table, WayIdNumber(wayId)); }))
+    if (!guarded("GetSingleField",
+                 [&] { later = HasLaterPeriod(database, transaction, table, WayIdNumber(wayId), today); }))
         return false;
     if (later)
     {
@@ -172,10 +217,10 @@ bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& t
                                     << L" есть период после текущей даты; новый период пересекся бы с ним";
         return false;
     }
-    if (!guarded("CreatePeriod", [&] { OpenPeriod(database, transaction, table, WayIdNumber(wayId)); }))
+    if (!guarded("CreatePeriod", [&] { OpenPeriod(database, transaction, table, WayIdNumber(wayId), today); }))
         return false;
     std::vector<std::wstring> ids;
-    if (!guarded("GetRowID.2", [&] { ids = CurrentPeriods(database, transaction, table, match); }))
+    if (!guarded("GetRowID.2", [&] { ids = CurrentPeriods(database, transaction, table, match, today); }))
         return false;
     return SingleCurrentPeriod(ids, table, wayName, periodId);
 }
@@ -206,7 +251,7 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     std::vector<std::wstring> ids;
     try
     {
-        ids = CurrentPeriods(context.database, transaction, *table, match);
+        ids = CurrentPeriods(context.database, transaction, *table, match, std::nullopt);
     }
     catch (const std::exception& e)
     {
@@ -237,7 +282,8 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
         }
         return false;
     };
-    const bool found = OpenAndFind(context.database, transaction, *table, match, wayName, wayId, periodId, guarded);
+    const bool found =
+        OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId, guarded);
     if (!found)
         periodId.clear();
     return found;
@@ -320,18 +366,54 @@ bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const s
         return false;
     VIBTransaction& transaction = *context.transaction;
     const VWayMatch match = ByKey(wayKey);
-    const std::vector<std::wstring> ids = CurrentPeriods(context.database, transaction, *table, match);
+    const std::vector<std::wstring> ids = CurrentPeriods(context.database, transaction, *table, match, std::nullopt);
     if (!ids.empty())
         return SingleCurrentPeriod(ids, *table, wayKey, periodId);
     std::wstring wayId;
     if (!context.wayLookup || !context.wayLookup(wayId, wayKey))
         return false;
-    // Database failures are the conversion's to report.
-    const auto unguarded = [](const char*, auto&& action) {
-        action();
+    const bool found =
+        OpenAndFind(context.database, transaction, *table, match, wayKey, wayId, std::nullopt, periodId, Unguarded);
+    if (!found)
+        periodId.clear();
+    return found;
+}
+
+bool PeriodProcessing(const VRmnkPeriodContext& context, const std::wstring& direction, const std::wstring& way,
+                      const std::string& periodTable, VIBTransaction& transaction, std::wstring& periodId)
+{
+    periodId.clear();
+    const std::optional<VPeriodTable> table = RmnkPeriodTable(periodTable);
+    if (!table)
+        return false;
+    const std::wstring wayKey = direction + L" - " + way;
+    const VWayMatch match = ByCodes(direction, way);
+    const std::vector<std::wstring> ids = CurrentPeriods(context.database, transaction, *table, match, context.today);
+    if (ids.size() > 1)
+    {
+        std::wstring named;
+        for (const std::wstring& id : ids)
+            named += (named.empty() ? L"" : L", ") + id;
+        const std::wstring message = L"Не удалось определить период пути " + way + L" направления " + direction +
+                                     L": в " + Utf8ToWString(table->table) + L" несколько действующих периодов (id " +
+                                     named + L"); новый период не создан";
+        VLogStream(LOG_LEVEL_ERROR) << L"PeriodProcessing: " << message;
+        if (context.journal)
+            context.journal->ReportRmnk('E', -6, message, direction, way, "", L"");
+        return false;
+    }
+    if (ids.size() == 1)
+    {
+        periodId = ids.front();
         return true;
-    };
-    const bool found = OpenAndFind(context.database, transaction, *table, match, wayKey, wayId, periodId, unguarded);
+    }
+    if (!context.wayIds)
+        return false;
+    const auto wayId = context.wayIds->find(wayKey);
+    if (wayId == context.wayIds->end())
+        return false;
+    const bool found = OpenAndFind(context.database, transaction, *table, match, wayKey,
+                                   std::to_wstring(wayId->second), context.today, periodId, Unguarded);
     if (!found)
         periodId.clear();
     return found;
@@ -398,4 +480,12 @@ bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedV
     if (storedVersion.size() < 10)
         return true;
     return ToSecond(rowDate) >= ToSecond(storedVersion);
+}
+
+void SuspendNstKmTrigger(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)
+{
+    VIBDataHandlerParameter set;
+    database->ExecuteQuery(transaction,
+                           "select rdb$set_context('USER_TRANSACTION', 'NST_KM_BULK_IMPORT', '1') from rdb$database",
+                           set);
 }

@@ -2,11 +2,12 @@
 
 // The validity periods that imported a-priori rows belong to, and the versions of the ВЕКТОН data
 // imported per road and kind. A period is current when START_DATE <= today <= END_DATE, today
-// being the server's CURRENT_DATE, the rule by which the a-priori loading reads them. A period is
-// opened only when it overlaps no period of the way; values are bound, only a table name of the
-// program's own list enters the statement text.
+// being the server's CURRENT_DATE unless the caller names the date, the rule by which the a-priori
+// loading reads them. A period is opened only when it overlaps no period of the way; values are
+// bound, only a table name of the program's own list enters the statement text.
 
 #include "dblib/connection/transaction.h"
+#include "keeper/imports/srvreporter.h"
 #include "baselib/time/timelib.h"
 
 #include <functional>
@@ -15,6 +16,9 @@
 #include <string>
 
 class VIBDatabase;
+
+// The date taken for today as "YYYY-MM-DD"; none for the server's CURRENT_DATE.
+using VToday = std::optional<std::wstring>;
 
 // A period table and, for the speed pseudo-tables, the kind of train (0 for none).
 struct VPeriodTable
@@ -49,6 +53,16 @@ struct VConversionPeriodContext
     VConversionWayLookup wayLookup;
 };
 
+// What the РМН-К package import gives the period function: the database, the run's way ids by
+// "<direction> - <way>", the step's journal and the date taken for today.
+struct VRmnkPeriodContext
+{
+    std::shared_ptr<VIBDatabase> database;
+    const VWayIdCache* wayIds = nullptr;
+    VSrvReporter* journal = nullptr;
+    VToday today;
+};
+
 // The id of the way's current period, opened from the day after its last ended period (or from
 // 1970-01-01) to 9999-12-31 when there is none. False with an empty id when the way cannot be had,
 // when it has more than one current period or a period after today (logged; nothing opened), or
@@ -66,6 +80,20 @@ bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::w
 // VektonPeriodProcessing for a conversion, the way named by its key; database failures pass.
 bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const std::wstring& wayKey,
                                 const std::string& tableName, std::wstring& periodId);
+
+// The РМН-К form: the period table as the package steps name it, "<table>_PERIOD" or a speed
+// pseudo-table with "_PERIOD" appended ("___SPEED_NORIDA_NK____PERIOD"); the way taken from the
+// way ids alone. A way with several current periods gets a journal row 'E' -6 naming them and no
+// new period. False with an empty id for a way not among the ids, a table not in the list, or a
+// refusal; database failures pass to the caller.
+bool PeriodProcessing(const VRmnkPeriodContext& context, const std::wstring& direction, const std::wstring& way,
+                      const std::string& periodTable, VIBTransaction& transaction, std::wstring& periodId);
+
+// Keeps TRG_AFTERINS_NON_STD_KM from firing for the kilometres the transaction writes from now on,
+// by a context variable of that transaction alone: other connections keep the trigger, and a
+// rollback or a lost connection leaves nothing switched off. The caller fills abs_start of its
+// rows before it commits (UpdateNstKmAbsStart). Database failures pass to the caller.
+void SuspendNstKmTrigger(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
 
 // Stores the version of one kind of data of a road (one row per road and kind); a database
 // failure or an unknown road is logged and the import goes on.

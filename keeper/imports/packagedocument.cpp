@@ -34,7 +34,7 @@ std::string AttributeName(const xmlAttr* attribute)
 
 } // namespace
 
-VXmlDocPtr LoadPackageDocument(const std::wstring& path)
+VXmlDocPtr LoadPackageDocument(const std::wstring& path, std::uint64_t* size)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
@@ -66,6 +66,8 @@ VXmlDocPtr LoadPackageDocument(const std::wstring& path)
         VLogStream(LOG_LEVEL_DEBUG) << file.path << L": объявление типа документа не допускается";
         return nullptr;
     }
+    if (size != nullptr)
+        *size = bytes->size();
     return document;
 }
 
@@ -94,5 +96,24 @@ std::vector<std::pair<std::string, std::string>> AttributeTexts(const xmlNode* e
     std::vector<std::pair<std::string, std::string>> texts;
     for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next)
         texts.emplace_back(AttributeName(attribute), AttributeValue(attribute));
+    return texts;
+}
+
+std::vector<std::pair<std::string, std::string>> ChildElementTexts(const xmlNode* element)
+{
+    std::vector<std::pair<std::string, std::string>> texts;
+    for (const xmlNode* child = element->children; child != nullptr; child = child->next)
+    {
+        if (child->type != XML_ELEMENT_NODE)
+            continue;
+        std::string text;
+        for (const xmlNode* part = child->children; part != nullptr; part = part->next)
+            if (part->type == XML_TEXT_NODE || part->type == XML_CDATA_SECTION_NODE)
+            {
+                text = part->content != nullptr ? reinterpret_cast<const char*>(part->content) : "";
+                break;
+            }
+        texts.emplace_back(QualifiedName(child), std::move(text));
+    }
     return texts;
 }

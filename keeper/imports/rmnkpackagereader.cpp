@@ -46,11 +46,50 @@ std::wstring VRmnkPackageReader::PartPath(int number) const
     return Utf8ToWString((boost::format("%s.%02d.xml") % WStringToUtf8(tablePath) % number).str());
 }
 
+void VRmnkPackageReader::KeepLoadedPart()
+{
+    if (!document)
+        return;
+    const std::size_t at = static_cast<std::size_t>(part);
+    if (keptTotal + documentSize > GetPackageSizeBound())
+    {
+        document.reset();
+        return;
+    }
+    if (kept.size() <= at)
+    {
+        kept.resize(at + 1);
+        keptSizes.resize(at + 1);
+    }
+    kept[at] = std::move(document);
+    keptSizes[at] = documentSize;
+    keptTotal += documentSize;
+}
+
 bool VRmnkPackageReader::LoadPart(int number)
 {
     row = nullptr;
-    fields.clear();
-    document = LoadPackageDocument(PartPath(number));
+    KeepLoadedPart();
+    const std::size_t at = static_cast<std::size_t>(number);
+    if (at < kept.size() && kept[at])
+    {
+        document = std::move(kept[at]);
+        documentSize = keptSizes[at];
+        keptTotal -= documentSize;
+    }
+    else
+    {
+        documentSize = 0;
+        document = LoadPackageDocument(PartPath(number), &documentSize);
+        // The loaded part and the kept ones together stay within the bound of one file: the
+        // last kept go first, the walk after a Rewind needs the first ones first.
+        for (std::size_t last = kept.size(); last > 0 && keptTotal + documentSize > GetPackageSizeBound(); --last)
+            if (kept[last - 1])
+            {
+                kept[last - 1].reset();
+                keptTotal -= keptSizes[last - 1];
+            }
+    }
     part = number;
     return document != nullptr;
 }
@@ -70,7 +109,6 @@ bool VRmnkPackageReader::Rewind()
 bool VRmnkPackageReader::ReadHeader()
 {
     row = nullptr;
-    fields.clear();
     if (!document)
         return false;
     xmlNode* root = xmlDocGetRootElement(document.get());
@@ -93,15 +131,12 @@ bool VRmnkPackageReader::ReadHeader()
     if (!HasName(first, table))
         return false;
     row = first;
-    LoadFields();
-    return true;
+    return LoadRowAttributes();
 }
 
-void VRmnkPackageReader::LoadFields()
+bool VRmnkPackageReader::LoadRowAttributes()
 {
-    fields.clear();
-    for (auto& [name, value] : AttributeTexts(row))
-        fields.emplace(std::move(name), std::move(value));
+    return row != nullptr;
 }
 
 bool VRmnkPackageReader::Next()
@@ -111,8 +146,7 @@ bool VRmnkPackageReader::Next()
     if (xmlNode* next = ElementFrom(row->next))
     {
         row = next;
-        LoadFields();
-        return true;
+        return LoadRowAttributes();
     }
     if (packageNum >= packageCount)
         return false;
@@ -129,15 +163,36 @@ bool VRmnkPackageReader::Next()
     return valid;
 }
 
-std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring&, bool lowerCase) const
+std::optional<std::string> VRmnkPackageReader::FindField(const std::wstring& name, bool lowerCase) const
 {
+    if (row == nullptr)
+        return std::nullopt;
     std::string key = WStringToUtf8(name);
     if (lowerCase)
         std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return Utf8ToWString(fields.at(key));
+    return AttributeText(row, key);
 }
 
-std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
+std::wstring VRmnkPackageReader::GetField(const std::wstring& name) const
+{
+    const std::optional<std::string> value = FindField(name, false);
+    if (!value)
+        throw std::out_of_range("the row has no field " + WStringToUtf8(name));
+    return Utf8ToWString(*value);
+}
+
+std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name) const
+{
+    return FirstCommaAsPoint(GetField(name));
+}
+
+std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
+{
+    const std::optional<std::string> value = FindField(name, lowerCase);
+    return value ? Utf8ToWString(*value) : defaultValue;
+}
+
+std::wstring VRmnkPackageReader::GetNumber(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
 {
     return FirstCommaAsPoint(GetField(name, defaultValue, lowerCase));
 }

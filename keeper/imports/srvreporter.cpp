@@ -102,8 +102,9 @@ std::int16_t NextRmnkImportNumber(const std::shared_ptr<VIBDatabase>& database, 
     const std::optional<int> last =
         StoredImportNumber(database, transaction, "select min(import_num) from srv_report where import_num < 0");
     if (last && *last <= INT16_MIN)
-        throw VSimpleException(L"Журнал импорта заполнен: номер импорта РМН-К -32768 последний.",
-                               L"Удалите старые записи журнала SRV_REPORT.", V_SOURCE);
+        throw VSimpleException(L"Номер импорта выходит за пределы журнала импорта (SRV_REPORT.IMPORT_NUM): " +
+                                   std::to_wstring(*last - 1),
+                               L"", V_SOURCE);
     return static_cast<std::int16_t>(last ? *last - 1 : -1);
 }
 
@@ -277,9 +278,11 @@ bool VSrvReporter::WriteAt(const VRow& row, std::int32_t km, std::int32_t m, boo
 
 bool VSrvReporter::Write(const VRow& row, bool withPosition)
 {
+    ++requested;
     if (transaction.handle == 0)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): транзакция неактивна";
+        ++unwritten;
         return false;
     }
     try
@@ -327,11 +330,13 @@ bool VSrvReporter::Write(const VRow& row, bool withPosition)
     catch (const VException& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << e.GetFullDescription();
+        ++unwritten;
         return false;
     }
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"VSrvReporter.Report(): " << Utf8ToWString(e.what());
+        ++unwritten;
         return false;
     }
 }

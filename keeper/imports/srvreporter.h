@@ -83,6 +83,10 @@ public:
     // when it cannot be found.
     std::int32_t GetAdmWayId(const std::wstring& direction, const std::wstring& way);
 
+    // The rows asked for so far, and those of them that could not be written.
+    std::uint32_t GetRequestedCount() const { return requested; }
+    std::uint32_t GetUnwrittenCount() const { return unwritten; }
+
 private:
     struct VRow
     {
@@ -105,4 +109,6 @@ private:
     const std::int32_t* kmRef = nullptr;
     const std::int32_t* mRef = nullptr;
     bool positionOnce = false;
+    std::uint32_t requested = 0;
+    std::uint32_t unwritten = 0;
 };

@@ -1,5 +1,7 @@
 #include "keeper/imports/vektonimportcontext.h"
 
+#include "keeper/imports/defaultkmlength.h"
+
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "dblib/connection/database.h"
@@ -92,18 +94,7 @@ VVektonImportContext::VVektonImportContext(std::shared_ptr<VIBDatabase> database
 
 void VVektonImportContext::ReadDefaultKmLength()
 {
-    VTransactionGuard reading(*database);
-    VIBDataHandlerParameter lengths;
-    database->ExecuteQuery(reading.Get(), "select default_km_length from srv_options", lengths);
-    reading.Commit();
-    // A row whose length is NULL stores no length either.
-    if (lengths.GetRowCount() > 0 && !lengths.GetValue(0, 0).IsNull())
-    {
-        defaultKmLength = lengths.GetValue(0, 0).ToString(std::locale::classic());
-        return;
-    }
-    VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение "
-                                << defaultKmLength << L" м.";
+    defaultKmLength = ::ReadDefaultKmLength(*database);
 }
 
 void VVektonImportContext::ChooseWay(int item)

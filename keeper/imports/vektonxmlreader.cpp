@@ -3,6 +3,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/substlist.h"
+#include "keeper/imports/packagedocument.h"
 #include "keeper/imports/packagefiles.h"
 
 #include <libxml/parser.h>
@@ -121,8 +122,9 @@ void VVektonXmlReader::VReaderFree::operator()(xmlTextReader* reader) const
     xmlFreeTextReader(reader);
 }
 
-VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName) :
-    path(path), rootName(rootName), rowName(rowName)
+VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
+                                   VVektonFields fields) :
+    path(path), rootName(rootName), rowName(rowName), fieldsIn(fields)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
@@ -166,7 +168,24 @@ bool VVektonXmlReader::ReadHeader()
         onRow = false;
         return false;
     }
+    LoadRowFields();
     valid = true;
+    return true;
+}
+
+bool VVektonXmlReader::LoadRowFields()
+{
+    elementFields.clear();
+    if (!onRow)
+        return false;
+    if (fieldsIn != VVektonFields::ELEMENTS)
+        return true;
+    // The row's subtree only, freed as the reader moves on.
+    const xmlNode* row = xmlTextReaderExpand(reader.get());
+    if (row == nullptr)
+        return false;
+    for (auto& [name, text] : ChildElementTexts(row))
+        elementFields.emplace(std::move(name), std::move(text));
     return true;
 }
 
@@ -195,7 +214,9 @@ bool VVektonXmlReader::Next()
 {
     if (!onRow)
         return false;
-    return ToNextRow(xmlTextReaderNext(reader.get()));
+    const bool moved = ToNextRow(xmlTextReaderNext(reader.get()));
+    LoadRowFields();
+    return moved;
 }
 
 std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::wstring& defaultValue) const
@@ -210,7 +231,12 @@ std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::ws
 
 std::wstring VVektonXmlReader::GetField(const std::wstring& name, const std::wstring& defaultValue) const
 {
-    return onRow ? Attribute(name, defaultValue) : defaultValue;
+    if (!onRow)
+        return defaultValue;
+    if (fieldsIn == VVektonFields::ATTRIBUTES)
+        return Attribute(name, defaultValue);
+    const auto found = elementFields.find(WStringToUtf8(name));
+    return found != elementFields.end() ? Utf8ToWString(found->second) : defaultValue;
 }
 
 std::wstring VVektonXmlReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const

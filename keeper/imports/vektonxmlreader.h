@@ -1,16 +1,26 @@
 #pragma once
 
 // Reads a ВЕКТОН data file, one table per file: the root "<TABLE>_result" (its VersionDate the
-// version of the data set) over the rows "<table>", whose attributes are the fields. The file is
+// version of the data set) over the rows "<table>", whose attributes (or, when the reader is made
+// so, child elements) are the fields. The file is
 // walked by libxml2's streaming reader, so a whole road's table is never held in memory; it is
 // checked whole for well-formedness when the reader is made, so that a file broken anywhere is
 // refused before a row of it is imported. Names are compared without regard to letter case.
 
+#include <map>
 #include <memory>
 #include <string>
 
 struct _xmlTextReader;
 typedef struct _xmlTextReader xmlTextReader;
+
+// Where the rows keep their fields: in their attributes, or in child elements, one per field, the
+// element's text the value.
+enum class VVektonFields
+{
+    ATTRIBUTES,
+    ELEMENTS,
+};
 
 class VVektonXmlReader
 {
@@ -18,7 +28,8 @@ public:
     // Opens the file (found without regard to case) and positions on its first row; not valid
     // when it is missing, larger than the package bound, not well-formed, carries a document type
     // declaration, or ReadHeader fails. The reader reports nothing itself.
-    VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName);
+    VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
+                     VVektonFields fields = VVektonFields::ATTRIBUTES);
     ~VVektonXmlReader();
     VVektonXmlReader(const VVektonXmlReader&) = delete;
     VVektonXmlReader& operator=(const VVektonXmlReader&) = delete;
@@ -33,7 +44,8 @@ public:
     // Moves to the next row (the next element of the root); false at the end of the file.
     bool Next();
 
-    // The attribute of the current row; the default when it has none or there is no current row.
+    // The field of the current row (exact name); the default when it has none or there is no
+    // current row.
     std::wstring GetField(const std::wstring& name, const std::wstring& defaultValue) const;
     // GetField with the first decimal comma replaced by a point.
     std::wstring GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const;
@@ -48,12 +60,17 @@ private:
 
     // Moves the streaming reader to the next child element of the root.
     bool ToNextRow(int read);
+    // With fields in elements, fills the fields from the children of the current row, a repeated
+    // name keeping its first text; false with no fields when there is no row.
+    bool LoadRowFields();
     // The attribute of the element the streaming reader is on.
     std::wstring Attribute(const std::wstring& name, const std::wstring& defaultValue) const;
 
     std::wstring path;
     std::wstring rootName;
     std::wstring rowName;
+    VVektonFields fieldsIn;
+    std::map<std::string, std::string> elementFields;
     std::unique_ptr<xmlTextReader, VReaderFree> reader;
     bool onRow = false;
     std::wstring versionDate;

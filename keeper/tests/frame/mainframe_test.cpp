@@ -91,9 +91,11 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
                                          L"Настройка базы", L"-", L"Выход"}));
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
-    // The imports come later.
-    for (const int later : {66, 67, 68, 69, 70, 71, 83, 90})
+    // The other imports come later.
+    for (const int later : {66, 67, 68, 69, 70, 83, 90})
         EXPECT_EQ(bar.FindItem(later), nullptr) << later;
+    ASSERT_NE(bar.FindItem(71), nullptr);
+    EXPECT_EQ(bar.FindItem(71)->GetItemLabelText().ToStdWstring(), L"Импортировать из БПД РМНК");
     const wxMenuItem* objects = bar.FindItem(VKeeperMainFrame::ID_PAGES_MENU);
     ASSERT_NE(objects, nullptr);
     ASSERT_NE(objects->GetSubMenu(), nullptr);

@@ -58,13 +58,24 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
 
 TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
 {
+    // Each seed is one table of a package; the way mode of the second walk follows its size.
     ExpectSeedsReach(FuzzRmnkPackage, MakeRmnkPackageSeeds(),
-                     {{"three-parts.xml", {"rows"}},
-                      {"one-part-beside-01.xml", {"rows"}},
-                      {"missing-continuation.xml", {"rows", "ended on a part"}},
-                      {"copied-header.xml", {"rows", "ended on a part"}},
-                      {"lower-case.xml", {"rows"}},
-                      {"num-not-a-number.xml", {"refused"}}});
+                     {{"directions.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"ways.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"categories-three-parts.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"bolt-holes.xml", {"rows", "ignored", "inserted", "journalled", "left out"}},
+                      {"sleepers.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"kilometres.xml", {"rows", "inserted", "journalled", "left out"}},
+                      // Points have no period: none is left out in the import of every way.
+                      {"curve-points.xml", {"rows", "inserted", "journalled"}},
+                      {"structures.xml", {"rows", "inserted", "journalled", "of no kind", "left out"}},
+                      {"left-rail.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"welded-rail.xml", {"rows", "ignored", "inserted", "journalled", "left out"}},
+                      {"one-part-beside-01.xml", {"rows", "ignored", "inserted", "left out"}},
+                      {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
+                      {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},
+                      {"other-root.xml", {"no table"}},
+                      {"bad-package-num.xml", {"no table"}}});
     ExpectSavedInputsHold(FuzzRmnkPackage, "rmnkpackage");
 }
 

@@ -284,6 +284,141 @@ TEST_F(ImportPeriodsTest, AConversionFindsTheWayByItsKey)
     EXPECT_THROW(ConversionPeriodProcessing(context, L"90001 - 8", "APR_NORMA_WIDTH_PERIOD", id), VException);
 }
 
+// The РМН-К form, on a fixed date for today: the way from the run's way ids, the journal the
+// step's.
+class RmnkPeriodProcessingTest : public ImportPeriodsTest
+{
+protected:
+    RmnkPeriodProcessingTest() : journal(database, transaction, &ways, -1, "boltslot", false) {}
+
+    VRmnkPeriodContext Context() { return {database, &ways, &journal, TODAY}; }
+
+    std::vector<std::wstring> Ids(const std::string& table)
+    {
+        std::vector<std::wstring> ids;
+        for (const auto& row : Rows("select id from " + table + " where adm_way_id = 9501 order by id"))
+            ids.push_back(row.at(0));
+        return ids;
+    }
+
+    static inline const std::wstring TODAY = L"2024-06-15";
+    VWayIdCache ways{{L"90001 - 5", 9501}};
+    VSrvReporter journal;
+};
+
+TEST_F(RmnkPeriodProcessingTest, TheCurrentPeriodIsFoundOrOpenedFromTheDayAfterTheLastOne)
+{
+    struct VCase
+    {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::wstring>> existing;
+        bool found;
+        std::vector<std::wstring> periods;
+        std::wstring current;
+    };
+    const VCase cases[] = {
+        {"no period", {}, true, {L"1970-01-01.." + OPEN_END}, L"1970-01-01.." + OPEN_END},
+        {"ended 2023-05-10",
+         {{L"2020-01-01", L"2023-05-10"}},
+         true,
+         {L"2020-01-01..2023-05-10", L"2023-05-11.." + OPEN_END},
+         L"2023-05-11.." + OPEN_END},
+        {"ended yesterday",
+         {{L"2020-01-01", L"2024-06-14"}},
+         true,
+         {L"2020-01-01..2024-06-14", L"2024-06-15.." + OPEN_END},
+         L"2024-06-15.." + OPEN_END},
+        {"ends today", {{L"2020-01-01", L"2024-06-15"}}, true, {L"2020-01-01..2024-06-15"}, L"2020-01-01..2024-06-15"},
+        {"starts after today", {{L"2024-06-16", OPEN_END}}, false, {L"2024-06-16.." + OPEN_END}, L""},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Run("delete from apr_boltslot_period where adm_way_id = 9501");
+        for (const auto& [start, end] : c.existing)
+            AddPeriod("apr_boltslot_period", start, end);
+        std::wstring id = L"stale";
+        EXPECT_EQ(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, id), c.found);
+        EXPECT_EQ(Periods("apr_boltslot_period"), c.periods);
+        EXPECT_EQ(id, c.found ? PeriodId("apr_boltslot_period", c.current) : L"");
+        if (c.found)
+        {
+            std::wstring again;
+            EXPECT_TRUE(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, again));
+            EXPECT_EQ(again, id);
+            EXPECT_EQ(Periods("apr_boltslot_period"), c.periods);
+        }
+    }
+    EXPECT_EQ(Rows("select count(*) from srv_report").at(0).at(0), L"0");
+}
+
+TEST_F(RmnkPeriodProcessingTest, TwoCurrentPeriodsAreJournalledByTheirIdsAndNoThirdIsOpened)
+{
+    AddPeriod("apr_boltslot_period", L"2020-01-01", OPEN_END);
+    AddPeriod("apr_boltslot_period", L"2021-01-01", L"2030-12-31");
+    const std::vector<std::wstring> ids = Ids("apr_boltslot_period");
+    ASSERT_EQ(ids.size(), 2u);
+    std::wstring id = L"stale";
+    EXPECT_FALSE(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, id));
+    EXPECT_EQ(id, L"");
+    EXPECT_EQ(Ids("apr_boltslot_period"), ids);
+    EXPECT_EQ(Rows("select type_bug, code_bug, description, adm_way_id from srv_report"),
+              (std::vector<std::vector<std::wstring>>{
+                  {L"E", L"-6",
+                   L"Не удалось определить период пути 5 направления 90001: в APR_BOLTSLOT_PERIOD несколько "
+                   L"действующих периодов (id " + ids[0] + L", " + ids[1] + L"); новый период не создан",
+                   L"9501"}}));
+}
+
+TEST_F(RmnkPeriodProcessingTest, TheNoridaNkPseudoTableIsTheSpeedPeriodOfTrainType8)
+{
+    AddPeriod("apr_speed_tr_period", L"2020-01-01", OPEN_END, "7");
+    std::wstring id;
+    ASSERT_TRUE(PeriodProcessing(Context(), L"90001", L"5", "___SPEED_NORIDA_NK____PERIOD", transaction, id));
+    EXPECT_EQ(Rows("select cast(start_date as varchar(10)), cast(end_date as varchar(10)), enu_type_train_id "
+                   "from apr_speed_tr_period where adm_way_id = 9501 order by enu_type_train_id"),
+              (std::vector<std::vector<std::wstring>>{{L"2020-01-01", OPEN_END, L"7"},
+                                                      {L"1970-01-01", OPEN_END, L"8"}}));
+    EXPECT_EQ(Rows("select enu_type_train_id from apr_speed_tr_period where id = " + WStringToUtf8(id)).at(0).at(0),
+              L"8");
+    std::wstring plain;
+    ASSERT_TRUE(PeriodProcessing(Context(), L"90001", L"5", "___SPEED_NORIDA____PERIOD", transaction, plain));
+    EXPECT_EQ(Rows("select enu_type_train_id from apr_speed_tr_period where id = " + WStringToUtf8(plain)).at(0).at(0),
+              L"7");
+}
+
+TEST_F(RmnkPeriodProcessingTest, AWayCodeWithAnApostropheGetsItsPeriod)
+{
+    Run("insert into adm_way (id, adm_direction_id, code) values (9502, 1001, '7''')");
+    ways.emplace(L"90001 - 7'", 9502);
+    std::wstring id;
+    ASSERT_TRUE(PeriodProcessing(Context(), L"90001", L"7'", "APR_WAYCAT_PERIOD", transaction, id));
+    EXPECT_EQ(Rows("select adm_way_id from apr_waycat_period where id = " + WStringToUtf8(id)).at(0).at(0), L"9502");
+}
+
+TEST_F(RmnkPeriodProcessingTest, NoPeriodForAWayOutsideTheWayIdsOrATableOutsideTheList)
+{
+    VDebugLogCapture log;
+    std::wstring id = L"stale";
+    EXPECT_FALSE(PeriodProcessing(Context(), L"90001", L"2", "APR_BOLTSLOT_PERIOD", transaction, id));
+    EXPECT_EQ(id, L"");
+    EXPECT_FALSE(PeriodProcessing(Context(), L"90001", L"5", "ADM_WAY", transaction, id));
+    EXPECT_FALSE(PeriodProcessing(Context(), L"90001", L"5", "___SPEED_MIRENA___", transaction, id));
+    EXPECT_FALSE(PeriodProcessing(Context(), L"90001", L"5", "ADM_WAY_PERIOD", transaction, id));
+    EXPECT_EQ(Rows("select count(*) from apr_boltslot_period where adm_way_id in (1002, 9501)").at(0).at(0), L"0");
+    EXPECT_EQ(Rows("select count(*) from srv_report").at(0).at(0), L"0");
+    EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, L"PeriodProcessing: таблица периодов ADM_WAY не поддерживается"));
+}
+
+TEST_F(RmnkPeriodProcessingTest, ADatabaseFailurePassesToTheStep)
+{
+    copy.Run({"create exception e_no_period 'Периоды закрыты'",
+              "create trigger t_no_period for apr_boltslot_period before insert as begin exception e_no_period; end"});
+    std::wstring id;
+    EXPECT_THROW(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, id), VException);
+    EXPECT_EQ(id, L"");
+}
+
 TEST_F(ImportPeriodsTest, TheVersionOfARoadsKindOfDataIsKeptOnce)
 {
     EXPECT_EQ(GetVektonVersion(database, transaction, L"17", L"gb"), L"");

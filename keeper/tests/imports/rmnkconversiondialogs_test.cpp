@@ -121,7 +121,15 @@ protected:
     // Runs the dialog modally with the steps inside its loop, once it is painted.
     static int Run(wxDialog& dialog, const std::function<void()>& steps)
     {
-        return RunModalSteps(dialog, {[&dialog] { WaitForPainted(dialog); }, steps});
+        // The window under the pointer has the keyboard focus on this display: the pointer is put
+        // in the middle of the dialog, where it stands when the dialog opens under it, so that the
+        // pictures do not depend on where an earlier test clicked.
+        return RunModalSteps(dialog, {[&dialog] {
+                                          WaitForPainted(dialog);
+                                          const wxRect shown = dialog.GetScreenRect();
+                                          ASSERT_TRUE(MovePointerTo(shown.GetPosition() + shown.GetSize() / 2));
+                                      },
+                                      steps});
     }
     static wxRect PlaceOf(const wxWindow& dialog, const wxWindow& child)
     {

@@ -1,11 +1,15 @@
 #include "keeper/imports/rmnkpackagereader.h"
 
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/imports/packagefolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -60,6 +64,50 @@ TEST(RmnkPackageReaderTest, RewindAfterAFullPassStartsAtTheFirstRowOfPart00)
     ASSERT_TRUE(reader.Rewind());
     EXPECT_TRUE(reader.IsValid());
     EXPECT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c"}));
+}
+
+// The parts read are kept parsed for the walk after a rewind while their files together fit the
+// bound of one file; past it they are read again. The files are rewritten with other rows of the
+// same size after the first pass, so the rows after the rewind tell which were parsed again.
+TEST(RmnkPackageReaderTest, RewindWalksThePartsKeptWithinTheBoundAndReadsTheOthersAgain)
+{
+    struct VCase
+    {
+        const char* name;
+        // The bound as the sizes of how many of the three parts.
+        int partsInBound;
+        std::vector<std::string> afterRewind;
+    };
+    const VCase cases[] = {
+        {"all three fit: none is parsed again", 3, {"a", "b", "c", "d", "e"}},
+        {"one part at a time: each is parsed again", 1, {"v", "w", "x", "y", "z"}},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VPackageFolder folder;
+        const std::vector<std::wstring> paths = {folder.Write("PODR.00.xml", Part(1, 3, "ab")),
+                                                 folder.Write("PODR.01.xml", Part(2, 3, "c")),
+                                                 folder.Write("PODR.02.xml", Part(3, 3, "de"))};
+        std::uint64_t largest = 0;
+        std::uint64_t all = 0;
+        for (const std::wstring& path : paths)
+        {
+            largest = std::max<std::uint64_t>(largest, std::filesystem::file_size(ToFsPath(path)));
+            all += std::filesystem::file_size(ToFsPath(path));
+        }
+        const VPackageSizeBound bound(c.partsInBound == 3 ? all : largest);
+        VRmnkPackageReader reader(folder.GetPath(), L"PODR");
+        ASSERT_EQ(Ids(reader), (std::vector<std::string>{"a", "b", "c", "d", "e"}));
+        folder.Write("PODR.00.xml", Part(1, 3, "vw"));
+        folder.Write("PODR.01.xml", Part(2, 3, "x"));
+        folder.Write("PODR.02.xml", Part(3, 3, "yz"));
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(Ids(reader), c.afterRewind);
+        // A second rewind walks the same rows again.
+        ASSERT_TRUE(reader.Rewind());
+        EXPECT_EQ(Ids(reader), c.afterRewind);
+    }
 }
 
 TEST(RmnkPackageReaderTest, ATableOfOnePartEndsAfterItsRowsThoughPart01Exists)
@@ -173,12 +221,36 @@ TEST(RmnkPackageReaderTest, FieldsOfARow)
     ASSERT_TRUE(reader.IsValid());
     EXPECT_EQ(reader.GetVersionBpd(), L"");
     EXPECT_EQ(reader.GetDor(), L"");
+    EXPECT_EQ(reader.GetField(L"ID"), L"6");
     EXPECT_EQ(reader.GetField(L"ID", L"0"), L"6");
     EXPECT_EQ(reader.GetField(L"ID", L"0", true), L"5");
-    EXPECT_EQ(reader.GetNumberText(L"KMN", L""), L"1.2,3");
-    EXPECT_THROW(reader.GetField(L"kmn", L"0"), std::out_of_range);
-    EXPECT_THROW(reader.GetNumberText(L"NAME", L"0"), std::out_of_range);
+    EXPECT_EQ(reader.GetNumberText(L"KMN"), L"1.2,3");
+    EXPECT_EQ(reader.GetNumber(L"KMN", L""), L"1.2,3");
+    EXPECT_THROW(reader.GetField(L"kmn"), std::out_of_range);
+    EXPECT_THROW(reader.GetNumberText(L"NAME"), std::out_of_range);
+    EXPECT_EQ(reader.GetField(L"kmn", L"NULL"), L"NULL");
+    EXPECT_EQ(reader.GetNumber(L"NAME", L"0,5"), L"0.5");
     ASSERT_TRUE(reader.Next());
-    EXPECT_THROW(reader.GetField(L"ID", L"0"), std::out_of_range);
+    EXPECT_THROW(reader.GetField(L"ID"), std::out_of_range);
+    EXPECT_EQ(reader.GetField(L"ID", L"NULL", true), L"NULL");
     EXPECT_FALSE(reader.Next());
+}
+
+TEST(RmnkPackageReaderTest, TheRowFieldsAreTheAttributesAsTheFileNamesThem)
+{
+    VPackageFolder folder;
+    folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY up_nom=\"90001\" put_nom=\"1\"/>"
+                               "</objects>");
+    VRmnkPackageReader reader(folder.GetPath(), L"way");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetField(L"UP_NOM", L"NULL", true), L"90001");
+    EXPECT_EQ(reader.GetField(L"UP_NOM", L"NULL"), L"NULL");
+    EXPECT_EQ(reader.GetField(L"put_nom", L"NULL"), L"1");
+}
+
+TEST(RmnkPackageReaderTest, ARowThatRepeatsAnAttributeIsNoPackage)
+{
+    VPackageFolder folder;
+    folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY nom=\"1\" nom=\"2\"/></objects>");
+    EXPECT_FALSE(VRmnkPackageReader(folder.GetPath(), L"WAY").IsValid());
 }

@@ -133,3 +133,36 @@ TEST(RmnkTableReaderTest, AFileAboveTheBoundThrows)
     const VPackageSizeBound bound(RECORDSET.size() - 1);
     EXPECT_THROW(VRmnkTableReader{path}, VSimpleException);
 }
+
+TEST(RmnkTableReaderTest, OpenPositionsOnTheFirstRowWhateverTheCaseOfTheNames)
+{
+    struct VCase
+    {
+        const char* what;
+        std::string text;
+        std::wstring rowName;
+        // Where Open stands: the ID of its row, "NULL" for none.
+        std::wstring id;
+        std::wstring dor;
+    };
+    const std::vector<VCase> cases = {
+        {"schema before the rows", RECORDSET, L"", L"1", L""},
+        {"empty rs:data", "<xml><s:Schema/><rs:data/></xml>", L"", L"NULL", L""},
+        {"Objects root with WAY rows", "<Objects dor=\"17\"><WAY ID=\"7\"/></Objects>", L"way", L"7", L"17"},
+        {"objects without dor", "<objects><way ID=\"8\"/></objects>", L"way", L"8", L""},
+        {"objects whose first child is no row", "<objects dor=\"17\"><info/><way ID=\"9\"/></objects>", L"way", L"NULL",
+         L"17"},
+        {"objects without children", "<objects dor=\"17\"/>", L"way", L"NULL", L"17"},
+    };
+    VPackageFolder folder;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::wstring path = folder.Write("kv_way.xml", c.text);
+        VRmnkTableReader reader(path, c.rowName);
+        ASSERT_TRUE(reader.Open(path));
+        EXPECT_EQ(reader.IsValid(), c.id != L"NULL");
+        EXPECT_EQ(reader.GetValue(L"ID"), c.id);
+        EXPECT_EQ(reader.GetDor(), c.dor);
+    }
+}

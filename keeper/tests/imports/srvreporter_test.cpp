@@ -215,9 +215,14 @@ TEST_F(SrvReporterTest, NoActiveJournalTransactionWritesNothing)
     VSrvReporter reporter(database, journal, &ways, 1, "km", false);
     database->Commit(journal);
     VDebugLogCapture log;
+    EXPECT_EQ(reporter.GetUnwrittenCount(), 0u);
     EXPECT_FALSE(reporter.Report('E', -7, L"потеряно", L"", L"", "", L""));
+    EXPECT_FALSE(reporter.ReportRmnkInfo(L"итог"));
+    EXPECT_EQ(reporter.GetUnwrittenCount(), 2u);
+    EXPECT_EQ(reporter.GetRequestedCount(), 2u);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
-              (std::vector<std::wstring>{L"VSrvReporter.Report(): транзакция неактивна"}));
+              (std::vector<std::wstring>{L"VSrvReporter.Report(): транзакция неактивна",
+                                         L"VSrvReporter.Report(): транзакция неактивна"}));
     EXPECT_TRUE(CommittedRows(JOURNAL).empty());
 }
 
@@ -294,7 +299,7 @@ TEST_F(SrvReporterTest, ImportNumbersOfBothSourcesStayInTheirRange)
             }
             catch (const VException& e)
             {
-                EXPECT_EQ(e.GetMessage(), L"Журнал импорта заполнен: номер импорта РМН-К -32768 последний.");
+                EXPECT_EQ(e.GetMessage(), L"Номер импорта выходит за пределы журнала импорта (SRV_REPORT.IMPORT_NUM): -32769");
             }
         }
     }

@@ -172,3 +172,31 @@ TEST(VektonXmlReaderTest, TwoFilesDifferingInCaseAreNotGuessed)
     folder.Write("km.xml", KM_FILE);
     EXPECT_FALSE(VVektonXmlReader(folder.Path("KM.xml"), L"KM_result", L"km").IsValid());
 }
+
+TEST(VektonXmlReaderTest, FieldsInChildElementsKeepTheFirstOfARepeatedNameAndEmptyText)
+{
+    VPackageFolder folder;
+    const std::string text = "<KM_result VersionDate=\"2024-05-17\">\n"
+                             "  <km ROWSTAMP=\"attribute\"><ROWSTAMP>11</ROWSTAMP><KMN>1,5</KMN><KMN>2</KMN>"
+                             "<NAME/><NOTE><![CDATA[a<b]]></NOTE></km>\n"
+                             "  <km/>\n"
+                             "  <km><ROWSTAMP>13</ROWSTAMP></km>\n"
+                             "</KM_result>\n";
+    VVektonXmlReader reader(folder.Write("KM.xml", text), L"KM_result", L"km", VVektonFields::ELEMENTS);
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L"-"), L"11");
+    EXPECT_EQ(reader.GetField(L"KMN", L"-"), L"1,5");
+    EXPECT_EQ(reader.GetNumberText(L"KMN", L"-"), L"1.5");
+    EXPECT_EQ(reader.GetField(L"NAME", L"-"), L"");
+    EXPECT_EQ(reader.GetField(L"NOTE", L"-"), L"a<b");
+    EXPECT_EQ(reader.GetField(L"rowstamp", L"-"), L"-");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L"-"), L"-");
+    ASSERT_TRUE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L"-"), L"13");
+    EXPECT_EQ(reader.GetField(L"KMN", L"-"), L"-");
+    EXPECT_FALSE(reader.Next());
+    EXPECT_EQ(reader.GetField(L"ROWSTAMP", L"-"), L"-");
+    ASSERT_TRUE(reader.ReadHeader());
+    EXPECT_EQ(Rowstamps(reader), (std::vector<std::wstring>{L"11", L"-", L"13"}));
+}

@@ -1,0 +1,357 @@
+// An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
+// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
+// one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
+// break points per kilometre and way and a non-standard kilometre every tenth) imported with its
+// directions, ways and those tables into a copy of the test database through the run and its
+// steps, against a bulk insert of the same rows (the directions,
+// ways, periods and rows the import wrote, read back and inserted by one prepared statement per
+// table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
+// The run's timer needs an X display: run it under xvfb-run.
+
+#include "keeper/imports/importperiods.h"
+#include "keeper/rmnk/rmnkrun.h"
+#include "keeper/tests/fixtures/rmnkpackage.h"
+#include "keeper/tests/fixtures/wholeroad.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "dblib/connection/database.h"
+#include "dblib/functions/indexstatistics.h"
+#include "dblib/statements/datahandler.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <benchmark/benchmark.h>
+
+#include <wx/app.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <limits>
+#include <locale>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The tables the import writes, in the order their rows refer to each other.
+const std::vector<std::string> TABLES = {"adm_direction",
+                                         "adm_way",
+                                         "tpl_nst_km_period",
+                                         "tpl_nst_km",
+                                         "bld_bridge_section_period",
+                                         "bld_bridge_section",
+                                         "bld_tunnel_section_period",
+                                         "bld_tunnel_section",
+                                         "apr_crossings_period",
+                                         "apr_crossings",
+                                         "apr_crosstie_period",
+                                         "apr_crosstie",
+                                         "apr_straight_side_period",
+                                         "apr_straight_side",
+                                         "apr_waycat_period",
+                                         "apr_waycat",
+                                         "apr_boltslot_period",
+                                         "apr_boltslot",
+                                         "apr_long_rails_period",
+                                         "apr_long_rails",
+                                         "apr_crv_points"};
+constexpr std::size_t PART_ROWS = 5000;
+
+double Seconds(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The package of the road: its directions and ways, and in each object table one row per
+// kilometre and way.
+VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
+{
+    VRmnkPackageTable directions{"UP", "", {}};
+    VRmnkPackageTable ways{"WAY", "", {}};
+    VRmnkPackageTable categories{"CAT", "", {}, PART_ROWS};
+    VRmnkPackageTable boltHoles{"NAKL", "", {}, PART_ROWS};
+    VRmnkPackageTable kilometres{"KM", "", {}, PART_ROWS};
+    VRmnkPackageTable sleepers{"GB", "", {}, PART_ROWS};
+    VRmnkPackageTable curvePoints{"PLAN", "", {}, PART_ROWS};
+    VRmnkPackageTable structures{"ISSOEXT", "", {}, PART_ROWS};
+    VRmnkPackageTable leftRail{"LRR", "", {}, PART_ROWS};
+    for (int d = 0; d < road.directions; ++d)
+    {
+        const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
+        directions.rows.push_back({{"up_nom", direction}, {"type", L"Направление"}, {"name", L"Направление " + direction}});
+        for (int w = 0; w < road.waysPerDirection; ++w)
+        {
+            const std::wstring way = VWholeRoadDescription::WayCode(w);
+            ways.rows.push_back({{"up_nom", direction}, {"nom", way}});
+            for (int km = 1; km <= road.kilometres; ++km)
+            {
+                const VRmnkPackageRow section = {{"up_nom", direction},           {"put_nom", way},
+                                                 {"begin_km", std::to_wstring(km)}, {"begin_m", L"0"},
+                                                 {"end_km", std::to_wstring(km)},   {"end_m", L"999"}};
+                VRmnkPackageRow category = section;
+                category.emplace_back("cat", std::to_wstring(1 + km % 5));
+                categories.rows.push_back(category);
+                // Every third kilometre of welded rail, the others of the two bolt-hole kinds.
+                VRmnkPackageRow boltHole = section;
+                boltHole.emplace_back("type", std::to_wstring(km % 3));
+                boltHoles.rows.push_back(boltHole);
+                VRmnkPackageRow sleeper = section;
+                sleeper.emplace_back("type", std::to_wstring(1 + km % 2));
+                sleepers.rows.push_back(sleeper);
+                if (km % 10 == 0)
+                    kilometres.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"km", std::to_wstring(km)},
+                                               {"begin_m", L"1"}, {"end_m", L"1101"}});
+                curvePoints.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"type", L"0"},
+                                            {"km", std::to_wstring(km)}, {"m", L"100"}, {"izn", L"3"},
+                                            {"riht", L"650"}, {"shab", L"1520"}});
+                curvePoints.rows.push_back({{"up_nom", direction}, {"put_nom", way}, {"type", L"1"},
+                                            {"km", std::to_wstring(km)}, {"m", L"400"}, {"urov", L"12,5"}});
+                // A bridge, a tunnel, a level crossing or a structure of no kind of ours by turns.
+                static const wchar_t* const KINDS[] = {L"4", L"3", L"5", L"7"};
+                VRmnkPackageRow structure = section;
+                structure.emplace_back("type", KINDS[km % 4]);
+                structures.rows.push_back(structure);
+                if (km % 2 == 0)
+                    leftRail.rows.push_back(section);
+            }
+        }
+    }
+    VRmnkPackage package;
+    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints, structures, leftRail};
+    return package;
+}
+
+// The largest id of each table, so that the rows an import adds can be told from the fixture's.
+// The fixture writes its rows with their ids and leaves the identities behind them: they start
+// again past the largest, so that the import's rows do not run into the fixture's.
+std::map<std::string, std::int64_t> IdentitiesPastFixture(VIBDatabase& database)
+{
+    std::map<std::string, std::int64_t> ids;
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    for (const std::string& table : TABLES)
+    {
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction, "select coalesce(max(id), 0) from " + table, rows);
+        ids[table] = rows.GetValue(0, 0).GetInt64();
+        database.ExecuteImmediate(transaction, "alter table " + table + " alter column id restart with " +
+                                                   std::to_string(ids[table] + 1));
+    }
+    database.Commit(transaction);
+    return ids;
+}
+
+struct VTableRows
+{
+    std::string insert;
+    std::vector<std::vector<VIBField>> rows;
+};
+
+struct VBench
+{
+    VScratchFolder folder;
+    std::size_t packageRows = 0;
+    // The rows of the first import, for the bulk insert.
+    std::vector<VTableRows> imported;
+    // The steps' summary lines of the first import.
+    std::wstring summary;
+    std::vector<double> imports;
+    std::vector<double> statistics;
+    std::vector<double> bulks;
+};
+
+VBench& Bench()
+{
+    static VBench bench;
+    return bench;
+}
+
+// The rows the import added to each table, every column, and the insert of them.
+std::vector<VTableRows> ReadBack(VIBDatabase& database, const std::map<std::string, std::int64_t>& lastIds)
+{
+    std::vector<VTableRows> tables;
+    VIBTransaction transaction;
+    database.StartTransaction(transaction);
+    for (const std::string& table : TABLES)
+    {
+        VIBDataHandlerParameter rows;
+        database.ExecuteQueryWithParams(transaction, "select * from " + table + " where id > ? order by id",
+                                        {VIBField::FromInt64(lastIds.at(table))}, rows);
+        if (rows.GetRowCount() == 0)
+            continue;
+        VTableRows read;
+        std::string columns;
+        std::string markers;
+        for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
+        {
+            columns += (c > 0 ? ", " : "") + WStringToUtf8(rows.GetValue(0, c).GetName());
+            markers += c > 0 ? ", ?" : "?";
+        }
+        read.insert = "insert into " + table + " (" + columns + ") values (" + markers + ")";
+        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
+        {
+            std::vector<VIBField> values;
+            for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
+                values.push_back(rows.GetValue(r, c));
+            read.rows.push_back(values);
+        }
+        tables.push_back(read);
+    }
+    database.Commit(transaction);
+    return tables;
+}
+
+std::size_t RowCount(const std::vector<VTableRows>& tables)
+{
+    std::size_t count = 0;
+    for (const VTableRows& table : tables)
+        count += table.rows.size();
+    return count;
+}
+
+void BM_RmnkImport(benchmark::State& state)
+{
+    if (wxTheApp == nullptr)
+    {
+        state.SkipWithError("the run's timer needs an X display: run under xvfb-run");
+        return;
+    }
+    VBench& bench = Bench();
+    for (auto _ : state)
+    {
+        const VAprinfoTestDatabaseCopy copy;
+        const std::shared_ptr<VIBDatabase> database = copy.Connect();
+        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database);
+        VIBTransaction transaction;
+        VIBTransaction journal;
+        VRmnkImportContext context(database, transaction, journal);
+        context.packageFolder = FromFsPath(bench.folder.GetPath());
+        VRmnkRunChoices choices;
+        choices.checked.fill(true);
+        std::vector<VProgressCall> progress;
+        VRmnkRunUser user;
+        user.newProgress = [&progress] { return std::make_unique<VKeptRecordingProgress>(progress); };
+        double statisticsTime = 0;
+        user.updateIndexStatistics = [&statisticsTime](const std::shared_ptr<VIBDatabase>& connection) {
+            const auto start = std::chrono::steady_clock::now();
+            UpdateIndexStatistics(connection);
+            statisticsTime = Seconds(start);
+        };
+        VMessageBoxRecorder boxes;
+
+        const auto start = std::chrono::steady_clock::now();
+        const VRmnkRunOutcome outcome = RunRmnkImport(context, choices, user);
+        const double elapsed = Seconds(start);
+        state.SetIterationTime(elapsed);
+        if (outcome != VRmnkRunOutcome::COMMITTED)
+        {
+            state.SkipWithError(("the import was not committed: " + boxes.Texts()).c_str());
+            return;
+        }
+        bench.imports.push_back(elapsed);
+        bench.statistics.push_back(statisticsTime);
+        if (bench.imported.empty())
+        {
+            bench.imported = ReadBack(*database, lastIds);
+            bench.summary = context.GetSummary();
+        }
+    }
+    state.counters["rows"] = static_cast<double>(RowCount(bench.imported));
+}
+
+void BM_BulkInsert(benchmark::State& state)
+{
+    VBench& bench = Bench();
+    if (bench.imported.empty())
+    {
+        state.SkipWithError("no import to read the rows of");
+        return;
+    }
+    for (auto _ : state)
+    {
+        const VAprinfoTestDatabaseCopy copy;
+        const std::shared_ptr<VIBDatabase> database = copy.Connect();
+        const auto start = std::chrono::steady_clock::now();
+        VIBTransaction transaction;
+        try
+        {
+            database->StartTransaction(transaction);
+            // The kilometres come with their starts: the trigger need not fill them.
+            SuspendNstKmTrigger(database, transaction);
+            for (const VTableRows& table : bench.imported)
+                for (const std::vector<VIBField>& row : table.rows)
+                    database->ExecuteCachedWithParams(transaction, table.insert, row);
+            database->Commit(transaction);
+        }
+        catch (const VException& error)
+        {
+            state.SkipWithError(("the bulk insert failed: " + WStringToUtf8(error.GetFullDescription())).c_str());
+            return;
+        }
+        const double elapsed = Seconds(start);
+        state.SetIterationTime(elapsed);
+        bench.bulks.push_back(elapsed);
+    }
+    state.counters["rows"] = static_cast<double>(RowCount(bench.imported));
+}
+
+} // namespace
+
+BENCHMARK(BM_RmnkImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_BulkInsert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (std::getenv("DISPLAY") != nullptr)
+    {
+        wxApp::SetInstance(new wxApp);
+        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        {
+            std::cerr << "wxWidgets could not start\n";
+            return 1;
+        }
+    }
+    VBench& bench = Bench();
+    try
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const VRmnkPackage package = RoadPackage(WholeRoadDescription());
+        WriteRmnkPackage(FromFsPath(bench.folder.GetPath()), package);
+        for (const VRmnkPackageTable& table : package.tables)
+            bench.packageRows += table.rows.size();
+        std::cout << "the package: " << bench.packageRows << " rows written in " << Seconds(start) << " s\n";
+    }
+    catch (const VException& error)
+    {
+        std::cerr << "the package could not be written: " << WStringToUtf8(error.GetFullDescription()) << '\n';
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    if (!bench.summary.empty())
+        std::cout << "the import's steps:\n" << WStringToUtf8(bench.summary);
+    if (!bench.imports.empty() && !bench.bulks.empty())
+    {
+        const auto [importBest, importWorst] = std::minmax_element(bench.imports.begin(), bench.imports.end());
+        const auto [bulkBest, bulkWorst] = std::minmax_element(bench.bulks.begin(), bench.bulks.end());
+        std::cout << "the import " << *importBest * 1000 << " to " << *importWorst * 1000 << " ms (index statistics "
+                  << *std::min_element(bench.statistics.begin(), bench.statistics.end()) * 1000
+                  << " ms of it at best), the bulk insert of its " << RowCount(bench.imported) << " rows "
+                  << *bulkBest * 1000 << " to " << *bulkWorst * 1000 << " ms; ratio of the best runs "
+                  << *importBest / *bulkBest << " (target: at most 2)\n";
+    }
+    bench.imported.clear();
+    benchmark::Shutdown();
+    if (wxTheApp)
+        wxEntryCleanup();
+    return 0;
+}

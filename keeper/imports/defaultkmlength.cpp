@@ -1,0 +1,22 @@
+#include "keeper/imports/defaultkmlength.h"
+
+#include "baselib/log/log.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
+
+#include <locale>
+
+std::wstring ReadDefaultKmLength(VIBDatabase& database)
+{
+    VTransactionGuard reading(database);
+    VIBDataHandlerParameter lengths;
+    database.ExecuteQuery(reading.Get(), "select default_km_length from srv_options", lengths);
+    reading.Commit();
+    if (lengths.GetRowCount() > 0 && !lengths.GetValue(0, 0).IsNull())
+        return lengths.GetValue(0, 0).ToString(std::locale::classic());
+    const std::wstring length = L"1000";
+    VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение "
+                                << length << L" м.";
+    return length;
+}

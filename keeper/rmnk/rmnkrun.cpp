@@ -1,0 +1,354 @@
+#include "keeper/rmnk/rmnkrun.h"
+
+#include "keeper/imports/srvreporter.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
+#include "dblib/functions/indexstatistics.h"
+#include "dblib/functions/nonstandardkm.h"
+#include "dblib/statements/datahandler.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/evtloop.h>
+#include <wx/msgdlg.h>
+#include <wx/timer.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <exception>
+#include <locale>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace
+{
+
+const std::wstring BROKEN = L"Импорт не выполнен, база данных не изменена: ";
+const std::wstring ERROR_CAPTION = L"Ошибка";
+const std::wstring STOPPED = L"Импорт прерван пользователем";
+const std::string JOURNAL_ENTITY = "import_rmnk";
+// After the ways the caches are loaded and the kilometres' absolute starts cleared; after the
+// administrative structure they are computed again.
+constexpr std::size_t WAYS_POSITION = 1;
+constexpr std::size_t ADMINISTRATIVE_POSITION = 3;
+
+std::wstring Reason(const VException& e)
+{
+    return e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
+}
+
+// A statement of the run itself: its failure is the reason the import ends.
+template <class F>
+std::optional<std::wstring> Failure(F&& work)
+{
+    try
+    {
+        work();
+        return std::nullopt;
+    }
+    catch (const VException& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        return Reason(e);
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << std::string(e.what());
+        return Utf8ToWString(e.what());
+    }
+}
+
+void RollbackQuietly(VIBDatabase& database, VIBTransaction& transaction)
+{
+    if (!transaction.handle)
+        return;
+    if (Failure([&] { database.Rollback(transaction); }))
+        transaction = VIBTransaction();
+}
+
+// Writes one row of the run into the journal transaction, started when it has none, and commits
+// it retaining; false when that fails (logged).
+bool Journal(VRmnkImportContext& context, char type, int code, const std::wstring& text)
+{
+    return !Failure([&] {
+        if (!context.journalTransaction.handle)
+            context.database->StartTransaction(context.journalTransaction);
+        VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
+                              JOURNAL_ENTITY, false);
+        if (type == 'I')
+            reporter.ReportRmnkInfo(text);
+        else
+            reporter.ReportRmnk(type, code, text, L"", L"", "", L"");
+        context.database->CommitRetaining(context.journalTransaction);
+    });
+}
+
+// The ways and directions as they stand in the import transaction; failures pass.
+void LoadCaches(VRmnkImportContext& context)
+{
+    // A way replaced by the way step has a new id.
+    context.wayIds.clear();
+    context.directionTypes.clear();
+    VIBDataHandlerParameter ways;
+    context.database->ExecuteQuery(context.transaction,
+                                   "select d.code, w.code, w.id from adm_way w left join adm_direction d "
+                                   "on w.adm_direction_id = d.id order by d.code, w.code",
+                                   ways);
+    for (std::size_t r = 0; r < ways.GetRowCount(); ++r)
+        context.wayIds.emplace(ways.GetValue(r, 0).ToString(std::locale::classic()) + L" - " +
+                                   ways.GetValue(r, 1).ToString(std::locale::classic()),
+                               static_cast<std::int32_t>(ways.GetValue(r, 2).GetInt64()));
+    VIBDataHandlerParameter directions;
+    context.database->ExecuteQuery(context.transaction, "select d.code, d.enu_dir_type_id from adm_direction d",
+                                   directions);
+    for (std::size_t r = 0; r < directions.GetRowCount(); ++r)
+        context.directionTypes.emplace(directions.GetValue(r, 0).ToString(std::locale::classic()),
+                                       static_cast<std::int32_t>(directions.GetValue(r, 1).GetInt64()));
+}
+
+// Runs the step on a worker thread while a timer on the GUI thread shows its counters and passes
+// a Cancel on; the reason when it ended the import.
+std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosition& position, VProgressBox& box,
+                                    std::chrono::milliseconds pollInterval)
+{
+    box.SetMessage(0, position.preparing);
+    VRmnkStepCounters counters;
+    std::optional<std::wstring> failure;
+    wxGUIEventLoop loop;
+    wxTimer timer;
+    bool ended = false;
+    const auto end = [&] {
+        if (ended)
+            return;
+        ended = true;
+        timer.Stop();
+        loop.Exit();
+    };
+    // The worker's end wakes the loop at once rather than at the timer's next tick.
+    wxEvtHandler waker;
+    std::thread worker([&] {
+        // Whatever the step throws ends the import; finished is raised on every path.
+        try
+        {
+            position.step(context, counters);
+        }
+        catch (const VException& e)
+        {
+            failure = Reason(e);
+        }
+        catch (const VUserException& e)
+        {
+            failure = e.GetMessage();
+        }
+        catch (const std::exception& e)
+        {
+            failure = Utf8ToWString(e.what());
+        }
+        catch (...)
+        {
+            failure = L"неизвестная ошибка";
+        }
+        counters.finished.store(true);
+        waker.CallAfter(end);
+    });
+
+    std::optional<VRmnkProgressScale> scale;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (box.GetStopFlag())
+            context.stop.store(true);
+        if (counters.finished.load())
+        {
+            end();
+            return;
+        }
+        const std::uint32_t total = counters.total.load();
+        if (total == 0)
+            return;
+        if (!scale)
+        {
+            scale = RmnkProgressScale(total);
+            box.SetRange(0, scale->range);
+            return;
+        }
+        const std::uint32_t done = counters.done.load();
+        box.SetMessage(0, RmnkProgressText(position.label, done, total));
+        box.SetPosition(0, static_cast<int>(done >> scale->halvings));
+    });
+    timer.Start(static_cast<int>(pollInterval.count()));
+    loop.Run();
+    worker.join();
+    if (failure)
+        VLogStream(LOG_LEVEL_ERROR) << *failure;
+    return failure;
+}
+
+// Rolls the import back and tells why: the journal, its commit, the box.
+void Break(VRmnkImportContext& context, std::unique_ptr<VProgressBox>& box, const std::wstring& reason,
+           wxWindow* parent)
+{
+    const std::wstring text = BROKEN + reason;
+    VLogStream(LOG_LEVEL_ERROR) << text;
+    RollbackQuietly(*context.database, context.transaction);
+    Journal(context, 'E', -40, text);
+    if (Failure([&] {
+            ClearLostWayIds(context.database, context.journalTransaction, context.importNumber);
+            context.database->Commit(context.journalTransaction);
+        }))
+        RollbackQuietly(*context.database, context.journalTransaction);
+    box.reset();
+    ShowMessageBox(text, ERROR_CAPTION, wxOK | wxICON_ERROR, parent);
+}
+
+} // namespace
+
+std::wstring RmnkModeText(const VRmnkImportContext& context)
+{
+    switch (context.wayMode)
+    {
+    case VRmnkWayMode::MAIN:
+        return L"Частичный импорт (только главные)";
+    case VRmnkWayMode::STATION:
+        return L"Частичный импорт (только станционные)";
+    case VRmnkWayMode::CHOSEN:
+        return L"Частичный импорт (" + context.wayDirectionCode + L" - " + context.wayCode + L")";
+    case VRmnkWayMode::ALL:
+        break;
+    }
+    return L"Полный импорт";
+}
+
+VRmnkProgressScale RmnkProgressScale(std::uint32_t total)
+{
+    VRmnkProgressScale scale;
+    while (total > 1000)
+    {
+        total >>= 1;
+        ++scale.halvings;
+    }
+    scale.range = static_cast<int>(total);
+    return scale;
+}
+
+std::wstring RmnkProgressText(const std::wstring& label, std::uint32_t done, std::uint32_t total)
+{
+    // In 64 bits, so that a table of more than 42 million rows does not wrap the percentage.
+    const std::uint64_t percent = total == 0 ? 0 : std::uint64_t{done} * 100 / total;
+    return label + std::to_wstring(percent) + L"% (" + std::to_wstring(done) + L" из " + std::to_wstring(total) + L")";
+}
+
+std::wstring RmnkElapsedText(std::int64_t seconds)
+{
+    wchar_t text[64];
+    std::swprintf(text, std::size(text), L"Импорт выполнен за %02lld:%02lld:%02lld",
+                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
+                  static_cast<long long>(seconds % 60));
+    return text;
+}
+
+VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices& choices, const VRmnkRunUser& user)
+{
+    const auto start = std::chrono::steady_clock::now();
+    VIBDatabase& database = *context.database;
+    context.stop.store(false);
+
+    // Nothing of the run is written until the import number, the mode row and the length are.
+    const std::optional<std::wstring> refused = Failure([&] {
+        database.StartTransaction(context.transaction);
+        database.StartTransaction(context.journalTransaction);
+        context.importNumber = NextRmnkImportNumber(context.database, context.journalTransaction);
+        const std::wstring mode = RmnkModeText(context);
+        VLogStream(LOG_LEVEL_INFO) << mode;
+        VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
+                              JOURNAL_ENTITY, false);
+        if (!reporter.ReportRmnkInfo(mode))
+            throw VSimpleException(L"Не удалось записать журнал импорта", L"", V_SOURCE);
+        const std::vector<VIBField> length = {VIBField::FromText(choices.kmLength)};
+        // A database without its options row gets one.
+        if (database.ExecuteWithParams(context.transaction, "update srv_options set default_km_length = ?", length) ==
+            0)
+            database.ExecuteWithParams(context.transaction, "insert into srv_options (default_km_length) values (?)",
+                                       length);
+        database.CommitRetaining(context.journalTransaction);
+    });
+    if (refused)
+    {
+        RollbackQuietly(database, context.transaction);
+        RollbackQuietly(database, context.journalTransaction);
+        ShowMessageBox(*refused, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
+        return VRmnkRunOutcome::REFUSED;
+    }
+
+    auto box = std::make_unique<VProgressBox>(
+        user.newProgress ? user.newProgress() : NewProgressWindow(2, L"Импорт данных из БПД РМНК", true));
+    box->SetRange(1, static_cast<int>(RMNK_POSITION_COUNT));
+    box->SetMessage(1, L"Всего:");
+
+    std::optional<std::wstring> broken;
+    for (std::size_t p = 0; p < RMNK_POSITION_COUNT && !broken; ++p)
+    {
+        const VRmnkPosition& position = RmnkPositions()[p];
+        if (box->GetStopFlag() || context.stop.load())
+        {
+            broken = STOPPED;
+            break;
+        }
+        if (choices.checked[p] && position.step)
+        {
+            broken = RunStep(context, position, *box, user.pollInterval);
+            if (const auto journalFailure = Failure([&] { database.CommitRetaining(context.journalTransaction); });
+                journalFailure && !broken)
+                broken = journalFailure;
+        }
+        if (broken)
+            break;
+        if (p == WAYS_POSITION)
+        {
+            broken = Failure([&] {
+                LoadCaches(context);
+                ResetNstKmAbsStart(context.database, context.transaction);
+            });
+        }
+        else if (p == ADMINISTRATIVE_POSITION)
+            broken = Failure([&] { UpdateNstKmAbsStart(context.database, context.transaction); });
+        box->Step(1);
+    }
+    if (!broken)
+        broken = Failure([&] { database.Commit(context.transaction); });
+    if (broken)
+    {
+        Break(context, box, *broken, user.parent);
+        return VRmnkRunOutcome::BROKEN;
+    }
+
+    // The statistics attach the connection again: the journal is committed before.
+    if (Failure([&] { database.Commit(context.journalTransaction); }))
+        RollbackQuietly(database, context.journalTransaction);
+    if (const auto statistics = Failure([&] {
+            if (user.updateIndexStatistics)
+                user.updateIndexStatistics(context.database);
+            else
+                UpdateIndexStatistics(context.database);
+        }))
+    {
+        context.journalTransaction = VIBTransaction();
+        Journal(context, 'W', -41, L"Статистика индексов не обновлена: " + *statistics);
+    }
+
+    const std::int64_t seconds =
+        user.elapsedSeconds
+            ? user.elapsedSeconds()
+            : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    const std::wstring summary = context.GetSummary() + L"\n\n" + RmnkElapsedText(seconds);
+    box.reset();
+    ShowMessageBox(L"Импортировано:\n\n" + summary, L"Результаты импорта", wxOK | wxICON_INFORMATION, user.parent);
+    VLogStream(LOG_LEVEL_INFO) << L"Импортировано:\n" << summary;
+    std::wstring journalled = summary;
+    std::replace(journalled.begin(), journalled.end(), L'\n', L'\\');
+    Journal(context, 'I', 0, L"Импортировано:\\" + journalled);
+    if (Failure([&] { database.Commit(context.journalTransaction); }))
+        RollbackQuietly(database, context.journalTransaction);
+    return VRmnkRunOutcome::COMMITTED;
+}

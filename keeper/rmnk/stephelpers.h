@@ -1,0 +1,53 @@
+#pragma once
+
+// The services the steps of an РМН-К package import share: the number rule of the package
+// fields, the direction type of a direction row, the period of a way (looked up once per step and
+// way), the point mirrored about a centre on a way, and the date of a package text.
+
+#include "dblib/connection/transaction.h"
+#include "t6flib/coords/waycoord.h"
+
+#include <ibase.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+class VRmnkImportContext;
+class VSrvReporter;
+
+// A number field of a package: optional leading white space, an optional sign and decimal digits
+// to the end of the text, within the 32-bit range; none for any other text ("", "NULL", "12.5",
+// "12 ").
+std::optional<std::int32_t> ParseRmnkNumber(const std::wstring& text);
+
+// The ENU_DIR_TYPE_ID of a direction row's type word, compared without regard to case:
+// "Направление" 0, "Станция" 1, "Парк" 2, anything else -1.
+std::int32_t RmnkDirectionType(const std::wstring& word);
+
+// Way key to period id, one per step and table; -1 marks a way whose period could not be had.
+using VRmnkPeriodCache = std::map<std::wstring, std::int64_t>;
+
+// The id of the way's period of the data table (its periods in "<table>_PERIOD"), asked of the
+// context's period processing once per way and step. The first time a way is found, with
+// clearData its old rows of that period are deleted in the transaction. A way whose period cannot
+// be had is journalled once ('E' -6) and false is returned for it from then on, silently.
+// Database failures pass to the step.
+bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const std::wstring& direction,
+                     const std::wstring& way, const std::string& table, VIBTransaction& transaction,
+                     VRmnkPeriodCache& cache, VSrvReporter& reporter);
+
+// The way coordinate that stands for none.
+inline const VWayCoord INVALID_WAY_COORD{INT32_MIN, -2147483648.0f};
+
+// The point mirrored about the centre on the way of the context's way map, through the database's
+// coordinate functions; the invalid coordinate when the point is the centre or a conversion
+// fails (logged). A way the map lacks raises VSimpleException "AdmWayId error".
+VWayCoord GetMirrorCoord(VRmnkImportContext& context, VWayCoord& result, VIBTransaction& transaction,
+                         const std::wstring& direction, const std::wstring& way, const VWayCoord& point,
+                         const VWayCoord& centre);
+
+// The date of a text "YYYY-MM-DD" (later characters ignored) in the client library's encoding;
+// false when the year, month or day is no number or the calendar has no such day.
+bool TextToSqlDate(const std::wstring& text, ISC_DATE& date);

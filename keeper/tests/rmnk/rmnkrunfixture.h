@@ -1,0 +1,130 @@
+#pragma once
+
+#include "keeper/rmnk/rmnkrun.h"
+
+#include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "keeper/tests/fixtures/rmnkpackage.h"
+#include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/imports/packagefolder.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A run over a copy of the fixture database (road "17", direction "90001" with ways "1", "2", "3"):
+// the package folder, the context with transactions of its own, every kind checked, the progress
+// recorded, every box answered Yes and the index statistics counted.
+class VRmnkRunTest : public VImportDatabaseTest
+{
+protected:
+    inline static const std::wstring BROKEN = L"Импорт не выполнен, база данных не изменена: ";
+
+    VRmnkRunTest() : context(database, importTransaction, journalTransaction)
+    {
+        // The case's own transaction is not needed: the run has its two.
+        database->Rollback(transaction);
+        // The data tables of the steps hold the package's rows alone.
+        copy.Run({"delete from apr_boltslot", "delete from apr_waycat"});
+        context.packageFolder = folder.GetPath();
+        choices.checked.fill(true);
+        user.newProgress = [this] { return std::make_unique<VKeptRecordingProgress>(progress); };
+        user.pollInterval = std::chrono::milliseconds(5);
+        user.updateIndexStatistics = [this](const std::shared_ptr<VIBDatabase>&) { ++statisticsUpdates; };
+    }
+    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
+
+    static VRmnkPackageRow Section(const std::wstring& direction, const std::wstring& way, int km,
+                                   const std::string& field, const std::wstring& value)
+    {
+        return {{"up_nom", direction}, {"put_nom", way},     {"begin_km", std::to_wstring(km)}, {"begin_m", L"0"},
+                {"end_km", std::to_wstring(km + 1)}, {"end_m", L"0"}, {field, value}};
+    }
+
+    // A direction "90002" with its way "1"; categories, bolt holes, sleeper types and curve break
+    // points of it and of "90001 - 1", and a non-standard kilometre of each.
+    static VRmnkPackage Package()
+    {
+        VRmnkPackage package;
+        package.tables = {
+            {"UP", "", {{{"up_nom", L"90002"}, {"type", L"Направление"}, {"name", L"Новое направление"}}}},
+            {"WAY", "", {{{"up_nom", L"90002"}, {"nom", L"1"}}}},
+            {"CAT", "", {Section(L"90001", L"1", 10, "cat", L"3"), Section(L"90002", L"1", 1, "cat", L"2")}},
+            {"NAKL", "", {Section(L"90001", L"1", 10, "type", L"0"), Section(L"90002", L"1", 1, "type", L"1"),
+                          Section(L"90002", L"1", 2, "type", L"0")}},
+            {"KM", "", {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"40"}, {"begin_m", L"1"}, {"end_m", L"1101"}},
+                        {{"up_nom", L"90002"}, {"put_nom", L"1"}, {"km", L"3"}, {"begin_m", L"1"}, {"end_m", L"901"}}}},
+            {"GB", "", {Section(L"90001", L"1", 10, "type", L"1"), Section(L"90002", L"1", 1, "type", L"2")}},
+            {"PLAN", "", {{{"up_nom", L"90001"}, {"put_nom", L"1"}, {"type", L"0"}, {"km", L"10"}, {"m", L"100"},
+                           {"riht", L"650"}},
+                          {{"up_nom", L"90002"}, {"put_nom", L"1"}, {"type", L"1"}, {"km", L"1"}, {"m", L"5"},
+                           {"urov", L"12,5"}}}},
+        };
+        return package;
+    }
+
+    VRmnkRunOutcome Run() { return RunRmnkImport(context, choices, user); }
+
+    // Runs the hook on the step's thread each time a step asks for a way's period.
+    using VPeriodHook = std::function<void(const std::wstring& way, const std::string& table)>;
+    void OnPeriod(VPeriodHook hook)
+    {
+        const VRmnkPeriodProcessing processing = context.periodProcessing;
+        context.periodProcessing = [processing, hook](VSrvReporter& journal, const std::wstring& direction,
+                                                      const std::wstring& way, const std::string& table,
+                                                      VIBTransaction& in, std::wstring& id) {
+            hook(way, table);
+            return processing(journal, direction, way, table, in, id);
+        };
+    }
+
+    // Every table but the journal as a new attachment sees it: what is committed.
+    VMeasurementSnapshot Snapshot() const { return TakeDatabaseSnapshot(*copy.Connect()); }
+
+    std::wstring Count(const std::string& table) { return CommittedRows("select count(*) from " + table).at(0).at(0); }
+
+    // The journal rows: type, code, description, import number.
+    std::vector<std::vector<std::wstring>> Journal()
+    {
+        return CommittedRows("select type_bug, code_bug, description, import_num from srv_report order by id");
+    }
+
+    static bool HasRow(const std::vector<std::vector<std::wstring>>& rows, const std::wstring& type,
+                       const std::wstring& code, const std::wstring& start)
+    {
+        return std::any_of(rows.begin(), rows.end(), [&](const std::vector<std::wstring>& row) {
+            return row.at(0) == type && row.at(1) == code && row.at(2).rfind(start, 0) == 0;
+        });
+    }
+
+    std::vector<VMessageBox> BoxesOf(const std::wstring& caption) const
+    {
+        std::vector<VMessageBox> found;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            if (box.caption == caption)
+                found.push_back(box);
+        return found;
+    }
+
+    std::vector<VProgressCall> ProgressCalls(const std::string& operation, unsigned level) const
+    {
+        std::vector<VProgressCall> found;
+        std::copy_if(progress.begin(), progress.end(), std::back_inserter(found), [&](const VProgressCall& call) {
+            return call.operation == operation && call.level == level;
+        });
+        return found;
+    }
+
+    VPackageFolder folder;
+    VIBTransaction importTransaction;
+    VIBTransaction journalTransaction;
+    VRmnkImportContext context;
+    VRmnkRunChoices choices;
+    VRmnkRunUser user;
+    std::vector<VProgressCall> progress;
+    VMessageBoxRecorder boxes{wxYES};
+    int statisticsUpdates = 0;
+};
