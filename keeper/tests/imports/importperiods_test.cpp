@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,6 +87,41 @@ protected:
             {VIBField::FromText(start), VIBField::FromText(end)});
     }
 
+    struct VPeriodCase
+    {
+        const char* what;
+        std::vector<std::pair<std::wstring, std::wstring>> existing;
+        bool found;
+        // The periods afterwards, and the one returned.
+        std::vector<std::wstring> periods;
+        std::wstring current;
+    };
+
+    // Gives the way each case's periods of the table, then checks what the processing finds or
+    // opens, and that asking again at once finds the same period and opens nothing more.
+    void ExpectPeriodCases(const std::string& table, const std::vector<VPeriodCase>& cases,
+                           const std::function<bool(std::wstring& id)>& process)
+    {
+        for (const VPeriodCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            Run("delete from " + table + " where adm_way_id = 9501");
+            for (const auto& [start, end] : c.existing)
+                AddPeriod(table, start, end);
+            std::wstring id = L"stale";
+            EXPECT_EQ(process(id), c.found);
+            EXPECT_EQ(Periods(table), c.periods);
+            EXPECT_EQ(id, c.found ? PeriodId(table, c.current) : L"");
+            if (c.found)
+            {
+                std::wstring again;
+                EXPECT_TRUE(process(again));
+                EXPECT_EQ(again, id);
+                EXPECT_EQ(Periods(table), c.periods);
+            }
+        }
+    }
+
     int wayCalls = 0;
 };
 
@@ -96,16 +132,7 @@ TEST_F(ImportPeriodsTest, TheCurrentPeriodIsFoundOrOpenedAfterTheLastOne)
     const std::wstring today = Today();
     const std::wstring yesterday = Today(-1);
     const std::wstring tomorrow = Today(1);
-    struct VCase
-    {
-        const char* what;
-        std::vector<std::pair<std::wstring, std::wstring>> existing;
-        bool found;
-        // The periods afterwards, and the one returned.
-        std::vector<std::wstring> periods;
-        std::wstring current;
-    };
-    const VCase cases[] = {
+    const std::vector<VPeriodCase> cases = {
         {"no period", {}, true, {L"1970-01-01.." + OPEN_END}, L"1970-01-01.." + OPEN_END},
         {"ended 2023-03-31",
          {{L"2020-01-01", L"2023-03-31"}},
@@ -130,25 +157,9 @@ TEST_F(ImportPeriodsTest, TheCurrentPeriodIsFoundOrOpenedAfterTheLastOne)
          {L"2020-01-01..2023-03-31", tomorrow + L".." + OPEN_END},
          L""},
     };
-    for (const VCase& c : cases)
-    {
-        Run("delete from apr_rfid_period where adm_way_id = 9501");
-        for (const auto& [start, end] : c.existing)
-            AddPeriod("apr_rfid_period", start, end);
-        std::wstring id = L"stale";
-        EXPECT_EQ(VektonPeriodProcessing(Context(), L"90001", L"5", "APR_RFID_PERIOD", transaction, id), c.found)
-            << c.what;
-        EXPECT_EQ(Periods("apr_rfid_period"), c.periods) << c.what;
-        EXPECT_EQ(id, c.found ? PeriodId("apr_rfid_period", c.current) : L"") << c.what;
-        // Found again at once, nothing more opened.
-        if (c.found)
-        {
-            std::wstring again;
-            EXPECT_TRUE(VektonPeriodProcessing(Context(), L"90001", L"5", "APR_RFID_PERIOD", transaction, again));
-            EXPECT_EQ(again, id) << c.what;
-            EXPECT_EQ(Periods("apr_rfid_period"), c.periods) << c.what;
-        }
-    }
+    ExpectPeriodCases("apr_rfid_period", cases, [this](std::wstring& id) {
+        return VektonPeriodProcessing(Context(), L"90001", L"5", "APR_RFID_PERIOD", transaction, id);
+    });
 }
 
 TEST_F(ImportPeriodsTest, RefusalsAreLoggedAndOpenNothing)
@@ -308,15 +319,7 @@ protected:
 
 TEST_F(RmnkPeriodProcessingTest, TheCurrentPeriodIsFoundOrOpenedFromTheDayAfterTheLastOne)
 {
-    struct VCase
-    {
-        const char* what;
-        std::vector<std::pair<std::wstring, std::wstring>> existing;
-        bool found;
-        std::vector<std::wstring> periods;
-        std::wstring current;
-    };
-    const VCase cases[] = {
+    const std::vector<VPeriodCase> cases = {
         {"no period", {}, true, {L"1970-01-01.." + OPEN_END}, L"1970-01-01.." + OPEN_END},
         {"ended 2023-05-10",
          {{L"2020-01-01", L"2023-05-10"}},
@@ -331,24 +334,9 @@ TEST_F(RmnkPeriodProcessingTest, TheCurrentPeriodIsFoundOrOpenedFromTheDayAfterT
         {"ends today", {{L"2020-01-01", L"2024-06-15"}}, true, {L"2020-01-01..2024-06-15"}, L"2020-01-01..2024-06-15"},
         {"starts after today", {{L"2024-06-16", OPEN_END}}, false, {L"2024-06-16.." + OPEN_END}, L""},
     };
-    for (const VCase& c : cases)
-    {
-        SCOPED_TRACE(c.what);
-        Run("delete from apr_boltslot_period where adm_way_id = 9501");
-        for (const auto& [start, end] : c.existing)
-            AddPeriod("apr_boltslot_period", start, end);
-        std::wstring id = L"stale";
-        EXPECT_EQ(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, id), c.found);
-        EXPECT_EQ(Periods("apr_boltslot_period"), c.periods);
-        EXPECT_EQ(id, c.found ? PeriodId("apr_boltslot_period", c.current) : L"");
-        if (c.found)
-        {
-            std::wstring again;
-            EXPECT_TRUE(PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, again));
-            EXPECT_EQ(again, id);
-            EXPECT_EQ(Periods("apr_boltslot_period"), c.periods);
-        }
-    }
+    ExpectPeriodCases("apr_boltslot_period", cases, [this](std::wstring& id) {
+        return PeriodProcessing(Context(), L"90001", L"5", "APR_BOLTSLOT_PERIOD", transaction, id);
+    });
     EXPECT_EQ(Rows("select count(*) from srv_report").at(0).at(0), L"0");
 }
 

@@ -104,13 +104,6 @@ protected:
         Run("delete from apr_long_rails");
     }
 
-    // The journal as another attachment sees it, once committed.
-    VRows Journalled(const std::string& sql)
-    {
-        database->CommitRetaining(journal);
-        return CommittedRows(sql);
-    }
-
     static VRow Rail(int km, const std::string& type = "2", const std::string& way = "1")
     {
         return {{"up_nom", "90001"}, {"put_nom", way}, {"type", type}, {"begin_km", std::to_string(km)},
@@ -124,18 +117,6 @@ protected:
                     "r.rowstamp, r.bpd_id from apr_long_rails r join apr_long_rails_period p "
                     "on p.id = r.apr_long_rails_period_id order by 1, 2, r.id");
     }
-
-    VRmnkStepResult Import(VRmnkStepResult (*step)(VRmnkImportContext&, VRmnkStepCounters&))
-    {
-        VRmnkStepCounters fresh;
-        const VRmnkStepResult result = step(context, fresh);
-        done = fresh.done.load();
-        total = fresh.total.load();
-        return result;
-    }
-
-    std::uint32_t done = 0;
-    std::uint32_t total = 0;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "keeper/rmnk/rmnkcontext.h"
+#include "keeper/rmnk/rmnkpositions.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/imports/packagefolder.h"
@@ -72,9 +73,26 @@ protected:
     // The journal rows (type, code, description, way id, sql), committed so that they can be read.
     std::vector<std::vector<std::wstring>> Journal()
     {
+        return Journalled("select type_bug, code_bug, description, adm_way_id, coalesce(sql_string, '') "
+                          "from srv_report order by id");
+    }
+
+    // A query on the journal as another attachment sees it, once committed.
+    std::vector<std::vector<std::wstring>> Journalled(const std::string& sql)
+    {
         database->CommitRetaining(journal);
-        return CommittedRows("select type_bug, code_bug, description, adm_way_id, coalesce(sql_string, '') "
-                             "from srv_report order by id");
+        return CommittedRows(sql);
+    }
+
+    // Runs a step on counters of its own, so that a second run counts from zero, and keeps
+    // what they counted in done and total.
+    VRmnkStepResult Import(VRmnkStepFunction step)
+    {
+        VRmnkStepCounters fresh;
+        const VRmnkStepResult result = step(context, fresh);
+        done = fresh.done.load();
+        total = fresh.total.load();
+        return result;
     }
 
     VPackageFolder folder;
@@ -82,4 +100,6 @@ protected:
     VRmnkImportContext context;
     VRmnkStepCounters counters;
     int periodCalls = 0;
+    std::uint32_t done = 0;
+    std::uint32_t total = 0;
 };

@@ -32,17 +32,24 @@ protected:
         EXPECT_EQ(Run(), VRmnkRunOutcome::BROKEN);
         EXPECT_EQ(Snapshot(), before);
         EXPECT_TRUE(HasRow(Journal(), L"E", L"-40", BROKEN + start)) << boxes.Texts();
-        const auto errors = BoxesOf(L"Ошибка");
-        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
-        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-        EXPECT_EQ(statisticsUpdates, 0);
+        ExpectBrokenShown(start);
         // The journal of a rolled-back import names no way the import created.
         EXPECT_EQ(CommittedRows("select count(*) from srv_report r where r.adm_way_id is not null and not exists "
                                 "(select 1 from adm_way w where w.id = r.adm_way_id)")
                       .at(0)
                       .at(0),
                   L"0");
+    }
+
+    // Checks that the user saw why the run broke in one error box, and neither results nor new
+    // index statistics.
+    void ExpectBrokenShown(const std::wstring& start = L"")
+    {
+        const auto errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
+        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
+        EXPECT_EQ(statisticsUpdates, 0);
     }
 
     // Runs the hook once, at the first period the bolt-hole step asks for.
@@ -173,11 +180,7 @@ TEST_F(RmnkWholeImportWindowTest, ADatabaseShutDownDuringAStepLeavesNothingOfThe
 
     EXPECT_EQ(outcome, VRmnkRunOutcome::BROKEN);
     EXPECT_EQ(Snapshot(), before);
-    const auto errors = BoxesOf(L"Ошибка");
-    ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-    EXPECT_EQ(errors[0].text.rfind(BROKEN, 0), 0u) << boxes.Texts();
-    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-    EXPECT_EQ(statisticsUpdates, 0);
+    ExpectBrokenShown();
     // What was journalled before the connection went stays.
     EXPECT_TRUE(HasRow(Journal(), L"I", L"-1", L"Импортировано категорий пути: 2 из 2"));
 }
@@ -198,11 +201,7 @@ TEST_F(RmnkWholeImportWindowTest, AFinalCommitTheServerRefusesLeavesNothingOfThe
     const VMeasurementSnapshot before = Snapshot();
     EXPECT_EQ(RunRmnkImport(refused, choices, user), VRmnkRunOutcome::BROKEN);
     EXPECT_EQ(Snapshot(), before);
-    const auto errors = BoxesOf(L"Ошибка");
-    ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-    EXPECT_EQ(errors[0].text.rfind(BROKEN, 0), 0u) << boxes.Texts();
-    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-    EXPECT_EQ(statisticsUpdates, 0);
+    ExpectBrokenShown();
     const auto journal = Journal();
     EXPECT_TRUE(HasRow(journal, L"I", L"-1", L"Импортировано диаметров отверстий: 3 из 3"));
     const auto reason = std::find_if(journal.begin(), journal.end(), [](const auto& row) { return row.at(1) == L"-40"; });

@@ -128,13 +128,6 @@ protected:
             Run(std::string("delete from ") + table);
     }
 
-    // The journal as another attachment sees it, once committed.
-    std::vector<std::vector<std::wstring>> Journalled(const std::string& sql)
-    {
-        database->CommitRetaining(journal);
-        return CommittedRows(sql);
-    }
-
     static VRow Structure(const std::string& type, int km, const std::string& way = "1")
     {
         return {{"up_nom", "90001"}, {"put_nom", way}, {"type", type}, {"begin_km", std::to_string(km)},
@@ -154,18 +147,6 @@ protected:
                     "coalesce(s.name, 'NULL') || '|', s.enu_side_id, s.enu_point_object_type_id from apr_crossings s "
                     "join apr_crossings_period p on p.id = s.apr_crossings_period_id order by 1, 3");
     }
-
-    VRmnkStepResult Import()
-    {
-        VRmnkStepCounters fresh;
-        const VRmnkStepResult result = RMNK_ImportISSO(context, fresh);
-        done = fresh.done.load();
-        total = fresh.total.load();
-        return result;
-    }
-
-    std::uint32_t done = 0;
-    std::uint32_t total = 0;
 };
 
 } // namespace
@@ -185,7 +166,7 @@ TEST_F(RmnkStructureStepTest, EachKindGoesIntoItsTableAndEveryRowCounts)
                            unknownDirection});
     const VDebugLogCapture log;
 
-    const VRmnkStepResult result = Import();
+    const VRmnkStepResult result = Import(&RMNK_ImportISSO);
 
     EXPECT_EQ(result.inserted, 3u);
     EXPECT_EQ(total, 10u);
@@ -212,7 +193,7 @@ TEST_F(RmnkStructureStepTest, ARefusedInsertIsJournalledAtTheStructuresStart)
     // The second bridge of the same start is refused by the table's key.
     WriteTable("ISSOEXT", {Structure("4", 10), Structure("0", 10), Structure("5", 11)});
 
-    const VRmnkStepResult result = Import();
+    const VRmnkStepResult result = Import(&RMNK_ImportISSO);
 
     EXPECT_EQ(result.inserted, 2u);
     const auto refused = Journalled("select type_bug, code_bug, km, m, adm_way_id, entity from srv_report "
@@ -228,14 +209,14 @@ TEST_F(RmnkStructureStepTest, ARefusedInsertIsJournalledAtTheStructuresStart)
 TEST_F(RmnkStructureStepTest, ClearingEmptiesEachTableOnceWhenItsFirstRowReachesThePeriod)
 {
     WriteTable("ISSOEXT", {Structure("4", 1), Structure("3", 2), Structure("5", 3)});
-    ASSERT_EQ(Import().inserted, 3u);
+    ASSERT_EQ(Import(&RMNK_ImportISSO).inserted, 3u);
     const int periodsBefore = periodCalls;
 
     // Two rows of each of two kinds on the one way, none of the third.
     context.clearData = true;
     WriteTable("ISSOEXT", {Structure("4", 10), Structure("3", 11), Structure("7", 12), Structure("1", 13),
                            Structure("3", 14)});
-    EXPECT_EQ(Import().inserted, 4u);
+    EXPECT_EQ(Import(&RMNK_ImportISSO).inserted, 4u);
 
     EXPECT_EQ(periodCalls - periodsBefore, 2);
     EXPECT_EQ(Stored(), (std::vector<std::vector<std::wstring>>{
