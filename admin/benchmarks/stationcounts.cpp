@@ -22,6 +22,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tripfiles/descriptions.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -376,12 +377,8 @@ int main(int argc, char** argv)
     {
         // Scroll bars that fade in and out would repaint the lists at times of their own.
         setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        {
-            std::cerr << "wxWidgets could not start\n";
+        if (!StartBenchmarkApp(argc, argv))
             return 1;
-        }
     }
     {
         // The frame's windows paint from a running event loop.

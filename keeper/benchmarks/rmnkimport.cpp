@@ -22,6 +22,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/statements/datahandler.h"
+#include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -314,12 +315,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (std::getenv("DISPLAY") != nullptr)
     {
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        {
-            std::cerr << "wxWidgets could not start\n";
+        if (!StartBenchmarkApp(argc, argv))
             return 1;
-        }
     }
     VBench& bench = Bench();
     try

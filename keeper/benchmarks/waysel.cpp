@@ -25,6 +25,7 @@
 #include "dblib/statements/datahandler.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/dbgrid/dbgridstatement.h"
+#include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <benchmark/benchmark.h>
@@ -255,12 +256,8 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     if (std::getenv("DISPLAY") != nullptr)
     {
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        {
-            std::cerr << "wxWidgets could not start\n";
+        if (!StartBenchmarkApp(argc, argv))
             return 1;
-        }
         try
         {
             Bench() = std::make_unique<VBench>();

@@ -24,6 +24,7 @@
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "live/settings/liveconfig.h"
 #include "live/tests/fixtures/liverecords.h"
+#include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <benchmark/benchmark.h>
@@ -439,12 +440,8 @@ int main(int argc, char** argv)
     }
     // Scroll bars that fade in and out would repaint the lists at times of their own.
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
-    wxApp::SetInstance(new wxApp);
-    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-    {
-        std::cerr << "wxWidgets could not start\n";
+    if (!StartBenchmarkApp(argc, argv))
         return 1;
-    }
     // Every overstep of the ride is shown.
     VSingleton<VLiveConfig>::Instance().IndicateOvrs.value = 5;
     {

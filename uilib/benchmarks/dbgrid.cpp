@@ -22,6 +22,7 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/statement.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "uilib/tests/fixtures/benchmarkapp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -345,12 +346,8 @@ int main(int argc, char** argv)
     const bool display = std::getenv("DISPLAY") != nullptr;
     if (display)
     {
-        wxApp::SetInstance(new wxApp);
-        if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
-        {
-            std::cerr << "wxWidgets could not start\n";
+        if (!StartBenchmarkApp(argc, argv))
             return 1;
-        }
         Bench() = std::make_unique<VBench>();
     }
     benchmark::RunSpecifiedBenchmarks();
