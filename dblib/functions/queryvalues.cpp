@@ -26,6 +26,17 @@ std::wstring SelectSingleValueNarrow(const std::shared_ptr<VIBDatabase>& databas
     return SelectSingleValue(database, transaction, Utf8ToWString(sql));
 }
 
+std::wstring SelectSingleValue(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                               const std::string& sql, const std::vector<VIBField>& params)
+{
+    if (!database)
+        throw NULL_POINTER_ERROR;
+    std::vector<std::wstring> values;
+    if (!AppendColumnTexts(*database, transaction, Utf8ToWString(sql), values, params) || values.size() != 1)
+        return {};
+    return values.front();
+}
+
 void QueryColumnTexts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                       const std::string& sql, std::vector<std::wstring>& values, const std::vector<VIBField>& params)
 {

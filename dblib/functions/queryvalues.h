@@ -19,6 +19,9 @@ std::wstring SelectSingleValue(const std::shared_ptr<VIBDatabase>& database, VIB
 // The same for a UTF-8 text.
 std::wstring SelectSingleValueNarrow(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                                      const std::string& sql);
+// The same for a UTF-8 text whose markers are bound to the cells.
+std::wstring SelectSingleValue(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                               const std::string& sql, const std::vector<VIBField>& params);
 // Appends the value of every row of a one-column result to the list, in row order (a result
 // without rows appends nothing); any other number of columns throws VSimpleException "Запрос не
 // вернул результатов" with the SQL as details and leaves the list as it was. The cells, when

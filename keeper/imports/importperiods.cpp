@@ -449,12 +449,11 @@ void SaveVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransact
 std::wstring GetVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                               const std::wstring& roadCode, const std::wstring& entity)
 {
-    const std::vector<std::wstring> versions =
-        Query(database, transaction,
-              "select first 1 v.vekton_ver from srv_vekton v join adm_road r on r.id = v.adm_road_id "
-              "where r.code = ? and v.entity = ? order by v.id desc",
-              {VIBField::FromText(roadCode), VIBField::FromText(entity)});
-    return versions.empty() ? std::wstring() : versions.front();
+    // Two rows of a pair leave the version unknown: the run then compares nothing with it.
+    return SelectSingleValue(database, transaction,
+                             "select v.vekton_ver from srv_vekton v join adm_road r on r.id = v.adm_road_id "
+                             "where r.code = ? and v.entity = ?",
+                             {VIBField::FromText(roadCode), VIBField::FromText(entity)});
 }
 
 namespace

@@ -99,7 +99,7 @@ void SuspendNstKmTrigger(const std::shared_ptr<VIBDatabase>& database, VIBTransa
 // failure or an unknown road is logged and the import goes on.
 void SaveVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                        const std::wstring& roadCode, const std::wstring& entity, const std::wstring& version);
-// The stored version, empty when there is none.
+// The stored version; empty when there is none or the road and kind have several rows.
 std::wstring GetVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                               const std::wstring& roadCode, const std::wstring& entity);
 

@@ -1,5 +1,8 @@
 #include "keeper/imports/vektonimportdialog.h"
 
+#include "keeper/vekton/admwayprocessing.h"
+#include "keeper/vekton/vektonservices.h"
+
 #include "baselib/theme/windowtheme.h"
 #include "uilib/messages/messagebox.h"
 
@@ -132,4 +135,24 @@ void VImportFromVEKTONDialog::OnIgnoreDates(wxCommandEvent& event)
         return;
     }
     event.Skip();
+}
+
+bool VImportFromVEKTONDialog::AdmWayProcessing(std::wstring& wayId, const std::wstring& direction,
+                                               const std::wstring& way, VIBTransaction& transaction)
+{
+    return ::AdmWayProcessing(context, wayId, direction, way, transaction);
+}
+
+std::wstring VImportFromVEKTONDialog::GetVektonVersion(std::wstring& version, VIBTransaction& transaction,
+                                                       const std::wstring& roadCode, const std::wstring& entity) const
+{
+    return ::GetVektonVersion(context, version, transaction, roadCode, entity);
+}
+
+VWayCoord VImportFromVEKTONDialog::GetMiddleWayCoord(VWayCoord& result, VIBTransaction& transaction,
+                                                     std::int32_t length, const std::wstring& direction,
+                                                     const std::wstring& way, const VWayCoord& start,
+                                                     const VWayCoord& end)
+{
+    return ::GetMiddleWayCoord(context, result, transaction, length, direction, way, start, end);
 }

@@ -7,9 +7,11 @@
 // the import runs while the dialog lives.
 
 #include "keeper/imports/vektonimportcontext.h"
+#include "t6flib/coords/waycoord.h"
 
 #include <wx/dialog.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +28,16 @@ public:
                             const std::wstring& sourceName);
 
     VVektonImportContext& GetContext() { return context; }
+
+    // The steps' services over the context (keeper/vekton): the way lookup, the stored version of
+    // a road's kind of data and the middle of a station way.
+    bool AdmWayProcessing(std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
+                          VIBTransaction& transaction);
+    std::wstring GetVektonVersion(std::wstring& version, VIBTransaction& transaction, const std::wstring& roadCode,
+                                  const std::wstring& entity) const;
+    VWayCoord GetMiddleWayCoord(VWayCoord& result, VIBTransaction& transaction, std::int32_t length,
+                                const std::wstring& direction, const std::wstring& way, const VWayCoord& start,
+                                const VWayCoord& end);
 
     wxCheckListBox* GetEntityList() const { return entityList; }
     wxCheckBox* GetIgnoreDatesBox() const { return ignoreDatesBox; }

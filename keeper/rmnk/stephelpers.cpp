@@ -1,9 +1,9 @@
 #include "keeper/rmnk/stephelpers.h"
 
+#include "keeper/imports/mirrorcoord.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/rmnkcontext.h"
 #include "dblib/connection/database.h"
-#include "dblib/functions/waycoordinates.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
@@ -18,32 +18,6 @@
 #include <ctime>
 #include <exception>
 #include <utility>
-
-namespace
-{
-
-// The text of the exception being handled; empty for one of no known kind.
-std::wstring HandledErrorText()
-{
-    try
-    {
-        throw;
-    }
-    catch (const VException& e)
-    {
-        return e.GetFullDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
-    }
-    catch (...)
-    {
-        return L"";
-    }
-}
-
-} // namespace
 
 std::optional<std::int32_t> ParseRmnkNumber(const std::wstring& text)
 {
@@ -137,36 +111,8 @@ VWayCoord GetMirrorCoord(VRmnkImportContext& context, VWayCoord& result, VIBTran
     if (found == context.wayIds.end())
         throw VSimpleException(L"AdmWayId error", L"ERROR", V_SOURCE);
     const std::wstring wayId = std::to_wstring(found->second);
-
-    // A conversion that fails leaves no position to mirror: a guessed 0 would give a wrong point.
-    result = INVALID_WAY_COORD;
-    double a = 0;
-    double c = 0;
-    try
-    {
-        a = QueryAbsCoordFast(context.database, transaction, wayId, point);
-        c = QueryAbsCoordFast(context.database, transaction, wayId, centre);
-    }
-    catch (...)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << L"Невозможно получить симметричную координату для " << WayCoordToString(point)
-                                    << L" относительно " << WayCoordToString(centre) << L" на пути " << way
-                                    << L" направления " << direction;
-        if (const std::wstring error = HandledErrorText(); !error.empty())
-            VLogStream(LOG_LEVEL_ERROR) << error;
-        return result;
-    }
-    if (a == c)
-        return result;
-    try
-    {
-        result = QueryRealCoordFast(context.database, transaction, wayId, 2 * c - a);
-    }
-    catch (...)
-    {
-        const std::wstring error = HandledErrorText();
-        VLogStream(LOG_LEVEL_ERROR) << (error.empty() ? L"GetMirrorCoord unknown exception" : L"GetMirrorCoord: " + error);
-    }
+    result = MirrorWayCoord(context.database, transaction, [&] { return std::optional(wayId); }, direction, way, point,
+                            centre);
     return result;
 }
 

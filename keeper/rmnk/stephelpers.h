@@ -5,6 +5,7 @@
 // way), the point mirrored about a centre on a way, and the date of a package text.
 
 #include "dblib/connection/transaction.h"
+#include "keeper/imports/mirrorcoord.h"
 #include "t6flib/coords/waycoord.h"
 
 #include <ibase.h>
@@ -38,12 +39,9 @@ bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const 
                      const std::wstring& way, const std::string& table, VIBTransaction& transaction,
                      VRmnkPeriodCache& cache, VSrvReporter& reporter);
 
-// The way coordinate that stands for none.
-inline const VWayCoord INVALID_WAY_COORD{INT32_MIN, -2147483648.0f};
-
-// The point mirrored about the centre on the way of the context's way map, through the database's
-// coordinate functions; the invalid coordinate when the point is the centre or a conversion
-// fails (logged). A way the map lacks raises VSimpleException "AdmWayId error".
+// The point mirrored about the centre on the way of the context's way map (MirrorWayCoord); the
+// invalid coordinate when the point is the centre or a conversion fails (logged). A way the map
+// lacks raises VSimpleException "AdmWayId error".
 VWayCoord GetMirrorCoord(VRmnkImportContext& context, VWayCoord& result, VIBTransaction& transaction,
                          const std::wstring& direction, const std::wstring& way, const VWayCoord& point,
                          const VWayCoord& centre);

@@ -43,6 +43,26 @@ TEST_F(QueryValuesTest, ASingleValueOnlyForOneRowOfOneColumn)
     EXPECT_EQ(L"третий", SelectSingleValueNarrow(database, transaction, "select name from t_names where id = 3"));
 }
 
+TEST_F(QueryValuesTest, ABoundSingleValueOnlyForOneRowOfOneColumn)
+{
+    const struct
+    {
+        const char* sql;
+        std::vector<VIBField> params;
+        const wchar_t* value;
+    } cases[] = {
+        {"select id from t_names where name = ?", {VIBField::FromText(L"первый")}, L"1"},
+        {"select name from t_names where id = ?", {VIBField::FromLong(3)}, L"третий"},
+        // A quote is a character of the value.
+        {"select id from t_names where name = ?", {VIBField::FromText(L"первый' or '1' = '1")}, L""},
+        {"select id, name from t_names where id = ?", {VIBField::FromLong(1)}, L""},
+        {"select name from t_names where id = ?", {VIBField::FromLong(2)}, L""},
+        {"select name from t_names where id > ?", {VIBField::FromLong(0)}, L""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.value, SelectSingleValue(database, transaction, c.sql, c.params)) << c.sql;
+}
+
 TEST_F(QueryValuesTest, ColumnTextsRefuseAnotherShapeAndAppendInRowOrder)
 {
     std::vector<std::wstring> values{L"before"};

@@ -318,3 +318,23 @@ TEST_F(VektonImportDialogTest, ClosingTheWindowCancelsAndLeavesTheChoices)
     EXPECT_FALSE(context.updateMode);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
+
+TEST_F(VektonImportDialogTest, TheStepsServicesWorkOnTheDialogsContext)
+{
+    const std::shared_ptr<VIBDatabase> database = copy.Connect();
+    const auto dialog = Open(database);
+    dialog->GetContext().directionNames[L"561"] = L"Станция из пакета";
+    VIBTransaction transaction;
+    database->StartTransaction(transaction);
+    std::wstring id;
+    ASSERT_TRUE(dialog->AdmWayProcessing(id, L"561", L"1", transaction));
+    EXPECT_EQ(dialog->GetContext().wayCache.at(L"561 - 1"), std::stoi(id));
+    std::wstring version = L"stale";
+    EXPECT_EQ(dialog->GetVektonVersion(version, transaction, L"17", L"way"), L"");
+    EXPECT_EQ(version, L"");
+    VWayCoord middle;
+    // Km 12 of way "1" begins at metre 1.
+    EXPECT_EQ(dialog->GetMiddleWayCoord(middle, transaction, 40, L"90001", L"1", {12, 1}, {12, 41}), VWayCoord(12, 21));
+    EXPECT_EQ(middle, VWayCoord(12, 21));
+    database->Rollback(transaction);
+}

@@ -1,0 +1,100 @@
+#include "keeper/vekton/admwayprocessing.h"
+
+#include "keeper/imports/vektonimportcontext.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
+#include "dblib/functions/queryvalues.h"
+
+#include <boost/lexical_cast.hpp>
+
+#include <cstdint>
+#include <exception>
+
+namespace
+{
+
+// The first of several ways of the same codes, as every lookup of the import takes it.
+std::wstring FindWay(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction,
+                     const std::wstring& way)
+{
+    return SelectSingleValue(context.database, transaction,
+                             "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                             "where d.code = ? and w.code = ? order by w.id",
+                             {VIBField::FromText(direction), VIBField::FromText(way)});
+}
+
+std::wstring FindDirection(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction)
+{
+    return SelectSingleValue(context.database, transaction,
+                             "select first 1 d.id from adm_direction d where d.code = ? order by d.id",
+                             {VIBField::FromText(direction)});
+}
+
+// The direction as the package names and types it; false, logged, when it names none.
+bool CreateDirection(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction,
+                     std::wstring& directionId)
+{
+    const auto named = context.directionNames.find(direction);
+    if (named == context.directionNames.end() || named->second.empty())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"ADM_DIRECTION.CODE " << direction
+                                    << L" не существует. Создать невозможно - нет имени в ВЕКТОН.";
+        return false;
+    }
+    const auto typed = context.directionTypes.find(direction);
+    const std::int32_t type = typed == context.directionTypes.end() ? -1 : typed->second;
+    context.database->ExecuteImmediateWithParams(
+        transaction, "insert into adm_direction (code, name, enu_dir_type_id) values (?, ?, ?)",
+        {VIBField::FromText(direction), VIBField::FromText(named->second), VIBField::FromLong(type)});
+    directionId = FindDirection(context, transaction, direction);
+    VLogStream(LOG_LEVEL_DEBUG) << L"Создано новое направление: id = '" << directionId << L"', code ='" << direction
+                                << L"', name ='" << named->second << L"'.";
+    return true;
+}
+
+} // namespace
+
+bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const std::wstring& direction,
+                      const std::wstring& way, VIBTransaction& transaction)
+{
+    wayId.clear();
+    if (direction.empty())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"AdmWayProcessing(): пустое направление";
+        return false;
+    }
+    if (way.empty())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"AdmWayProcessing(): пустой путь";
+        return false;
+    }
+    // A statement the server cannot prepare comes as a standard exception: that way is skipped.
+    try
+    {
+        wayId = FindWay(context, transaction, direction, way);
+    }
+    catch (const std::exception& e)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка при обработке пути " << direction << L"-" << way;
+        VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(e.what());
+        wayId.clear();
+        return false;
+    }
+    if (!wayId.empty())
+        return true;
+
+    std::wstring directionId = FindDirection(context, transaction, direction);
+    if (directionId.empty() && !CreateDirection(context, transaction, direction, directionId))
+        return false;
+    context.database->ExecuteImmediateWithParams(
+        transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
+        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
+    wayId = FindWay(context, transaction, direction, way);
+
+    int id = 0;
+    if (!TryParseInt(wayId, id))
+        id = -2;
+    context.wayCache.emplace(direction + L" - " + way, id);
+    return true;
+}
