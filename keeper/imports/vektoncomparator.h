@@ -35,13 +35,14 @@ struct VComparisonSlot
     std::atomic<bool> finished{false};
 };
 
-// One side of a finding: a kilometre as the database or the package has it.
+// One side of a finding: a kilometre as the database or the package has it. The values are
+// kept whole, as the database stores them, so that no two differing kilometres compare equal.
 struct VKmSide
 {
-    std::int16_t km = 0;
-    std::int16_t startM = 0;
-    std::int16_t endM = 0;
-    std::optional<std::int16_t> length;
+    std::int32_t km = 0;
+    std::int32_t startM = 0;
+    std::int32_t endM = 0;
+    std::optional<std::int32_t> length;
 };
 
 // A difference found on a way.
@@ -64,7 +65,8 @@ using VComparisonFunction =
 class VVEKTON_Comparator
 {
 public:
-    // Copies the server and path of the database for the workers' own attachments.
+    // Copies the server and path of the database for the workers' own attachments; the entities
+    // are registered afterwards (RegisterVektonComparisons for the program's).
     VVEKTON_Comparator(const VIBDatabase& database, const std::wstring& packageFolder);
     // Waits for the threads still running.
     ~VVEKTON_Comparator();

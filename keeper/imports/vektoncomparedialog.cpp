@@ -1,6 +1,8 @@
 #include "keeper/imports/vektoncomparedialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "keeper/imports/comparisonresult.h"
+#include "keeper/imports/comparisonwait.h"
 #include "keeper/imports/vektoncomparator.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
@@ -73,4 +75,17 @@ void VCompareVEKTONDialog::OnCompare(wxCommandEvent&)
     context.ChooseWay(wayBox->GetSelection());
     context.chosenEntities.clear();
     EndModal(wxID_OK);
+}
+
+void VCompareVEKTONDialog::RunComparison()
+{
+    const std::set<std::int32_t> checked = GetCheckedEntities();
+    context.chosenEntities.insert(checked.begin(), checked.end());
+    // A comparison of nothing has no worker that could ever finish.
+    if (context.chosenEntities.empty())
+        return;
+    VVEKTON_Comparator& comparator = *context.comparator;
+    context.workerCount = comparator.Start(context.chosenEntities);
+    WaitForComparison(comparator, this);
+    ShowComparisonResult(this, comparator.GetResultXml());
 }
