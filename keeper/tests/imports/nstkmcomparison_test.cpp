@@ -236,7 +236,7 @@ TEST_F(NstKmComparisonTest, TheDatabaseSideHoldsTheCurrentPeriodsOfThePackagesRo
 {
     copy.Run({"insert into adm_road (id, code, name) values (1801, '18', 'Соседняя дорога')",
               "insert into adm_distantion (id, adm_road_id, adm_nod_id, enu_dist_name_id, code, name, fio) "
-              "values (1801, 1801, 1001, 1, '9', 'Соседняя', 'Белов Б.Б.')",
+              "values (1801, 1801, null, 1, '9', 'Соседняя', 'Белов Б.Б.')",
               "insert into adm_direction (id, code, name, enu_dir_type_id) values (1801, '90002', 'Соседнее', 0)",
               "insert into adm_way (id, adm_direction_id, code) values (1801, 1801, '1')",
               "insert into tpl_dist_section_period (id, adm_way_id, start_date, end_date) "
