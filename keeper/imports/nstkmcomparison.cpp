@@ -45,6 +45,15 @@ private:
     std::atomic<bool>& finished;
 };
 
+const wchar_t TITLE[] = L"Нестандартные километры";
+
+// Logs why the comparison ends without its result and records it with the comparator.
+void Fail(VVEKTON_Comparator& comparator, const std::wstring& text)
+{
+    VLogStream(LOG_LEVEL_ERROR) << text;
+    comparator.AddFailure(std::wstring(TITLE) + L": " + text);
+}
+
 void SetStage(std::mutex& lock, std::int32_t& stage, std::int32_t value)
 {
     std::lock_guard<std::mutex> guard(lock);
@@ -271,7 +280,7 @@ void MergeKmSides(const VKmSideMap& database, const VKmSideMap& package, VVEKTON
 
 void RegisterVektonComparisons(VVEKTON_Comparator& comparator)
 {
-    comparator.Register(0, L"Нестандартные километры", CompareNonStandardKm);
+    comparator.Register(0, TITLE, CompareNonStandardKm);
 }
 
 void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32_t>& done,
@@ -287,7 +296,7 @@ void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32
     const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(comparator.GetPackageFolder()) / "KM.xml"));
     if (file.state == VPackageFileState::MISSING)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Файл KM.xml не существует.";
+        Fail(comparator, L"Файл KM.xml не существует.");
         return;
     }
     if (file.state == VPackageFileState::AMBIGUOUS)
@@ -295,7 +304,7 @@ void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32
     VVektonXmlReader reader(file.path, L"KM_result", L"km");
     if (file.state != VPackageFileState::FOUND || !reader.IsValid())
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Файл KM.xml не загружен.";
+        Fail(comparator, L"Файл KM.xml не загружен.");
         return;
     }
 
@@ -306,7 +315,7 @@ void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32
     }
     catch (const VException& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        Fail(comparator, e.GetFullDescription());
         return;
     }
     VIBTransaction transaction;
@@ -315,14 +324,14 @@ void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32
     const std::optional<std::int64_t> roadId = FindRoad(database, transaction, roadCode);
     if (!roadId)
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"В БД ТОРВ-6 отсутствует дорога с номером " << roadCode;
+        Fail(comparator, L"В БД ТОРВ-6 отсутствует дорога с номером " + roadCode);
         return;
     }
 
     const std::int32_t fileRows = CountRows(reader);
     if (!reader.ReadHeader())
     {
-        VLogStream(LOG_LEVEL_ERROR) << L"Файл KM.xml не загружен.";
+        Fail(comparator, L"Файл KM.xml не загружен.");
         return;
     }
     done = 0;
@@ -336,7 +345,7 @@ void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32
     }
     catch (const VException& e)
     {
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        Fail(comparator, e.GetFullDescription());
         return;
     }
 

@@ -48,8 +48,8 @@ void RegisterVektonComparisons(VVEKTON_Comparator& comparator);
 
 // The comparison function of entity 0 (VComparisonFunction): the package folder's KM.xml against
 // the database, on a connection of the worker's own. A missing or unreadable file, a failed
-// connection and a road the database lacks are logged and end it with nothing recorded; the
-// stage then stays 1.
+// connection and a road the database lacks are logged and recorded as the comparator's failure
+// ("Нестандартные километры: <reason>"), and end it with no finding; the stage then stays 1.
 void CompareNonStandardKm(VVEKTON_Comparator& comparator, std::atomic<std::int32_t>& done,
                           std::atomic<std::int32_t>& total, std::atomic<bool>& finished, std::int32_t& stage,
                           std::mutex& lock, std::wstring& status);

@@ -93,6 +93,9 @@ public:
     // The entities whose comparison failed or could not be started, with the reason; the result
     // then lacks them.
     std::vector<std::wstring> GetFailures() const;
+    // Records that a comparison ended without its result, so that an empty result is not taken
+    // for data that agree; the text names the entity and the reason.
+    void AddFailure(const std::wstring& text);
 
     std::wstring GetPackageFolder() const;
     // A new attachment to the compared database with the product's login, for one worker.
@@ -110,7 +113,6 @@ private:
     // Takes entities off the queue and compares them on the slot's fields until none is left.
     void RunWorker(std::size_t slotIndex);
     bool TakeEntity(std::int32_t& id);
-    void AddFailure(const std::wstring& text);
     void JoinThreads();
 
     std::map<std::int32_t, std::wstring> entities;

@@ -14,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include <utility>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(VCompareVEKTONDialog, wxDialog)
     EVT_BUTTON(wxID_OK, VCompareVEKTONDialog::OnCompare)
@@ -87,5 +88,15 @@ void VCompareVEKTONDialog::RunComparison()
     VVEKTON_Comparator& comparator = *context.comparator;
     context.workerCount = comparator.Start(context.chosenEntities);
     WaitForComparison(comparator, this);
+    // A comparison that could not be done leaves its kilometres out: the page alone would say
+    // that they agree.
+    const std::vector<std::wstring> failures = comparator.GetFailures();
+    if (!failures.empty())
+    {
+        std::wstring text = L"Сравнение выполнено не полностью:";
+        for (const std::wstring& failure : failures)
+            text += L"\n" + failure;
+        ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, this);
+    }
     ShowComparisonResult(this, comparator.GetResultXml());
 }

@@ -34,8 +34,9 @@ public:
 
     // After "Сравнить": adds the checked entities to the context's chosen ones and compares them,
     // the program's events handled behind the wait window until the workers end, then shows the
-    // result over the dialog (ShowComparisonResult). With no entity chosen it returns at once and
-    // shows nothing. An error of the comparator's start passes to the caller.
+    // comparisons that failed in an error box and the result over the dialog
+    // (ShowComparisonResult). With no entity chosen it returns at once and shows nothing. An
+    // error of the comparator's start passes to the caller.
     void RunComparison();
 
     wxCheckListBox* GetEntityList() const { return entityList; }

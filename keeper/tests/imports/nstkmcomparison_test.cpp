@@ -42,6 +42,7 @@ struct VComparison
     std::int32_t done = 0;
     std::int32_t total = 0;
     std::vector<std::wstring> log;
+    std::vector<std::wstring> failures;
 };
 
 // The kilometre 12 of way "90001-1" as the database has it, the package lacking it.
@@ -84,6 +85,7 @@ protected:
         EXPECT_TRUE(WaitFinished(comparator));
         comparison.log = LogTextsSince(mark);
         comparison.xml = comparator.GetResultXml();
+        comparison.failures = comparator.GetFailures();
         VComparisonSlot& slot = comparator.GetSlot(0);
         comparison.done = slot.done;
         comparison.total = slot.total;
@@ -107,6 +109,7 @@ TEST_F(NstKmComparisonTest, TheSameKilometresOnBothSidesGiveNoResult)
         const VComparison comparison = Compare(threads);
         EXPECT_EQ(comparison.workers, 1u);
         EXPECT_EQ(comparison.xml, "");
+        EXPECT_TRUE(comparison.failures.empty());
         EXPECT_EQ(comparison.stage, 3);
         // Four rows of the file and the four kilometres of the database's current periods.
         EXPECT_EQ(comparison.total, 8);
@@ -293,6 +296,8 @@ TEST_F(NstKmComparisonTest, AComparisonThatCannotStartIsLoggedAndEndsWithNothing
             const VComparison comparison = Compare(threads);
             EXPECT_EQ(comparison.workers, 1u);
             EXPECT_TRUE(LogContains(comparison.log, c.logged));
+            // An empty result that is no agreement: the failure says so.
+            EXPECT_EQ(comparison.failures, (std::vector<std::wstring>{L"Нестандартные километры: " + c.logged}));
             EXPECT_EQ(comparison.xml, "");
             EXPECT_EQ(comparison.stage, 1);
         }

@@ -321,3 +321,28 @@ TEST_F(VektonCompareDialogTest, TheResultShowsOnceTheWorkersEndWhileTheProgramHa
     EXPECT_NE(shown.find(L"Только в БД ТОРВ-6"), std::wstring::npos) << WStringToUtf8(shown);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
+
+// A comparison that cannot be done (the package has no KM.xml) is named in an error box before
+// the page, which has no difference to show.
+TEST_F(VektonCompareDialogTest, AFailedComparisonIsShownBeforeItsEmptyResult)
+{
+    const VMessageBoxRecorder boxes;
+    VCompareVEKTONDialog dialog(nullptr, VAprinfoTestDatabase::Get().Connect(), transaction, package.GetPath());
+    std::wstring shown;
+    std::size_t boxesBeforePage = 0;
+    RunShownModalSteps({{L"Результат сравнения",
+                         [&](wxDialog& preview) {
+                             boxesBeforePage = boxes.GetBoxes().size();
+                             shown = ShownText(preview, L"Сравнение БД ТОРВ-6 с БПД ВЕКТОН");
+                             preview.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] { dialog.RunComparison(); });
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxesBeforePage, 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Сравнение выполнено не полностью:\nНестандартные километры: Файл KM.xml не существует.");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_ERROR, 0);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, &dialog);
+    EXPECT_NE(shown.find(L"Различий не найдено."), std::wstring::npos) << WStringToUtf8(shown);
+}
