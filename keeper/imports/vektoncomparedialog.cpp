@@ -82,7 +82,7 @@ void VCompareVEKTONDialog::RunComparison()
 {
     const std::set<std::int32_t> checked = GetCheckedEntities();
     context.chosenEntities.insert(checked.begin(), checked.end());
-    // A comparison of nothing has no worker that could ever finish.
+    // Nothing chosen: nothing is compared and no page is shown.
     if (context.chosenEntities.empty())
         return;
     VVEKTON_Comparator& comparator = *context.comparator;

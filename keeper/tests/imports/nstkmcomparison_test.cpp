@@ -1,6 +1,7 @@
 #include "keeper/imports/nstkmcomparison.h"
 
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
@@ -302,4 +303,21 @@ TEST_F(NstKmComparisonTest, AComparisonThatCannotStartIsLoggedAndEndsWithNothing
             EXPECT_EQ(comparison.stage, 1);
         }
     }
+}
+
+TEST_F(NstKmComparisonTest, AWorkerThatCannotAttachRecordsWhy)
+{
+    WriteKm(FixtureRows());
+    const std::string missing = WStringToUtf8(package.Path("нет такой базы.fdb"));
+    const VIBDatabase settings("", missing.c_str(), "TORV6", "x");
+    VVEKTON_Comparator comparator(settings, package.GetPath());
+    RegisterVektonComparisons(comparator);
+    comparator.Start({0});
+    ASSERT_TRUE(WaitFinished(comparator));
+    const std::vector<std::wstring> failures = comparator.GetFailures();
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind(L"Нестандартные километры: ", 0), 0u) << WStringToUtf8(failures[0]);
+    EXPECT_EQ(comparator.GetResultXml(), "");
+    std::lock_guard<std::mutex> guard(comparator.GetSlot(0).lock);
+    EXPECT_EQ(comparator.GetSlot(0).stage, 1);
 }
