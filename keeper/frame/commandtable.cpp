@@ -8,6 +8,7 @@
 #include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
 #include "keeper/frame/rmnkimport.h"
+#include "keeper/frame/vektoncompare.h"
 #include "keeper/query/querywindow.h"
 #include "keeper/query/sqlfile.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -113,7 +114,8 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},
         {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false, LATER},
         {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false, LATER},
-        {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false, LATER},
+        {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false,
+         Run([](F& f) { CompareWithVekton(f.GetConnection(), f.GetSetup().vektonCompare); })},
         {TOOLS, 71, L"Импортировать из БПД РМНК", SEPARATOR, false,
          Run([](F& f) { ImportRmnkPackage(f.GetConnection(), f.GetSetup().rmnkImport); })},
         {TOOLS, 60, L"Создать резервную копию БД", SEPARATOR, false,

@@ -35,13 +35,14 @@ struct VComparisonSlot
     std::atomic<bool> finished{false};
 };
 
-// One side of a finding: a kilometre as the database or the package has it.
+// One side of a finding: a kilometre as the database or the package has it. The values are
+// kept whole, as the database stores them, so that no two differing kilometres compare equal.
 struct VKmSide
 {
-    std::int16_t km = 0;
-    std::int16_t startM = 0;
-    std::int16_t endM = 0;
-    std::optional<std::int16_t> length;
+    std::int32_t km = 0;
+    std::int32_t startM = 0;
+    std::int32_t endM = 0;
+    std::optional<std::int32_t> length;
 };
 
 // A difference found on a way.
@@ -64,7 +65,8 @@ using VComparisonFunction =
 class VVEKTON_Comparator
 {
 public:
-    // Copies the server and path of the database for the workers' own attachments.
+    // Copies the server and path of the database for the workers' own attachments; the entities
+    // are registered afterwards (RegisterVektonComparisons for the program's).
     VVEKTON_Comparator(const VIBDatabase& database, const std::wstring& packageFolder);
     // Waits for the threads still running.
     ~VVEKTON_Comparator();
@@ -91,6 +93,9 @@ public:
     // The entities whose comparison failed or could not be started, with the reason; the result
     // then lacks them.
     std::vector<std::wstring> GetFailures() const;
+    // Records that a comparison ended without its result, so that an empty result is not taken
+    // for data that agree; the text names the entity and the reason.
+    void AddFailure(const std::wstring& text);
 
     std::wstring GetPackageFolder() const;
     // A new attachment to the compared database with the product's login, for one worker.
@@ -108,7 +113,6 @@ private:
     // Takes entities off the queue and compares them on the slot's fields until none is left.
     void RunWorker(std::size_t slotIndex);
     bool TakeEntity(std::int32_t& id);
-    void AddFailure(const std::wstring& text);
     void JoinThreads();
 
     std::map<std::int32_t, std::wstring> entities;

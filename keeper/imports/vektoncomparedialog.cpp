@@ -1,6 +1,8 @@
 #include "keeper/imports/vektoncomparedialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "keeper/imports/comparisonresult.h"
+#include "keeper/imports/comparisonwait.h"
 #include "keeper/imports/vektoncomparator.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
@@ -12,6 +14,7 @@
 #include <wx/sizer.h>
 
 #include <utility>
+#include <vector>
 
 wxBEGIN_EVENT_TABLE(VCompareVEKTONDialog, wxDialog)
     EVT_BUTTON(wxID_OK, VCompareVEKTONDialog::OnCompare)
@@ -73,4 +76,27 @@ void VCompareVEKTONDialog::OnCompare(wxCommandEvent&)
     context.ChooseWay(wayBox->GetSelection());
     context.chosenEntities.clear();
     EndModal(wxID_OK);
+}
+
+void VCompareVEKTONDialog::RunComparison()
+{
+    const std::set<std::int32_t> checked = GetCheckedEntities();
+    context.chosenEntities.insert(checked.begin(), checked.end());
+    // Nothing chosen: nothing is compared and no page is shown.
+    if (context.chosenEntities.empty())
+        return;
+    VVEKTON_Comparator& comparator = *context.comparator;
+    context.workerCount = comparator.Start(context.chosenEntities);
+    WaitForComparison(comparator, this);
+    // A comparison that could not be done leaves its kilometres out: the page alone would say
+    // that they agree.
+    const std::vector<std::wstring> failures = comparator.GetFailures();
+    if (!failures.empty())
+    {
+        std::wstring text = L"Сравнение выполнено не полностью:";
+        for (const std::wstring& failure : failures)
+            text += L"\n" + failure;
+        ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, this);
+    }
+    ShowComparisonResult(this, comparator.GetResultXml());
 }

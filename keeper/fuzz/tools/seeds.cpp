@@ -1,4 +1,5 @@
 // Writes the seed corpus of each fuzz target of the keeper library into <folder>/<target>/.
+#include "keeper/fuzz/nstkmcomparefuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
                            {{"vektonxml", MakeVektonXmlSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
-                             {"xmlcommands", MakeXmlCommandsSeeds}});
+                             {"xmlcommands", MakeXmlCommandsSeeds},
+                             {"nstkmcompare", MakeNstKmCompareSeeds}});
 }

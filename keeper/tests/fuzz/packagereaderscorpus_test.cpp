@@ -1,3 +1,4 @@
+#include "keeper/fuzz/nstkmcomparefuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -102,4 +103,14 @@ TEST(PackageReadersFuzzCorpusTest, XmlCommandsSeedsReachEveryStage)
                       {"doctype.xml", {"refused"}},
                       {"broken.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzXmlCommands, "xmlcommands");
+}
+
+TEST(PackageReadersFuzzCorpusTest, NstKmCompareSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzNstKmCompare, MakeNstKmCompareSeeds(),
+                     {{"same.xml", {"no difference"}},
+                      {"one-side-each.xml", {"differences"}},
+                      {"refused-rows.xml", {"no difference"}},
+                      {"empty-length.xml", {"differences"}},
+                      {"cut-short.xml", {"refused"}}});
 }

@@ -4,15 +4,19 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "keeper/tests/imports/editorparentframe.h"
+#include "keeper/tests/imports/keepergolden.h"
+#include "keeper/tests/imports/previewpage.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/imports/vektoncomparator.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
@@ -176,30 +180,6 @@ TEST(ComparisonResultTest, WhatCannotBeTransformedIsShownAsItsRawText)
 
 namespace
 {
-
-// The preview's page once the view has loaded it, as its text.
-std::wstring ShownText(wxDialog& preview, const std::wstring& title)
-{
-    wxWebView* view = nullptr;
-    for (wxWindow* child : preview.GetChildren())
-        if (auto* found = dynamic_cast<wxWebView*>(child))
-            view = found;
-    if (view == nullptr)
-    {
-        ADD_FAILURE() << "no web view in the preview";
-        return {};
-    }
-    WaitFor(
-        [view, &title] {
-            wxString state;
-            return !view->IsBusy() && view->RunScript("document.readyState + ' ' + document.title", &state) &&
-                   state == L"complete " + title;
-        },
-        "the page to load");
-    wxString text;
-    view->RunScript("document.body.innerText", &text);
-    return text.ToStdWstring();
-}
 
 void Leave(wxDialog& dialog, int id)
 {
@@ -375,4 +355,30 @@ TEST_F(ComparisonResultDialogTest, AFileThatCannotBeWrittenIsLoggedAndShownAndNo
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.GetPath()), fs::directory_iterator()), 1);
         EXPECT_EQ(ReadBytes(taken / "old.htm"), "old");
     }
+}
+
+// The page as the user sees it in the preview: the heading and the table of the findings.
+TEST_F(ComparisonResultDialogTest, ThePreviewShowsTheResultPage)
+{
+    const VMessageBoxRecorder boxes;
+    VTestPicture shown;
+    RunShownModalSteps({{L"Результат сравнения",
+                         [&](wxDialog& preview) {
+                             ShownText(preview, TITLE);
+                             const wxWebView* view = PreviewView(preview);
+                             const wxRect area(view->GetScreenPosition(), wxSize(std::min(640, view->GetSize().x),
+                                                                                 std::min(240, view->GetSize().y)));
+                             // The web view paints in its own process after the page has loaded.
+                             WaitForScreen(
+                                 area,
+                                 [&](const VTestPicture& picture) {
+                                     return DarkPixels(picture, wxRect(0, 0, area.width, area.height)) > 3000;
+                                 },
+                                 "the table on the screen");
+                             shown = GrabScreenWhenStill(area);
+                             Leave(preview, wxID_CANCEL);
+                         }}},
+                       [&] { ShowComparisonResult(parent, ResultOf(FINDINGS)); });
+    EXPECT_TRUE(MatchesGolden(shown, KeeperGolden("comparison_result_page.png"), TEXT_PICTURE));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }

@@ -1,5 +1,7 @@
 #include "keeper/imports/vektoncomparator.h"
 
+#include "keeper/tests/imports/comparatorthreads.h"
+
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
@@ -19,34 +21,6 @@
 
 namespace
 {
-
-// Sets the hardware thread count the comparator sees while it lives.
-class VThreadCount
-{
-public:
-    explicit VThreadCount(unsigned count)
-        : saved(VVEKTON_Comparator::SetThreadCountSource([count] { return count; }))
-    {
-    }
-    ~VThreadCount() { VVEKTON_Comparator::SetThreadCountSource(saved); }
-    VThreadCount(const VThreadCount&) = delete;
-    VThreadCount& operator=(const VThreadCount&) = delete;
-
-private:
-    VVEKTON_Comparator::VThreadCountSource saved;
-};
-
-bool WaitFinished(const VVEKTON_Comparator& comparator)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!comparator.IsFinished())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
 
 VKmSide Side(std::int16_t km, std::int16_t start, std::int16_t end, std::optional<std::int16_t> length)
 {

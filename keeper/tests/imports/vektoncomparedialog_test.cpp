@@ -1,6 +1,7 @@
 #include "keeper/imports/vektoncomparedialog.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/connection/transaction.h"
 #include "dblib/tests/fixtures/testdatabase.h"
@@ -8,6 +9,7 @@
 #include "keeper/imports/vektoncomparator.h"
 #include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
+#include "keeper/tests/imports/previewpage.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -18,12 +20,16 @@
 #include <wx/checklst.h>
 #include <wx/combobox.h>
 #include <wx/msgdlg.h>
+#include <wx/timer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -247,4 +253,96 @@ TEST_F(VektonCompareDialogTest, TheFixtureDatabaseListsItsWaysOnce)
     for (const wchar_t* item : {L"90001 - 1", L"90001 - 2"})
         EXPECT_EQ(std::count(items.begin(), items.end(), item), 1) << item;
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+TEST_F(VektonCompareDialogTest, RunningWithNothingCheckedReturnsAtOnceWithoutAResult)
+{
+    const VMessageBoxRecorder boxes;
+    const auto dialog = MakeDialog();
+    ToggleEntity(*dialog->GetEntityList(), 0);
+    ToggleEntity(*dialog->GetEntityList(), 1);
+    dialog->RunComparison();
+    EXPECT_TRUE(dialog->GetContext().chosenEntities.empty());
+    // The comparator was never started: it has no worker slot.
+    EXPECT_EQ(dialog->GetContext().comparator->GetSlotCount(), 0u);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+// The checked entity is compared while the program keeps handling its events (a timer of its own
+// releases the worker), and the result is shown once the worker has ended.
+TEST_F(VektonCompareDialogTest, TheResultShowsOnceTheWorkersEndWhileTheProgramHandlesEvents)
+{
+    const VMessageBoxRecorder boxes;
+    std::atomic<bool> release{false};
+    std::atomic<int> switchesCompared{0};
+    const auto registration = [&](VVEKTON_Comparator& comparator) {
+        comparator.Register(0, L"Нестандартные километры",
+                            [&release](VVEKTON_Comparator& self, std::atomic<std::int32_t>&, std::atomic<std::int32_t>&,
+                                       std::atomic<bool>& finished, std::int32_t&, std::mutex&, std::wstring&) {
+                                while (!release)
+                                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                                self.AddResult({L"90001", L"1", VKmSide{12, 1, 1200, 1199}, std::nullopt});
+                                finished = true;
+                            });
+        comparator.Register(5, L"Стрелки",
+                            [&switchesCompared](VVEKTON_Comparator&, std::atomic<std::int32_t>&,
+                                                std::atomic<std::int32_t>&, std::atomic<bool>& finished,
+                                                std::int32_t&, std::mutex&, std::wstring&) {
+                                ++switchesCompared;
+                                finished = true;
+                            });
+    };
+    VCompareVEKTONDialog dialog(nullptr, connection, transaction, package.GetPath(), registration);
+    ToggleEntity(*dialog.GetEntityList(), 1);
+
+    int ticks = 0;
+    wxTimer ticker;
+    ticker.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (++ticks == 3)
+            release = true;
+    });
+    ticker.Start(20);
+    bool finishedWhenShown = false;
+    std::wstring shown;
+    RunShownModalSteps({{L"Результат сравнения",
+                         [&](wxDialog& preview) {
+                             finishedWhenShown = dialog.GetContext().comparator->IsFinished();
+                             shown = ShownText(preview, L"Сравнение БД ТОРВ-6 с БПД ВЕКТОН");
+                             preview.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] { dialog.RunComparison(); });
+    ticker.Stop();
+
+    EXPECT_GE(ticks, 3);
+    EXPECT_TRUE(finishedWhenShown);
+    EXPECT_EQ(dialog.GetContext().chosenEntities, (std::set<std::int32_t>{0}));
+    EXPECT_EQ(dialog.GetContext().workerCount, 1u);
+    EXPECT_EQ(switchesCompared, 0);
+    EXPECT_NE(shown.find(L"Только в БД ТОРВ-6"), std::wstring::npos) << WStringToUtf8(shown);
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+// A comparison that cannot be done (the package has no KM.xml) is named in an error box before
+// the page, which has no difference to show.
+TEST_F(VektonCompareDialogTest, AFailedComparisonIsShownBeforeItsEmptyResult)
+{
+    const VMessageBoxRecorder boxes;
+    VCompareVEKTONDialog dialog(nullptr, VAprinfoTestDatabase::Get().Connect(), transaction, package.GetPath());
+    std::wstring shown;
+    std::size_t boxesBeforePage = 0;
+    RunShownModalSteps({{L"Результат сравнения",
+                         [&](wxDialog& preview) {
+                             boxesBeforePage = boxes.GetBoxes().size();
+                             shown = ShownText(preview, L"Сравнение БД ТОРВ-6 с БПД ВЕКТОН");
+                             preview.EndModal(wxID_CANCEL);
+                         }}},
+                       [&] { dialog.RunComparison(); });
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxesBeforePage, 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Сравнение выполнено не полностью:\nНестандартные километры: Файл KM.xml не существует.");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_NE(boxes.GetBoxes()[0].style & wxICON_ERROR, 0);
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, &dialog);
+    EXPECT_NE(shown.find(L"Различий не найдено."), std::wstring::npos) << WStringToUtf8(shown);
 }

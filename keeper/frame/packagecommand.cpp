@@ -1,0 +1,22 @@
+#include "keeper/frame/packagecommand.h"
+
+#include "dblib/connection/database.h"
+#include "keeper/connection/keeperconnection.h"
+#include "uilib/databasedialogs/failurebox.h"
+
+#include <wx/dirdlg.h>
+
+std::wstring ChoosePackageFolder(wxWindow* parent)
+{
+    wxDirDialog dialog(parent, L"Выберите папку", wxEmptyString);
+    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
+}
+
+bool IsPackageDatabaseAttached(VKeeperConnection& connection, wxWindow* parent)
+{
+    if (connection.IsConnected())
+        return true;
+    RunShowingFailure([&] { connection.GetDatabase()->StartReadCommittedTransaction(*connection.GetTransaction()); },
+                      parent);
+    return false;
+}
