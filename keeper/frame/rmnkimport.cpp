@@ -2,23 +2,12 @@
 
 #include "dblib/connection/database.h"
 #include "keeper/connection/keeperconnection.h"
+#include "keeper/frame/importlaunch.h"
 #include "keeper/rmnk/rmnkimportdialog.h"
 #include "uilib/databasedialogs/failurebox.h"
 
-#include <wx/dirdlg.h>
-
 #include <memory>
 #include <utility>
-
-namespace {
-
-std::wstring ChoosePackageFolder(wxWindow* parent)
-{
-    wxDirDialog dialog(parent, L"Выберите папку", wxEmptyString);
-    return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
-}
-
-} // namespace
 
 VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services)
 {
@@ -38,15 +27,7 @@ VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services)
 std::optional<VRmnkRunOutcome> ImportRmnkPackage(VKeeperConnection& connection, const VRmnkImportServices& services)
 {
     wxWindow* parent = connection.GetSetup().connection.parent;
-    // Without a database there is nothing to import into: the database's refusal to start a
-    // transaction tells why before any folder is asked for.
-    if (!connection.IsConnected())
-    {
-        RunShowingFailure(
-            [&] { connection.GetDatabase()->StartReadCommittedTransaction(*connection.GetTransaction()); }, parent);
-        return std::nullopt;
-    }
-    if (!connection.CloseTransaction(RMNK_IMPORT_CAPTION))
+    if (!PrepareFrameForImport(connection, RMNK_IMPORT_CAPTION))
         return std::nullopt;
     const std::wstring folder = services.chooseFolder(parent);
     if (folder.empty())
