@@ -222,6 +222,25 @@ TEST_F(VektonZipTest, ADamagedEntryCannotBeReadAndIsNotKept)
     EXPECT_EQ(scratch.Left(), (std::map<std::string, std::string>{{"unpack/KM.xml", KM}}));
 }
 
+// An archive that states a size far below what its entry unpacks to is held to the bound by the
+// bytes streamed, not by the size stated (libzip hands out what the entry inflates to): the entry
+// is refused and nothing of it is kept.
+TEST_F(VektonZipTest, ASizeStatedTooSmallDoesNotPassTheBound)
+{
+    std::string bytes = MakeZipArchive({{"big.xml", std::string(1000, 'x')}});
+    const auto stateSize = [&bytes](const char* signature, std::size_t offset) {
+        const std::size_t header = bytes.find(signature);
+        ASSERT_NE(header, std::string::npos);
+        bytes.replace(header + offset, 4, std::string("\x0a\0\0\0", 4));
+    };
+    stateSize("PK\x03\x04", 22);
+    stateSize("PK\x01\x02", 24);
+    const VZipUnpacking result = UnpackVektonZipBytes(bytes, scratch.UnpackFolder(), {100, 1000});
+    EXPECT_EQ(result.error, L"Не удалось распаковать на диск файл big.xml");
+    EXPECT_TRUE(result.files.empty());
+    EXPECT_TRUE(scratch.Left().empty());
+}
+
 // A file that is no archive, and one that is missing: libzip's text after the fixed one.
 TEST_F(VektonZipTest, AFileThatIsNoZipGivesLibzipsText)
 {
