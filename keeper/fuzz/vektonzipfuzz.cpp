@@ -87,6 +87,7 @@ std::vector<VFuzzSeed> MakeVektonZipSeeds()
         {"absolute.zip", MakeZipArchive({{"/x.xml", way}})},
         {"over-bound.zip", MakeZipArchive({{"KM.xml", km}, {"big.xml", std::string(FUZZ_BOUNDS.entryBytes + 1, 'x')}})},
         {"damaged.zip", damaged},
+        {"understated.zip", WithStatedSize(MakeZipArchive({{"big.xml", std::string(FUZZ_BOUNDS.entryBytes + 1, 'x')}}), 10)},
         {"link.zip", MakeZipArchive({LinkZipEntry("link.xml", "/etc/passwd")})},
         {"not-a-zip.zip", km},
     };

@@ -15,6 +15,6 @@
 VFuzzOutcome FuzzVektonZip(const std::uint8_t* data, std::size_t size);
 
 // Archives of the kinds the tests make: a package beside a text file, a package in a folder of
-// the archive, names that climb out or are absolute, an entry over the bound, a damaged entry, an
+// the archive, names that climb out or are absolute, an entry over the bound, one that states a size below it, a damaged entry, an
 // entry marked as a link, and a file that is no archive.
 std::vector<VFuzzSeed> MakeVektonZipSeeds();

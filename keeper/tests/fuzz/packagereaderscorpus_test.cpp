@@ -66,6 +66,7 @@ TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)
                       {"absolute.zip", {"refused"}},
                       {"over-bound.zip", {"unpacked", "refused"}},
                       {"damaged.zip", {"unpacked", "unreadable"}},
+                      {"understated.zip", {"refused"}},
                       {"link.zip", {"unpacked"}},
                       {"not-a-zip.zip", {"not a zip"}}});
 }

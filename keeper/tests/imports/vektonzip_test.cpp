@@ -227,14 +227,7 @@ TEST_F(VektonZipTest, ADamagedEntryCannotBeReadAndIsNotKept)
 // is refused and nothing of it is kept.
 TEST_F(VektonZipTest, ASizeStatedTooSmallDoesNotPassTheBound)
 {
-    std::string bytes = MakeZipArchive({{"big.xml", std::string(1000, 'x')}});
-    const auto stateSize = [&bytes](const char* signature, std::size_t offset) {
-        const std::size_t header = bytes.find(signature);
-        ASSERT_NE(header, std::string::npos);
-        bytes.replace(header + offset, 4, std::string("\x0a\0\0\0", 4));
-    };
-    stateSize("PK\x03\x04", 22);
-    stateSize("PK\x01\x02", 24);
+    const std::string bytes = WithStatedSize(MakeZipArchive({{"big.xml", std::string(1000, 'x')}}), 10);
     const VZipUnpacking result = UnpackVektonZipBytes(bytes, scratch.UnpackFolder(), {100, 1000});
     EXPECT_EQ(result.error, L"Не удалось распаковать на диск файл big.xml");
     EXPECT_TRUE(result.files.empty());
