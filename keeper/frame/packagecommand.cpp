@@ -20,3 +20,9 @@ bool IsPackageDatabaseAttached(VKeeperConnection& connection, wxWindow* parent)
                       parent);
     return false;
 }
+
+bool PrepareFrameForImport(VKeeperConnection& connection, const std::wstring& caption)
+{
+    return IsPackageDatabaseAttached(connection, connection.GetSetup().connection.parent) &&
+           connection.CloseTransaction(caption);
+}

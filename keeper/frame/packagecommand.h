@@ -16,3 +16,8 @@ std::wstring ChoosePackageFolder(wxWindow* parent);
 // database's refusal to start a transaction is shown over the parent, telling why, and false is
 // given before any folder is asked for.
 bool IsPackageDatabaseAttached(VKeeperConnection& connection, wxWindow* parent);
+
+// Whether the frame may go on to an import: attached (IsPackageDatabaseAttached over the frame's
+// parent) and its pending changes settled under the caption (VKeeperConnection::CloseTransaction);
+// false when detached or when the user cancelled.
+bool PrepareFrameForImport(VKeeperConnection& connection, const std::wstring& caption);

@@ -27,9 +27,7 @@ VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services)
 std::optional<VRmnkRunOutcome> ImportRmnkPackage(VKeeperConnection& connection, const VRmnkImportServices& services)
 {
     wxWindow* parent = connection.GetSetup().connection.parent;
-    if (!IsPackageDatabaseAttached(connection, parent))
-        return std::nullopt;
-    if (!connection.CloseTransaction(RMNK_IMPORT_CAPTION))
+    if (!PrepareFrameForImport(connection, RMNK_IMPORT_CAPTION))
         return std::nullopt;
     const std::wstring folder = services.chooseFolder(parent);
     if (folder.empty())

@@ -3,12 +3,14 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
+#include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
 
 int main(int argc, char** argv)
 {
     return WriteSeedCorpus(argc, argv,
                            {{"vektonxml", MakeVektonXmlSeeds},
+                            {"vektonzip", MakeVektonZipSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},

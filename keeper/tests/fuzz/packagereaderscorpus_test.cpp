@@ -2,6 +2,7 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
+#include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,20 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
                       {"broken-after-rows.xml", {"refused"}},
                       {"entities.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonXml, "vektonxml");
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonZip, MakeVektonZipSeeds(),
+                     {{"package.zip", {"unpacked"}},
+                      {"folder.zip", {"unpacked", "in a folder"}},
+                      {"climbs-out.zip", {"unpacked", "refused"}},
+                      {"absolute.zip", {"refused"}},
+                      {"over-bound.zip", {"unpacked", "refused"}},
+                      {"damaged.zip", {"unpacked", "unreadable"}},
+                      {"understated.zip", {"refused"}},
+                      {"link.zip", {"unpacked"}},
+                      {"not-a-zip.zip", {"not a zip"}}});
 }
 
 TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
