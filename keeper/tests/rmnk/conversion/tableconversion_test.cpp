@@ -114,3 +114,148 @@ TEST_F(RmnkTableConversionTest, StoredRowsStayWhenTheyAreStillExportedAndGoOther
         EXPECT_EQ(Joints(), first) << c.what;
     }
 }
+
+// Two stored twins of one exported row: the first stays, the other goes; two exported twins keep
+// two stored ones.
+TEST_F(RmnkTableConversionTest, StoredTwinsKeepAsManyRowsAsTheExportHolds)
+{
+    copy.Run({"insert into apr_cham_joint (id, apr_cham_joint_period_id, start_km, start_m, end_km, end_m) "
+              "values (2005, 2001, 13, 1, 13, 11)"});
+    OnlyJoints();
+    Export("kv_ups.xml", {Section(L"11", 13, 1, 13, 11), Section(L"11", 15, 495, 16, 1), Section(L"11", 15, 495, 16, 1)});
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    const VRows after = Joints();
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0], (std::vector<std::wstring>{L"13", L"1", L"13", L"11", L"2003"}));
+    // The stored one and a new one, in either order of their ids.
+    const std::vector<std::wstring> twin = {L"15", L"495", L"16", L"1"};
+    EXPECT_EQ(std::vector<std::wstring>(after[1].begin(), after[1].end() - 1), twin);
+    EXPECT_EQ(std::vector<std::wstring>(after[2].begin(), after[2].end() - 1), twin);
+    EXPECT_TRUE((after[1].back() == L"2004") != (after[2].back() == L"2004"));
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Joints(), after);
+}
+
+TEST(RmnkClosingDeleteTest, NoInListHoldsMoreThan1499Ids)
+{
+    const VRmnkTableConverter& joints = RmnkChamJointConverter();
+    auto ids = [](std::int64_t count) {
+        std::vector<std::int64_t> list;
+        for (std::int64_t id = 1; id <= count; ++id)
+            list.push_back(id);
+        return list;
+    };
+    auto listed = [](std::int64_t first, std::int64_t last) {
+        std::string text;
+        for (std::int64_t id = first; id <= last; ++id)
+            text += (id == first ? "" : ", ") + std::to_string(id);
+        return text;
+    };
+    EXPECT_EQ(RmnkClosingDelete(joints, {}, L"2001"), "DELETE FROM APR_CHAM_JOINT where apr_cham_joint_period_id = 2001");
+    EXPECT_EQ(RmnkClosingDelete(joints, {7, 3}, L"5"),
+              "DELETE from APR_CHAM_JOINT where (ID not in (7, 3)) and apr_cham_joint_period_id = 5");
+    EXPECT_EQ(RmnkClosingDelete(joints, ids(1499), L"5"),
+              "DELETE from APR_CHAM_JOINT where (ID not in (" + listed(1, 1499) + ")) and apr_cham_joint_period_id = 5");
+    EXPECT_EQ(RmnkClosingDelete(joints, ids(1500), L"5"),
+              "DELETE from APR_CHAM_JOINT where (ID not in (" + listed(1, 1499) +
+                  ") and ID not in (1500)) and apr_cham_joint_period_id = 5");
+    EXPECT_EQ(RmnkClosingDelete(joints, ids(2999), L"5"),
+              "DELETE from APR_CHAM_JOINT where (ID not in (" + listed(1, 1499) + ") and ID not in (" +
+                  listed(1500, 2998) + ") and ID not in (2999)) and apr_cham_joint_period_id = 5");
+    EXPECT_EQ(RmnkClosingDelete(RmnkCrosstieConverter(), {4}, L"5"),
+              "DELETE from APR_CROSSTIE where (ID not in (4)) and apr_crosstie_period_id=5");
+}
+
+// 1500 stored rows still exported all stay under the delete of two IN lists.
+TEST_F(RmnkTableConversionTest, FifteenHundredKeptRowsAllStay)
+{
+    std::vector<VRmnkExportRow> rows;
+    for (int i = 0; i < 1500; ++i)
+        rows.push_back(Section(L"11", 100 + i, 1, 100 + i, 11));
+    OnlyJoints();
+    Export("kv_ups.xml", rows);
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    const VRows first = Joints();
+    ASSERT_EQ(first.size(), 1500u);
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Joints(), first);
+}
+
+// Every direction in key order, every kind a step of bar 1 whether checked or not.
+TEST_F(RmnkTableConversionTest, AllDirectionsAreConvertedInKeyOrder)
+{
+    context.direction = L"Все направления";
+    context.entities.assign(13, false);
+    context.entities[6] = true;
+    Export("kv_ups.xml", {Section(L"11", 10, 301, 10, 311), Section(L"13", 1, 5, 1, 15)});
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Messages(0), (std::vector<std::wstring>{L"Направление 90001 - 1 (Осталось 2)",
+                                                      L"Направление 90002 - 2 (Осталось 1)"}));
+    EXPECT_EQ(Messages(1), (std::vector<std::wstring>{L"Уравнительные приборы", L"Уравнительные приборы"}));
+    const auto steps = std::count(progress.begin(), progress.end(), VProgressCall{"Step", 1, 0, L""});
+    EXPECT_EQ(steps, 26);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), VProgressCall{"SetRange", 0, 2, L""}), 1);
+    // The new direction and way, with a current period of their own.
+    EXPECT_EQ(CommittedRows("select t.start_km, t.start_m, d.name from apr_cham_joint t join apr_cham_joint_period p "
+                            "on p.id = t.apr_cham_joint_period_id join adm_way w on w.id = p.adm_way_id join "
+                            "adm_direction d on d.id = w.adm_direction_id where d.code = '90002' and w.code = '2' "
+                            "and current_date between p.start_date and p.end_date"),
+              (VRows{{L"1", L"5", L"Второе"}}));
+}
+
+TEST_F(RmnkTableConversionTest, AnEmptyDirectionListOpensAndClosesTheProgressAlone)
+{
+    context.direction = L"Все направления";
+    context.directionIds.clear();
+    Export("kv_ups.xml", {Section(L"11", 10, 301, 10, 311)});
+    const VMeasurementSnapshot before = Snapshot();
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(Messages(0).empty());
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), VProgressCall{"SetRange", 0, 0, L""}), 1);
+}
+
+// A way whose period ended gets a current one by the imports' rule.
+TEST_F(RmnkTableConversionTest, AWayWithoutACurrentPeriodGetsOne)
+{
+    copy.Run({"update apr_cham_joint_period set end_date = current_date - 10 where id = 2001"});
+    OnlyJoints();
+    Export("kv_ups.xml", {Section(L"11", 10, 301, 10, 311)});
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    const VRows after = Joints();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_NE(after[0].back(), L"2001");
+    EXPECT_EQ(CommittedRows("select count(*) from apr_cham_joint where apr_cham_joint_period_id = 2001"),
+              (VRows{{L"4"}}));
+}
+
+// A file cut short after the tables before it were converted: nothing stays.
+TEST_F(RmnkTableConversionTest, ABreakRollsTheWholeRunBack)
+{
+    context.direction = L"Все направления";
+    Export("kv_gb.xml", {Section(L"11", 20, 1, 21, 1)});
+    Export("kv_ups.xml", std::vector<VRmnkExportRow>(50, Section(L"11", 10, 301, 10, 311)), VRmnkExportBreak::CUT_SHORT);
+    const VMeasurementSnapshot before = Snapshot();
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(BROKEN + L"Ошибка разбора XML", 0), 0u) << boxes.Texts();
+}
+
+TEST_F(RmnkTableConversionTest, TheCancelButtonRollsTheRunBack)
+{
+    std::vector<VProgressCall>* kept = &progress;
+    user.newProgress = [kept] {
+        auto recording = std::make_unique<VKeptRecordingProgress>(*kept);
+        recording->StopAfter(3);
+        return recording;
+    };
+    context.direction = L"Все направления";
+    Export("kv_gb.xml", {Section(L"11", 20, 1, 21, 1)});
+    const VMeasurementSnapshot before = Snapshot();
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK);
+    EXPECT_EQ(Snapshot(), before);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, BROKEN + L"конвертация прервана пользователем");
+}
