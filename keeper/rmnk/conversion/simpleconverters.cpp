@@ -1,10 +1,14 @@
 #include "keeper/rmnk/conversion/simpleconverters.h"
 
+#include <cstddef>
+
 namespace
 {
 
 const char OLD_CONCRETE_TYPE[] = "(select id from enu_crosstie_type where name='ЖБ (до 96)')";
 const char CONCRETE_TYPE[] = "(select id from enu_crosstie_type where name='ЖБ')";
+// The place of enu_crosstie_type_id among the sleeper columns.
+constexpr std::size_t TYPE_COLUMN = 4;
 
 // The start and end of a section.
 std::vector<VRmnkTargetColumn> SectionColumns()
@@ -14,10 +18,8 @@ std::vector<VRmnkTargetColumn> SectionColumns()
 
 VRmnkMappedRow MapCrosstie(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
 {
-    VRmnkTableConverter plain = converter;
-    plain.rule = nullptr;
-    VRmnkMappedRow row = MapRmnkExportRow(plain, fields);
-    row.values[4] = {std::nullopt, fields(L"GOD") == L"1" ? OLD_CONCRETE_TYPE : CONCRETE_TYPE};
+    VRmnkMappedRow row = MapRmnkColumns(converter, fields);
+    row.values[TYPE_COLUMN] = {std::nullopt, fields(L"GOD") == L"1" ? OLD_CONCRETE_TYPE : CONCRETE_TYPE};
     return row;
 }
 

@@ -133,8 +133,11 @@ std::optional<std::wstring> RmnkExportText(const std::wstring& value)
 
 VRmnkMappedRow MapRmnkExportRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
 {
-    if (converter.rule)
-        return converter.rule(converter, fields);
+    return converter.rule ? converter.rule(converter, fields) : MapRmnkColumns(converter, fields);
+}
+
+VRmnkMappedRow MapRmnkColumns(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
+{
     VRmnkMappedRow row;
     for (const VRmnkTargetColumn& column : converter.columns)
         row.values.push_back({column.source.empty() ? std::nullopt : RmnkExportText(fields(column.source)), ""});

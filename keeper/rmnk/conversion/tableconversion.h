@@ -78,6 +78,9 @@ struct VRmnkTableConverter
 
 // The row rule of the converter applied to one export row.
 VRmnkMappedRow MapRmnkExportRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields);
+// The rule of a converter without one: each column its source's text, "NULL" as NULL; the start
+// of the rules that change some of the values.
+VRmnkMappedRow MapRmnkColumns(const VRmnkTableConverter& converter, const VRmnkExportFields& fields);
 // The value of a field as the frame binds it: "NULL" is none.
 std::optional<std::wstring> RmnkExportText(const std::wstring& value);
 

@@ -227,6 +227,12 @@ TEST_F(RmnkTableConversionTest, AWayWithoutACurrentPeriodGetsOne)
     EXPECT_NE(after[0].back(), L"2001");
     EXPECT_EQ(CommittedRows("select count(*) from apr_cham_joint where apr_cham_joint_period_id = 2001"),
               (VRows{{L"4"}}));
+    // The period opened today is the current one of the next run.
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Joints(), after);
+    EXPECT_EQ(CommittedRows("select count(*) from apr_cham_joint_period p join adm_way w on w.id = p.adm_way_id "
+                            "where w.id = 1001"),
+              (VRows{{L"2"}}));
 }
 
 // A file cut short after the tables before it were converted: nothing stays.
