@@ -180,7 +180,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
     if (!reader.IsValid())
         return;
 
-    VRmnkTableCounts counts{converter.table};
+    VRmnkTableCounts counts{wayKey, converter.table};
     std::vector<std::int64_t> kept;
     std::set<std::int64_t> keptSet;
     std::vector<VStatementParts> inserts;
@@ -279,8 +279,8 @@ std::wstring CountsText(const std::vector<VRmnkTableCounts>& counts)
 {
     std::wstring text = L"Конвертация выполнена";
     for (const VRmnkTableCounts& table : counts)
-        text += (boost::wformat(L"\n%1%: оставлено %2%, удалено %3%, добавлено %4%") % Utf8ToWString(table.table) %
-                 table.kept % table.deleted % table.inserted)
+        text += (boost::wformat(L"\n%1%, %2%: оставлено %3%, удалено %4%, добавлено %5%") % table.wayKey %
+                 Utf8ToWString(table.table) % table.kept % table.deleted % table.inserted)
                     .str();
     return text;
 }

@@ -91,6 +91,7 @@ std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::v
 // What one table of a run did.
 struct VRmnkTableCounts
 {
+    std::wstring wayKey;
     std::string table;
     std::size_t kept = 0;
     std::int64_t deleted = 0;

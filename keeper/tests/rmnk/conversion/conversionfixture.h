@@ -2,7 +2,6 @@
 
 #include "keeper/rmnk/conversion/tableconversion.h"
 
-#include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 #include "keeper/tests/imports/importdatabase.h"
@@ -36,7 +35,6 @@ protected:
                               RmnkPutglRow(L"13", L"90002", L"2", L"Главный", L"Второе")});
         user.newProgress = [this] { return std::make_unique<VKeptRecordingProgress>(progress); };
     }
-    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
 
     // A section row of the direction's main way.
     static VRmnkExportRow Section(const std::wstring& putgl, int startKm, int startM, int endKm, int endM)

@@ -1,6 +1,7 @@
 #include "keeper/tests/rmnk/conversion/conversionfixture.h"
 
 #include "baselib/progress/progresswindow.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/tests/imports/keepergolden.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -70,6 +71,8 @@ private:
 
 class RmnkConversionProgressWindowTest : public VRmnkConversionTest
 {
+protected:
+    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
 };
 
 TEST_F(RmnkConversionProgressWindowTest, TheWindowShowsTheDirectionAndTheKindOfATwoDirectionRun)

@@ -67,7 +67,14 @@ TEST_F(RmnkTableConversionTest, ASecondRunOnTheSameExportsChangesNothing)
     ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
     EXPECT_EQ(Snapshot(), first);
     EXPECT_EQ(boxes.GetBoxes().back().caption, L"Информация");
-    EXPECT_EQ(boxes.GetBoxes().back().text.rfind(L"Конвертация выполнена", 0), 0u);
+    EXPECT_EQ(boxes.GetBoxes().back().text,
+              L"Конвертация выполнена\n"
+              L"90001 - 1, APR_CROSSTIE: оставлено 2, удалено 0, добавлено 0\n"
+              L"90001 - 1, APR_CHECK_SECTIONS: оставлено 1, удалено 0, добавлено 0\n"
+              L"90001 - 1, APR_CHAM_JOINT: оставлено 3, удалено 0, добавлено 0\n"
+              L"90002 - 2, APR_CROSSTIE: оставлено 0, удалено 0, добавлено 0\n"
+              L"90002 - 2, APR_CHECK_SECTIONS: оставлено 0, удалено 0, добавлено 0\n"
+              L"90002 - 2, APR_CHAM_JOINT: оставлено 1, удалено 0, добавлено 0");
 }
 
 TEST_F(RmnkTableConversionTest, StoredRowsStayWhenTheyAreStillExportedAndGoOtherwise)
