@@ -30,22 +30,6 @@ constexpr std::size_t IN_LIST_SIZE = 1499;
 
 const wchar_t BREAK_TEXT[] = L"Конвертация не выполнена, база данных не изменена: ";
 
-std::wstring ErrorText(const std::exception_ptr& error)
-{
-    try
-    {
-        std::rethrow_exception(error);
-    }
-    catch (const VException& e)
-    {
-        return e.GetFullDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
-    }
-}
-
 void StopWhenAsked(const VRmnkConversionRun& run)
 {
     if (run.progress && run.progress->GetStopFlag())
@@ -198,14 +182,24 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         }
         const VStatementParts compared = StatementParts(converter, row, periodId, true);
         std::vector<std::int64_t> twins;
+        std::wstring failure;
         try
         {
             twins = FindTwins(run, converter, compared);
         }
-        catch (...)
+        catch (const VException& e)
+        {
+            failure = e.GetFullDescription();
+        }
+        catch (const std::exception& e)
+        {
+            failure = Utf8ToWString(e.what());
+        }
+        // A value the database cannot compare (a kilometre that is no number) passes the row over.
+        if (!failure.empty())
         {
             VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << SelectText(converter, compared)
-                                        << L"\"; Err=\"" << ErrorText(std::current_exception()) << L"\"";
+                                        << L"\"; Err=\"" << failure << L"\"";
             continue;
         }
         // Of several twins the first not yet taken by an earlier row stays, so that repeated
