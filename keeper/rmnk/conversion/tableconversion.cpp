@@ -36,8 +36,9 @@ void StopWhenAsked(const VRmnkConversionRun& run)
         throw VUserException(L"конвертация прервана пользователем");
 }
 
-// The statement's condition or values: each value either a marker with its cell or the
-// program's fragment.
+// The parts of a row's statements: the conditions of the twins' select, the columns and values
+// of the insert, and the cells bound to the markers. A value is the period id, a marker with its
+// cell or the program's own fragment.
 struct VStatementParts
 {
     std::vector<std::string> conditions;
