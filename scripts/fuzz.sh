@@ -64,7 +64,7 @@
 # ВЕКТОН package unpacked into a folder within small bounds), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence as the table of each import step, every row mapped
 # by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
-# table export read in both layouts), xmlcommands (a command file of the database editor walked
+# table export read in both layouts, its rows mapped by every conversion's row rule), xmlcommands (a command file of the database editor walked
 # with a recording instead of the database) and nstkmcompare (a ВЕКТОН package's KM.xml compared
 # with a fixed database side of non-standard kilometres) of keeper; all seventy-three by default.
 # Each starts

@@ -3,6 +3,8 @@
 #include "baselib/core/exception.h"
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
+#include "keeper/rmnk/conversion/tableconversion.h"
+#include "keeper/tests/fixtures/rmnktableexport.h"
 
 #include <memory>
 #include <string>
@@ -24,6 +26,25 @@ std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector
     } while (reader.Next());
     if (reader.Next() || reader.GetValue(L"ID") != L"NULL")
         return "a row after the last";
+    return "";
+}
+
+// Every row through the row rule of every converter: target values for each column, or a skip
+// with its reason.
+std::string MapRows(VRmnkTableReader& reader)
+{
+    if (!reader.Rewind())
+        return "";
+    const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
+    do
+        for (const VRmnkConversionKind& kind : RmnkConversionKinds())
+            for (const VRmnkTableConverter* converter : kind.converters)
+            {
+                const VRmnkMappedRow row = MapRmnkExportRow(*converter, fields);
+                if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
+                    return "a row rule gave neither values nor a reason";
+            }
+    while (reader.Next());
     return "";
 }
 
@@ -67,6 +88,12 @@ VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size)
                 outcome.failure = "read again the rows differ";
                 return;
             }
+            if (rowName.empty())
+            {
+                outcome.failure = MapRows(*reader);
+                if (!outcome.failure.empty())
+                    return;
+            }
             if (!first.empty())
                 outcome.reached.insert(rowName.empty() ? "recordset rows" : "objects rows");
         }
@@ -83,5 +110,10 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
         {"no-rs-data.xml", "<xml><s:Schema/><z:row ID=\"1\"/></xml>"},
         {"objects.xml", "<objects dor=\"17\"><STR ID=\"3\"/><str/></objects>"},
         {"broken.xml", "<xml><rs:data><z:row ID=\"1\"/>"},
+        {"kv_gb.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"1"}, {"KMK", L"10"},
+                                             {"MK", L"500"}, {"GOD", L"1"}},
+                                            {{"PUTGL_ID", L"11"}, {"KMN", L"x"}}})},
+        {"kv_ku.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"13"}, {"MN", L"1"}, {"KMK", L"13"},
+                                             {"MK", L"500"}, {"MO_S", L"1521"}, {"SKO_U", L"1.5"}}})},
     };
 }

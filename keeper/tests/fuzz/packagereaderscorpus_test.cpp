@@ -104,7 +104,9 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                      {{"recordset.xml", {"opened", "recordset rows"}},
                       {"no-rs-data.xml", {"opened"}},
                       {"objects.xml", {"opened", "objects rows"}},
-                      {"broken.xml", {"refused"}}});
+                      {"broken.xml", {"refused"}},
+                      {"kv_gb.xml", {"opened", "recordset rows"}},
+                      {"kv_ku.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
 
