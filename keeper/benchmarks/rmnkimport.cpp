@@ -1,7 +1,8 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
-// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
-// one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
-// break points per kilometre and way and a non-standard kilometre every tenth) imported with its
+// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper, structure, fastening,
+// rail type and speed tables, one every second kilometre in the left-alignment-rail table, in
+// parts of 5,000 rows, two curve break points per kilometre and way, a non-standard kilometre and
+// a repair every tenth, a Тарвел speed every fifth and a Мирена speed every tenth) imported with its
 // directions, ways and those tables into a copy of the test database through the run and its
 // steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
@@ -38,6 +39,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -64,7 +66,16 @@ const std::vector<std::string> TABLES = {"adm_direction",
                                          "apr_boltslot",
                                          "apr_long_rails_period",
                                          "apr_long_rails",
-                                         "apr_crv_points"};
+                                         "apr_crv_points",
+                                         "apr_rails_brace_period",
+                                         "apr_rails_brace",
+                                         "apr_rails_sections_period",
+                                         "apr_rails_sections",
+                                         "repair_project",
+                                         "apr_speed_period",
+                                         "apr_speed",
+                                         "apr_speed_tr_period",
+                                         "apr_speed_tr"};
 constexpr std::size_t PART_ROWS = 5000;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -85,6 +96,10 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable curvePoints{"PLAN", "", {}, PART_ROWS};
     VRmnkPackageTable structures{"ISSOEXT", "", {}, PART_ROWS};
     VRmnkPackageTable leftRail{"LRR", "", {}, PART_ROWS};
+    VRmnkPackageTable fastenings{"SCR", "", {}, PART_ROWS};
+    VRmnkPackageTable railTypes{"RLT", "", {}, PART_ROWS};
+    VRmnkPackageTable repairs{"REM", "", {}, PART_ROWS};
+    VRmnkPackageTable speeds{"VUS", "", {}, PART_ROWS};
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -123,11 +138,37 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                 structures.rows.push_back(structure);
                 if (km % 2 == 0)
                     leftRail.rows.push_back(section);
+                VRmnkPackageRow fastening = section;
+                fastening.emplace_back("type", std::to_wstring(km % 11));
+                fastenings.rows.push_back(fastening);
+                VRmnkPackageRow railType = section;
+                railType.emplace_back("type", std::to_wstring(km % 4));
+                railTypes.rows.push_back(railType);
+                if (km % 10 == 0)
+                {
+                    VRmnkPackageRow repair = section;
+                    repair.emplace_back("type", std::to_wstring(km % 12));
+                    repair.emplace_back("daterem", L"2019-07-05");
+                    repairs.rows.push_back(repair);
+                }
+                VRmnkPackageRow speed = section;
+                for (const auto& [name, value] : std::vector<std::pair<std::string, std::wstring>>{
+                         {"vpass", L"120"},
+                         {"vgr", L"80"},
+                         {"vpor", L"90"},
+                         {"vtarv", km % 5 == 0 ? L"200" : L"0"},
+                         {"vmirn", km % 10 == 0 ? L"160" : L"0"},
+                         {"vvelton", L"0"},
+                         {"vnorida", L""},
+                         {"vnorida_nk", L"0"}})
+                    speed.emplace_back(name, value);
+                speeds.rows.push_back(speed);
             }
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints, structures, leftRail};
+    package.tables = {directions, ways,      categories, boltHoles, kilometres, sleepers, curvePoints,
+                      structures, leftRail,  fastenings, railTypes, repairs,    speeds};
     return package;
 }
 
