@@ -7,6 +7,8 @@
 // steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
 // table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
+// It also reports the peak resident set of each run over the set before it, which the package's
+// size should not raise beyond what the readers hold of one part and the step in hand.
 // The run's timer needs an X display: run it under xvfb-run.
 
 #include "keeper/imports/importperiods.h"
@@ -14,6 +16,7 @@
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
+#include "baselib/benchmarks/residentset.h"
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
@@ -207,6 +210,8 @@ struct VBench
     // The steps' summary lines of the first import.
     std::wstring summary;
     std::vector<double> imports;
+    // Of each import, the kilobytes its peak resident set rose over the set before it.
+    std::vector<std::size_t> peakKb;
     std::vector<double> statistics;
     std::vector<double> bulks;
 };
@@ -290,9 +295,12 @@ void BM_RmnkImport(benchmark::State& state)
         };
         VMessageBoxRecorder boxes;
 
+        ResetPeakResidentSet();
+        const std::size_t startKb = StatusKb("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const VRmnkRunOutcome outcome = RunRmnkImport(context, choices, user);
         const double elapsed = Seconds(start);
+        bench.peakKb.push_back(StatusKb("VmHWM:") - std::min(startKb, StatusKb("VmHWM:")));
         state.SetIterationTime(elapsed);
         if (outcome != VRmnkRunOutcome::COMMITTED)
         {
@@ -386,6 +394,8 @@ int main(int argc, char** argv)
                   << " ms of it at best), the bulk insert of its " << RowCount(bench.imported) << " rows "
                   << *bulkBest * 1000 << " to " << *bulkWorst * 1000 << " ms; ratio of the best runs "
                   << *importBest / *bulkBest << " (target: at most 2)\n";
+        std::cout << "the import's resident set rose by at most "
+                  << *std::max_element(bench.peakKb.begin(), bench.peakKb.end()) / 1024 << " MiB over its start\n";
     }
     bench.imported.clear();
     benchmark::Shutdown();

@@ -5,6 +5,8 @@
 #include <ibase.h>
 
 #include <array>
+#include <iterator>
+#include <utility>
 
 namespace
 {
@@ -94,10 +96,10 @@ VRmnkRowResult MapSpeeds(const VRmnkStep& step, const VRmnkRowSettings& settings
         row.values = {VIBField::FromInt64(*period)};
         row.values.insert(row.values.end(), section.begin(), section.end());
         row.values.push_back(VIBField::FromLong(*speed));
-        pieces.push_back(row);
+        pieces.push_back(std::move(row));
     }
-    VRmnkRowResult first = pieces.front();
-    first.more.assign(pieces.begin() + 1, pieces.end());
+    VRmnkRowResult first = std::move(pieces.front());
+    first.more.assign(std::make_move_iterator(pieces.begin() + 1), std::make_move_iterator(pieces.end()));
     first.counted = met;
     return first;
 }
