@@ -231,6 +231,23 @@ TEST_F(RmnkSpeedStepTest, ARefusedSpeedRowStillWritesItsTrainKindsAtItsStart)
     EXPECT_NE(refused[1][2].find(L"350"), std::wstring::npos);
 }
 
+TEST_F(RmnkSpeedStepTest, AKindWhosePeriodCannotBeHadLeavesTheOthersWritten)
+{
+    // Two current Тарвел periods: which one the speeds belong to cannot be told.
+    Run("insert into apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+        "values (3001, 1001, '2000-01-01', '9999-12-31', 4)");
+    Run("insert into apr_speed_tr_period (id, adm_way_id, start_date, end_date, enu_type_train_id) "
+        "values (3002, 1001, '2001-01-01', '9999-12-31', 4)");
+    WriteTable("VUS", {Speed("20", "200", "180"), Speed("21", "210", "0")});
+
+    EXPECT_EQ(Import(&RMNK_ImportSpeeds).summary, L"скоростей: 3 из 5");
+    EXPECT_EQ(Rows("select start_km from apr_speed where start_km >= 20 order by start_km"), (VRows{{L"20"}, {L"21"}}));
+    EXPECT_EQ(TrainKindSpeeds(6), (VRows{{L"20", L"450", L"20", L"900", L"180"}}));
+    EXPECT_EQ(Rows("select count(*) from apr_speed_tr where apr_speed_tr_period_id in (3001, 3002)"), (VRows{{L"0"}}));
+    // The way's Тарвел periods are journalled once.
+    EXPECT_EQ(Journalled("select count(*) from srv_report where code_bug = -6"), (VRows{{L"1"}}));
+}
+
 TEST_F(RmnkSpeedStepTest, AMissingFileIsNamedByItsFixedTextInTheJournalAndTheLog)
 {
     const VDebugLogCapture log;
