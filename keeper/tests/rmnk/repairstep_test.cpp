@@ -177,10 +177,17 @@ TEST_F(RmnkRepairStepTest, AWayAllOfWhoseRowsAreRefusedKeepsItsRepairs)
     context.clearData = true;
     const VRows before = Repairs("1001");
     ASSERT_EQ(before.size(), 6u);
-    WriteTable("REM", {Repair("1", "12"), Repair("1", "a"), Repair("7", "1")});
+    // Way 2 is stored but not among the run's ways: its rows are refused and clear nothing.
+    Run("insert into repair_project (adm_way_id, enu_repair_type_id, start_date, end_date, start_km, start_m) "
+        "values (1002, 5, '2018-01-01', '2018-01-01', 40, 1)");
+    context.wayIds.erase(L"90001 - 2");
+    WriteTable("REM", {Repair("1", "12"), Repair("1", "a"), Repair("2", "1")});
 
     EXPECT_EQ(Import(&RMNK_ImportRepairs).summary, L"ремонтов: 0 из 3");
     EXPECT_EQ(Repairs("1001"), before);
+    EXPECT_EQ(Repairs("1002").size(), 1u);
+    EXPECT_EQ(Journalled("select code_bug from srv_report order by id"),
+              (VRows{{L"-18"}, {L"-7"}, {L"-17"}, {L"-1"}}));
 }
 
 TEST_F(RmnkRepairStepTest, ARefusedRepairIsJournalledAtItsStart)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace rmnkrows;
@@ -229,6 +230,20 @@ TEST_F(RmnkSpeedStepTest, ARefusedSpeedRowStillWritesItsTrainKindsAtItsStart)
     EXPECT_EQ(refused[1][0], L"24");
     EXPECT_EQ(refused[1][2].rfind(L"insert into APR_SPEED_TR (", 0), 0u) << WStringToUtf8(refused[1][2]);
     EXPECT_NE(refused[1][2].find(L"350"), std::wstring::npos);
+}
+
+TEST_F(RmnkSpeedStepTest, EachTrainKindGoesUnderThePeriodOfItsTrainType)
+{
+    VRow row = Speed("20");
+    for (const auto& [name, speed] : std::vector<std::pair<std::string, std::string>>{
+             {"vtarv", "204"}, {"vmirn", "206"}, {"vvelton", "205"}, {"vnorida", "207"}, {"vnorida_nk", "208"}})
+        row[name] = speed;
+    WriteTable("VUS", {row});
+
+    EXPECT_EQ(Import(&RMNK_ImportSpeeds).summary, L"скоростей: 6 из 6");
+    EXPECT_EQ(Rows("select p.enu_type_train_id, s.speed from apr_speed_tr s join apr_speed_tr_period p "
+                   "on p.id = s.apr_speed_tr_period_id where p.adm_way_id = 1001 and s.start_km = 20 order by 1"),
+              (VRows{{L"4", L"204"}, {L"5", L"205"}, {L"6", L"206"}, {L"7", L"207"}, {L"8", L"208"}}));
 }
 
 TEST_F(RmnkSpeedStepTest, AKindWhosePeriodCannotBeHadLeavesTheOthersWritten)
