@@ -9,5 +9,5 @@
 VRmnkStep RmnkRepairStep();
 
 // With "Очищать данные перед импортом" a way's stored repairs go just before its first repair of
-// the package is inserted: a way whose rows are all refused keeps them.
+// the package that passed the checks is inserted: a way none of whose rows passes keeps them.
 VRmnkStepResult RMNK_ImportRepairs(VRmnkImportContext& context, VRmnkStepCounters& counters);
