@@ -1,13 +1,16 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
-// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
-// one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
-// break points per kilometre and way and a non-standard kilometre every tenth; per direction a
+// kilometre and way in the way-category, bolt-hole and welded-rail, sleeper, structure, fastening,
+// rail type and speed tables, one every second kilometre in the left-alignment-rail table, in
+// parts of 5,000 rows, two curve break points per kilometre and way, a non-standard kilometre and
+// a repair every tenth, a Тарвел speed every fifth and a Мирена speed every tenth; per direction a
 // ПЧ, a ПЧУ, a ПД per way and two ПДБ per way, an ИЧ every tenth direction, each unit with its
 // boundaries on its ways) imported with its directions, ways, administrative structure and those
 // tables into a copy of the test database through the run and its
 // steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
 // table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
+// It also reports the peak resident set of each run over the set before it, which the package's
+// size should not raise beyond what the readers hold of one part and the step in hand.
 // The run's timer needs an X display: run it under xvfb-run.
 
 #include "keeper/imports/importperiods.h"
@@ -15,6 +18,7 @@
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
+#include "baselib/benchmarks/residentset.h"
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
@@ -40,6 +44,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -79,7 +84,16 @@ const std::vector<std::string> TABLES = {"adm_direction",
                                          "apr_boltslot",
                                          "apr_long_rails_period",
                                          "apr_long_rails",
-                                         "apr_crv_points"};
+                                         "apr_crv_points",
+                                         "apr_rails_brace_period",
+                                         "apr_rails_brace",
+                                         "apr_rails_sections_period",
+                                         "apr_rails_sections",
+                                         "repair_project",
+                                         "apr_speed_period",
+                                         "apr_speed",
+                                         "apr_speed_tr_period",
+                                         "apr_speed_tr"};
 constexpr std::size_t PART_ROWS = 5000;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -120,6 +134,10 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                                    {"end_m", L"999"},
                                    {"id", std::to_wstring(id)}});
     };
+    VRmnkPackageTable fastenings{"SCR", "", {}, PART_ROWS};
+    VRmnkPackageTable railTypes{"RLT", "", {}, PART_ROWS};
+    VRmnkPackageTable repairs{"REM", "", {}, PART_ROWS};
+    VRmnkPackageTable speeds{"VUS", "", {}, PART_ROWS};
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -180,12 +198,37 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
                 structures.rows.push_back(structure);
                 if (km % 2 == 0)
                     leftRail.rows.push_back(section);
+                VRmnkPackageRow fastening = section;
+                fastening.emplace_back("type", std::to_wstring(km % 11));
+                fastenings.rows.push_back(fastening);
+                VRmnkPackageRow railType = section;
+                railType.emplace_back("type", std::to_wstring(km % 4));
+                railTypes.rows.push_back(railType);
+                if (km % 10 == 0)
+                {
+                    VRmnkPackageRow repair = section;
+                    repair.emplace_back("type", std::to_wstring(km % 12));
+                    repair.emplace_back("daterem", L"2019-07-05");
+                    repairs.rows.push_back(repair);
+                }
+                VRmnkPackageRow speed = section;
+                for (const auto& [name, value] : std::vector<std::pair<std::string, std::wstring>>{
+                         {"vpass", L"120"},
+                         {"vgr", L"80"},
+                         {"vpor", L"90"},
+                         {"vtarv", km % 5 == 0 ? L"200" : L"0"},
+                         {"vmirn", km % 10 == 0 ? L"160" : L"0"},
+                         {"vvelton", L"0"},
+                         {"vnorida", L""},
+                         {"vnorida_nk", L"0"}})
+                    speed.emplace_back(name, value);
+                speeds.rows.push_back(speed);
             }
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways,        categories, boltHoles, kilometres, sleepers,
-                      curvePoints, structures, leftRail,   units,     boundaries};
+    package.tables = {directions, ways,      categories, boltHoles, kilometres, sleepers, curvePoints, structures,
+                      leftRail,   units,     boundaries, fastenings, railTypes, repairs,  speeds};
     return package;
 }
 
@@ -224,6 +267,8 @@ struct VBench
     // The steps' summary lines of the first import.
     std::wstring summary;
     std::vector<double> imports;
+    // Of each import, the kilobytes its peak resident set rose over the set before it.
+    std::vector<std::size_t> peakKb;
     std::vector<double> statistics;
     std::vector<double> bulks;
 };
@@ -307,9 +352,12 @@ void BM_RmnkImport(benchmark::State& state)
         };
         VMessageBoxRecorder boxes;
 
+        ResetPeakResidentSet();
+        const std::size_t startKb = StatusKb("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const VRmnkRunOutcome outcome = RunRmnkImport(context, choices, user);
         const double elapsed = Seconds(start);
+        bench.peakKb.push_back(StatusKb("VmHWM:") - std::min(startKb, StatusKb("VmHWM:")));
         state.SetIterationTime(elapsed);
         if (outcome != VRmnkRunOutcome::COMMITTED)
         {
@@ -403,6 +451,8 @@ int main(int argc, char** argv)
                   << " ms of it at best), the bulk insert of its " << RowCount(bench.imported) << " rows "
                   << *bulkBest * 1000 << " to " << *bulkWorst * 1000 << " ms; ratio of the best runs "
                   << *importBest / *bulkBest << " (target: at most 2)\n";
+        std::cout << "the import's resident set rose by at most "
+                  << *std::max_element(bench.peakKb.begin(), bench.peakKb.end()) / 1024 << " MiB over its start\n";
     }
     bench.imported.clear();
     benchmark::Shutdown();

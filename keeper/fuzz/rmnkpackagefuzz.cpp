@@ -14,6 +14,9 @@
 #include <locale>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,6 +50,9 @@ std::set<int> StepCodes(const VRmnkStep& step)
     // A way the run's map lacks, a point type out of range.
     if (step.name == "RMNK_ImportCrvPoints")
         return {-27, -7, -17, -18};
+    // A way the run's map lacks, a repair kind out of range, a date that is none.
+    if (step.name == "RMNK_ImportRepairs")
+        return {-27, -7, -17, -18, -19};
     switch (step.directions)
     {
     case VRmnkDirectionSource::DIRECTION_TYPES:
@@ -66,14 +72,49 @@ struct VMapped
     std::vector<std::wstring> values;
     VRmnkJournalEntry entry;
     std::wstring key;
+    // The further pieces of the row: their values or journal texts, and what the row counted.
+    std::vector<std::wstring> more;
+    std::uint32_t counted = 0;
 };
+
+std::vector<std::wstring> ValueTexts(const VRmnkRowResult& result)
+{
+    std::vector<std::wstring> texts;
+    for (const VIBField& value : result.values)
+        texts.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
+    return texts;
+}
 
 VMapped Mapped(const VRmnkRowResult& result)
 {
-    VMapped mapped{result.action, {}, result.entry, result.direction + L" - " + result.way};
-    for (const VIBField& value : result.values)
-        mapped.values.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
+    VMapped mapped{result.action, ValueTexts(result), result.entry, result.direction + L" - " + result.way, {},
+                   result.counted};
+    for (const VRmnkRowResult& piece : result.more)
+    {
+        std::wstring text = std::to_wstring(piece.kind) + L":" + piece.entry.text;
+        for (const std::wstring& value : ValueTexts(piece))
+            text += L"|" + value;
+        mapped.more.push_back(text);
+    }
     return mapped;
+}
+
+// A target row or journal entry of the row against what the step may give; empty when it holds.
+std::string CheckPiece(const VRmnkStep& step, const VRmnkRowResult& piece)
+{
+    if (piece.action == VRmnkRowResult::VAction::INSERTED)
+        return piece.values.size() == RmnkTargetColumns(RmnkRowTarget(step, piece)).size()
+                   ? ""
+                   : "a target row without a value for each column";
+    if (StepCodes(step).count(piece.entry.code) == 0)
+        return "a journal entry with a code not of the step: " + std::to_string(piece.entry.code);
+    // Warnings: an unknown direction, a kilometre of length 0.
+    if ((piece.entry.type == 'W') !=
+            (piece.entry.code == -27 || (step.name == "RMNK_ImportKm" && piece.entry.code == -7 &&
+                                         piece.entry.text.rfind(L"Несуществующий километр ", 0) == 0)) ||
+        piece.entry.text.empty())
+        return "a journal entry of the wrong type or without a text";
+    return "";
 }
 
 // The rule's result for one row against what a row of the step may give; empty when it holds.
@@ -87,23 +128,21 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
         outcome.reached.insert("ignored");
         return otherKind ? "" : "a row of the step's kind is passed over";
     case VRmnkRowResult::VAction::INSERTED:
-        outcome.reached.insert("inserted");
-        if (result.values.size() != RmnkTargetColumns(RmnkRowTarget(step, result)).size())
-            return "a target row without a value for each column";
-        break;
     case VRmnkRowResult::VAction::JOURNALLED:
-        outcome.reached.insert("journalled");
-        if (StepCodes(step).count(result.entry.code) == 0)
-            return "a journal entry with a code not of the step: " + std::to_string(result.entry.code);
-        // Warnings: an unknown direction, a kilometre of length 0.
-        if ((result.entry.type == 'W') !=
-                (result.entry.code == -27 || (step.name == "RMNK_ImportKm" && result.entry.code == -7 &&
-                                              result.entry.text.rfind(L"Несуществующий километр ", 0) == 0)) ||
-            result.entry.text.empty())
-            return "a journal entry of the wrong type or without a text";
+        outcome.reached.insert(result.action == VRmnkRowResult::VAction::INSERTED ? "inserted" : "journalled");
+        if (const std::string failure = CheckPiece(step, result); !failure.empty())
+            return failure;
+        for (const VRmnkRowResult& piece : result.more)
+        {
+            outcome.reached.insert("more pieces");
+            if (piece.action != VRmnkRowResult::VAction::INSERTED && piece.action != VRmnkRowResult::VAction::JOURNALLED)
+                return "a further piece of a row is neither a target row nor a journal entry";
+            if (const std::string failure = CheckPiece(step, piece); !failure.empty())
+                return "a further piece: " + failure;
+        }
         break;
     case VRmnkRowResult::VAction::SKIPPED:
-        if (!step.kinds.empty())
+        if (!step.kindField.empty())
         {
             outcome.reached.insert("of no kind");
             const std::wstring kind = fields(step.kindField);
@@ -130,25 +169,28 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     const VRmnkFields fields = [&reader](const std::string& name) {
         return reader.GetField(Utf8ToWString(name), L"NULL", true);
     };
-    std::size_t lookups = 0;
+    std::vector<std::string> lookups;
     VRmnkRowSettings settings;
     settings.directions = &KnownDirections();
     settings.wayIds = &KnownWays();
     settings.period = [&lookups](const std::wstring&, const std::wstring&,
-                                 const std::string&) -> std::optional<std::int64_t> {
-        ++lookups;
+                                 const std::string& target) -> std::optional<std::int64_t> {
+        lookups.push_back(target);
         return 7;
     };
+    const bool withPeriods = step.period || std::any_of(step.kinds.begin(), step.kinds.end(),
+                                                        [](const VRmnkKind& kind) { return kind.step.period; });
 
     std::vector<VMapped> first;
     do
     {
-        lookups = 0;
+        lookups.clear();
         const VRmnkRowResult result = MapRmnkRow(step, settings, fields);
         if (const std::string failure = CheckRow(step, fields, result, outcome); !failure.empty())
             return failure;
-        if (lookups > (RmnkRowTarget(step, result).period ? 1u : 0u))
-            return "a row asks for its period more than once, or a step without periods asks";
+        if ((!withPeriods && !lookups.empty()) ||
+            std::set<std::string>(lookups.begin(), lookups.end()).size() != lookups.size())
+            return "a row asks for a period of one table more than once, or a step without periods asks";
         first.push_back(Mapped(result));
         if (first.size() > mostRows)
             return "more rows than elements";
@@ -183,13 +225,16 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
         const VMapped& before = first[row++];
         if (again.key != before.key)
             return "read again the rows differ";
+        // Only an unknown direction is journalled before the way filter decides.
         if (again.action == VRmnkRowResult::VAction::SKIPPED && before.action != VRmnkRowResult::VAction::IGNORED &&
-            !(before.action == VRmnkRowResult::VAction::JOURNALLED && before.entry.code != -7))
+            !(before.action == VRmnkRowResult::VAction::JOURNALLED &&
+              (before.entry.code == -27 || before.entry.code == -32)))
         {
             outcome.reached.insert("left out");
             continue;
         }
-        if (again.action != before.action || again.values != before.values || !(again.entry == before.entry))
+        if (again.action != before.action || again.values != before.values || !(again.entry == before.entry) ||
+            again.more != before.more || again.counted != before.counted)
             return "read again a row gives another result than being left out";
     } while (reader.Next());
     return row == first.size() ? "" : "read again the table has fewer rows";
@@ -418,6 +463,38 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
     for (std::size_t r = 0; r < boundaries.rows.size(); ++r)
         boundaries.rows[r].emplace_back("id", std::to_wstring(r + 1));
     boundaries.rows[1][5].second = L"12,5";
+    // Fastening and rail types: codes in and out of their tables, with a blank, after a bad section.
+    VRmnkPackageTable fastenings{"SCR", "",
+                                 {Section(L"90001", L"1", L"10", L"0", "type", L"0"),
+                                  Section(L"90001", L"1", L"11", L"0", "type", L"11"),
+                                  Section(L"90001", L"2", L"12", L"0", "type", L" 2"),
+                                  Section(L"90001", L"2", L"13", L"x", "type", L"-1")}};
+    VRmnkPackageTable rails{"RLT", "",
+                            {Section(L"77", L"1", L"12", L"0", "type", L"1"),
+                             Section(L"90001", L"1", L"10", L"0", "type", L"3"),
+                             Section(L"90001", L"1", L"11", L"0", "type", L"-1")}};
+    // Repairs: every kind of refusal, a way the run lacks, dates with other separators.
+    VRmnkPackageTable repairs{"REM", "", {}};
+    for (const auto& [way, type, date] : std::vector<std::tuple<const wchar_t*, const wchar_t*, const wchar_t*>>{
+             {L"1", L"3", L"2019-07-05"}, {L"2", L"9", L"2019/07/05"}, {L"1", L"12", L"2019-07-05"},
+             {L"1", L"a", L"2019-07-05"}, {L"1", L"1", L"2019-13-45"}, {L"1", L"1", L"2019-7-5"},
+             {L"7", L"1", L"2019-07-05"}, {L"2", L"11", L""}})
+    {
+        repairs.rows.push_back(Section(L"90001", way, L"10", L"0", "type", type));
+        repairs.rows.back().emplace_back("daterem", date);
+    }
+    // Speeds: empty and bad ordinary speeds, train kind speeds met, refused and absent.
+    VRmnkPackageTable speeds{"VUS", "", {}};
+    for (const auto& [vpor, vtarv, vmirn] : std::vector<std::tuple<const wchar_t*, const wchar_t*, const wchar_t*>>{
+             {L"90", L"200", L"0"}, {L"x", L"", L"180"}, {L"", L"2x00", L"0"}, {L"70", L"0", L""}})
+    {
+        speeds.rows.push_back(Section(L"90001", L"1", L"10", L"0", "vpass", L"120"));
+        for (const auto& [name, value] : std::vector<std::pair<std::string, std::wstring>>{
+                 {"vgr", L"80"}, {"vpor", vpor}, {"vtarv", vtarv}, {"vmirn", vmirn}, {"vvelton", L"0"},
+                 {"vnorida", L"0"}})
+            speeds.rows.back().emplace_back(name, value);
+    }
+    speeds.rows.push_back(Section(L"90001", L"2", L"11", L"x", "vtarv", L"200"));
 
     VRmnkPackageTable besideOne = boltHoles;
     besideOne.partRows = 3;
@@ -445,6 +522,10 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("welded-rail.xml", welded),
             TableSeed("adm-units.xml", units),
             TableSeed("adm-boundaries.xml", boundaries),
+            TableSeed("fastenings.xml", fastenings),
+            TableSeed("rail-types.xml", rails),
+            TableSeed("repairs.xml", repairs),
+            TableSeed("speeds.xml", speeds),
             TableSeed("one-part-beside-01.xml", besideOne),
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),

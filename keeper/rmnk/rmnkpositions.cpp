@@ -2,10 +2,13 @@
 
 #include "keeper/rmnk/admstep.h"
 #include "keeper/rmnk/railsteps.h"
+#include "keeper/rmnk/repairstep.h"
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnksteps.h"
 #include "keeper/rmnk/rmnktablesteps.h"
+#include "keeper/rmnk/speedstep.h"
 #include "keeper/rmnk/structuresteps.h"
+#include "keeper/rmnk/tracksteps.h"
 
 const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions()
 {
@@ -20,19 +23,21 @@ const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions()
          L"Импорт искусственных сооржуений: ", &RMNK_ImportISSO},
         {L"Станции", L"Подготовка к загрузке границ станций...", L"Импорт границ станций: ", nullptr},
         {L"Стрелки", L"Подготовка к загрузке стрелок...", L"Импорт стрелок: ", nullptr},
-        {L"Скорости", L"Подготовка к загрузке скоростей...", L"Импорт скоростей: ", nullptr},
+        {L"Скорости", L"Подготовка к загрузке скоростей...", L"Импорт скоростей: ", &RMNK_ImportSpeeds},
         {L"Тип шпал", L"Подготовка к загрузке типов шпал...", L"Импорт типов шпал: ", &RMNK_ImportCrossstie},
         {L"Участки с левой рихтовочной нитью", L"Подготовка к загрузке участков с левой рихтовочной нитью...",
          L"Импорт участков с левой рихтовочной нитью: ", &RMNK_ImportLSide},
         {L"Категория пути", L"Подготовка к загрузке категорий пути...", L"Импорт категорий пути: ",
          &RMNK_ImportWayCat},
-        {L"Тип скреплений", L"Подготовка к загрузке типов скреплений...", L"Импорт типов скреплений: ", nullptr},
+        {L"Тип скреплений", L"Подготовка к загрузке типов скреплений...", L"Импорт типов скреплений: ",
+         &RMNK_ImportRailsBrace},
         {L"Диаметр отверстий в рельсах", L"Подготовка к загрузке диаметров отверстий в рельсах...",
          L"Импорт диаметров отверстий в рельсах: ", &RMNK_ImportBoltslot},
         {L"Бесстыковой путь", L"Подготовка к загрузке бесстыкового пути...", L"Импорт бесстыкового пути: ",
          &RMNK_ImportLongRails},
-        {L"Тип рельсов", L"Подготовка к загрузке типов рельсов...", L"Импорт типов рельсов: ", nullptr},
-        {L"Ремонты", L"Подготовка к загрузке ремонтов...", L"Импорт ремонтов: ", nullptr},
+        {L"Тип рельсов", L"Подготовка к загрузке типов рельсов...", L"Импорт типов рельсов: ",
+         &RMNK_ImportRailsSections},
+        {L"Ремонты", L"Подготовка к загрузке ремонтов...", L"Импорт ремонтов: ", &RMNK_ImportRepairs},
         {L"Точки излома кривых", L"Подготовка к загрузке точек излома кривых...", L"Импорт точек излома кривых: ",
          &RMNK_ImportCrvPoints},
     }};

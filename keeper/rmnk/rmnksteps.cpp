@@ -1,9 +1,12 @@
 #include "keeper/rmnk/rmnksteps.h"
 
 #include "keeper/rmnk/railsteps.h"
+#include "keeper/rmnk/repairstep.h"
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnktablesteps.h"
+#include "keeper/rmnk/speedstep.h"
 #include "keeper/rmnk/structuresteps.h"
+#include "keeper/rmnk/tracksteps.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -82,6 +85,9 @@ std::vector<VRmnkStep> MakeSteps()
     std::vector<VRmnkStep> steps = {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots,
                                     RmnkCurvePointStep()};
     for (const std::vector<VRmnkStep>& more : {RmnkStructureSteps(), RmnkRailSteps()})
+        steps.insert(steps.end(), more.begin(), more.end());
+    for (const std::vector<VRmnkStep>& more :
+         {RmnkTrackSteps(), std::vector<VRmnkStep>{RmnkRepairStep(), RmnkSpeedStep()}})
         steps.insert(steps.end(), more.begin(), more.end());
     return steps;
 }

@@ -281,6 +281,14 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
             result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
             break;
         }
+        case VRmnkFieldKind::CODE:
+        {
+            const std::optional<std::int32_t> code = ParseRmnkNumber(text);
+            if (!code || *code < 0 || static_cast<std::size_t>(*code) >= field.codes.size())
+                return failed();
+            result.values.push_back(VIBField::FromLong(field.codes[static_cast<std::size_t>(*code)]));
+            break;
+        }
         case VRmnkFieldKind::DIRECTION_TYPE:
             result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
             break;
@@ -331,7 +339,10 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.packageFolder) / ToFsPath(step.file)));
     if (file.state == VPackageFileState::MISSING)
     {
-        journal({'E', -2, L"Файл " + step.file + L" не существует.", L"", L""});
+        if (!step.missingText.empty())
+            VLogStream(LOG_LEVEL_ERROR) << step.missingText;
+        journal({'E', -2, step.missingText.empty() ? L"Файл " + step.file + L" не существует." : step.missingText,
+                 L"", L""});
         summarise();
         return result;
     }
@@ -390,14 +401,8 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     // The columns and the insert of each target table, by the step that names it.
     std::map<const VRmnkStep*, std::pair<std::vector<std::string>, std::string>> inserts;
 
-    do
-    {
-        if (context.stop.load())
-            throw VUserException(L"Импорт прерван пользователем");
-        VRmnkRowResult row = MapRmnkRow(step, settings, fields);
-        if (row.action == VRmnkRowResult::VAction::IGNORED)
-            continue;
-        counters.done.fetch_add(1);
+    // One target row or journal entry of a package row.
+    const auto handle = [&](VRmnkRowResult& row) {
         if (row.action == VRmnkRowResult::VAction::JOURNALLED)
         {
             if (!row.logText.empty())
@@ -405,13 +410,13 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             journal(row.entry);
         }
         if (row.action != VRmnkRowResult::VAction::INSERTED)
-            continue;
+            return;
         if (guard.check)
             if (const std::optional<VRmnkJournalEntry> kept = guard.check(row))
             {
                 VLogStream(LOG_LEVEL_ERROR) << kept->text;
                 journal(*kept);
-                continue;
+                return;
             }
         const VRmnkStep& target = RmnkRowTarget(step, row);
         const bool twins = !target.twinColumn.empty();
@@ -489,6 +494,21 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                                              row.direction, way, sql, L"");
             }
         }
+    };
+
+    do
+    {
+        if (context.stop.load())
+            throw VUserException(L"Импорт прерван пользователем");
+        VRmnkRowResult row = MapRmnkRow(step, settings, fields);
+        if (row.action == VRmnkRowResult::VAction::IGNORED)
+            continue;
+        counters.done.fetch_add(1);
+        result.total += row.counted;
+        counters.total.fetch_add(row.counted);
+        handle(row);
+        for (VRmnkRowResult& piece : row.more)
+            handle(piece);
     } while (reader.Next());
     if (!reader.IsValid())
         fail(-3, brokenPart);

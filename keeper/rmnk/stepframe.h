@@ -35,7 +35,10 @@ enum class VRmnkFieldKind
     // A text of at most maxLength characters.
     TEXT,
     // The sleeper type: exactly "1" gives 1, any other text 2; never fails.
-    SLEEPER_TYPE
+    SLEEPER_TYPE,
+    // A whole number that is a place among the field's codes gives the id at that place; any other
+    // text fails.
+    CODE
 };
 
 struct VRmnkField
@@ -49,6 +52,8 @@ struct VRmnkField
     std::size_t maxLength = 0;
     // Whether a failure of the field is also logged, not only journalled.
     bool logged = true;
+    // Of CODE: the id of each package code, the code being the place.
+    std::vector<std::int32_t> codes;
 };
 
 // Where a step's rows find their direction.
@@ -124,6 +129,12 @@ struct VRmnkRowResult
     std::wstring logText;
     // The index of the row's kind among the step's kinds, for a step with kinds.
     std::size_t kind = 0;
+    // The further target rows and journal entries of the same package row, each handled after
+    // this one in this order, whatever became of this one.
+    std::vector<VRmnkRowResult> more;
+    // What the package row adds to the step's count of rows besides itself (the values met in it
+    // that are counted apart).
+    std::uint32_t counted = 0;
 };
 
 struct VRmnkStep;
@@ -149,6 +160,9 @@ struct VRmnkStep
     std::string name;
     // The first file of the package table as the package names it, such as "WAY.00.xml".
     std::wstring file;
+    // When not empty, the journal text of a missing file, which is logged too; otherwise
+    // "Файл <file> не существует." is journalled alone.
+    std::wstring missingText;
     // The package table ("way"), also the journal's entity unless entity names another.
     std::wstring table;
     std::wstring entity;
@@ -190,7 +204,8 @@ struct VRmnkStep
     std::vector<VIBField> twinValues;
     // When not empty, the attribute kindField chooses the step that takes the row among kinds (its
     // target, period, fields, constants and messages), after the direction and the way filter; a
-    // row of no kind is counted and passed over without trace.
+    // row of no kind is counted and passed over without trace. A step with a rule of its own and
+    // no kindField has kinds that its rule chooses for each target row.
     std::string kindField;
     std::vector<VRmnkKind> kinds;
     // The summary with %1% rows inserted and %2% rows counted, such as "путей: %1% из %2%".

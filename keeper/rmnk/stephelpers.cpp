@@ -1,6 +1,7 @@
 #include "keeper/rmnk/stephelpers.h"
 
 #include "keeper/imports/mirrorcoord.h"
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/rmnkcontext.h"
 #include "dblib/connection/database.h"
@@ -97,8 +98,15 @@ bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const 
     }
     cache[key] = id;
     if (context.clearData)
+    {
+        // The rows of a speed pseudo-table lie in the table of its periods' rows, APR_SPEED_TR.
+        const std::optional<VPeriodTable> pseudo = FindPeriodTable(table);
+        const std::string rows = pseudo && pseudo->trainType != 0
+                                     ? pseudo->table.substr(0, pseudo->table.size() - std::string("_PERIOD").size())
+                                     : table;
         context.database->ExecuteImmediateWithParams(
-            transaction, "delete from " + table + " where " + periodTable + "_id = ?", {VIBField::FromInt64(id)});
+            transaction, "delete from " + rows + " where " + rows + "_PERIOD_id = ?", {VIBField::FromInt64(id)});
+    }
     periodId = id;
     return true;
 }

@@ -32,7 +32,8 @@ using VRmnkPeriodCache = std::map<std::wstring, std::int64_t>;
 
 // The id of the way's period of the data table (its periods in "<table>_PERIOD"), asked of the
 // context's period processing once per way and step. The first time a way is found, with
-// clearData its old rows of that period are deleted in the transaction. A way whose period cannot
+// clearData its old rows of that period are deleted in the transaction (those of a speed
+// pseudo-table from APR_SPEED_TR). A way whose period cannot
 // be had is journalled once ('E' -6) and false is returned for it from then on, silently.
 // Database failures pass to the step.
 bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const std::wstring& direction,

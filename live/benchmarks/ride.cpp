@@ -38,6 +38,7 @@
 // end: on a loaded machine compare the ride with the decoding of the same run. A profile (perf
 // record of a ride's process) splits the times further.
 
+#include "baselib/benchmarks/residentset.h"
 #include "baselib/core/singleton.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/aprinfo/aprinfo.h"
@@ -186,23 +187,6 @@ VArguments& Arguments()
 {
     static VArguments arguments;
     return arguments;
-}
-
-// The kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
-std::size_t StatusKb(const std::string& key)
-{
-    std::ifstream in("/proc/self/status");
-    for (std::string line; std::getline(in, line);)
-        if (line.starts_with(key))
-            return std::stoull(line.substr(key.size()));
-    return 0;
-}
-
-// The peak resident set starts again from the present one.
-void ResetPeakResidentSet()
-{
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // What the ride thread did with the ride, written on the ride thread, read once the ride ended.

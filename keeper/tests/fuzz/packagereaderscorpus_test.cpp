@@ -90,6 +90,10 @@ TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
                       // The administrative structure is read by its model alone, no step's table.
                       {"adm-units.xml", {"no table", "adm unit journalled", "adm structure kept"}},
                       {"adm-boundaries.xml", {"no table", "adm boundary journalled", "adm structure kept"}},
+                      {"fastenings.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"rail-types.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"repairs.xml", {"rows", "inserted", "journalled", "left out"}},
+                      {"speeds.xml", {"rows", "inserted", "journalled", "more pieces", "left out"}},
                       {"one-part-beside-01.xml", {"rows", "ignored", "inserted", "left out"}},
                       {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
                       {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},

@@ -71,7 +71,7 @@ TEST(RmnkRunTextTest, TheListHoldsTheSeventeenKindsAndTheBuiltSteps)
     for (std::size_t p = 0; p < positions.size(); ++p)
         if (positions[p].step)
             built.push_back(p);
-    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4, 8, 9, 10, 12, 13, 16}));
+    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 namespace
@@ -126,14 +126,28 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     EXPECT_EQ(CommittedRows("select count(*), count(abs_start) from tpl_nst_km"),
               (std::vector<std::vector<std::wstring>>{{std::to_wstring(kilometres + 2), std::to_wstring(kilometres + 2)}}));
     EXPECT_EQ(statisticsUpdates, 1);
+    // The new way's track, repair and speeds, the Тарвел speed under a period opened for it.
+    EXPECT_EQ(CommittedRows("select (select b.enu_brace_type_id from apr_rails_brace b join apr_rails_brace_period p "
+                            "on p.id = b.apr_rails_brace_period_id where p.adm_way_id = w.id), "
+                            "(select r.enu_rails_type_id from apr_rails_sections r join apr_rails_sections_period p "
+                            "on p.id = r.apr_rails_sections_period_id where p.adm_way_id = w.id), "
+                            "(select r.enu_repair_type_id from repair_project r where r.adm_way_id = w.id), "
+                            "(select s.speed1 from apr_speed s join apr_speed_period p on p.id = s.apr_speed_period_id "
+                            "where p.adm_way_id = w.id), "
+                            "(select s.speed from apr_speed_tr s join apr_speed_tr_period p on "
+                            "p.id = s.apr_speed_tr_period_id where p.adm_way_id = w.id and p.enu_type_train_id = 4) "
+                            "from adm_way w join adm_direction d on d.id = w.adm_direction_id where d.code = '90002'"),
+              (std::vector<std::vector<std::wstring>>{{L"14", L"4", L"7", L"120", L"200"}}));
 
     const auto results = BoxesOf(L"Результаты импорта");
     ASSERT_EQ(results.size(), 1u) << boxes.Texts();
     EXPECT_EQ(results[0].style, wxOK | wxICON_INFORMATION);
     const std::wstring summary = L" • направлений: 1 из 1\n • путей: 1 из 1\n • нестандартных километров: 2 из 2\n"
-                                 L" • искусственных сооружений: 0 из 0\n • типов шпал: 2 из 2\n"
-                                 L" • участков с левой рихтовочной нитью: 0 из 0\n • категорий пути: 2 из 2\n"
+                                 L" • искусственных сооружений: 0 из 0\n • скоростей: 2 из 2\n"
+                                 L" • типов шпал: 2 из 2\n • участков с левой рихтовочной нитью: 0 из 0\n"
+                                 L" • категорий пути: 2 из 2\n • типов скреплений: 1 из 1\n"
                                  L" • диаметров отверстий: 3 из 3\n • бесстыковых путей: 0 из 0\n"
+                                 L" • типов рельсов: 1 из 1\n • ремонтов: 1 из 1\n"
                                  L" • точек излома кривых: 2 из 2\n\n\n"
                                  L"Импорт выполнен за 01:02:05";
     EXPECT_EQ(results[0].text, L"Импортировано:\n\n" + summary);

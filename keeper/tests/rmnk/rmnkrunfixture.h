@@ -45,7 +45,8 @@ protected:
     }
 
     // A direction "90002" with its way "1"; categories, bolt holes, sleeper types and curve break
-    // points of it and of "90001 - 1", and a non-standard kilometre of each.
+    // points of it and of "90001 - 1", and a non-standard kilometre of each; a fastening type, a
+    // rail type, a repair and a section of speeds with a Тарвел speed of the new way.
     static VRmnkPackage Package()
     {
         VRmnkPackage package;
@@ -62,7 +63,16 @@ protected:
                            {"riht", L"650"}},
                           {{"up_nom", L"90002"}, {"put_nom", L"1"}, {"type", L"1"}, {"km", L"1"}, {"m", L"5"},
                            {"urov", L"12,5"}}}},
+            {"SCR", "", {Section(L"90002", L"1", 1, "type", L"10")}},
+            {"RLT", "", {Section(L"90002", L"1", 1, "type", L"2")}},
+            {"REM", "", {Section(L"90002", L"1", 1, "type", L"3")}},
+            {"VUS", "", {Section(L"90002", L"1", 1, "vtarv", L"200")}},
         };
+        package.tables[9].rows[0].emplace_back("daterem", L"2019-07-05");
+        for (const auto& [name, value] : VRmnkPackageRow{{"vpass", L"120"}, {"vgr", L"80"}, {"vpor", L"90"},
+                                                         {"vmirn", L"0"}, {"vvelton", L"0"}, {"vnorida", L"0"},
+                                                         {"vnorida_nk", L"0"}})
+            package.tables[10].rows[0].emplace_back(name, value);
         return package;
     }
 

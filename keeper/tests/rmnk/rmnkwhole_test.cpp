@@ -253,7 +253,7 @@ INSTANTIATE_TEST_SUITE_P(
         VNoRowsCase{"CategoryFileMissing",
                     [](VRmnkPackage& package) { package.tables.erase(package.tables.begin() + 2); }, L"-2",
                     L"Файл CAT.00.xml не существует.",
-                    L" • категорий пути: 0 из 0\n • диаметров отверстий: 3 из 3\n", L"0", L"3"},
+                    L" • категорий пути: 0 из 0\n • типов скреплений: 1 из 1\n • диаметров отверстий: 3 из 3\n", L"0", L"3"},
         VNoRowsCase{"OnlyWeldedRail",
                     [](VRmnkPackage& package) {
                         for (VRmnkPackageRow& row : package.tables[3].rows)
@@ -262,7 +262,8 @@ INSTANTIATE_TEST_SUITE_P(
                                     value = L"2";
                     },
                     L"", L"",
-                    L" • категорий пути: 2 из 2\n • диаметров отверстий: 0 из 0\n • бесстыковых путей: 3 из 3\n", L"2",
+                    L" • категорий пути: 2 из 2\n • типов скреплений: 1 из 1\n • диаметров отверстий: 0 из 0\n"
+                    L" • бесстыковых путей: 3 из 3\n", L"2",
                     L"0"}),
     [](const ::testing::TestParamInfo<VNoRowsCase>& info) { return info.param.name; });
 
