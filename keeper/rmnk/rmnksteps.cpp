@@ -3,7 +3,9 @@
 #include "keeper/rmnk/railsteps.h"
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnktablesteps.h"
+#include "keeper/rmnk/stationstep.h"
 #include "keeper/rmnk/structuresteps.h"
+#include "keeper/rmnk/switchstep.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
@@ -81,7 +83,8 @@ std::vector<VRmnkStep> MakeSteps()
 
     std::vector<VRmnkStep> steps = {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots,
                                     RmnkCurvePointStep()};
-    for (const std::vector<VRmnkStep>& more : {RmnkStructureSteps(), RmnkRailSteps()})
+    for (const std::vector<VRmnkStep>& more :
+         {RmnkStructureSteps(), RmnkRailSteps(), RmnkSwitchSteps(), RmnkStationSteps()})
         steps.insert(steps.end(), more.begin(), more.end());
     return steps;
 }

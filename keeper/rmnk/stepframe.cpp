@@ -44,8 +44,68 @@ bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const 
     return true;
 }
 
-// The statement as the journal shows it, the row's values in place of its markers.
-std::string SqlWithValues(const std::string& table, const std::vector<std::string>& columns,
+} // namespace
+
+VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmnkStep& step)
+{
+    VRmnkDirections directions;
+    if (step.directions == VRmnkDirectionSource::DIRECTION_TYPES)
+        for (const auto& [code, type] : context.directionTypes)
+            directions[code] = {0, type};
+    else if (step.directions == VRmnkDirectionSource::STORED_DIRECTIONS)
+    {
+        VIBDataHandlerParameter rows;
+        context.database->ExecuteQuery(context.transaction,
+                                       "select d.code, d.enu_dir_type_id, d.id from adm_direction d order by d.code",
+                                       rows);
+        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
+            // A code stored twice keeps its first row.
+            directions.emplace(rows.GetValue(r, 0).ToString(std::locale::classic()),
+                               VRmnkDirection{rows.GetValue(r, 2).GetInt64(),
+                                              static_cast<std::int32_t>(rows.GetValue(r, 1).GetInt64())});
+    }
+    return directions;
+}
+
+bool RmnkStillConnected(VRmnkImportContext& context)
+{
+    try
+    {
+        VIBDataHandlerParameter probe;
+        context.database->ExecuteQuery(context.transaction, "select 1 from rdb$database", probe);
+        return true;
+    }
+    catch (const VException&)
+    {
+        return false;
+    }
+}
+
+bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields)
+{
+    return step.skipField.empty() || (fields(step.skipField) == step.skipValue) == step.keepsValue;
+}
+
+const VRmnkStep& RmnkRowTarget(const VRmnkStep& step, const VRmnkRowResult& row)
+{
+    return step.kinds.empty() ? step : step.kinds.at(row.kind).step;
+}
+
+std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
+{
+    std::vector<std::string> columns;
+    if (step.period)
+        columns.push_back(boost::algorithm::to_lower_copy(step.target) + "_period_id");
+    if (!step.directionColumn.empty())
+        columns.push_back(step.directionColumn);
+    for (const VRmnkField& field : step.fields)
+        columns.push_back(field.column);
+    for (const auto& [column, value] : step.constants)
+        columns.push_back(column);
+    return columns;
+}
+
+std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
                           const std::vector<VIBField>& values)
 {
     std::string text = "insert into " + table + " (";
@@ -72,7 +132,7 @@ std::string SqlWithValues(const std::string& table, const std::vector<std::strin
     return text + ")";
 }
 
-std::string InsertSql(const std::string& table, const std::vector<std::string>& columns)
+std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns)
 {
     std::string text = "insert into " + table + " (";
     std::string markers;
@@ -82,83 +142,6 @@ std::string InsertSql(const std::string& table, const std::vector<std::string>& 
         markers += i > 0 ? ", ?" : "?";
     }
     return text + ") values (" + markers + ")";
-}
-
-// The directions the rows of the step may name.
-VRmnkDirections StepDirections(const VRmnkImportContext& context, const VRmnkStep& step)
-{
-    VRmnkDirections directions;
-    if (step.directions == VRmnkDirectionSource::DIRECTION_TYPES)
-        for (const auto& [code, type] : context.directionTypes)
-            directions[code] = {0, type};
-    else if (step.directions == VRmnkDirectionSource::STORED_DIRECTIONS)
-    {
-        VIBDataHandlerParameter rows;
-        context.database->ExecuteQuery(context.transaction,
-                                       "select d.code, d.enu_dir_type_id, d.id from adm_direction d order by d.code",
-                                       rows);
-        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-            // A code stored twice keeps its first row.
-            directions.emplace(rows.GetValue(r, 0).ToString(std::locale::classic()),
-                               VRmnkDirection{rows.GetValue(r, 2).GetInt64(),
-                                              static_cast<std::int32_t>(rows.GetValue(r, 1).GetInt64())});
-    }
-    return directions;
-}
-
-// Sets finished as the step leaves, whichever way.
-class VFinishedFlag
-{
-public:
-    explicit VFinishedFlag(std::atomic<bool>& finished) : finished(finished) {}
-    ~VFinishedFlag() { finished.store(true); }
-    VFinishedFlag(const VFinishedFlag&) = delete;
-    VFinishedFlag& operator=(const VFinishedFlag&) = delete;
-
-private:
-    std::atomic<bool>& finished;
-};
-
-// Whether the import transaction still answers: a refused row leaves it usable, a lost connection
-// does not.
-bool StillConnected(VRmnkImportContext& context)
-{
-    try
-    {
-        VIBDataHandlerParameter probe;
-        context.database->ExecuteQuery(context.transaction, "select 1 from rdb$database", probe);
-        return true;
-    }
-    catch (const VException&)
-    {
-        return false;
-    }
-}
-
-} // namespace
-
-bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields)
-{
-    return step.skipField.empty() || (fields(step.skipField) == step.skipValue) == step.keepsValue;
-}
-
-const VRmnkStep& RmnkRowTarget(const VRmnkStep& step, const VRmnkRowResult& row)
-{
-    return step.kinds.empty() ? step : step.kinds.at(row.kind).step;
-}
-
-std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
-{
-    std::vector<std::string> columns;
-    if (step.period)
-        columns.push_back(boost::algorithm::to_lower_copy(step.target) + "_period_id");
-    if (!step.directionColumn.empty())
-        columns.push_back(step.directionColumn);
-    for (const VRmnkField& field : step.fields)
-        columns.push_back(field.column);
-    for (const auto& [column, value] : step.constants)
-        columns.push_back(column);
-    return columns;
 }
 
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
@@ -241,6 +224,67 @@ bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const
     return true;
 }
 
+bool MapRmnkField(const VRmnkStep& target, const VRmnkField& field, const VRmnkFields& fields, VRmnkRowResult& result)
+{
+    const std::wstring text = fields(field.name);
+    // Built only for a row that fails: most rows pass.
+    const auto failed = [&] {
+        const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
+        if (target.failedEnd.empty())
+            result = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey, true,
+                                    target.journalsWay);
+        else
+        {
+            const std::wstring line =
+                field.prefix + text + L". Путь " + result.way + L", направление " + result.direction + target.failedEnd;
+            result = RmnkJournalled(result, 'E', -7, target.journalsFieldAlone ? field.prefix + text : line, true,
+                                    target.journalsWay);
+            result.logText = line;
+        }
+        if (!field.logged)
+            result.logText.clear();
+        return false;
+    };
+    switch (field.kind)
+    {
+    case VRmnkFieldKind::NUMBER:
+    {
+        const std::optional<std::int32_t> number = ParseRmnkNumber(text);
+        if (!number)
+            return failed();
+        result.values.push_back(VIBField::FromLong(*number));
+        break;
+    }
+    case VRmnkFieldKind::DIAMETER_KIND:
+    {
+        const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
+        if (!kind || (*kind != 0 && *kind != 1))
+            return failed();
+        result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
+        break;
+    }
+    case VRmnkFieldKind::DIRECTION_TYPE:
+        result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
+        break;
+    case VRmnkFieldKind::SLEEPER_TYPE:
+        result.values.push_back(VIBField::FromLong(text == L"1" ? 1 : 2));
+        break;
+    case VRmnkFieldKind::TEXT:
+        if (text.size() > field.maxLength)
+        {
+            result = RmnkJournalled(result, 'E', -7,
+                                    (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
+                                     Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
+                                        .str(),
+                                    true, target.journalsWay);
+            return false;
+        }
+        result.values.push_back(VIBField::FromText(text));
+        break;
+    }
+    return true;
+}
+
 VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields)
 {
     if (step.rule)
@@ -249,89 +293,38 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     if (!StartRmnkRow(step, settings, fields, result))
         return result;
     const VRmnkStep& target = RmnkRowTarget(step, result);
-
     for (const VRmnkField& field : target.fields)
-    {
-        const std::wstring text = fields(field.name);
-        // Built only for a row that fails: most rows pass.
-        const auto failed = [&] {
-            const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
-            VRmnkRowResult refused;
-            if (target.failedEnd.empty())
-                refused = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey,
-                                         true, target.journalsWay);
-            else
-            {
-                const std::wstring line =
-                    field.prefix + text + L". Путь " + result.way + L", направление " + result.direction + target.failedEnd;
-                refused = RmnkJournalled(result, 'E', -7, target.journalsFieldAlone ? field.prefix + text : line,
-                                         true, target.journalsWay);
-                refused.logText = line;
-            }
-            if (!field.logged)
-                refused.logText.clear();
-            return refused;
-        };
-        switch (field.kind)
-        {
-        case VRmnkFieldKind::NUMBER:
-        {
-            const std::optional<std::int32_t> number = ParseRmnkNumber(text);
-            if (!number)
-                return failed();
-            result.values.push_back(VIBField::FromLong(*number));
-            break;
-        }
-        case VRmnkFieldKind::DIAMETER_KIND:
-        {
-            const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
-            if (!kind || (*kind != 0 && *kind != 1))
-                return failed();
-            result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
-            break;
-        }
-        case VRmnkFieldKind::DIRECTION_TYPE:
-            result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
-            break;
-        case VRmnkFieldKind::SLEEPER_TYPE:
-            result.values.push_back(VIBField::FromLong(text == L"1" ? 1 : 2));
-            break;
-        case VRmnkFieldKind::TEXT:
-            if (text.size() > field.maxLength)
-                return RmnkJournalled(result, 'E', -7,
-                                      (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
-                                       Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
-                                          .str(),
-                                      true, target.journalsWay);
-            result.values.push_back(VIBField::FromText(text));
-            break;
-        }
-    }
+        if (!MapRmnkField(target, field, fields, result))
+            return result;
     for (const auto& [column, value] : target.constants)
         result.values.push_back(value);
     result.action = VRmnkRowResult::VAction::INSERTED;
     return result;
 }
 
+void SummariseRmnkStep(VRmnkImportContext& context, VSrvReporter& reporter, const std::wstring& format,
+                       VRmnkStepResult& result)
+{
+    result.summary = (ClassicFormat(format.c_str()) % result.inserted % result.total).str();
+    if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
+        result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
+    const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
+    reporter.ReportRmnkInfo(line);
+    result.unjournalled = reporter.GetUnwrittenCount();
+    VLogStream(LOG_LEVEL_INFO) << line;
+    context.AppendSummary(result.summary);
+}
+
 VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& counters, const VRmnkStep& step)
 {
-    const VFinishedFlag finishedFlag(counters.finished);
+    const VRmnkFinishedFlag finishedFlag(counters.finished);
     VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
                           WStringToUtf8(step.entity.empty() ? step.table : step.entity), false);
     VRmnkStepResult result;
     const auto journal = [&](const VRmnkJournalEntry& entry, const std::string& sql = "") {
         reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L"");
     };
-    const auto summarise = [&] {
-        result.summary = (ClassicFormat(step.summary.c_str()) % result.inserted % result.total).str();
-        if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
-            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
-        const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
-        reporter.ReportRmnkInfo(line);
-        result.unjournalled = reporter.GetUnwrittenCount();
-        VLogStream(LOG_LEVEL_INFO) << line;
-        context.AppendSummary(result.summary);
-    };
+    const auto summarise = [&] { SummariseRmnkStep(context, reporter, step.summary, result); };
     // An end of the whole import: journalled and logged here, handled by the run.
     const auto fail = [&](int code, const std::wstring& text) {
         VLogStream(LOG_LEVEL_ERROR) << text;
@@ -379,7 +372,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     result.total = total;
     counters.total.store(total);
 
-    const VRmnkDirections directions = StepDirections(context, step);
+    const VRmnkDirections directions = RmnkStepDirections(context, step);
     // One period cache per target table, so that each is cleared once per way.
     std::map<std::string, VRmnkPeriodCache> periods;
     VRmnkRowSettings settings;
@@ -410,6 +403,11 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         if (row.action == VRmnkRowResult::VAction::IGNORED)
             continue;
         counters.done.fetch_add(1);
+        for (const VRmnkWarning& warning : row.warnings)
+        {
+            VLogStream(LOG_LEVEL_WARN) << warning.logText;
+            journal(warning.entry);
+        }
         if (row.action == VRmnkRowResult::VAction::JOURNALLED)
         {
             if (!row.logText.empty())
@@ -433,7 +431,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             prepared->second.first = RmnkTargetColumns(target);
             if (twins)
                 prepared->second.first.push_back(target.twinColumn);
-            prepared->second.second = InsertSql(target.target, prepared->second.first);
+            prepared->second.second = RmnkInsertSql(target.target, prepared->second.first);
         }
         const std::vector<std::string>& columns = prepared->second.first;
         const std::string& insert = prepared->second.second;
@@ -476,7 +474,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         }
         catch (const VException& e)
         {
-            if (!StillConnected(context))
+            if (!RmnkStillConnected(context))
                 throw;
             // The twins written before the refused one go with it.
             if (twins)
@@ -484,7 +482,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                 context.database->RollbackToSavepoint(context.transaction, TWIN_SAVEPOINT);
                 context.database->ReleaseSavepoint(context.transaction, TWIN_SAVEPOINT);
             }
-            const std::string sql = SqlWithValues(target.target, columns, row.values);
+            const std::string sql = RmnkSqlWithValues(target.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();

@@ -14,6 +14,7 @@
 #include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/rmnk/stephelpers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -82,6 +83,15 @@ struct VRmnkJournalEntry
     bool operator==(const VRmnkJournalEntry&) const = default;
 };
 
+// A warning about a row, which does not keep it from its target; logged with its own line.
+struct VRmnkWarning
+{
+    VRmnkJournalEntry entry;
+    std::wstring logText;
+
+    bool operator==(const VRmnkWarning&) const = default;
+};
+
 // The fields of one package row, asked by lower-case name; one the row lacks reads "NULL".
 using VRmnkFields = std::function<std::wstring(const std::string& name)>;
 // The period id of the way's rows of the target table, none when the way has none (the lookup
@@ -121,6 +131,8 @@ struct VRmnkRowResult
     VRmnkJournalEntry entry;
     // The line logged with the entry; empty for none.
     std::wstring logText;
+    // Warnings about the row, journalled and logged before its insert or its own entry.
+    std::vector<VRmnkWarning> warnings;
     // The index of the row's kind among the step's kinds, for a step with kinds.
     std::size_t kind = 0;
 };
@@ -227,6 +239,16 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
 bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields,
                   VRmnkRowResult& result);
 
+// Adds the value of one field of the row to the result's values by the field's kind; false with
+// the result turned into the field's journal entry when the text is no value of that kind.
+bool MapRmnkField(const VRmnkStep& target, const VRmnkField& field, const VRmnkFields& fields, VRmnkRowResult& result);
+
+// The insert of the columns into the table with a marker for each, and the same statement as the
+// journal shows it, the row's values in place of the markers.
+std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns);
+std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
+                              const std::vector<VIBField>& values);
+
 // The result turned into the journal entry of the row: the row's direction and way codes when
 // withCodes (the way only when withWay too), nothing of its values; the text is also its log line.
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
@@ -242,6 +264,32 @@ struct VRmnkStepResult
     // The summary line, also appended to the context's results text.
     std::wstring summary;
 };
+
+// The directions the rows of the step may name: the run's direction types, or those stored.
+VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmnkStep& step);
+
+// Whether the import transaction still answers: a refused row leaves it usable, a lost connection
+// does not.
+bool RmnkStillConnected(VRmnkImportContext& context);
+
+// Sets finished as the step leaves, whichever way.
+class VRmnkFinishedFlag
+{
+public:
+    explicit VRmnkFinishedFlag(std::atomic<bool>& finished) : finished(finished) {}
+    ~VRmnkFinishedFlag() { finished.store(true); }
+    VRmnkFinishedFlag(const VRmnkFinishedFlag&) = delete;
+    VRmnkFinishedFlag& operator=(const VRmnkFinishedFlag&) = delete;
+
+private:
+    std::atomic<bool>& finished;
+};
+
+// The end of a step: its summary of the format (%1% inserted, %2% of the total) with the journal
+// rows that could not be written, journalled ("Импортировано …"), logged and added to the
+// context's results text.
+void SummariseRmnkStep(VRmnkImportContext& context, VSrvReporter& reporter, const std::wstring& format,
+                       VRmnkStepResult& result);
 
 // Runs the step in the context's transactions and raises counters.finished on every path. A missing
 // package file is journalled ('E' -2) and ends the step with its summary. A file that does not load
