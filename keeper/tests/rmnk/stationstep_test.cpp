@@ -2,6 +2,7 @@
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/rmnk/rmnksteps.h"
+#include "keeper/tests/rmnk/rmnkrunfixture.h"
 #include "keeper/tests/rmnk/rmnkstepdatabase.h"
 #include "keeper/tests/rmnk/rowrulefixture.h"
 
@@ -354,4 +355,40 @@ TEST_F(RmnkStationStepTest, ARoadTheDatabaseLacksEndsTheImport)
     EXPECT_THROW(Import(&RMNK_ImportStationsSW), VSimpleException);
     EXPECT_EQ(Journalled("select type_bug, code_bug, description from srv_report order by id"),
               (VRows{{L"E", L"-23", L"В БД ТОРВ-6 отсутствует дорога с номером 99"}}));
+}
+
+namespace
+{
+
+class RmnkStationRunWindowTest : public VRmnkRunTest
+{
+};
+
+} // namespace
+
+TEST_F(RmnkStationRunWindowTest, APackagesNewStationIsNamedAfterTheDirectionOfItsCode)
+{
+    copy.Run({"insert into adm_nod (id, adm_road_id, code, name) values (2001, 1001, '9', 'По умолчанию')"});
+    VRmnkPackage package = Package();
+    package.tables[0].rows.push_back({{"up_nom", L"12"}, {"type", L"Станция"}, {"name", L"Двенадцатая"}});
+    const auto switchRow = [](const std::wstring& km, const std::wstring& m) {
+        return VRmnkPackageRow{{"up_nom", L"90002"}, {"put_nom", L"1"}, {"st_kod", L"12"}, {"otb", L"2"},
+                               {"posh", L"1"},       {"type", L"5"},     {"km", km},        {"m", m}};
+    };
+    package.tables.push_back({"STR", "", {switchRow(L"1", L"100"), switchRow(L"2", L"50")}});
+    package.tables.push_back(
+        {"STANKM", "", {{{"code", L"12"}, {"up_nom", L"90002"}, {"put_nom", L"1"}, {"km", L"1"}, {"m", L"500"}}}});
+    WriteRmnkPackage(folder.GetPath(), package);
+
+    ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
+
+    EXPECT_EQ(CommittedRows("select s.name, t.start_km, t.start_m, t.end_km, t.end_m from tpl_station_section t "
+                            "join adm_station s on s.id = t.adm_station_id join tpl_station_section_period p "
+                            "on p.id = t.tpl_station_section_period_id join adm_way w on w.id = p.adm_way_id "
+                            "join adm_direction d on d.id = w.adm_direction_id where d.code = '90002'"),
+              (VRows{{L"Двенадцатая", L"1", L"100", L"2", L"50"}}));
+    EXPECT_EQ(CommittedRows("select count(*) from tpl_switch s join tpl_switch_period p on p.id = s.tpl_switch_period_id "
+                            "join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
+                            "where d.code = '90002'"),
+              (VRows{{L"2"}}));
 }
