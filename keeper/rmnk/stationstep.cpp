@@ -339,7 +339,7 @@ VRmnkStepResult VStationImport::End()
     VRmnkStepResult result;
     result.inserted = inserted;
     result.total = attempted;
-    SummariseRmnkStep(context, reporter, L"границ станций: %1% из %2%", result);
+    SummariseRmnkStep(context, reporter, FindRmnkStep(SWITCHES_STEP).summary, result);
     return result;
 }
 
@@ -442,6 +442,7 @@ std::vector<VRmnkStep> RmnkStationSteps()
         {"m", "m", VRmnkFieldKind::NUMBER, L"У стрелки ошибочный метр: "},
     };
     step.rule = &MapStationSwitch;
+    // Of the sections inserted and attempted, not of the switches.
     step.summary = L"границ станций: %1% из %2%";
     return {step};
 }

@@ -46,6 +46,45 @@ bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const 
 
 } // namespace
 
+std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
+                          const std::vector<VIBField>& values)
+{
+    std::string text = "insert into " + table + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += (i > 0 ? ", " : "") + columns[i];
+    text += ") values (";
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        text += i > 0 ? ", " : "";
+        const VIBField& value = values[i];
+        const int type = value.GetType() & ~1;
+        if (value.IsNull())
+            text += "NULL";
+        else if (type == SQL_TEXT || type == SQL_VARYING)
+        {
+            std::string quoted = WStringToUtf8(value.ToString(std::locale::classic()));
+            for (std::size_t pos = quoted.find('\''); pos != std::string::npos; pos = quoted.find('\'', pos + 2))
+                quoted.insert(pos, 1, '\'');
+            text += "'" + quoted + "'";
+        }
+        else
+            text += WStringToUtf8(value.ToString(std::locale::classic()));
+    }
+    return text + ")";
+}
+
+std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns)
+{
+    std::string text = "insert into " + table + " (";
+    std::string markers;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        text += (i > 0 ? ", " : "") + columns[i];
+        markers += i > 0 ? ", ?" : "?";
+    }
+    return text + ") values (" + markers + ")";
+}
+
 VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmnkStep& step)
 {
     VRmnkDirections directions;
@@ -103,45 +142,6 @@ std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
     for (const auto& [column, value] : step.constants)
         columns.push_back(column);
     return columns;
-}
-
-std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
-                          const std::vector<VIBField>& values)
-{
-    std::string text = "insert into " + table + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        text += (i > 0 ? ", " : "") + columns[i];
-    text += ") values (";
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        text += i > 0 ? ", " : "";
-        const VIBField& value = values[i];
-        const int type = value.GetType() & ~1;
-        if (value.IsNull())
-            text += "NULL";
-        else if (type == SQL_TEXT || type == SQL_VARYING)
-        {
-            std::string quoted = WStringToUtf8(value.ToString(std::locale::classic()));
-            for (std::size_t pos = quoted.find('\''); pos != std::string::npos; pos = quoted.find('\'', pos + 2))
-                quoted.insert(pos, 1, '\'');
-            text += "'" + quoted + "'";
-        }
-        else
-            text += WStringToUtf8(value.ToString(std::locale::classic()));
-    }
-    return text + ")";
-}
-
-std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns)
-{
-    std::string text = "insert into " + table + " (";
-    std::string markers;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        text += (i > 0 ? ", " : "") + columns[i];
-        markers += i > 0 ? ", ?" : "?";
-    }
-    return text + ") values (" + markers + ")";
 }
 
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
