@@ -60,6 +60,9 @@ VRmnkRowResult MapStationSwitch(const VRmnkStep& step, const VRmnkRowSettings& s
     return result;
 }
 
+// A kilometre and metre of a journal row.
+using VPosition = std::pair<std::int32_t, std::int32_t>;
+
 // A section of a station on one way, as the insert takes it.
 struct VStationSection
 {
@@ -106,21 +109,16 @@ public:
     VRmnkStepResult Run();
 
 private:
-    // Logs at the level and journals the row, with the position when there is one.
-    void Report(int level, char type, int code, const std::wstring& text, const std::wstring& logText,
-                const std::wstring& direction, const std::wstring& way,
-                std::optional<std::pair<std::int32_t, std::int32_t>> position = std::nullopt)
+    // Logs the text at the level and journals it, with the position when there is one.
+    void Report(char type, int code, const std::wstring& text, const std::wstring& direction,
+                const std::wstring& way, std::optional<VPosition> position = std::nullopt,
+                int level = LOG_LEVEL_ERROR)
     {
-        VLogStream(level) << logText;
+        VLogStream(level) << text;
         if (position)
             reporter.ReportRmnkAt(type, code, position->first, position->second, text, direction, way, "", L"");
         else
             reporter.ReportRmnk(type, code, text, direction, way, "", L"");
-    }
-    void Report(char type, int code, const std::wstring& text, const std::wstring& direction,
-                const std::wstring& way, std::optional<std::pair<std::int32_t, std::int32_t>> position = std::nullopt)
-    {
-        Report(LOG_LEVEL_ERROR, type, code, text, text, direction, way, position);
     }
     // An end of the whole import, as the frame's.
     [[noreturn]] void Fail(int code, const std::wstring& text)
@@ -132,7 +130,7 @@ private:
     // connection ends the import.
     void Refused(const VException& e, const std::string& table, const std::vector<std::string>& columns,
                  const std::vector<VIBField>& values, const std::wstring& direction, const std::wstring& way,
-                 std::optional<std::pair<std::int32_t, std::int32_t>> position);
+                 std::optional<VPosition> position);
 
     void ReadSwitches(VRmnkPackageReader& reader);
     void ImportStation(const VRmnkFields& fields);
@@ -153,7 +151,7 @@ private:
 
 void VStationImport::Refused(const VException& e, const std::string& table, const std::vector<std::string>& columns,
                              const std::vector<VIBField>& values, const std::wstring& direction,
-                             const std::wstring& way, std::optional<std::pair<std::int32_t, std::int32_t>> position)
+                             const std::wstring& way, std::optional<VPosition> position)
 {
     if (!RmnkStillConnected(context))
         throw;
@@ -208,9 +206,9 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
     }
     const std::optional<std::int32_t> axisKm = ParseRmnkNumber(kmText);
     const std::optional<std::int32_t> axisM = ParseRmnkNumber(mText);
-    std::optional<std::pair<std::int32_t, std::int32_t>> rowPosition;
+    std::optional<VPosition> rowPosition;
     if (axisKm && axisM)
-        rowPosition = std::make_pair(*axisKm, *axisM);
+        rowPosition = VPosition(*axisKm, *axisM);
 
     // The code as a number: " 12" and "12" are one station, stored and named as "12".
     const std::wstring stationCode = std::to_wstring(*code);
@@ -282,7 +280,7 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
                    direction, way);
             continue;
         }
-        const std::pair<std::int32_t, std::int32_t> axis(*axisKm, *axisM);
+        const VPosition axis(*axisKm, *axisM);
         VStationSection section{codeText, wayDirection, way, station, period, extent.first, extent.last, *axisKm, *axisM};
         if (!(extent.first == extent.last))
         {
@@ -308,7 +306,7 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
                                          WayCoordToString(centre))
                                             .str();
             Report('E', -15, text, wayDirection, way, axis);
-            Report(LOG_LEVEL_DEBUG, 'D', -15, detail, detail, wayDirection, way, axis);
+            Report('D', -15, detail, wayDirection, way, axis, LOG_LEVEL_DEBUG);
             continue;
         }
         section.start = mirrored <= extent.first ? mirrored : extent.first;
@@ -330,7 +328,7 @@ void VStationImport::InsertSection(const VStationSection& section)
     catch (const VException& e)
     {
         Refused(e, "TPL_STATION_SECTION", SECTION_COLUMNS, values, section.direction, section.way,
-                std::make_pair(section.axisKm, section.axisM));
+                VPosition(section.axisKm, section.axisM));
     }
 }
 
@@ -418,8 +416,8 @@ VRmnkStepResult VStationImport::Run()
     {
         const std::wstring text = L"Границы станции с кодом " + section.code + L" на пути " + section.way +
                                   L" направления " + section.direction + L" вычислены по стрелке и оси!";
-        Report(LOG_LEVEL_WARN, 'W', -15, text, text, section.direction, section.way,
-               std::make_pair(section.axisKm, section.axisM));
+        Report('W', -15, text, section.direction, section.way, VPosition(section.axisKm, section.axisM),
+               LOG_LEVEL_WARN);
         InsertSection(section);
     }
     return End();
