@@ -347,6 +347,20 @@ TEST_F(RmnkStationStepTest, AMissingFileEndsTheStepWithTheFixedText)
     }
 }
 
+TEST_F(RmnkStationStepTest, ASwitchesFileThatDoesNotLoadEndsTheImportAfterTheRoadCheck)
+{
+    WriteTable("STANKM", {Station("12", 12, "700")});
+    VRmnkPackageTable broken;
+    broken.fault = VRmnkPartBreak::OTHER_ROOT;
+    WriteTable("STR", {Switch("12", 12, "500")}, broken);
+
+    VRmnkStepCounters fresh;
+    EXPECT_THROW(RMNK_ImportStationsSW(context, fresh), VSimpleException);
+    EXPECT_TRUE(fresh.finished.load());
+    EXPECT_EQ(Journalled("select type_bug, code_bug, description from srv_report order by id"),
+              (VRows{{L"E", L"-3", L"Файл STR.00.xml не загружен"}}));
+}
+
 TEST_F(RmnkStationStepTest, ARoadTheDatabaseLacksEndsTheImport)
 {
     WriteTable("STANKM", {Station("12", 12, "700")}, {}, L"99");
