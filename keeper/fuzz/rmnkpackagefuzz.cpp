@@ -192,8 +192,11 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
         const VMapped& before = first[row++];
         if (again.key != before.key)
             return "read again the rows differ";
+        // The direction is judged before the filter; every other entry (a field, a way the map lacks,
+        // a point type) after it.
         if (again.action == VRmnkRowResult::VAction::SKIPPED && before.action != VRmnkRowResult::VAction::IGNORED &&
-            !(before.action == VRmnkRowResult::VAction::JOURNALLED && before.entry.code != -7))
+            !(before.action == VRmnkRowResult::VAction::JOURNALLED &&
+              (before.entry.code == -27 || before.entry.code == -32)))
         {
             outcome.reached.insert("left out");
             continue;

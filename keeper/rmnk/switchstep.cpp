@@ -2,9 +2,9 @@
 
 #include "keeper/rmnk/rmnksteps.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 namespace
 {
@@ -32,13 +32,13 @@ std::int32_t SideOf(std::int32_t branch)
 std::pair<std::int32_t, std::int32_t> PositionOf(std::int32_t position, std::int32_t side)
 {
     // By side -1, 1, 0.
-    static const std::array<std::int32_t, 3> LEFT = {12, 14, 10};
-    static const std::array<std::int32_t, 3> RIGHT = {11, 13, 9};
+    static const std::array<std::int32_t, 3> POSITION_1 = {12, 14, 10};
+    static const std::array<std::int32_t, 3> POSITION_2 = {11, 13, 9};
     const std::size_t column = side == -1 ? 0 : side == 1 ? 1 : 2;
     if (position == 1)
-        return {-1, LEFT[column]};
+        return {-1, POSITION_1[column]};
     if (position == 2)
-        return {1, RIGHT[column]};
+        return {1, POSITION_2[column]};
     return {0, 100};
 }
 
@@ -65,7 +65,8 @@ VRmnkRowResult MapSwitch(const VRmnkStep& step, const VRmnkRowSettings& settings
             read.warnings.push_back({{'W', -18, L"Положение стрелки не определено.", result.direction, result.way},
                                      L"Положение стрелки не определено" + place});
     }
-    // A switch without a number is kept, numbered with the empty text.
+    // A switch without a number (the attribute missing reads "NULL", as the package writes no value) is
+    // kept, numbered with the empty text.
     if (fields(FieldOf(step, NUM).name) == L"NULL")
     {
         read.warnings.push_back({{'W', -22, L"Номер стрелки не существует.", result.direction, result.way},
@@ -75,6 +76,7 @@ VRmnkRowResult MapSwitch(const VRmnkStep& step, const VRmnkRowSettings& settings
     else if (!MapRmnkField(step, FieldOf(step, NUM), fields, read))
         return read;
 
+    // Read: branch, position, crossing mark, km, m, number.
     const std::int32_t side = SideOf(static_cast<std::int32_t>(read.values[0].GetInt64()));
     const auto [direction, pointType] = PositionOf(static_cast<std::int32_t>(read.values[1].GetInt64()), side);
     result.values.push_back(VIBField::FromLong(side));
