@@ -4,8 +4,9 @@
 // parts of 5,000 rows, two curve break points per kilometre and way, a non-standard kilometre and
 // a repair every tenth, a Тарвел speed every fifth and a Мирена speed every tenth; per direction a
 // ПЧ, a ПЧУ, a ПД per way and two ПДБ per way, an ИЧ every tenth direction, each unit with its
-// boundaries on its ways) imported with its directions, ways, administrative structure and those
-// tables into a copy of the test database through the run and its
+// boundaries on its ways; ten stations per direction, each with two switches on each way) imported
+// with its directions, ways, administrative structure and those tables into a copy of the test
+// database through the run and its
 // steps, against a bulk insert of the same rows (the directions,
 // ways, periods and rows the import wrote, read back and inserted by one prepared statement per
 // table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
@@ -93,7 +94,17 @@ const std::vector<std::string> TABLES = {"adm_direction",
                                          "apr_speed_period",
                                          "apr_speed",
                                          "apr_speed_tr_period",
-                                         "apr_speed_tr"};
+                                         "apr_speed_tr",
+                                         "adm_station",
+                                         "tpl_station_section_period",
+                                         "tpl_station_section",
+                                         "tpl_switch_period",
+                                         "tpl_switch"};
+// The road's default division, in which the stations are created.
+const std::string DEFAULT_DIVISION =
+    "insert into adm_nod (id, adm_road_id, code, name) values (2001, 1001, '9', 'По умолчанию')";
+// Stations per direction, one every 20 km.
+constexpr int STATIONS = 10;
 constexpr std::size_t PART_ROWS = 5000;
 
 double Seconds(std::chrono::steady_clock::time_point start)
@@ -138,6 +149,8 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable railTypes{"RLT", "", {}, PART_ROWS};
     VRmnkPackageTable repairs{"REM", "", {}, PART_ROWS};
     VRmnkPackageTable speeds{"VUS", "", {}, PART_ROWS};
+    VRmnkPackageTable switches{"STR", "", {}, PART_ROWS};
+    VRmnkPackageTable stations{"STANKM", "", {}, PART_ROWS};
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -149,6 +162,20 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
         if (d % 10 == 0)
             unit(L"ИЧ", 1000 + d, L"20" + std::to_wstring(d), 0);
         unit(L"ПЧУ", pchu, L"1", distance);
+        // Each station is named after the direction of its code.
+        for (int st = 0; st < STATIONS; ++st)
+        {
+            const std::wstring code = std::to_wstring(80000 + d * STATIONS + st);
+            directions.rows.push_back({{"up_nom", code}, {"type", L"Станция"}, {"name", L"Станция " + code}});
+            stations.rows.push_back({{"code", code}, {"up_nom", direction}, {"put_nom", L"1"},
+                                     {"km", std::to_wstring(st * 20 + 10)}, {"m", L"500"}});
+            for (int w = 0; w < road.waysPerDirection; ++w)
+                for (const auto& [km, m] : {std::pair(st * 20 + 9, L"100"), std::pair(st * 20 + 11, L"900")})
+                    switches.rows.push_back({{"up_nom", direction}, {"put_nom", VWholeRoadDescription::WayCode(w)},
+                                             {"st_kod", code}, {"otb", std::to_wstring(2 + km % 2)},
+                                             {"posh", std::to_wstring(1 + km % 2)}, {"type", L"5"},
+                                             {"km", std::to_wstring(km)}, {"m", m}, {"nom", std::to_wstring(km)}});
+        }
         for (int w = 0; w < road.waysPerDirection; ++w)
         {
             const std::wstring way = VWholeRoadDescription::WayCode(w);
@@ -227,8 +254,9 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways,      categories, boltHoles, kilometres, sleepers, curvePoints, structures,
-                      leftRail,   units,     boundaries, fastenings, railTypes, repairs,  speeds};
+    package.tables = {directions, ways,       categories, boltHoles, kilometres, sleepers, curvePoints, structures,
+                      leftRail,   units,      boundaries, fastenings, railTypes, repairs,  speeds,      switches,
+                      stations};
     return package;
 }
 
@@ -333,6 +361,7 @@ void BM_RmnkImport(benchmark::State& state)
     for (auto _ : state)
     {
         const VAprinfoTestDatabaseCopy copy;
+        copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database);
         VIBTransaction transaction;
@@ -386,6 +415,7 @@ void BM_BulkInsert(benchmark::State& state)
     for (auto _ : state)
     {
         const VAprinfoTestDatabaseCopy copy;
+        copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const auto start = std::chrono::steady_clock::now();
         VIBTransaction transaction;

@@ -8,6 +8,7 @@
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/rmnk/admstructure.h"
 #include "keeper/rmnk/rmnksteps.h"
+#include "keeper/rmnk/stationstep.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 
 #include <algorithm>
@@ -122,6 +123,15 @@ std::string CheckRow(const VRmnkStep& step, const VRmnkFields& fields, const VRm
                      VFuzzOutcome& outcome)
 {
     const bool otherKind = !OfRmnkStepKind(step, fields);
+    // Warnings go with a row of the step's kind only; those of a switch name its position or number.
+    for (const VRmnkWarning& warning : result.warnings)
+    {
+        outcome.reached.insert("warned");
+        if (warning.entry.type != 'W' || warning.entry.text.empty() || warning.logText.empty() ||
+            (step.name == "RMNK_ImportSwitches" && warning.entry.code != -18 && warning.entry.code != -22) ||
+            result.action == VRmnkRowResult::VAction::IGNORED || result.action == VRmnkRowResult::VAction::SKIPPED)
+            return "a warning of the wrong kind or on a row left out";
+    }
     switch (result.action)
     {
     case VRmnkRowResult::VAction::IGNORED:
@@ -225,7 +235,8 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
         const VMapped& before = first[row++];
         if (again.key != before.key)
             return "read again the rows differ";
-        // Only an unknown direction is journalled before the way filter decides.
+        // The direction is judged before the filter; every other entry (a field, a way the map lacks,
+        // a point type) after it.
         if (again.action == VRmnkRowResult::VAction::SKIPPED && before.action != VRmnkRowResult::VAction::IGNORED &&
             !(before.action == VRmnkRowResult::VAction::JOURNALLED &&
               (before.entry.code == -27 || before.entry.code == -32)))
@@ -309,6 +320,75 @@ std::string WalkAdmStructure(const std::wstring& folder, std::size_t mostRows, V
     return "";
 }
 
+// The stations' two tables: the first part read as the switches ("STR.00.xml"), the second as the
+// stations ("STANKM.00.xml"). Every switch of a station lies within its extent on its way, and
+// each way of a station's direction runs from its first switch to its last.
+std::string WalkStations(const std::vector<std::string>& parts, VRmnkWayMode mode, VFuzzOutcome& outcome)
+{
+    if (parts.size() < 2)
+        return "";
+    const VPackageInput input("rmnkstations");
+    input.Write("STR.00.xml", parts[0]);
+    input.Write("STANKM.00.xml", parts[1]);
+    const VRmnkStep& step = FindRmnkStep("RMNK_ImportStationsSW");
+    VRmnkRowSettings settings;
+    settings.wayMode = mode;
+    settings.wayDirectionCode = L"90001";
+    settings.wayCode = L"1";
+    settings.directions = &KnownDirections();
+    VRmnkStationSwitches switches;
+    VRmnkPackageReader switchRows(input.GetFolder(), L"str");
+    if (switchRows.IsValid())
+    {
+        const VRmnkFields fields = [&switchRows](const std::string& name) {
+            return switchRows.GetField(Utf8ToWString(name), L"NULL", true);
+        };
+        std::size_t rows = 0;
+        do
+        {
+            if (++rows > MostRows(parts[0]))
+                return "more switches than elements";
+            const VRmnkRowResult row = MapRmnkRow(step, settings, fields);
+            if (row.action == VRmnkRowResult::VAction::JOURNALLED && row.entry.code != -7 && row.entry.code != -27)
+                return "a switch of a station with a code not of the step: " + std::to_string(row.entry.code);
+            if (row.action != VRmnkRowResult::VAction::INSERTED)
+                continue;
+            if (row.values.size() != 3)
+                return "a switch without its station and place";
+            AddRmnkStationSwitch(switches, row);
+            const VWayCoord place(static_cast<std::int32_t>(row.values[1].GetInt64()),
+                                  static_cast<float>(row.values[2].GetDouble()));
+            const VRmnkSwitchExtent& extent =
+                switches.at(static_cast<std::int32_t>(row.values[0].GetInt64())).at({row.direction, row.way});
+            if (!(extent.first <= place && place <= extent.last))
+                return "a switch outside its station's extent";
+            outcome.reached.insert("station switch");
+        } while (switchRows.Next());
+    }
+    VRmnkPackageReader stations(input.GetFolder(), L"stankm");
+    if (!stations.IsValid())
+        return "";
+    do
+    {
+        const std::optional<std::int32_t> code = ParseRmnkNumber(stations.GetField(L"code", L"NULL", true));
+        const auto ways = code ? switches.find(*code) : switches.end();
+        if (ways == switches.end())
+            continue;
+        const std::wstring direction = stations.GetField(L"up_nom", L"NULL", true);
+        for (const auto& [key, extent] : ways->second)
+        {
+            if (key.first != direction)
+                continue;
+            outcome.reached.insert("station section");
+            if (!(extent.first <= extent.last) ||
+                (extent.first.km == extent.last.km &&
+                 RmnkWholeMetre(extent.first.m) > RmnkWholeMetre(extent.last.m)))
+                return "a station's section ends before it starts";
+        }
+    } while (stations.Next());
+    return "";
+}
+
 // The parts of the table as one input, in part order.
 VFuzzSeed TableSeed(const std::string& name, const VRmnkPackageTable& table)
 {
@@ -359,6 +439,12 @@ VFuzzOutcome FuzzRmnkPackage(const std::uint8_t* data, std::size_t size)
         if (!outcome.failure.empty())
         {
             outcome.failure = "RMNK_ImportAdm: " + outcome.failure;
+            return;
+        }
+        outcome.failure = WalkStations(parts, mode, outcome);
+        if (!outcome.failure.empty())
+        {
+            outcome.failure = "RMNK_ImportStationsSW: " + outcome.failure;
             return;
         }
         if (outcome.reached.count("rows") == 0)
@@ -510,6 +596,36 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
     badNum.fault = VRmnkPartBreak::BAD_PACKAGE_NUM;
     badNum.faultPart = 0;
 
+    // Switches of every branch and position, one without a number, a number too long, bad codes.
+    VRmnkPackageTable switchRows{"STR", "", {}};
+    for (const wchar_t* position : {L"1", L"2", L"0"})
+        for (const wchar_t* branch : {L"2", L"3", L"7"})
+            switchRows.rows.push_back({{"up_nom", L"90001"}, {"put_nom", L"1"}, {"otb", branch}, {"posh", position},
+                                       {"type", L"5"}, {"km", L"12"}, {"m", L"100"}, {"nom", L"1"}, {"st_kod", L"12"}});
+    switchRows.rows.push_back({{"up_nom", L"90001"}, {"put_nom", L"2"}, {"otb", L"2"}, {"posh", L"1"}, {"type", L""},
+                               {"km", L"13"}, {"m", L"20"}, {"st_kod", L"12"}});
+    switchRows.rows.push_back({{"up_nom", L"90001"}, {"put_nom", L"2"}, {"otb", L"2"}, {"posh", L"1"}, {"type", L"99"},
+                               {"km", L"12"}, {"m", L"500,4"}, {"st_kod", L"12"}});
+    switchRows.rows.push_back({{"up_nom", L"77"}, {"put_nom", L"1"}, {"otb", L"x"}, {"posh", L"1"}, {"type", L"1"},
+                               {"km", L"12"}, {"m", L"1"}, {"nom", L"12345678901234567"}, {"st_kod", L"x"}});
+    // The stations' tables, the switches first.
+    const std::wstring stationsFolder = VPackageInput("rmnkpackage-seeds").GetFolder();
+    VRmnkPackage stationPackage;
+    stationPackage.tables = {
+        {"STR", "",
+         {{{"st_kod", L"12"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"13"}, {"m", L"20"}},
+          {{"st_kod", L"12"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"m", L"500,4"}},
+          {{"st_kod", L"12"}, {"up_nom", L"90001"}, {"put_nom", L"2"}, {"km", L"20"}, {"m", L"12.5"}},
+          {{"st_kod", L"14"}, {"up_nom", L"90002"}, {"put_nom", L"1"}, {"km", L"1"}, {"m", L""}},
+          {{"st_kod", L" 14"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"14"}, {"m", L"1e3"}}}},
+        {"STANKM", "",
+         {{{"code", L"12"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"12"}, {"m", L"700"}},
+          {{"code", L"14"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"14"}, {"m", L""}},
+          {{"code", L"x"}, {"up_nom", L"90001"}, {"put_nom", L"1"}, {"km", L"1"}, {"m", L"1"}}}}};
+    std::string stationBytes;
+    for (const std::wstring& path : WriteRmnkPackage(stationsFolder, stationPackage))
+        stationBytes += (stationBytes.empty() ? "" : SEPARATOR) + ReadBytes(path);
+
     return {TableSeed("directions.xml", directions),
             TableSeed("ways.xml", ways),
             TableSeed("categories-three-parts.xml", categories),
@@ -530,5 +646,7 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),
             TableSeed("other-root.xml", otherRoot),
-            TableSeed("bad-package-num.xml", badNum)};
+            TableSeed("bad-package-num.xml", badNum),
+            TableSeed("switches.xml", switchRows),
+            {"stations.xml", stationBytes}};
 }

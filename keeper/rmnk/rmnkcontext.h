@@ -74,6 +74,9 @@ public:
     bool clearWays = false;
     // Direction code to its ENU_DIR_TYPE_ID, filled by the run after the direction and way steps.
     std::map<std::wstring, std::int32_t> directionTypes;
+    // Direction code to its NAME, filled with the direction types: a station is named after the
+    // direction of its code.
+    std::map<std::wstring, std::wstring> directionNames;
     // "<direction> - <way>" to the ADM_WAY id, for the journal.
     VWayIdCache wayIds;
     // The date taken for today by the periods; none for the server's.

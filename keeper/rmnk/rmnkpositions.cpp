@@ -7,7 +7,9 @@
 #include "keeper/rmnk/rmnksteps.h"
 #include "keeper/rmnk/rmnktablesteps.h"
 #include "keeper/rmnk/speedstep.h"
+#include "keeper/rmnk/stationstep.h"
 #include "keeper/rmnk/structuresteps.h"
+#include "keeper/rmnk/switchstep.h"
 #include "keeper/rmnk/tracksteps.h"
 
 const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions()
@@ -21,8 +23,8 @@ const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions()
          L"Импорт административной структуры: ", &RMNK_ImportAdm},
         {L"Искусственные сооружения", L"Подготовка к загрузке искусственных сооружений...",
          L"Импорт искусственных сооржуений: ", &RMNK_ImportISSO},
-        {L"Станции", L"Подготовка к загрузке границ станций...", L"Импорт границ станций: ", nullptr},
-        {L"Стрелки", L"Подготовка к загрузке стрелок...", L"Импорт стрелок: ", nullptr},
+        {L"Станции", L"Подготовка к загрузке границ станций...", L"Импорт границ станций: ", &RMNK_ImportStationsSW},
+        {L"Стрелки", L"Подготовка к загрузке стрелок...", L"Импорт стрелок: ", &RMNK_ImportSwitches},
         {L"Скорости", L"Подготовка к загрузке скоростей...", L"Импорт скоростей: ", &RMNK_ImportSpeeds},
         {L"Тип шпал", L"Подготовка к загрузке типов шпал...", L"Импорт типов шпал: ", &RMNK_ImportCrossstie},
         {L"Участки с левой рихтовочной нитью", L"Подготовка к загрузке участков с левой рихтовочной нитью...",

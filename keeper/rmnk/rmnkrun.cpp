@@ -92,6 +92,7 @@ void LoadCaches(VRmnkImportContext& context)
     // A way replaced by the way step has a new id.
     context.wayIds.clear();
     context.directionTypes.clear();
+    context.directionNames.clear();
     VIBDataHandlerParameter ways;
     context.database->ExecuteQuery(context.transaction,
                                    "select d.code, w.code, w.id from adm_way w left join adm_direction d "
@@ -102,11 +103,16 @@ void LoadCaches(VRmnkImportContext& context)
                                    ways.GetValue(r, 1).ToString(std::locale::classic()),
                                static_cast<std::int32_t>(ways.GetValue(r, 2).GetInt64()));
     VIBDataHandlerParameter directions;
-    context.database->ExecuteQuery(context.transaction, "select d.code, d.enu_dir_type_id from adm_direction d",
-                                   directions);
+    context.database->ExecuteQuery(context.transaction,
+                                   "select d.code, d.enu_dir_type_id, d.name from adm_direction d", directions);
     for (std::size_t r = 0; r < directions.GetRowCount(); ++r)
-        context.directionTypes.emplace(directions.GetValue(r, 0).ToString(std::locale::classic()),
-                                       static_cast<std::int32_t>(directions.GetValue(r, 1).GetInt64()));
+    {
+        const std::wstring code = directions.GetValue(r, 0).ToString(std::locale::classic());
+        context.directionTypes.emplace(code, static_cast<std::int32_t>(directions.GetValue(r, 1).GetInt64()));
+        // A direction without a name names no station.
+        if (!directions.GetValue(r, 2).IsNull())
+            context.directionNames.emplace(code, directions.GetValue(r, 2).ToString(std::locale::classic()));
+    }
 }
 
 // Runs the step on a worker thread while a timer on the GUI thread shows its counters and passes

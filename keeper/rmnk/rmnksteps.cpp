@@ -5,7 +5,9 @@
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnktablesteps.h"
 #include "keeper/rmnk/speedstep.h"
+#include "keeper/rmnk/stationstep.h"
 #include "keeper/rmnk/structuresteps.h"
+#include "keeper/rmnk/switchstep.h"
 #include "keeper/rmnk/tracksteps.h"
 
 #include "baselib/core/exception.h"
@@ -84,7 +86,8 @@ std::vector<VRmnkStep> MakeSteps()
 
     std::vector<VRmnkStep> steps = {directions, ways, RmnkKmStep(), RmnkCrosstieStep(), categories, boltslots,
                                     RmnkCurvePointStep()};
-    for (const std::vector<VRmnkStep>& more : {RmnkStructureSteps(), RmnkRailSteps()})
+    for (const std::vector<VRmnkStep>& more :
+         {RmnkStructureSteps(), RmnkRailSteps(), RmnkSwitchSteps(), RmnkStationSteps()})
         steps.insert(steps.end(), more.begin(), more.end());
     for (const std::vector<VRmnkStep>& more :
          {RmnkTrackSteps(), std::vector<VRmnkStep>{RmnkRepairStep(), RmnkSpeedStep()}})

@@ -13,7 +13,8 @@
 std::vector<VRmnkField> RmnkSectionFields(std::vector<VRmnkField> own);
 
 // The rows of the steps: directions, ways, non-standard kilometres, sleeper types, way categories,
-// bolt-hole diameters, curve break points, then those of the structure and rail steps.
+// bolt-hole diameters, curve break points, then those of the structure, rail, switch and station
+// steps.
 const std::vector<VRmnkStep>& RmnkSteps();
 // The row of the step of that name; VSimpleException for a name the table lacks.
 const VRmnkStep& FindRmnkStep(const std::string& name);

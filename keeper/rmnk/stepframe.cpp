@@ -44,40 +44,6 @@ bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const 
     return true;
 }
 
-std::string InsertSql(const std::string& table, const std::vector<std::string>& columns)
-{
-    std::string text = "insert into " + table + " (";
-    std::string markers;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        text += (i > 0 ? ", " : "") + columns[i];
-        markers += i > 0 ? ", ?" : "?";
-    }
-    return text + ") values (" + markers + ")";
-}
-
-// The directions the rows of the step may name.
-VRmnkDirections StepDirections(const VRmnkImportContext& context, const VRmnkStep& step)
-{
-    VRmnkDirections directions;
-    if (step.directions == VRmnkDirectionSource::DIRECTION_TYPES)
-        for (const auto& [code, type] : context.directionTypes)
-            directions[code] = {0, type};
-    else if (step.directions == VRmnkDirectionSource::STORED_DIRECTIONS)
-    {
-        VIBDataHandlerParameter rows;
-        context.database->ExecuteQuery(context.transaction,
-                                       "select d.code, d.enu_dir_type_id, d.id from adm_direction d order by d.code",
-                                       rows);
-        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-            // A code stored twice keeps its first row.
-            directions.emplace(rows.GetValue(r, 0).ToString(std::locale::classic()),
-                               VRmnkDirection{rows.GetValue(r, 2).GetInt64(),
-                                              static_cast<std::int32_t>(rows.GetValue(r, 1).GetInt64())});
-    }
-    return directions;
-}
-
 } // namespace
 
 std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
@@ -105,6 +71,39 @@ std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::s
             text += WStringToUtf8(value.ToString(std::locale::classic()));
     }
     return text + ")";
+}
+
+std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns)
+{
+    std::string text = "insert into " + table + " (";
+    std::string markers;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        text += (i > 0 ? ", " : "") + columns[i];
+        markers += i > 0 ? ", ?" : "?";
+    }
+    return text + ") values (" + markers + ")";
+}
+
+VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmnkStep& step)
+{
+    VRmnkDirections directions;
+    if (step.directions == VRmnkDirectionSource::DIRECTION_TYPES)
+        for (const auto& [code, type] : context.directionTypes)
+            directions[code] = {0, type};
+    else if (step.directions == VRmnkDirectionSource::STORED_DIRECTIONS)
+    {
+        VIBDataHandlerParameter rows;
+        context.database->ExecuteQuery(context.transaction,
+                                       "select d.code, d.enu_dir_type_id, d.id from adm_direction d order by d.code",
+                                       rows);
+        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
+            // A code stored twice keeps its first row.
+            directions.emplace(rows.GetValue(r, 0).ToString(std::locale::classic()),
+                               VRmnkDirection{rows.GetValue(r, 2).GetInt64(),
+                                              static_cast<std::int32_t>(rows.GetValue(r, 1).GetInt64())});
+    }
+    return directions;
 }
 
 bool RmnkStillConnected(VRmnkImportContext& context)
@@ -232,6 +231,72 @@ bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const
     return true;
 }
 
+bool MapRmnkField(const VRmnkStep& target, const VRmnkField& field, const VRmnkFields& fields, VRmnkRowResult& result)
+{
+    const std::wstring text = fields(field.name);
+    // Built only for a row that fails: most rows pass.
+    const auto failed = [&] {
+        const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
+        if (target.failedEnd.empty())
+            result = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey, true,
+                                    target.journalsWay);
+        else
+        {
+            const std::wstring line =
+                field.prefix + text + L". Путь " + result.way + L", направление " + result.direction + target.failedEnd;
+            result = RmnkJournalled(result, 'E', -7, target.journalsFieldAlone ? field.prefix + text : line, true,
+                                    target.journalsWay);
+            result.logText = line;
+        }
+        if (!field.logged)
+            result.logText.clear();
+        return false;
+    };
+    switch (field.kind)
+    {
+    case VRmnkFieldKind::NUMBER:
+    {
+        const std::optional<std::int32_t> number = ParseRmnkNumber(text);
+        if (!number)
+            return failed();
+        result.values.push_back(VIBField::FromLong(*number));
+        break;
+    }
+    case VRmnkFieldKind::DIAMETER_KIND:
+    {
+        const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
+        if (!kind || (*kind != 0 && *kind != 1))
+            return failed();
+        result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
+        break;
+    }
+    case VRmnkFieldKind::CODE:
+    {
+        const std::optional<std::int32_t> code = ParseRmnkNumber(text);
+        if (!code || *code < 0 || static_cast<std::size_t>(*code) >= field.codes.size())
+            return failed();
+        result.values.push_back(VIBField::FromLong(field.codes[static_cast<std::size_t>(*code)]));
+        break;
+    }
+    case VRmnkFieldKind::DIRECTION_TYPE:
+        result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
+        break;
+    case VRmnkFieldKind::SLEEPER_TYPE:
+        result.values.push_back(VIBField::FromLong(text == L"1" ? 1 : 2));
+        break;
+    case VRmnkFieldKind::TEXT:
+        if (text.size() > field.maxLength)
+        {
+            result = RmnkJournalled(result, 'E', -7, RmnkTooLongText(field.name, field.maxLength), true,
+                                    target.journalsWay);
+            return false;
+        }
+        result.values.push_back(VIBField::FromText(text));
+        break;
+    }
+    return true;
+}
+
 VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields)
 {
     if (step.rule)
@@ -240,73 +305,26 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
     if (!StartRmnkRow(step, settings, fields, result))
         return result;
     const VRmnkStep& target = RmnkRowTarget(step, result);
-
     for (const VRmnkField& field : target.fields)
-    {
-        const std::wstring text = fields(field.name);
-        // Built only for a row that fails: most rows pass.
-        const auto failed = [&] {
-            const std::wstring wayKey = result.direction + WAY_SEPARATOR + result.way;
-            VRmnkRowResult refused;
-            if (target.failedEnd.empty())
-                refused = RmnkJournalled(result, 'E', -7, field.prefix + text + L" Направление-путь: " + wayKey,
-                                         true, target.journalsWay);
-            else
-            {
-                const std::wstring line =
-                    field.prefix + text + L". Путь " + result.way + L", направление " + result.direction + target.failedEnd;
-                refused = RmnkJournalled(result, 'E', -7, target.journalsFieldAlone ? field.prefix + text : line,
-                                         true, target.journalsWay);
-                refused.logText = line;
-            }
-            if (!field.logged)
-                refused.logText.clear();
-            return refused;
-        };
-        switch (field.kind)
-        {
-        case VRmnkFieldKind::NUMBER:
-        {
-            const std::optional<std::int32_t> number = ParseRmnkNumber(text);
-            if (!number)
-                return failed();
-            result.values.push_back(VIBField::FromLong(*number));
-            break;
-        }
-        case VRmnkFieldKind::DIAMETER_KIND:
-        {
-            const std::optional<std::int32_t> kind = ParseRmnkNumber(text);
-            if (!kind || (*kind != 0 && *kind != 1))
-                return failed();
-            result.values.push_back(VIBField::FromLong(*kind == 0 ? 2 : 1));
-            break;
-        }
-        case VRmnkFieldKind::CODE:
-        {
-            const std::optional<std::int32_t> code = ParseRmnkNumber(text);
-            if (!code || *code < 0 || static_cast<std::size_t>(*code) >= field.codes.size())
-                return failed();
-            result.values.push_back(VIBField::FromLong(field.codes[static_cast<std::size_t>(*code)]));
-            break;
-        }
-        case VRmnkFieldKind::DIRECTION_TYPE:
-            result.values.push_back(VIBField::FromLong(RmnkDirectionType(text)));
-            break;
-        case VRmnkFieldKind::SLEEPER_TYPE:
-            result.values.push_back(VIBField::FromLong(text == L"1" ? 1 : 2));
-            break;
-        case VRmnkFieldKind::TEXT:
-            if (text.size() > field.maxLength)
-                return RmnkJournalled(result, 'E', -7, RmnkTooLongText(field.name, field.maxLength), true,
-                                      target.journalsWay);
-            result.values.push_back(VIBField::FromText(text));
-            break;
-        }
-    }
+        if (!MapRmnkField(target, field, fields, result))
+            return result;
     for (const auto& [column, value] : target.constants)
         result.values.push_back(value);
     result.action = VRmnkRowResult::VAction::INSERTED;
     return result;
+}
+
+void SummariseRmnkStep(VRmnkImportContext& context, VSrvReporter& reporter, const std::wstring& format,
+                       VRmnkStepResult& result)
+{
+    result.summary = (ClassicFormat(format.c_str()) % result.inserted % result.total).str();
+    if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
+        result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
+    const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
+    reporter.ReportRmnkInfo(line);
+    result.unjournalled = reporter.GetUnwrittenCount();
+    VLogStream(LOG_LEVEL_INFO) << line;
+    context.AppendSummary(result.summary);
 }
 
 VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& counters, const VRmnkStep& step)
@@ -318,16 +336,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     const auto journal = [&](const VRmnkJournalEntry& entry, const std::string& sql = "") {
         reporter.ReportRmnk(entry.type, entry.code, entry.text, entry.direction, entry.way, sql, L"");
     };
-    const auto summarise = [&] {
-        result.summary = (ClassicFormat(step.summary.c_str()) % result.inserted % result.total).str();
-        if (const std::uint32_t unwritten = reporter.GetUnwrittenCount(); unwritten > 0)
-            result.summary += (ClassicFormat(L" (не записано в журнал строк: %1%)") % unwritten).str();
-        const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
-        reporter.ReportRmnkInfo(line);
-        result.unjournalled = reporter.GetUnwrittenCount();
-        VLogStream(LOG_LEVEL_INFO) << line;
-        context.AppendSummary(result.summary);
-    };
+    const auto summarise = [&] { SummariseRmnkStep(context, reporter, step.summary, result); };
     // An end of the whole import: journalled and logged here, handled by the run.
     const auto fail = [&](int code, const std::wstring& text) {
         VLogStream(LOG_LEVEL_ERROR) << text;
@@ -378,7 +387,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     result.total = total;
     counters.total.store(total);
 
-    const VRmnkDirections directions = StepDirections(context, step);
+    const VRmnkDirections directions = RmnkStepDirections(context, step);
     // One period cache per target table, so that each is cleared once per way.
     std::map<std::string, VRmnkPeriodCache> periods;
     VRmnkRowSettings settings;
@@ -403,6 +412,11 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
 
     // One target row or journal entry of a package row.
     const auto handle = [&](VRmnkRowResult& row) {
+        for (const VRmnkWarning& warning : row.warnings)
+        {
+            VLogStream(LOG_LEVEL_WARN) << warning.logText;
+            journal(warning.entry);
+        }
         if (row.action == VRmnkRowResult::VAction::JOURNALLED)
         {
             if (!row.logText.empty())
@@ -426,7 +440,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             prepared->second.first = RmnkTargetColumns(target);
             if (twins)
                 prepared->second.first.push_back(target.twinColumn);
-            prepared->second.second = InsertSql(target.target, prepared->second.first);
+            prepared->second.second = RmnkInsertSql(target.target, prepared->second.first);
         }
         const std::vector<std::string>& columns = prepared->second.first;
         const std::string& insert = prepared->second.second;

@@ -88,6 +88,15 @@ struct VRmnkJournalEntry
     bool operator==(const VRmnkJournalEntry&) const = default;
 };
 
+// A warning about a row, which does not keep it from its target; logged with its own line.
+struct VRmnkWarning
+{
+    VRmnkJournalEntry entry;
+    std::wstring logText;
+
+    bool operator==(const VRmnkWarning&) const = default;
+};
+
 // The fields of one package row, asked by lower-case name; one the row lacks reads "NULL".
 using VRmnkFields = std::function<std::wstring(const std::string& name)>;
 // The period id of the way's rows of the target table, none when the way has none (the lookup
@@ -127,6 +136,8 @@ struct VRmnkRowResult
     VRmnkJournalEntry entry;
     // The line logged with the entry; empty for none.
     std::wstring logText;
+    // Warnings about the row, journalled and logged before its insert or its own entry.
+    std::vector<VRmnkWarning> warnings;
     // The index of the row's kind among the step's kinds, for a step with kinds.
     std::size_t kind = 0;
     // The further target rows and journal entries of the same package row, each handled after
@@ -246,7 +257,13 @@ bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const
 // The entry text of a field longer than its column: "Значение поля <NAME> длиннее <n> символов".
 std::wstring RmnkTooLongText(const std::string& name, std::size_t maxLength);
 
-// The insert as the journal shows it, the row's values in place of its markers.
+// Adds the value of one field of the row to the result's values by the field's kind; false with
+// the result turned into the field's journal entry when the text is no value of that kind.
+bool MapRmnkField(const VRmnkStep& target, const VRmnkField& field, const VRmnkFields& fields, VRmnkRowResult& result);
+
+// The insert of the columns into the table with a marker for each, and the same statement as the
+// journal shows it, the row's values in place of the markers.
+std::string RmnkInsertSql(const std::string& table, const std::vector<std::string>& columns);
 std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
                               const std::vector<VIBField>& values);
 
@@ -270,7 +287,10 @@ struct VRmnkStepResult
     std::wstring summary;
 };
 
-// Sets finished as a step leaves, whichever way.
+// The directions the rows of the step may name: the run's direction types, or those stored.
+VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmnkStep& step);
+
+// Sets finished as the step leaves, whichever way.
 class VRmnkFinishedFlag
 {
 public:
@@ -282,6 +302,12 @@ public:
 private:
     std::atomic<bool>& finished;
 };
+
+// The end of a step: its summary of the format (%1% inserted, %2% of the total) with the journal
+// rows that could not be written, journalled ("Импортировано …"), logged and added to the
+// context's results text.
+void SummariseRmnkStep(VRmnkImportContext& context, VSrvReporter& reporter, const std::wstring& format,
+                       VRmnkStepResult& result);
 
 // Runs the step in the context's transactions and raises counters.finished on every path. A missing
 // package file is journalled ('E' -2) and ends the step with its summary. A file that does not load

@@ -98,7 +98,11 @@ TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
                       {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
                       {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},
                       {"other-root.xml", {"no table"}},
-                      {"bad-package-num.xml", {"no table"}}});
+                      {"bad-package-num.xml", {"no table"}},
+                      {"switches.xml", {"rows", "inserted", "journalled", "warned", "left out"}},
+                      // The stations' first part is also the switch steps' table.
+                      {"stations.xml",
+                       {"rows", "inserted", "journalled", "left out", "station switch", "station section"}}});
     ExpectSavedInputsHold(FuzzRmnkPackage, "rmnkpackage");
 }
 

@@ -71,7 +71,7 @@ TEST(RmnkRunTextTest, TheListHoldsTheSeventeenKindsAndTheBuiltSteps)
     for (std::size_t p = 0; p < positions.size(); ++p)
         if (positions[p].step)
             built.push_back(p);
-    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
+    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
 }
 
 namespace
@@ -143,8 +143,8 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     ASSERT_EQ(results.size(), 1u) << boxes.Texts();
     EXPECT_EQ(results[0].style, wxOK | wxICON_INFORMATION);
     const std::wstring summary = L" • направлений: 1 из 1\n • путей: 1 из 1\n • нестандартных километров: 2 из 2\n"
-                                 L" • искусственных сооружений: 0 из 0\n • скоростей: 2 из 2\n"
-                                 L" • типов шпал: 2 из 2\n • участков с левой рихтовочной нитью: 0 из 0\n"
+                                 L" • искусственных сооружений: 0 из 0\n • границ станций: 0 из 0\n • стрелок: 0 из 0\n"
+                                 L" • скоростей: 2 из 2\n • типов шпал: 2 из 2\n • участков с левой рихтовочной нитью: 0 из 0\n"
                                  L" • категорий пути: 2 из 2\n • типов скреплений: 1 из 1\n"
                                  L" • диаметров отверстий: 3 из 3\n • бесстыковых путей: 0 из 0\n"
                                  L" • типов рельсов: 1 из 1\n • ремонтов: 1 из 1\n"
