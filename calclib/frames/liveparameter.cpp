@@ -351,12 +351,26 @@ VLiveParameter::VLiveParameter(const VLiveParameter& other) : VLiveParameter()
 
 VLiveParameter::VLiveParameter(const VLiveImportedParameter& sample) : VLiveParameter()
 {
-    const VLiveMeasuredPart blank = *this;
+    TakeSample(sample);
+}
+
+VLiveParameter& VLiveParameter::Refill(const VLiveImportedParameter& sample)
+{
+    static const VLiveParameter blank;
+    *this = blank;
+    TakeSample(sample);
+    return *this;
+}
+
+void VLiveParameter::TakeSample(const VLiveImportedParameter& sample)
+{
+    // Only the channels a frame does not carry are kept, not the whole new record.
+    const std::array<VLiveChannelValue, 4> unset{raTempLeft, raTempRight, raZazorLeft, raZazorRight};
     static_cast<VLiveMeasuredPart&>(*this) = sample;
-    raTempLeft = blank.raTempLeft;
-    raTempRight = blank.raTempRight;
-    raZazorLeft = blank.raZazorLeft;
-    raZazorRight = blank.raZazorRight;
+    raTempLeft = unset[0];
+    raTempRight = unset[1];
+    raZazorLeft = unset[2];
+    raZazorRight = unset[3];
 }
 
 bool VLiveParameter::IsAtObject(std::int32_t kind) const

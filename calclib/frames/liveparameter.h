@@ -215,6 +215,9 @@ public:
     // of a new record; the four channels a frame does not carry stay as a new record has them.
     explicit VLiveParameter(const VLiveImportedParameter& sample);
     VLiveParameter(const VLiveParameter& other);
+    // This record made anew from the sample, as the constructor from a sample makes one, in the
+    // place it already has; its codes stay.
+    VLiveParameter& Refill(const VLiveImportedParameter& sample);
     VLiveParameter& operator=(const VLiveParameter& other) = default;
 
     // The channels a stored trip fills, in filling order.
@@ -278,6 +281,10 @@ public:
     std::int32_t routeChangeMark = 0;
 
 private:
+    // The sample's header, rail-profile block and channels over this record's, but the four
+    // channels a frame does not carry.
+    void TakeSample(const VLiveImportedParameter& sample);
+
     std::array<VLiveChannelValue, DERIVED_COUNT> derived;
     // No curve, left curve, right curve.
     static constexpr std::size_t CURVE_SIDES = 3;

@@ -122,6 +122,48 @@ VAnswerPosition ReadPosition(const std::array<std::uint8_t, N>& bytes, const std
 
 } // namespace
 
+VCoordAnswerPlace VCoordAnswerPlace::Take(const VCoordAnswerValues& values,
+                                          std::shared_ptr<const VCoordAnswerTexts>& shared)
+{
+    VCoordAnswerTexts texts{std::string(values.dirCode),     std::string(values.wayName),
+                            std::string(values.dirName),     std::string(values.pointName),
+                            std::string(values.pchName),     std::string(values.pchShortName),
+                            std::string(values.roadCode),    std::string(values.roadName),
+                            std::string(values.vektonRoadCode), std::string(values.hostId),
+                            std::string(values.rideId)};
+    if (!shared || *shared != texts)
+        shared = std::make_shared<const VCoordAnswerTexts>(std::move(texts));
+    VCoordAnswerPlace place;
+    place.numbers = values;
+    for (std::string_view* view :
+         {&place.numbers.dirCode, &place.numbers.wayName, &place.numbers.dirName, &place.numbers.pointName,
+          &place.numbers.pchName, &place.numbers.pchShortName, &place.numbers.roadCode, &place.numbers.roadName,
+          &place.numbers.vps, &place.numbers.vpsVekton, &place.numbers.vektonRoadCode, &place.numbers.version,
+          &place.numbers.hostId, &place.numbers.rideId})
+        *view = {};
+    place.texts = shared;
+    return place;
+}
+
+VCoordAnswerValues VCoordAnswerPlace::GetValues() const
+{
+    VCoordAnswerValues values = numbers;
+    if (!texts)
+        return values;
+    values.dirCode = texts->dirCode;
+    values.wayName = texts->wayName;
+    values.dirName = texts->dirName;
+    values.pointName = texts->pointName;
+    values.pchName = texts->pchName;
+    values.pchShortName = texts->pchShortName;
+    values.roadCode = texts->roadCode;
+    values.roadName = texts->roadName;
+    values.vektonRoadCode = texts->vektonRoadCode;
+    values.hostId = texts->hostId;
+    values.rideId = texts->rideId;
+    return values;
+}
+
 CoordAnswer WriteCoordAnswer(const VCoordAnswerValues& values)
 {
     CoordAnswer answer;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -166,6 +167,41 @@ struct VCoordAnswerValues
     std::string_view version;
     std::string_view hostId;
     std::string_view rideId;
+};
+
+// The texts of a place, owned, for an answer written after the place was taken.
+struct VCoordAnswerTexts
+{
+    std::string dirCode;
+    std::string wayName;
+    std::string dirName;
+    std::string pointName;
+    std::string pchName;
+    std::string pchShortName;
+    std::string roadCode;
+    std::string roadName;
+    std::string vektonRoadCode;
+    std::string hostId;
+    std::string rideId;
+
+    bool operator==(const VCoordAnswerTexts&) const = default;
+};
+
+// Where a frame lies, kept so that either answer can be written when it is asked for rather than
+// at every frame: the numbers of both forms, and the texts, shared by the places of every frame
+// until one of them changes.
+struct VCoordAnswerPlace
+{
+    // The numbers; the text views stay empty.
+    VCoordAnswerValues numbers;
+    std::shared_ptr<const VCoordAnswerTexts> texts;
+
+    // The place of the values: their numbers, and their texts as shared holds them when they are
+    // the same, otherwise new texts that shared holds from then on. The VPS texts and the version
+    // are left out: whoever answers writes its own.
+    static VCoordAnswerPlace Take(const VCoordAnswerValues& values, std::shared_ptr<const VCoordAnswerTexts>& shared);
+    // The numbers with views of the texts, valid while the place lives.
+    VCoordAnswerValues GetValues() const;
 };
 
 // The whole record: zero-filled, the form's signature, then every field of its table.

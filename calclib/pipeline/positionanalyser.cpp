@@ -248,14 +248,10 @@ CoordAnswer VPositionAnalyser::BuildAnswer(std::int64_t rideTime, std::int32_t r
     return WriteCoordAnswer(values);
 }
 
-CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t rideDirection, float speed,
-                                             const std::wstring& vps, const std::wstring& vpsVekton,
-                                             std::int32_t pprFileCode, std::int32_t pprFrameCode,
-                                             const VAprinfo& aprinfo)
+VCoordAnswerValues VPositionAnalyser::LongAnswerValues(std::int64_t rideTime, std::int32_t rideDirection,
+                                                       float speed, std::int32_t pprFileCode,
+                                                       std::int32_t pprFrameCode, const VAprinfo& aprinfo) const
 {
-    static const std::string version = WStringToCp1251(GetVersionWithBuild());
-    identifiers.vps.Update(vps);
-    identifiers.vpsVekton.Update(vpsVekton);
     const VLiveParameter& f = GetCurrentBoundFrame();
     VCoordAnswerValues values = AnswerValues(rideTime, rideDirection, speed);
     values.gpsLatitude = f.gpsLatitude.GetValue();
@@ -264,17 +260,39 @@ CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t
     values.gpsTime = f.gpsTime.GetValue();
     values.roadCode = narrow.roadCode;
     values.roadName = narrow.roadName;
-    values.vps = identifiers.vps.converted;
-    values.vpsVekton = identifiers.vpsVekton.converted;
     values.vektonRoadCode = narrow.vektonCode;
-    values.version = version;
     values.picket = aprinfo.GetPk(f.coord).pk;
     values.dirType = aprinfo.dirType;
     values.hostId = identifiers.host.converted;
     values.rideId = identifiers.registration.converted;
     values.pprFileCode = pprFileCode;
     values.pprFrameCode = pprFrameCode;
+    return values;
+}
+
+CoordAnswerX VPositionAnalyser::BuildAnswerX(std::int64_t rideTime, std::int32_t rideDirection, float speed,
+                                             const std::wstring& vps, const std::wstring& vpsVekton,
+                                             std::int32_t pprFileCode, std::int32_t pprFrameCode,
+                                             const VAprinfo& aprinfo)
+{
+    static const std::string version = WStringToCp1251(GetVersionWithBuild());
+    identifiers.vps.Update(vps);
+    identifiers.vpsVekton.Update(vpsVekton);
+    VCoordAnswerValues values = LongAnswerValues(rideTime, rideDirection, speed, pprFileCode, pprFrameCode, aprinfo);
+    values.vps = identifiers.vps.converted;
+    values.vpsVekton = identifiers.vpsVekton.converted;
+    values.version = version;
     return WriteCoordAnswerX(values);
+}
+
+VCoordAnswerPlace VPositionAnalyser::GetAnswerPlace(std::int64_t rideTime, std::int32_t rideDirection, float speed,
+                                                    std::int32_t pprFileCode, std::int32_t pprFrameCode,
+                                                    const VAprinfo& aprinfo)
+{
+    VCoordAnswerValues values = LongAnswerValues(rideTime, rideDirection, speed, pprFileCode, pprFrameCode, aprinfo);
+    values.dirCodeNumber = narrow.dirNumber;
+    values.pchNumber = narrow.divisionNumber;
+    return VCoordAnswerPlace::Take(values, answerTexts);
 }
 
 ExchangePacket VPositionAnalyser::BuildExchangePacket(std::int64_t rideTime) const

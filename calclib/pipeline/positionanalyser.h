@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 class VAprinfo;
@@ -163,6 +164,10 @@ public:
                               const std::wstring& vpsVekton, std::int32_t pprFileCode, std::int32_t pprFrameCode,
                               const VAprinfo& aprinfo);
     ExchangePacket BuildExchangePacket(std::int64_t rideTime) const;
+    // The same place kept for answers written later: the values of both answers but the VPS
+    // texts and the version; the texts shared with the place taken before while none changed.
+    VCoordAnswerPlace GetAnswerPlace(std::int64_t rideTime, std::int32_t rideDirection, float speed,
+                                     std::int32_t pprFileCode, std::int32_t pprFrameCode, const VAprinfo& aprinfo);
 
     const VLiveParameter& GetCurrentBoundFrame() const { return bound[currentSlot]; }
     const VLiveParameter& GetPreviousBoundFrame() const { return bound[previousSlot]; }
@@ -211,6 +216,10 @@ private:
 
     // The fields both answers share.
     VCoordAnswerValues AnswerValues(std::int64_t rideTime, std::int32_t rideDirection, float speed) const;
+    // The fields of the long answer but the VPS texts and the version.
+    VCoordAnswerValues LongAnswerValues(std::int64_t rideTime, std::int32_t rideDirection, float speed,
+                                        std::int32_t pprFileCode, std::int32_t pprFrameCode,
+                                        const VAprinfo& aprinfo) const;
 
     // The records under the last located frame; texts are made again only when one of them
     // changes, not for every frame.
@@ -272,4 +281,6 @@ private:
     std::size_t previousSlot = 1;
     VNarrowLocation narrow;
     VNarrowIdentifiers identifiers;
+    // The texts of the last place taken for the answers.
+    std::shared_ptr<const VCoordAnswerTexts> answerTexts;
 };

@@ -127,6 +127,16 @@ void VCoordBinder::Restart()
 
 void VCoordBinder::Put(const VLiveImportedParameter& sample)
 {
+    Add(sample, nullptr);
+}
+
+bool VCoordBinder::PutInto(const VLiveImportedParameter& sample, VLiveParameter& storage)
+{
+    return Add(sample, &storage);
+}
+
+bool VCoordBinder::Add(const VLiveImportedParameter& sample, VLiveParameter* storage)
+{
     const double w = sample.path;
     const double c = sample.absCoord;
     const std::uint64_t k = frameCount;
@@ -164,12 +174,13 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Пройденный путь " << w << L" меньше предыдущего кадра " << lastPath
                                     << L" - измерение пропущено (абс.к-та " << c << L")";
-        return;
+        return false;
     }
     lastPath = w;
     ++frameCount;
     // Made where it stays: a frame is larger than all else the binder does with it.
-    VLiveParameter& frame = (bindingPending ? pending : output).emplace_back(sample);
+    const bool direct = storage && !bindingPending && output.empty();
+    VLiveParameter& frame = direct ? storage->Refill(sample) : (bindingPending ? pending : output).emplace_back(sample);
     if (clearMarks)
         frame.markCode = 0;
     for (std::size_t i = 0; i < BUTTON_FLAGS.size(); ++i)
@@ -179,7 +190,9 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
     if (!bindingPending)
     {
         ComputeCoordinate(frame);
-        return;
+        if (direct)
+            GiveOut(frame);
+        return direct;
     }
 
     const VLiveParameter& held = frame;
@@ -189,21 +202,21 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
                         (settings.startSwitch && held.IsAtObject(2)) || (settings.startPicket && held.IsAtObject(3)) ||
                         (settings.startBridge && held.IsAtObject(4));
     if (k == 0)
-        return;
+        return false;
     if (span > HeldPathLimit())
     {
         VLogStream(LOG_LEVEL_WARN) << L"Точка старта участка не найдена на " << span
                                    << L" м пути: кадры привязаны к началу участка принудительно";
         BindAtSectionStart();
-        return;
+        return false;
     }
     // A ride stopped during the confirmation binds only by force.
     if (stopped && !forceBinding)
-        return;
+        return false;
     // After a rejection only a marker asks the operator again; the length covered does not bind.
     const bool lengthCovered = !rejected && !shortSpan && sectionIndex != 0;
     if (!marker && !lengthCovered && !forceBinding)
-        return;
+        return false;
 
     std::int32_t kind = NO_KIND;
     for (std::int32_t candidate = 0; candidate < std::int32_t(KIND_TEXTS.size()) && kind == NO_KIND; ++candidate)
@@ -212,6 +225,7 @@ void VCoordBinder::Put(const VLiveImportedParameter& sample)
     const std::wstring text = kind != NO_KIND ? KIND_TEXTS[std::size_t(kind)] : shortSpan ? FORCED_TEXT : LENGTH_TEXT;
     const bool ask = kind != NO_KIND && (!settings.startedByControl || settings.autoStartConfirmCoord) && !stopped;
     Bind(c, text, kind, ask, bindAtMarker);
+    return false;
 }
 
 void VCoordBinder::Finish()
@@ -322,11 +336,16 @@ VLiveParameter& VCoordBinder::PopFrame(VLiveParameter& storage)
 {
     storage = std::move(output.front());
     output.pop_front();
-    const std::uint32_t number = storage.frameNumber;
+    GiveOut(storage);
+    return storage;
+}
+
+void VCoordBinder::GiveOut(const VLiveParameter& frame)
+{
+    const std::uint32_t number = frame.frameNumber;
     if (number != lastFrameNumber + 1 && !(number == 0 && lastFrameNumber == 0))
         VLogStream(LOG_LEVEL_WARN) << L"Выдан кадр с номером " << number << L" после " << lastFrameNumber;
     lastFrameNumber = number;
-    return storage;
 }
 
 double VCoordBinder::HeldPathLimit() const

@@ -118,6 +118,10 @@ public:
     void Finish();
 
     void Put(const VLiveImportedParameter& sample);
+    // The same, but a frame bound at once with no bound frame queued before it is made in storage
+    // and given out as PopFrame gives it (true) instead of being queued: a frame passes from the
+    // sample to the frame loop with no copy on the way.
+    bool PutInto(const VLiveImportedParameter& sample, VLiveParameter& storage);
     bool Empty() const { return output.empty(); }
     // Moves the oldest bound frame into storage and gives it; logs a gap in the frame numbers.
     VLiveParameter& PopFrame(VLiveParameter& storage);
@@ -132,6 +136,10 @@ public:
     double GetRidePath() const { return lastPath - startPath + totalPath; }
 
 private:
+    // Put, made in storage when given one and nothing is held or queued; true when it was.
+    bool Add(const VLiveImportedParameter& sample, VLiveParameter* storage);
+    // A frame given out: a gap in the frame numbers is logged.
+    void GiveOut(const VLiveParameter& frame);
     // The start point's absolute coordinate for the way coordinate of x, a km post drawn to the
     // nearer end of its km; sets the start point's way coordinate.
     double BindPoint(double x, std::int32_t kind);

@@ -210,14 +210,7 @@ VCoordAnswerRecord VLiveCoordServer::VAnswerer::Answer(const VCoordRequest& requ
                                     << (longForm ? L"; новый формат ответа" : L"; старый формат ответа");
     // A NaN offset is no "now".
     if (request.dpp == 0 && request.offset == 0.0f)
-    {
-        if (!longForm)
-            return server.latestAnswer.Get();
-        CoordAnswerX answer = server.latestAnswerX.Get();
-        WriteAnswerText(answer, VAnswerField::VPS, vpsBytes);
-        WriteAnswerText(answer, VAnswerField::VPS_VEKTON, vpsVektonBytes);
-        return answer;
-    }
+        return AnswerNow(longForm);
     const bool pairPresent = !pair.IsMissing();
     const bool loaded = aprinfo.IsLoaded();
     if (verbose && !pairPresent)
@@ -230,11 +223,36 @@ VCoordAnswerRecord VLiveCoordServer::VAnswerer::Answer(const VCoordRequest& requ
             return BuildNoDataAnswerX(request.dpp, pairPresent, loaded);
         return BuildNoDataAnswer(request.dpp, pairPresent, loaded);
     }
-    const std::uint32_t x = request.dpp != 0 ? request.dpp : ReadAnswerPosition(server.latestAnswer.Get()).dpp;
+    std::uint32_t x = request.dpp;
+    if (x == 0)
+        if (const VLatestPlace latest = server.latestPlace.Get(); const auto* place = std::get_if<VCoordAnswerPlace>(&latest))
+            x = place->numbers.dpp;
     const double coord = pair.CoordinateAt(x) + static_cast<double>(request.offset);
     if (longForm)
         return BuildAnswerX(request.dpp, coord, rideTime, rideDirection, aprinfo, vps, vpsVekton, hostId, fragmentId);
     return BuildAnswer(request.dpp, coord, rideTime, rideDirection, aprinfo);
+}
+
+VCoordAnswerRecord VLiveCoordServer::VAnswerer::AnswerNow(bool longForm) const
+{
+    const VLatestPlace latest = server.latestPlace.Get();
+    if (const auto* place = std::get_if<VCoordAnswerPlace>(&latest))
+    {
+        VCoordAnswerValues values = place->GetValues();
+        if (!longForm)
+            return WriteCoordAnswer(values);
+        values.vps = vpsBytes;
+        values.vpsVekton = vpsVektonBytes;
+        values.version = VersionText();
+        return WriteCoordAnswerX(values);
+    }
+    const auto* noPlace = std::get_if<VNoPlaceYet>(&latest);
+    if (!longForm)
+        return noPlace ? BuildNoDataAnswer(0, false, noPlace->aprinfoLoaded) : CoordAnswer();
+    CoordAnswerX answer = noPlace ? BuildNoDataAnswerX(0, false, noPlace->aprinfoLoaded) : CoordAnswerX();
+    WriteAnswerText(answer, VAnswerField::VPS, vpsBytes);
+    WriteAnswerText(answer, VAnswerField::VPS_VEKTON, vpsVektonBytes);
+    return answer;
 }
 
 // The acceptor and the connections, on the server thread only. Every handler holds its
@@ -539,6 +557,5 @@ void VLiveCoordServer::Reset()
     rideDirection.Set(0);
     vpsTexts.Set(VVpsTexts());
     rideIds.Set(VHostInfo());
-    latestAnswer.Set(CoordAnswer());
-    latestAnswerX.Set(CoordAnswerX());
+    latestPlace.Set(std::monostate());
 }

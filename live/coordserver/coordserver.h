@@ -54,6 +54,16 @@ struct VVpsTexts
 // One answer of either form, as it goes on the wire.
 using VCoordAnswerRecord = std::variant<CoordAnswer, CoordAnswerX>;
 
+// A ride that has not bound a frame yet: "now" is answered with status 0 and what is missing.
+struct VNoPlaceYet
+{
+    bool aprinfoLoaded = false;
+};
+// What a "now" request is answered from: zeros outside a ride, status 0 from a ride's start to
+// its first bound frame, then the place of the latest bound frame, written into an answer only
+// when a request comes.
+using VLatestPlace = std::variant<std::monostate, VNoPlaceYet, VCoordAnswerPlace>;
+
 class VLiveCoordServer : public threads::basic_thread
 {
 public:
@@ -90,8 +100,7 @@ public:
     VGuardedValue<std::int32_t> rideDirection;
     VGuardedValue<VVpsTexts> vpsTexts;
     VGuardedValue<VHostInfo> rideIds;
-    VGuardedValue<CoordAnswer> latestAnswer;
-    VGuardedValue<CoordAnswerX> latestAnswerX;
+    VLockedValue<VLatestPlace> latestPlace;
 
     // The answering half of a connection handler, without sockets: the working copies of the
     // shared state and the choice of the answer. The server thread owns one; the fuzz target
@@ -105,6 +114,8 @@ public:
 
     private:
         void Refresh();
+        // The answer of the form to "now".
+        VCoordAnswerRecord AnswerNow(bool longForm) const;
 
         VLiveCoordServer& server;
         VDppPointPair pair;

@@ -41,8 +41,8 @@ void PrepareState(VLiveCoordServer& server, std::uint8_t control)
         VCoordAnswerValues values;
         values.dpp = 2000;
         values.status = 1;
-        server.latestAnswer.Set(WriteCoordAnswer(values));
-        server.latestAnswerX.Set(WriteCoordAnswerX(values));
+        std::shared_ptr<const VCoordAnswerTexts> texts;
+        server.latestPlace.Set(VCoordAnswerPlace::Take(values, texts));
     }
     server.vpsTexts.Set({L"ВПС-1", L"ВЕКТОН"});
 }

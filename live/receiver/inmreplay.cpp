@@ -147,7 +147,7 @@ void VInmReplay::Run(VLiveSampleQueue& queue, VFrameDecodeSettings decode, VRepl
         const std::uint64_t pause =
             source == VLiveReceiverASIO::SOURCE_SIMULATED_RIDE ? SimulatedRidePause(block.data(), n) : 0;
         const std::uint8_t sideway = GetSidewayFlag();
-        queue.Append([&](std::deque<VLiveImportedParameter>& samples) {
+        queue.Append([&](VLiveSampleQueue::VSamples& samples) {
             for (std::size_t i = 0; i < n; ++i)
             {
                 decode.receiveTime = settings.clock();

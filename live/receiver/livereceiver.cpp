@@ -210,7 +210,7 @@ private:
         receiver.SetLinkState(sample.versionFlag != 0 ? LINK_HARDWARE : LINK_SIMULATOR);
         if (dump.IsActive())
             dump.Add(buffer.data(), n, receiver.GetDumpFolder());
-        receiver.queue.Append([&](std::deque<VLiveImportedParameter>& samples) {
+        receiver.queue.Append([&](VLiveSampleQueue::VSamples& samples) {
             samples.insert(samples.end(), decoded.begin(), decoded.end());
         });
         return n;

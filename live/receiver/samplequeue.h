@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baselib/dataflow/stagequeue.h"
 #include "calclib/frames/liveparameter.h"
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 class VLiveSampleQueue
 {
 public:
+    // A sample fills a block of the deque by itself: the queue reuses the block its front freed,
+    // so that a steady stream of samples allocates nothing.
+    using VSamples = VStageQueue<VLiveImportedParameter>;
+
     std::size_t Size() const
     {
         std::lock_guard lock(mutex);
@@ -45,5 +50,5 @@ public:
 
 private:
     mutable std::mutex mutex;
-    std::deque<VLiveImportedParameter> samples;
+    VSamples samples;
 };

@@ -1,7 +1,8 @@
 #pragma once
 
-// The values of the latest frame that the main frame's panels show: copied once per frame by the
-// ride thread, kept by the ride control under a mutex with a changed flag, read by the GUI timer.
+// The values of the latest frame that the main frame's panels show: copied once per batch of
+// frames by the ride thread, kept by the ride control under a mutex with a changed flag, read by
+// the GUI timer.
 
 #include "t6flib/coords/speeds.h"
 #include "t6flib/coords/waycoord.h"

@@ -121,14 +121,14 @@ public:
     VLockedValue<std::shared_ptr<const VAprinfo>> sectionAprinfo;
     VGuardedValue<VLiveCurrentValues> currentValues;
     VGuardedValue<VTrackLocation> location;
-    VLockedValue<int> state{RIDE_STOPPED};
-    VLockedValue<float> replayedShare;
+    VAtomicValue<int> state{RIDE_STOPPED};
+    VAtomicValue<float> replayedShare;
     // Metres travelled since the ride began, over every fragment.
-    VLockedValue<double> path;
-    VLockedValue<int> moveDirection;
-    VLockedValue<int> kmDirection;
-    VLockedValue<int> receiverLink;
-    VLockedValue<int> queueLength;
+    VAtomicValue<double> path;
+    VAtomicValue<int> moveDirection;
+    VAtomicValue<int> kmDirection;
+    VAtomicValue<int> receiverLink;
+    VAtomicValue<int> queueLength;
     // Set when a fragment ended; the main frame saves its results and clears it.
     VLockedValue<bool> saveRequest;
     VRideTimer rideTimer;

@@ -85,8 +85,8 @@ private:
     void SetUp();
     // The frames of one pass; false when the ride ended.
     bool Pass();
-    // One bound frame, popped into the analyser's next bound frame, which SetFrame takes without
-    // a copy.
+    // One bound frame, made or popped in the analyser's next bound frame, which SetFrame takes
+    // without a copy.
     void Step(VLiveParameter& frame);
     void RouteTests();
     void ChangeTests(const VLiveParameter& frame);
@@ -111,6 +111,9 @@ private:
     void CollectRideMessages();
     void FlushMessages();
     void CopyFragment();
+    // What the window and the coordinate server read of the latest bound frame: handed over once
+    // per batch of frames and before a fragment ends, not at every frame.
+    void Publish();
     void SendPacket();
     void FlushPackets();
     // The packets' targets: the receiver addresses at the settings' port.
@@ -149,6 +152,8 @@ private:
     // The joint-bar image server, taken once at the start.
     std::wstring imageServer;
     VHostInfo ids;
+    // The identifiers changed since the analyser was given them.
+    bool idsChanged = false;
     VFragmentIdentifiers fragmentIds;
     // Per address: whether its last send failed, so that a failure is logged once per change.
     std::vector<bool> sendFailed;
@@ -164,11 +169,10 @@ private:
     bool announced = false;
     bool laterFragment = false;
     std::uint8_t sideway = 0;
-    // The car's VPS texts of the ride's option copies, for the extended answers.
-    std::wstring vps;
-    std::wstring vpsVekton;
     // The place last handed to the control.
     std::optional<VTrackLocation> published;
+    // A frame was stepped since the last Publish.
+    bool unpublished = false;
 };
 
 VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
@@ -259,9 +263,10 @@ void VRideRun::SetUp()
     };
     binder.emplace(binding, std::move(binderLinks));
     ids = ride->route[0].ids;
+    idsChanged = true;
     if (server && !IsFastReplay())
     {
-        server->latestAnswer.Set(VLiveCoordServer::BuildNoDataAnswer(0, false, aprinfo.IsLoaded()));
+        server->latestPlace.Set(VNoPlaceYet{aprinfo.IsLoaded()});
         server->rideIds.Set(ids);
     }
     collector.emplace(!IsNetwork(), DebugOptionValue<debugtags::ROLLBACK_IGNORE>());
@@ -402,10 +407,17 @@ void VRideRun::HandOn()
             ownMessages.push_back(VLiveMessageData::MakeRideTime(stamp));
         }
     }
+    // Sample by sample: a frame bound at once is made where the analyser keeps it, and stepped
+    // before the next sample is bound.
     while (!collector->Empty())
     {
-        binder->Put(collector->Front());
+        VLiveParameter& next = analyser.GetNextBoundFrame();
+        const bool bound = binder->PutInto(collector->Front(), next);
         collector->Pop();
+        if (bound)
+            Step(next);
+        while (!binder->Empty())
+            Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     }
     control.path.Set(binder->GetRidePath());
     if (!IsNetwork())
@@ -415,9 +427,8 @@ void VRideRun::HandOn()
             control.replayedShare.Set(static_cast<float>(binder->GetRidePath() * 100 / span));
         control.rideTimer.Resume();
     }
-    while (!binder->Empty())
-        Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     FlushPackets();
+    Publish();
 }
 
 void VRideRun::Step(VLiveParameter& f)
@@ -446,6 +457,7 @@ void VRideRun::Step(VLiveParameter& f)
         ids.thirdText = fragmentIds.Next(std::time(nullptr));
         processing->RewriteIds(ids);
         ride->route[fragment].ids = ids;
+        idsChanged = true;
         announced = false;
     }
     if (!announced && !ids.secondText.empty() && !ids.thirdText.empty())
@@ -489,18 +501,16 @@ void VRideRun::Step(VLiveParameter& f)
         LogJointBarImageRequest(imageServer, static_cast<int>(f.raCoord), 1);
 
     analyser.SetFrame(f);
-    analyser.SetRideIdentifiers(ids);
+    if (idsChanged)
+    {
+        analyser.SetRideIdentifiers(ids);
+        idsChanged = false;
+    }
     analyser.UpdateDirections();
     analyser.UpdateLocation(aprinfo);
     SendPacket();
     const VLiveParameter& current = analyser.GetCurrentBoundFrame();
-    if (server && !IsFastReplay())
-    {
-        server->latestAnswer.Set(analyser.BuildAnswer(rideTime, rideDirection, current.speed));
-        server->latestAnswerX.Set(analyser.BuildAnswerX(rideTime, rideDirection, current.speed, vps, vpsVekton,
-                                                        current.pprFileCode.GetValue(),
-                                                        current.pprFrameCode.GetValue(), aprinfo));
-    }
+    unpublished = true;
     if (control.reloadSettings.Get())
     {
         control.reloadSettings.Reset();
@@ -510,19 +520,6 @@ void VRideRun::Step(VLiveParameter& f)
     }
     RouteTests();
     analyser.DetectEvents(aprinfo, settings.indicateOptSwitches);
-    control.kmDirection.Set(current.moveDirection * ride->kmDirection);
-    control.moveDirection.Set(current.moveDirection);
-    control.currentValues.Update([&](VLiveCurrentValues& values) {
-        values.Fill(current);
-        values.FillPlace(analyser.GetCurrentFrame());
-    });
-    // The place's texts change only at a-priori records: handed over when they did, since a copy
-    // of them costs more than the comparison.
-    if (!published || !(*published == analyser.GetCurrentLocation()))
-    {
-        published = analyser.GetCurrentLocation();
-        control.location.Set(*published);
-    }
     if (current.onCrossover != sideway)
     {
         sideway = current.onCrossover;
@@ -543,6 +540,31 @@ void VRideRun::Step(VLiveParameter& f)
     ChangeTests(current);
     analyser.KeepFrame();
     previousCamera = current.raCoord;
+}
+
+void VRideRun::Publish()
+{
+    if (!unpublished)
+        return;
+    unpublished = false;
+    const VLiveParameter& current = analyser.GetCurrentBoundFrame();
+    if (server && !IsFastReplay())
+        server->latestPlace.Set(analyser.GetAnswerPlace(rideTime, rideDirection, current.speed,
+                                                        current.pprFileCode.GetValue(),
+                                                        current.pprFrameCode.GetValue(), aprinfo));
+    control.kmDirection.Set(current.moveDirection * ride->kmDirection);
+    control.moveDirection.Set(current.moveDirection);
+    control.currentValues.Update([&](VLiveCurrentValues& values) {
+        values.Fill(current);
+        values.FillPlace(analyser.GetCurrentFrame());
+    });
+    // The place's texts change only at a-priori records: handed over when they did, since a copy
+    // of them costs more than the comparison.
+    if (!published || !(*published == analyser.GetCurrentLocation()))
+    {
+        published = analyser.GetCurrentLocation();
+        control.location.Set(*published);
+    }
 }
 
 void VRideRun::SendPacket()
@@ -652,8 +674,10 @@ void VRideRun::ChangeTests(const VLiveParameter& f)
 
 void VRideRun::FinishFragment()
 {
-    // The fragment's files take their time: the packets of its last frames go out before.
+    // The fragment's files take their time: the packets of its last frames go out before, and the
+    // place of its last frame.
     FlushPackets();
+    Publish();
     processing->FinishFragment();
     CollectRideMessages();
     FlushMessages();
@@ -669,6 +693,7 @@ void VRideRun::StartFragment()
     CopyFragment();
     processing->BuildChain(aprinfo, *ride, fragment);
     ids = ride->route[fragment].ids;
+    idsChanged = true;
     announced = false;
     fragmentFolder = processing->GetFragmentFolder();
     fragmentName = processing->GetFragmentBaseName(fragment);
@@ -682,6 +707,7 @@ void VRideRun::StartFragment()
         Broadcast(MakeRegistrationMessage(tripFile));
     else if (ride->controlForm.empty())
         ids.thirdText.clear();
+    idsChanged = true;
     laterFragment = true;
     ownMessages.push_back(VLiveMessageData::MakeRideFolder(fragmentFolder));
 }
@@ -700,9 +726,6 @@ void VRideRun::TakeOptionCopies()
     // are taken under the option sets' lock.
     run.reset();
     run.emplace(VSingleton<VDetectOptions>::ProcessObject(), VSingleton<VCalcOptions>::ProcessObject());
-    VDetectOptions& options = VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
-    vps = options.GetOption(L"VPS").GetValue();
-    vpsVekton = options.GetOption(L"VPS_VEKTON").GetValue();
     if (!detect)
         return;
     const std::wstring detectKeys = ChangedKeys(*detect, run->GetDetectOptions());

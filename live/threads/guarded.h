@@ -1,8 +1,8 @@
 #pragma once
 
-// The hand-overs between the threads of the live program: a flag, a value and a value with a
-// changed flag. The flag is an atomic, since the ride thread tests several at every frame; each
-// value is under its own mutex. Nothing here ever holds two locks at once, so these cannot take
+// The hand-overs between the threads of the live program: a flag, a small value, a value and a
+// value with a changed flag. The flag and the small value are atomics, since the ride thread
+// tests and stores several at every batch of frames; each other value is under its own mutex. Nothing here ever holds two locks at once, so these cannot take
 // part in a lock-order cycle. Waits are polls with POLL_MS sleeps between tests; a flag
 // set and reset again within one poll can be missed, which every user tolerates (a request stays
 // set until its consumer resets it).
@@ -35,6 +35,25 @@ public:
 
 private:
     std::atomic<bool> value{false};
+};
+
+// A number or a flag word that one thread stores and others read as a whole, without a lock.
+template <class T>
+class VAtomicValue
+{
+public:
+    static_assert(std::atomic<T>::is_always_lock_free);
+
+    VAtomicValue() = default;
+    explicit VAtomicValue(T value) : value(value) {}
+    VAtomicValue(const VAtomicValue&) = delete;
+    VAtomicValue& operator=(const VAtomicValue&) = delete;
+
+    T Get() const { return value.load(); }
+    void Set(T newValue) { value.store(newValue); }
+
+private:
+    std::atomic<T> value{};
 };
 
 // A value under its own mutex. Update runs a multi-step change (a map merge, a deque push) under

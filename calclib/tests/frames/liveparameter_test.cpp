@@ -244,7 +244,11 @@ TEST_F(LiveParameterFromTrip, UnloadedDerivedChannelsAndSharedStatusBits)
 
 } // namespace
 
-TEST(LiveParameterFromSample, TakesEveryDecodedValueOverTheCodesOfANewRecord)
+namespace {
+
+// A sample with a value in every kind of field, the constant check's state of some channels
+// advanced.
+VLiveImportedParameter DecodedSample()
 {
     VLiveImportedParameter sample;
     sample.filled = 1;
@@ -280,7 +284,12 @@ TEST(LiveParameterFromSample, TakesEveryDecodedValueOverTheCodesOfANewRecord)
     // A channel no frame carries: the record keeps its own.
     sample.raTempLeft.Set(3, false);
 
-    const VLiveParameter r(sample);
+    return sample;
+}
+
+// A record made from DecodedSample: its values over the codes of a new record.
+void ExpectSampleOverNewRecord(const VLiveParameter& r, const VLiveImportedParameter& sample)
+{
     EXPECT_EQ(r.filled, 1);
     EXPECT_DOUBLE_EQ(r.path, 1000.5);
     EXPECT_DOUBLE_EQ(r.absCoord, 1234.5);
@@ -325,6 +334,49 @@ TEST(LiveParameterFromSample, TakesEveryDecodedValueOverTheCodesOfANewRecord)
     EXPECT_EQ(r.railLenLeft.GetCode(), 0);
     EXPECT_EQ(r.width.GetCode(), WIDTH);
     EXPECT_EQ(r.ppr.Channel(6).GetCode(), PPR_NAK_LEFT);
+}
+
+} // namespace
+
+TEST(LiveParameterFromSample, TakesEveryDecodedValueOverTheCodesOfANewRecord)
+{
+    const VLiveImportedParameter sample = DecodedSample();
+    ExpectSampleOverNewRecord(VLiveParameter(sample), sample);
+}
+
+// A record used for a frame before is made anew in its place: nothing the binding or the
+// processing left in it stays.
+TEST(LiveParameterFromSample, RefilledRecordIsTheNewRecordOfTheSample)
+{
+    VLiveParameter r;
+    r.Refill(DecodedSample());
+    r.coord = 15.5;
+    r.measuredCoord = 15;
+    r.wayCoord = VWayCoord(3, 100);
+    r.routeSection = 2;
+    r.moveDirection = -1;
+    r.marks.flags.Set(6, true);
+    r.marks.AddEvent(1, 99);
+    r.sets[0].insert(4);
+    r.sourceContext = VSourceContext();
+    r.Derived(1).Set(2, false);
+    r.raTempLeft.Set(3, false);
+    r.reservedBlock.gauge = 1510;
+    r.level.Set(99, false);
+
+    const VLiveImportedParameter sample = DecodedSample();
+    ExpectSampleOverNewRecord(r.Refill(sample), sample);
+    EXPECT_EQ(r.coord, 0);
+    EXPECT_EQ(r.measuredCoord, 0);
+    EXPECT_EQ(r.wayCoord.km, 0);
+    EXPECT_EQ(r.routeSection, 0);
+    EXPECT_EQ(r.moveDirection, 0);
+    EXPECT_FALSE(r.marks.flags.Get(6));
+    EXPECT_TRUE(r.marks.events.empty());
+    EXPECT_TRUE(r.sets[0].empty());
+    EXPECT_FALSE(r.sourceContext);
+    EXPECT_TRUE(r.Derived(1).IsCorrupt());
+    EXPECT_EQ(r.reservedBlock.gauge, 1520);
 }
 
 TEST(LiveParameterFromSample, ARailProfileOnlySampleOverwritesTheDefaultsOfANewRecord)

@@ -458,6 +458,36 @@ TEST_F(RideAnswerTest, LongAnswerDescribesTheFrameAndTheRide)
     EXPECT_EQ(expected.Differences(answer.bytes), std::vector<std::size_t>());
 }
 
+// A place taken at a frame writes, when asked later, the answers of that frame as they were,
+// with the VPS texts and the version of whoever answers; its texts are shared with the next
+// place until one of them changes.
+TEST_F(RideAnswerTest, AnswerPlaceWritesTheFramesAnswersLater)
+{
+    const CoordAnswer shortAnswer = analyser->BuildAnswer(1718450000, -1, -60);
+    const CoordAnswerX longAnswer = analyser->BuildAnswerX(1718450000, -1, -60, L"ВПС-12", L"V12", 31, 4096, Way());
+    const VCoordAnswerPlace place = analyser->GetAnswerPlace(1718450000, -1, -60, 31, 4096, Way());
+    const VCoordAnswerPlace again = analyser->GetAnswerPlace(1718450000, -1, -60, 31, 4096, Way());
+    EXPECT_EQ(again.texts, place.texts);
+
+    identifiers.secondText = L"рег-2";
+    VLiveParameter next = Bound(480, STAGE + 20);
+    next.dpp = 999;
+    Step(next);
+    const VCoordAnswerPlace changed = analyser->GetAnswerPlace(1718450001, 1, 60, 0, 0, Way());
+    ASSERT_NE(changed.texts, place.texts);
+    const CoordAnswerX changedAnswer = WriteCoordAnswerX(changed.GetValues());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(changedAnswer.bytes.data() + 613)), "\xF0\xE5\xE3-2");
+
+    EXPECT_EQ(WriteCoordAnswer(place.GetValues()).bytes, shortAnswer.bytes);
+    VCoordAnswerValues values = place.GetValues();
+    EXPECT_TRUE(values.vps.empty() && values.vpsVekton.empty() && values.version.empty());
+    const std::string version = GetVersionWithBuildNarrow();
+    values.vps = "\xC2\xCF\xD1-12";
+    values.vpsVekton = "V12";
+    values.version = version;
+    EXPECT_EQ(WriteCoordAnswerX(values).bytes, longAnswer.bytes);
+}
+
 TEST_F(RideAnswerTest, AnswerTextsAreCutToTheirFieldAndUnknownCharactersAreQuestionMarks)
 {
     VAprinfo way = Way();

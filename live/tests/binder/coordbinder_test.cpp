@@ -27,7 +27,7 @@ struct VFeed
     VCoordBinder& binder;
     std::uint32_t number = 0;
 
-    void Put(double path, std::uint16_t buttons = 0, double coord = 0, std::uint32_t rfid = 0)
+    VLiveImportedParameter Sample(double path, std::uint16_t buttons = 0, double coord = 0, std::uint32_t rfid = 0)
     {
         VLiveImportedParameter sample;
         sample.path = path;
@@ -35,7 +35,15 @@ struct VFeed
         sample.markCode = buttons;
         sample.rfidTag = rfid;
         sample.frameNumber = number++;
-        binder.Put(sample);
+        return sample;
+    }
+    void Put(double path, std::uint16_t buttons = 0, double coord = 0, std::uint32_t rfid = 0)
+    {
+        binder.Put(Sample(path, buttons, coord, rfid));
+    }
+    bool PutInto(VLiveParameter& storage, double path, std::uint16_t buttons = 0)
+    {
+        return binder.PutInto(Sample(path, buttons), storage);
     }
     // Frames every metre from path first to last.
     void Metres(int first, int last)
@@ -446,6 +454,43 @@ TEST_F(CoordBinderTest, PopFrameLogsAGapInTheFrameNumbers)
         numbers.push_back(frame.frameNumber);
     EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 1, 3}));
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{L"Выдан кадр с номером 3 после 1"});
+}
+
+// The frame loop's place is used only for a frame bound at once with nothing queued before it:
+// held frames and frames behind queued ones keep their order through the queue.
+TEST_F(CoordBinderTest, PutIntoMakesOnlyAFrameWithNothingBeforeItInThePlaceGiven)
+{
+    VDebugLogCapture log;
+    VCoordBinder binder(settings, links);
+    Start(binder, 0, true);
+    VFeed feed{binder};
+    // A place that held a frame before, with marks and a coordinate of its own.
+    VLiveParameter place;
+    place.coord = 777;
+    place.routeSection = 5;
+    place.marks.flags.Set(6, true);
+    place.sets[0].insert(3);
+    EXPECT_FALSE(feed.PutInto(place, 0));
+    EXPECT_FALSE(feed.PutInto(place, 1));
+    // The km post binds the three frames held: they are queued, and so is the one after them.
+    EXPECT_FALSE(feed.PutInto(place, 2, KM_POST));
+    EXPECT_FALSE(feed.PutInto(place, 3));
+    EXPECT_EQ(place.coord, 777);
+    std::vector<std::uint32_t> numbers;
+    for (const VLiveParameter& frame : Pop(binder))
+        numbers.push_back(frame.frameNumber);
+    EXPECT_EQ(numbers, (std::vector<std::uint32_t>{0, 1, 2, 3}));
+
+    ++feed.number;
+    ASSERT_TRUE(feed.PutInto(place, 5));
+    EXPECT_EQ(place.frameNumber, 5u);
+    EXPECT_EQ(place.path, 5);
+    EXPECT_EQ(place.coord, KM11 + 3);
+    EXPECT_EQ(place.routeSection, 0);
+    EXPECT_FALSE(place.marks.flags.Get(6));
+    EXPECT_TRUE(place.sets[0].empty());
+    EXPECT_TRUE(binder.Empty());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{L"Выдан кадр с номером 5 после 3"});
 }
 
 TEST_F(CoordBinderTest, StartSectionBindsTheUntakenFramesAgainUnderTheNewFragment)

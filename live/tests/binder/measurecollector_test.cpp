@@ -367,7 +367,7 @@ TEST(MeasureCollectorTest, TakesFromTheReceiverUpToTheBacklogOnlyFromAFile)
     {
         SCOPED_TRACE(file);
         VLiveReceiverASIO receiver;
-        receiver.GetQueue().Append([](std::deque<VLiveImportedParameter>& samples) {
+        receiver.GetQueue().Append([](VLiveSampleQueue::VSamples& samples) {
             for (int i = 0; i < 2000; ++i)
                 samples.push_back(Sample(100 + i, i));
         });
@@ -396,7 +396,7 @@ TEST(MeasureCollectorTest, ABacklogFromTheNetworkStaysInTheReceiversQueueBeyondI
     {
         SCOPED_TRACE(testing::Message() << c.file << " " << c.queued);
         VLiveReceiverASIO receiver;
-        receiver.GetQueue().Append([&](std::deque<VLiveImportedParameter>& samples) {
+        receiver.GetQueue().Append([&](VLiveSampleQueue::VSamples& samples) {
             for (std::size_t i = 0; i < c.queued; ++i)
                 samples.push_back(Sample(100 + double(i), double(i)));
         });

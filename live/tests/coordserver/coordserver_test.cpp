@@ -259,20 +259,22 @@ TEST_F(CoordServerTest, RequestsDuringARideGetTheLatestOrAComputedAnswer)
     ids.secondText = L"guid";
     ids.thirdText = L"frag";
     server.rideIds.Set(ids);
-    // The ride thread's latest answers, here of its own texts (the VPS fields of the long one
-    // are the server's to fill).
+    // The place of the ride thread's latest frame, here of its own texts; the VPS fields and the
+    // version of the long answer are the server's to fill, whatever the place was taken with.
     VCoordAnswerValues latest;
     latest.dpp = 20000;
     latest.status = 1;
     latest.dirName = "latest";
     latest.vps = "ride thread";
-    server.latestAnswer.Set(WriteCoordAnswer(latest));
-    server.latestAnswerX.Set(WriteCoordAnswerX(latest));
+    latest.version = "ride thread";
+    std::shared_ptr<const VCoordAnswerTexts> texts;
+    server.latestPlace.Set(VCoordAnswerPlace::Take(latest, texts));
 
     VCoordClient client(server.GetPort());
     VExpectedRecord latestX(1024);
     latestX.Text(0, 9, std::string("CXANSWRX")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
-        .Text(45, 80, std::string("latest")).Text(445, 32, std::string("V-9")).Text(477, 32, std::string("VK9"));
+        .Text(45, 80, std::string("latest")).Text(445, 32, std::string("V-9")).Text(477, 32, std::string("VK9"))
+        .Text(541, 32, GetVersionWithBuildNarrow());
     EXPECT_EQ(client.Ask(CoordRequestJ(0, 0.0f), 1024), latestX.bytes);
     VExpectedRecord latestShort(313);
     latestShort.Text(0, 9, std::string("CXANSWER")).At<std::uint32_t>(8, 20000).At<std::uint8_t>(12, 1)
