@@ -248,3 +248,10 @@ TEST(TrackTextsTest, RideKindsAndElementTypes)
     EXPECT_EQ(ElementTypeName(10), L"определяется пользователем");
     EXPECT_EQ(ElementTypeName(-1), L"определяется пользователем");
 }
+
+TEST(WayCoordTest, ShortSectionTextJoinsBothShortEnds)
+{
+    EXPECT_EQ(WaySectionToShortString({20, {10, 1}, {13, 950}}), L"10:1-13:950");
+    EXPECT_EQ(WaySectionToShortString({20, {12, 349.5f}, {13, 20.2f}}), L"12:350-13:20");
+    EXPECT_EQ(WaySectionToShortString(VWaySection()), L"0:0-0:0");
+}
