@@ -18,5 +18,3 @@ struct VWaySection
 
 // "12 км 350 м - 13 км 20 м": both ends with metres rounded to whole metres.
 std::wstring FormatWaySection(const VWaySection& section);
-// "10:1-13:950": both ends by WayCoordToShortString, for the import messages and row descriptions.
-std::wstring WaySectionToShortString(const VWaySection& section);

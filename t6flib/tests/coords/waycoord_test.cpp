@@ -2,6 +2,7 @@
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/coords/waysection.h"
+#include "t6flib/coords/waysectiontext.h"
 
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
