@@ -1,0 +1,63 @@
+#pragma once
+
+// The CSV passport import of РМН-К tables, in this order: the administrative structure of the
+// ways valid on the import date, the reading of every chosen file, the walk of the recognised
+// tables by ascending kind, then the three write phases (period rows, deletions, insertions) in
+// one transaction of its own. A break (an unreadable file, a failing structure query, period
+// update or deletion, any other database failure) rolls everything back; a row the database
+// refuses is counted, and the user then decides whether the rest is kept.
+
+#include "keeper/rmnk/csv/csvtables.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VIBDatabase;
+
+// What the import shows the user.
+class VCsvImportUser
+{
+public:
+    virtual ~VCsvImportUser() = default;
+
+    // The progress window's message line.
+    virtual void ShowProgress(const std::wstring& text) = 0;
+    // A box "Ошибка".
+    virtual void ShowError(const std::wstring& text) = 0;
+    // An information box.
+    virtual void ShowMessage(const std::wstring& text) = 0;
+    // A question with "Да" and "Нет"; true for "Да".
+    virtual bool Ask(const std::wstring& text) = 0;
+};
+
+// The records of the ПЧ sections valid on the date ("YYYY-MM-DD"), one per direction, way and ПЧ
+// with all of its sections. A failing query throws VSimpleException with the query and the
+// database's text.
+VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& date);
+
+// Walks every table with its kind's code.
+VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayRecords& records,
+                                 const std::string& date, VCsvImportUser& user);
+
+struct VCsvWriteCount
+{
+    std::size_t failures = 0;
+    std::size_t rows = 0;
+};
+
+// The period rows, then the deletions, then the insertions. A failing period update or deletion
+// throws VSimpleException with its reason; a refused row is logged and counted.
+VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
+                                   const VCsvCollections& collections, const VDistWayRecords& records,
+                                   const VTime& importDate, VCsvImportUser& user);
+
+// "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
+// операций из <n> [<p>%]", the percentage rounded down.
+std::wstring CsvTotalsMessage(const VCsvWriteCount& count);
+
+// The whole import of the files on the import date (the caller's clock).
+void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+                    VCsvImportUser& user, const VTime& importDate);

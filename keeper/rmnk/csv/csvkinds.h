@@ -1,0 +1,12 @@
+#pragma once
+
+// The codes of the CSV table kinds: each turns a data line into deletions, period keys and rows
+// of the collections, and runs no statement.
+
+#include "keeper/rmnk/csv/csvtables.h"
+
+// Kind -> its code; a kind without one adds nothing.
+const std::map<int, VCsvKindCode>& CsvKindCodes();
+
+// Kind 1 "Нестандартные километры": ПЧ; way; km; length in m; remark.
+void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context);

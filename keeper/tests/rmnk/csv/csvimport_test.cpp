@@ -1,0 +1,208 @@
+#include "keeper/rmnk/csv/csvimport.h"
+
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "keeper/tests/imports/importdatabase.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VRows = std::vector<std::vector<std::wstring>>;
+
+// Records what the import shows and answers its question as told.
+class VCsvUserRecorder : public VCsvImportUser
+{
+public:
+    void ShowProgress(const std::wstring&) override {}
+    void ShowError(const std::wstring& text) override { errors.push_back(text); }
+    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
+    bool Ask(const std::wstring& text) override
+    {
+        questions.push_back(text);
+        return answer;
+    }
+
+    bool answer = false;
+    std::vector<std::wstring> errors;
+    std::vector<std::wstring> messages;
+    std::vector<std::wstring> questions;
+};
+
+VTime Date(int year, int month, int day)
+{
+    VTime date;
+    date.year = static_cast<uint16_t>(year);
+    date.month = static_cast<uint16_t>(month);
+    date.day = static_cast<uint16_t>(day);
+    return date;
+}
+
+const std::string periodsOfWay1002 = "select cast(start_date as varchar(10)), cast(end_date as varchar(10)) from "
+                                     "tpl_nst_km_period where adm_way_id = 1002 order by start_date";
+const std::string periodsOfWay1001 = "select cast(start_date as varchar(10)), cast(end_date as varchar(10)) from "
+                                     "tpl_nst_km_period where adm_way_id = 1001 order by start_date";
+const std::string kmsOfWay1001 = "select k.km, k.len, k.start_m, k.end_m from tpl_nst_km k join tpl_nst_km_period p "
+                                 "on k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1001 order by k.km, k.len";
+
+class CsvImportTest : public VImportDatabaseTest
+{
+protected:
+    std::wstring File(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = folder / name;
+        WriteBytes(path, text);
+        return FromFsPath(path);
+    }
+
+    void Import(const std::vector<std::wstring>& paths)
+    {
+        ConvertRmnkCsv(copy.Connect(), paths, user, Date(2024, 5, 31));
+    }
+
+    VScratchFolder folder;
+    VCsvUserRecorder user;
+};
+
+const std::string kmHead = "Нестандартные километры\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+
+} // namespace
+
+TEST_F(CsvImportTest, APeriodIsOpenedForAWayWithout)
+{
+    std::wstring message;
+    ASSERT_TRUE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1002}, {}, Date(2024, 5, 31),
+                                   message));
+    EXPECT_EQ(Rows(periodsOfWay1002), (VRows{{L"1970-01-01", L"9999-12-31"}}));
+    // Once it exists it stays as it is.
+    ASSERT_TRUE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1002}, {}, Date(2024, 6, 1),
+                                   message));
+    EXPECT_EQ(Rows(periodsOfWay1002), (VRows{{L"1970-01-01", L"9999-12-31"}}));
+    EXPECT_EQ(message, L"");
+}
+
+TEST_F(CsvImportTest, APeriodTakesTheDatesOfTheWaysSections)
+{
+    VDistWayRecords records(1);
+    records[0].wayId = 1002;
+    records[0].periodStart = Date(2000, 1, 1);
+    records[0].periodEnd = Date(2030, 12, 31);
+    std::wstring message;
+    ASSERT_TRUE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1002}, records,
+                                   Date(2024, 5, 31), message));
+    EXPECT_EQ(Rows(periodsOfWay1002), (VRows{{L"2000-01-01", L"2030-12-31"}}));
+}
+
+TEST_F(CsvImportTest, APeriodEndedBeforeTheImportIsFollowedByANewOne)
+{
+    Run("update tpl_nst_km_period set end_date = '2024-02-29' where id = 1001");
+    std::wstring message;
+    ASSERT_TRUE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1001}, {}, Date(2024, 5, 31),
+                                   message));
+    EXPECT_EQ(Rows(periodsOfWay1001), (VRows{{L"2000-01-01", L"2024-02-29"}, {L"2024-03-01", L"9999-12-31"}}));
+    // A period that ends on the import day is still current.
+    Run("update tpl_nst_km_period set end_date = '2024-05-31' where start_date = '2024-03-01' and adm_way_id = 1001");
+    ASSERT_TRUE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1001}, {}, Date(2024, 5, 31),
+                                   message));
+    EXPECT_EQ(Rows(periodsOfWay1001).size(), 2u);
+}
+
+TEST_F(CsvImportTest, TwoLatestPeriodsAreRefused)
+{
+    Run("insert into tpl_nst_km_period (adm_way_id, start_date, end_date) values (1001, '2010-01-01', '9999-12-31')");
+    std::wstring message;
+    EXPECT_FALSE(UpdateImportPeriod(*database, transaction, {"tpl_nst_km_period", "", 1001}, {}, Date(2024, 5, 31),
+                                    message));
+    EXPECT_EQ(message, Utf8ToWString(SqlLatestPeriodQuery({"tpl_nst_km_period", "", 1001})) +
+                           L"\n\nНеверный запрос: более одного ответа");
+    EXPECT_TRUE(message.starts_with(L"select id, start_date, end_date from tpl_nst_km_period where adm_way_id = 1001 "
+                                    L"and end_date = (select max(end_date) from tpl_nst_km_period where adm_way_id = "
+                                    L"1001)"));
+    EXPECT_EQ(SqlLatestPeriodQuery({"apr_speed_tr_period", "4", 1001}),
+              "select id, start_date, end_date from apr_speed_tr_period where adm_way_id = 1001 and "
+              "enu_type_train_id = 4 and end_date = (select max(end_date) from apr_speed_tr_period where "
+              "adm_way_id = 1001 and enu_type_train_id = 4)");
+}
+
+TEST_F(CsvImportTest, NextCalendarDayCrossesMonthsAndYears)
+{
+    EXPECT_EQ(NextCalendarDay(Date(2024, 2, 28)).FormatDateISONarrow(), "2024-02-29");
+    EXPECT_EQ(NextCalendarDay(Date(2024, 2, 29)).FormatDateISONarrow(), "2024-03-01");
+    EXPECT_EQ(NextCalendarDay(Date(2023, 12, 31)).FormatDateISONarrow(), "2024-01-01");
+    EXPECT_EQ(NextCalendarDay(Date(2024, 3, 30)).FormatDateISONarrow(), "2024-03-31");
+}
+
+TEST_F(CsvImportTest, TheStructureHoldsEveryDistanceOfAWay)
+{
+    const VDistWayRecords records = LoadDistWayRecords(database, transaction, "2024-05-31");
+    ASSERT_GE(records.size(), 3u);
+    EXPECT_EQ(records[0].Describe(), L"90001-1 ПЧ-7 (10:1-13:950)");
+    EXPECT_EQ(records[1].Describe(), L"90001-1 ПЧ-8 (13:900-15:500)");
+    EXPECT_EQ(records[2].Describe(), L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0)");
+    EXPECT_EQ(records[2].wayId, 1002);
+    EXPECT_EQ(records[2].kmLengths, (VKmLengthTable{{20, -1}, {21, -1}, {22, -1}, {30, -1}, {31, -1}, {32, -1}}));
+    EXPECT_EQ(records[0].periodStart.FormatDateISONarrow(), "2000-01-01");
+    EXPECT_EQ(records[0].periodEnd.FormatDateISONarrow(), "9999-12-31");
+    // A section period that starts on the import day is current.
+    Run("update tpl_dist_section_period set start_date = '2024-05-31' where id = 1001");
+    EXPECT_EQ(LoadDistWayRecords(database, transaction, "2024-05-31")[0].Describe(), L"90001-1 ПЧ-7 (10:1-13:950)");
+}
+
+TEST_F(CsvImportTest, AWholeImportReplacesTheDistancesKilometres)
+{
+    const std::wstring first = File("first.csv", kmHead + ";;11;1100;\n;;12;1050;\n");
+    const std::wstring second = File("second.csv", "\xEF\xBB\xBF" + kmHead + ";;13;950;\n");
+    File("other.csv", "Что-то другое\n");
+    Import({first, File("other.csv", "Что-то другое\n"), second});
+    EXPECT_EQ(user.errors, std::vector<std::wstring>{});
+    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    const VRows expected{{L"11", L"1100", L"1", L"1101"}, {L"12", L"1050", L"1", L"1051"}, {L"13", L"950", L"1", L"951"}};
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), expected);
+    // The same files again give the same rows, no twins.
+    Import({second, first});
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), expected);
+    EXPECT_EQ(CommittedRows(periodsOfWay1001), (VRows{{L"2000-01-01", L"9999-12-31"}}));
+}
+
+TEST_F(CsvImportTest, AnUnreadableFileChangesNothing)
+{
+    const VRows before = CommittedRows(kmsOfWay1001);
+    const std::wstring missing = FromFsPath(folder / "missing.csv");
+    Import({File("first.csv", kmHead + ";;11;1100;\n"), missing});
+    EXPECT_EQ(user.errors,
+              std::vector<std::wstring>{L"Импорт не выполнен, база данных не изменена: Не удалось прочитать файл: " +
+                                        missing});
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+}
+
+TEST_F(CsvImportTest, ARefusedRowAsksWhetherTheRestIsKept)
+{
+    const VRows before = CommittedRows(kmsOfWay1001);
+    // A kilometre of length 0 is refused by the schema.
+    const std::wstring path = File("km.csv", kmHead + ";;11;1100;\n;;12;0;\n;;13;950;\n");
+    Import({path});
+    EXPECT_EQ(user.questions, std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 3 "
+                                                        L"[33%]\nСохранить результат?"});
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+    user.answer = true;
+    Import({path});
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"13", L"950", L"1", L"951"}}));
+    EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
+{
+    Run("insert into tpl_nst_km_period (adm_way_id, start_date, end_date) values (1001, '2010-01-01', '9999-12-31')");
+    database->Commit(transaction);
+    const VRows before = CommittedRows(kmsOfWay1001);
+    Import({File("km.csv", kmHead + ";;11;1100;\n")});
+    ASSERT_EQ(user.errors.size(), 1u);
+    EXPECT_TRUE(user.errors[0].starts_with(L"Импорт не выполнен, база данных не изменена: select id, start_date"));
+    EXPECT_TRUE(user.errors[0].ends_with(L"Неверный запрос: более одного ответа"));
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+}

@@ -1,0 +1,173 @@
+#include "keeper/rmnk/csv/csvimport.h"
+#include "keeper/rmnk/csv/csvkinds.h"
+
+#include "calclib/tests/fixtures/debuglogcapture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+// The structure of the fixture road held in memory: way "1" of direction "90001" with ПЧ "7"
+// (10:1-13:950) and ПЧ "8" (13:900-15:500), way "2" with two sections of ПЧ "7".
+VDistWayRecords FixtureRecords()
+{
+    VDistWayRecords records(3);
+    records[0] = {L"90001", L"1", L"7", {}, {}, nullptr, nullptr, {}, {}, 1001};
+    records[0].AddSection({20, {10, 1}, {13, 950}});
+    records[1] = {L"90001", L"1", L"8", {}, {}, nullptr, nullptr, {}, {}, 1001};
+    records[1].AddSection({20, {13, 900}, {15, 500}});
+    records[2] = {L"90001", L"2", L"7", {}, {}, nullptr, nullptr, {}, {}, 1002};
+    records[2].AddSection({20, {20, 0}, {22, 0}});
+    records[2].AddSection({20, {30, 0}, {32, 0}});
+    return records;
+}
+
+VCsvTable Table(const std::string& text)
+{
+    return ParseCsvTable(L"/tmp/table.csv", text);
+}
+
+// The descriptions of the rows the table's walk gives.
+std::vector<std::wstring> Walked(const std::string& text, VDistWayRecords& records)
+{
+    VCsvCollections collections;
+    const VCsvTable table = Table(text);
+    WalkCsvTable(table, CsvKindCodes().at(table.kind), records, "2024-05-31", collections,
+                 [](const std::wstring&) {});
+    std::vector<std::wstring> descriptions;
+    for (const VCsvInsertRow& insert : collections.inserts)
+        descriptions.push_back(insert.description);
+    return descriptions;
+}
+
+const std::string kmTitle = "Нестандартные километры\n";
+
+} // namespace
+
+TEST(CsvTablesTest, LinesAreSplitDecodedAndTrimmed)
+{
+    const std::vector<VCsvLine> lines = SplitCsvLines("\xEF\xBB\xBF a ;;b\r\n\nПЧ-7; \xFF\n");
+    const std::vector<VCsvLine> expected{{L"a", L"", L"b"}, {L""}, {L"ПЧ-7", L"\uFFFD"}};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(SplitCsvLines("x;"), (std::vector<VCsvLine>{{L"x", L""}}));
+    EXPECT_TRUE(SplitCsvLines("").empty());
+}
+
+TEST(CsvTablesTest, TitlesAreRecognisedExactly)
+{
+    struct VTitleCase
+    {
+        std::string text;
+        int kind;
+    };
+    const std::vector<VTitleCase> cases{
+        {"Нестандартные километры;;\n", 1},
+        {"  Категория пути  \n", 17},
+        {"\xEF\xBB\xBFМосты и тоннели\r\n", 3},
+        {"Прямые участки пути с \"возвышенной\" нитью\n", 11},
+        {"Нестандартные километры пути\n", 0},
+        {"нестандартные километры\n", 0},
+        {"\n", 0},
+        {"", 0},
+    };
+    for (const VTitleCase& c : cases)
+        EXPECT_EQ(Table(c.text).kind, c.kind) << c.text;
+    EXPECT_EQ(CsvTableTitles().size(), 17u);
+    for (const auto& [kind, title] : CsvTableTitles())
+        EXPECT_EQ(FindCsvTableKind(title), kind);
+}
+
+TEST(CsvTablesTest, TheWalkFollowsDirectionsWaysStationsAndDistances)
+{
+    VDistWayRecords records = FixtureRecords();
+    const std::vector<std::wstring> rows = Walked(kmTitle +
+        ";;11;1100;\n"                                    // no direction yet
+        "Направление: Москва - Тверь (90001);Путь 1\n"
+        ";;11;1200;\n"                                    // no ПЧ yet
+        "ПЧ-7\n"
+        ";;11;1100;\n"
+        "Направление: Москва (м);\n"                      // one character: the direction stays
+        ";;12;1050;\n"
+        "Станция: Тверь\n"
+        ";1;12;999;\n"                                    // a station's track
+        "Напр.: (90001);Путь 2\n"
+        ";;20;1010;\n"
+        "ПЧ-8\n"
+        ";1;14;1020;\n"                                   // the way of the second cell
+        ";;14;1030;\n",                                   // stays for the next line
+        records);
+    const std::vector<std::wstring> expected{
+        L"90001-1 ПЧ-7 (10:1-13:950) нст.км 11=1100м",
+        L"90001-1 ПЧ-7 (10:1-13:950) нст.км 12=1050м",
+        L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 20=1010м",
+        L"90001-1 ПЧ-8 (13:900-15:500) нст.км 14=1020м",
+        L"90001-1 ПЧ-8 (13:900-15:500) нст.км 14=1030м",
+    };
+    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(records[0].kmLengths, (VKmLengthTable{{10, -1}, {11, 1100}, {12, 1050}, {13, -1}}));
+    EXPECT_EQ(records[2].kmLengths.at(20), 1010);
+}
+
+TEST(CsvTablesTest, AMissingWayAndDistanceIsLoggedAndPassedOver)
+{
+    VDistWayRecords records = FixtureRecords();
+    VDebugLogCapture log;
+    const std::vector<std::wstring> rows =
+        Walked(kmTitle + "Направление: Москва - Тверь (90001);Путь 1\nПЧ-9\n;;11;1100;\nПЧ-7\n;;11;1100;\n", records);
+    EXPECT_EQ(rows, (std::vector<std::wstring>{L"90001-1 ПЧ-7 (10:1-13:950) нст.км 11=1100м"}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"Отсутствует участок ПЧ-9 на направлении 90001 путь 1"}));
+}
+
+TEST(CsvTablesTest, NonStandardKilometres)
+{
+    VDistWayRecords records = FixtureRecords();
+    VCsvCollections collections;
+    const VCsvTable table = Table(kmTitle +
+                                  "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
+                                  ";;12;1100;\n"
+                                  ";;12;1100\n"          // four cells
+                                  ";;12;1,5;\n"          // no whole metres
+                                  ";;-12;1100;\n"
+                                  ";;12;99999999999;\n"  // beyond an int
+                                  ";;12;900;\n");
+    WalkCsvTable(table, &AddNonStandardKm, records, "2024-05-31", collections, [](const std::wstring&) {});
+    ASSERT_EQ(collections.inserts.size(), 2u);
+    const VSqlRowBuilder& row = collections.inserts.front().row;
+    const std::string period = "(select id from tpl_nst_km_period where adm_way_id = 1001 and start_date <= "
+                               "'2024-05-31' and end_date >= '2024-05-31')";
+    EXPECT_EQ(row.GetInsertSql(),
+              "insert into tpl_nst_km (km, len, start_m, end_m, tpl_nst_km_period_id) values (?, ?, ?, ?, " + period +
+                  ");");
+    std::vector<std::wstring> cells;
+    for (const VIBField& cell : row.GetValues())
+        cells.push_back(cell.ToString(std::locale::classic()));
+    EXPECT_EQ(cells, (std::vector<std::wstring>{L"12", L"1100", L"1", L"1101"}));
+    EXPECT_EQ(collections.inserts.front().description, L"90001-1 ПЧ-7 (10:1-13:950) нст.км 12=1100м");
+    EXPECT_EQ(collections.deletions,
+              (std::set<std::string>{"delete from tpl_nst_km where tpl_nst_km_period_id = " + period +
+                                     " and ((km > 10 or km = 10) and (km < 13 or km = 13));"}));
+    EXPECT_EQ(collections.periods, (std::set<VCsvPeriodKey>{{"tpl_nst_km_period", "", 1001}}));
+    EXPECT_EQ(records[0].kmLengths.at(12), 900);
+}
+
+TEST(CsvTablesTest, TotalsMessages)
+{
+    struct VTotalsCase
+    {
+        VCsvWriteCount count;
+        std::wstring text;
+    };
+    const std::vector<VTotalsCase> cases{
+        {{3, 12}, L"При занесении данных неудачей закончились 3 операций из 12 [25%]"},
+        {{1, 3}, L"При занесении данных неудачей закончились 1 операций из 3 [33%]"},
+        {{0, 0}, L"Всего занесено 0 записей"},
+        {{0, 7}, L"Всего занесено 7 записей"},
+    };
+    for (const VTotalsCase& c : cases)
+        EXPECT_EQ(CsvTotalsMessage(c.count), c.text);
+}
