@@ -169,6 +169,31 @@ TEST_F(CsvImportTest, AWholeImportReplacesTheDistancesKilometres)
     EXPECT_EQ(CommittedRows(periodsOfWay1001), (VRows{{L"2000-01-01", L"9999-12-31"}}));
 }
 
+TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
+{
+    // Km 15 lies in ПЧ-8 alone; way "2" has no period of non-standard kilometres yet.
+    Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 15, 1, 1101, 1100)");
+    database->Commit(transaction);
+    Import({File("km.csv", kmHead + ";;11;1100;\nНаправление: Москва - Тверь (90001);Путь 2\n;;31;990;\n")});
+    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"15", L"1100", L"1", L"1101"}}));
+    EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
+    EXPECT_EQ(CommittedRows("select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
+                            "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002"),
+              (VRows{{L"31", L"990"}}));
+}
+
+TEST_F(CsvImportTest, KmLengthsAreReadFromTheCurrentPeriod)
+{
+    VDistWayRecords records = LoadDistWayRecords(database, transaction, "2024-05-31");
+    VDistWayRecord& record = records.at(0);
+    ASSERT_TRUE(record.LoadKmLengths("2024-05-31"));
+    EXPECT_EQ(record.kmLengths, (VKmLengthTable{{10, -1}, {11, -1}, {12, 1199}, {13, 900}}));
+    VDistWayRecord& other = records.at(2);
+    EXPECT_FALSE(other.LoadKmLengths("2024-05-31"));
+    EXPECT_FALSE(other.AllKmLengthsKnown());
+}
+
 TEST_F(CsvImportTest, AnUnreadableFileChangesNothing)
 {
     const VRows before = CommittedRows(kmsOfWay1001);

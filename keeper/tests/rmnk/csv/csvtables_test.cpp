@@ -155,6 +155,24 @@ TEST(CsvTablesTest, NonStandardKilometres)
     EXPECT_EQ(records[0].kmLengths.at(12), 900);
 }
 
+TEST(CsvTablesTest, TwoFilesOfOneKindShareTheirDeletion)
+{
+    VDistWayRecords records = FixtureRecords();
+    struct VSilentUser : VCsvImportUser
+    {
+        void ShowProgress(const std::wstring&) override {}
+        void ShowError(const std::wstring&) override {}
+        void ShowMessage(const std::wstring&) override {}
+        bool Ask(const std::wstring&) override { return false; }
+    } user;
+    const std::string head = kmTitle + "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+    const VCsvCollections collections =
+        CollectCsvTables({Table(head + ";;11;1100;\n"), Table(head + ";;12;1050;\n")}, records, "2024-05-31", user);
+    EXPECT_EQ(collections.inserts.size(), 2u);
+    EXPECT_EQ(collections.deletions.size(), 1u);
+    EXPECT_EQ(collections.periods.size(), 1u);
+}
+
 TEST(CsvTablesTest, TotalsMessages)
 {
     struct VTotalsCase
