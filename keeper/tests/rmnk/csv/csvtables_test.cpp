@@ -2,6 +2,7 @@
 #include "keeper/rmnk/csv/csvkinds.h"
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "keeper/tests/fixtures/csvstructure.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,6 @@
 
 namespace
 {
-
-// The structure of the fixture road held in memory: way "1" of direction "90001" with ПЧ "7"
-// (10:1-13:950) and ПЧ "8" (13:900-15:500), way "2" with two sections of ПЧ "7".
-VDistWayRecords FixtureRecords()
-{
-    VDistWayRecords records(3);
-    records[0] = {L"90001", L"1", L"7", {}, {}, nullptr, nullptr, {}, {}, 1001};
-    records[0].AddSection({20, {10, 1}, {13, 950}});
-    records[1] = {L"90001", L"1", L"8", {}, {}, nullptr, nullptr, {}, {}, 1001};
-    records[1].AddSection({20, {13, 900}, {15, 500}});
-    records[2] = {L"90001", L"2", L"7", {}, {}, nullptr, nullptr, {}, {}, 1002};
-    records[2].AddSection({20, {20, 0}, {22, 0}});
-    records[2].AddSection({20, {30, 0}, {32, 0}});
-    return records;
-}
 
 VCsvTable Table(const std::string& text)
 {
@@ -83,7 +69,7 @@ TEST(CsvTablesTest, TitlesAreRecognisedExactly)
 
 TEST(CsvTablesTest, TheWalkFollowsDirectionsWaysStationsAndDistances)
 {
-    VDistWayRecords records = FixtureRecords();
+    VDistWayRecords records = CsvFixtureRecords();
     const std::vector<std::wstring> rows = Walked(kmTitle +
         ";;11;1100;\n"                                    // no direction yet
         "Направление: Москва - Тверь (90001);Путь 1\n"
@@ -114,7 +100,7 @@ TEST(CsvTablesTest, TheWalkFollowsDirectionsWaysStationsAndDistances)
 
 TEST(CsvTablesTest, AMissingWayAndDistanceIsLoggedAndPassedOver)
 {
-    VDistWayRecords records = FixtureRecords();
+    VDistWayRecords records = CsvFixtureRecords();
     VDebugLogCapture log;
     const std::vector<std::wstring> rows =
         Walked(kmTitle + "Направление: Москва - Тверь (90001);Путь 1\nПЧ-9\n;;11;1100;\nПЧ-7\n;;11;1100;\n", records);
@@ -125,7 +111,7 @@ TEST(CsvTablesTest, AMissingWayAndDistanceIsLoggedAndPassedOver)
 
 TEST(CsvTablesTest, NonStandardKilometres)
 {
-    VDistWayRecords records = FixtureRecords();
+    VDistWayRecords records = CsvFixtureRecords();
     VCsvCollections collections;
     const VCsvTable table = Table(kmTitle +
                                   "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
@@ -157,7 +143,7 @@ TEST(CsvTablesTest, NonStandardKilometres)
 
 TEST(CsvTablesTest, TwoFilesOfOneKindShareTheirDeletion)
 {
-    VDistWayRecords records = FixtureRecords();
+    VDistWayRecords records = CsvFixtureRecords();
     struct VSilentUser : VCsvImportUser
     {
         void ShowProgress(const std::wstring&) override {}
