@@ -15,6 +15,7 @@ const std::map<int, std::set<std::string>>& KindTables()
 {
     static const std::map<int, std::set<std::string>> tables{
         {1, {"tpl_nst_km"}},
+        {2, {}},
     };
     return tables;
 }

@@ -108,7 +108,8 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
         const std::string sql = insert.row.GetInsertSql();
         try
         {
-            database.ExecuteImmediateWithParams(transaction, sql, insert.row.GetValues());
+            // The rows of one kind and way share their text, which is then prepared once.
+            database.ExecuteCachedWithParams(transaction, sql, insert.row.GetValues());
             VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
         catch (const VException&)
@@ -120,6 +121,7 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
                 error << L"\n\n" << insert.description;
         }
     }
+    database.FreeCachedStatements();
     return count;
 }
 

@@ -8,6 +8,7 @@ const std::map<int, VCsvKindCode>& CsvKindCodes()
 {
     static const std::map<int, VCsvKindCode> codes{
         {1, &AddNonStandardKm},
+        {2, &AddNonexistentKm},
     };
     return codes;
 }
@@ -59,4 +60,18 @@ void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context)
     insert.row.AddString("start_m", "1");
     insert.row.AddString("end_m", std::to_string(length + 1));
     insert.description = record->Describe() + L" нст.км " + line[2] + L"=" + line[3] + L"м";
+}
+
+void AddNonexistentKm(const VCsvLine& line, VCsvLineContext& context)
+{
+    int km = 0;
+    if (context.state.distance.empty() || line.size() != 4 || !IsDigitsOnly(line[2]) || !TryParseInt(line[2], km))
+        return;
+    VDistWayRecord* record = FindLineRecord(line, context);
+    if (!record)
+        return;
+    if (KmTableContains(record->kmLengths, km))
+        record->kmLengths[km] = 0;
+    VLogStream(LOG_LEVEL_ERROR) << L"Несуществующий километр " << line[2]
+                                << L" не загружен: длина 0 не допускается схемой БД";
 }

@@ -10,3 +10,7 @@ const std::map<int, VCsvKindCode>& CsvKindCodes();
 
 // Kind 1 "Нестандартные километры": ПЧ; way; km; length in m; remark.
 void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context);
+// Kind 2 "Несуществующие километры": ПЧ; way; km; remark. The schema keeps no km of length 0, so
+// the line gives no row, deletion or period, only the length 0 in the km length table (for the
+// bridges placed after it) and a line in the log.
+void AddNonexistentKm(const VCsvLine& line, VCsvLineContext& context);

@@ -134,6 +134,8 @@ TEST(PackageReadersFuzzCorpusTest, NstKmCompareSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzRmnkCsv, MakeRmnkCsvSeeds(),
-                     {{"nstkm.csv", {"recognised", "rows"}}, {"unknown.csv", {"read"}}});
+                     {{"nstkm.csv", {"recognised", "rows"}},
+                      {"nonexistent.csv", {"recognised"}},
+                      {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

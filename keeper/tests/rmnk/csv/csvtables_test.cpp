@@ -141,6 +141,28 @@ TEST(CsvTablesTest, NonStandardKilometres)
     EXPECT_EQ(records[0].kmLengths.at(12), 900);
 }
 
+TEST(CsvTablesTest, NonexistentKilometresSetTheirLengthAndGiveNoRow)
+{
+    VDistWayRecords records = CsvFixtureRecords();
+    VCsvCollections collections;
+    VDebugLogCapture log;
+    const VCsvTable table = Table("Несуществующие километры\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
+                                  ";;11;\n"
+                                  ";;12\n"       // three cells
+                                  ";;13;;\n"     // five cells
+                                  ";;1x;\n"
+                                  ";;40;\n");    // outside the distance's kilometres
+    ASSERT_EQ(table.kind, 2);
+    WalkCsvTable(table, CsvKindCodes().at(2), records, "2024-05-31", collections, [](const std::wstring&) {});
+    EXPECT_TRUE(collections.inserts.empty());
+    EXPECT_TRUE(collections.deletions.empty());
+    EXPECT_TRUE(collections.periods.empty());
+    EXPECT_EQ(records[0].kmLengths, (VKmLengthTable{{10, -1}, {11, 0}, {12, -1}, {13, -1}}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"Несуществующий километр 11 не загружен: длина 0 не допускается схемой БД",
+                                         L"Несуществующий километр 40 не загружен: длина 0 не допускается схемой БД"}));
+}
+
 TEST(CsvTablesTest, TwoFilesOfOneKindShareTheirDeletion)
 {
     VDistWayRecords records = CsvFixtureRecords();
