@@ -16,6 +16,7 @@ const std::map<int, std::set<std::string>>& KindTables()
     static const std::map<int, std::set<std::string>> tables{
         {1, {"tpl_nst_km"}},
         {2, {}},
+        {3, {"bld_bridge_section", "bld_tunnel_section", "apr_crossings"}},
     };
     return tables;
 }
@@ -39,7 +40,10 @@ VFuzzOutcome FuzzRmnkCsv(const std::uint8_t* data, std::size_t size)
         for (const auto& [kind, code] : CsvKindCodes())
         {
             table.kind = kind;
+            // Known lengths, so that no kind asks a database for them.
             VDistWayRecords records = CsvFixtureRecords();
+            for (VDistWayRecord& record : records)
+                record.FillUnknownKmLengths(true);
             VCsvCollections collections;
             WalkCsvTable(table, code, records, "2024-05-31", collections, [](const std::wstring&) {});
             const std::set<std::string>& allowed = KindTables().at(kind);

@@ -136,6 +136,7 @@ TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
     ExpectSeedsReach(FuzzRmnkCsv, MakeRmnkCsvSeeds(),
                      {{"nstkm.csv", {"recognised", "rows"}},
                       {"nonexistent.csv", {"recognised"}},
+                      {"structures.csv", {"recognised", "rows"}},
                       {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

@@ -163,6 +163,97 @@ TEST(CsvTablesTest, NonexistentKilometresSetTheirLengthAndGiveNoRow)
                                          L"Несуществующий километр 40 не загружен: длина 0 не допускается схемой БД"}));
 }
 
+TEST(CsvTablesTest, StructuresArePlacedOnTheKilometres)
+{
+    struct VStructureCase
+    {
+        std::string line;
+        std::string insert;
+        std::vector<std::wstring> cells;
+        std::wstring description;
+    };
+    const std::string bridgePeriod = "(select id from bld_bridge_section_period where adm_way_id = 1001 and "
+                                     "start_date <= '2024-05-31' and end_date >= '2024-05-31')";
+    const std::string tunnelPeriod = "(select id from bld_tunnel_section_period where adm_way_id = 1001 and "
+                                     "start_date <= '2024-05-31' and end_date >= '2024-05-31')";
+    const std::string crossingPeriod = "(select id from apr_crossings_period where adm_way_id = 1001 and "
+                                       "start_date <= '2024-05-31' and end_date >= '2024-05-31')";
+    const std::vector<VStructureCase> cases{
+        {";;11;500;25;б/б;",
+         "insert into bld_bridge_section (name, bld_bridge_section_period_id, end_km, end_m, enu_bridge_type_id, "
+         "enu_point_object_type_id, start_km, start_m) values (?, " + bridgePeriod + ", (11), (512.000000), (1), "
+         "(37), (11), (488.000000));",
+         {L"90001_1 мост б/б 11 км"}, L"90001-1 ПЧ-7 (10:1-13:950) мост 11:500 L=25 б/б"},
+        {";;11;990;40;безбалластный;",
+         "insert into bld_bridge_section (name, bld_bridge_section_period_id, end_km, end_m, enu_bridge_type_id, "
+         "enu_point_object_type_id, start_km, start_m) values (?, " + bridgePeriod + ", (12), (10.000000), (1), "
+         "(37), (11), (970.000000));",
+         {L"90001_1 мост б/б 11 км"}, L"90001-1 ПЧ-7 (10:1-13:950) мост 11:990 L=40 безбалластный"},
+        {";;12;0;0;балластный;",
+         "insert into bld_bridge_section (name, bld_bridge_section_period_id, end_km, end_m, enu_bridge_type_id, "
+         "enu_point_object_type_id, start_km, start_m) values (?, " + bridgePeriod + ", (12), (0.000000), (1), "
+         "(37), (12), (0.000000));",
+         {L"90001_1 мост б 12 км"}, L"90001-1 ПЧ-7 (10:1-13:950) мост 12:0 L=0 балластный"},
+        {";;12;100;40;тоннель;",
+         "insert into bld_tunnel_section (name, bld_tunnel_section_period_id, end_km, end_m, start_km, start_m) "
+         "values (?, " + tunnelPeriod + ", (12), (120.000000), (12), (80.000000));",
+         {L"90001_1 тоннель 12 км"}, L"90001-1 ПЧ-7 (10:1-13:950) туннель 12:100 L=40 тоннель"},
+        {";;12;300;10;переезд;",
+         "insert into apr_crossings (name, apr_crossings_period_id, end_km, end_m, enu_point_object_type_id, "
+         "enu_side_id, len, start_km, start_m) values (?, " + crossingPeriod + ", (12), (305.000000), (41), (0), "
+         "(10), (12), (295.000000));",
+         {L"90001_1 переезд 12 км"}, L"90001-1 ПЧ-7 (10:1-13:950) переезд 12:300 L=10 переезд"},
+    };
+    for (const VStructureCase& c : cases)
+    {
+        VDistWayRecords records = CsvFixtureRecords();
+        records[0].kmLengths[11] = 1000;
+        VCsvCollections collections;
+        const VCsvTable table = Table("Мосты и тоннели\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n" +
+                                      c.line + "\n");
+        WalkCsvTable(table, CsvKindCodes().at(3), records, "2024-05-31", collections, [](const std::wstring&) {});
+        ASSERT_EQ(collections.inserts.size(), 1u) << c.line;
+        EXPECT_EQ(collections.inserts[0].row.GetInsertSql(), c.insert) << c.line;
+        std::vector<std::wstring> cells;
+        for (const VIBField& cell : collections.inserts[0].row.GetValues())
+            cells.push_back(cell.ToString(std::locale::classic()));
+        EXPECT_EQ(cells, c.cells) << c.line;
+        EXPECT_EQ(collections.inserts[0].description, c.description) << c.line;
+        EXPECT_EQ(collections.deletions.size(), 3u) << c.line;
+        EXPECT_EQ(collections.periods,
+                  (std::set<VCsvPeriodKey>{{"apr_crossings_period", "", 1001},
+                                           {"bld_bridge_section_period", "", 1001},
+                                           {"bld_tunnel_section_period", "", 1001}}))
+            << c.line;
+        // The unknown lengths became 1000 m beside the known one.
+        EXPECT_TRUE(records[0].AllKmLengthsKnown());
+    }
+}
+
+TEST(CsvTablesTest, StructuresOfUnknownTypeOrPlaceDeleteNothing)
+{
+    VDistWayRecords records = CsvFixtureRecords();
+    records[0].kmLengths[11] = 1000;
+    VCsvCollections collections;
+    VDebugLogCapture log;
+    const VCsvTable table = Table("Мосты и тоннели\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
+                                  ";;12;500;10;Тоннель;\n"
+                                  ";;12;500;10;мост;\n"
+                                  ";;13;900;5000;б;\n"
+                                  ";;10;1;10;б;\n"
+                                  ";;12;500;10;;\n");
+    WalkCsvTable(table, CsvKindCodes().at(3), records, "2024-05-31", collections, [](const std::wstring&) {});
+    EXPECT_TRUE(collections.inserts.empty());
+    EXPECT_TRUE(collections.deletions.empty());
+    EXPECT_TRUE(collections.periods.empty());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{
+                  L"90001-1 ПЧ-7 (10:1-13:950) мост 13:900 L=5000 б: не загружено, начало или конец вне известных "
+                  L"километров",
+                  L"90001-1 ПЧ-7 (10:1-13:950) мост 10:1 L=10 б: не загружено, начало или конец вне известных "
+                  L"километров"}));
+}
+
 TEST(CsvTablesTest, TwoFilesOfOneKindShareTheirDeletion)
 {
     VDistWayRecords records = CsvFixtureRecords();
