@@ -183,6 +183,23 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
               (VRows{{L"31", L"990"}}));
 }
 
+TEST_F(CsvImportTest, StructuresReplaceOnlyTheDistancesOwn)
+{
+    const std::string bridges = "select b.name, b.start_km, b.start_m, b.end_km, b.end_m from bld_bridge_section b "
+                                "join bld_bridge_section_period p on b.bld_bridge_section_period_id = p.id where "
+                                "p.adm_way_id = 1001 order by b.start_km, b.start_m";
+    // The bridges are placed by the kilometres of the first file, which comes first by its kind.
+    Import({File("bridges.csv", "Мосты и тоннели\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
+                                ";;11;1070;40;б/б;\n"),
+            File("km.csv", kmHead + ";;11;1100;\n")});
+    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(CommittedRows(bridges), (VRows{{L"90001_1 мост б/б 11 км", L"11", L"1050", L"11", L"1090"},
+                                             {L"Мост 100-1", L"14", L"1", L"14", L"101"},
+                                             {L"Мост 100-2", L"14", L"401", L"14", L"501"}}));
+    // The tunnel begins before the distance and stays.
+    EXPECT_EQ(CommittedRows("select count(*) from bld_tunnel_section"), (VRows{{L"1"}}));
+}
+
 TEST_F(CsvImportTest, KmLengthsAreReadFromTheCurrentPeriod)
 {
     VDistWayRecords records = LoadDistWayRecords(database, transaction, "2024-05-31");
