@@ -171,4 +171,11 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         user.ShowError(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage());
     }
+    catch (...)
+    {
+        // Nothing of a broken import stays open behind the caller.
+        if (transaction.handle)
+            database->Rollback(transaction);
+        throw;
+    }
 }
