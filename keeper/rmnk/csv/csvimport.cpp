@@ -2,10 +2,14 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/rmnk/csv/csvkinds.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/msgdlg.h>
 
 #include <locale>
 
@@ -63,31 +67,38 @@ VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database,
 }
 
 VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayRecords& records,
-                                 const std::string& date, VCsvImportUser& user)
+                                 const std::string& date, VProgressBox& progress)
 {
     VCsvCollections collections;
     const auto& codes = CsvKindCodes();
+    progress.SetRange(0, static_cast<int>(tables.size()));
     for (const VCsvTable& table : tables)
     {
         const auto code = codes.find(table.kind);
         WalkCsvTable(table, code == codes.end() ? nullptr : code->second, records, date, collections,
-                     [&user](const std::wstring& text) { user.ShowProgress(text); });
+                     [&progress](const std::wstring& text) { progress.SetMessage(0, text); });
+        progress.Step(0);
     }
     return collections;
 }
 
 VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
                                    const VCsvCollections& collections, const VDistWayRecords& records,
-                                   const VTime& importDate, VCsvImportUser& user)
+                                   const VTime& importDate, VProgressBox& progress)
 {
-    user.ShowProgress(L"Обновление периодов действия");
+    progress.SetMessage(0, L"Обновление периодов действия");
+    progress.SetPosition(0, 0);
+    progress.SetRange(0, static_cast<int>(collections.periods.size()));
     for (const VCsvPeriodKey& key : collections.periods)
     {
         std::wstring message;
         if (!UpdateImportPeriod(database, transaction, key, records, importDate, message))
             throw VSimpleException(message, L"");
+        progress.Step(0);
     }
-    user.ShowProgress(L"Удаление устаревших данных");
+    progress.SetMessage(0, L"Удаление устаревших данных");
+    progress.SetPosition(0, 0);
+    progress.SetRange(0, static_cast<int>(collections.deletions.size() + collections.inserts.size()));
     for (const std::string& sql : collections.deletions)
     {
         try
@@ -98,12 +109,13 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
         {
             throw VSimpleException(Utf8ToWString(sql) + L"\n\n" + database.GetErrorTextW(), L"");
         }
+        progress.Step(0);
     }
     VCsvWriteCount count;
     count.rows = collections.inserts.size();
     for (const VCsvInsertRow& insert : collections.inserts)
     {
-        user.ShowProgress(insert.description);
+        progress.SetMessage(0, insert.description);
         VLogStream(LOG_LEVEL_DEBUG) << insert.description;
         const std::string sql = insert.row.GetInsertSql();
         try
@@ -120,6 +132,7 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
             if (!insert.description.empty())
                 error << L"\n\n" << insert.description;
         }
+        progress.Step(0);
     }
     database.FreeCachedStatements();
     return count;
@@ -134,8 +147,9 @@ std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
 }
 
 void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
-                    VCsvImportUser& user, const VTime& importDate)
+                    const VCsvImportUser& user, const VTime& importDate)
 {
+    const std::wstring title = L"Импорт паспортных данных РМНК (CSV)";
     const std::string date = importDate.FormatDateISONarrow();
     VIBTransaction transaction;
     try
@@ -143,22 +157,26 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
         // Every file is read before anything is written: one that cannot be read stops the
         // import, where skipping it would leave the user believing the whole set went in.
         const std::vector<VCsvTable> tables = ReadCsvTables(paths);
-        database->StartTransaction(transaction);
-        user.ShowProgress(L"Загрузка административной структуры");
-        VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
-        const VCsvCollections collections = CollectCsvTables(tables, records, date, user);
-        const VCsvWriteCount count = WriteCsvCollections(*database, transaction, collections, records, importDate, user);
+        VCsvWriteCount count;
+        {
+            VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));
+            database->StartTransaction(transaction);
+            progress.SetMessage(0, L"Загрузка административной структуры");
+            VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
+            const VCsvCollections collections = CollectCsvTables(tables, records, date, progress);
+            count = WriteCsvCollections(*database, transaction, collections, records, importDate, progress);
+        }
         const std::wstring totals = CsvTotalsMessage(count);
         if (count.failures == 0)
         {
             VLogStream(LOG_LEVEL_INFO) << totals;
             database->Commit(transaction);
-            user.ShowMessage(totals);
+            ShowMessageBox(totals, title, wxOK | wxICON_INFORMATION, user.parent);
         }
         else
         {
             VLogStream(LOG_LEVEL_WARN) << totals;
-            if (user.Ask(totals + L"\nСохранить результат?"))
+            if (AskYesNo(totals + L"\nСохранить результат?", user.parent))
                 database->Commit(transaction);
             else
                 database->Rollback(transaction);
@@ -169,7 +187,8 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
         if (transaction.handle)
             database->Rollback(transaction);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        user.ShowError(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage());
+        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
+                       wxOK | wxICON_ERROR, user.parent);
     }
     catch (...)
     {

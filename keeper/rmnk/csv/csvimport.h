@@ -7,29 +7,26 @@
 // update or deletion, any other database failure) rolls everything back; a row the database
 // refuses is counted, and the user then decides whether the rest is kept.
 
+#include "baselib/progress/progressbox.h"
 #include "keeper/rmnk/csv/csvtables.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 class VIBDatabase;
+class wxWindow;
 
-// What the import shows the user.
-class VCsvImportUser
+// The user's side of the import.
+struct VCsvImportUser
 {
-public:
-    virtual ~VCsvImportUser() = default;
-
-    // The progress window's message line.
-    virtual void ShowProgress(const std::wstring& text) = 0;
-    // A box "Ошибка".
-    virtual void ShowError(const std::wstring& text) = 0;
-    // An information box.
-    virtual void ShowMessage(const std::wstring& text) = 0;
-    // A question with "Да" and "Нет"; true for "Да".
-    virtual bool Ask(const std::wstring& text) = 0;
+    // The parent of the boxes.
+    wxWindow* parent = nullptr;
+    // The progress window "Импорт паспортных данных РМНК (CSV)" with one line and bar and no
+    // Cancel button (NewProgressWindow when empty).
+    std::function<std::unique_ptr<VProgressInterface>()> newProgress;
 };
 
 // The records of the ПЧ sections valid on the date ("YYYY-MM-DD"), one per direction, way and ПЧ
@@ -38,9 +35,9 @@ public:
 VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                                    const std::string& date);
 
-// Walks every table with its kind's code.
+// Walks every table with its kind's code; the bar steps once per table.
 VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayRecords& records,
-                                 const std::string& date, VCsvImportUser& user);
+                                 const std::string& date, VProgressBox& progress);
 
 struct VCsvWriteCount
 {
@@ -52,12 +49,14 @@ struct VCsvWriteCount
 // throws VSimpleException with its reason; a refused row is logged and counted.
 VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
                                    const VCsvCollections& collections, const VDistWayRecords& records,
-                                   const VTime& importDate, VCsvImportUser& user);
+                                   const VTime& importDate, VProgressBox& progress);
 
 // "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
 // операций из <n> [<p>%]", the percentage rounded down.
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count);
 
-// The whole import of the files on the import date (the caller's clock).
+// The whole import of the files on the import date (the caller's clock). A break shows a box
+// "Ошибка" "Импорт не выполнен, база данных не изменена: <reason>"; the totals end in a box, or,
+// after refused rows, in the question "...\nСохранить результат?" whose Yes commits.
 void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
-                    VCsvImportUser& user, const VTime& importDate);
+                    const VCsvImportUser& user, const VTime& importDate);

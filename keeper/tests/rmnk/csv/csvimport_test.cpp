@@ -3,7 +3,9 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +16,6 @@ namespace
 {
 
 using VRows = std::vector<std::vector<std::wstring>>;
-
-// Records what the import shows and answers its question as told.
-class VCsvUserRecorder : public VCsvImportUser
-{
-public:
-    void ShowProgress(const std::wstring&) override {}
-    void ShowError(const std::wstring& text) override { errors.push_back(text); }
-    void ShowMessage(const std::wstring& text) override { messages.push_back(text); }
-    bool Ask(const std::wstring& text) override
-    {
-        questions.push_back(text);
-        return answer;
-    }
-
-    bool answer = false;
-    std::vector<std::wstring> errors;
-    std::vector<std::wstring> messages;
-    std::vector<std::wstring> questions;
-};
 
 VTime Date(int year, int month, int day)
 {
@@ -60,13 +43,30 @@ protected:
         return FromFsPath(path);
     }
 
+    CsvImportTest()
+    {
+        user.newProgress = [this] { return std::make_unique<VKeptRecordingProgress>(progress); };
+    }
+
     void Import(const std::vector<std::wstring>& paths)
     {
         ConvertRmnkCsv(copy.Connect(), paths, user, Date(2024, 5, 31));
     }
 
+    // The texts of the boxes of the caption, in order.
+    std::vector<std::wstring> Boxes(const std::wstring& caption) const
+    {
+        std::vector<std::wstring> texts;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            if (box.caption == caption)
+                texts.push_back(box.text);
+        return texts;
+    }
+
     VScratchFolder folder;
-    VCsvUserRecorder user;
+    VCsvImportUser user;
+    std::vector<VProgressCall> progress;
+    VMessageBoxRecorder boxes{wxNO};
 };
 
 const std::string kmHead = "Нестандартные километры\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
@@ -159,8 +159,8 @@ TEST_F(CsvImportTest, AWholeImportReplacesTheDistancesKilometres)
     const std::wstring second = File("second.csv", "\xEF\xBB\xBF" + kmHead + ";;13;950;\n");
     File("other.csv", "Что-то другое\n");
     Import({first, File("other.csv", "Что-то другое\n"), second});
-    EXPECT_EQ(user.errors, std::vector<std::wstring>{});
-    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    EXPECT_EQ(Boxes(L"Ошибка"), std::vector<std::wstring>{});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
     const VRows expected{{L"11", L"1100", L"1", L"1101"}, {L"12", L"1050", L"1", L"1051"}, {L"13", L"950", L"1", L"951"}};
     EXPECT_EQ(CommittedRows(kmsOfWay1001), expected);
     // The same files again give the same rows, no twins.
@@ -175,9 +175,24 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
     Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 15, 1, 1101, 1100)");
     database->Commit(transaction);
     Import({File("km.csv", kmHead + ";;11;1100;\nНаправление: Москва - Тверь (90001);Путь 2\n;;31;990;\n")});
-    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"15", L"1100", L"1", L"1101"}}));
     EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
+    // The window tells each phase, and its bar steps per table, per period and per statement.
+    std::vector<std::wstring> messages;
+    int steps = 0;
+    for (const VProgressCall& call : progress)
+    {
+        if (call.operation == "SetMessage")
+            messages.push_back(call.text);
+        steps += call.operation == "Step";
+    }
+    EXPECT_EQ(messages, (std::vector<std::wstring>{L"Загрузка административной структуры", L"Нестандартные километры",
+                                                   L"Нестандартные километры ПЧ-7", L"Обновление периодов действия",
+                                                   L"Удаление устаревших данных",
+                                                   L"90001-1 ПЧ-7 (10:1-13:950) нст.км 11=1100м",
+                                                   L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 31=990м"}));
+    EXPECT_EQ(steps, 1 + 2 + 2 + 2);
     EXPECT_EQ(CommittedRows("select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
                             "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002"),
               (VRows{{L"31", L"990"}}));
@@ -192,7 +207,7 @@ TEST_F(CsvImportTest, StructuresReplaceOnlyTheDistancesOwn)
     Import({File("bridges.csv", "Мосты и тоннели\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
                                 ";;11;1070;40;б/б;\n"),
             File("km.csv", kmHead + ";;11;1100;\n")});
-    EXPECT_EQ(user.messages, std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
     EXPECT_EQ(CommittedRows(bridges), (VRows{{L"90001_1 мост б/б 11 км", L"11", L"1050", L"11", L"1090"},
                                              {L"Мост 100-1", L"14", L"1", L"14", L"101"},
                                              {L"Мост 100-2", L"14", L"401", L"14", L"501"}}));
@@ -216,7 +231,7 @@ TEST_F(CsvImportTest, AnUnreadableFileChangesNothing)
     const VRows before = CommittedRows(kmsOfWay1001);
     const std::wstring missing = FromFsPath(folder / "missing.csv");
     Import({File("first.csv", kmHead + ";;11;1100;\n"), missing});
-    EXPECT_EQ(user.errors,
+    EXPECT_EQ(Boxes(L"Ошибка"),
               std::vector<std::wstring>{L"Импорт не выполнен, база данных не изменена: Не удалось прочитать файл: " +
                                         missing});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
@@ -228,13 +243,13 @@ TEST_F(CsvImportTest, ARefusedRowAsksWhetherTheRestIsKept)
     // A kilometre of length 0 is refused by the schema.
     const std::wstring path = File("km.csv", kmHead + ";;11;1100;\n;;12;0;\n;;13;950;\n");
     Import({path});
-    EXPECT_EQ(user.questions, std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 3 "
+    EXPECT_EQ(Boxes(L"Внимание"), std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 3 "
                                                         L"[33%]\nСохранить результат?"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
-    user.answer = true;
+    boxes.SetAnswer(wxYES);
     Import({path});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"13", L"950", L"1", L"951"}}));
-    EXPECT_TRUE(user.messages.empty());
+    EXPECT_TRUE(Boxes(L"Импорт паспортных данных РМНК (CSV)").empty());
 }
 
 TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
@@ -243,8 +258,9 @@ TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
     database->Commit(transaction);
     const VRows before = CommittedRows(kmsOfWay1001);
     Import({File("km.csv", kmHead + ";;11;1100;\n")});
-    ASSERT_EQ(user.errors.size(), 1u);
-    EXPECT_TRUE(user.errors[0].starts_with(L"Импорт не выполнен, база данных не изменена: select id, start_date"));
-    EXPECT_TRUE(user.errors[0].ends_with(L"Неверный запрос: более одного ответа"));
+    const std::vector<std::wstring> errors = Boxes(L"Ошибка");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].starts_with(L"Импорт не выполнен, база данных не изменена: select id, start_date"));
+    EXPECT_TRUE(errors[0].ends_with(L"Неверный запрос: более одного ответа"));
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
 }

@@ -257,16 +257,10 @@ TEST(CsvTablesTest, StructuresOfUnknownTypeOrPlaceDeleteNothing)
 TEST(CsvTablesTest, TwoFilesOfOneKindShareTheirDeletion)
 {
     VDistWayRecords records = CsvFixtureRecords();
-    struct VSilentUser : VCsvImportUser
-    {
-        void ShowProgress(const std::wstring&) override {}
-        void ShowError(const std::wstring&) override {}
-        void ShowMessage(const std::wstring&) override {}
-        bool Ask(const std::wstring&) override { return false; }
-    } user;
+    VProgressBox progress;
     const std::string head = kmTitle + "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
     const VCsvCollections collections =
-        CollectCsvTables({Table(head + ";;11;1100;\n"), Table(head + ";;12;1050;\n")}, records, "2024-05-31", user);
+        CollectCsvTables({Table(head + ";;11;1100;\n"), Table(head + ";;12;1050;\n")}, records, "2024-05-31", progress);
     EXPECT_EQ(collections.inserts.size(), 2u);
     EXPECT_EQ(collections.deletions.size(), 1u);
     EXPECT_EQ(collections.periods.size(), 1u);
