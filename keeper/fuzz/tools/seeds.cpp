@@ -1,5 +1,6 @@
 // Writes the seed corpus of each fuzz target of the keeper library into <folder>/<target>/.
 #include "keeper/fuzz/nstkmcomparefuzz.h"
+#include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -14,5 +15,6 @@ int main(int argc, char** argv)
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},
-                             {"nstkmcompare", MakeNstKmCompareSeeds}});
+                             {"nstkmcompare", MakeNstKmCompareSeeds},
+                             {"rmnkcsv", MakeRmnkCsvSeeds}});
 }

@@ -1,4 +1,5 @@
 #include "keeper/fuzz/nstkmcomparefuzz.h"
+#include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -138,4 +139,14 @@ TEST(PackageReadersFuzzCorpusTest, NstKmCompareSeedsReachEveryStage)
                       {"refused-rows.xml", {"no difference"}},
                       {"empty-length.xml", {"differences"}},
                       {"cut-short.xml", {"refused"}}});
+}
+
+TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzRmnkCsv, MakeRmnkCsvSeeds(),
+                     {{"nstkm.csv", {"recognised", "rows"}},
+                      {"nonexistent.csv", {"recognised"}},
+                      {"structures.csv", {"recognised", "rows"}},
+                      {"unknown.csv", {"read"}}});
+    ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

@@ -2,6 +2,7 @@
 #include "t6flib/coords/tracktexts.h"
 #include "t6flib/coords/waycoord.h"
 #include "t6flib/coords/waysection.h"
+#include "t6flib/coords/waysectiontext.h"
 
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -247,4 +248,11 @@ TEST(TrackTextsTest, RideKindsAndElementTypes)
         EXPECT_EQ(ElementTypeName(type), types[type]);
     EXPECT_EQ(ElementTypeName(10), L"определяется пользователем");
     EXPECT_EQ(ElementTypeName(-1), L"определяется пользователем");
+}
+
+TEST(WayCoordTest, ShortSectionTextJoinsBothShortEnds)
+{
+    EXPECT_EQ(WaySectionToShortString({20, {10, 1}, {13, 950}}), L"10:1-13:950");
+    EXPECT_EQ(WaySectionToShortString({20, {12, 349.5f}, {13, 20.2f}}), L"12:350-13:20");
+    EXPECT_EQ(WaySectionToShortString(VWaySection()), L"0:0-0:0");
 }

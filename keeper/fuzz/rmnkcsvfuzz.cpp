@@ -1,0 +1,70 @@
+#include "keeper/fuzz/rmnkcsvfuzz.h"
+
+#include "keeper/rmnk/csv/csvkinds.h"
+#include "keeper/tests/fixtures/csvstructure.h"
+
+#include <map>
+#include <set>
+#include <string>
+
+namespace
+{
+
+// The tables each kind writes.
+const std::map<int, std::set<std::string>>& KindTables()
+{
+    static const std::map<int, std::set<std::string>> tables{
+        {1, {"tpl_nst_km"}},
+        {2, {}},
+        {3, {"bld_bridge_section", "bld_tunnel_section", "apr_crossings"}},
+    };
+    return tables;
+}
+
+// "delete from <table> where ...": the table.
+std::string DeletedTable(const std::string& sql)
+{
+    const std::string head = "delete from ";
+    if (!sql.starts_with(head))
+        return "";
+    return sql.substr(head.size(), sql.find(' ', head.size()) - head.size());
+}
+
+} // namespace
+
+VFuzzOutcome FuzzRmnkCsv(const std::uint8_t* data, std::size_t size)
+{
+    return RunFuzzChecks("the CSV passport table", [&](VFuzzOutcome& outcome) {
+        VCsvTable table = ParseCsvTable(L"fuzz.csv", std::string(reinterpret_cast<const char*>(data), size));
+        outcome.reached.insert(table.kind ? "recognised" : "read");
+        for (const auto& [kind, code] : CsvKindCodes())
+        {
+            table.kind = kind;
+            // Known lengths, so that no kind asks a database for them.
+            VDistWayRecords records = CsvFixtureRecords();
+            for (VDistWayRecord& record : records)
+                record.FillUnknownKmLengths(true);
+            VCsvCollections collections;
+            WalkCsvTable(table, code, records, "2024-05-31", collections, [](const std::wstring&) {});
+            const std::set<std::string>& allowed = KindTables().at(kind);
+            for (const VCsvInsertRow& insert : collections.inserts)
+                if (!allowed.contains(insert.row.GetTable()))
+                    outcome.failure = "a row of another table than its kind's";
+            for (const std::string& sql : collections.deletions)
+                if (!allowed.contains(DeletedTable(sql)))
+                    outcome.failure = "a deletion of another table than its kind's";
+            if (collections.inserts.size() > table.rows.size())
+                outcome.failure = "more rows than lines";
+            if (!collections.inserts.empty())
+                outcome.reached.insert("rows");
+        }
+    });
+}
+
+std::vector<VFuzzSeed> MakeRmnkCsvSeeds()
+{
+    std::vector<VFuzzSeed> seeds;
+    for (const VCsvFixtureFile& file : CsvFixtureFiles())
+        seeds.push_back({file.name, file.text});
+    return seeds;
+}

@@ -1,0 +1,200 @@
+#include "keeper/rmnk/csv/csvimport.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
+#include "keeper/rmnk/csv/csvkinds.h"
+#include "uilib/messages/messagebox.h"
+
+#include <wx/msgdlg.h>
+
+#include <locale>
+
+VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& date)
+{
+    const std::string sql =
+        "select adm_direction.code, adm_way.code, adm_distantion.code, adm_way.id, "
+        "tpl_dist_section.start_km, tpl_dist_section.start_m, tpl_dist_section.end_km, tpl_dist_section.end_m, "
+        "tpl_dist_section_period.start_date, tpl_dist_section_period.end_date "
+        "from adm_direction inner join adm_way on adm_direction.id = adm_way.adm_direction_id "
+        "inner join tpl_dist_section_period on tpl_dist_section_period.adm_way_id = adm_way.id "
+        "inner join tpl_dist_section on tpl_dist_section.tpl_dist_section_period_id = tpl_dist_section_period.id "
+        "inner join adm_distantion on tpl_dist_section.adm_distantion_id = adm_distantion.id "
+        "where tpl_dist_section_period.start_date <= '" + date + "' "
+        "and tpl_dist_section_period.end_date >= '" + date + "' "
+        "order by adm_direction.code, adm_way.code, adm_distantion.code, tpl_dist_section.start_km, "
+        "tpl_dist_section.start_m;";
+    VIBDataHandlerParameter rows;
+    try
+    {
+        database->ExecuteQuery(transaction, sql, rows);
+    }
+    catch (const VException&)
+    {
+        throw VSimpleException(L"Ошибка БД: " + Utf8ToWString(sql) + L"\n\n" + database->GetErrorTextW(), L"");
+    }
+    VDistWayRecords records;
+    const std::locale& classic = std::locale::classic();
+    for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+    {
+        VDistWayRecord record;
+        record.database = database;
+        record.transaction = &transaction;
+        record.direction = rows.GetValue(i, 0).ToString(classic);
+        record.way = rows.GetValue(i, 1).ToString(classic);
+        record.distance = rows.GetValue(i, 2).ToString(classic);
+        record.wayId = rows.GetValue(i, 3).GetInt64();
+        const VWaySection section{20,
+                                  {static_cast<std::int32_t>(rows.GetValue(i, 4).GetInt64()),
+                                   static_cast<float>(rows.GetValue(i, 5).GetDouble())},
+                                  {static_cast<std::int32_t>(rows.GetValue(i, 6).GetInt64()),
+                                   static_cast<float>(rows.GetValue(i, 7).GetDouble())}};
+        record.periodStart = VTime(rows.GetValue(i, 8).GetTimestamp());
+        record.periodEnd = VTime(rows.GetValue(i, 9).GetTimestamp());
+        if (!records.empty() && records.back().SameCodes(record))
+            records.back().AddSection(section);
+        else
+        {
+            record.AddSection(section);
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayRecords& records,
+                                 const std::string& date, VProgressBox& progress)
+{
+    VCsvCollections collections;
+    const auto& codes = CsvKindCodes();
+    progress.SetRange(0, static_cast<int>(tables.size()));
+    for (const VCsvTable& table : tables)
+    {
+        const auto code = codes.find(table.kind);
+        WalkCsvTable(table, code == codes.end() ? nullptr : code->second, records, date, collections,
+                     [&progress](const std::wstring& text) { progress.SetMessage(0, text); });
+        progress.Step(0);
+    }
+    return collections;
+}
+
+VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
+                                   const VCsvCollections& collections, const VDistWayRecords& records,
+                                   const VTime& importDate, VProgressBox& progress)
+{
+    progress.SetMessage(0, L"Обновление периодов действия");
+    progress.SetPosition(0, 0);
+    progress.SetRange(0, static_cast<int>(collections.periods.size()));
+    for (const VCsvPeriodKey& key : collections.periods)
+    {
+        std::wstring message;
+        if (!UpdateImportPeriod(database, transaction, key, records, importDate, message))
+            throw VSimpleException(message, L"");
+        progress.Step(0);
+    }
+    progress.SetMessage(0, L"Удаление устаревших данных");
+    progress.SetPosition(0, 0);
+    progress.SetRange(0, static_cast<int>(collections.deletions.size() + collections.inserts.size()));
+    for (const std::string& sql : collections.deletions)
+    {
+        try
+        {
+            database.ExecuteImmediate(transaction, sql);
+        }
+        catch (const VException&)
+        {
+            throw VSimpleException(Utf8ToWString(sql) + L"\n\n" + database.GetErrorTextW(), L"");
+        }
+        progress.Step(0);
+    }
+    VCsvWriteCount count;
+    count.rows = collections.inserts.size();
+    for (const VCsvInsertRow& insert : collections.inserts)
+    {
+        progress.SetMessage(0, insert.description);
+        VLogStream(LOG_LEVEL_DEBUG) << insert.description;
+        const std::string sql = insert.row.GetInsertSql();
+        try
+        {
+            // The rows of one kind and way share their text, which is then prepared once.
+            database.ExecuteCachedWithParams(transaction, sql, insert.row.GetValues());
+            VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
+        }
+        catch (const VException&)
+        {
+            ++count.failures;
+            VLogStream error(LOG_LEVEL_ERROR);
+            error << Utf8ToWString(sql) << L"\n\n" << database.GetErrorTextW();
+            if (!insert.description.empty())
+                error << L"\n\n" << insert.description;
+        }
+        progress.Step(0);
+    }
+    database.FreeCachedStatements();
+    return count;
+}
+
+std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
+{
+    if (count.failures == 0)
+        return L"Всего занесено " + std::to_wstring(count.rows) + L" записей";
+    return L"При занесении данных неудачей закончились " + std::to_wstring(count.failures) + L" операций из " +
+           std::to_wstring(count.rows) + L" [" + std::to_wstring(count.failures * 100 / count.rows) + L"%]";
+}
+
+void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+                    const VCsvImportUser& user, const VTime& importDate)
+{
+    const std::wstring title = L"Импорт паспортных данных РМНК (CSV)";
+    const std::string date = importDate.FormatDateISONarrow();
+    VIBTransaction transaction;
+    try
+    {
+        // Every file is read before anything is written: one that cannot be read stops the
+        // import, where skipping it would leave the user believing the whole set went in.
+        const std::vector<VCsvTable> tables = ReadCsvTables(paths);
+        VCsvWriteCount count;
+        {
+            VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));
+            database->StartTransaction(transaction);
+            progress.SetMessage(0, L"Загрузка административной структуры");
+            VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
+            const VCsvCollections collections = CollectCsvTables(tables, records, date, progress);
+            count = WriteCsvCollections(*database, transaction, collections, records, importDate, progress);
+        }
+        const std::wstring totals = CsvTotalsMessage(count);
+        if (count.failures == 0)
+        {
+            VLogStream(LOG_LEVEL_INFO) << totals;
+            database->Commit(transaction);
+            ShowMessageBox(totals, title, wxOK | wxICON_INFORMATION, user.parent);
+        }
+        else
+        {
+            VLogStream(LOG_LEVEL_WARN) << totals;
+            if (AskYesNo(totals + L"\nСохранить результат?", user.parent))
+                database->Commit(transaction);
+            else
+                database->Rollback(transaction);
+        }
+    }
+    catch (const VException& e)
+    {
+        if (transaction.handle)
+            database->Rollback(transaction);
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
+                       wxOK | wxICON_ERROR, user.parent);
+    }
+    catch (...)
+    {
+        // Nothing of a broken import stays open behind the caller.
+        if (transaction.handle)
+            database->Rollback(transaction);
+        throw;
+    }
+}

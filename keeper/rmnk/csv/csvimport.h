@@ -1,0 +1,62 @@
+#pragma once
+
+// The CSV passport import of РМН-К tables, in this order: the administrative structure of the
+// ways valid on the import date, the reading of every chosen file, the walk of the recognised
+// tables by ascending kind, then the three write phases (period rows, deletions, insertions) in
+// one transaction of its own. A break (an unreadable file, a failing structure query, period
+// update or deletion, any other database failure) rolls everything back; a row the database
+// refuses is counted, and the user then decides whether the rest is kept.
+
+#include "baselib/progress/progressbox.h"
+#include "keeper/rmnk/csv/csvtables.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class VIBDatabase;
+class wxWindow;
+
+// The user's side of the import.
+struct VCsvImportUser
+{
+    // The parent of the boxes.
+    wxWindow* parent = nullptr;
+    // The progress window "Импорт паспортных данных РМНК (CSV)" with one line and bar and no
+    // Cancel button (NewProgressWindow when empty).
+    std::function<std::unique_ptr<VProgressInterface>()> newProgress;
+};
+
+// The records of the ПЧ sections valid on the date ("YYYY-MM-DD"), one per direction, way and ПЧ
+// with all of its sections. A failing query throws VSimpleException with the query and the
+// database's text.
+VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& date);
+
+// Walks every table with its kind's code; the bar steps once per table.
+VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayRecords& records,
+                                 const std::string& date, VProgressBox& progress);
+
+struct VCsvWriteCount
+{
+    std::size_t failures = 0;
+    std::size_t rows = 0;
+};
+
+// The period rows, then the deletions, then the insertions. A failing period update or deletion
+// throws VSimpleException with its reason; a refused row is logged and counted.
+VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
+                                   const VCsvCollections& collections, const VDistWayRecords& records,
+                                   const VTime& importDate, VProgressBox& progress);
+
+// "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
+// операций из <n> [<p>%]", the percentage rounded down.
+std::wstring CsvTotalsMessage(const VCsvWriteCount& count);
+
+// The whole import of the files on the import date (the caller's clock). A break shows a box
+// "Ошибка" "Импорт не выполнен, база данных не изменена: <reason>"; the totals end in a box, or,
+// after refused rows, in the question "...\nСохранить результат?" whose Yes commits.
+void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+                    const VCsvImportUser& user, const VTime& importDate);
