@@ -8,6 +8,7 @@
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "live/processing/sectionfolders.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/ridethread/ridethread.h"
@@ -58,6 +59,10 @@ protected:
     {
         process.SetLoaded(wasLoaded);
         fs::remove_all(folder);
+        // The ride was never saved: its sections stay in the program's temporary folder, where a
+        // later start of the program would offer them as a ride left by a crash.
+        for (const unsigned index : ListSections(false))
+            DeleteSection(index);
     }
 
     VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
