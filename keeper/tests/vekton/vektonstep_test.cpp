@@ -1,0 +1,248 @@
+#include "keeper/vekton/vektonstep.h"
+
+#include "keeper/vekton/vektonsteps.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
+#include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/tests/vekton/vektoncontextfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using VRows = std::vector<std::vector<std::wstring>>;
+using VLines = std::vector<std::wstring>;
+
+// One bolt-hole row of the fixture's way "1" of direction "90001" on road "17".
+VVektonPackageRow Hole(const std::wstring& id, const std::wstring& beginKm, const std::wstring& type = L"0",
+                       const std::wstring& way = L"1")
+{
+    return {{"SITEID", L"17"},    {"UP_NOM", L"90001"}, {"PUT_NOM", way},   {"NAKLID", id},
+            {"TYPE", type},       {"BEGIN_KM", beginKm}, {"BEGIN_M", L"100"}, {"END_KM", beginKm},
+            {"END_M", L"900"},    {"ROWSTAMP", L"5" + id}};
+}
+
+// The same row as an update gives it.
+VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
+                          const std::wstring& date = L"2030-01-01 00:00:00")
+{
+    row.push_back({"ISDELETE", isDelete});
+    row.push_back({"HRONODATE", date});
+    return row;
+}
+
+// The bolt-hole step run over the context of a case: the import in the context's own transaction,
+// the journal in another; the rows read back in the import's transaction.
+class VektonStepTest : public VVektonContextTest
+{
+protected:
+    VektonStepTest() : builder(folder.GetPath())
+    {
+        database->StartTransaction(*context.transaction);
+        database->StartTransaction(journalTransaction);
+        context.importNumber = 7;
+        context.directionTypes = {{L"90001", 0}};
+        context.directionNames = {{L"90001", L"Направление"}};
+    }
+    ~VektonStepTest() override
+    {
+        database->Rollback(journalTransaction);
+        database->Rollback(*context.transaction);
+    }
+
+    VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows, const std::wstring& version = L"2024-05-17 10:42:05")
+    {
+        VVektonPackageTable table{"NAKL", rows, version};
+        builder.Write(table);
+        return RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::BOLTSLOT));
+    }
+
+    VRows Imported(const std::string& sql) { return RowsOf(*database, *context.transaction, sql); }
+    // The holes of the fixture's way "1": start km, type, rowstamp, bpd_id.
+    VRows Holes(const std::string& way = "1")
+    {
+        return Imported("select b.start_km, b.enu_norma_diameter_id, b.rowstamp, b.bpd_id from apr_boltslot b "
+                        "join apr_boltslot_period p on p.id = b.apr_boltslot_period_id "
+                        "join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
+                        "where d.code = '90001' and w.code = '" + way + "' order by b.bpd_id, b.start_km");
+    }
+    // The journal: type, code, description, way id, km, m, rowstamp.
+    VRows Journal()
+    {
+        return RowsOf(*database, journalTransaction,
+                      "select type_bug, code_bug, description, km, m, rowstamp from srv_report order by id");
+    }
+    VRows Version()
+    {
+        return Imported("select v.vekton_ver from srv_vekton v join adm_road r on r.id = v.adm_road_id "
+                        "where r.code = '17' and v.entity = 'nakl'");
+    }
+
+    VVektonPackageBuilder builder;
+    VIBTransaction journalTransaction;
+};
+
+} // namespace
+
+TEST_F(VektonStepTest, AFullImportReplacesTheWaysRowsAndPassesOverKindTwo)
+{
+    const VVektonStepResult result = Import({Hole(L"1", L"11"), Hole(L"2", L"12", L"2"), Hole(L"3", L"13", L"1")});
+    EXPECT_FALSE(result.updateMode);
+    EXPECT_EQ(result.imported, 2u);
+    EXPECT_EQ(result.total, 3u);
+    EXPECT_EQ(result.summary, L"диаметров отверстий: 2 из 3");
+    EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}, {L"13", L"1", L"53", L"3"}}));
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Диаметр отверстий: полный импорт", L"NULL", L"NULL", L"NULL"},
+                                {L"I", L"-1", L"Импортировано диаметров отверстий: 2 из 3", L"13", L"100", L"NULL"}}));
+    EXPECT_EQ(context.GetResultsText(), L" • диаметров отверстий: 2 из 3\n");
+    EXPECT_EQ(Version(), (VRows{{L"2024-05-17 10:42:05"}}));
+    EXPECT_EQ(context.GetRows().done, 3u);
+    EXPECT_EQ(context.GetRows().total, 3u);
+
+    // A second import of the same file leaves the same rows.
+    Import({Hole(L"1", L"11"), Hole(L"2", L"12", L"2"), Hole(L"3", L"13", L"1")});
+    EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}, {L"13", L"1", L"53", L"3"}}));
+}
+
+TEST_F(VektonStepTest, AWayWhoseRowsAllFailKeepsItsRowsAndTheVersion)
+{
+    Import({Hole(L"1", L"11")});
+    const VVektonStepResult result = Import({Hole(L"2", L"x"), Hole(L"3", L"12", L"5")}, L"2025-01-01 00:00:00");
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(result.refused, 2u);
+    EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}}));
+    // The next update offers the refused rows again.
+    EXPECT_EQ(Version(), (VRows{{L"2024-05-17 10:42:05"}}));
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 6u);
+    EXPECT_EQ(journal[3], (VRows::value_type{L"E", L"-7", L"Ошибочный начальный километр: x Направление-путь: 90001 - 1",
+                                             L"NULL", L"NULL", L"52"}));
+    EXPECT_EQ(journal[4], (VRows::value_type{L"E", L"-7",
+                                             L"Ошибочный тип диаметров отверстий пути: 5 Направление-путь: 90001 - 1",
+                                             L"12", L"100", L"53"}));
+}
+
+TEST_F(VektonStepTest, AnUpdateReplacesByIdDeletesWithdrawnRowsAndSkipsOlderOnes)
+{
+    Import({Hole(L"1", L"11"), Hole(L"2", L"12"), Hole(L"3", L"13")}, L"2021-03-04 10:20");
+    const std::vector<VVektonPackageRow> update = {
+        Changed(Hole(L"1", L"21"), L"0", L"2021-03-04T10:20:30"), Changed(Hole(L"2", L"22"), L"1"),
+        Changed(Hole(L"3", L"23"), L"0", L"2021-03-04 10:19:00"), Changed(Hole(L"4", L"24", L"2"), L"1")};
+    const VVektonStepResult result = Import(update, L"2021-03-05 00:00:00");
+    EXPECT_TRUE(result.updateMode);
+    EXPECT_EQ(result.summary, L"диаметров отверстий: 1 из 4");
+    EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"13", L"2", L"53", L"3"}}));
+    EXPECT_EQ(Version(), (VRows{{L"2021-03-05 00:00:00"}}));
+    // Now older than the stored version, the rows are passed over; without the dates they are
+    // applied, twice over without twins.
+    EXPECT_EQ(Import(update, L"2021-03-06 00:00:00").imported, 0u);
+    context.ignoreDates = true;
+    for (int time = 0; time < 2; ++time)
+    {
+        EXPECT_EQ(Import(update, L"2021-03-06 00:00:00").imported, 2u);
+        EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"23", L"2", L"53", L"3"}}));
+    }
+}
+
+TEST_F(VektonStepTest, AChangedRowThatFailsItsChecksLeavesTheStoredOne)
+{
+    Import({Hole(L"1", L"11")});
+    Import({Changed(Hole(L"1", L"bad"), L"0")});
+    EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}}));
+}
+
+TEST_F(VektonStepTest, TheFileAndTheRoadAreCheckedFirst)
+{
+    // No file.
+    const VVektonStepResult missing = RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::BOLTSLOT));
+    EXPECT_EQ(missing.summary, L"");
+    // No rows.
+    Import({});
+    EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл NAKL.xml не существует.", L"NULL", L"NULL", L"NULL"},
+                                {L"E", L"-3", L"Файл NAKL.xml не загружен.", L"NULL", L"NULL", L"NULL"}}));
+    // A road the database lacks ends the import.
+    VVektonPackageRow foreign = Hole(L"1", L"11");
+    foreign[0].second = L"99";
+    try
+    {
+        Import({foreign});
+        FAIL() << "no break";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"В БД ТОРВ-6 отсутствуют дорога с номером 99");
+    }
+    EXPECT_EQ(Journal().back(),
+              (VRows::value_type{L"E", L"-23", L"В БД ТОРВ-6 отсутствуют дорога с номером 99", L"NULL", L"NULL", L"NULL"}));
+    EXPECT_EQ(context.GetResultsText(), L"");
+}
+
+TEST_F(VektonStepTest, ABadIdIsJournalledWithoutAPositionBeforeAnyRowSetIt)
+{
+    const VDebugLogCapture log;
+    Import({Hole(L"1a", L"11"), Hole(L"2", L"12")});
+    EXPECT_EQ(Journal().at(1),
+              (VRows::value_type{L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 51a", L"NULL", L"NULL", L"NULL"}));
+    const VLines errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), L"Ошибочный ID: 1a Направление-путь: 90001 - 1RS: 51a"),
+              errors.end());
+    EXPECT_EQ(Holes(), (VRows{{L"12", L"2", L"52", L"2"}}));
+}
+
+TEST_F(VektonStepTest, AWayWithoutAPeriodIsToldOnce)
+{
+    VVektonPackageRow unknown = Hole(L"1", L"11");
+    unknown[1].second = L"90002";
+    VVektonPackageRow second = unknown;
+    second[3].second = L"2";
+    const VVektonStepResult result = Import({unknown, second, Hole(L"3", L"13")});
+    EXPECT_EQ(result.imported, 1u);
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[1], (VRows::value_type{L"E", L"-6",
+                                             L"Не удалось определить период диаметров отверстий пути 1 направления 90002",
+                                             L"NULL", L"NULL", L"NULL"}));
+}
+
+TEST_F(VektonStepTest, TheScopeFiltersTheRows)
+{
+    VVektonPackageRow unknown = Hole(L"1", L"11");
+    unknown[1].second = L"90002";
+    VVektonPackageRow second = unknown;
+    second[3].second = L"2";
+    context.WayFilter = 1;
+    Import({unknown, second, Hole(L"3", L"13")});
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 4u);
+    for (int row : {1, 2})
+        EXPECT_EQ(journal[row], (VRows::value_type{L"W", L"-27",
+                                                   L"Не удалось определить тип направления 90002. Направление не загружено.",
+                                                   L"NULL", L"NULL", L"NULL"}));
+    EXPECT_EQ(Holes(), (VRows{{L"13", L"2", L"53", L"3"}}));
+
+    context.WayFilter = 2;
+    EXPECT_EQ(Import({Hole(L"4", L"14")}).imported, 0u);
+    context.WayFilter = 3;
+    context.chosenDirection = L"90001";
+    context.chosenWay = L"2";
+    EXPECT_EQ(Import({Hole(L"5", L"15"), Hole(L"6", L"16", L"0", L"2")}).imported, 1u);
+    EXPECT_EQ(Holes("2"), (VRows{{L"16", L"2", L"56", L"6"}}));
+}
+
+TEST_F(VektonStepTest, ARefusedInsertCarriesTheConstraintsMessage)
+{
+    VVektonPackageRow twin = Hole(L"2", L"11");
+    const VVektonStepResult result = Import({Hole(L"1", L"11"), twin});
+    EXPECT_EQ(result.imported, 1u);
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[1].at(0), L"E");
+    EXPECT_EQ(journal[1].at(1), L"-32766");
+    EXPECT_NE(journal[1].at(2).find(L"Участок болтовых отверстий"), std::wstring::npos) << journal[1].at(2);
+    EXPECT_EQ(Version(), VRows{});
+}

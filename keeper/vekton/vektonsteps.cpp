@@ -1,0 +1,98 @@
+#include "keeper/vekton/vektonsteps.h"
+
+#include "keeper/vekton/vektonreadings.h"
+#include "baselib/core/exception.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace
+{
+
+// A refusal of the row with 'E' -7: the field's text and the way.
+VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
+                         const std::wstring& wayKey)
+{
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back({'E', -7, prefix + value + L" Направление-путь: " + wayKey, L"", true});
+    return row;
+}
+
+const VVektonStep& BoltslotStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s{VVektonEntity::BOLTSLOT};
+        s.name = "ImportBoltslot";
+        s.file = L"NAKL";
+        s.rowElement = L"nakl";
+        s.entityName = "nakl";
+        s.title = L"Диаметр отверстий";
+        s.noun = L"диаметров отверстий";
+        s.table = "APR_BOLTSLOT";
+        s.idField = L"NAKLID";
+        s.journalPosition = true;
+        s.ignoreField = L"TYPE";
+        s.ignoreValue = L"2";
+        s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_norma_diameter_id", "rowstamp"};
+        s.periodFailure = L"Не удалось определить период диаметров отверстий пути %1% направления %2%";
+        s.periodFailureEnd = L". Диаметры отверстий этого пути не загружены.";
+        s.rule = BoltslotRow;
+        return s;
+    }();
+    return step;
+}
+
+} // namespace
+
+VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    struct VBound
+    {
+        const wchar_t* field;
+        const wchar_t* prefix;
+    };
+    static const VBound BOUNDS[] = {
+        {L"BEGIN_KM", L"Ошибочный начальный километр: "},
+        {L"BEGIN_M", L"Ошибочный начальный метр: "},
+        {L"END_KM", L"Ошибочный конечный километр: "},
+        {L"END_M", L"Ошибочный конечный метр: "},
+    };
+    VVektonRowResult row;
+    for (const VBound& bound : BOUNDS)
+    {
+        const std::wstring text = fields.text(bound.field);
+        const std::optional<std::int32_t> value = ReadVektonInt32(text);
+        if (!value)
+            return Refused(std::move(row), bound.prefix, text, wayKey);
+        if (row.values.empty())
+            row.km = *value;
+        else if (row.values.size() == 1)
+            row.m = *value;
+        row.values.push_back(VIBField::FromLong(*value));
+    }
+    const std::wstring typeText = fields.text(L"TYPE");
+    const std::optional<std::int32_t> type = ReadVektonInt32(typeText);
+    if (!type || (*type != 0 && *type != 1))
+        return Refused(std::move(row), L"Ошибочный тип диаметров отверстий пути: ", typeText, wayKey);
+    // The kinds of the norm table: 2 the diameter of kind 0, 1 that of kind 1.
+    row.values.push_back(VIBField::FromLong(*type == 0 ? 2 : 1));
+    row.values.push_back(VektonRowstamp(BoltslotStep(), fields, row.findings));
+    return row;
+}
+
+const std::vector<VVektonStep>& VektonSteps()
+{
+    static const std::vector<VVektonStep> steps = {BoltslotStep()};
+    return steps;
+}
+
+const VVektonStep& VektonStepOf(VVektonEntity entity)
+{
+    const std::vector<VVektonStep>& steps = VektonSteps();
+    const auto found =
+        std::find_if(steps.begin(), steps.end(), [entity](const VVektonStep& step) { return step.entity == entity; });
+    if (found == steps.end())
+        throw VSimpleException(L"Шаг импорта ВЕКТОН не найден", L"", V_SOURCE);
+    return *found;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+// The steps of a ВЕКТОН import that run in the one frame (RunVektonStep): their table and their
+// row rules.
+
+#include "keeper/vekton/vektonstep.h"
+
+#include <vector>
+
+// Every step of the frame, in the order of the run.
+const std::vector<VVektonStep>& VektonSteps();
+// The step of the item; VSimpleException for an item that runs no step of the frame.
+const VVektonStep& VektonStepOf(VVektonEntity entity);
+
+// The row rule of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT).
+VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey);
