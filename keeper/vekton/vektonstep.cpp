@@ -56,12 +56,17 @@ bool InScope(const VVektonImportContext& context, VSrvReporter& journal, const s
 
 } // namespace
 
+VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
+{
+    return {type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", withRowstamp};
+}
+
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings)
 {
     const std::wstring text = fields.text(L"ROWSTAMP");
     if (const std::optional<std::int64_t> rowstamp = ReadVektonInt64(text))
         return VIBField::FromInt64(*rowstamp);
-    findings.push_back({'W', -7, step.file + L": ROWSTAMP не является целым числом: " + text, L"", false});
+    findings.push_back(VektonFinding('W', -7, step.file + L": ROWSTAMP не является целым числом: " + text, false));
     return VIBField::Null(SQL_INT64);
 }
 

@@ -40,6 +40,10 @@ struct VVektonFinding
     bool operator==(const VVektonFinding&) const = default;
 };
 
+// A finding whose text is cut to what the journal keeps: a field's text is the package's and of any
+// length.
+VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp);
+
 // What the row rule makes of a row that the frame has let through.
 struct VVektonRowResult
 {

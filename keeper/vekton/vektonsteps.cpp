@@ -15,7 +15,7 @@ VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const
 {
     row.refused = true;
     row.values.clear();
-    row.findings.push_back({'E', -7, prefix + value + L" Направление-путь: " + wayKey, L"", true});
+    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
     return row;
 }
 

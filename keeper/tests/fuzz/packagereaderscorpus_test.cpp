@@ -1,6 +1,7 @@
 #include "keeper/fuzz/nstkmcomparefuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -56,6 +57,13 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
                       {"broken-after-rows.xml", {"refused"}},
                       {"entities.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonXml, "vektonxml");
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
+                     {{"nakl-rows.xml", {"mapped row", "refused row", "passed over"}}, {"nakl-no-row.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 
 TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)

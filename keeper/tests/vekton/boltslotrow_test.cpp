@@ -125,3 +125,12 @@ TEST(BoltslotRowTest, TheStepIsTheBoltHoleRowOfTheTable)
     EXPECT_TRUE(step.journalPosition);
     EXPECT_EQ(step.columns.size(), BoltslotRow(FieldsOf(GOOD), L"").values.size());
 }
+
+TEST(BoltslotRowTest, AFindingKeepsNoMoreThanTheJournal)
+{
+    const std::wstring value(2000, L'9');
+    const VVektonRowResult row = BoltslotRow(FieldsOf(With(L"BEGIN_KM", value.c_str())), L"90001 - 1");
+    ASSERT_EQ(row.findings.size(), 1u);
+    EXPECT_EQ(row.findings[0].text.size(), 998u);
+    EXPECT_EQ(row.findings[0].text, (L"Ошибочный начальный километр: " + value).substr(0, 998));
+}

@@ -1,0 +1,94 @@
+#include "keeper/fuzz/vektonrowsfuzz.h"
+
+#include "keeper/fuzz/packageinput.h"
+#include "keeper/imports/srvreporter.h"
+#include "keeper/imports/vektonxmlreader.h"
+#include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/vekton/vektonsteps.h"
+#include "baselib/text/strlib.h"
+
+#include <string>
+
+namespace
+{
+
+// The codes a step's row rule may journal.
+bool OfTheStep(const VVektonFinding& finding)
+{
+    return finding.code == -7 && (finding.type == 'E' || finding.type == 'W');
+}
+
+} // namespace
+
+VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
+{
+    return RunFuzzChecks("the ВЕКТОН rows", [&](VFuzzOutcome& outcome) {
+        if (size == 0)
+            return;
+        const std::vector<VVektonStep>& steps = VektonSteps();
+        const VVektonStep& step = steps.at(data[0] % steps.size());
+        const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+        const VPackageInput input("vektonrows");
+        VVektonXmlReader reader(input.Write(WStringToUtf8(step.file) + ".xml", bytes), step.file + L"_result",
+                                step.rowElement);
+        if (!reader.IsValid())
+        {
+            outcome.reached.insert("refused");
+            return;
+        }
+        const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
+                                      [&reader](const std::wstring& name) {
+                                          return reader.GetNumberText(name, L"NULL");
+                                      }};
+        do
+        {
+            if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
+            {
+                outcome.reached.insert("passed over");
+                continue;
+            }
+            const VVektonRowResult row = step.rule(fields, fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField));
+            for (const VVektonFinding& finding : row.findings)
+            {
+                if (!OfTheStep(finding))
+                    outcome.failure = "a finding with another code";
+                else if (finding.text.size() > JOURNAL_TEXT_LIMIT)
+                    outcome.failure = "a finding longer than the journal keeps";
+                else if (JournalText(finding.text).empty())
+                    outcome.failure = "a finding without text";
+            }
+            if (!outcome.failure.empty())
+                return;
+            if (row.refused)
+            {
+                outcome.reached.insert("refused row");
+                if (row.findings.empty())
+                    outcome.failure = "a refused row without a finding";
+                continue;
+            }
+            outcome.reached.insert("mapped row");
+            if (row.values.size() != step.columns.size())
+                outcome.failure = "a row with another number of values than columns";
+            if (!outcome.failure.empty())
+                return;
+        } while (reader.Next());
+    });
+}
+
+std::vector<VFuzzSeed> MakeVektonRowsSeeds()
+{
+    const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"},
+                                    {"NAKLID", L"1"},  {"TYPE", L"0"},       {"BEGIN_KM", L"11"},
+                                    {"BEGIN_M", L"1"}, {"END_KM", L"12"},    {"END_M", L"2"},
+                                    {"ROWSTAMP", L"7"}};
+    VVektonPackageRow bad = good;
+    for (auto& [name, value] : bad)
+        if (name != "SITEID" && name != "UP_NOM")
+            value = L" +2147483648x";
+    VVektonPackageRow passed = good;
+    passed[4].second = L"2";
+    const auto seed = [](const std::string& name, std::vector<VVektonPackageRow> rows) {
+        return VFuzzSeed{name, std::string(1, '\0') + VVektonPackageBuilder::Text({"NAKL", std::move(rows)})};
+    };
+    return {seed("nakl-rows.xml", {good, bad, passed}), seed("nakl-no-row.xml", {})};
+}
