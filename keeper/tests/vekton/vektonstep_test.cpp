@@ -3,6 +3,7 @@
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
@@ -52,7 +53,8 @@ protected:
     ~VektonStepTest() override
     {
         database->Rollback(journalTransaction);
-        database->Rollback(*context.transaction);
+        if (context.transaction->handle)
+            database->Rollback(*context.transaction);
     }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows, const std::wstring& version = L"2024-05-17 10:42:05")
@@ -129,14 +131,15 @@ TEST_F(VektonStepTest, AWayWhoseRowsAllFailKeepsItsRowsAndTheVersion)
 
 TEST_F(VektonStepTest, AnUpdateReplacesByIdDeletesWithdrawnRowsAndSkipsOlderOnes)
 {
-    Import({Hole(L"1", L"11"), Hole(L"2", L"12"), Hole(L"3", L"13")}, L"2021-03-04 10:20");
+    Import({Hole(L"1", L"11"), Hole(L"2", L"12"), Hole(L"3", L"13"), Hole(L"4", L"14")}, L"2021-03-04 10:20");
     const std::vector<VVektonPackageRow> update = {
         Changed(Hole(L"1", L"21"), L"0", L"2021-03-04T10:20:30"), Changed(Hole(L"2", L"22"), L"1"),
         Changed(Hole(L"3", L"23"), L"0", L"2021-03-04 10:19:00"), Changed(Hole(L"4", L"24", L"2"), L"1")};
     const VVektonStepResult result = Import(update, L"2021-03-05 00:00:00");
     EXPECT_TRUE(result.updateMode);
     EXPECT_EQ(result.summary, L"диаметров отверстий: 1 из 4");
-    EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"13", L"2", L"53", L"3"}}));
+    // The withdrawal of kind 2 is passed over like every row of that kind.
+    EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"13", L"2", L"53", L"3"}, {L"14", L"2", L"54", L"4"}}));
     EXPECT_EQ(Version(), (VRows{{L"2021-03-05 00:00:00"}}));
     // Now older than the stored version, the rows are passed over; without the dates they are
     // applied, twice over without twins.
@@ -145,7 +148,7 @@ TEST_F(VektonStepTest, AnUpdateReplacesByIdDeletesWithdrawnRowsAndSkipsOlderOnes
     for (int time = 0; time < 2; ++time)
     {
         EXPECT_EQ(Import(update, L"2021-03-06 00:00:00").imported, 2u);
-        EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"23", L"2", L"53", L"3"}}));
+        EXPECT_EQ(Holes(), (VRows{{L"21", L"2", L"51", L"1"}, {L"23", L"2", L"53", L"3"}, {L"14", L"2", L"54", L"4"}}));
     }
 }
 
@@ -245,4 +248,44 @@ TEST_F(VektonStepTest, ARefusedInsertCarriesTheConstraintsMessage)
     EXPECT_EQ(journal[1].at(1), L"-32766");
     EXPECT_NE(journal[1].at(2).find(L"Участок болтовых отверстий"), std::wstring::npos) << journal[1].at(2);
     EXPECT_EQ(Version(), VRows{});
+}
+
+TEST_F(VektonStepTest, TheModeIsTheFilesAndTheJournalKeepsTheChoice)
+{
+    context.updateMode = true;
+    EXPECT_FALSE(Import({Hole(L"1", L"11")}).updateMode);
+    context.updateMode = false;
+    EXPECT_TRUE(Import({Changed(Hole(L"2", L"12"), L"0")}).updateMode);
+    EXPECT_EQ(RowsOf(*database, journalTransaction, "select update_mode, description from srv_report order by id"),
+              (VRows{{L"1", L"Диаметр отверстий: полный импорт"},
+                     {L"1", L"Импортировано диаметров отверстий: 1 из 1"},
+                     {L"0", L"Диаметр отверстий: обновление"},
+                     {L"0", L"Импортировано диаметров отверстий: 1 из 1"}}));
+}
+
+TEST_F(VektonStepTest, TheLoaderReadsTheImportedDiameters)
+{
+    VVektonPackageRow wide = Hole(L"1", L"11");
+    VVektonPackageRow narrow = Hole(L"2", L"13", L"1");
+    Import({wide, narrow});
+    database->Commit(*context.transaction);
+
+    VDetectOptions options;
+    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    options.GetOption(L"USE_PDB").SetValue(L"Нет");
+    VAprinfo aprinfo;
+    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                   VAprinfo::FromDatabaseRideDate, options));
+    const auto valueAt = [&](std::int32_t km, float m) {
+        const double abs = aprinfo.GetAbsCoord(VWayCoord(km, m));
+        for (const VAprinfoIndexRecord& record : aprinfo.holeList.GetItems())
+            if (record.base <= abs && abs < record.end)
+                return record.value;
+        return -1;
+    };
+    EXPECT_EQ(valueAt(11, 500), 45);
+    EXPECT_EQ(valueAt(13, 500), 36);
+    EXPECT_EQ(valueAt(12, 500), 36);
+    EXPECT_EQ(valueAt(14, 300), 36) << "the fixture's own stretch of the period is replaced";
 }
