@@ -61,6 +61,17 @@ VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool
     return {type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", withRowstamp};
 }
 
+std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,
+                                        VVektonRowResult& row)
+{
+    if (text.size() <= maxLength)
+        return VIBField::FromText(text);
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back(VektonFinding('E', -7, RmnkTooLongText(WStringToUtf8(field), maxLength), true));
+    return std::nullopt;
+}
+
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings)
 {
     const std::wstring text = fields.text(L"ROWSTAMP");

@@ -58,6 +58,12 @@ struct VVektonRowResult
     std::optional<std::int32_t> m;
 };
 
+// The field's text as a value of a column of maxLength characters; none, with the row refused by
+// 'E' -7 "Значение поля <FIELD> длиннее <n> символов", for a longer text, which the column would
+// refuse only when the insert is bound.
+std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,
+                                        VVektonRowResult& row);
+
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
 struct VVektonStep

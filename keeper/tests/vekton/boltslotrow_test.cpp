@@ -134,3 +134,34 @@ TEST(BoltslotRowTest, AFindingKeepsNoMoreThanTheJournal)
     EXPECT_EQ(row.findings[0].text.size(), 998u);
     EXPECT_EQ(row.findings[0].text, (L"Ошибочный начальный километр: " + value).substr(0, 998));
 }
+
+TEST(VektonTextValueTest, ATextLongerThanItsColumnRefusesTheRow)
+{
+    struct VCase
+    {
+        std::wstring text;
+        bool kept;
+    };
+    const VCase cases[] = {
+        {L"", true},
+        {std::wstring(41, L'ж'), true},
+        {std::wstring(42, L'ж'), false},
+        {std::wstring(40, L'a') + L"яя", false},
+    };
+    for (const VCase& c : cases)
+    {
+        VVektonRowResult row;
+        row.values.push_back(VIBField::FromLong(1));
+        const std::optional<VIBField> value = VektonTextValue(L"ASSETNUM", c.text, 41, row);
+        EXPECT_EQ(value.has_value(), c.kept) << c.text.size();
+        EXPECT_EQ(row.refused, !c.kept);
+        if (c.kept)
+            EXPECT_EQ(value->ToString(std::locale::classic()), c.text);
+        else
+        {
+            EXPECT_TRUE(row.values.empty());
+            EXPECT_EQ(row.findings,
+                      (std::vector<VVektonFinding>{{'E', -7, L"Значение поля ASSETNUM длиннее 41 символов", L"", true}}));
+        }
+    }
+}
