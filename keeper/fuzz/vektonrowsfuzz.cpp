@@ -7,6 +7,8 @@
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/text/strlib.h"
 
+#include <boost/algorithm/string/case_conv.hpp>
+
 #include <string>
 
 namespace
@@ -77,18 +79,32 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
 
 std::vector<VFuzzSeed> MakeVektonRowsSeeds()
 {
-    const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"},
-                                    {"NAKLID", L"1"},  {"TYPE", L"0"},       {"BEGIN_KM", L"11"},
-                                    {"BEGIN_M", L"1"}, {"END_KM", L"12"},    {"END_M", L"2"},
-                                    {"ROWSTAMP", L"7"}};
-    VVektonPackageRow bad = good;
-    for (auto& [name, value] : bad)
-        if (name != "SITEID" && name != "UP_NOM")
-            value = L" +2147483648x";
-    VVektonPackageRow passed = good;
-    passed[4].second = L"2";
-    const auto seed = [](const std::string& name, std::vector<VVektonPackageRow> rows) {
-        return VFuzzSeed{name, std::string(1, '\0') + VVektonPackageBuilder::Text({"NAKL", std::move(rows)})};
-    };
-    return {seed("nakl-rows.xml", {good, bad, passed}), seed("nakl-no-row.xml", {})};
+    const std::vector<VVektonStep>& steps = VektonSteps();
+    std::vector<VFuzzSeed> seeds;
+    for (std::size_t index = 0; index < steps.size(); ++index)
+    {
+        const VVektonStep& step = steps[index];
+        const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"},          {"PUT_NOM", L"1"},
+                                        {"TYPE", L"0"},    {WStringToUtf8(step.idField), L"1"}, {"BEGIN_KM", L"11"},
+                                        {"BEGIN_M", L"1"}, {"END_KM", L"12"},             {"END_M", L"2"},
+                                        {"ROWSTAMP", L"7"}};
+        VVektonPackageRow bad = good;
+        for (auto& [name, value] : bad)
+            if (name != "SITEID" && name != "UP_NOM")
+                value = L" +2147483648x";
+        std::vector<VVektonPackageRow> rows = {good, bad};
+        if (!step.ignoreField.empty())
+        {
+            VVektonPackageRow passed = good;
+            passed[3] = {WStringToUtf8(step.ignoreField), step.ignoreValue};
+            rows.push_back(passed);
+        }
+        const std::string table = WStringToUtf8(step.file);
+        const std::string name = boost::algorithm::to_lower_copy(table);
+        seeds.push_back({name + "-rows.xml", std::string(1, static_cast<char>(index)) +
+                                                 VVektonPackageBuilder::Text({table, rows})});
+        seeds.push_back({name + "-no-row.xml",
+                         std::string(1, static_cast<char>(index)) + VVektonPackageBuilder::Text({table, {}})});
+    }
+    return seeds;
 }

@@ -19,33 +19,9 @@ VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const
     return row;
 }
 
-const VVektonStep& BoltslotStep()
-{
-    static const VVektonStep step = [] {
-        VVektonStep s{VVektonEntity::BOLTSLOT};
-        s.name = "ImportBoltslot";
-        s.file = L"NAKL";
-        s.rowElement = L"nakl";
-        s.entityName = "nakl";
-        s.title = L"Диаметр отверстий";
-        s.noun = L"диаметров отверстий";
-        s.table = "APR_BOLTSLOT";
-        s.idField = L"NAKLID";
-        s.journalPosition = true;
-        s.ignoreField = L"TYPE";
-        s.ignoreValue = L"2";
-        s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_norma_diameter_id", "rowstamp"};
-        s.periodFailure = L"Не удалось определить период диаметров отверстий пути %1% направления %2%";
-        s.periodFailureEnd = L". Диаметры отверстий этого пути не загружены.";
-        s.rule = BoltslotRow;
-        return s;
-    }();
-    return step;
-}
-
-} // namespace
-
-VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+// The bounds of a stretch, BEGIN_KM, BEGIN_M, END_KM and END_M, as its first four values; the
+// first bad one refuses the row. Neither order nor range is checked.
+VVektonRowResult SectionRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
     struct VBound
     {
@@ -71,6 +47,62 @@ VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring&
             row.m = *value;
         row.values.push_back(VIBField::FromLong(*value));
     }
+    return row;
+}
+
+const VVektonStep& BoltslotStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s{VVektonEntity::BOLTSLOT};
+        s.name = "ImportBoltslot";
+        s.file = L"NAKL";
+        s.rowElement = L"nakl";
+        s.entityName = "nakl";
+        s.title = L"Диаметр отверстий";
+        s.noun = L"диаметров отверстий";
+        s.table = "APR_BOLTSLOT";
+        s.idField = L"NAKLID";
+        s.journalPosition = true;
+        s.ignoreField = L"TYPE";
+        s.ignoreValue = L"2";
+        s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_norma_diameter_id", "rowstamp"};
+        s.periodFailure = L"Не удалось определить период диаметров отверстий пути %1% направления %2%";
+        s.periodFailureEnd = L". Диаметры отверстий этого пути не загружены.";
+        s.rule = BoltslotRow;
+        return s;
+    }();
+    return step;
+}
+
+const VVektonStep& CrosstieStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s{VVektonEntity::CROSSTIE};
+        s.name = "ImportCrosstie";
+        s.file = L"GB";
+        s.rowElement = L"gb";
+        s.entityName = "gb";
+        s.title = L"Тип шпал";
+        s.noun = L"типов шпал";
+        s.table = "APR_CROSSTIE";
+        s.idField = L"GBID";
+        s.journalPosition = true;
+        s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_crosstie_type_id", "rowstamp"};
+        s.periodFailure = L"Не удалось определить период типов шпал пути %1% направления %2%";
+        s.periodFailureEnd = L". Типы шпал этого пути не загружены.";
+        s.rule = CrosstieRow;
+        return s;
+    }();
+    return step;
+}
+
+} // namespace
+
+VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row = SectionRow(fields, wayKey);
+    if (row.refused)
+        return row;
     const std::wstring typeText = fields.text(L"TYPE");
     const std::optional<std::int32_t> type = ReadVektonInt32(typeText);
     if (!type || (*type != 0 && *type != 1))
@@ -81,9 +113,20 @@ VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring&
     return row;
 }
 
+VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row = SectionRow(fields, wayKey);
+    if (row.refused)
+        return row;
+    // ENU_CROSSTIE_TYPE: 1 "ЖБ (до 96)" for the flag exactly "1", 2 "ЖБ" for every other text.
+    row.values.push_back(VIBField::FromLong(fields.text(L"TYPE") == L"1" ? 1 : 2));
+    row.values.push_back(VektonRowstamp(CrosstieStep(), fields, row.findings));
+    return row;
+}
+
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {BoltslotStep()};
+    static const std::vector<VVektonStep> steps = {CrosstieStep(), BoltslotStep()};
     return steps;
 }
 

@@ -12,5 +12,7 @@ const std::vector<VVektonStep>& VektonSteps();
 // The step of the item; VSimpleException for an item that runs no step of the frame.
 const VVektonStep& VektonStepOf(VVektonEntity entity);
 
-// The row rule of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT).
+// The row rules of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT) and of the sleeper types
+// (GB.xml into APR_CROSSTIE).
 VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey);
+VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring& wayKey);

@@ -165,3 +165,25 @@ TEST(VektonTextValueTest, ATextLongerThanItsColumnRefusesTheRow)
         }
     }
 }
+
+TEST(CrosstieRowTest, OnlyTheFlagOneIsTheOlderSleeper)
+{
+    struct VCase
+    {
+        const wchar_t* type;
+        const wchar_t* stored;
+    };
+    const VCase cases[] = {{L"1", L"1"}, {L"0", L"2"}, {L"2", L"2"}, {L" 1", L"2"}, {L"01", L"2"}, {nullptr, L"2"}};
+    for (const VCase& c : cases)
+    {
+        const VVektonRowResult row = CrosstieRow(FieldsOf(With(L"TYPE", c.type)), L"90001 - 1");
+        EXPECT_FALSE(row.refused);
+        EXPECT_EQ(Texts(row.values), (std::vector<std::wstring>{L"11", L"200", L"12", L"300", c.stored, L"17"}));
+    }
+    const VVektonRowResult bad = CrosstieRow(FieldsOf(With(L"ROWSTAMP", L"x")), L"90001 - 1");
+    EXPECT_EQ(bad.findings,
+              (std::vector<VVektonFinding>{{'W', -7, L"GB: ROWSTAMP не является целым числом: x", L"", false}}));
+    const VVektonRowResult bounds = CrosstieRow(FieldsOf(With(L"END_M", L"")), L"90001 - 1");
+    EXPECT_TRUE(bounds.refused);
+    EXPECT_EQ(bounds.findings, (std::vector<VVektonFinding>{{'E', -7, L"Ошибочный конечный метр:  Направление-путь: 90001 - 1", L"", true}}));
+}

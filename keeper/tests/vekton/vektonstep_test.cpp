@@ -3,6 +3,7 @@
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
@@ -62,6 +63,14 @@ protected:
         VVektonPackageTable table{"NAKL", rows, version};
         builder.Write(table);
         return RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::BOLTSLOT));
+    }
+
+    // The file of another step's table, imported by that step.
+    VVektonStepResult ImportOf(VVektonEntity entity, const std::vector<VVektonPackageRow>& rows)
+    {
+        const VVektonStep& step = VektonStepOf(entity);
+        builder.Write({WStringToUtf8(step.file), rows});
+        return RunVektonStep(context, journalTransaction, step);
     }
 
     VRows Imported(const std::string& sql) { return RowsOf(*database, *context.transaction, sql); }
@@ -288,4 +297,40 @@ TEST_F(VektonStepTest, TheLoaderReadsTheImportedDiameters)
     EXPECT_EQ(valueAt(13, 500), 36);
     EXPECT_EQ(valueAt(12, 500), 36);
     EXPECT_EQ(valueAt(14, 300), 36) << "the fixture's own stretch of the period is replaced";
+}
+
+TEST_F(VektonStepTest, TheSleeperStepRunsInTheSameFrame)
+{
+    const auto section = [](const std::wstring& id, const std::wstring& km, const std::wstring& type) {
+        VVektonPackageRow row = Hole(id, km, type);
+        row[3].first = "GBID";
+        return row;
+    };
+    const VVektonStepResult result =
+        ImportOf(VVektonEntity::CROSSTIE, {section(L"1", L"11", L"1"), section(L"2", L"12", L"0"), section(L"3", L"13", L"2")});
+    EXPECT_EQ(result.summary, L"типов шпал: 3 из 3");
+    EXPECT_EQ(Imported("select c.start_km, c.enu_crosstie_type_id, c.bpd_id from apr_crosstie c "
+                       "join apr_crosstie_period p on p.id = c.apr_crosstie_period_id "
+                       "where p.adm_way_id = 1001 order by c.start_km"),
+              (VRows{{L"11", L"1", L"1"}, {L"12", L"2", L"2"}, {L"13", L"2", L"3"}}));
+    EXPECT_EQ(Imported("select v.vekton_ver from srv_vekton v where v.entity = 'gb'"), (VRows{{L"2024-05-17 10:42:05"}}));
+    database->Commit(*context.transaction);
+
+    VDetectOptions options;
+    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    options.GetOption(L"USE_PDB").SetValue(L"Нет");
+    VAprinfo aprinfo;
+    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                   VAprinfo::FromDatabaseRideDate, options));
+    const auto at = [&](std::int32_t km) {
+        const double abs = aprinfo.GetAbsCoord(VWayCoord(km, 500));
+        for (const VAprinfoSpalaRecord& record : aprinfo.spalaList.GetItems())
+            if (record.base <= abs && abs < record.end)
+                return std::vector<std::int32_t>{record.value, static_cast<std::int32_t>(record.value_original)};
+        return std::vector<std::int32_t>{};
+    };
+    EXPECT_EQ(at(11), (std::vector<std::int32_t>{1, 1}));
+    EXPECT_EQ(at(12), (std::vector<std::int32_t>{0, 2}));
+    EXPECT_EQ(at(13), (std::vector<std::int32_t>{0, 2}));
 }
