@@ -96,7 +96,37 @@ const VVektonStep& CrosstieStep()
     return step;
 }
 
+const VVektonStep& ChamferedJointsStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s{VVektonEntity::CHAMFERED_JOINTS};
+        s.name = "ImportChamferedJoints";
+        s.file = L"UPSEXT";
+        s.rowElement = L"upsext";
+        s.entityName = "upsext";
+        s.title = L"Уравнительные приборы";
+        s.noun = L"уравнительных приборов";
+        s.table = "APR_CHAM_JOINT";
+        s.idField = L"UPSEXTID";
+        s.journalPosition = true;
+        s.columns = {"start_km", "start_m", "end_km", "end_m", "rowstamp"};
+        s.periodFailure = L"Не удалось определить период уравнительных приборов пути %1% направления %2%";
+        s.periodFailureEnd = L". Уравнительные приборы этого пути не загружены.";
+        s.rule = ChamferedJointRow;
+        return s;
+    }();
+    return step;
+}
+
 } // namespace
+
+VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row = SectionRow(fields, wayKey);
+    if (!row.refused)
+        row.values.push_back(VektonRowstamp(ChamferedJointsStep(), fields, row.findings));
+    return row;
+}
 
 VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
@@ -126,7 +156,7 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {CrosstieStep(), BoltslotStep()};
+    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(), BoltslotStep()};
     return steps;
 }
 

@@ -12,7 +12,8 @@ const std::vector<VVektonStep>& VektonSteps();
 // The step of the item; VSimpleException for an item that runs no step of the frame.
 const VVektonStep& VektonStepOf(VVektonEntity entity);
 
-// The row rules of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT) and of the sleeper types
-// (GB.xml into APR_CROSSTIE).
+// The row rules of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT), the expansion devices
+// (UPSEXT.xml into APR_CHAM_JOINT) and the sleeper types (GB.xml into APR_CROSSTIE).
 VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey);
+VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::wstring& wayKey);
 VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring& wayKey);

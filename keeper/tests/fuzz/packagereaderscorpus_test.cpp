@@ -62,7 +62,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
-                     {{"gb-rows.xml", {"mapped row", "refused row"}},
+                     {{"upsext-rows.xml", {"mapped row", "refused row"}},
+                      {"upsext-no-row.xml", {"refused"}},
+                      {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
                       {"nakl-no-row.xml", {"refused"}}});

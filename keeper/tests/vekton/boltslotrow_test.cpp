@@ -187,3 +187,17 @@ TEST(CrosstieRowTest, OnlyTheFlagOneIsTheOlderSleeper)
     EXPECT_TRUE(bounds.refused);
     EXPECT_EQ(bounds.findings, (std::vector<VVektonFinding>{{'E', -7, L"Ошибочный конечный метр:  Направление-путь: 90001 - 1", L"", true}}));
 }
+
+TEST(ChamferedJointRowTest, TheStretchAloneWithoutAKind)
+{
+    for (const wchar_t* type : {L"0", L"7", L"abc", static_cast<const wchar_t*>(nullptr)})
+    {
+        const VVektonRowResult row = ChamferedJointRow(FieldsOf(With(L"TYPE", type)), L"90001 - 1");
+        EXPECT_FALSE(row.refused);
+        EXPECT_EQ(Texts(row.values), (std::vector<std::wstring>{L"11", L"200", L"12", L"300", L"17"}));
+    }
+    const VVektonRowResult absent = ChamferedJointRow(FieldsOf(With(L"ROWSTAMP", nullptr)), L"90001 - 1");
+    EXPECT_EQ(Texts(absent.values), (std::vector<std::wstring>{L"11", L"200", L"12", L"300", L"NULL"}));
+    EXPECT_EQ(absent.findings,
+              (std::vector<VVektonFinding>{{'W', -7, L"UPSEXT: ROWSTAMP не является целым числом: NULL", L"", false}}));
+}

@@ -334,3 +334,25 @@ TEST_F(VektonStepTest, TheSleeperStepRunsInTheSameFrame)
     EXPECT_EQ(at(12), (std::vector<std::int32_t>{0, 2}));
     EXPECT_EQ(at(13), (std::vector<std::int32_t>{0, 2}));
 }
+
+TEST_F(VektonStepTest, TheExpansionDevicesOfAWayWithoutAPeriodAreToldOnce)
+{
+    const auto device = [](const std::wstring& id, const std::wstring& km, const std::wstring& direction) {
+        VVektonPackageRow row = Hole(id, km);
+        row[1].second = direction;
+        row[3].first = "UPSEXTID";
+        return row;
+    };
+    const VDebugLogCapture log;
+    const VVektonStepResult result = ImportOf(
+        VVektonEntity::CHAMFERED_JOINTS, {device(L"1", L"11", L"90002"), device(L"2", L"12", L"90002"), device(L"3", L"13", L"90001")});
+    EXPECT_EQ(result.summary, L"уравнительных приборов: 1 из 3");
+    const VLines errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(),
+                         L"Не удалось определить период уравнительных приборов пути 1 направления 90002. "
+                         L"Уравнительные приборы этого пути не загружены."),
+              1);
+    EXPECT_EQ(Imported("select c.start_km, c.bpd_id from apr_cham_joint c "
+                       "join apr_cham_joint_period p on p.id = c.apr_cham_joint_period_id where p.adm_way_id = 1001"),
+              (VRows{{L"13", L"3"}}));
+}
