@@ -25,6 +25,8 @@ namespace
 {
 
 const std::wstring WAY_SEPARATOR = L" - ";
+// A changed row of an update is replaced under it.
+const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
 // Whether the row's direction-way is one the scope takes; a direction of unknown kind under the
 // kind scopes is a warning of its own for every row.
@@ -269,8 +271,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             continue;
         }
 
-        if (result.updateMode && !deleteStored())
+        // A changed row replaces the stored one whole or not at all: a refused insert brings back
+        // the row its deletion took.
+        const bool replacing = result.updateMode;
+        if (replacing)
+            database->Savepoint(transaction, ROW_SAVEPOINT);
+        if (replacing && !deleteStored())
+        {
+            database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
+        }
         std::vector<VIBField> values;
         if (step.period)
         {
@@ -285,10 +295,17 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         try
         {
             database->ExecuteCachedWithParams(transaction, insert, values);
+            if (replacing)
+                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             ++result.imported;
         }
         catch (const VException& e)
         {
+            if (replacing)
+            {
+                database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            }
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);

@@ -356,3 +356,13 @@ TEST_F(VektonStepTest, TheExpansionDevicesOfAWayWithoutAPeriodAreToldOnce)
                        "join apr_cham_joint_period p on p.id = c.apr_cham_joint_period_id where p.adm_way_id = 1001"),
               (VRows{{L"13", L"3"}}));
 }
+
+TEST_F(VektonStepTest, AChangedRowThatTheDatabaseRefusesLeavesTheStoredOne)
+{
+    Import({Hole(L"1", L"11"), Hole(L"2", L"12")});
+    // Moved onto the start of row 2, row 1 breaks the stretch's unique start.
+    const VVektonStepResult result = Import({Changed(Hole(L"1", L"12"), L"0")});
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(Journal().back().at(2), L"Импортировано диаметров отверстий: 0 из 1");
+    EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}, {L"12", L"2", L"52", L"2"}}));
+}
