@@ -366,3 +366,28 @@ TEST_F(VektonStepTest, AChangedRowThatTheDatabaseRefusesLeavesTheStoredOne)
     EXPECT_EQ(Journal().back().at(2), L"Импортировано диаметров отверстий: 0 из 1");
     EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}, {L"12", L"2", L"52", L"2"}}));
 }
+
+TEST_F(VektonStepTest, AWindows1251PackageImportsTheSameRows)
+{
+    const auto rows = [](const std::wstring& firstId) {
+        VVektonPackageRow cyrillic = Hole(firstId, L"11", L"0", L"1а");
+        VVektonPackageRow bad = Hole(std::to_wstring(std::stoi(firstId) + 1), L"ж", L"0", L"1а");
+        return std::vector<VVektonPackageRow>{cyrillic, bad};
+    };
+    std::vector<VRows> imported;
+    for (const bool windows1251 : {false, true})
+    {
+        VVektonPackageTable table{"NAKL", rows(L"1")};
+        table.windows1251 = windows1251;
+        // "ж" is the byte E6 in windows-1251, D0 B6 in UTF-8.
+        EXPECT_EQ(VVektonPackageBuilder::Text(table).find(windows1251 ? "=\"\xE6\"" : "=\"\xD0\xB6\"") != std::string::npos,
+                  true);
+        builder.Write(table);
+        EXPECT_EQ(RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::BOLTSLOT)).imported, 1u);
+        imported.push_back(Holes("1а"));
+        EXPECT_EQ(Journal().at(Journal().size() - 2).at(2),
+                  L"Ошибочный начальный километр: ж Направление-путь: 90001 - 1а");
+    }
+    EXPECT_EQ(imported[0], (VRows{{L"11", L"2", L"51", L"1"}}));
+    EXPECT_EQ(imported[1], imported[0]);
+}
