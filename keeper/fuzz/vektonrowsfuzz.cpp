@@ -17,7 +17,8 @@ namespace
 // The codes a step's row rule may journal.
 bool OfTheStep(const VVektonFinding& finding)
 {
-    return finding.code == -7 && (finding.type == 'E' || finding.type == 'W');
+    return (finding.code == -7 && (finding.type == 'E' || finding.type == 'W')) ||
+           (finding.code == -20 && finding.type == 'E');
 }
 
 } // namespace
@@ -87,11 +88,11 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
         const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"},          {"PUT_NOM", L"1"},
                                         {"TYPE", L"0"},    {WStringToUtf8(step.idField), L"1"}, {"BEGIN_KM", L"11"},
                                         {"BEGIN_M", L"1"}, {"END_KM", L"12"},             {"END_M", L"2"},
-                                        {"ROWSTAMP", L"7"}};
+                                        {"ROWSTAMP", L"7"}, {"ASSETNUM", L"V-1"}};
         VVektonPackageRow bad = good;
         for (auto& [name, value] : bad)
             if (name != "SITEID" && name != "UP_NOM")
-                value = L" +2147483648x";
+                value = name == "ASSETNUM" ? L"" : L" +2147483648x";
         std::vector<VVektonPackageRow> rows = {good, bad};
         if (!step.ignoreField.empty())
         {

@@ -10,6 +10,7 @@
 #include "keeper/vekton/vektonreadings.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
@@ -112,7 +113,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     {
         if (!file.problem.empty())
             VLogStream(LOG_LEVEL_ERROR) << file.problem;
-        fail(-3, L"Файл " + fileName + L" не загружен.");
+        fail(-3, (step.titledNotLoaded ? step.title + L": " : L"") + L"Файл " + fileName + L" не загружен.");
         return result;
     }
     journal.SetVersionBd(reader.GetVersionDate());
@@ -146,11 +147,30 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
 
+    std::int64_t roadId = 0;
+    if (step.roadColumn)
+    {
+        std::vector<std::wstring> ids;
+        QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", ids,
+                         {VIBField::FromText(roadCode)});
+        const std::optional<std::int64_t> id = ids.size() == 1 ? ReadVektonInt64(ids[0]) : std::nullopt;
+        if (!id)
+        {
+            const std::wstring text = L"Дорога с номером " + roadCode + L" отсутствует в БД ТОРВ-6";
+            VLogStream(LOG_LEVEL_ERROR) << text;
+            journal.Report('E', -8, text, L"", L"", "", reader.GetField(L"ROWSTAMP", L"NULL"));
+            return result;
+        }
+        roadId = *id;
+    }
+
     const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName));
     std::vector<std::string> columns;
     const std::string periodColumn = boost::algorithm::to_lower_copy(step.table) + "_period_id";
-    if (step.period)
-        columns.push_back(periodColumn);
+    const bool period = step.lookup == VVektonLookup::PERIOD;
+    columns.push_back(period ? periodColumn : "adm_way_id");
+    if (step.roadColumn)
+        columns.push_back("adm_road_id");
     columns.insert(columns.end(), step.columns.begin(), step.columns.end());
     columns.push_back("bpd_id");
     std::string insert = "insert into " + step.table + " (";
@@ -161,12 +181,22 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         markers += i > 0 ? ", ?" : "?";
     }
     insert += ") values (" + markers + ")";
+    // In place: every column but the id, found by the id within the road.
+    std::string update = "update " + step.table + " set ";
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
+        update += (i > 0 ? ", " : "") + columns[i] + " = ?";
+    update += " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
+    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
+    // in-place full import leaves: a way whose rows all fail keeps what it had.
+    std::set<std::int32_t> held;
+    std::set<std::int64_t> storedWays;
+    std::set<std::int64_t> refusedWays;
     const std::string deleteById = "delete from " + step.table + " where bpd_id = ?";
     const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
-    // Direction-way to the period id, -1 for a way whose period could not be had.
+    // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose current period a full import has emptied.
     std::set<std::wstring> emptied;
@@ -189,12 +219,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key << L"RS: "
-                                        << rowstamp;
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
+                                        << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
             journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, direction, way, "", rowstamp);
             ++result.refused;
             continue;
         }
+        held.insert(*id);
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
@@ -224,31 +255,29 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        std::int64_t periodId = 0;
-        if (step.period)
+        auto cached = periods.find(key);
+        if (cached == periods.end())
         {
-            auto cached = periods.find(key);
-            if (cached == periods.end())
+            std::wstring idText;
+            const bool found =
+                period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
+                       : AdmWayProcessing(context, idText, direction, way, transaction);
+            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
+            if (!parsed)
             {
-                std::wstring periodText;
-                const bool found = VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD",
-                                                          transaction, periodText);
-                const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(periodText) : std::nullopt;
-                if (!parsed)
-                {
-                    const std::wstring text = (ClassicFormat(step.periodFailure.c_str()) % way % direction).str();
-                    VLogStream(LOG_LEVEL_ERROR) << text << step.periodFailureEnd;
-                    if (found)
-                        VLogStream(LOG_LEVEL_DEBUG) << L"WROND PERIOD ID: " << periodText;
-                    journal.Report('E', -6, text, direction, way, "", L"");
-                    ++result.refused;
-                }
-                cached = periods.emplace(key, parsed.value_or(-1)).first;
+                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
+                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
+                                                                               : step.lookupFailureLog + key);
+                if (found)
+                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
+                journal.Report('E', step.lookupFailureCode, text, direction, way, "", L"");
+                ++result.refused;
             }
-            if (cached->second == -1)
-                continue;
-            periodId = cached->second;
+            cached = periods.emplace(key, parsed.value_or(-1)).first;
         }
+        if (cached->second == -1)
+            continue;
+        const std::int64_t refId = cached->second;
 
         VVektonRowResult row = step.rule(fields, key);
         if (step.journalPosition && row.km)
@@ -267,13 +296,44 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         if (row.refused)
         {
+            refusedWays.insert(refId);
             ++result.refused;
             continue;
         }
 
+        std::vector<VIBField> values{VIBField::FromInt64(refId)};
+        if (step.roadColumn)
+            values.push_back(VIBField::FromInt64(roadId));
+        values.insert(values.end(), row.values.begin(), row.values.end());
+        values.push_back(VIBField::FromLong(*id));
+        if (step.inPlace)
+        {
+            std::vector<VIBField> changed(values.begin(), values.end() - 1);
+            changed.push_back(VIBField::FromLong(*id));
+            if (step.roadColumn)
+                changed.push_back(VIBField::FromInt64(roadId));
+            try
+            {
+                if (database->ExecuteCachedCountingChanges(transaction, update, changed) > 0)
+                {
+                    storedWays.insert(refId);
+                    ++result.imported;
+                    continue;
+                }
+            }
+            catch (const VException& e)
+            {
+                refusedWays.insert(refId);
+                VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
+                               update, L"");
+                ++result.refused;
+                continue;
+            }
+        }
         // A changed row replaces the stored one whole or not at all: a refused insert brings back
         // the row its deletion took.
-        const bool replacing = result.updateMode;
+        const bool replacing = result.updateMode && !step.inPlace;
         if (replacing)
             database->Savepoint(transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
@@ -281,22 +341,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
-        std::vector<VIBField> values;
-        if (step.period)
-        {
-            // Emptied only now that a row of the way is to take its place: a way whose rows all
-            // fail keeps what it had.
-            if (!result.updateMode && emptied.insert(key).second)
-                database->ExecuteCachedWithParams(transaction, deleteByPeriod, {VIBField::FromInt64(periodId)});
-            values.push_back(VIBField::FromInt64(periodId));
-        }
-        values.insert(values.end(), row.values.begin(), row.values.end());
-        values.push_back(VIBField::FromLong(*id));
+        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
+        // keeps what it had.
+        if (period && !result.updateMode && emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, deleteByPeriod, {VIBField::FromInt64(refId)});
         try
         {
             database->ExecuteCachedWithParams(transaction, insert, values);
             if (replacing)
                 database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            storedWays.insert(refId);
             ++result.imported;
         }
         catch (const VException& e)
@@ -306,6 +360,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
                 database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             }
+            refusedWays.insert(refId);
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
@@ -318,6 +373,24 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     {
         fail(-3, brokenFile);
         throw VSimpleException(brokenFile, L"", V_SOURCE);
+    }
+
+    if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
+    {
+        VIBDataHandlerParameter stored;
+        database->ExecuteQueryWithParams(transaction,
+                                         "select id, bpd_id, adm_way_id from " + step.table + " where adm_road_id = ?",
+                                         {VIBField::FromInt64(roadId)}, stored);
+        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+        {
+            const std::int64_t wayId = stored.GetValue(r, 2).IsNull() ? -1 : stored.GetValue(r, 2).GetInt64();
+            const bool heldId = !stored.GetValue(r, 1).IsNull() &&
+                                held.contains(static_cast<std::int32_t>(stored.GetValue(r, 1).GetInt64()));
+            const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
+            if (!heldId && !keptWay)
+                database->ExecuteCachedWithParams(transaction, "delete from " + step.table + " where id = ?",
+                                                  {VIBField::FromInt64(stored.GetValue(r, 0).GetInt64())});
+        }
     }
 
     result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported % result.total).str();

@@ -66,6 +66,14 @@ std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::ws
 
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
+// What a step's row refers to: its way's current period in "<table>_PERIOD" (the column
+// "<table>_period_id"), or the way itself (adm_way_id, found or made by AdmWayProcessing).
+enum class VVektonLookup
+{
+    PERIOD,
+    WAY
+};
+
 struct VVektonStep
 {
     // The item of the dialog's list that runs the step.
@@ -80,10 +88,16 @@ struct VVektonStep
     // The kind of data in the mode line and, in the genitive plural, in the count line.
     std::wstring title;
     std::wstring noun;
-    // The table of the rows; with period, its rows belong to the way's current period of
-    // "<table>_PERIOD", the column "<table>_period_id" first.
+    // The table of the rows and what their first column refers to.
     std::string table;
-    bool period = true;
+    VVektonLookup lookup = VVektonLookup::PERIOD;
+    // Whether the road's ADM_ROAD id follows as a column (adm_road_id): the file's road must then
+    // be exactly one row.
+    bool roadColumn = false;
+    // Whether the stored rows of an id are changed in place rather than replaced (rows of other
+    // tables hang on them); a full import of every way then deletes the road's rows the file does
+    // not hold.
+    bool inPlace = false;
     std::wstring wayField = L"PUT_NOM";
     std::wstring idField;
     // Whether journal rows carry the kilometre and metre of the row read last.
@@ -94,10 +108,17 @@ struct VVektonStep
     std::wstring ignoreValue;
     // The columns the rule's values go into, in order.
     std::vector<std::string> columns;
-    // The journal text of a way whose period cannot be had, with %1% the way code and %2% the
-    // direction code, and what the log line adds to it.
-    std::wstring periodFailure;
-    std::wstring periodFailureEnd;
+    // The journal text of a way whose period or id cannot be had, with %1% the way code and %2% the
+    // direction code, its code, and what the log line adds to it; or, when lookupFailureLog is
+    // not empty, the log line that and the key.
+    std::wstring lookupFailure;
+    int lookupFailureCode = -6;
+    std::wstring lookupFailureEnd;
+    std::wstring lookupFailureLog;
+    // Whether the file's E -3 starts with the title, and the log line of a bad id has a blank
+    // before "RS:".
+    bool titledNotLoaded = false;
+    bool blankBeforeRs = false;
     VVektonRowRule rule;
 };
 

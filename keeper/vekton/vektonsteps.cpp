@@ -66,8 +66,8 @@ const VVektonStep& BoltslotStep()
         s.ignoreField = L"TYPE";
         s.ignoreValue = L"2";
         s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_norma_diameter_id", "rowstamp"};
-        s.periodFailure = L"Не удалось определить период диаметров отверстий пути %1% направления %2%";
-        s.periodFailureEnd = L". Диаметры отверстий этого пути не загружены.";
+        s.lookupFailure = L"Не удалось определить период диаметров отверстий пути %1% направления %2%";
+        s.lookupFailureEnd = L". Диаметры отверстий этого пути не загружены.";
         s.rule = BoltslotRow;
         return s;
     }();
@@ -88,8 +88,8 @@ const VVektonStep& CrosstieStep()
         s.idField = L"GBID";
         s.journalPosition = true;
         s.columns = {"start_km", "start_m", "end_km", "end_m", "enu_crosstie_type_id", "rowstamp"};
-        s.periodFailure = L"Не удалось определить период типов шпал пути %1% направления %2%";
-        s.periodFailureEnd = L". Типы шпал этого пути не загружены.";
+        s.lookupFailure = L"Не удалось определить период типов шпал пути %1% направления %2%";
+        s.lookupFailureEnd = L". Типы шпал этого пути не загружены.";
         s.rule = CrosstieRow;
         return s;
     }();
@@ -110,15 +110,61 @@ const VVektonStep& ChamferedJointsStep()
         s.idField = L"UPSEXTID";
         s.journalPosition = true;
         s.columns = {"start_km", "start_m", "end_km", "end_m", "rowstamp"};
-        s.periodFailure = L"Не удалось определить период уравнительных приборов пути %1% направления %2%";
-        s.periodFailureEnd = L". Уравнительные приборы этого пути не загружены.";
+        s.lookupFailure = L"Не удалось определить период уравнительных приборов пути %1% направления %2%";
+        s.lookupFailureEnd = L". Уравнительные приборы этого пути не загружены.";
         s.rule = ChamferedJointRow;
         return s;
     }();
     return step;
 }
 
+const VVektonStep& WayCodeStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s{VVektonEntity::VEKTON_CODE};
+        s.name = "ImportVektonCode";
+        s.file = L"WAY";
+        s.rowElement = L"way";
+        s.entityName = "vekton_code";
+        s.title = L"Коды путей ВЕКТОН";
+        s.noun = L"кодов пути ВЕКТОН";
+        s.table = "ADM_VEKTON_CODE";
+        s.lookup = VVektonLookup::WAY;
+        s.roadColumn = true;
+        // The road's curves hang on its way codes.
+        s.inPlace = true;
+        s.wayField = L"NOM";
+        s.idField = L"WAYID";
+        s.columns = {"vekton_id"};
+        s.lookupFailure = L"Не удалось определить ID пути %1% направления %2%";
+        s.lookupFailureCode = -17;
+        s.lookupFailureLog = L"Не удалось определить ID пути. Идентификатор пути ВЕКТОН не загружен. Направление-путь: ";
+        s.titledNotLoaded = true;
+        s.blankBeforeRs = true;
+        s.rule = WayCodeRow;
+        return s;
+    }();
+    return step;
+}
+
 } // namespace
+
+VVektonRowResult WayCodeRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row;
+    const std::wstring assetNum = fields.text(L"ASSETNUM");
+    if (assetNum.empty())
+    {
+        row.refused = true;
+        row.findings.push_back(
+            VektonFinding('E', -20, L"Пустой идентификатор пути ВЕКТОН. Направление-путь: " + wayKey, true));
+        return row;
+    }
+    // The column keeps 40 characters.
+    if (const std::optional<VIBField> value = VektonTextValue(L"ASSETNUM", assetNum, 40, row))
+        row.values.push_back(*value);
+    return row;
+}
 
 VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
@@ -156,7 +202,8 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(), BoltslotStep()};
+    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(), BoltslotStep(),
+                                                   WayCodeStep()};
     return steps;
 }
 

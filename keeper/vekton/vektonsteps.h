@@ -13,7 +13,9 @@ const std::vector<VVektonStep>& VektonSteps();
 const VVektonStep& VektonStepOf(VVektonEntity entity);
 
 // The row rules of the bolt-hole diameters (NAKL.xml into APR_BOLTSLOT), the expansion devices
-// (UPSEXT.xml into APR_CHAM_JOINT) and the sleeper types (GB.xml into APR_CROSSTIE).
+// (UPSEXT.xml into APR_CHAM_JOINT), the sleeper types (GB.xml into APR_CROSSTIE) and the ways'
+// ВЕКТОН identifiers (WAY.xml into ADM_VEKTON_CODE).
 VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey);
 VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::wstring& wayKey);
 VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring& wayKey);
+VVektonRowResult WayCodeRow(const VVektonRowFields& fields, const std::wstring& wayKey);

@@ -67,7 +67,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
-                      {"nakl-no-row.xml", {"refused"}}});
+                      {"nakl-no-row.xml", {"refused"}},
+                      {"way-rows.xml", {"mapped row", "refused row"}},
+                      {"way-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 

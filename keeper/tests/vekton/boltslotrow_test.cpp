@@ -201,3 +201,34 @@ TEST(ChamferedJointRowTest, TheStretchAloneWithoutAKind)
     EXPECT_EQ(absent.findings,
               (std::vector<VVektonFinding>{{'W', -7, L"UPSEXT: ROWSTAMP не является целым числом: NULL", L"", false}}));
 }
+
+TEST(WayCodeRowTest, TheIdentifierIsTheWholeAssetNumber)
+{
+    struct VCase
+    {
+        const wchar_t* assetNum;
+        bool refused;
+        std::wstring stored;
+        std::wstring finding;
+    };
+    const VCase cases[] = {
+        {L"V-1", false, L"V-1", L""},
+        {nullptr, false, L"NULL", L""},
+        {L"", true, L"", L"Пустой идентификатор пути ВЕКТОН. Направление-путь: 90001 - 1"},
+    };
+    for (const VCase& c : cases)
+    {
+        const VVektonRowResult row = WayCodeRow(FieldsOf(With(L"ASSETNUM", c.assetNum)), L"90001 - 1");
+        EXPECT_EQ(row.refused, c.refused);
+        if (c.refused)
+            EXPECT_EQ(row.findings, (std::vector<VVektonFinding>{{'E', -20, c.finding, L"", true}}));
+        else
+            EXPECT_EQ(Texts(row.values), std::vector<std::wstring>{c.stored});
+    }
+    const std::wstring longest(40, L'ж');
+    EXPECT_EQ(Texts(WayCodeRow(FieldsOf(With(L"ASSETNUM", longest.c_str())), L"").values), std::vector<std::wstring>{longest});
+    const VVektonRowResult tooLong = WayCodeRow(FieldsOf(With(L"ASSETNUM", (longest + L"ж").c_str())), L"");
+    EXPECT_TRUE(tooLong.refused);
+    EXPECT_EQ(tooLong.findings,
+              (std::vector<VVektonFinding>{{'E', -7, L"Значение поля ASSETNUM длиннее 40 символов", L"", true}}));
+}

@@ -391,3 +391,72 @@ TEST_F(VektonStepTest, AWindows1251PackageImportsTheSameRows)
     EXPECT_EQ(imported[0], (VRows{{L"11", L"2", L"51", L"1"}}));
     EXPECT_EQ(imported[1], imported[0]);
 }
+
+namespace
+{
+
+VVektonPackageRow WayCode(const std::wstring& id, const std::wstring& assetNum, const std::wstring& direction = L"90001",
+                          const std::wstring& way = L"1")
+{
+    return {{"SITEID", L"17"}, {"UP_NOM", direction}, {"NOM", way}, {"WAYID", id}, {"ASSETNUM", assetNum},
+            {"ROWSTAMP", L"9"}};
+}
+
+} // namespace
+
+TEST_F(VektonStepTest, WayCodesAreKeptInPlaceAndTheRoadsOthersGoWithAFullImport)
+{
+    const std::string codes = "select id, adm_way_id, vekton_id, bpd_id from adm_vekton_code where adm_road_id = 1001 "
+                              "order by bpd_id";
+    EXPECT_EQ(Imported("select vekton_id from adm_vekton_code"), (VRows{{L"V-777"}}));
+    // The way's code that the file does not hold goes with the full import.
+    const VVektonStepResult first =
+        ImportOf(VVektonEntity::VEKTON_CODE, {WayCode(L"1", L"A-1"), WayCode(L"2", L"A-2", L"90001", L"2")});
+    EXPECT_EQ(first.summary, L"кодов пути ВЕКТОН: 2 из 2");
+    const VRows stored = Imported(codes);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0].at(1), L"1001");
+    EXPECT_EQ(stored[0].at(2), L"A-1");
+    EXPECT_EQ(stored[1].at(1), L"1002");
+    EXPECT_EQ(stored[1].at(2), L"A-2");
+
+    // Again and with one identifier changed: the same rows under the same ids, changed in place.
+    ImportOf(VVektonEntity::VEKTON_CODE, {WayCode(L"1", L"A-1"), WayCode(L"2", L"B-2", L"90001", L"2")});
+    VRows expected = stored;
+    expected[1][2] = L"B-2";
+    EXPECT_EQ(Imported(codes), expected);
+    // An update changes in place too.
+    ImportOf(VVektonEntity::VEKTON_CODE, {[] {
+                 VVektonPackageRow row = WayCode(L"1", L"C-1");
+                 row.push_back({"ISDELETE", L"0"});
+                 row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
+                 return row;
+             }()});
+    expected[0][2] = L"C-1";
+    EXPECT_EQ(Imported(codes), expected);
+}
+
+TEST_F(VektonStepTest, WayCodeFindingsOfTheStep)
+{
+    const VDebugLogCapture log;
+    const VVektonStepResult result = ImportOf(
+        VVektonEntity::VEKTON_CODE,
+        {WayCode(L"1", L""), WayCode(L"2", L"X", L"90002"), WayCode(L"3", L"Y", L"90002"), WayCode(L"x", L"Z")});
+    EXPECT_EQ(result.imported, 0u);
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 5u);
+    EXPECT_EQ(journal[1], (VRows::value_type{L"E", L"-20", L"Пустой идентификатор пути ВЕКТОН. Направление-путь: 90001 - 1",
+                                             L"NULL", L"NULL", L"9"}));
+    EXPECT_EQ(journal[2], (VRows::value_type{L"E", L"-17", L"Не удалось определить ID пути 1 направления 90002", L"NULL",
+                                             L"NULL", L"NULL"}));
+    EXPECT_EQ(journal[3].at(1), L"-4");
+    const VLines errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), L"Ошибочный ID: x Направление-путь: 90001 - 1 RS: 9"), errors.end());
+    // Its way's row refused, the way keeps its stored code.
+    EXPECT_EQ(Imported("select vekton_id from adm_vekton_code"), (VRows{{L"V-777"}}));
+
+    // A file without rows.
+    builder.Write({"WAY", {}});
+    RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::VEKTON_CODE));
+    EXPECT_EQ(Journal().back().at(2), L"Коды путей ВЕКТОН: Файл WAY.xml не загружен.");
+}
