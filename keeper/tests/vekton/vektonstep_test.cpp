@@ -420,11 +420,18 @@ TEST_F(VektonStepTest, WayCodesAreKeptInPlaceAndTheRoadsOthersGoWithAFullImport)
     EXPECT_EQ(stored[1].at(1), L"1002");
     EXPECT_EQ(stored[1].at(2), L"A-2");
 
-    // Again and with one identifier changed: the same rows under the same ids, changed in place.
+    // Again and with one identifier changed: the same rows under the same ids, changed in place,
+    // and the curves that hang on them stay.
+    database->ExecuteWithParams(*context.transaction,
+                                "insert into apr_vekton_curve (adm_vekton_code_id, curve_id) values (?, 'K-1')",
+                                {VIBField::FromText(stored[1].at(0))});
     ImportOf(VVektonEntity::VEKTON_CODE, {WayCode(L"1", L"A-1"), WayCode(L"2", L"B-2", L"90001", L"2")});
     VRows expected = stored;
     expected[1][2] = L"B-2";
     EXPECT_EQ(Imported(codes), expected);
+    EXPECT_EQ(Imported("select curve_id from apr_vekton_curve c join adm_vekton_code v on v.id = c.adm_vekton_code_id "
+                       "where v.bpd_id = 2"),
+              (VRows{{L"K-1"}}));
     // An update changes in place too.
     ImportOf(VVektonEntity::VEKTON_CODE, {[] {
                  VVektonPackageRow row = WayCode(L"1", L"C-1");
