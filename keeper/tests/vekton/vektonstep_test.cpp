@@ -94,6 +94,19 @@ protected:
                         "where r.code = '17' and v.entity = 'nakl'");
     }
 
+    // The fixture way as the a-priori loader reads it from what was committed.
+    VAprinfo Loaded()
+    {
+        VDetectOptions options;
+        options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+        options.GetOption(L"USE_PDB").SetValue(L"Нет");
+        VAprinfo aprinfo;
+        const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+        EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                       VAprinfo::FromDatabaseRideDate, options));
+        return aprinfo;
+    }
+
     VVektonPackageBuilder builder;
     VIBTransaction journalTransaction;
 };
@@ -278,14 +291,7 @@ TEST_F(VektonStepTest, TheLoaderReadsTheImportedDiameters)
     VVektonPackageRow narrow = Hole(L"2", L"13", L"1");
     Import({wide, narrow});
     database->Commit(*context.transaction);
-
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     const auto valueAt = [&](std::int32_t km, float m) {
         const double abs = aprinfo.GetAbsCoord(VWayCoord(km, m));
         for (const VAprinfoIndexRecord& record : aprinfo.holeList.GetItems())
@@ -315,14 +321,7 @@ TEST_F(VektonStepTest, TheSleeperStepRunsInTheSameFrame)
               (VRows{{L"11", L"1", L"1"}, {L"12", L"2", L"2"}, {L"13", L"2", L"3"}}));
     EXPECT_EQ(Imported("select v.vekton_ver from srv_vekton v where v.entity = 'gb'"), (VRows{{L"2024-05-17 10:42:05"}}));
     database->Commit(*context.transaction);
-
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     const auto at = [&](std::int32_t km) {
         const double abs = aprinfo.GetAbsCoord(VWayCoord(km, 500));
         for (const VAprinfoSpalaRecord& record : aprinfo.spalaList.GetItems())
@@ -466,4 +465,11 @@ TEST_F(VektonStepTest, WayCodeFindingsOfTheStep)
     builder.Write({"WAY", {}});
     RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::VEKTON_CODE));
     EXPECT_EQ(Journal().back().at(2), L"Коды путей ВЕКТОН: Файл WAY.xml не загружен.");
+}
+
+TEST_F(VektonStepTest, TheLoaderReadsTheImportedWayCode)
+{
+    ImportOf(VVektonEntity::VEKTON_CODE, {WayCode(L"1", L"A-1")});
+    database->Commit(*context.transaction);
+    EXPECT_EQ(Loaded().vektonWayCode, (std::map<std::wstring, std::wstring>{{L"17", L"A-1"}}));
 }
