@@ -191,7 +191,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::set<std::int32_t> held;
     std::set<std::int64_t> storedWays;
     std::set<std::int64_t> refusedWays;
-    const std::string deleteById = "delete from " + step.table + " where bpd_id = ?";
+    // Of a table with the road's column, only the road's row of the id.
+    const std::string deleteById =
+        "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
     const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
@@ -231,7 +233,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const auto deleteStored = [&] {
             try
             {
-                database->ExecuteCachedWithParams(transaction, deleteById, {VIBField::FromLong(*id)});
+                std::vector<VIBField> key{VIBField::FromLong(*id)};
+                if (step.roadColumn)
+                    key.push_back(VIBField::FromInt64(roadId));
+                database->ExecuteCachedWithParams(transaction, deleteById, key);
                 return true;
             }
             catch (const VException& e)

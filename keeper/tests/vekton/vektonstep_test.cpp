@@ -440,6 +440,20 @@ TEST_F(VektonStepTest, WayCodesAreKeptInPlaceAndTheRoadsOthersGoWithAFullImport)
              }()});
     expected[0][2] = L"C-1";
     EXPECT_EQ(Imported(codes), expected);
+    // A withdrawal takes the road's row of the id alone.
+    database->ExecuteWithParams(*context.transaction, "insert into adm_road (id, code, name) values (2001, '18', 'Другая')",
+                                {});
+    database->ExecuteWithParams(*context.transaction,
+                                "insert into adm_vekton_code (adm_road_id, adm_way_id, vekton_id, bpd_id) values (2001, 1001, 'O-2', 2)",
+                                {});
+    ImportOf(VVektonEntity::VEKTON_CODE, {[] {
+                 VVektonPackageRow row = WayCode(L"2", L"B-2", L"90001", L"2");
+                 row.push_back({"ISDELETE", L"1"});
+                 row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
+                 return row;
+             }()});
+    EXPECT_EQ(Imported(codes), VRows{expected[0]});
+    EXPECT_EQ(Imported("select vekton_id from adm_vekton_code where adm_road_id = 2001"), (VRows{{L"O-2"}}));
 }
 
 TEST_F(VektonStepTest, WayCodeFindingsOfTheStep)
