@@ -15,7 +15,6 @@
 
 #include <array>
 #include <chrono>
-#include <cwctype>
 #include <ctime>
 #include <exception>
 #include <utility>
