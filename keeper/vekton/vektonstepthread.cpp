@@ -46,7 +46,8 @@ std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const
             }
             catch (const VException& e)
             {
-                failure = e.GetMessage();
+                // The server's own text is in the details of a database failure.
+                failure = e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
             }
             catch (const std::bad_alloc&)
             {
