@@ -61,14 +61,15 @@
 # rail-profile server's channel answers read one after another) of live and routemch (an MCH route
 # file of the start-ride dialog read over a way list, written and read again) of live and vektonxml (a
 # ВЕКТОН data file walked row by row and again from its header), vektonzip (a ZIP archive of a
-# ВЕКТОН package unpacked into a folder within small bounds), rmnkpackage (up to three parts
+# ВЕКТОН package unpacked into a folder within small bounds), vektonrows (a ВЕКТОН step's file
+# mapped row by row by the step's row rule), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence as the table of each import step, every row mapped
 # by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
 # table export read in both layouts, its rows mapped by every conversion's row rule), xmlcommands (a
 # command file of the database editor walked with a recording instead of the database),
 # nstkmcompare (a ВЕКТОН package's KM.xml compared with a fixed database side of non-standard
 # kilometres) and rmnkcsv (a CSV passport table read, classified and walked by every kind's code
-# over a fixed structure in memory) of keeper; all seventy-four by default.
+# over a fixed structure in memory) of keeper; all seventy-five by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -90,7 +91,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

@@ -4,6 +4,7 @@
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/rmnkcontext.h"
+#include "keeper/vekton/vektonreadings.h"
 #include "dblib/connection/database.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -15,20 +16,13 @@
 
 #include <array>
 #include <chrono>
-#include <cwctype>
 #include <ctime>
 #include <exception>
 #include <utility>
 
 std::optional<std::int32_t> ParseRmnkNumber(const std::wstring& text)
 {
-    std::size_t start = 0;
-    while (start < text.size() && std::iswspace(static_cast<wint_t>(text[start])))
-        ++start;
-    int value = 0;
-    if (!TryParseInt(text.substr(start), value))
-        return std::nullopt;
-    return value;
+    return ReadVektonInt32(text);
 }
 
 std::int32_t RmnkDirectionType(const std::wstring& word)

@@ -3,6 +3,7 @@
 #include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -12,6 +13,7 @@ int main(int argc, char** argv)
     return WriteSeedCorpus(argc, argv,
                            {{"vektonxml", MakeVektonXmlSeeds},
                             {"vektonzip", MakeVektonZipSeeds},
+                            {"vektonrows", MakeVektonRowsSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},

@@ -185,7 +185,7 @@ TEST_F(StationHandlersWindowTest, EditsFindTheirRowsByIdAndARefusalWritesNothing
     EXPECT_FALSE(EditRow(Grid(L"Парки"), true, {{0, L"Парк В"}, {1, L"Парк"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[1].text.find(L"Код парка должен быть уникальным в пределах станции"), std::wstring::npos)
+    EXPECT_NE(boxes.GetBoxes()[1].text.find(L"Название парка должно быть уникально в пределах станции"), std::wstring::npos)
         << boxes.Texts();
     EXPECT_EQ(Committed("select count(*) from stw_park where name = 'Парк В'"), std::vector<std::wstring>{L"2"});
 }

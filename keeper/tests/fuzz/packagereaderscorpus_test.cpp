@@ -2,6 +2,7 @@
 #include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -57,6 +58,20 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
                       {"broken-after-rows.xml", {"refused"}},
                       {"entities.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonXml, "vektonxml");
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
+                     {{"upsext-rows.xml", {"mapped row", "refused row"}},
+                      {"upsext-no-row.xml", {"refused"}},
+                      {"gb-rows.xml", {"mapped row", "refused row"}},
+                      {"gb-no-row.xml", {"refused"}},
+                      {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
+                      {"nakl-no-row.xml", {"refused"}},
+                      {"way-rows.xml", {"mapped row", "refused row"}},
+                      {"way-no-row.xml", {"refused"}}});
+    ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 
 TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)

@@ -54,7 +54,7 @@ protected:
     std::shared_ptr<VIBDatabase> database;
     VIBTransaction transaction;
 
-private:
+    // The rows of a query in the given transaction, NULL as "NULL".
     static std::vector<std::vector<std::wstring>> RowsOf(VIBDatabase& connection, VIBTransaction& reading,
                                                          const std::string& sql)
     {

@@ -1,0 +1,111 @@
+#include "keeper/fuzz/vektonrowsfuzz.h"
+
+#include "keeper/fuzz/packageinput.h"
+#include "keeper/imports/srvreporter.h"
+#include "keeper/imports/vektonxmlreader.h"
+#include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/vekton/vektonsteps.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/algorithm/string/case_conv.hpp>
+
+#include <string>
+
+namespace
+{
+
+// The codes a step's row rule may journal.
+bool OfTheStep(const VVektonFinding& finding)
+{
+    return (finding.code == -7 && (finding.type == 'E' || finding.type == 'W')) ||
+           (finding.code == -20 && finding.type == 'E');
+}
+
+} // namespace
+
+VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
+{
+    return RunFuzzChecks("the ВЕКТОН rows", [&](VFuzzOutcome& outcome) {
+        if (size == 0)
+            return;
+        const std::vector<VVektonStep>& steps = VektonSteps();
+        const VVektonStep& step = steps.at(data[0] % steps.size());
+        const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+        const VPackageInput input("vektonrows");
+        VVektonXmlReader reader(input.Write(WStringToUtf8(step.file) + ".xml", bytes), step.file + L"_result",
+                                step.rowElement);
+        if (!reader.IsValid())
+        {
+            outcome.reached.insert("refused");
+            return;
+        }
+        const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
+                                      [&reader](const std::wstring& name) {
+                                          return reader.GetNumberText(name, L"NULL");
+                                      }};
+        do
+        {
+            if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
+            {
+                outcome.reached.insert("passed over");
+                continue;
+            }
+            const VVektonRowResult row = step.rule(fields, fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField));
+            for (const VVektonFinding& finding : row.findings)
+            {
+                if (!OfTheStep(finding))
+                    outcome.failure = "a finding with another code";
+                else if (finding.text.size() > JOURNAL_TEXT_LIMIT)
+                    outcome.failure = "a finding longer than the journal keeps";
+                else if (JournalText(finding.text).empty())
+                    outcome.failure = "a finding without text";
+            }
+            if (!outcome.failure.empty())
+                return;
+            if (row.refused)
+            {
+                outcome.reached.insert("refused row");
+                if (row.findings.empty())
+                    outcome.failure = "a refused row without a finding";
+                continue;
+            }
+            outcome.reached.insert("mapped row");
+            if (row.values.size() != step.columns.size())
+                outcome.failure = "a row with another number of values than columns";
+            if (!outcome.failure.empty())
+                return;
+        } while (reader.Next());
+    });
+}
+
+std::vector<VFuzzSeed> MakeVektonRowsSeeds()
+{
+    const std::vector<VVektonStep>& steps = VektonSteps();
+    std::vector<VFuzzSeed> seeds;
+    for (std::size_t index = 0; index < steps.size(); ++index)
+    {
+        const VVektonStep& step = steps[index];
+        const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"},          {"PUT_NOM", L"1"},
+                                        {"TYPE", L"0"},    {WStringToUtf8(step.idField), L"1"}, {"BEGIN_KM", L"11"},
+                                        {"BEGIN_M", L"1"}, {"END_KM", L"12"},             {"END_M", L"2"},
+                                        {"ROWSTAMP", L"7"}, {"ASSETNUM", L"V-1"}};
+        VVektonPackageRow bad = good;
+        for (auto& [name, value] : bad)
+            if (name != "SITEID" && name != "UP_NOM")
+                value = name == "ASSETNUM" ? L"" : L" +2147483648x";
+        std::vector<VVektonPackageRow> rows = {good, bad};
+        if (!step.ignoreField.empty())
+        {
+            VVektonPackageRow passed = good;
+            passed[3] = {WStringToUtf8(step.ignoreField), step.ignoreValue};
+            rows.push_back(passed);
+        }
+        const std::string table = WStringToUtf8(step.file);
+        const std::string name = boost::algorithm::to_lower_copy(table);
+        seeds.push_back({name + "-rows.xml", std::string(1, static_cast<char>(index)) +
+                                                 VVektonPackageBuilder::Text({table, rows})});
+        seeds.push_back({name + "-no-row.xml",
+                         std::string(1, static_cast<char>(index)) + VVektonPackageBuilder::Text({table, {}})});
+    }
+    return seeds;
+}

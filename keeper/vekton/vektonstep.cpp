@@ -1,0 +1,410 @@
+#include "keeper/vekton/vektonstep.h"
+
+#include "keeper/imports/importperiods.h"
+#include "keeper/imports/packagefiles.h"
+#include "keeper/imports/srvreporter.h"
+#include "keeper/imports/vektonimportcontext.h"
+#include "keeper/imports/vektonxmlreader.h"
+#include "keeper/rmnk/stepframe.h"
+#include "keeper/vekton/admwayprocessing.h"
+#include "keeper/vekton/vektonreadings.h"
+#include "dblib/connection/database.h"
+#include "dblib/functions/queryvalues.h"
+#include "dblib/statements/datahandler.h"
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
+
+#include <boost/algorithm/string/case_conv.hpp>
+
+#include <map>
+#include <set>
+
+namespace
+{
+
+const std::wstring WAY_SEPARATOR = L" - ";
+// A changed row of an update is replaced under it.
+const std::string ROW_SAVEPOINT = "VEKTON_ROW";
+
+// Whether the row's direction-way is one the scope takes; a direction of unknown kind under the
+// kind scopes is a warning of its own for every row.
+bool InScope(const VVektonImportContext& context, VSrvReporter& journal, const std::wstring& direction,
+             const std::wstring& way)
+{
+    switch (context.WayFilter)
+    {
+    case 1:
+    case 2:
+    {
+        const auto kind = context.directionTypes.find(direction);
+        if (kind == context.directionTypes.end())
+        {
+            const std::wstring text =
+                L"Не удалось определить тип направления " + direction + L". Направление не загружено.";
+            VLogStream(LOG_LEVEL_ERROR) << text;
+            journal.Report('W', -27, text, L"", L"", "", L"");
+            return false;
+        }
+        return context.WayFilter == 1 ? kind->second == 0 : kind->second > 0;
+    }
+    case 3:
+        return direction == context.chosenDirection && way == context.chosenWay;
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
+VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
+{
+    return {type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", withRowstamp};
+}
+
+std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,
+                                        VVektonRowResult& row)
+{
+    if (text.size() <= maxLength)
+        return VIBField::FromText(text);
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back(VektonFinding('E', -7, RmnkTooLongText(WStringToUtf8(field), maxLength), true));
+    return std::nullopt;
+}
+
+VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings)
+{
+    const std::wstring text = fields.text(L"ROWSTAMP");
+    if (const std::optional<std::int64_t> rowstamp = ReadVektonInt64(text))
+        return VIBField::FromInt64(*rowstamp);
+    findings.push_back(VektonFinding('W', -7, step.file + L": ROWSTAMP не является целым числом: " + text, false));
+    return VIBField::Null(SQL_INT64);
+}
+
+VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
+                                const VVektonStep& step)
+{
+    VIBTransaction& transaction = *context.transaction;
+    const std::shared_ptr<VIBDatabase>& database = context.database;
+    VSrvReporter journal(database, journalTransaction, &context.wayCache,
+                         static_cast<std::int16_t>(context.importNumber), step.entityName, context.updateMode);
+    // NULL until a row has read its position.
+    std::int32_t km = 0;
+    std::int32_t m = 0;
+    VVektonStepResult result;
+    const auto fail = [&](int code, const std::wstring& text) {
+        VLogStream(LOG_LEVEL_ERROR) << text;
+        journal.Report('E', code, text, L"", L"", "", L"");
+    };
+
+    VLogStream(LOG_LEVEL_DEBUG) << L">>>" << Utf8ToWString(step.name) << L"()";
+    const std::wstring fileName = step.file + L".xml";
+    const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
+    if (file.state == VPackageFileState::MISSING)
+    {
+        fail(-2, L"Файл " + fileName + L" не существует.");
+        return result;
+    }
+    VVektonXmlReader reader(file.path, step.file + L"_result", step.rowElement);
+    if (file.state == VPackageFileState::AMBIGUOUS || !reader.IsValid())
+    {
+        if (!file.problem.empty())
+            VLogStream(LOG_LEVEL_ERROR) << file.problem;
+        fail(-3, (step.titledNotLoaded ? step.title + L": " : L"") + L"Файл " + fileName + L" не загружен.");
+        return result;
+    }
+    journal.SetVersionBd(reader.GetVersionDate());
+
+    const std::wstring roadCode = reader.GetField(L"SITEID", L"NULL");
+    std::vector<std::wstring> roads;
+    QueryColumnTexts(database, transaction, "select first 1 r.id from adm_road r where r.code = ?", roads,
+                     {VIBField::FromText(roadCode)});
+    if (roads.empty())
+    {
+        const std::wstring text = (ClassicFormat(L"В БД ТОРВ-6 отсутствуют дорога с номером %1%") % roadCode).str();
+        fail(-23, text);
+        throw VSimpleException(text, L"", V_SOURCE);
+    }
+
+    const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
+    std::uint32_t total = 0;
+    do
+        ++total;
+    while (reader.Next());
+    if (!reader.IsValid() || !reader.ReadHeader())
+    {
+        fail(-3, brokenFile);
+        throw VSimpleException(brokenFile, L"", V_SOURCE);
+    }
+    result.total = total;
+    context.SetRows(0, total);
+
+    result.updateMode = reader.GetField(L"ISDELETE", L"NULL") != L"NULL";
+    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
+    VLogStream(LOG_LEVEL_INFO) << modeLine;
+    journal.ReportInfo(modeLine);
+
+    std::int64_t roadId = 0;
+    if (step.roadColumn)
+    {
+        std::vector<std::wstring> ids;
+        QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", ids,
+                         {VIBField::FromText(roadCode)});
+        const std::optional<std::int64_t> id = ids.size() == 1 ? ReadVektonInt64(ids[0]) : std::nullopt;
+        if (!id)
+        {
+            const std::wstring text = L"Дорога с номером " + roadCode + L" отсутствует в БД ТОРВ-6";
+            VLogStream(LOG_LEVEL_ERROR) << text;
+            journal.Report('E', -8, text, L"", L"", "", reader.GetField(L"ROWSTAMP", L"NULL"));
+            return result;
+        }
+        roadId = *id;
+    }
+
+    const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName));
+    std::vector<std::string> columns;
+    const std::string periodColumn = boost::algorithm::to_lower_copy(step.table) + "_period_id";
+    const bool period = step.lookup == VVektonLookup::PERIOD;
+    columns.push_back(period ? periodColumn : "adm_way_id");
+    if (step.roadColumn)
+        columns.push_back("adm_road_id");
+    columns.insert(columns.end(), step.columns.begin(), step.columns.end());
+    columns.push_back("bpd_id");
+    std::string insert = "insert into " + step.table + " (";
+    std::string markers;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        insert += (i > 0 ? ", " : "") + columns[i];
+        markers += i > 0 ? ", ?" : "?";
+    }
+    insert += ") values (" + markers + ")";
+    // In place: every column but the id, found by the id within the road.
+    std::string update = "update " + step.table + " set ";
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
+        update += (i > 0 ? ", " : "") + columns[i] + " = ?";
+    update += " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
+    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
+    // in-place full import leaves: a way whose rows all fail keeps what it had.
+    std::set<std::int32_t> held;
+    std::set<std::int64_t> storedWays;
+    std::set<std::int64_t> refusedWays;
+    // Of a table with the road's column, only the road's row of the id.
+    const std::string deleteById =
+        "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
+    const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
+    const VImportPeriodContext periodContext{
+        database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
+                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
+    // Direction-way to the period or way id, -1 for a way whose id could not be had.
+    std::map<std::wstring, std::int64_t> periods;
+    // The ways whose current period a full import has emptied.
+    std::set<std::wstring> emptied;
+    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
+                                  [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
+
+    std::uint32_t done = 0;
+    do
+    {
+        context.SetRowsDone(++done);
+        if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
+            continue;
+        const std::wstring direction = fields.text(L"UP_NOM");
+        const std::wstring way = fields.text(step.wayField);
+        const std::wstring key = direction + WAY_SEPARATOR + way;
+        if (!InScope(context, journal, direction, way))
+            continue;
+        const std::wstring rowstamp = fields.text(L"ROWSTAMP");
+        const std::wstring idText = fields.text(step.idField);
+        const std::optional<std::int32_t> id = ReadVektonInt32(idText);
+        if (!id)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
+                                        << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
+            journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, direction, way, "", rowstamp);
+            ++result.refused;
+            continue;
+        }
+        held.insert(*id);
+        // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
+        // their place, so that an update never leaves twins; false when the database refused.
+        const auto deleteStored = [&] {
+            try
+            {
+                std::vector<VIBField> key{VIBField::FromLong(*id)};
+                if (step.roadColumn)
+                    key.push_back(VIBField::FromInt64(roadId));
+                database->ExecuteCachedWithParams(transaction, deleteById, key);
+                return true;
+            }
+            catch (const VException& e)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+                VLogStream(LOG_LEVEL_DEBUG) << L"ROWSTAMP: " << rowstamp;
+                journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, direction, way, "",
+                               rowstamp);
+                ++result.refused;
+                return false;
+            }
+        };
+        if (result.updateMode)
+        {
+            if (!context.ignoreDates && !IsNewerThanVersion(fields.text(L"HRONODATE"), storedVersion))
+                continue;
+            if (fields.text(L"ISDELETE") == L"1")
+            {
+                deleteStored();
+                continue;
+            }
+        }
+
+        auto cached = periods.find(key);
+        if (cached == periods.end())
+        {
+            std::wstring idText;
+            const bool found =
+                period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
+                       : AdmWayProcessing(context, idText, direction, way, transaction);
+            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
+            if (!parsed)
+            {
+                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
+                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
+                                                                               : step.lookupFailureLog + key);
+                if (found)
+                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
+                journal.Report('E', step.lookupFailureCode, text, direction, way, "", L"");
+                ++result.refused;
+            }
+            cached = periods.emplace(key, parsed.value_or(-1)).first;
+        }
+        if (cached->second == -1)
+            continue;
+        const std::int64_t refId = cached->second;
+
+        VVektonRowResult row = step.rule(fields, key);
+        if (step.journalPosition && row.km)
+        {
+            km = *row.km;
+            m = row.m.value_or(m);
+            journal.SetPosition(&km, &m);
+        }
+        for (const VVektonFinding& finding : row.findings)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
+            if (finding.type == 'E')
+                VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+            journal.Report(finding.type, finding.code, finding.text, direction, way, "",
+                           finding.withRowstamp ? rowstamp : L"");
+        }
+        if (row.refused)
+        {
+            refusedWays.insert(refId);
+            ++result.refused;
+            continue;
+        }
+
+        std::vector<VIBField> values{VIBField::FromInt64(refId)};
+        if (step.roadColumn)
+            values.push_back(VIBField::FromInt64(roadId));
+        values.insert(values.end(), row.values.begin(), row.values.end());
+        values.push_back(VIBField::FromLong(*id));
+        if (step.inPlace)
+        {
+            std::vector<VIBField> changed(values.begin(), values.end() - 1);
+            changed.push_back(VIBField::FromLong(*id));
+            if (step.roadColumn)
+                changed.push_back(VIBField::FromInt64(roadId));
+            try
+            {
+                if (database->ExecuteCachedCountingChanges(transaction, update, changed) > 0)
+                {
+                    storedWays.insert(refId);
+                    ++result.imported;
+                    continue;
+                }
+            }
+            catch (const VException& e)
+            {
+                refusedWays.insert(refId);
+                VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
+                               update, L"");
+                ++result.refused;
+                continue;
+            }
+        }
+        // A changed row replaces the stored one whole or not at all: a refused insert brings back
+        // the row its deletion took.
+        const bool replacing = result.updateMode && !step.inPlace;
+        if (replacing)
+            database->Savepoint(transaction, ROW_SAVEPOINT);
+        if (replacing && !deleteStored())
+        {
+            database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            continue;
+        }
+        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
+        // keeps what it had.
+        if (period && !result.updateMode && emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, deleteByPeriod, {VIBField::FromInt64(refId)});
+        try
+        {
+            database->ExecuteCachedWithParams(transaction, insert, values);
+            if (replacing)
+                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            storedWays.insert(refId);
+            ++result.imported;
+        }
+        catch (const VException& e)
+        {
+            if (replacing)
+            {
+                database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            }
+            refusedWays.insert(refId);
+            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
+            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
+                           sql, L"");
+            ++result.refused;
+        }
+    } while (reader.Next());
+    if (!reader.IsValid())
+    {
+        fail(-3, brokenFile);
+        throw VSimpleException(brokenFile, L"", V_SOURCE);
+    }
+
+    if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
+    {
+        VIBDataHandlerParameter stored;
+        database->ExecuteQueryWithParams(transaction,
+                                         "select id, bpd_id, adm_way_id from " + step.table + " where adm_road_id = ?",
+                                         {VIBField::FromInt64(roadId)}, stored);
+        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+        {
+            const std::int64_t wayId = stored.GetValue(r, 2).IsNull() ? -1 : stored.GetValue(r, 2).GetInt64();
+            const bool heldId = !stored.GetValue(r, 1).IsNull() &&
+                                held.contains(static_cast<std::int32_t>(stored.GetValue(r, 1).GetInt64()));
+            const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
+            if (!heldId && !keptWay)
+                database->ExecuteCachedWithParams(transaction, "delete from " + step.table + " where id = ?",
+                                                  {VIBField::FromInt64(stored.GetValue(r, 0).GetInt64())});
+        }
+    }
+
+    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported % result.total).str();
+    const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
+    VLogStream(LOG_LEVEL_INFO) << line;
+    journal.ReportInfo(line);
+    context.AppendResult(result.summary);
+    // A version over refused rows would let the next update's date check pass them by for ever.
+    if (result.refused == 0)
+        SaveVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName), reader.GetVersionDate());
+    return result;
+}

@@ -1,0 +1,147 @@
+#pragma once
+
+// The one frame of the steps of a ВЕКТОН import. A step is a row of a literal table (VVektonStep:
+// its file and elements, its journal entity and texts, its table and columns) and a row rule that
+// takes the fields of one package row to the values of its insert or to its journal findings,
+// without the database. RunVektonStep does the rest for every step alike: the file and the road,
+// the count, update or full import, the scope filter, the row id, the date check, the deletions,
+// the period of each way, the insert through one prepared statement, the journal and the summary.
+// Everything it writes goes into the run's import transaction, which it never commits; the journal
+// rows go into the journal transaction.
+
+#include "dblib/connection/transaction.h"
+#include "dblib/values/field.h"
+#include "keeper/imports/vektonimportcontext.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The fields of the current row by attribute name, an absent one "NULL": as text, and as
+// GetNumberText gives a decimal.
+struct VVektonRowFields
+{
+    std::function<std::wstring(const std::wstring& name)> text;
+    std::function<std::wstring(const std::wstring& name)> number;
+};
+
+// A journal row of a package row: the row's direction and way go with it; the ROWSTAMP only when
+// withRowstamp. The log line is the text unless logText says more.
+struct VVektonFinding
+{
+    char type = 'E';
+    int code = 0;
+    std::wstring text;
+    std::wstring logText;
+    bool withRowstamp = true;
+
+    bool operator==(const VVektonFinding&) const = default;
+};
+
+// A finding whose text is cut to what the journal keeps: a field's text is the package's and of any
+// length.
+VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp);
+
+// What the row rule makes of a row that the frame has let through.
+struct VVektonRowResult
+{
+    // The row fails its checks: its findings are journalled and it is skipped.
+    bool refused = false;
+    // The values of the step's columns in their order (period and bpd_id are the frame's).
+    std::vector<VIBField> values;
+    // Findings journalled with a row that is still inserted, or the reason of a refusal.
+    std::vector<VVektonFinding> findings;
+    // The row's start kilometre and metre as far as the rule read them, for the journal position.
+    std::optional<std::int32_t> km;
+    std::optional<std::int32_t> m;
+};
+
+// The field's text as a value of a column of maxLength characters; none, with the row refused by
+// 'E' -7 "Значение поля <FIELD> длиннее <n> символов", for a longer text, which the column would
+// refuse only when the insert is bound.
+std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,
+                                        VVektonRowResult& row);
+
+using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
+
+// What a step's row refers to: its way's current period in "<table>_PERIOD" (the column
+// "<table>_period_id"), or the way itself (adm_way_id, found or made by AdmWayProcessing).
+enum class VVektonLookup
+{
+    PERIOD,
+    WAY
+};
+
+struct VVektonStep
+{
+    // The item of the dialog's list that runs the step.
+    VVektonEntity entity;
+    // The step's name in the log, as "ImportBoltslot".
+    std::string name;
+    // The file's base name ("NAKL": "NAKL.xml", the root "NAKL_result") and the row element.
+    std::wstring file;
+    std::wstring rowElement;
+    // The journal's and the stored version's name of the kind of data.
+    std::string entityName;
+    // The kind of data in the mode line and, in the genitive plural, in the count line.
+    std::wstring title;
+    std::wstring noun;
+    // The table of the rows and what their first column refers to.
+    std::string table;
+    VVektonLookup lookup = VVektonLookup::PERIOD;
+    // Whether the road's ADM_ROAD id follows as a column (adm_road_id): the file's road must then
+    // be exactly one row.
+    bool roadColumn = false;
+    // Whether the stored rows of an id are changed in place rather than replaced (rows of other
+    // tables hang on them); a full import of every way then deletes the road's rows the file does
+    // not hold.
+    bool inPlace = false;
+    std::wstring wayField = L"PUT_NOM";
+    std::wstring idField;
+    // Whether journal rows carry the kilometre and metre of the row read last.
+    bool journalPosition = false;
+    // A row whose field holds exactly this text is passed over before every check, without trace;
+    // it still counts among the file's rows.
+    std::wstring ignoreField;
+    std::wstring ignoreValue;
+    // The columns the rule's values go into, in order.
+    std::vector<std::string> columns;
+    // The journal text of a way whose period or id cannot be had, with %1% the way code and %2% the
+    // direction code, its code, and what the log line adds to it; or, when lookupFailureLog is
+    // not empty, the log line that and the key.
+    std::wstring lookupFailure;
+    int lookupFailureCode = -6;
+    std::wstring lookupFailureEnd;
+    std::wstring lookupFailureLog;
+    // Whether the file's E -3 starts with the title, and the log line of a bad id has a blank
+    // before "RS:".
+    bool titledNotLoaded = false;
+    bool blankBeforeRs = false;
+    VVektonRowRule rule;
+};
+
+// The row's attribute ROWSTAMP as the rowstamp column takes it: NULL with the warning
+// "<FILE>: ROWSTAMP не является целым числом: <text>" when it is no whole 64-bit number.
+VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings);
+
+// What a step did.
+struct VVektonStepResult
+{
+    std::uint32_t imported = 0;
+    std::uint32_t total = 0;
+    // Rows refused by their checks or by the database; the stored version is kept while any are.
+    std::uint32_t refused = 0;
+    bool updateMode = false;
+    // The count line, also appended to the context's results; empty when the step ended early.
+    std::wstring summary;
+};
+
+// Runs the step in the context's transaction, the journal in journalTransaction. A missing file
+// ('E' -2) and a file without rows ('E' -3) end the step alone. A file of a road the database
+// lacks ('E' -23), a reader failure among the rows and every database failure outside the
+// guarded deletion and insert of a row end the import: VSimpleException with the reason, after
+// what could be journalled was.
+VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
+                                const VVektonStep& step);
