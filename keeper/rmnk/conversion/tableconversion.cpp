@@ -13,6 +13,7 @@
 #include "keeper/imports/rmnkconversionways.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
+#include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
 #include <boost/format.hpp>
@@ -260,11 +261,10 @@ const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
 
 std::wstring RmnkRefusalQuestion(std::size_t refused, std::size_t statements)
 {
-    const std::size_t percent = statements == 0 ? 0 : refused * 100 / statements;
-    return (boost::wformat(L"При занесении данных неудачей закончились %1% операций из %2% [%3%%%]. Сохранить "
-                           L"результат конвертации?") %
-            refused % statements % percent)
-        .str();
+    VCsvWriteCount count;
+    count.failures = refused;
+    count.rows = statements;
+    return CsvTotalsMessage(count) + L". Сохранить результат конвертации?";
 }
 
 namespace

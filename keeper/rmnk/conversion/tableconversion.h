@@ -149,6 +149,6 @@ VRmnkConversionOutcome ConvertRmnkTables(const VRmnkTablesChoices& context, cons
 // The same on the dialog's choices, under the dialog's parent.
 VRmnkConversionOutcome ConvertRmnkTables(VConvertFromRMNKToTORV6Dialog& dialog);
 
-// "При занесении данных неудачей закончились <n> операций из <m> [<p>%]. Сохранить результат
-// конвертации?"
+// The CSV import's totals of the refused statements (refused > 0), then ". Сохранить результат
+// конвертации?".
 std::wstring RmnkRefusalQuestion(std::size_t refused, std::size_t statements);
