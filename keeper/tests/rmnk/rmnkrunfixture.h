@@ -66,6 +66,73 @@ protected:
         return package;
     }
 
+    // A structure or a straight side of a way: one kilometre's section.
+    static VRmnkPackageRow Placed(const std::wstring& direction, const std::wstring& way, int km,
+                                  const std::wstring& type)
+    {
+        return {{"up_nom", direction}, {"put_nom", way},     {"type", type}, {"begin_km", std::to_wstring(km)},
+                {"begin_m", L"5"},     {"end_km", std::to_wstring(km)}, {"end_m", L"90"}};
+    }
+
+    // The row with the field's text replaced.
+    static VRmnkPackageRow With(VRmnkPackageRow row, const std::string& field, const std::wstring& text)
+    {
+        for (auto& [name, value] : row)
+            if (name == field)
+                value = text;
+        return row;
+    }
+
+    // The package above with a table of every kind that has a step and, in each table, the rows
+    // its step refuses besides the valid ones: a second direction "90002" (refused by the
+    // database), a way of the unknown direction "77", kilometres with a bad start, of length 0 and
+    // starting at metre 0, structures of each kind, one of no kind and a bridge and a tunnel of a
+    // bad end, sleepers of a bad end and of direction "77", straight sides, a bad category, a bad
+    // bolt-hole kind, welded rails of which the one at km 10 m 101 of "90001 - 1" meets the
+    // fixture's left rail there, and curve break points doubled, of bad kinds and of a way the
+    // database lacks. Most rows lie on "90002 - 1", whose periods the import opens.
+    static VRmnkPackage WholePackage()
+    {
+        VRmnkPackage package = Package();
+        const auto table = [&package](const std::string& name) -> std::vector<VRmnkPackageRow>& {
+            for (VRmnkPackageTable& t : package.tables)
+                if (t.table == name)
+                    return t.rows;
+            package.tables.push_back({name, "", {}});
+            return package.tables.back().rows;
+        };
+        table("UP").push_back({{"up_nom", L"90002"}, {"type", L"Станция"}, {"name", L"Повтор"}});
+        table("WAY").push_back({{"up_nom", L"77"}, {"nom", L"1"}});
+        const auto km = [](int number, const std::wstring& begin, const std::wstring& end) {
+            return VRmnkPackageRow{{"up_nom", L"90002"}, {"put_nom", L"1"}, {"km", std::to_wstring(number)},
+                                   {"begin_m", begin}, {"end_m", end}};
+        };
+        for (VRmnkPackageRow row : {km(4, L"abc", L"900"), km(5, L"7", L"7"), km(6, L"0", L"1000")})
+            table("KM").push_back(row);
+        for (VRmnkPackageRow row :
+             {Placed(L"90002", L"1", 1, L"4"), Placed(L"90002", L"1", 2, L"3"), Placed(L"90002", L"1", 3, L"5"),
+              Placed(L"90002", L"1", 4, L"7"), With(Placed(L"90002", L"1", 5, L"4"), "end_m", L"12a"),
+              With(Placed(L"90002", L"1", 6, L"3"), "end_m", L"12a")})
+            table("ISSOEXT").push_back(row);
+        table("GB").push_back(With(Section(L"90002", L"1", 3, "type", L"1"), "end_m", L"x"));
+        table("GB").push_back(Section(L"77", L"1", 1, "type", L"1"));
+        table("LRR").push_back(Placed(L"90002", L"1", 1, L""));
+        table("LRR").push_back(With(Placed(L"90002", L"1", 2, L""), "begin_km", L"x"));
+        table("CAT").push_back(Section(L"90002", L"1", 5, "cat", L"x"));
+        table("NAKL").push_back(Section(L"90002", L"1", 3, "type", L"5"));
+        table("NAKL").push_back(Section(L"90002", L"1", 5, "type", L"2"));
+        table("NAKL").push_back(With(Section(L"90001", L"1", 10, "type", L"2"), "begin_m", L"101"));
+        const auto point = [](const std::wstring& direction, const std::wstring& way, const std::wstring& type,
+                              int number, int m) {
+            return VRmnkPackageRow{{"up_nom", direction}, {"put_nom", way}, {"type", type},
+                                   {"km", std::to_wstring(number)}, {"m", std::to_wstring(m)}, {"riht", L"650"}};
+        };
+        for (VRmnkPackageRow row : {point(L"90001", L"1", L"0", 10, 100), point(L"90002", L"1", L"x", 2, 1),
+                                    point(L"90002", L"1", L"2", 3, 1), point(L"90002", L"9", L"0", 4, 1)})
+            table("PLAN").push_back(row);
+        return package;
+    }
+
     VRmnkRunOutcome Run() { return RunRmnkImport(context, choices, user); }
 
     // Runs the hook on the step's thread each time a step asks for a way's period.
