@@ -1,5 +1,6 @@
 #include "keeper/rmnk/rmnkpositions.h"
 
+#include "keeper/rmnk/admstep.h"
 #include "keeper/rmnk/railsteps.h"
 #include "keeper/rmnk/rmnkkmstep.h"
 #include "keeper/rmnk/rmnksteps.h"
@@ -14,7 +15,7 @@ const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions()
         {L"Нестандартные километры", L"Подготовка к загрузке нестандартных километров...",
          L"Импорт нестандартных километров: ", &RMNK_ImportKm},
         {L"Административная структура", L"Подготовка к загрузке административной структуры...",
-         L"Импорт административной структуры: ", nullptr},
+         L"Импорт административной структуры: ", &RMNK_ImportAdm},
         {L"Искусственные сооружения", L"Подготовка к загрузке искусственных сооружений...",
          L"Импорт искусственных сооржуений: ", &RMNK_ImportISSO},
         {L"Станции", L"Подготовка к загрузке границ станций...", L"Импорт границ станций: ", nullptr},

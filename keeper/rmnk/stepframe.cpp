@@ -44,34 +44,6 @@ bool PassesWayFilter(const VRmnkRowSettings& settings, std::int32_t type, const 
     return true;
 }
 
-// The statement as the journal shows it, the row's values in place of its markers.
-std::string SqlWithValues(const std::string& table, const std::vector<std::string>& columns,
-                          const std::vector<VIBField>& values)
-{
-    std::string text = "insert into " + table + " (";
-    for (std::size_t i = 0; i < columns.size(); ++i)
-        text += (i > 0 ? ", " : "") + columns[i];
-    text += ") values (";
-    for (std::size_t i = 0; i < values.size(); ++i)
-    {
-        text += i > 0 ? ", " : "";
-        const VIBField& value = values[i];
-        const int type = value.GetType() & ~1;
-        if (value.IsNull())
-            text += "NULL";
-        else if (type == SQL_TEXT || type == SQL_VARYING)
-        {
-            std::string quoted = WStringToUtf8(value.ToString(std::locale::classic()));
-            for (std::size_t pos = quoted.find('\''); pos != std::string::npos; pos = quoted.find('\'', pos + 2))
-                quoted.insert(pos, 1, '\'');
-            text += "'" + quoted + "'";
-        }
-        else
-            text += WStringToUtf8(value.ToString(std::locale::classic()));
-    }
-    return text + ")";
-}
-
 std::string InsertSql(const std::string& table, const std::vector<std::string>& columns)
 {
     std::string text = "insert into " + table + " (";
@@ -106,22 +78,36 @@ VRmnkDirections StepDirections(const VRmnkImportContext& context, const VRmnkSte
     return directions;
 }
 
-// Sets finished as the step leaves, whichever way.
-class VFinishedFlag
+} // namespace
+
+std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
+                          const std::vector<VIBField>& values)
 {
-public:
-    explicit VFinishedFlag(std::atomic<bool>& finished) : finished(finished) {}
-    ~VFinishedFlag() { finished.store(true); }
-    VFinishedFlag(const VFinishedFlag&) = delete;
-    VFinishedFlag& operator=(const VFinishedFlag&) = delete;
+    std::string text = "insert into " + table + " (";
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        text += (i > 0 ? ", " : "") + columns[i];
+    text += ") values (";
+    for (std::size_t i = 0; i < values.size(); ++i)
+    {
+        text += i > 0 ? ", " : "";
+        const VIBField& value = values[i];
+        const int type = value.GetType() & ~1;
+        if (value.IsNull())
+            text += "NULL";
+        else if (type == SQL_TEXT || type == SQL_VARYING)
+        {
+            std::string quoted = WStringToUtf8(value.ToString(std::locale::classic()));
+            for (std::size_t pos = quoted.find('\''); pos != std::string::npos; pos = quoted.find('\'', pos + 2))
+                quoted.insert(pos, 1, '\'');
+            text += "'" + quoted + "'";
+        }
+        else
+            text += WStringToUtf8(value.ToString(std::locale::classic()));
+    }
+    return text + ")";
+}
 
-private:
-    std::atomic<bool>& finished;
-};
-
-// Whether the import transaction still answers: a refused row leaves it usable, a lost connection
-// does not.
-bool StillConnected(VRmnkImportContext& context)
+bool RmnkStillConnected(VRmnkImportContext& context)
 {
     try
     {
@@ -134,8 +120,6 @@ bool StillConnected(VRmnkImportContext& context)
         return false;
     }
 }
-
-} // namespace
 
 bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields)
 {
@@ -159,6 +143,13 @@ std::vector<std::string> RmnkTargetColumns(const VRmnkStep& step)
     for (const auto& [column, value] : step.constants)
         columns.push_back(column);
     return columns;
+}
+
+std::wstring RmnkTooLongText(const std::string& name, std::size_t maxLength)
+{
+    return (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
+            Utf8ToWString(boost::algorithm::to_upper_copy(name)) % maxLength)
+        .str();
 }
 
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
@@ -298,11 +289,8 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
             break;
         case VRmnkFieldKind::TEXT:
             if (text.size() > field.maxLength)
-                return RmnkJournalled(result, 'E', -7,
-                                      (ClassicFormat(L"Значение поля %1% длиннее %2% символов") %
-                                       Utf8ToWString(boost::algorithm::to_upper_copy(field.name)) % field.maxLength)
-                                          .str(),
-                                      true, target.journalsWay);
+                return RmnkJournalled(result, 'E', -7, RmnkTooLongText(field.name, field.maxLength), true,
+                                      target.journalsWay);
             result.values.push_back(VIBField::FromText(text));
             break;
         }
@@ -315,7 +303,7 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
 
 VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& counters, const VRmnkStep& step)
 {
-    const VFinishedFlag finishedFlag(counters.finished);
+    const VRmnkFinishedFlag finishedFlag(counters.finished);
     VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
                           WStringToUtf8(step.entity.empty() ? step.table : step.entity), false);
     VRmnkStepResult result;
@@ -476,7 +464,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         }
         catch (const VException& e)
         {
-            if (!StillConnected(context))
+            if (!RmnkStillConnected(context))
                 throw;
             // The twins written before the refused one go with it.
             if (twins)
@@ -484,7 +472,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
                 context.database->RollbackToSavepoint(context.transaction, TWIN_SAVEPOINT);
                 context.database->ReleaseSavepoint(context.transaction, TWIN_SAVEPOINT);
             }
-            const std::string sql = SqlWithValues(target.target, columns, row.values);
+            const std::string sql = RmnkSqlWithValues(target.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();

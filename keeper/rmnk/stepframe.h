@@ -14,6 +14,7 @@
 #include "keeper/rmnk/rmnkcontext.h"
 #include "keeper/rmnk/stephelpers.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -227,6 +228,17 @@ VRmnkRowResult MapRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& setting
 bool StartRmnkRow(const VRmnkStep& step, const VRmnkRowSettings& settings, const VRmnkFields& fields,
                   VRmnkRowResult& result);
 
+// The entry text of a field longer than its column: "Значение поля <NAME> длиннее <n> символов".
+std::wstring RmnkTooLongText(const std::string& name, std::size_t maxLength);
+
+// The insert as the journal shows it, the row's values in place of its markers.
+std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
+                              const std::vector<VIBField>& values);
+
+// Whether the import transaction still answers after a refused statement: a refused row leaves it
+// usable, a lost connection does not.
+bool RmnkStillConnected(VRmnkImportContext& context);
+
 // The result turned into the journal entry of the row: the row's direction and way codes when
 // withCodes (the way only when withWay too), nothing of its values; the text is also its log line.
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,
@@ -241,6 +253,19 @@ struct VRmnkStepResult
     std::uint32_t unjournalled = 0;
     // The summary line, also appended to the context's results text.
     std::wstring summary;
+};
+
+// Sets finished as a step leaves, whichever way.
+class VRmnkFinishedFlag
+{
+public:
+    explicit VRmnkFinishedFlag(std::atomic<bool>& finished) : finished(finished) {}
+    ~VRmnkFinishedFlag() { finished.store(true); }
+    VRmnkFinishedFlag(const VRmnkFinishedFlag&) = delete;
+    VRmnkFinishedFlag& operator=(const VRmnkFinishedFlag&) = delete;
+
+private:
+    std::atomic<bool>& finished;
 };
 
 // Runs the step in the context's transactions and raises counters.finished on every path. A missing
