@@ -19,8 +19,9 @@
 namespace
 {
 
-// The period tables of the ВЕКТОН import and the РМН-К conversions.
-const std::array<std::string_view, 28> PERIOD_TABLES = {
+// The period tables of the ВЕКТОН import, the РМН-К steps (the sections of the four levels of
+// units among them) and the РМН-К conversions.
+const std::array<std::string_view, 29> PERIOD_TABLES = {
     "APR_BOLTSLOT_PERIOD",        "APR_CHAM_JOINT_PERIOD",      "APR_CHECK_SECTIONS_PERIOD",
     "APR_CROSSINGS_PERIOD",       "APR_CROSSTIE_PERIOD",        "APR_DEFORM_SUBGRADE_PERIOD",
     "APR_GNSS_PERIOD",            "APR_INSULATED_JOINT_PERIOD", "APR_LONG_RAILS_PERIOD",
@@ -30,7 +31,7 @@ const std::array<std::string_view, 28> PERIOD_TABLES = {
     "BLD_BRIDGE_SECTION_PERIOD",  "BLD_TUNNEL_SECTION_PERIOD",  "TPL_DIST_SECTION_PERIOD",
     "TPL_NST_KM_PERIOD",          "TPL_PCHU_SECTION_PERIOD",    "TPL_PDB_SECTION_PERIOD",
     "TPL_STATION_SECTION_PERIOD", "TPL_SWITCH_PERIOD",          "APR_ZLINE_PERIOD",
-    "APR_NORMA_WIDTH_PERIOD",
+    "APR_NORMA_WIDTH_PERIOD",     "TPL_PD_SECTION_PERIOD",
 };
 
 const std::array<std::pair<std::string_view, int>, 5> SPEED_PSEUDO_TABLES = {{

@@ -20,6 +20,12 @@ using VRows = std::vector<std::vector<std::wstring>>;
 const std::wstring SUMMARY = L" • направлений: 1 из 2\n"
                              L" • путей: 1 из 2\n"
                              L" • нестандартных километров: 2 из 5\n"
+                             L" • Элементов адм. структуры:\n"
+                             L"     • ИЧ: 1 из 1 (границ 1 из 1)\n"
+                             L"     • ПЧ: 1 из 3 (границ 1 из 3)\n"
+                             L"     • ПЧУ: 1 из 2 (границ 1 из 2)\n"
+                             L"     • ПД: 1 из 2 (границ 1 из 1)\n"
+                             L"     • ПДБ: 1 из 2 (границ 1 из 2)\n"
                              L" • искусственных сооружений: 3 из 6\n"
                              L" • типов шпал: 2 из 4\n"
                              L" • участков с левой рихтовочной нитью: 1 из 2\n"
@@ -77,6 +83,23 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
          none},
         {L"km", L"E", L"-32766", L"", none, L"6", L"0"},
         {L"km", L"I", L"-1", L"Импортировано нестандартных километров: 2 из 5", none, none, none},
+        {L"adm", L"E", L"-18", L"Неизвестный тип единицы адм. структуры: ШЧ", none, none, none},
+        {L"adm", L"E", L"-7", L"Ошибочный номер климата: 4.0", none, none, none},
+        {L"adm", L"D", L"-32768", L"В PODR.xml найдено: 1 ИЧ; 1 ПЧ; 2 ПЧУ; 2 ПД; 2 ПДБ.", none, none, none},
+        {L"adm", L"E", L"-7", L"У ПЧ некорректный конечный метр: 12,5", newWay, none, none},
+        {L"adm", L"W", L"-27", L"Не удалось определить тип направления 77. Направление не загружено.", none, none, none},
+        {L"adm", L"E", L"-11", L"Нет ПЧ ID99. ПЧУ №6 не загружен.", none, none, none},
+        {L"adm", L"D", L"-32768", L"dist.id = 99; PChU.id = 11", none, none, none},
+        {L"adm", L"E", L"-11", L"Нет ПЧУ №11. ПД №22 не загружен.", none, none, none},
+        {L"adm", L"D", L"-32768", L"dist.id = 99; PChU.id = 11; PD.id = 21", none, none, none},
+        {L"adm", L"E", L"-11", L"Нет ПД №21. ПДБ №32 не загружен.", none, none, none},
+        {L"adm", L"E", L"-11", L"Дистанция отсутствует в базе (id = 3). Границы этой дистанции не загружены.", none,
+         none, none},
+        {L"adm", L"I", L"-1", L"Импортировано ИЧ: 1 из 1 (границ 1 из 1)", none, none, none},
+        {L"adm", L"I", L"-1", L"Импортировано ПЧ: 1 из 3 (границ 1 из 3)", none, none, none},
+        {L"adm", L"I", L"-1", L"Импортировано ПЧУ: 1 из 2 (границ 1 из 2)", none, none, none},
+        {L"adm", L"I", L"-1", L"Импортировано ПД: 1 из 2 (границ 1 из 1)", none, none, none},
+        {L"adm", L"I", L"-1", L"Импортировано ПДБ: 1 из 2 (границ 1 из 2)", none, none, none},
         {L"isso", L"E", L"-7", L"Ошибочный конечный метр: 12a. Путь 1, направление 90002. Данный мост не загружен.",
          newWay, none, none},
         {L"isso", L"E", L"-7", L"Ошибочный конечный метр: 12a", newWay, none, none},
@@ -152,6 +175,26 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
     for (const auto& [table, rows] : stored)
         EXPECT_EQ(RowsOfNewDirection(table), rows) << table;
     EXPECT_EQ(RowsOfNewDirection("apr_crv_points", false), L"1");
+
+    // The road's structure is the package's: its units with their parents and sections, the
+    // fixture's gone.
+    EXPECT_EQ(CommittedRows("select d.code, d.enu_dist_name_id, d.name, d.enu_climate_id, d.fio, "
+                            "iif(d.id in (1001, 1002), 'fixture', 'package'), (select count(*) from tpl_dist_section s "
+                            "where s.adm_distantion_id = d.id) from adm_distantion d where d.adm_road_id = 1001 "
+                            "order by d.code"),
+              (VRows{{L"7", L"2", L"Не определено", L"1", L"Начальник 7", L"package", L"1"},
+                     {L"8", L"1", L"Не определено", L"200", L"Начальник 8", L"package", L"1"}}));
+    EXPECT_EQ(CommittedRows("select 'ПЧУ', u.code, d.code, (select count(*) from tpl_pchu_section s "
+                            "where s.adm_pchu_id = u.id) from adm_pchu u "
+                            "join adm_distantion d on d.id = u.adm_distantion_id where d.adm_road_id = 1001 "
+                            "union all select 'ПД', u.code, p.code, (select count(*) from tpl_pd_section s "
+                            "where s.adm_pd_id = u.id) from adm_pd u join adm_pchu p on p.id = u.adm_pchu_id "
+                            "join adm_distantion d on d.id = p.adm_distantion_id where d.adm_road_id = 1001 "
+                            "union all select 'ПДБ', u.code, p.code, (select count(*) from tpl_pdb_section s "
+                            "where s.adm_pdb_id = u.id) from adm_pdb u join adm_pd p on p.id = u.adm_pd_id "
+                            "join adm_pchu c on c.id = p.adm_pchu_id join adm_distantion d on d.id = c.adm_distantion_id "
+                            "where d.adm_road_id = 1001"),
+              (VRows{{L"ПЧУ", L"5", L"8", L"1"}, {L"ПД", L"21", L"5", L"1"}, {L"ПДБ", L"31", L"21", L"1"}}));
     EXPECT_EQ(Count("apr_crv_points where adm_way_id = 1001"), L"1");
 }
 

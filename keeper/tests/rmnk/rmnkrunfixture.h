@@ -89,8 +89,11 @@ protected:
     // starting at metre 0, structures of each kind, one of no kind and a bridge and a tunnel of a
     // bad end, sleepers of a bad end and of direction "77", straight sides, a bad category, a bad
     // bolt-hole kind, welded rails of which the one at km 10 m 101 of "90001 - 1" meets the
-    // fixture's left rail there, and curve break points doubled, of bad kinds and of a way the
-    // database lacks. Most rows lie on "90002 - 1", whose periods the import opens.
+    // fixture's left rail there, curve break points doubled, of bad kinds and of a way the
+    // database lacks, and the administrative structure of the road: units of each kind, a ПЧ
+    // twice, a unit of no kind, a bad climate, ПЧУ, ПД and ПДБ without their parents, and
+    // boundaries of a bad end, of a unit without its parent and of direction "77". Most rows lie
+    // on "90002 - 1", whose periods the import opens.
     static VRmnkPackage WholePackage()
     {
         VRmnkPackage package = Package();
@@ -122,6 +125,33 @@ protected:
         table("NAKL").push_back(Section(L"90002", L"1", 3, "type", L"5"));
         table("NAKL").push_back(Section(L"90002", L"1", 5, "type", L"2"));
         table("NAKL").push_back(With(Section(L"90001", L"1", 10, "type", L"2"), "begin_m", L"101"));
+        // The administrative structure: a unit of each kind with a boundary on "90002 - 1", and the
+        // units and boundaries its step refuses.
+        const auto unit = [](const std::wstring& type, int id, const std::wstring& num, const std::wstring& parent,
+                             const std::wstring& climate = L"1") {
+            VRmnkPackageRow row = {{"type", type}, {"num", num}, {"climate", climate},
+                                   {"chief_name", L"Начальник " + num}, {"id", std::to_wstring(id)}};
+            if (!parent.empty())
+                row.emplace_back("parent_id", parent);
+            return row;
+        };
+        table("PODR") = {unit(L"ИЧ", 1, L"7", L""),         unit(L"ПЧ", 2, L"8", L"", L"200"),
+                         unit(L"ПЧ", 2, L"9", L""),         unit(L"ШЧ", 4, L"4", L""),
+                         unit(L"ПЧ", 3, L"6", L"", L"4.0"), unit(L"ПЧУ", 10, L"5", L"2"),
+                         unit(L"ПЧУ", 11, L"6", L"99"),     unit(L"ПД", 20, L"21", L"10"),
+                         unit(L"ПД", 21, L"22", L"11"),     unit(L"ПДБ", 30, L"31", L"20"),
+                         unit(L"ПДБ", 31, L"32", L"21")};
+        const auto boundary = [](const std::wstring& direction, const std::wstring& type, int id, int km) {
+            return VRmnkPackageRow{{"up_nom", direction},          {"type", type},    {"put_nom", L"1"},
+                                   {"begin_km", std::to_wstring(km)}, {"begin_m", L"0"}, {"end_km", std::to_wstring(km + 1)},
+                                   {"end_m", L"0"},                  {"id", std::to_wstring(id)}};
+        };
+        table("PODRGR") = {boundary(L"90001", L"ИЧ", 1, 10),  boundary(L"90002", L"ПЧ", 2, 1),
+                           With(boundary(L"90002", L"ПЧ", 2, 3), "end_m", L"12,5"),
+                           boundary(L"90002", L"ПЧ", 3, 5),   boundary(L"90002", L"ПЧУ", 10, 1),
+                           boundary(L"90002", L"ПЧУ", 11, 3), boundary(L"90002", L"ПД", 20, 1),
+                           boundary(L"90002", L"ПДБ", 30, 1), boundary(L"90002", L"ПДБ", 31, 3),
+                           boundary(L"77", L"ПЧ", 2, 1)};
         const auto point = [](const std::wstring& direction, const std::wstring& way, const std::wstring& type,
                               int number, int m) {
             return VRmnkPackageRow{{"up_nom", direction}, {"put_nom", way}, {"type", type},
