@@ -6,6 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnkpackagereader.h"
+#include "keeper/rmnk/admstructure.h"
 #include "keeper/rmnk/rmnksteps.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 
@@ -194,6 +195,75 @@ std::string WalkStep(const VRmnkStep& step, const std::wstring& folder, std::siz
     return row == first.size() ? "" : "read again the table has fewer rows";
 }
 
+// The units and then the boundaries of the administrative structure read into one model, as the
+// step reads them before it writes: every row of a known kind is counted, kept or journalled, and
+// a boundary is kept or refused exactly when it was counted.
+std::string WalkAdmStructure(const std::wstring& folder, std::size_t mostRows, VRmnkWayMode mode,
+                             VFuzzOutcome& outcome)
+{
+    VAdmStructure model;
+    std::size_t unitRows = 0;
+    std::size_t refusedBoundaries = 0;
+    for (const wchar_t* table : {L"podr", L"podrgr"})
+    {
+        VRmnkPackageReader reader(folder, table);
+        if (!reader.IsValid())
+            continue;
+        const bool units = std::wstring(table) == L"podr";
+        const VRmnkFields fields = [&reader](const std::string& name) {
+            return reader.GetField(Utf8ToWString(name), L"NULL", true);
+        };
+        VRmnkRowSettings settings;
+        settings.directions = &KnownDirections();
+        settings.wayMode = mode;
+        settings.wayDirectionCode = L"90001";
+        settings.wayCode = L"1";
+        std::size_t rows = 0;
+        do
+        {
+            if (++rows > mostRows)
+                return "more rows than elements";
+            const std::optional<VAdmRowEntry> entry =
+                units ? ReadAdmUnit(model, fields) : ReadAdmBoundary(model, settings, fields);
+            if (!entry)
+                continue;
+            outcome.reached.insert(units ? "adm unit journalled" : "adm boundary journalled");
+            const std::set<int> codes = units ? std::set<int>{-18, -7, -4} : std::set<int>{-27, -7};
+            if (codes.count(entry->entry.code) == 0 || entry->entry.text.empty() ||
+                (entry->entry.type == 'W') != (entry->entry.code == -27))
+                return "an administrative-structure entry of a wrong code or type: " +
+                       std::to_string(entry->entry.code);
+            refusedBoundaries += !units && entry->entry.code == -7 ? 1 : 0;
+        } while (reader.Next());
+        if (units)
+            unitRows = rows;
+    }
+    std::size_t read = 0;
+    std::size_t sectionsRead = 0;
+    for (const AdmKindCounters& counters : model.counters)
+    {
+        read += static_cast<std::size_t>(counters.read);
+        sectionsRead += static_cast<std::size_t>(counters.sectionsRead);
+    }
+    std::size_t units = 0;
+    std::size_t boundaries = 0;
+    for (std::size_t level = 0; level < ADM_LEVEL_COUNT; ++level)
+    {
+        units += model.units[level].size();
+        boundaries += model.boundaries[level].size();
+        for (const auto& [id, unit] : model.units[level])
+            if (unit.id != id || unit.num.size() > ADM_CODE_LENGTH || unit.chiefName.size() > ADM_CHIEF_LENGTH)
+                return "a unit kept under another id or with a text its column cannot hold";
+    }
+    if (units > read || read > unitRows)
+        return "more units kept than rows of their kinds";
+    if (boundaries + refusedBoundaries != sectionsRead)
+        return "a counted boundary neither kept nor refused";
+    if (units + boundaries > 0)
+        outcome.reached.insert("adm structure kept");
+    return "";
+}
+
 // The parts of the table as one input, in part order.
 VFuzzSeed TableSeed(const std::string& name, const VRmnkPackageTable& table)
 {
@@ -227,6 +297,9 @@ VFuzzOutcome FuzzRmnkPackage(const std::uint8_t* data, std::size_t size)
         for (const VRmnkStep& step : RmnkSteps())
             for (std::size_t i = 0; i < parts.size(); ++i)
                 input.Write(TableStem(step) + ".0" + std::to_string(i) + ".xml", parts[i]);
+        for (const char* stem : {"PODR", "PODRGR"})
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                input.Write(stem + (".0" + std::to_string(i)) + ".xml", parts[i]);
         const VRmnkWayMode mode = static_cast<VRmnkWayMode>(size % 4);
         for (const VRmnkStep& step : RmnkSteps())
         {
@@ -236,6 +309,12 @@ VFuzzOutcome FuzzRmnkPackage(const std::uint8_t* data, std::size_t size)
                 outcome.failure = step.name + ": " + outcome.failure;
                 return;
             }
+        }
+        outcome.failure = WalkAdmStructure(input.GetFolder(), mostRows, mode, outcome);
+        if (!outcome.failure.empty())
+        {
+            outcome.failure = "RMNK_ImportAdm: " + outcome.failure;
+            return;
         }
         if (outcome.reached.count("rows") == 0)
             outcome.reached.insert("no table");
@@ -315,6 +394,31 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
                               Section(L"90002", L"1", L"13", L"x", "type", L"2"),
                               Section(L"90001", L"2", L"14", L"0", "type", L"2")}};
 
+    // The administrative structure: every kind, a repeated id, a bad climate, parent and id, a
+    // code too long; boundaries of every kind, a bad end metre, a direction the run lacks.
+    VRmnkPackageTable units{"PODR", "",
+                            {{{"type", L"ИЧ"}, {"num", L"40"}, {"climate", L"200"}, {"id", L"1"}},
+                             {{"type", L"ПЧ"}, {"num", L"41"}, {"climate", L"3"}, {"chief_name", L"Иванов"}, {"id", L"2"}},
+                             {{"type", L"ПЧ"}, {"num", L"42"}, {"climate", L"3"}, {"id", L"2"}},
+                             {{"type", L"ПЧУ"}, {"num", L"50"}, {"climate", L"3"}, {"id", L"3"}, {"parent_id", L"2"}},
+                             {{"type", L"ПД"}, {"num", L"60"}, {"climate", L"4.0"}, {"id", L"4"}, {"parent_id", L"3"}},
+                             {{"type", L"ПД"}, {"num", L"61"}, {"climate", L"1"}, {"id", L"5"}},
+                             {{"type", L"ПДБ"}, {"num", L"70"}, {"climate", L"1"}, {"id", L"x"}, {"parent_id", L"4"}},
+                             {{"type", L"ПДБ"}, {"num", L"12345678901234567"}, {"climate", L"1"}, {"id", L"6"},
+                              {"parent_id", L"4"}},
+                             {{"type", L"НОД"}, {"num", L"1"}, {"id", L"7"}}}};
+    VRmnkPackageTable boundaries{"PODRGR", "",
+                                 {Section(L"90001", L"1", L"10", L"1", "type", L"ИЧ"),
+                                  Section(L"90001", L"2", L"11", L"1", "type", L"ПЧ"),
+                                  Section(L"90001", L"1", L"12", L"1", "type", L"ПЧУ"),
+                                  Section(L"90002", L"1", L"13", L"1", "type", L"ПД"),
+                                  Section(L"90001", L"1", L"14", L"x", "type", L"ПДБ"),
+                                  Section(L"77", L"1", L"15", L"1", "type", L"ПЧ"),
+                                  Section(L"90001", L"1", L"16", L"1", "type", L"НОД")}};
+    for (std::size_t r = 0; r < boundaries.rows.size(); ++r)
+        boundaries.rows[r].emplace_back("id", std::to_wstring(r + 1));
+    boundaries.rows[1][5].second = L"12,5";
+
     VRmnkPackageTable besideOne = boltHoles;
     besideOne.partRows = 3;
     besideOne.packageCount = 1;
@@ -339,6 +443,8 @@ std::vector<VFuzzSeed> MakeRmnkPackageSeeds()
             TableSeed("structures.xml", structures),
             TableSeed("left-rail.xml", leftRail),
             TableSeed("welded-rail.xml", welded),
+            TableSeed("adm-units.xml", units),
+            TableSeed("adm-boundaries.xml", boundaries),
             TableSeed("one-part-beside-01.xml", besideOne),
             TableSeed("missing-continuation.xml", missing),
             TableSeed("cut-short.xml", cut),

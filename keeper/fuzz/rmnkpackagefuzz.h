@@ -16,10 +16,12 @@
 // value for each target column, or a journal entry with one of the step's codes, and a row is
 // passed over only when it is not of the step's kind; read again after Rewind in another way mode
 // and with a way that has no period, each row gives the same result or is left out, the
-// direction's verdict kept; nothing escapes the reader or the rule.
+// direction's verdict kept; the same parts as "PODR" and "PODRGR" read into the model of the
+// administrative structure, every row of a unit kind counted and kept or journalled, every
+// boundary counted kept or refused; nothing escapes the reader or the rule.
 VFuzzOutcome FuzzRmnkPackage(const std::uint8_t* data, std::size_t size);
 
-// The tables of the packages the step and run tests write: the four steps' tables with good and
+// The tables of the packages the step and run tests write: the steps' tables with good and
 // refused rows, three parts, one part beside a part 01, a missing or cut continuation, another
 // root and a bad part number.
 std::vector<VFuzzSeed> MakeRmnkPackageSeeds();

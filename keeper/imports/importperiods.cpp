@@ -19,8 +19,7 @@
 namespace
 {
 
-// The period tables of the ВЕКТОН import, the РМН-К steps (the sections of the four levels of
-// units among them) and the РМН-К conversions.
+// The period tables of the ВЕКТОН import and the РМН-К conversions.
 const std::array<std::string_view, 29> PERIOD_TABLES = {
     "APR_BOLTSLOT_PERIOD",        "APR_CHAM_JOINT_PERIOD",      "APR_CHECK_SECTIONS_PERIOD",
     "APR_CROSSINGS_PERIOD",       "APR_CROSSTIE_PERIOD",        "APR_DEFORM_SUBGRADE_PERIOD",

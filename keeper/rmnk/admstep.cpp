@@ -254,7 +254,7 @@ void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, std::ve
 {
     const VAdmLevel& names = LEVELS[level];
     const VAdmKind kind = level == ADM_DISTANCES ? model.DistanceKind(unit.id) : static_cast<VAdmKind>(level + 1);
-    const VIBField fio = unit.chiefName.empty() ? VIBField::Null(SQL_VARYING) : VIBField::FromText(unit.chiefName);
+    const VIBField fio = unit.chiefName.empty() ? VIBField::Null(SQL_TEXT) : VIBField::FromText(unit.chiefName);
     const VIBField code = VIBField::FromText(unit.num);
     std::string sql;
     std::string lookup;

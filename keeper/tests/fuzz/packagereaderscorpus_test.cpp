@@ -71,6 +71,9 @@ TEST(PackageReadersFuzzCorpusTest, RmnkPackageSeedsReachEveryStage)
                       {"structures.xml", {"rows", "inserted", "journalled", "of no kind", "left out"}},
                       {"left-rail.xml", {"rows", "inserted", "journalled", "left out"}},
                       {"welded-rail.xml", {"rows", "ignored", "inserted", "journalled", "left out"}},
+                      // The administrative structure is read by its model alone, no step's table.
+                      {"adm-units.xml", {"no table", "adm unit journalled", "adm structure kept"}},
+                      {"adm-boundaries.xml", {"no table", "adm boundary journalled", "adm structure kept"}},
                       {"one-part-beside-01.xml", {"rows", "ignored", "inserted", "left out"}},
                       {"missing-continuation.xml", {"rows", "inserted", "journalled", "left out", "ended on a part"}},
                       {"cut-short.xml", {"rows", "inserted", "journalled", "ended on a part"}},

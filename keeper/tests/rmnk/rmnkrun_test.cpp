@@ -71,7 +71,7 @@ TEST(RmnkRunTextTest, TheListHoldsTheSeventeenKindsAndTheBuiltSteps)
     for (std::size_t p = 0; p < positions.size(); ++p)
         if (positions[p].step)
             built.push_back(p);
-    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 4, 8, 9, 10, 12, 13, 16}));
+    EXPECT_EQ(built, (std::vector<std::size_t>{0, 1, 2, 3, 4, 8, 9, 10, 12, 13, 16}));
 }
 
 namespace
