@@ -1,11 +1,13 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
 // kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
 // one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
-// break points per kilometre and way and a non-standard kilometre every tenth) imported with its
+// break points per kilometre and way and a non-standard kilometre every tenth; and its
+// administrative structure, a distance per 10 directions with 2 ПЧУ, each with 2 ПД, each with
+// 2 ПДБ, every unit covering its share of each way of its distance) imported with its
 // directions, ways and those tables into a copy of the test database through the run and its
-// steps, against a bulk insert of the same rows (the directions,
-// ways, periods and rows the import wrote, read back and inserted by one prepared statement per
-// table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
+// steps, against a bulk insert of the same rows (the directions, ways, units, periods and rows
+// the import wrote, read back and inserted by one prepared statement per table in one
+// transaction into a fresh copy) measured in the same run (target: within 2 times).
 // The run's timer needs an X display: run it under xvfb-run.
 
 #include "keeper/imports/importperiods.h"
@@ -46,6 +48,19 @@ namespace
 // The tables the import writes, in the order their rows refer to each other.
 const std::vector<std::string> TABLES = {"adm_direction",
                                          "adm_way",
+                                         "adm_nod",
+                                         "adm_distantion",
+                                         "adm_pchu",
+                                         "adm_pd",
+                                         "adm_pdb",
+                                         "tpl_dist_section_period",
+                                         "tpl_dist_section",
+                                         "tpl_pchu_section_period",
+                                         "tpl_pchu_section",
+                                         "tpl_pd_section_period",
+                                         "tpl_pd_section",
+                                         "tpl_pdb_section_period",
+                                         "tpl_pdb_section",
                                          "tpl_nst_km_period",
                                          "tpl_nst_km",
                                          "bld_bridge_section_period",
@@ -66,6 +81,19 @@ const std::vector<std::string> TABLES = {"adm_direction",
                                          "apr_long_rails",
                                          "apr_crv_points"};
 constexpr std::size_t PART_ROWS = 5000;
+// Directions per distance, and the levels of units below a distance, each halving the share of a
+// way its units cover.
+constexpr int DIRECTIONS_PER_DISTANCE = 10;
+constexpr int ADM_LEVELS = 4;
+const wchar_t* const ADM_KINDS[ADM_LEVELS] = {L"ПЧ", L"ПЧУ", L"ПД", L"ПДБ"};
+
+// The package id of the unit'th unit of a level under a distance (each level's ids apart from the
+// others'); the codes are the ids, past the fixture's.
+int AdmUnitId(int level, int distance, int unit)
+{
+    static const int BASES[ADM_LEVELS] = {100, 1000, 10000, 100000};
+    return BASES[level] + (distance << level) + unit;
+}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -85,6 +113,19 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable curvePoints{"PLAN", "", {}, PART_ROWS};
     VRmnkPackageTable structures{"ISSOEXT", "", {}, PART_ROWS};
     VRmnkPackageTable leftRail{"LRR", "", {}, PART_ROWS};
+    VRmnkPackageTable units{"PODR", "", {}, PART_ROWS};
+    VRmnkPackageTable boundaries{"PODRGR", "", {}, PART_ROWS};
+    for (int distance = 0; distance * DIRECTIONS_PER_DISTANCE < road.directions; ++distance)
+        for (int level = 0; level < ADM_LEVELS; ++level)
+            for (int unit = 0; unit < 1 << level; ++unit)
+            {
+                const std::wstring id = std::to_wstring(AdmUnitId(level, distance, unit));
+                VRmnkPackageRow row = {{"type", ADM_KINDS[level]}, {"num", id}, {"climate", L"1"},
+                                       {"chief_name", L"Начальник " + id}, {"id", id}};
+                if (level > 0)
+                    row.emplace_back("parent_id", std::to_wstring(AdmUnitId(level - 1, distance, unit / 2)));
+                units.rows.push_back(row);
+            }
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -93,6 +134,21 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
         {
             const std::wstring way = VWholeRoadDescription::WayCode(w);
             ways.rows.push_back({{"up_nom", direction}, {"nom", way}});
+            // The units of a level share the way in equal stretches, in the order of their ids.
+            for (int level = 0; level < ADM_LEVELS; ++level)
+                for (int unit = 0; unit < 1 << level; ++unit)
+                {
+                    const int length = road.kilometres >> level;
+                    boundaries.rows.push_back(
+                        {{"up_nom", direction},
+                         {"type", ADM_KINDS[level]},
+                         {"put_nom", way},
+                         {"begin_km", std::to_wstring(1 + unit * length)},
+                         {"begin_m", L"0"},
+                         {"end_km", std::to_wstring(1 + (unit + 1) * length)},
+                         {"end_m", L"0"},
+                         {"id", std::to_wstring(AdmUnitId(level, d / DIRECTIONS_PER_DISTANCE, unit))}});
+                }
             for (int km = 1; km <= road.kilometres; ++km)
             {
                 const VRmnkPackageRow section = {{"up_nom", direction},           {"put_nom", way},
@@ -127,7 +183,8 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways, categories, boltHoles, kilometres, sleepers, curvePoints, structures, leftRail};
+    package.tables = {directions, ways,  categories, boltHoles, kilometres, sleepers,
+                      curvePoints, structures, leftRail, units,     boundaries};
     return package;
 }
 
