@@ -102,18 +102,49 @@ TEST_F(RmnkAdmStepTest, WithoutItsBoundariesFileTheStepEndsAloneBeforeReading)
     EXPECT_EQ(context.GetSummary(), L"");
 }
 
-TEST_F(RmnkAdmStepTest, ABoundariesFileThatDoesNotLoadBreaksThePackageAfterTheUnitsWereCounted)
+struct VBreakCase
 {
+    std::string what;
+    std::wstring dor;
+    VRmnkPackageTable units;
+    VRmnkPackageTable boundaries;
+    // The journal the step leaves before it ends the import.
+    VRows journal;
+};
+
+TEST_F(RmnkAdmStepTest, ATableThatDoesNotLoadOrAnUnknownRoadBreaksThePackage)
+{
+    VRmnkPackageTable whole;
     VRmnkPackageTable otherRoot;
     otherRoot.fault = VRmnkPartBreak::OTHER_ROOT;
-    WritePackage({Unit("ИЧ", "1", "40"), Unit("ПЧ", "2", "41")}, {Boundary("ПЧ", "2", "1", "10", "11")}, otherRoot);
+    VRmnkPackageTable cutShort;
+    cutShort.partRows = 1;
+    cutShort.fault = VRmnkPartBreak::CUT_SHORT;
+    const std::wstring found = L"В PODR.xml найдено: 1 ИЧ; 1 ПЧ; 0 ПЧУ; 0 ПД; 0 ПДБ.";
+    const std::vector<VBreakCase> cases = {
+        // The units were counted and journalled before the boundaries were opened.
+        {"boundaries of another root", L"17", whole, otherRoot,
+         {{L"D", L"-32768", found, L"NULL"}, {L"E", L"-3", L"Файл PODRGR.00.xml не загружен", L"NULL"}}},
+        {"units of another root", L"17", otherRoot, whole, {{L"E", L"-3", L"Файл PODR.00.xml не загружен", L"NULL"}}},
+        {"units cut short in their second part", L"17", cutShort, whole,
+         {{L"E", L"-3", L"Файл PODR.00.xml прочитан не полностью", L"NULL"}}},
+        {"a road the database lacks", L"99", whole, whole,
+         {{L"E", L"-23", L"В БД ТОРВ-6 отсутствует дорога с номером 99", L"NULL"}}},
+    };
+    for (const VBreakCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        database->ExecuteImmediate(journal, "delete from srv_report");
+        WriteTable("PODR", {Unit("ИЧ", "1", "40"), Unit("ПЧ", "2", "41")}, c.units, c.dor);
+        WriteTable("PODRGR", {Boundary("ПЧ", "2", "1", "10", "11")}, c.boundaries, c.dor);
+        VRmnkStepCounters fresh;
 
-    EXPECT_THROW(RMNK_ImportAdm(context, counters), VSimpleException);
+        EXPECT_THROW(RMNK_ImportAdm(context, fresh), VSimpleException);
 
-    EXPECT_TRUE(counters.finished.load());
-    EXPECT_EQ(JournalTexts(), (VRows{{L"D", L"-32768", L"В PODR.xml найдено: 1 ИЧ; 1 ПЧ; 0 ПЧУ; 0 ПД; 0 ПДБ.", L"NULL"},
-                                     {L"E", L"-3", L"Файл PODRGR.00.xml не загружен", L"NULL"}}));
-    EXPECT_EQ(Rows("select count(*) from adm_distantion"), (VRows{{L"2"}}));
+        EXPECT_TRUE(fresh.finished.load());
+        EXPECT_EQ(JournalTexts(), c.journal);
+        EXPECT_EQ(Rows("select count(*) from adm_distantion where code in ('40', '41')"), (VRows{{L"0"}}));
+    }
 }
 
 TEST_F(RmnkAdmStepTest, AFullImportReplacesTheRoadsStructureAndOnlyThePeriodsItEmptied)
