@@ -124,7 +124,10 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
         {L"plan", L"I", L"-1", L"Импортировано точек излома кривых: 2 из 6", none, none, none},
     };
     VRows journal = WholeJournal();
-    ASSERT_EQ(journal.size(), expected.size() + 1) << boxes.Texts();
+    std::string written;
+    for (const std::vector<std::wstring>& row : journal)
+        written += WStringToUtf8(row.at(0) + L" " + row.at(2) + L" " + row.at(3)) + "\n";
+    ASSERT_EQ(journal.size(), expected.size() + 1) << written;
     // The results of the run close the journal, its line feeds as backslashes.
     std::wstring results = SUMMARY + L"\n\nИмпорт выполнен за 00:01:05";
     std::replace(results.begin(), results.end(), L'\n', L'\\');
