@@ -1,13 +1,13 @@
 // An РМН-К package of a whole road (50 directions of 2 main ways over 200 km: one row per
 // kilometre and way in the way-category, bolt-hole and welded-rail, sleeper and structure tables,
 // one every second kilometre in the left-alignment-rail table, in parts of 5,000 rows, two curve
-// break points per kilometre and way and a non-standard kilometre every tenth; and its
-// administrative structure, a distance per 10 directions with 2 ПЧУ, each with 2 ПД, each with
-// 2 ПДБ, every unit covering its share of each way of its distance) imported with its
-// directions, ways and those tables into a copy of the test database through the run and its
-// steps, against a bulk insert of the same rows (the directions, ways, units, periods and rows
-// the import wrote, read back and inserted by one prepared statement per table in one
-// transaction into a fresh copy) measured in the same run (target: within 2 times).
+// break points per kilometre and way and a non-standard kilometre every tenth; per direction a
+// ПЧ, a ПЧУ, a ПД per way and two ПДБ per way, an ИЧ every tenth direction, each unit with its
+// boundaries on its ways) imported with its directions, ways, administrative structure and those
+// tables into a copy of the test database through the run and its
+// steps, against a bulk insert of the same rows (the directions,
+// ways, periods and rows the import wrote, read back and inserted by one prepared statement per
+// table in one transaction into a fresh copy) measured in the same run (target: within 2 times).
 // The run's timer needs an X display: run it under xvfb-run.
 
 #include "keeper/imports/importperiods.h"
@@ -81,19 +81,6 @@ const std::vector<std::string> TABLES = {"adm_direction",
                                          "apr_long_rails",
                                          "apr_crv_points"};
 constexpr std::size_t PART_ROWS = 5000;
-// Directions per distance, and the levels of units below a distance, each halving the share of a
-// way its units cover.
-constexpr int DIRECTIONS_PER_DISTANCE = 10;
-constexpr int ADM_LEVELS = 4;
-const wchar_t* const ADM_KINDS[ADM_LEVELS] = {L"ПЧ", L"ПЧУ", L"ПД", L"ПДБ"};
-
-// The package id of the unit'th unit of a level under a distance (each level's ids apart from the
-// others'); the codes are the ids, past the fixture's.
-int AdmUnitId(int level, int distance, int unit)
-{
-    static const int BASES[ADM_LEVELS] = {100, 1000, 10000, 100000};
-    return BASES[level] + (distance << level) + unit;
-}
 
 double Seconds(std::chrono::steady_clock::time_point start)
 {
@@ -115,40 +102,54 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     VRmnkPackageTable leftRail{"LRR", "", {}, PART_ROWS};
     VRmnkPackageTable units{"PODR", "", {}, PART_ROWS};
     VRmnkPackageTable boundaries{"PODRGR", "", {}, PART_ROWS};
-    for (int distance = 0; distance * DIRECTIONS_PER_DISTANCE < road.directions; ++distance)
-        for (int level = 0; level < ADM_LEVELS; ++level)
-            for (int unit = 0; unit < 1 << level; ++unit)
-            {
-                const std::wstring id = std::to_wstring(AdmUnitId(level, distance, unit));
-                VRmnkPackageRow row = {{"type", ADM_KINDS[level]}, {"num", id}, {"climate", L"1"},
-                                       {"chief_name", L"Начальник " + id}, {"id", id}};
-                if (level > 0)
-                    row.emplace_back("parent_id", std::to_wstring(AdmUnitId(level - 1, distance, unit / 2)));
-                units.rows.push_back(row);
-            }
+    const auto unit = [&units](const wchar_t* type, int id, const std::wstring& code, int parent) {
+        VRmnkPackageRow row = {{"type", type}, {"num", code}, {"climate", L"2"}, {"chief_name", L"Начальник " + code},
+                               {"id", std::to_wstring(id)}};
+        if (parent > 0)
+            row.emplace_back("parent_id", std::to_wstring(parent));
+        units.rows.push_back(row);
+    };
+    const auto boundary = [&boundaries](const std::wstring& direction, const std::wstring& way, const wchar_t* type,
+                                        int id, int beginKm, int endKm) {
+        boundaries.rows.push_back({{"up_nom", direction},
+                                   {"put_nom", way},
+                                   {"type", type},
+                                   {"begin_km", std::to_wstring(beginKm)},
+                                   {"begin_m", L"0"},
+                                   {"end_km", std::to_wstring(endKm)},
+                                   {"end_m", L"999"},
+                                   {"id", std::to_wstring(id)}});
+    };
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
         directions.rows.push_back({{"up_nom", direction}, {"type", L"Направление"}, {"name", L"Направление " + direction}});
+        // Package ids by level: distances from 1, ИЧ from 1000, ПЧУ 2000, ПД 3000, ПДБ 4000.
+        const int distance = d + 1;
+        const int pchu = 2000 + d;
+        unit(L"ПЧ", distance, L"10" + std::to_wstring(d), 0);
+        if (d % 10 == 0)
+            unit(L"ИЧ", 1000 + d, L"20" + std::to_wstring(d), 0);
+        unit(L"ПЧУ", pchu, L"1", distance);
         for (int w = 0; w < road.waysPerDirection; ++w)
         {
             const std::wstring way = VWholeRoadDescription::WayCode(w);
             ways.rows.push_back({{"up_nom", direction}, {"nom", way}});
-            // The units of a level share the way in equal stretches, in the order of their ids.
-            for (int level = 0; level < ADM_LEVELS; ++level)
-                for (int unit = 0; unit < 1 << level; ++unit)
-                {
-                    const int length = road.kilometres >> level;
-                    boundaries.rows.push_back(
-                        {{"up_nom", direction},
-                         {"type", ADM_KINDS[level]},
-                         {"put_nom", way},
-                         {"begin_km", std::to_wstring(1 + unit * length)},
-                         {"begin_m", L"0"},
-                         {"end_km", std::to_wstring(1 + (unit + 1) * length)},
-                         {"end_m", L"0"},
-                         {"id", std::to_wstring(AdmUnitId(level, d / DIRECTIONS_PER_DISTANCE, unit))}});
-                }
+            const int pd = 3000 + d * 10 + w;
+            unit(L"ПД", pd, std::to_wstring(w + 1), pchu);
+            boundary(direction, way, L"ПЧ", distance, 1, road.kilometres);
+            // A section of a way's distances starts where no other does.
+            if (d % 10 == 0 && w == 0)
+                boundary(direction, way, L"ИЧ", 1000 + d, 2, road.kilometres);
+            boundary(direction, way, L"ПЧУ", pchu, 1, road.kilometres);
+            boundary(direction, way, L"ПД", pd, 1, road.kilometres);
+            for (int half = 0; half < 2; ++half)
+            {
+                const int pdb = 4000 + d * 100 + w * 10 + half;
+                unit(L"ПДБ", pdb, std::to_wstring(half + 1), pd);
+                boundary(direction, way, L"ПДБ", pdb, half == 0 ? 1 : road.kilometres / 2 + 1,
+                         half == 0 ? road.kilometres / 2 : road.kilometres);
+            }
             for (int km = 1; km <= road.kilometres; ++km)
             {
                 const VRmnkPackageRow section = {{"up_nom", direction},           {"put_nom", way},
@@ -183,8 +184,8 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
         }
     }
     VRmnkPackage package;
-    package.tables = {directions, ways,  categories, boltHoles, kilometres, sleepers,
-                      curvePoints, structures, leftRail, units,     boundaries};
+    package.tables = {directions, ways,        categories, boltHoles, kilometres, sleepers,
+                      curvePoints, structures, leftRail,   units,     boundaries};
     return package;
 }
 

@@ -156,8 +156,8 @@ private:
     std::int64_t DefaultNod();
     void RemoveRoadStructure();
     void WriteUnits();
-    void WriteUnit(std::size_t level, const AdmUnitRecord& unit, std::vector<VIBField> values,
-                   std::int32_t& notInserted);
+    // Inserts the unit under the division (a distance) or its parent's id, or finds it again.
+    void WriteUnit(std::size_t level, const AdmUnitRecord& unit, const VIBField& above, std::int32_t& notInserted);
     void WriteSections();
 
     VRmnkImportContext& context;
@@ -249,7 +249,7 @@ void VAdmImport::RemoveRoadStructure()
     }
 }
 
-void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, std::vector<VIBField> values,
+void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, const VIBField& above,
                            std::int32_t& notInserted)
 {
     const VAdmLevel& names = LEVELS[level];
@@ -257,14 +257,16 @@ void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, std::ve
     const VIBField fio = unit.chiefName.empty() ? VIBField::Null(SQL_TEXT) : VIBField::FromText(unit.chiefName);
     const VIBField code = VIBField::FromText(unit.num);
     std::string sql;
+    std::vector<VIBField> values;
     std::string lookup;
     std::vector<VIBField> lookupValues;
     if (level == ADM_DISTANCES)
     {
         sql = "insert into adm_distantion (enu_dist_name_id, code, name, fio, adm_nod_id, enu_climate_id, adm_road_id) "
               "values (?, ?, ?, ?, ?, ?, ?) returning id";
-        values = {VIBField::FromLong(unit.kindOrParent), code,         VIBField::FromText(DISTANCE_NAME), fio,
-                  values.at(0),                          VIBField::FromLong(unit.climate), VIBField::FromInt64(roadId)};
+        values = {VIBField::FromLong(unit.kindOrParent), code,  VIBField::FromText(DISTANCE_NAME),
+                  fio,                                   above, VIBField::FromLong(unit.climate),
+                  VIBField::FromInt64(roadId)};
         lookup = "select id from adm_distantion where enu_dist_name_id = ? and code = ? and adm_road_id = ?";
         lookupValues = {values[0], code, values[6]};
     }
@@ -272,7 +274,7 @@ void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, std::ve
     {
         sql = "insert into " + names.table + " (" + names.parentColumn + ", code, fio, enu_climate_id) "
               "values (?, ?, ?, ?) returning id";
-        values = {values.at(0), code, fio, VIBField::FromLong(unit.climate)};
+        values = {above, code, fio, VIBField::FromLong(unit.climate)};
         lookup = "select id from " + names.table + " where code = ? and " + names.parentColumn + " = ?";
         lookupValues = {code, values[0]};
     }
@@ -320,13 +322,13 @@ void VAdmImport::WriteUnits()
             counters.done.fetch_add(1);
             if (level == ADM_DISTANCES)
             {
-                WriteUnit(level, unit, {nod}, notInserted);
+                WriteUnit(level, unit, nod, notInserted);
                 continue;
             }
             const auto parent = ids[level - 1].find(unit.kindOrParent);
             if (parent != ids[level - 1].end())
             {
-                WriteUnit(level, unit, {VIBField::FromInt64(parent->second)}, notInserted);
+                WriteUnit(level, unit, VIBField::FromInt64(parent->second), notInserted);
                 continue;
             }
             std::wstring missing;
@@ -413,10 +415,9 @@ void VAdmImport::WriteSections()
             {
                 if (!RmnkStillConnected(context))
                     throw;
-                VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+                JournalRefusal(e);
                 if (level != ADM_DISTANCES)
                     VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(RmnkSqlWithValues(names.sectionTable, columns, values));
-                Journal('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails());
             }
         }
     }
