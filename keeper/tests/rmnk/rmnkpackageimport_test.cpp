@@ -232,12 +232,9 @@ TEST_F(RmnkPackageImportWindowTest, AStepTheServerStopsLeavesEveryTableAsItWasAn
     EXPECT_EQ(journal.back().at(0), L"import_rmnk");
     EXPECT_EQ(journal.back().at(1), L"E");
     EXPECT_EQ(journal.back().at(2), L"-40");
-    EXPECT_EQ(journal.back().at(3).rfind(BROKEN, 0), 0u) << WStringToUtf8(journal.back().at(3));
+    ASSERT_EQ(journal.back().at(3).rfind(BROKEN, 0), 0u) << WStringToUtf8(journal.back().at(3));
     EXPECT_NE(journal.back().at(3).find(L"the long rails are kept"), std::wstring::npos)
         << WStringToUtf8(journal.back().at(3));
-    const auto errors = BoxesOf(L"Ошибка");
-    ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-    EXPECT_EQ(errors[0].text.rfind(journal.back().at(3), 0), 0u) << boxes.Texts();
-    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-    EXPECT_EQ(statisticsUpdates, 0);
+    ExpectBrokenShown(journal.back().at(3).substr(BROKEN.size()));
+    ExpectNoLostWays();
 }

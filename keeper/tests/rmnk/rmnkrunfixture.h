@@ -206,6 +206,25 @@ protected:
         return found;
     }
 
+    // Checks that the user saw why the run broke in one error box, and neither results nor new
+    // index statistics.
+    void ExpectBrokenShown(const std::wstring& start = L"") const
+    {
+        const auto errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
+        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
+        EXPECT_EQ(statisticsUpdates, 0);
+    }
+
+    // Checks that the journal of a rolled-back import names no way the import created.
+    void ExpectNoLostWays()
+    {
+        EXPECT_EQ(Count("srv_report r where r.adm_way_id is not null and not exists "
+                        "(select 1 from adm_way w where w.id = r.adm_way_id)"),
+                  L"0");
+    }
+
     std::vector<VProgressCall> ProgressCalls(const std::string& operation, unsigned level) const
     {
         std::vector<VProgressCall> found;
