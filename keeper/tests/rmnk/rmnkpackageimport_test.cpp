@@ -178,6 +178,8 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
     for (const auto& [table, rows] : stored)
         EXPECT_EQ(RowsOfNewDirection(table), rows) << table;
     EXPECT_EQ(RowsOfNewDirection("apr_crv_points", false), L"1");
+    // The point given twice is there once.
+    EXPECT_EQ(Count("apr_crv_points where adm_way_id = 1001"), L"1");
 
     // The road's structure is the package's: its units with their parents and sections, the
     // fixture's gone.
@@ -198,7 +200,6 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
                             "join adm_pchu c on c.id = p.adm_pchu_id join adm_distantion d on d.id = c.adm_distantion_id "
                             "where d.adm_road_id = 1001"),
               (VRows{{L"ПЧУ", L"5", L"8", L"1"}, {L"ПД", L"21", L"5", L"1"}, {L"ПДБ", L"31", L"21", L"1"}}));
-    EXPECT_EQ(Count("apr_crv_points where adm_way_id = 1001"), L"1");
 }
 
 TEST_F(RmnkPackageImportWindowTest, AStepTheServerStopsLeavesEveryTableAsItWasAndTheJournalSaysWhy)
@@ -224,7 +225,8 @@ TEST_F(RmnkPackageImportWindowTest, AStepTheServerStopsLeavesEveryTableAsItWasAn
     // The steps before it journalled what they did, the long-rail step nothing of its end.
     for (const std::wstring& line :
          {L"Импортировано направлений: 1 из 2", L"Импортировано нестандартных километров: 2 из 5",
-          L"Импортировано искусственных сооружений: 3 из 6", L"Импортировано диаметров отверстий: 3 из 4"})
+          L"Импортировано ПДБ: 1 из 2 (границ 1 из 2)", L"Импортировано искусственных сооружений: 3 из 6",
+          L"Импортировано диаметров отверстий: 3 из 4"})
         EXPECT_TRUE(HasRow(Journal(), L"I", L"-1", line)) << WStringToUtf8(line);
     EXPECT_FALSE(HasRow(Journal(), L"I", L"-1", L"Импортировано бесстыковых путей"));
     EXPECT_FALSE(HasRow(Journal(), L"I", L"-1", L"Импортировано точек излома кривых"));
