@@ -356,6 +356,22 @@ TEST_F(RmnkAdmStepTest, ARefusalOfTheFullImportsDeletionBreaksThePackage)
     EXPECT_TRUE(counters.finished.load());
 }
 
+TEST_F(RmnkAdmStepTest, ARefusedSectionIsJournalledAndTheNextOneIsWritten)
+{
+    // The first section of the ПД ends before it starts: CHECK_PD_SECTION refuses it.
+    WritePackage({Unit("ПЧ", "1", "40"), Unit("ПЧУ", "2", "50", "1"), Unit("ПД", "3", "60", "2")},
+                 {Boundary("ПД", "3", "1", "12", "10"), Boundary("ПД", "3", "2", "20", "21")});
+
+    Import(&RMNK_ImportAdm);
+
+    EXPECT_EQ(Sections("pd", "adm_pd"), (VRows{{L"60", L"1002", L"20", L"21"}}));
+    const VRows refused = Journalled("select type_bug, adm_way_id, coalesce(sql_string, '') from srv_report "
+                                     "where code_bug = -32766");
+    EXPECT_EQ(refused, (VRows{{L"E", L"NULL", L""}}));
+    EXPECT_NE(context.GetSummary().find(L"     • ПД: 1 из 1 (границ 1 из 2)\n"), std::wstring::npos)
+        << WStringToUtf8(context.GetSummary());
+}
+
 TEST_F(RmnkAdmStepTest, TheStopFlagEndsTheStep)
 {
     WritePackage({Unit("ПЧ", "1", "40")}, {Boundary("ПЧ", "1", "1", "10", "11")});
