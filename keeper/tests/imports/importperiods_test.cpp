@@ -207,6 +207,9 @@ TEST_F(ImportPeriodsTest, OnlyTablesOfTheProgramsListAreUsed)
         {"___SPEED_MIRENA___", "APR_SPEED_TR_PERIOD", 6}, {"___SPEED_NORIDA___", "APR_SPEED_TR_PERIOD", 7},
         {"___SPEED_NORIDA_NK___", "APR_SPEED_TR_PERIOD", 8}, {"APR_SPEED_PERIOD", "APR_SPEED_PERIOD", 0},
         {"TPL_SWITCH_PERIOD", "TPL_SWITCH_PERIOD", 0},      {"APR_ZLINE_PERIOD", "APR_ZLINE_PERIOD", 0},
+        // The sections of every level of units.
+        {"TPL_DIST_SECTION_PERIOD", "TPL_DIST_SECTION_PERIOD", 0}, {"TPL_PCHU_SECTION_PERIOD", "TPL_PCHU_SECTION_PERIOD", 0},
+        {"TPL_PD_SECTION_PERIOD", "TPL_PD_SECTION_PERIOD", 0},     {"TPL_PDB_SECTION_PERIOD", "TPL_PDB_SECTION_PERIOD", 0},
     };
     for (const VCase& c : known)
     {

@@ -33,23 +33,7 @@ protected:
         EXPECT_EQ(Snapshot(), before);
         EXPECT_TRUE(HasRow(Journal(), L"E", L"-40", BROKEN + start)) << boxes.Texts();
         ExpectBrokenShown(start);
-        // The journal of a rolled-back import names no way the import created.
-        EXPECT_EQ(CommittedRows("select count(*) from srv_report r where r.adm_way_id is not null and not exists "
-                                "(select 1 from adm_way w where w.id = r.adm_way_id)")
-                      .at(0)
-                      .at(0),
-                  L"0");
-    }
-
-    // Checks that the user saw why the run broke in one error box, and neither results nor new
-    // index statistics.
-    void ExpectBrokenShown(const std::wstring& start = L"")
-    {
-        const auto errors = BoxesOf(L"Ошибка");
-        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
-        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-        EXPECT_EQ(statisticsUpdates, 0);
+        ExpectNoLostWays();
     }
 
     // Runs the hook once, at the first period the bolt-hole step asks for.
