@@ -9,8 +9,8 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/fixtures/rmnktableexport.h"
 #include "keeper/tests/imports/packagefolder.h"
-#include "keeper/tests/imports/rmnkexport.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
 #include <gtest/gtest.h>
@@ -179,24 +179,23 @@ TEST(RmnkConversionChoicesTest, MainWaysOfTheExportAreListedAsDirectionAndWay)
         VTextMap ids;
         VTextMap names;
     };
-    const std::string main = "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xBD\xD1\x8B\xD0\xB9"; // "Главный"
-    const std::string station = "\xD0\xA1\xD1\x82\xD0\xB0\xD0\xBD\xD1\x86\xD0\xB8\xD0\xBE\xD0\xBD\xD0\xBD\xD1\x8B\xD0"
-                                "\xB9"; // "Станционный"
-    const std::string mixed = RmnkRecordset({PutglRow("11", "90001", "1", main, "First"),
-                                             PutglRow("12", "90001", "3", station, "Station"),
-                                             PutglRow("13", "90002", "2", main, "Second"),
-                                             PutglRow("14", "90001", "1", main, "Repeated")});
-    std::string cp1251 = RmnkRecordset({PutglRow("21", "90003", "1", WStringToCp1251(L"Главный"),
-                                                 WStringToCp1251(L"Путь Ё"))});
-    cp1251.replace(cp1251.find("UTF-8"), 5, "windows-1251");
+    const std::wstring main = L"Главный";
+    const std::wstring station = L"Станционный";
+    const std::string mixed = RmnkTableExportBytes({RmnkPutglRow(L"11", L"90001", L"1", main, L"First"),
+                                                    RmnkPutglRow(L"12", L"90001", L"3", station, L"Station"),
+                                                    RmnkPutglRow(L"13", L"90002", L"2", main, L"Second"),
+                                                    RmnkPutglRow(L"14", L"90001", L"1", main, L"Repeated")});
+    const std::string cp1251 = RmnkTableExportBytes({RmnkPutglRow(L"21", L"90003", L"1", main, L"Путь Ё")},
+                                                    VRmnkExportBreak::NONE, "windows-1251");
     const std::vector<VCase> cases = {
         {"main, station and repeated rows", "kv_putgl.xml", mixed, {L"90001 - 1", L"90002 - 2", L"90001 - 1"},
          {{L"90001 - 1", L"11"}, {L"90002 - 2", L"13"}},
          {{L"90001 - 1", L"First"}, {L"90002 - 2", L"Second"}}},
-        {"no main way", "kv_putgl.xml", RmnkRecordset({PutglRow("12", "90001", "3", station, "Station")}), {}, {}, {}},
+        {"no main way", "kv_putgl.xml", RmnkTableExportBytes({RmnkPutglRow(L"12", L"90001", L"3", station, L"Station")}), {}, {}, {}},
         // A type that only begins like the main one is another type.
         {"a type that is not exactly the main one", "kv_putgl.xml",
-         RmnkRecordset({PutglRow("12", "90001", "3", main + " ", "A"), PutglRow("13", "90001", "4", "", "B")}),
+         RmnkTableExportBytes({RmnkPutglRow(L"12", L"90001", L"3", main + L" ", L"A"),
+                               RmnkPutglRow(L"13", L"90001", L"4", L"", L"B")}),
          {}, {}, {}},
         {"a windows-1251 export", "kv_putgl.xml", cp1251, {L"90003 - 1"}, {{L"90003 - 1", L"21"}},
          {{L"90003 - 1", L"Путь Ё"}}},
@@ -204,7 +203,7 @@ TEST(RmnkConversionChoicesTest, MainWaysOfTheExportAreListedAsDirectionAndWay)
          {{L"90001 - 1", L"11"}, {L"90002 - 2", L"13"}},
          {{L"90001 - 1", L"First"}, {L"90002 - 2", L"Second"}}},
         {"a main way without a name", "kv_putgl.xml",
-         RmnkRecordset({"PUTGL_ID=\"31\" NHAPR=\"7\" NPUT=\"2\" H_PUT_TYPE=\"" + main + "\""}), {L"7 - 2"},
+         RmnkTableExportBytes({{{"PUTGL_ID", L"31"}, {"NHAPR", L"7"}, {"NPUT", L"2"}, {"H_PUT_TYPE", main}}}), {L"7 - 2"},
          {{L"7 - 2", L"31"}}, {{L"7 - 2", L"NULL"}}},
     };
     for (const VCase& c : cases)
@@ -221,12 +220,13 @@ TEST(RmnkConversionChoicesTest, MainWaysOfTheExportAreListedAsDirectionAndWay)
 
 TEST(RmnkConversionChoicesTest, AMainWayWithoutItsCodesOrIdIsLeftOutWithAWarning)
 {
-    const std::string main = WStringToUtf8(L"Главный");
+    const std::wstring main = L"Главный";
     VPackageFolder folder;
-    folder.Write("kv_putgl.xml", RmnkRecordset({"PUTGL_ID=\"1\" NPUT=\"1\" H_PUT_TYPE=\"" + main + "\"",
-                                                "PUTGL_ID=\"2\" NHAPR=\"5\" H_PUT_TYPE=\"" + main + "\"",
-                                                "NHAPR=\"5\" NPUT=\"3\" H_PUT_TYPE=\"" + main + "\"",
-                                                PutglRow("4", "5", "4", main, "Kept")}));
+    folder.Write("kv_putgl.xml",
+                 RmnkTableExportBytes({{{"PUTGL_ID", L"1"}, {"NPUT", L"1"}, {"H_PUT_TYPE", main}},
+                                       {{"PUTGL_ID", L"2"}, {"NHAPR", L"5"}, {"H_PUT_TYPE", main}},
+                                       {{"NHAPR", L"5"}, {"NPUT", L"3"}, {"H_PUT_TYPE", main}},
+                                       RmnkPutglRow(L"4", L"5", L"4", main, L"Kept")}));
     const VDebugLogCapture log;
     const std::optional<VRmnkMainWays> ways = ReadRmnkMainWays(folder.GetPath());
     ASSERT_TRUE(ways);
@@ -249,13 +249,13 @@ TEST(RmnkConversionChoicesTest, AFolderWithoutAUsableExportOffersNoDirection)
         std::wstring line;
     };
     const std::vector<VCase> cases = {
-        {"no export", {{"kv_podr.xml", RmnkRecordset({})}}, L"Не найден файл <folder>/kv_putgl.xml"},
+        {"no export", {{"kv_podr.xml", RmnkTableExportBytes({})}}, L"Не найден файл <folder>/kv_putgl.xml"},
         {"no rows container",
          {{"kv_putgl.xml", "<xml><s:Schema xmlns:s=\"s\"/></xml>"}},
          L"В файле <folder>/kv_putgl.xml нет строк выгрузки РМН-К"},
-        {"no rows", {{"kv_putgl.xml", RmnkRecordset({})}}, L"В файле <folder>/kv_putgl.xml нет строк выгрузки РМН-К"},
+        {"no rows", {{"kv_putgl.xml", RmnkTableExportBytes({})}}, L"В файле <folder>/kv_putgl.xml нет строк выгрузки РМН-К"},
         {"two files that differ in case",
-         {{"kv_putgl.xml", RmnkRecordset({})}, {"KV_PUTGL.xml", RmnkRecordset({})}},
+         {{"kv_putgl.xml", RmnkTableExportBytes({})}, {"KV_PUTGL.xml", RmnkTableExportBytes({})}},
          L"В папке <folder> несколько файлов kv_putgl.xml (без учёта регистра): KV_PUTGL.xml, kv_putgl.xml"},
     };
     for (const VCase& c : cases)

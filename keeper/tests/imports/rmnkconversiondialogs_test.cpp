@@ -12,7 +12,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
-#include "keeper/tests/imports/rmnkexport.h"
+#include "keeper/tests/fixtures/rmnktableexport.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -59,9 +59,11 @@ const VTexts KIND_LABELS = {L"Нестандартные километры",
 // The main ways of the exports of these cases: two main ways, a station way and a repeated main way.
 std::string MixedPutgl()
 {
-    const std::string main = "\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xBD\xD1\x8B\xD0\xB9";
-    return RmnkRecordset({PutglRow("11", "90001", "1", main, "First"), PutglRow("12", "90001", "3", "Other", "Station"),
-                          PutglRow("13", "90002", "2", main, "Second"), PutglRow("14", "90001", "1", main, "Again")});
+    const std::wstring main = L"Главный";
+    return RmnkTableExportBytes({RmnkPutglRow(L"11", L"90001", L"1", main, L"First"),
+                                 RmnkPutglRow(L"12", L"90001", L"3", L"Other", L"Station"),
+                                 RmnkPutglRow(L"13", L"90002", L"2", main, L"Second"),
+                                 RmnkPutglRow(L"14", L"90001", L"1", main, L"Again")});
 }
 
 // The dialogs over the fixture database in a transaction of the case, with the user's
