@@ -6,9 +6,9 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "keeper/imports/rmnkconversionchoices.h"
+#include "keeper/tests/fixtures/rmnktableexport.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "keeper/tests/imports/packagefolder.h"
-#include "keeper/tests/imports/rmnkexport.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
@@ -36,48 +36,38 @@ VRmnkFieldReader Reader(const VFields& fields)
     };
 }
 
-// The attributes of an export row.
-std::string Attributes(const std::vector<std::pair<std::string, std::string>>& fields)
+VRmnkExportRow Pchu(const std::wstring& distance, const std::wstring& code, const std::optional<std::wstring>& fio)
 {
-    std::string text;
-    for (const auto& [name, value] : fields)
-        text += (text.empty() ? "" : " ") + name + "=\"" + value + "\"";
-    return text;
+    VRmnkExportRow row = {{"H_ID_TYPE", L"1"}, {"NPCH", distance}, {"MEX", code}};
+    if (fio)
+        row.emplace_back("FIO_PODR", *fio);
+    return row;
 }
 
-std::string Pchu(const std::string& distance, const std::string& code, const std::optional<std::string>& fio)
+VRmnkExportRow Pd(const std::wstring& distance, const std::wstring& pchu, const std::wstring& code,
+                  const std::optional<std::wstring>& fio)
 {
-    std::vector<std::pair<std::string, std::string>> fields = {{"H_ID_TYPE", "1"}, {"NPCH", distance}, {"MEX", code}};
+    VRmnkExportRow row = {{"H_ID_TYPE", L"4"}, {"NPCH", distance}, {"MEX", pchu}, {"NPD", code}};
     if (fio)
-        fields.emplace_back("FIO_PODR", *fio);
-    return Attributes(fields);
-}
-
-std::string Pd(const std::string& distance, const std::string& pchu, const std::string& code,
-               const std::optional<std::string>& fio)
-{
-    std::vector<std::pair<std::string, std::string>> fields = {
-        {"H_ID_TYPE", "4"}, {"NPCH", distance}, {"MEX", pchu}, {"NPD", code}};
-    if (fio)
-        fields.emplace_back("FIO_PODR", *fio);
-    return Attributes(fields);
+        row.emplace_back("FIO_PODR", *fio);
+    return row;
 }
 
 // A brigade row of ПЧУ "5" of distance "7" with its piece "kmn mn kmk mk" on the main way.
-std::string Pdb(const std::string& pd, const std::string& code, const std::string& mainWay, int kmn, int mn, int kmk,
-                int mk)
+VRmnkExportRow Pdb(const std::wstring& pd, const std::wstring& code, const std::wstring& mainWay, int kmn, int mn,
+                   int kmk, int mk)
 {
-    return Attributes({{"H_ID_TYPE", "3"},
-                       {"NPCH", "7"},
-                       {"MEX", "5"},
-                       {"NPD", pd},
-                       {"NPDB", code},
-                       {"FIO_PODR", "Бригадир " + code},
-                       {"PUTGL_ID", mainWay},
-                       {"KMN", std::to_string(kmn)},
-                       {"MN", std::to_string(mn)},
-                       {"KMK", std::to_string(kmk)},
-                       {"MK", std::to_string(mk)}});
+    return {{"H_ID_TYPE", L"3"},
+            {"NPCH", L"7"},
+            {"MEX", L"5"},
+            {"NPD", pd},
+            {"NPDB", code},
+            {"FIO_PODR", L"Бригадир " + code},
+            {"PUTGL_ID", mainWay},
+            {"KMN", std::to_wstring(kmn)},
+            {"MN", std::to_wstring(mn)},
+            {"KMK", std::to_wstring(kmk)},
+            {"MK", std::to_wstring(mk)}};
 }
 
 } // namespace
@@ -236,12 +226,16 @@ protected:
 
     void WriteMainWays() const
     {
-        folder.Write("kv_putgl.xml", RmnkRecordset({PutglRow("100", "90001", "1", "Главный", "Тестовое"),
-                                                    PutglRow("200", "90001", "2", "Главный", "Тестовое"),
-                                                    PutglRow("300", "90001", "7", "Станционный", "Тестовое")}));
+        WriteRmnkTableExport(folder.GetPath(), "kv_putgl.xml",
+                             {RmnkPutglRow(L"100", L"90001", L"1", L"Главный", L"Тестовое"),
+                              RmnkPutglRow(L"200", L"90001", L"2", L"Главный", L"Тестовое"),
+                              RmnkPutglRow(L"300", L"90001", L"7", L"Станционный", L"Тестовое")});
     }
 
-    void WriteUnits(const std::vector<std::string>& rows) const { folder.Write("kv_podr.xml", RmnkRecordset(rows)); }
+    void WriteUnits(const std::vector<VRmnkExportRow>& rows, VRmnkExportBreak fault = VRmnkExportBreak::NONE) const
+    {
+        WriteRmnkTableExport(folder.GetPath(), "kv_podr.xml", rows, fault);
+    }
 
     VConversionOutcome Convert() { return ConvertRmnkAdminSections(context, user); }
 
@@ -289,8 +283,8 @@ protected:
 
 TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASecondRunChangesNothing)
 {
-    WriteUnits({Pchu("7", "5", "Новиков Н.Н."), Pd("7", "5", "23", "Фёдоров Ф.Ф."), Pdb("23", "33", "100", 1, 0, 3, 500),
-                Pdb("23", "33", "100", 5, 0, 7, 200)});
+    WriteUnits({Pchu(L"7", L"5", L"Новиков Н.Н."), Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."), Pdb(L"23", L"33", L"100", 1, 0, 3, 500),
+                Pdb(L"23", L"33", L"100", 5, 0, 7, 200)});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
     EXPECT_EQ(Sections("33"), (VRows{{L"1001", L"1", L"0", L"7", L"200"}}));
     EXPECT_EQ(CommittedRows("select fio from adm_pchu where id = 1001"), (VRows{{L"Новиков Н.Н."}}));
@@ -311,8 +305,8 @@ TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASeco
                                                   L"TPL_PDB_SECTION: оставлено 2, добавлено 0, изменено 0"}));
 
     // A piece inside the section, and one of a station way, change nothing.
-    WriteUnits({Pd("7", "5", "23", "Фёдоров Ф.Ф."), Pdb("23", "33", "100", 2, 0, 3, 0),
-                Pdb("23", "33", "300", 20, 0, 30, 0)});
+    WriteUnits({Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."), Pdb(L"23", L"33", L"100", 2, 0, 3, 0),
+                Pdb(L"23", L"33", L"300", 20, 0, 30, 0)});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
     EXPECT_EQ(Snapshot(), after);
 }
@@ -325,8 +319,8 @@ TEST_F(ConvertRmnkAdminSectionsTest, UnitsAreAddedWithinTheChosenRoadAndNoneIsDe
               "insert into adm_pchu (id, adm_distantion_id, code, fio) values (2001, 2001, '5', 'Чужой')"});
     const VRows before = Snapshot();
     // The ПД of the new ПЧУ "6" comes before it; the stored ПЧУ "5" is named without a chief.
-    WriteUnits({Pd("7", "6", "61", "Андреев А.А."), Pchu("7", "5", std::nullopt), Pchu("7", "6", std::nullopt),
-                Pd("7", "5", "24", "Борисов Б.Б."), Pd("7", "5", "25", std::nullopt), Pchu("9", "5", "Нет такой")});
+    WriteUnits({Pd(L"7", L"6", L"61", L"Андреев А.А."), Pchu(L"7", L"5", std::nullopt), Pchu(L"7", L"6", std::nullopt),
+                Pd(L"7", L"5", L"24", L"Борисов Б.Б."), Pd(L"7", L"5", L"25", std::nullopt), Pchu(L"9", L"5", L"Нет такой")});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
 
     const VRows after = Snapshot();
@@ -344,7 +338,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, AMissingWayPeriodFollowsTheWaysClosedPeriod
 {
     copy.Run({"insert into tpl_pdb_section_period (id, adm_way_id, start_date, end_date) "
               "values (2001, 1002, '2000-01-01', '2010-12-31')"});
-    WriteUnits({Pdb("21", "31", "200", 3, 0, 4, 100)});
+    WriteUnits({Pdb(L"21", L"31", L"200", 3, 0, 4, 100)});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
     const VRows periods =
         CommittedRows("select id, start_date, end_date from tpl_pdb_section_period where adm_way_id = 1002 "
@@ -368,7 +362,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
          L"Главные пути не загружены из файла " + folder.Path("kv_putgl.xml")},
         {"no units", [&] { std::filesystem::remove(ToFsPath(folder.Path("kv_podr.xml"))); },
          L"Не найден файл " + folder.Path("kv_podr.xml")},
-        {"units cut short", [&] { folder.Write("kv_podr.xml", RmnkRecordset({Pchu("7", "6", "Новый")}).substr(0, 300)); },
+        {"units cut short", [&] { WriteUnits({Pchu(L"7", L"6", L"Новый")}, VRmnkExportBreak::CUT_SHORT); },
          L"Ошибка разбора XML"},
         {"an unknown road", [&] { context.road = L"99 - Нет такой"; }, L"Дорога не найдена в базе данных 99 - Нет такой"},
         {"Cancel in the ПД pass", [&] { stopAfter = 5; }, L"Операция прервана пользователем"},
@@ -376,7 +370,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
     for (const VCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WriteUnits({Pchu("7", "6", "Новый"), Pd("7", "6", "61", "Андреев А.А."), Pd("7", "6", "62", "Гусев Г.Г.")});
+        WriteUnits({Pchu(L"7", L"6", L"Новый"), Pd(L"7", L"6", L"61", L"Андреев А.А."), Pd(L"7", L"6", L"62", L"Гусев Г.Г.")});
         WriteMainWays();
         context.road = L"17 - Тестовая железная дорога";
         stopAfter = -1;
@@ -402,7 +396,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
 TEST_F(ConvertRmnkAdminSectionsTest, ARefusedSectionIsCountedAndTheUserDecides)
 {
     // The new brigade's section would start where the section of "31" starts in the period.
-    WriteUnits({Pdb("21", "34", "100", 10, 1, 11, 0)});
+    WriteUnits({Pdb(L"21", L"34", L"100", 10, 1, 11, 0)});
     for (const int answer : {wxNO, wxYES})
     {
         SCOPED_TRACE(answer == wxYES ? "Yes" : "No");
