@@ -3,11 +3,45 @@
 #include "baselib/core/exception.h"
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
+#include "keeper/rmnk/conversion/adminsections.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+// The units conversion's rule of the current row: a unit of its level, or a skip (with its
+// reason for a unit kind), and a brigade's piece or the reason it has none; a piece widens any
+// section to one that holds both.
+std::string CheckUnitRule(const VRmnkTableReader& reader)
+{
+    const VRmnkUnitRule rule = RmnkUnitRule([&](const std::wstring& column) { return reader.GetValue(column); });
+    const std::wstring type = reader.GetValue(L"H_ID_TYPE");
+    const bool unitKind = type == L"1" || type == L"3" || type == L"4";
+    if (rule.unit.has_value() == !rule.skip.empty() && (rule.unit || unitKind))
+        return "a unit row neither placed nor skipped with its reason";
+    if (!unitKind && (rule.unit || !rule.skip.empty()))
+        return "a row of another kind taken for a unit";
+    if (!rule.unit)
+        return "";
+    const VRmnkUnitRow& unit = *rule.unit;
+    if (unit.kind != VRmnkUnitKind::PDB)
+        return unit.piece || !unit.pieceProblem.empty() ? "a piece of section outside a brigade" : "";
+    if (unit.piece.has_value() == !unit.pieceProblem.empty())
+        return "a brigade with both a piece and a reason, or with neither";
+    if (!unit.piece)
+        return "";
+    const VRmnkSectionExtent stored{0, 0, 0, 1};
+    const VRmnkSectionExtent widened = WidenRmnkSection(stored, *unit.piece);
+    const auto start = [](const VRmnkSectionExtent& e) { return std::pair(e.startKm, e.startM); };
+    const auto end = [](const VRmnkSectionExtent& e) { return std::pair(e.endKm, e.endM); };
+    if (start(widened) != std::min(start(stored), start(*unit.piece)) ||
+        end(widened) != std::max(end(stored), end(*unit.piece)))
+        return "a widened section that does not hold the stored one and the piece";
+    return "";
+}
 
 // The ID of each row to the end; a failure when a property breaks.
 std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector<std::wstring>& ids)
@@ -21,6 +55,8 @@ std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector
             return "a missing field is not NULL";
         if (ids.size() > mostRows)
             return "more rows than elements";
+        if (const std::string failure = CheckUnitRule(reader); !failure.empty())
+            return failure;
     } while (reader.Next());
     if (reader.Next() || reader.GetValue(L"ID") != L"NULL")
         return "a row after the last";
@@ -83,5 +119,11 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
         {"no-rs-data.xml", "<xml><s:Schema/><z:row ID=\"1\"/></xml>"},
         {"objects.xml", "<objects dor=\"17\"><STR ID=\"3\"/><str/></objects>"},
         {"broken.xml", "<xml><rs:data><z:row ID=\"1\"/>"},
+        {"units.xml", "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" xmlns:rs=\"urn:schemas-microsoft-com:rowset\" "
+                      "xmlns:z=\"#RowsetSchema\"><s:Schema id=\"RowsetSchema\"/><rs:data>"
+                      "<z:row H_ID_TYPE=\"1\" NPCH=\"7\" MEX=\"5\" FIO_PODR=\"a\"/><z:row H_ID_TYPE=\"4\" NPCH=\"7\" MEX=\"5\"/>"
+                      "<z:row H_ID_TYPE=\"3\" NPCH=\"7\" MEX=\"5\" NPD=\"21\" NPDB=\"31\" PUTGL_ID=\"100\" KMN=\"1\" "
+                      "MN=\"0\" KMK=\"3\" MK=\"500\"/><z:row H_ID_TYPE=\"3\" NPCH=\"7\" MEX=\"5\" NPD=\"21\" NPDB=\"31\" "
+                      "KMN=\"7\" MN=\"x\"/></rs:data></xml>"},
     };
 }

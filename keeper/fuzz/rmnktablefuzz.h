@@ -11,7 +11,8 @@
 // in the objects layout with the rows "STR". Properties: a file either opens or throws the parse
 // failure of the table readers ("Ошибка разбора XML", "Ошибка разбора файла <path>"); an opened
 // one gives at most one row per element, "NULL" for a missing field and after the last row, and
-// after Rewind the same rows again.
+// after Rewind the same rows again; every row maps by the unit rule of the administrative structure
+// conversion to a unit or a skip with its reason.
 VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size);
 
 // Exports of the kinds the tests write: a recordset with its schema, one without "rs:data", an

@@ -88,7 +88,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                      {{"recordset.xml", {"opened", "recordset rows"}},
                       {"no-rs-data.xml", {"opened"}},
                       {"objects.xml", {"opened", "objects rows"}},
-                      {"broken.xml", {"refused"}}});
+                      {"broken.xml", {"refused"}},
+                      {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
 
