@@ -11,6 +11,7 @@
 #include "keeper/commands/maintenance.h"
 #include "keeper/commands/xmlreports.h"
 #include "keeper/connection/keeperconnection.h"
+#include "keeper/frame/rmnkconversion.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/tables/tableeditors.h"
 #include "t6flib/files/filename.h"
@@ -60,6 +61,7 @@ struct VKeeperFrameSetup
     VMaintenanceServices maintenance;
     VXmlReportServices xmlReports;
     VRmnkImportServices rmnkImport;
+    VRmnkConversionServices rmnkConversion;
     // The templates of the program and of the user that "Экспорт в XML" and "Отчетные формы" offer.
     VTemplateFolders exportTemplates;
     VTemplateFolders reportFormTemplates;

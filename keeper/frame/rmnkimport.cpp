@@ -10,20 +10,16 @@
 #include <memory>
 #include <utility>
 
-namespace {
-
-std::wstring ChoosePackageFolder(wxWindow* parent)
+std::wstring ChooseRmnkFolder(wxWindow* parent)
 {
     wxDirDialog dialog(parent, L"Выберите папку", wxEmptyString);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
 }
 
-} // namespace
-
 VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services)
 {
     if (!services.chooseFolder)
-        services.chooseFolder = ChoosePackageFolder;
+        services.chooseFolder = ChooseRmnkFolder;
     if (!services.showDialog)
         services.showDialog = [](VImportFromBPDRMNK& dialog) { return dialog.ShowModal(); };
     if (!services.runUser)

@@ -31,6 +31,9 @@ struct VRmnkImportServices
     std::function<VRmnkRunUser(wxWindow* parent)> runUser;
 };
 
+// The folder dialog "Выберите папку" starting with no folder; empty when the user cancelled.
+std::wstring ChooseRmnkFolder(wxWindow* parent);
+
 // The services with every empty member filled with the real one.
 VRmnkImportServices RealRmnkImportServices(VRmnkImportServices services);
 
