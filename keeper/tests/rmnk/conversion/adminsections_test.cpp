@@ -215,7 +215,8 @@ protected:
         context.dataFolder = folder.GetPath();
         context.database = database;
         context.road = L"17 - Тестовая железная дорога";
-        user.newProgress = [this](unsigned, const std::wstring&) {
+        user.newProgress = [this](unsigned levels, const std::wstring& title) {
+            progressWindows.push_back(std::to_wstring(levels) + L" " + title);
             auto recording = std::make_unique<VKeptRecordingProgress>(progress);
             if (stopAfter >= 0)
                 recording->StopAfter(stopAfter);
@@ -275,6 +276,8 @@ protected:
     VRmnkAdminSectionsChoices context;
     VConversionUser user;
     std::vector<VProgressCall> progress;
+    // The levels and title of each progress window made.
+    std::vector<std::wstring> progressWindows;
     int stopAfter = -1;
     VMessageBoxRecorder boxes;
 };
@@ -413,4 +416,31 @@ TEST_F(ConvertRmnkAdminSectionsTest, ARefusedSectionIsCountedAndTheUserDecides)
         EXPECT_EQ(brigade, (VRows{{answer == wxYES ? L"1" : L"0"}}));
         EXPECT_TRUE(Sections("34").empty());
     }
+}
+
+// Rows the run cannot place are logged at level error and the others convert; the one progress
+// window pulses once per file and row.
+TEST_F(ConvertRmnkAdminSectionsTest, RowsWithoutTheirCodesOrPiecesAreLoggedAndTheRestConverts)
+{
+    VRmnkExportRow fraction = Pdb(L"21", L"35", L"100", 13, 0, 14, 0);
+    fraction[7].second = L"1.5";
+    WriteUnits({Pd(L"7", L"5", L"", L"Без кода"), fraction, Pdb(L"21", L"36", L"100", 13, 0, 14, 0)});
+    const VDebugLogCapture log;
+    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"kv_podr.xml: подразделение не загружено: нет кода NPD ()",
+                                         L"Участок ПДБ 7/5/21/35 на пути 90001 - 1 не загружен: KMN \"1.5\" не целое "
+                                         L"число"}));
+    EXPECT_EQ(CommittedRows("select code from adm_pdb where code in ('35', '36') order by code"),
+              (VRows{{L"35"}, {L"36"}}));
+    EXPECT_TRUE(Sections("35").empty());
+    EXPECT_EQ(Sections("36"), (VRows{{L"1001", L"13", L"0", L"14", L"0"}}));
+
+    EXPECT_EQ(progressWindows, (std::vector<std::wstring>{L"1 Загрузка данных РМН-К"}));
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), (VProgressCall{"SetRange", 0, 0, L""}));
+    // The two files and the three rows in each of the three passes.
+    EXPECT_EQ(std::count_if(progress.begin(), progress.end(),
+                            [](const VProgressCall& call) { return call.operation == "Step"; }),
+              2 + 3 * 3);
 }
