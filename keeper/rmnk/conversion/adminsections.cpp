@@ -195,7 +195,8 @@ std::wstring VAdminSectionsRun::FindPd(const VRmnkUnitRow& unit)
     const std::wstring pchuId = FindPchu(unit);
     if (pchuId.empty())
         return pchuId;
-    return Single("select id from adm_pd where adm_pchu_id = ? and code = ?", {Id(pchuId), VIBField::FromText(unit.pd)});
+    return Single("select id from adm_pd where adm_pchu_id = ? and code = ?",
+                  {Id(pchuId), VIBField::FromText(unit.pd)});
 }
 
 void VAdminSectionsRun::PlacePd(const VRmnkUnitRow& unit)

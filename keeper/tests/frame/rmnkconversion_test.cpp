@@ -71,7 +71,10 @@ protected:
                 return true;
         return false;
     }
-    std::wstring NewPchus() const { return SingleText(*copy.Connect(), "select count(*) from adm_pchu where code = '6'"); }
+    std::wstring NewPchus() const
+    {
+        return SingleText(*copy.Connect(), "select count(*) from adm_pchu where code = '6'");
+    }
 
     std::wstring chosenFolder;
     int dialogButton = wxID_CANCEL;

@@ -286,8 +286,8 @@ protected:
 
 TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASecondRunChangesNothing)
 {
-    WriteUnits({Pchu(L"7", L"5", L"Новиков Н.Н."), Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."), Pdb(L"23", L"33", L"100", 1, 0, 3, 500),
-                Pdb(L"23", L"33", L"100", 5, 0, 7, 200)});
+    WriteUnits({Pchu(L"7", L"5", L"Новиков Н.Н."), Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."),
+                Pdb(L"23", L"33", L"100", 1, 0, 3, 500), Pdb(L"23", L"33", L"100", 5, 0, 7, 200)});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
     EXPECT_EQ(Sections("33"), (VRows{{L"1001", L"1", L"0", L"7", L"200"}}));
     EXPECT_EQ(CommittedRows("select fio from adm_pchu where id = 1001"), (VRows{{L"Новиков Н.Н."}}));
@@ -323,7 +323,8 @@ TEST_F(ConvertRmnkAdminSectionsTest, UnitsAreAddedWithinTheChosenRoadAndNoneIsDe
     const VRows before = Snapshot();
     // The ПД of the new ПЧУ "6" comes before it; the stored ПЧУ "5" is named without a chief.
     WriteUnits({Pd(L"7", L"6", L"61", L"Андреев А.А."), Pchu(L"7", L"5", std::nullopt), Pchu(L"7", L"6", std::nullopt),
-                Pd(L"7", L"5", L"24", L"Борисов Б.Б."), Pd(L"7", L"5", L"25", std::nullopt), Pchu(L"9", L"5", L"Нет такой")});
+                Pd(L"7", L"5", L"24", L"Борисов Б.Б."), Pd(L"7", L"5", L"25", std::nullopt),
+                Pchu(L"9", L"5", L"Нет такой")});
     ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
 
     const VRows after = Snapshot();
@@ -349,7 +350,8 @@ TEST_F(ConvertRmnkAdminSectionsTest, AMissingWayPeriodFollowsTheWaysClosedPeriod
     ASSERT_EQ(periods.size(), 2u);
     EXPECT_EQ(periods[1].at(1), L"2011-01-01");
     EXPECT_EQ(periods[1].at(2), L"9999-12-31");
-    EXPECT_EQ(Sections("31"), (VRows{{periods[1].at(0), L"3", L"0", L"4", L"100"}, {L"1001", L"10", L"1", L"12", L"600"}}));
+    EXPECT_EQ(Sections("31"),
+              (VRows{{periods[1].at(0), L"3", L"0", L"4", L"100"}, {L"1001", L"10", L"1", L"12", L"600"}}));
 }
 
 TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
@@ -367,13 +369,15 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
          L"Не найден файл " + folder.Path("kv_podr.xml")},
         {"units cut short", [&] { WriteUnits({Pchu(L"7", L"6", L"Новый")}, VRmnkExportBreak::CUT_SHORT); },
          L"Ошибка разбора XML"},
-        {"an unknown road", [&] { context.road = L"99 - Нет такой"; }, L"Дорога не найдена в базе данных 99 - Нет такой"},
+        {"an unknown road", [&] { context.road = L"99 - Нет такой"; },
+         L"Дорога не найдена в базе данных 99 - Нет такой"},
         {"Cancel in the ПД pass", [&] { stopAfter = 5; }, L"Операция прервана пользователем"},
     };
     for (const VCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        WriteUnits({Pchu(L"7", L"6", L"Новый"), Pd(L"7", L"6", L"61", L"Андреев А.А."), Pd(L"7", L"6", L"62", L"Гусев Г.Г.")});
+        WriteUnits({Pchu(L"7", L"6", L"Новый"), Pd(L"7", L"6", L"61", L"Андреев А.А."),
+                    Pd(L"7", L"6", L"62", L"Гусев Г.Г.")});
         WriteMainWays();
         context.road = L"17 - Тестовая железная дорога";
         stopAfter = -1;
