@@ -63,8 +63,8 @@
 # ВЕКТОН data file walked row by row and again from its header), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence as the table of each import step, every row mapped
 # by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
-# table export read in both layouts, each row mapped by the administrative structure conversion's
-# unit rule) and xmlcommands (a command file of the database editor walked
+# table export read in both layouts, its rows mapped by every conversion's row rule and the
+# administrative structure conversion's unit rule) and xmlcommands (a command file of the database editor walked
 # with a recording instead of the database) of keeper; all seventy-one by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in

@@ -19,14 +19,14 @@ VRmnkConversionServices RealRmnkConversionServices(VRmnkConversionServices servi
         };
     if (!services.runUser)
         services.runUser = [](wxWindow* parent) {
-            VConversionUser user;
+            VRmnkConversionUser user;
             user.parent = parent;
             return user;
         };
     return services;
 }
 
-std::optional<VConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& connection,
+std::optional<VRmnkConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& connection,
                                                             const VRmnkConversionServices& services)
 {
     wxWindow* parent = connection.GetSetup().connection.parent;
@@ -59,12 +59,12 @@ std::optional<VConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& c
     if (frameTransaction.handle &&
         !RunShowingFailure([&] { connection.GetDatabase()->Rollback(frameTransaction); }, parent))
         return std::nullopt;
-    std::optional<VConversionOutcome> outcome;
+    std::optional<VRmnkConversionOutcome> outcome;
     RunShowingFailure([&] { outcome = ConvertRmnkAdminSections(dialog->GetChoices(), services.runUser(parent)); },
                       parent);
     dialog.reset();
     RunShowingFailure([&] { connection.StartTransaction(); }, parent);
-    if (outcome == VConversionOutcome::COMMITTED)
+    if (outcome == VRmnkConversionOutcome::COMMITTED)
         connection.GetView().ReloadMasterGrids();
     return outcome;
 }

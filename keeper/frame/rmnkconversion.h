@@ -27,7 +27,7 @@ struct VRmnkConversionServices
     // Shows the road dialog modally and gives the code it ended with. Real: ShowModal.
     std::function<int(VConvertAdminSectionsFromRMNKDialog& dialog)> showAdminSectionsDialog;
     // The user's side of the run. Real: the boxes over the parent and the progress window.
-    std::function<VConversionUser(wxWindow* parent)> runUser;
+    std::function<VRmnkConversionUser(wxWindow* parent)> runUser;
 };
 
 // The services with every empty member filled with the real one.
@@ -36,5 +36,5 @@ VRmnkConversionServices RealRmnkConversionServices(VRmnkConversionServices servi
 // The command. Nothing is changed and the frame keeps its transaction when the question, the
 // folder or the dialog is cancelled; a detached frame only shows why it cannot convert. The
 // outcome of the run, none when it did not start.
-std::optional<VConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& connection,
+std::optional<VRmnkConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& connection,
                                                             const VRmnkConversionServices& services);

@@ -4,6 +4,8 @@
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/adminsections.h"
+#include "keeper/rmnk/conversion/tableconversion.h"
+#include "keeper/tests/fixtures/rmnktableexport.h"
 
 #include <algorithm>
 #include <memory>
@@ -55,11 +57,31 @@ std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector
             return "a missing field is not NULL";
         if (ids.size() > mostRows)
             return "more rows than elements";
-        if (const std::string failure = CheckUnitRule(reader); !failure.empty())
-            return failure;
     } while (reader.Next());
     if (reader.Next() || reader.GetValue(L"ID") != L"NULL")
         return "a row after the last";
+    return "";
+}
+
+// Every row through the row rule of every converter: target values for each column, or a skip
+// with its reason; and through the unit rule of the administrative structure conversion.
+std::string MapRows(VRmnkTableReader& reader)
+{
+    if (!reader.Rewind())
+        return "";
+    const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
+    do
+    {
+        for (const VRmnkConversionKind& kind : RmnkConversionKinds())
+            for (const VRmnkTableConverter* converter : kind.converters)
+            {
+                const VRmnkMappedRow row = MapRmnkExportRow(*converter, fields);
+                if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
+                    return "a row rule gave neither values nor a reason";
+            }
+        if (const std::string failure = CheckUnitRule(reader); !failure.empty())
+            return failure;
+    } while (reader.Next());
     return "";
 }
 
@@ -103,6 +125,12 @@ VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size)
                 outcome.failure = "read again the rows differ";
                 return;
             }
+            if (rowName.empty())
+            {
+                outcome.failure = MapRows(*reader);
+                if (!outcome.failure.empty())
+                    return;
+            }
             if (!first.empty())
                 outcome.reached.insert(rowName.empty() ? "recordset rows" : "objects rows");
         }
@@ -119,11 +147,17 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
         {"no-rs-data.xml", "<xml><s:Schema/><z:row ID=\"1\"/></xml>"},
         {"objects.xml", "<objects dor=\"17\"><STR ID=\"3\"/><str/></objects>"},
         {"broken.xml", "<xml><rs:data><z:row ID=\"1\"/>"},
-        {"units.xml", "<xml xmlns:s=\"uuid:BDC6E3F0-6DA3-11d1-A2A3-00AA00C14882\" xmlns:rs=\"urn:schemas-microsoft-com:rowset\" "
-                      "xmlns:z=\"#RowsetSchema\"><s:Schema id=\"RowsetSchema\"/><rs:data>"
-                      "<z:row H_ID_TYPE=\"1\" NPCH=\"7\" MEX=\"5\" FIO_PODR=\"a\"/><z:row H_ID_TYPE=\"4\" NPCH=\"7\" MEX=\"5\"/>"
-                      "<z:row H_ID_TYPE=\"3\" NPCH=\"7\" MEX=\"5\" NPD=\"21\" NPDB=\"31\" PUTGL_ID=\"100\" KMN=\"1\" "
-                      "MN=\"0\" KMK=\"3\" MK=\"500\"/><z:row H_ID_TYPE=\"3\" NPCH=\"7\" MEX=\"5\" NPD=\"21\" NPDB=\"31\" "
-                      "KMN=\"7\" MN=\"x\"/></rs:data></xml>"},
+        {"kv_gb.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"1"}, {"KMK", L"10"},
+                                             {"MK", L"500"}, {"GOD", L"1"}},
+                                            {{"PUTGL_ID", L"11"}, {"KMN", L"x"}}})},
+        {"kv_ku.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"13"}, {"MN", L"1"}, {"KMK", L"13"},
+                                             {"MK", L"500"}, {"MO_S", L"1521"}, {"SKO_U", L"1.5"}}})},
+        {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
+                                            {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
+                                            {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},
+                                             {"NPDB", L"31"}, {"PUTGL_ID", L"100"}, {"KMN", L"1"}, {"MN", L"0"},
+                                             {"KMK", L"3"}, {"MK", L"500"}},
+                                            {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},
+                                             {"NPDB", L"31"}, {"KMN", L"7"}, {"MN", L"x"}}})},
     };
 }

@@ -11,10 +11,12 @@
 // in the objects layout with the rows "STR". Properties: a file either opens or throws the parse
 // failure of the table readers ("Ошибка разбора XML", "Ошибка разбора файла <path>"); an opened
 // one gives at most one row per element, "NULL" for a missing field and after the last row, and
-// after Rewind the same rows again; every row maps by the unit rule of the administrative structure
-// conversion to a unit or a skip with its reason.
+// after Rewind the same rows again; every recordset row mapped by the row rule of every converter
+// of the table conversion gives a value for each target column or a skip with its reason, and by
+// the unit rule of the administrative structure conversion a unit or a skip with its reason.
 VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size);
 
 // Exports of the kinds the tests write: a recordset with its schema, one without "rs:data", an
-// objects file with its road code, and one that does not parse.
+// objects file with its road code, one that does not parse, and the conversion tests' sleeper and
+// check-section exports.
 std::vector<VFuzzSeed> MakeRmnkTableSeeds();

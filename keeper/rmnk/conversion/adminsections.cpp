@@ -2,7 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/progress/progressbox.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
@@ -403,12 +403,14 @@ std::map<std::wstring, std::wstring> RmnkMainWayKeys(const VRmnkMainWays& ways)
     return keys;
 }
 
-VConversionOutcome ConvertRmnkAdminSections(const VRmnkAdminSectionsChoices& context, const VConversionUser& user)
+VRmnkConversionOutcome ConvertRmnkAdminSections(const VRmnkAdminSectionsChoices& context,
+                                                const VRmnkConversionUser& user)
 {
     if (!context.database)
         throw NULL_POINTER_ERROR;
     return RunConversion(context.database, user.parent, [&](VIBTransaction& transaction) {
-        VProgressBox progress(NewConversionProgress(user, 1, L"Загрузка данных РМН-К"));
+        VProgressBox progress(user.newProgress ? user.newProgress()
+                                               : NewProgressWindow(1, L"Загрузка данных РМН-К", true));
         progress.SetRange(0, 0);
         VAdminSectionsRun run(context, transaction, *progress.GetInterface());
         return run.Run();

@@ -87,5 +87,7 @@ std::map<std::wstring, std::wstring> RmnkMainWayKeys(const VRmnkMainWays& ways);
 // in the context is not used. A missing "kv_putgl.xml" or "kv_podr.xml" ("Не найден файл <path>"),
 // a road that the database does not hold, an export that does not parse, a failing lookup or
 // period statement and the progress window's Cancel break the run: nothing changes. A unit or
-// section statement the database refuses is logged and counted.
-VConversionOutcome ConvertRmnkAdminSections(const VRmnkAdminSectionsChoices& context, const VConversionUser& user);
+// section statement the database refuses is logged and counted. The progress window "Загрузка
+// данных РМН-К" has one pulsing bar (the user's newProgress when set).
+VRmnkConversionOutcome ConvertRmnkAdminSections(const VRmnkAdminSectionsChoices& context,
+                                                const VRmnkConversionUser& user);

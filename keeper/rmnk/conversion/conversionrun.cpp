@@ -2,7 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/progress/progresswindow.h"
+#include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -22,12 +22,6 @@ std::wstring Reason(const std::exception& error)
 }
 
 } // namespace
-
-std::unique_ptr<VProgressInterface> NewConversionProgress(const VConversionUser& user, unsigned levels,
-                                                          const std::wstring& title)
-{
-    return user.newProgress ? user.newProgress(levels, title) : NewProgressWindow(levels, title, true);
-}
 
 bool VConversionTally::Run(const std::function<void()>& statement)
 {
@@ -55,15 +49,8 @@ void ThrowIfConversionCancelled(VProgressInterface& progress)
         throw VUserException(CONVERSION_CANCELLED);
 }
 
-std::wstring ConversionRefusalQuestion(std::size_t refused, std::size_t statements)
-{
-    const std::size_t percent = statements == 0 ? 0 : refused * 100 / statements;
-    return L"При занесении данных неудачей закончились " + std::to_wstring(refused) + L" операций из " +
-           std::to_wstring(statements) + L" [" + std::to_wstring(percent) + L"%]. Сохранить результат конвертации?";
-}
-
-VConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
-                                 const std::function<VConversionResult(VIBTransaction& transaction)>& work)
+VRmnkConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+                                     const std::function<VConversionResult(VIBTransaction& transaction)>& work)
 {
     if (!database)
         throw NULL_POINTER_ERROR;
@@ -73,18 +60,15 @@ VConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, w
         VTransactionGuard transaction(*database);
         const VConversionResult result = work(transaction.Get());
         if (result.tally.refused != 0 &&
-            ShowMessageBox(ConversionRefusalQuestion(result.tally.refused, result.tally.statements), L"Внимание",
+            ShowMessageBox(RmnkRefusalQuestion(result.tally.refused, result.tally.statements), L"Вопрос",
                            wxYES_NO | wxICON_QUESTION, parent) != wxYES)
-            return VConversionOutcome::ROLLED_BACK;
+            return VRmnkConversionOutcome::ROLLED_BACK;
         transaction.Commit();
-        if (result.tally.refused == 0)
-        {
-            std::wstring text = L"Конвертация выполнена";
-            for (const std::wstring& line : result.summary)
-                text += L"\n" + line;
-            ShowMessageBox(text, L"Информация", wxOK | wxICON_INFORMATION, parent);
-        }
-        return VConversionOutcome::COMMITTED;
+        std::wstring text = L"Конвертация выполнена";
+        for (const std::wstring& line : result.summary)
+            text += L"\n" + line;
+        ShowMessageBox(text, L"Информация", wxOK | wxICON_INFORMATION, parent);
+        return VRmnkConversionOutcome::COMMITTED;
     }
     catch (const VException& error)
     {
@@ -101,5 +85,5 @@ VConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, w
         broken = Reason(error);
     }
     ShowMessageBox(BROKEN_PREFIX + *broken, L"Ошибка", wxOK | wxICON_ERROR, parent);
-    return VConversionOutcome::ROLLED_BACK;
+    return VRmnkConversionOutcome::ROLLED_BACK;
 }

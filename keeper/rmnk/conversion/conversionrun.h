@@ -6,6 +6,8 @@
 // rolls everything back and says so under "Ошибка"; row statements the database refused are no
 // break: they are counted, and the user decides whether the rest is kept. GUI thread only.
 
+#include "keeper/rmnk/conversion/tableconversion.h"
+
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -17,20 +19,6 @@ class VIBDatabase;
 class VProgressInterface;
 struct VIBTransaction;
 class wxWindow;
-
-// The user's side of a run.
-struct VConversionUser
-{
-    // The parent of the boxes.
-    wxWindow* parent = nullptr;
-    // The run's progress window of that many levels and that title, its Cancel button active
-    // (NewProgressWindow when empty).
-    std::function<std::unique_ptr<VProgressInterface>(unsigned levels, const std::wstring& title)> newProgress;
-};
-
-// The progress window of the user's choice or the real one.
-std::unique_ptr<VProgressInterface> NewConversionProgress(const VConversionUser& user, unsigned levels,
-                                                          const std::wstring& title);
 
 // The row statements of a run: how many ran and how many of them the database refused.
 struct VConversionTally
@@ -50,27 +38,16 @@ struct VConversionResult
     std::vector<std::wstring> summary;
 };
 
-enum class VConversionOutcome
-{
-    // Rolled back on a break, or by the user's No after refusals.
-    ROLLED_BACK,
-    COMMITTED
-};
-
 // The reason of a break that Cancel of the progress window makes.
-inline constexpr wchar_t CONVERSION_CANCELLED[] = L"Операция прервана пользователем";
+inline constexpr wchar_t CONVERSION_CANCELLED[] = L"конвертация прервана пользователем";
 
 // Throws the break of Cancel when the progress window's stop flag is up.
 void ThrowIfConversionCancelled(VProgressInterface& progress);
 
-// "При занесении данных неудачей закончились <n> операций из <m> [<p>%]. Сохранить результат
-// конвертации?", the percentage with its remainder dropped.
-std::wstring ConversionRefusalQuestion(std::size_t refused, std::size_t statements);
-
 // Runs the work in a new transaction of the database and ends it: committed with the box
-// "Конвертация выполнена" and the summary when nothing was refused, after the question when
-// something was (Yes commits); rolled back with the box "Конвертация не выполнена, база данных не
+// "Конвертация выполнена" and the summary, after the question RmnkRefusalQuestion when something
+// was refused (Yes commits); rolled back with the box "Конвертация не выполнена, база данных не
 // изменена: <reason>" when the work or the commit throws. A failure to start the transaction is
 // told the same way.
-VConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
-                                 const std::function<VConversionResult(VIBTransaction& transaction)>& work);
+VRmnkConversionOutcome RunConversion(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+                                     const std::function<VConversionResult(VIBTransaction& transaction)>& work);

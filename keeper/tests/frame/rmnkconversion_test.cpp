@@ -42,9 +42,9 @@ protected:
                                  }});
         };
         setup.rmnkConversion.runUser = [](wxWindow* parent) {
-            VConversionUser user;
+            VRmnkConversionUser user;
             user.parent = parent;
-            user.newProgress = [](unsigned, const std::wstring&) { return std::make_unique<VQuietProgress>(); };
+            user.newProgress = [] { return std::make_unique<VQuietProgress>(); };
             return user;
         };
         OpenFrame(setup);

@@ -189,11 +189,11 @@ TEST(RmnkUnitRuleTest, AMainWayIdTakesTheFirstKeyThatNamesIt)
     EXPECT_EQ(RmnkMainWayKeys(ways), expected);
 }
 
-TEST(RmnkUnitRuleTest, TheRefusalQuestionDropsThePercentRemainder)
+TEST(RmnkConversionRunTest, TheRefusalQuestionDropsThePercentRemainder)
 {
-    EXPECT_EQ(ConversionRefusalQuestion(1, 3),
+    EXPECT_EQ(RmnkRefusalQuestion(1, 3),
               L"При занесении данных неудачей закончились 1 операций из 3 [33%]. Сохранить результат конвертации?");
-    EXPECT_EQ(ConversionRefusalQuestion(2, 2),
+    EXPECT_EQ(RmnkRefusalQuestion(2, 2),
               L"При занесении данных неудачей закончились 2 операций из 2 [100%]. Сохранить результат конвертации?");
 }
 
@@ -215,8 +215,7 @@ protected:
         context.dataFolder = folder.GetPath();
         context.database = database;
         context.road = L"17 - Тестовая железная дорога";
-        user.newProgress = [this](unsigned levels, const std::wstring& title) {
-            progressWindows.push_back(std::to_wstring(levels) + L" " + title);
+        user.newProgress = [this] {
             auto recording = std::make_unique<VKeptRecordingProgress>(progress);
             if (stopAfter >= 0)
                 recording->StopAfter(stopAfter);
@@ -238,7 +237,7 @@ protected:
         WriteRmnkTableExport(folder.GetPath(), "kv_podr.xml", rows, fault);
     }
 
-    VConversionOutcome Convert() { return ConvertRmnkAdminSections(context, user); }
+    VRmnkConversionOutcome Convert() { return ConvertRmnkAdminSections(context, user); }
 
     // Every row of the tables the conversion writes, as another attachment sees them.
     VRows Snapshot()
@@ -274,10 +273,8 @@ protected:
 
     VPackageFolder folder;
     VRmnkAdminSectionsChoices context;
-    VConversionUser user;
+    VRmnkConversionUser user;
     std::vector<VProgressCall> progress;
-    // The levels and title of each progress window made.
-    std::vector<std::wstring> progressWindows;
     int stopAfter = -1;
     VMessageBoxRecorder boxes;
 };
@@ -288,7 +285,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASeco
 {
     WriteUnits({Pchu(L"7", L"5", L"Новиков Н.Н."), Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."),
                 Pdb(L"23", L"33", L"100", 1, 0, 3, 500), Pdb(L"23", L"33", L"100", 5, 0, 7, 200)});
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     EXPECT_EQ(Sections("33"), (VRows{{L"1001", L"1", L"0", L"7", L"200"}}));
     EXPECT_EQ(CommittedRows("select fio from adm_pchu where id = 1001"), (VRows{{L"Новиков Н.Н."}}));
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Информация: Конвертация выполнена\n"
@@ -299,7 +296,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASeco
 
     const VRows after = Snapshot();
     boxes.Clear();
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     EXPECT_EQ(Snapshot(), after);
     EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Информация: Конвертация выполнена\n"
                                                   L"ADM_PCHU: оставлено 1, добавлено 0, изменено 0\n"
@@ -310,7 +307,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASeco
     // A piece inside the section, and one of a station way, change nothing.
     WriteUnits({Pd(L"7", L"5", L"23", L"Фёдоров Ф.Ф."), Pdb(L"23", L"33", L"100", 2, 0, 3, 0),
                 Pdb(L"23", L"33", L"300", 20, 0, 30, 0)});
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     EXPECT_EQ(Snapshot(), after);
 }
 
@@ -325,7 +322,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, UnitsAreAddedWithinTheChosenRoadAndNoneIsDe
     WriteUnits({Pd(L"7", L"6", L"61", L"Андреев А.А."), Pchu(L"7", L"5", std::nullopt), Pchu(L"7", L"6", std::nullopt),
                 Pd(L"7", L"5", L"24", L"Борисов Б.Б."), Pd(L"7", L"5", L"25", std::nullopt),
                 Pchu(L"9", L"5", L"Нет такой")});
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
 
     const VRows after = Snapshot();
     for (const auto& row : before)
@@ -343,7 +340,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, AMissingWayPeriodFollowsTheWaysClosedPeriod
     copy.Run({"insert into tpl_pdb_section_period (id, adm_way_id, start_date, end_date) "
               "values (2001, 1002, '2000-01-01', '2010-12-31')"});
     WriteUnits({Pdb(L"21", L"31", L"200", 3, 0, 4, 100)});
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     const VRows periods =
         CommittedRows("select id, start_date, end_date from tpl_pdb_section_period where adm_way_id = 1002 "
                       "order by start_date");
@@ -371,7 +368,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
          L"Ошибка разбора XML"},
         {"an unknown road", [&] { context.road = L"99 - Нет такой"; },
          L"Дорога не найдена в базе данных 99 - Нет такой"},
-        {"Cancel in the ПД pass", [&] { stopAfter = 5; }, L"Операция прервана пользователем"},
+        {"Cancel in the ПД pass", [&] { stopAfter = 5; }, L"конвертация прервана пользователем"},
     };
     for (const VCase& c : cases)
     {
@@ -385,7 +382,7 @@ TEST_F(ConvertRmnkAdminSectionsTest, ABrokenRunChangesNothing)
         const VRows before = Snapshot();
         boxes.Clear();
         const VDebugLogCapture log;
-        EXPECT_EQ(Convert(), VConversionOutcome::ROLLED_BACK);
+        EXPECT_EQ(Convert(), VRmnkConversionOutcome::ROLLED_BACK);
         EXPECT_EQ(Snapshot(), before);
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
@@ -411,8 +408,9 @@ TEST_F(ConvertRmnkAdminSectionsTest, ARefusedSectionIsCountedAndTheUserDecides)
         boxes.Clear();
         const VRows before = Snapshot();
         const VDebugLogCapture log;
-        EXPECT_EQ(Convert(), answer == wxYES ? VConversionOutcome::COMMITTED : VConversionOutcome::ROLLED_BACK);
-        EXPECT_EQ(Texts(), (std::vector<std::wstring>{L"Внимание: " + ConversionRefusalQuestion(1, 2)}));
+        EXPECT_EQ(Convert(), answer == wxYES ? VRmnkConversionOutcome::COMMITTED : VRmnkConversionOutcome::ROLLED_BACK);
+        ASSERT_EQ(Texts().size(), answer == wxYES ? 2u : 1u);
+        EXPECT_EQ(Texts().front(), L"Вопрос: " + RmnkRefusalQuestion(1, 2));
         EXPECT_FALSE(log.LinesOf(LOG_LEVEL_ERROR).empty());
         const VRows brigade = CommittedRows("select count(*) from adm_pdb where code = '34'");
         if (answer == wxNO)
@@ -423,14 +421,14 @@ TEST_F(ConvertRmnkAdminSectionsTest, ARefusedSectionIsCountedAndTheUserDecides)
 }
 
 // Rows the run cannot place are logged at level error and the others convert; the one progress
-// window pulses once per file and row.
+// bar pulses once per file and row.
 TEST_F(ConvertRmnkAdminSectionsTest, RowsWithoutTheirCodesOrPiecesAreLoggedAndTheRestConverts)
 {
     VRmnkExportRow fraction = Pdb(L"21", L"35", L"100", 13, 0, 14, 0);
     fraction[7].second = L"1.5";
     WriteUnits({Pd(L"7", L"5", L"", L"Без кода"), fraction, Pdb(L"21", L"36", L"100", 13, 0, 14, 0)});
     const VDebugLogCapture log;
-    ASSERT_EQ(Convert(), VConversionOutcome::COMMITTED);
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
               (std::vector<std::wstring>{L"kv_podr.xml: подразделение не загружено: нет кода NPD ()",
                                          L"Участок ПДБ 7/5/21/35 на пути 90001 - 1 не загружен: KMN \"1.5\" не целое "
@@ -440,7 +438,6 @@ TEST_F(ConvertRmnkAdminSectionsTest, RowsWithoutTheirCodesOrPiecesAreLoggedAndTh
     EXPECT_TRUE(Sections("35").empty());
     EXPECT_EQ(Sections("36"), (VRows{{L"1001", L"13", L"0", L"14", L"0"}}));
 
-    EXPECT_EQ(progressWindows, (std::vector<std::wstring>{L"1 Загрузка данных РМН-К"}));
     ASSERT_FALSE(progress.empty());
     EXPECT_EQ(progress.front(), (VProgressCall{"SetRange", 0, 0, L""}));
     // The two files and the three rows in each of the three passes.

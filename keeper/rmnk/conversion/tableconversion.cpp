@@ -1,0 +1,367 @@
+#include "keeper/rmnk/conversion/tableconversion.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/progress/progresswindow.h"
+#include "baselib/text/strlib.h"
+#include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
+#include "keeper/imports/importperiods.h"
+#include "keeper/imports/packagefiles.h"
+#include "keeper/imports/rmnkconversiondialogs.h"
+#include "keeper/imports/rmnkconversionways.h"
+#include "keeper/imports/rmnktablereader.h"
+#include "keeper/rmnk/conversion/simpleconverters.h"
+#include "uilib/messages/messagebox.h"
+
+#include <boost/format.hpp>
+
+#include <wx/msgdlg.h>
+
+#include <algorithm>
+#include <set>
+
+namespace
+{
+
+// No IN list of a closing delete holds more values than this.
+constexpr std::size_t IN_LIST_SIZE = 1499;
+
+const wchar_t BREAK_TEXT[] = L"Конвертация не выполнена, база данных не изменена: ";
+
+std::wstring ErrorText(const std::exception_ptr& error)
+{
+    try
+    {
+        std::rethrow_exception(error);
+    }
+    catch (const VException& e)
+    {
+        return e.GetFullDescription();
+    }
+    catch (const std::exception& e)
+    {
+        return Utf8ToWString(e.what());
+    }
+}
+
+void StopWhenAsked(const VRmnkConversionRun& run)
+{
+    if (run.progress && run.progress->GetStopFlag())
+        throw VUserException(L"конвертация прервана пользователем");
+}
+
+// The statement's condition or values: each value either a marker with its cell or the
+// program's fragment.
+struct VStatementParts
+{
+    std::vector<std::string> conditions;
+    std::vector<std::string> columns;
+    std::vector<std::string> values;
+    std::vector<VIBField> cells;
+};
+
+VIBField Cell(const VRmnkTargetValue& value)
+{
+    return value.text ? VIBField::FromText(*value.text) : VIBField::Null(SQL_TEXT);
+}
+
+VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnkMappedRow& row,
+                               const std::wstring& periodId, bool comparedOnly)
+{
+    VStatementParts parts;
+    for (std::size_t i = 0; i < converter.columns.size(); ++i)
+    {
+        const VRmnkTargetColumn& column = converter.columns[i];
+        if (comparedOnly && !column.compared)
+            continue;
+        std::string value;
+        if (column.source.empty())
+            value = WStringToUtf8(periodId);
+        else if (!row.values[i].expression.empty())
+            value = row.values[i].expression;
+        else
+        {
+            value = "?";
+            parts.cells.push_back(Cell(row.values[i]));
+        }
+        parts.columns.push_back(column.name);
+        parts.values.push_back(value);
+        // The period is the same in every row and never NULL; the other values match NULL to NULL.
+        parts.conditions.push_back(column.source.empty() ? column.name + " = " + value
+                                                         : column.name + " is not distinct from " + value);
+    }
+    return parts;
+}
+
+std::string Joined(const std::vector<std::string>& texts, const std::string& separator)
+{
+    std::string joined;
+    for (const std::string& text : texts)
+        joined += (joined.empty() ? "" : separator) + text;
+    return joined;
+}
+
+// The ids of the stored twins of the row, lowest first.
+std::vector<std::int64_t> FindTwins(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
+                                    const VStatementParts& parts)
+{
+    const std::string sql = "select ID from " + converter.table + " where " + Joined(parts.conditions, " and ") +
+                            " order by ID";
+    VIBDataHandlerParameter handler;
+    run.context.database->ExecuteQueryWithParams(*run.context.transaction, sql, parts.cells, handler);
+    std::vector<std::int64_t> ids;
+    for (std::size_t r = 0; r < handler.GetRowCount(); ++r)
+        ids.push_back(handler.GetValue(r, 0).GetInt64());
+    return ids;
+}
+
+std::wstring SelectText(const VRmnkTableConverter& converter, const VStatementParts& parts)
+{
+    return Utf8ToWString("select ID from " + converter.table + " where " + Joined(parts.conditions, " and "));
+}
+
+} // namespace
+
+std::optional<std::wstring> RmnkExportText(const std::wstring& value)
+{
+    if (value == L"NULL")
+        return std::nullopt;
+    return value;
+}
+
+VRmnkMappedRow MapRmnkExportRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
+{
+    return converter.rule ? converter.rule(converter, fields) : MapRmnkColumns(converter, fields);
+}
+
+VRmnkMappedRow MapRmnkColumns(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
+{
+    VRmnkMappedRow row;
+    for (const VRmnkTargetColumn& column : converter.columns)
+        row.values.push_back({column.source.empty() ? std::nullopt : RmnkExportText(fields(column.source)), ""});
+    return row;
+}
+
+std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::vector<std::int64_t>& keptIds,
+                              const std::wstring& periodId)
+{
+    if (keptIds.empty())
+        return (boost::format(converter.deleteAll) % WStringToUtf8(periodId)).str();
+    std::string list;
+    for (std::size_t i = 0; i < keptIds.size(); ++i)
+    {
+        if (i > 0)
+            list += i % IN_LIST_SIZE == 0 ? ") and ID not in (" : ", ";
+        list += std::to_string(keptIds[i]);
+    }
+    return (boost::format(converter.deleteKept) % list % WStringToUtf8(periodId)).str();
+}
+
+void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
+                      const std::wstring& wayKey)
+{
+    const VPackageFile file = FindPackageFile(run.context.dataFolder + L"/" + converter.file);
+    if (file.state != VPackageFileState::FOUND)
+    {
+        if (file.state == VPackageFileState::AMBIGUOUS)
+            VLogStream(LOG_LEVEL_ERROR) << file.problem;
+        return;
+    }
+    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
+                                           [&](std::wstring& wayId, const std::wstring& key) {
+                                               return RmnkAdmWayProcessing(run.context, wayId, key);
+                                           }};
+    std::wstring periodId;
+    if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
+        return;
+    VRmnkTableReader reader(file.path);
+    if (!reader.IsValid())
+        return;
+
+    VRmnkTableCounts counts{converter.table};
+    std::vector<std::int64_t> kept;
+    std::set<std::int64_t> keptSet;
+    std::vector<VStatementParts> inserts;
+    const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
+    do
+    {
+        StopWhenAsked(run);
+        if (reader.GetValue(L"PUTGL_ID") != putglId)
+            continue;
+        const VRmnkMappedRow row = MapRmnkExportRow(converter, fields);
+        if (row.skipped)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << row.reason;
+            continue;
+        }
+        const VStatementParts compared = StatementParts(converter, row, periodId, true);
+        std::vector<std::int64_t> twins;
+        try
+        {
+            twins = FindTwins(run, converter, compared);
+        }
+        catch (...)
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << SelectText(converter, compared)
+                                        << L"\"; Err=\"" << ErrorText(std::current_exception()) << L"\"";
+            continue;
+        }
+        // Of several twins the first not yet taken by an earlier row stays, so that repeated
+        // rows keep as many stored copies as the export holds and the rest go.
+        const auto free = std::find_if(twins.begin(), twins.end(),
+                                       [&](std::int64_t id) { return keptSet.count(id) == 0; });
+        if (free == twins.end())
+            inserts.push_back(StatementParts(converter, row, periodId, false));
+        else
+        {
+            kept.push_back(*free);
+            keptSet.insert(*free);
+        }
+    } while (reader.Next());
+
+    counts.kept = kept.size();
+    counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
+                                                             RmnkClosingDelete(converter, kept, periodId), {});
+    for (const VStatementParts& insert : inserts)
+    {
+        const std::string sql = "insert into " + converter.table + " (" + Joined(insert.columns, ", ") +
+                                ") values (" + Joined(insert.values, ", ") + ")";
+        ++run.statements;
+        try
+        {
+            run.context.database->ExecuteImmediateWithParams(*run.context.transaction, sql, insert.cells);
+            ++counts.inserted;
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            ++run.refused;
+        }
+    }
+    run.counts.push_back(counts);
+}
+
+const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
+{
+    static const std::vector<VRmnkConversionKind> kinds = {
+        {L"Километры", {}},
+        {L"Стрелки", {}},
+        {L"Кривые", {}},
+        {L"Скорости", {}},
+        {L"Тип шпал", {&RmnkCrosstieConverter()}},
+        {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
+        {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
+        {L"Границы станций", {}},
+        {L"Участки обкатки", {}},
+        {L"Мосты и туннели", {}},
+        {L"Нормы ШК", {}},
+        {L"Нормы возвышения", {}},
+        {L"Левая рихтовочная нить", {}},
+    };
+    return kinds;
+}
+
+std::wstring RmnkRefusalQuestion(std::size_t refused, std::size_t statements)
+{
+    const std::size_t percent = statements == 0 ? 0 : refused * 100 / statements;
+    return (boost::wformat(L"При занесении данных неудачей закончились %1% операций из %2% [%3%%%]. Сохранить "
+                           L"результат конвертации?") %
+            refused % statements % percent)
+        .str();
+}
+
+namespace
+{
+
+std::wstring CountsText(const std::vector<VRmnkTableCounts>& counts)
+{
+    std::wstring text = L"Конвертация выполнена";
+    for (const VRmnkTableCounts& table : counts)
+        text += (boost::wformat(L"\n%1%: оставлено %2%, удалено %3%, добавлено %4%") % Utf8ToWString(table.table) %
+                 table.kept % table.deleted % table.inserted)
+                    .str();
+    return text;
+}
+
+void RunDirections(VRmnkConversionRun& run, VProgressBox& progress)
+{
+    const std::vector<std::wstring> directions = run.context.GetChosenDirections();
+    const std::vector<VRmnkConversionKind>& kinds = RmnkConversionKinds();
+    progress.SetRange(0, static_cast<int>(directions.size()));
+    progress.SetRange(1, static_cast<int>(kinds.size()));
+    for (std::size_t d = 0; d < directions.size(); ++d)
+    {
+        const std::wstring& key = directions[d];
+        progress.SetMessage(0, (boost::wformat(L"Направление %1% (Осталось %2%)") % key % (directions.size() - d)).str());
+        progress.Step(0);
+        progress.SetPosition(1, 1);
+        const std::wstring putglId = run.context.directionIds.at(key);
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+        {
+            StopWhenAsked(run);
+            if (run.context.IsEntityChosen(k))
+            {
+                progress.SetMessage(1, kinds[k].progressText);
+                for (const VRmnkTableConverter* converter : kinds[k].converters)
+                    ConvertRmnkTable(run, *converter, putglId, key);
+            }
+            progress.Step(1);
+        }
+    }
+}
+
+} // namespace
+
+VRmnkConversionOutcome ConvertRmnkTables(const VRmnkTablesChoices& context, const VRmnkConversionUser& user)
+{
+    if (!context.database)
+        throw NULL_POINTER_ERROR;
+    VRmnkConversionRun run{context};
+    run.context.transaction = std::make_shared<VIBTransaction>();
+    VIBDatabase& database = *context.database;
+    std::wstring reason;
+    {
+        VProgressBox progress(user.newProgress ? user.newProgress()
+                                               : NewProgressWindow(2, L"Загрузка данных РМН-К в ТОРВ-6", true));
+        run.progress = &progress;
+        database.StartTransaction(*run.context.transaction);
+        try
+        {
+            RunDirections(run, progress);
+        }
+        catch (const VException& e)
+        {
+            reason = e.GetDescription();
+        }
+        catch (const VUserException& e)
+        {
+            reason = e.GetMessage();
+        }
+        catch (const std::exception& e)
+        {
+            reason = Utf8ToWString(e.what());
+        }
+    }
+    if (!reason.empty())
+    {
+        database.Rollback(*run.context.transaction);
+        ShowMessageBox(BREAK_TEXT + reason, L"Ошибка", wxOK | wxICON_ERROR, user.parent);
+        return VRmnkConversionOutcome::ROLLED_BACK;
+    }
+    if (run.refused > 0 && ShowMessageBox(RmnkRefusalQuestion(run.refused, run.statements), L"Вопрос",
+                                          wxYES_NO | wxICON_QUESTION, user.parent) != wxYES)
+    {
+        database.Rollback(*run.context.transaction);
+        return VRmnkConversionOutcome::ROLLED_BACK;
+    }
+    database.Commit(*run.context.transaction);
+    ShowMessageBox(CountsText(run.counts), L"Информация", wxOK | wxICON_INFORMATION, user.parent);
+    return VRmnkConversionOutcome::COMMITTED;
+}
+
+VRmnkConversionOutcome ConvertRmnkTables(VConvertFromRMNKToTORV6Dialog& dialog)
+{
+    return ConvertRmnkTables(dialog.GetChoices(), {dialog.GetParent(), {}});
+}
