@@ -73,7 +73,8 @@ void ReadPiece(const VRmnkFieldReader& field, VRmnkUnitRow& unit)
     unit.piece = piece;
 }
 
-// The stored units of one level: parent and code to id, found or added once per run.
+// What the passes did to the units of one level: found, added, and (ПЧУ only) given the export's
+// name of their chief; the lines of the summary.
 struct VUnitTally
 {
     std::size_t kept = 0;
@@ -81,6 +82,7 @@ struct VUnitTally
     std::size_t renamed = 0;
 };
 
+// What the brigade pass did to the sections: found holding the piece, added, widened.
 struct VSectionTally
 {
     std::size_t kept = 0;
