@@ -65,7 +65,8 @@
 # mapped row by row by the step's row rule), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence as the table of each import step, every row mapped
 # by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
-# table export read in both layouts, its rows mapped by every conversion's row rule), xmlcommands (a
+# table export read in both layouts, its rows mapped by every conversion's row rule and the
+# administrative structure conversion's unit rule), xmlcommands (a
 # command file of the database editor walked with a recording instead of the database),
 # nstkmcompare (a ВЕКТОН package's KM.xml compared with a fixed database side of non-standard
 # kilometres) and rmnkcsv (a CSV passport table read, classified and walked by every kind's code

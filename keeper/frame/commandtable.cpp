@@ -7,6 +7,7 @@
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
+#include "keeper/frame/rmnkconversion.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
 #include "keeper/query/querywindow.h"
@@ -108,7 +109,8 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {TOOLS, 82, L"Обновить износ априорных кривых", false, false, AprCurves(UpdateAprCurveWear)},
         {TOOLS, 91, L"Перенести данные из таблицы априорных кривых в таблицу точек перелома нулевой линии", false,
          false, AprCurves(TransferCurvesToZeroLinePoints)},
-        {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false, LATER},
+        {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false,
+         Run([](F& f) { ConvertRmnkAdminStructure(f.GetConnection(), f.GetSetup().rmnkConversion); })},
         {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
         {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},
         {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},

@@ -11,6 +11,7 @@
 #include "keeper/commands/maintenance.h"
 #include "keeper/commands/xmlreports.h"
 #include "keeper/connection/keeperconnection.h"
+#include "keeper/frame/rmnkconversion.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
 #include "keeper/tables/tableeditors.h"
@@ -62,6 +63,7 @@ struct VKeeperFrameSetup
     VXmlReportServices xmlReports;
     VRmnkImportServices rmnkImport;
     VVektonCompareServices vektonCompare;
+    VRmnkConversionServices rmnkConversion;
     // The templates of the program and of the user that "Экспорт в XML" and "Отчетные формы" offer.
     VTemplateFolders exportTemplates;
     VTemplateFolders reportFormTemplates;

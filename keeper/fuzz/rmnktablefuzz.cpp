@@ -3,13 +3,47 @@
 #include "baselib/core/exception.h"
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
+#include "keeper/rmnk/conversion/adminsections.h"
 #include "keeper/rmnk/conversion/tableconversion.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+// The units conversion's rule of the current row: a unit of its level, or a skip (with its
+// reason for a unit kind), and a brigade's piece or the reason it has none; a piece widens any
+// section to one that holds both.
+std::string CheckUnitRule(const VRmnkTableReader& reader)
+{
+    const VRmnkUnitRule rule = RmnkUnitRule([&](const std::wstring& column) { return reader.GetValue(column); });
+    const std::wstring type = reader.GetValue(L"H_ID_TYPE");
+    const bool unitKind = type == L"1" || type == L"3" || type == L"4";
+    if (rule.unit.has_value() == !rule.skip.empty() && (rule.unit || unitKind))
+        return "a unit row neither placed nor skipped with its reason";
+    if (!unitKind && (rule.unit || !rule.skip.empty()))
+        return "a row of another kind taken for a unit";
+    if (!rule.unit)
+        return "";
+    const VRmnkUnitRow& unit = *rule.unit;
+    if (unit.kind != VRmnkUnitKind::PDB)
+        return unit.piece || !unit.pieceProblem.empty() ? "a piece of section outside a brigade" : "";
+    if (unit.piece.has_value() == !unit.pieceProblem.empty())
+        return "a brigade with both a piece and a reason, or with neither";
+    if (!unit.piece)
+        return "";
+    const VRmnkSectionExtent stored{0, 0, 0, 1};
+    const VRmnkSectionExtent widened = WidenRmnkSection(stored, *unit.piece);
+    const auto start = [](const VRmnkSectionExtent& e) { return std::pair(e.startKm, e.startM); };
+    const auto end = [](const VRmnkSectionExtent& e) { return std::pair(e.endKm, e.endM); };
+    if (start(widened) != std::min(start(stored), start(*unit.piece)) ||
+        end(widened) != std::max(end(stored), end(*unit.piece)))
+        return "a widened section that does not hold the stored one and the piece";
+    return "";
+}
 
 // The ID of each row to the end; a failure when a property breaks.
 std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector<std::wstring>& ids)
@@ -30,13 +64,14 @@ std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector
 }
 
 // Every row through the row rule of every converter: target values for each column, or a skip
-// with its reason.
+// with its reason; and through the unit rule of the administrative structure conversion.
 std::string MapRows(VRmnkTableReader& reader)
 {
     if (!reader.Rewind())
         return "";
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
     do
+    {
         for (const VRmnkConversionKind& kind : RmnkConversionKinds())
             for (const VRmnkTableConverter* converter : kind.converters)
             {
@@ -44,7 +79,9 @@ std::string MapRows(VRmnkTableReader& reader)
                 if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
                     return "a row rule gave neither values nor a reason";
             }
-    while (reader.Next());
+        if (const std::string failure = CheckUnitRule(reader); !failure.empty())
+            return failure;
+    } while (reader.Next());
     return "";
 }
 
@@ -115,5 +152,12 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
                                             {{"PUTGL_ID", L"11"}, {"KMN", L"x"}}})},
         {"kv_ku.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"13"}, {"MN", L"1"}, {"KMK", L"13"},
                                              {"MK", L"500"}, {"MO_S", L"1521"}, {"SKO_U", L"1.5"}}})},
+        {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
+                                            {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
+                                            {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},
+                                             {"NPDB", L"31"}, {"PUTGL_ID", L"100"}, {"KMN", L"1"}, {"MN", L"0"},
+                                             {"KMK", L"3"}, {"MK", L"500"}},
+                                            {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},
+                                             {"NPDB", L"31"}, {"KMN", L"7"}, {"MN", L"x"}}})},
     };
 }

@@ -15,14 +15,6 @@ namespace
 
 const std::wstring KEY_SEPARATOR = L" - ";
 
-std::wstring FindWay(const VRmnkTablesChoices& context, const std::wstring& wayKey)
-{
-    return SelectSingleValue(context.database, *context.transaction,
-                             "select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
-                             "where d.code || ' - ' || w.code = ?",
-                             {VIBField::FromText(wayKey)});
-}
-
 std::wstring FindDirection(const VRmnkTablesChoices& context, const std::wstring& direction)
 {
     return SelectSingleValue(context.database, *context.transaction, "select d.id from adm_direction d where d.code = ?",
@@ -31,11 +23,20 @@ std::wstring FindDirection(const VRmnkTablesChoices& context, const std::wstring
 
 } // namespace
 
+std::wstring FindRmnkConversionWay(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::wstring& wayKey)
+{
+    return SelectSingleValue(database, transaction,
+                             "select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                             "where d.code || ' - ' || w.code = ?",
+                             {VIBField::FromText(wayKey)});
+}
+
 bool RmnkAdmWayProcessing(const VRmnkTablesChoices& context, std::wstring& wayId, const std::wstring& wayKey)
 {
     if (!context.database || !context.transaction)
         throw NULL_POINTER_ERROR;
-    wayId = FindWay(context, wayKey);
+    wayId = FindRmnkConversionWay(context.database, *context.transaction, wayKey);
     if (!wayId.empty())
         return true;
     const std::size_t separator = wayKey.find(KEY_SEPARATOR);
@@ -68,6 +69,6 @@ bool RmnkAdmWayProcessing(const VRmnkTablesChoices& context, std::wstring& wayId
     context.database->ExecuteImmediateWithParams(
         *context.transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
         {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
-    wayId = FindWay(context, wayKey);
+    wayId = FindRmnkConversionWay(context.database, *context.transaction, wayKey);
     return true;
 }

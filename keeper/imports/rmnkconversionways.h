@@ -4,9 +4,18 @@
 // the database, or created with its direction when the export names that main way in
 // "kv_putgl.xml" (the conversion context's direction names).
 
+#include "dblib/connection/transaction.h"
+
+#include <memory>
 #include <string>
 
+class VIBDatabase;
 struct VRmnkTablesChoices;
+
+// The ADM_WAY id of the way of the key as text, the key compared with the joined codes; empty when
+// no way or several have it. Database failures pass to the caller.
+std::wstring FindRmnkConversionWay(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::wstring& wayKey);
 
 // The ADM_WAY id of the way of the key as text into wayId, in the conversion's transaction: found
 // (the key compared with the joined codes, so a direction code holding " - " is found too), or

@@ -130,7 +130,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"objects.xml", {"opened", "objects rows"}},
                       {"broken.xml", {"refused"}},
                       {"kv_gb.xml", {"opened", "recordset rows"}},
-                      {"kv_ku.xml", {"opened", "recordset rows"}}});
+                      {"kv_ku.xml", {"opened", "recordset rows"}},
+                      {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
 
