@@ -12,6 +12,7 @@
 #include "keeper/imports/rmnkconversiondialogs.h"
 #include "keeper/imports/rmnkconversionways.h"
 #include "keeper/imports/rmnktablereader.h"
+#include "keeper/rmnk/conversion/conversionrun.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
@@ -29,12 +30,10 @@ namespace
 // No IN list of a closing delete holds more values than this.
 constexpr std::size_t IN_LIST_SIZE = 1499;
 
-const wchar_t BREAK_TEXT[] = L"Конвертация не выполнена, база данных не изменена: ";
-
 void StopWhenAsked(const VRmnkConversionRun& run)
 {
     if (run.progress && run.progress->GetStopFlag())
-        throw VUserException(L"конвертация прервана пользователем");
+        throw VUserException(CONVERSION_CANCELLED);
 }
 
 // The parts of a row's statements: the conditions of the twins' select, the columns and values
@@ -270,14 +269,15 @@ std::wstring RmnkRefusalQuestion(std::size_t refused, std::size_t statements)
 namespace
 {
 
-std::wstring CountsText(const std::vector<VRmnkTableCounts>& counts)
+// The summary lines of the tables converted, one per direction and table.
+std::vector<std::wstring> CountLines(const std::vector<VRmnkTableCounts>& counts)
 {
-    std::wstring text = L"Конвертация выполнена";
+    std::vector<std::wstring> lines;
     for (const VRmnkTableCounts& table : counts)
-        text += (boost::wformat(L"\n%1%, %2%: оставлено %3%, удалено %4%, добавлено %5%") % table.wayKey %
-                 Utf8ToWString(table.table) % table.kept % table.deleted % table.inserted)
-                    .str();
-    return text;
+        lines.push_back((boost::wformat(L"%1%, %2%: оставлено %3%, удалено %4%, добавлено %5%") % table.wayKey %
+                         Utf8ToWString(table.table) % table.kept % table.deleted % table.inserted)
+                            .str());
+    return lines;
 }
 
 void RunDirections(VRmnkConversionRun& run, VProgressBox& progress)
@@ -313,47 +313,20 @@ VRmnkConversionOutcome ConvertRmnkTables(const VRmnkTablesChoices& context, cons
 {
     if (!context.database)
         throw NULL_POINTER_ERROR;
-    VRmnkConversionRun run{context};
-    run.context.transaction = std::make_shared<VIBTransaction>();
-    VIBDatabase& database = *context.database;
-    std::wstring reason;
-    {
+    return RunConversion(context.database, user.parent, [&](VIBTransaction& transaction) {
+        VRmnkConversionRun run{context};
+        // The converters work in the run's transaction, which RunConversion owns and ends.
+        run.context.transaction = std::shared_ptr<VIBTransaction>(std::shared_ptr<VIBTransaction>(), &transaction);
         VProgressBox progress(user.newProgress ? user.newProgress()
                                                : NewProgressWindow(2, L"Загрузка данных РМН-К в ТОРВ-6", true));
         run.progress = &progress;
-        database.StartTransaction(*run.context.transaction);
-        try
-        {
-            RunDirections(run, progress);
-        }
-        catch (const VException& e)
-        {
-            reason = e.GetDescription();
-        }
-        catch (const VUserException& e)
-        {
-            reason = e.GetMessage();
-        }
-        catch (const std::exception& e)
-        {
-            reason = Utf8ToWString(e.what());
-        }
-    }
-    if (!reason.empty())
-    {
-        database.Rollback(*run.context.transaction);
-        ShowMessageBox(BREAK_TEXT + reason, L"Ошибка", wxOK | wxICON_ERROR, user.parent);
-        return VRmnkConversionOutcome::ROLLED_BACK;
-    }
-    if (run.refused > 0 && ShowMessageBox(RmnkRefusalQuestion(run.refused, run.statements), L"Вопрос",
-                                          wxYES_NO | wxICON_QUESTION, user.parent) != wxYES)
-    {
-        database.Rollback(*run.context.transaction);
-        return VRmnkConversionOutcome::ROLLED_BACK;
-    }
-    database.Commit(*run.context.transaction);
-    ShowMessageBox(CountsText(run.counts), L"Информация", wxOK | wxICON_INFORMATION, user.parent);
-    return VRmnkConversionOutcome::COMMITTED;
+        RunDirections(run, progress);
+        VConversionResult result;
+        result.tally.statements = run.statements;
+        result.tally.refused = run.refused;
+        result.summary = CountLines(run.counts);
+        return result;
+    });
 }
 
 VRmnkConversionOutcome ConvertRmnkTables(VConvertFromRMNKToTORV6Dialog& dialog)

@@ -27,11 +27,17 @@ const std::wstring SUMMARY = L" • направлений: 1 из 2\n"
                              L"     • ПД: 1 из 2 (границ 1 из 1)\n"
                              L"     • ПДБ: 1 из 2 (границ 1 из 2)\n"
                              L" • искусственных сооружений: 3 из 6\n"
+                             L" • границ станций: 0 из 0\n"
+                             L" • стрелок: 0 из 0\n"
+                             L" • скоростей: 2 из 2\n"
                              L" • типов шпал: 2 из 4\n"
                              L" • участков с левой рихтовочной нитью: 1 из 2\n"
                              L" • категорий пути: 2 из 3\n"
+                             L" • типов скреплений: 1 из 1\n"
                              L" • диаметров отверстий: 3 из 4\n"
                              L" • бесстыковых путей: 1 из 2\n"
+                             L" • типов рельсов: 1 из 1\n"
+                             L" • ремонтов: 1 из 1\n"
                              L" • точек излома кривых: 2 из 6\n";
 
 class RmnkPackageImportWindowTest : public VRmnkRunTest
@@ -104,6 +110,12 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
          newWay, none, none},
         {L"isso", L"E", L"-7", L"Ошибочный конечный метр: 12a", newWay, none, none},
         {L"isso", L"I", L"-1", L"Импортировано искусственных сооружений: 3 из 6", none, none, none},
+        // The package holds no switches: the two steps of the stations say so and go on.
+        {L"stankm", L"E", L"-2", L"Файлы STANKM.xml и/или STR.xml не существуют.", none, none, none},
+        {L"stankm", L"I", L"-1", L"Импортировано границ станций: 0 из 0", none, none, none},
+        {L"str", L"E", L"-2", L"Файл STR.00.xml не существует.", none, none, none},
+        {L"str", L"I", L"-1", L"Импортировано стрелок: 0 из 0", none, none, none},
+        {L"vus", L"I", L"-1", L"Импортировано скоростей: 2 из 2", none, none, none},
         {L"gb", L"E", L"-7", L"Ошибочный конечный метр: x Направление-путь: 90002 - 1", newWay, none, none},
         {L"gb", L"W", L"-27", L"Не удалось определить тип направления 77. Направление не загружено.", none, none, none},
         {L"gb", L"I", L"-1", L"Импортировано типов шпал: 2 из 4", none, none, none},
@@ -111,11 +123,14 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
         {L"lrr", L"I", L"-1", L"Импортировано участков с левой рихтовочной нитью: 1 из 2", none, none, none},
         {L"cat", L"E", L"-7", L"Ошибочная категория пути: x Направление-путь: 90002 - 1", newWay, none, none},
         {L"cat", L"I", L"-1", L"Импортировано категорий пути: 2 из 3", none, none, none},
+        {L"scr", L"I", L"-1", L"Импортировано типов скреплений: 1 из 1", none, none, none},
         {L"nakl", L"E", L"-7", L"Ошибочный тип диаметров отверстий пути: 5 Направление-путь: 90002 - 1", newWay, none,
          none},
         {L"nakl", L"I", L"-1", L"Импортировано диаметров отверстий: 3 из 4", none, none, none},
         {L"nakl_lr", L"E", L"-32766", L"", L"90001 - 1", none, none},
         {L"nakl_lr", L"I", L"-1", L"Импортировано бесстыковых путей: 1 из 2", none, none, none},
+        {L"rlt", L"I", L"-1", L"Импортировано типов рельсов: 1 из 1", none, none, none},
+        {L"rem", L"I", L"-1", L"Импортировано ремонтов: 1 из 1", none, none, none},
         {L"plan", L"W", L"-7", L"Точка излома уже загружена: 10:100 Направление-путь: 90001 - 1", L"90001 - 1", none,
          none},
         {L"plan", L"E", L"-7", L"Неверное значение типа точки излома: x", none, none, none},
