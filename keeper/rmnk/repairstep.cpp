@@ -1,13 +1,13 @@
 #include "keeper/rmnk/repairstep.h"
 
 #include "keeper/rmnk/rmnksteps.h"
+#include "keeper/rmnk/stephelpers.h"
 #include "dblib/connection/database.h"
 
 #include <ibase.h>
 
 #include <array>
 #include <memory>
-#include <set>
 
 namespace
 {
@@ -88,13 +88,11 @@ VRmnkRowGuard ClearRepairsOfWay(VRmnkImportContext& context)
 {
     if (!context.clearData)
         return {};
-    const auto cleared = std::make_shared<std::set<std::int64_t>>();
+    const auto clearing =
+        std::make_shared<VRmnkWayClearing>(context, "delete from repair_project where adm_way_id = ?");
     VRmnkRowGuard guard;
-    guard.check = [&context, cleared](const VRmnkRowResult& row) -> std::optional<VRmnkJournalEntry> {
-        const std::int64_t way = row.values.at(WAY_ID).GetInt64();
-        if (cleared->insert(way).second)
-            context.database->ExecuteImmediateWithParams(
-                context.transaction, "delete from repair_project where adm_way_id = ?", {VIBField::FromInt64(way)});
+    guard.check = [&context, clearing](const VRmnkRowResult& row) -> std::optional<VRmnkJournalEntry> {
+        clearing->BeforeInsert(context.transaction, row.values.at(WAY_ID).GetInt64());
         return std::nullopt;
     };
     return guard;

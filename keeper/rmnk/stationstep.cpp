@@ -23,6 +23,7 @@ namespace
 const std::string SWITCHES_STEP = "RMNK_ImportStationsSW";
 const std::wstring STATIONS_FILE = L"STANKM.00.xml";
 const std::wstring SWITCHES_FILE = L"STR.00.xml";
+const std::string SECTIONS_TABLE = "TPL_STATION_SECTION";
 // Beyond it a metre, narrowed to float and rounded, would not fit the INTEGER columns.
 constexpr double MOST_METRES = 2e9;
 
@@ -102,7 +103,8 @@ public:
         : context(context),
           counters(counters),
           reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber, "stankm",
-                   false)
+                   false),
+          clearing(context, RmnkPeriodRowsDelete(SECTIONS_TABLE))
     {
     }
 
@@ -142,6 +144,7 @@ private:
     VSrvReporter reporter;
     VRmnkStationSwitches switches;
     VRmnkPeriodCache periods;
+    VRmnkWayClearing clearing;
     std::vector<VStationSection> deferred;
     std::int64_t roadId = 0;
     std::int64_t divisionId = 0;
@@ -269,8 +272,9 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
         if (wayDirection != direction)
             continue;
         std::int64_t period = 0;
-        if (!RmnkGetPeriodId(context, period, wayDirection, way, "TPL_STATION_SECTION", context.transaction, periods,
-                             reporter))
+        // Cleared at the way's first section inserted, not here: its sections may all be refused.
+        if (!RmnkGetPeriodId(context, period, wayDirection, way, SECTIONS_TABLE, context.transaction, periods,
+                             reporter, false))
             continue;
         if (!axisKm || !axisM)
         {
@@ -317,9 +321,10 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
 
 void VStationImport::InsertSection(const VStationSection& section)
 {
-    static const std::string INSERT = RmnkInsertSql("TPL_STATION_SECTION", SECTION_COLUMNS);
+    static const std::string INSERT = RmnkInsertSql(SECTIONS_TABLE, SECTION_COLUMNS);
     const std::vector<VIBField> values = SectionValues(section);
     ++attempted;
+    clearing.BeforeInsert(context.transaction, section.period);
     try
     {
         context.database->ExecuteCachedWithParams(context.transaction, INSERT, values);
@@ -327,7 +332,7 @@ void VStationImport::InsertSection(const VStationSection& section)
     }
     catch (const VException& e)
     {
-        Refused(e, "TPL_STATION_SECTION", SECTION_COLUMNS, values, section.direction, section.way,
+        Refused(e, SECTIONS_TABLE, SECTION_COLUMNS, values, section.direction, section.way,
                 VPosition(section.axisKm, section.axisM));
     }
 }

@@ -40,7 +40,7 @@ std::int32_t RmnkDirectionType(const std::wstring& word)
 
 bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const std::wstring& direction,
                      const std::wstring& way, const std::string& table, VIBTransaction& transaction,
-                     VRmnkPeriodCache& cache, VSrvReporter& reporter)
+                     VRmnkPeriodCache& cache, VSrvReporter& reporter, bool clearAtLookup)
 {
     const std::wstring key = direction + L" - " + way;
     if (const auto cached = cache.find(key); cached != cache.end())
@@ -91,18 +91,31 @@ bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const 
         return false;
     }
     cache[key] = id;
-    if (context.clearData)
-    {
-        // The rows of a speed pseudo-table lie in the table of its periods' rows, APR_SPEED_TR.
-        const std::optional<VPeriodTable> pseudo = FindPeriodTable(table);
-        const std::string rows = pseudo && pseudo->trainType != 0
-                                     ? pseudo->table.substr(0, pseudo->table.size() - std::string("_PERIOD").size())
-                                     : table;
-        context.database->ExecuteImmediateWithParams(
-            transaction, "delete from " + rows + " where " + rows + "_PERIOD_id = ?", {VIBField::FromInt64(id)});
-    }
+    if (context.clearData && clearAtLookup)
+        context.database->ExecuteImmediateWithParams(transaction, RmnkPeriodRowsDelete(table),
+                                                     {VIBField::FromInt64(id)});
     periodId = id;
     return true;
+}
+
+std::string RmnkPeriodRowsDelete(const std::string& table)
+{
+    const std::optional<VPeriodTable> pseudo = FindPeriodTable(table);
+    const std::string rows = pseudo && pseudo->trainType != 0
+                                 ? pseudo->table.substr(0, pseudo->table.size() - std::string("_PERIOD").size())
+                                 : table;
+    return "delete from " + rows + " where " + rows + "_PERIOD_id = ?";
+}
+
+VRmnkWayClearing::VRmnkWayClearing(VRmnkImportContext& context, std::string deleteSql)
+    : context(context), deleteSql(std::move(deleteSql))
+{
+}
+
+void VRmnkWayClearing::BeforeInsert(VIBTransaction& transaction, std::int64_t key)
+{
+    if (context.clearData && cleared.insert(key).second)
+        context.database->ExecuteImmediateWithParams(transaction, deleteSql, {VIBField::FromInt64(key)});
 }
 
 VWayCoord GetMirrorCoord(VRmnkImportContext& context, VWayCoord& result, VIBTransaction& transaction,

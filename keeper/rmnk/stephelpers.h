@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 
 class VRmnkImportContext;
@@ -32,13 +33,34 @@ using VRmnkPeriodCache = std::map<std::wstring, std::int64_t>;
 
 // The id of the way's period of the data table (its periods in "<table>_PERIOD"), asked of the
 // context's period processing once per way and step. The first time a way is found, with
-// clearData its old rows of that period are deleted in the transaction (those of a speed
-// pseudo-table from APR_SPEED_TR). A way whose period cannot
+// clearData and clearAtLookup its old rows of that period are deleted in the transaction (those
+// of a speed pseudo-table from APR_SPEED_TR); a step that may refuse all of a way's rows after
+// the lookup passes false and clears through VRmnkWayClearing instead. A way whose period cannot
 // be had is journalled once ('E' -6) and false is returned for it from then on, silently.
 // Database failures pass to the step.
 bool RmnkGetPeriodId(VRmnkImportContext& context, std::int64_t& periodId, const std::wstring& direction,
                      const std::wstring& way, const std::string& table, VIBTransaction& transaction,
-                     VRmnkPeriodCache& cache, VSrvReporter& reporter);
+                     VRmnkPeriodCache& cache, VSrvReporter& reporter, bool clearAtLookup = true);
+
+// The delete of a data table's rows of one period, its id the one parameter; the rows of a speed
+// pseudo-table lie in the table of its periods' rows, APR_SPEED_TR.
+std::string RmnkPeriodRowsDelete(const std::string& table);
+
+// With the context's clearData, deletes a way's old rows right before its first row is inserted,
+// once per way: a way whose rows are all refused keeps what it had. The delete takes the way's
+// key (its ADM_WAY id or its period id) as its one parameter; its failures pass to the step.
+class VRmnkWayClearing
+{
+public:
+    VRmnkWayClearing(VRmnkImportContext& context, std::string deleteSql);
+
+    void BeforeInsert(VIBTransaction& transaction, std::int64_t key);
+
+private:
+    VRmnkImportContext& context;
+    const std::string deleteSql;
+    std::set<std::int64_t> cleared;
+};
 
 // The point mirrored about the centre on the way of the context's way map (MirrorWayCoord); the
 // invalid coordinate when the point is the centre or a conversion fails (logged). A way the map

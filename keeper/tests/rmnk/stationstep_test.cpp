@@ -240,7 +240,10 @@ TEST_F(RmnkStationStepTest, ASingleSwitchAtTheAxisGivesNoSection)
 
     EXPECT_EQ(Import(&RMNK_ImportStationsSW).summary, L"границ станций: 0 из 0");
 
-    EXPECT_TRUE(Sections().empty());
+    // The way has nothing to write: its stored boundaries stay.
+    EXPECT_EQ(Sections(), (VRows{{L"1001", L"123", L"11", L"201", L"11", L"801", L"11", L"501", L"101"},
+                                 {L"1001", L"456", L"13", L"101", L"13", L"401", L"13", L"251", L"101"},
+                                 {L"1001", L"78А", L"13", L"401", L"13", L"701", L"13", L"551", L"101"}}));
     const VRows journal = PlacedJournal();
     ASSERT_EQ(journal.size(), 3u);
     const std::wstring text =
@@ -327,6 +330,66 @@ TEST_F(RmnkStationStepTest, AWayTheRunDoesNotKnowLosesOnlyItsMirroredSection)
     EXPECT_EQ(Sections(), (VRows{{L"1001", L"12", L"12", L"500", L"12", L"900", L"12", L"700", L"100"}}));
     EXPECT_EQ(Journalled("select type_bug, code_bug, description from srv_report where type_bug <> 'I'"),
               (VRows{{L"E", L"-17", L"Не удалось определить ID пути 2 направления 90001"}}));
+}
+
+TEST_F(RmnkStationStepTest, ClearingRemovesAWaysBoundariesOnlyOnceItHasASectionToWrite)
+{
+    context.directionNames[L"13"] = L"Тринадцатая";
+    Run("insert into tpl_station_section_period (id, adm_way_id, start_date, end_date) "
+        "values (7002, 1002, '2000-01-01', '9999-12-31')");
+    bool forgetWayTwo = false;
+    const VRmnkPeriodProcessing processing = context.periodProcessing;
+    context.periodProcessing = [&](VSrvReporter& reporter, const std::wstring& direction, const std::wstring& way,
+                                   const std::string& table, VIBTransaction& in, std::wstring& id) {
+        const bool found = processing(reporter, direction, way, table, in, id);
+        if (forgetWayTwo && way == L"2")
+            context.wayIds.erase(L"90001 - 2");
+        return found;
+    };
+    const VWayIdCache wayIds = context.wayIds;
+    const VTexts oldOnWayOne = {L"1001", L"123", L"30", L"0", L"30", L"100", L"30", L"50", L"100"};
+    const VTexts oldOnWayTwo = {L"1002", L"456", L"40", L"0", L"40", L"100", L"40", L"50", L"100"};
+    const VTexts twelve = {L"1001", L"12", L"12", L"500", L"12", L"900", L"12", L"700", L"100"};
+    const VTexts thirteen = {L"1001", L"13", L"13", L"50", L"13", L"150", L"13", L"100", L"100"};
+    struct VCase
+    {
+        std::string what;
+        // Station 14, on way 2 alone, its only section refused.
+        VRow station;
+        std::vector<VRow> switches;
+        bool forget;
+        bool clear;
+        VRows sections;
+    };
+    const std::vector<VCase> cases = {
+        {"a bad axis", Station("14", 14, ""), {Switch("14", 14, "50", "2"), Switch("14", 14, "150", "2")}, false, true,
+         {oldOnWayTwo, twelve, thirteen}},
+        {"a single switch at the axis", Station("14", 14, "100"), {Switch("14", 14, "100", "2")}, false, true,
+         {oldOnWayTwo, twelve, thirteen}},
+        {"a way the run does not know", Station("14", 14, "100"), {Switch("14", 14, "50", "2")}, true, true,
+         {oldOnWayTwo, twelve, thirteen}},
+        {"no clearing", Station("14", 14, ""), {Switch("14", 14, "50", "2")}, false, false,
+         {oldOnWayOne, oldOnWayTwo, twelve, thirteen}},
+    };
+    for (const VCase& c : cases)
+    {
+        Run("delete from tpl_station_section");
+        Run("insert into tpl_station_section (tpl_station_section_period_id, adm_station_id, enu_point_object_type_id, "
+            "start_km, start_m, end_km, end_m, axis_km, axis_m) values (1001, 1001, 100, 30, 0, 30, 100, 30, 50)");
+        Run("insert into tpl_station_section (tpl_station_section_period_id, adm_station_id, enu_point_object_type_id, "
+            "start_km, start_m, end_km, end_m, axis_km, axis_m) values (7002, 1002, 100, 40, 0, 40, 100, 40, 50)");
+        context.wayIds = wayIds;
+        context.clearData = c.clear;
+        forgetWayTwo = c.forget;
+        // Two sections on way 1: the second must not clear the first.
+        std::vector<VRow> switches = {Switch("12", 12, "500"), Switch("12", 12, "900"), Switch("13", 13, "50"),
+                                      Switch("13", 13, "150")};
+        switches.insert(switches.end(), c.switches.begin(), c.switches.end());
+        Write({Station("12", 12, "700"), Station("13", 13, "100"), c.station}, switches);
+
+        EXPECT_EQ(Import(&RMNK_ImportStationsSW).summary, L"границ станций: 2 из 2") << c.what;
+        EXPECT_EQ(Sections(), c.sections) << c.what;
+    }
 }
 
 TEST_F(RmnkStationStepTest, AMissingFileEndsTheStepWithTheFixedText)
