@@ -1,9 +1,16 @@
 #include "keeper/rmnk/rmnkrun.h"
 
 #include "baselib/text/strlib.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/rmnk/rmnkrunfixture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <wx/dialog.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,6 +22,30 @@ namespace
 {
 
 using VRows = std::vector<std::vector<std::wstring>>;
+
+const std::wstring RESULTS = L"Результаты импорта";
+
+// While it lives, the boxes of one caption are shown in the toolkit's own dialog, as a user sees
+// them, once the box function in force (the case's recorder) has kept them; other boxes go to
+// that function alone.
+class VShownBoxes
+{
+public:
+    explicit VShownBoxes(std::wstring caption) : kept(SetMessageBoxFunction({}))
+    {
+        toolkit = SetMessageBoxFunction([this, caption = std::move(caption)](const VMessageBox& box) {
+            const int answer = kept(box);
+            return box.caption == caption ? toolkit(box) : answer;
+        });
+    }
+    ~VShownBoxes() { SetMessageBoxFunction(std::move(kept)); }
+    VShownBoxes(const VShownBoxes&) = delete;
+    VShownBoxes& operator=(const VShownBoxes&) = delete;
+
+private:
+    VMessageBoxFunction kept;
+    VMessageBoxFunction toolkit;
+};
 
 // The summary lines of the steps in the order they run.
 const std::wstring SUMMARY = L" • направлений: 1 из 2\n"
@@ -181,7 +212,7 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
 
     const auto errors = BoxesOf(L"Ошибка");
     EXPECT_TRUE(errors.empty()) << boxes.Texts();
-    const auto shown = BoxesOf(L"Результаты импорта");
+    const auto shown = BoxesOf(RESULTS);
     ASSERT_EQ(shown.size(), 1u) << boxes.Texts();
     EXPECT_EQ(shown[0].text, L"Импортировано:\n\n" + SUMMARY + L"\n\nИмпорт выполнен за 00:01:05");
 
@@ -215,6 +246,25 @@ TEST_F(RmnkPackageImportWindowTest, EveryStepJournalsItsRowsAndTheUserSeesEveryS
                             "join adm_pchu c on c.id = p.adm_pchu_id join adm_distantion d on d.id = c.adm_distantion_id "
                             "where d.adm_road_id = 1001"),
               (VRows{{L"ПЧУ", L"5", L"8", L"1"}, {L"ПД", L"21", L"5", L"1"}, {L"ПДБ", L"31", L"21", L"1"}}));
+}
+
+// The results of a whole package as the user sees them: the information box over every step's
+// summary line and the run's time, all of it legible; OK closes it on a committed import.
+TEST_F(RmnkPackageImportWindowTest, TheResultsBoxShowsEveryStepsSummary)
+{
+    const VShownBoxes shownBoxes(RESULTS);
+    VTestPicture picture;
+    VRmnkRunOutcome outcome = VRmnkRunOutcome::BROKEN;
+    RunShownModalSteps({{RESULTS,
+                         [&](wxDialog& box) {
+                             picture = GrabPainted(box);
+                             Press(box, wxID_OK);
+                         }}},
+                       [&] { outcome = Run(); });
+
+    EXPECT_EQ(outcome, VRmnkRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(BoxesOf(RESULTS).size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("rmnkimport_summary.png"), TEXT_PICTURE));
 }
 
 TEST_F(RmnkPackageImportWindowTest, AStepTheServerStopsLeavesEveryTableAsItWasAndTheJournalSaysWhy)
