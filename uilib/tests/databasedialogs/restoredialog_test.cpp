@@ -51,6 +51,8 @@ TEST_F(RestoreDatabaseDialogTest, ShowsItsTwoRowsAndBrowsesForABackupAndANewData
         // it in the field last typed into.
         pickers[1]->GetTextCtrl()->SetFocus();
         EXPECT_TRUE(WaitFor([&] { return pickers[1]->GetTextCtrl()->HasFocus(); }, "the field to take the focus"));
+        // A focus that moves in selects the field's whole text, one already there does not.
+        pickers[1]->GetTextCtrl()->SetInsertionPointEnd();
         EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("restoredialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog.FindWindow(wxID_CANCEL));
     }});
