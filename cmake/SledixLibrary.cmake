@@ -36,9 +36,10 @@ if(SLEDIX_FUZZ)
 endif()
 
 # The test programs' own sources are compiled for build time: the code they check is compiled as
-# the libraries are, and line tables are enough for a failing case's backtrace. Set it empty for a
-# test program that a debugger steps through variable by variable.
-set(SLEDIX_TEST_COMPILE_OPTIONS "-O1;-g1" CACHE STRING "Compile options added to the test programs' own sources")
+# the libraries are, so their own code needs no optimisation (a fifth of their compile time), and
+# line tables are enough for a failing case's backtrace. Set it to "-O0;-g" for a test program
+# that a debugger steps through variable by variable.
+set(SLEDIX_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options added to the test programs' own sources")
 
 # Precompiled headers: most of a unit's compile time is spent parsing the same outside headers (the
 # standard library, Boost, wxWidgets, GoogleTest, cairo), so the library, its test fixtures and fuzz

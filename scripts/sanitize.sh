@@ -21,19 +21,32 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target "${targets[@]}" c
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 failed=()
+# The whole programs and the exchanges each run in one process of their own beside the cases, which
+# run one by one in every other processor; each one's output is printed when it ends.
+logs=$(mktemp -d)
+declare -A whole
 for lib in "${libs[@]}"; do
-  echo "sanitize: ${lib}_tests as one process"
-  (cd "$build/$lib" && "./${lib}_tests") || failed+=("${lib}_tests whole")
+  (cd "$build/$lib" && "./${lib}_tests") >"$logs/$lib.log" 2>&1 &
+  whole[${lib}_tests whole]=$!
 done
+(cd "$build/calclib" &&
+  ./calclib_exchange_tests --gtest_filter='TcpLink.*:PprDataClientLiveTest.*:ImageSourceZazorLiveTest.*:ImageSourceTest.*Live*') \
+  >"$logs/exchanges.log" 2>&1 &
+whole[calclib_tests bounded exchanges]=$!
 for lib in "${libs[@]}"; do
   echo "sanitize: ${lib}_tests case by case"
   ctest --test-dir "$build/$lib" --parallel "${JOBS:-$(nproc)}" --output-on-failure --timeout 900 ||
     failed+=("${lib}_tests case by case")
 done
+for lib in "${libs[@]}"; do
+  echo "sanitize: ${lib}_tests as one process"
+  wait "${whole[${lib}_tests whole]}" || failed+=("${lib}_tests whole")
+  cat "$logs/$lib.log"
+done
 echo "sanitize: the bounded server exchanges (calclib_exchange_tests)"
-(cd "$build/calclib" &&
-  ./calclib_exchange_tests --gtest_filter='TcpLink.*:PprDataClientLiveTest.*:ImageSourceZazorLiveTest.*:ImageSourceTest.*Live*') ||
-  failed+=("calclib_tests bounded exchanges")
+wait "${whole[calclib_tests bounded exchanges]}" || failed+=("calclib_tests bounded exchanges")
+cat "$logs/exchanges.log"
+rm -rf "$logs"
 if [ ${#failed[@]} -gt 0 ]; then
   printf 'sanitize: failed: %s\n' "${failed[@]}"
   exit 1

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test, then prints how long each step
 # took. JOBS (default: the number of processors) compilers and test processes run at once; the
-# window cases share DISPLAYS (default 4) virtual X servers, one case on each at a time.
+# window cases share DISPLAYS (default: half of JOBS) virtual X servers, one case on each at a time;
+# the window cases are most of the tests' time, so fewer of them leave the processors idle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
-displays=${DISPLAYS:-4}
+displays=${DISPLAYS:-$(( jobs > 1 ? jobs / 2 : 1 ))}
 if ! [[ $displays =~ ^[0-9]+$ ]] || [ "$displays" -lt 1 ]; then
   echo "test.sh: DISPLAYS must be a whole number of 1 or more, not '$displays'" >&2
   exit 2
