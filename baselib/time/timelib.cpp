@@ -84,10 +84,27 @@ void VTime::SetTimeT(int64_t timeT)
     SetTm(tm);
 }
 
+bool VTime::IsCalendarDate() const
+{
+    using namespace std::chrono;
+    return year_month_day{std::chrono::year{this->year} / std::chrono::month{this->month} / std::chrono::day{this->day}}
+        .ok();
+}
+
 VTime VTime::PreviousDay() const
 {
-    VTime result;
-    result.SetTimeT(ToTimeT() - 86400);
+    using namespace std::chrono;
+    if (!IsCalendarDate())
+        return VTime();
+    const sys_days before =
+        sys_days{std::chrono::year{year} / std::chrono::month{month} / std::chrono::day{day}} - days{1};
+    const year_month_day date{before};
+    VTime result = *this;
+    result.year = static_cast<uint16_t>(static_cast<int>(date.year()));
+    result.month = static_cast<uint16_t>(static_cast<unsigned>(date.month()));
+    result.day = static_cast<uint16_t>(static_cast<unsigned>(date.day()));
+    result.dayOfWeek = static_cast<uint16_t>(weekday{before}.c_encoding());
+    result.millisecond = 0;
     return result;
 }
 

@@ -44,8 +44,11 @@ public:
     // Time of day in units of 0.1 ms.
     int32_t GetTimeOfDay() const;
     bool IsEmpty() const;
-    // 86400 seconds earlier, through the local time (so across a daylight-saving change the hour
-    // moves), millisecond 0; every field zero when the local time cannot be had.
+    // Year, month and day name a day of the calendar (no 31 February).
+    bool IsCalendarDate() const;
+    // The same time of day on the calendar day before, millisecond 0: a day is a day, however
+    // many hours a daylight-saving change gives it. Every field zero when the date is none of
+    // the calendar.
     VTime PreviousDay() const;
     // 9999-12-31 00:00:00.000 and 1970-01-01 00:00:00.000: the open ends of a date range.
     void MaxTime();

@@ -17,6 +17,14 @@ const std::map<int, std::set<std::string>>& KindTables()
         {1, {"tpl_nst_km"}},
         {2, {}},
         {3, {"bld_bridge_section", "bld_tunnel_section", "apr_crossings"}},
+        {7, {"tpl_switch"}},
+        {9, {"apr_crosstie"}},
+        {10, {"apr_norma_width"}},
+        {11, {"apr_norma_level"}},
+        {13, {"apr_check_sections"}},
+        {15, {"repair_project"}},
+        {16, {"apr_boltslot"}},
+        {17, {"apr_waycat"}},
     };
     return tables;
 }

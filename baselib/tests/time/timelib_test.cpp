@@ -321,9 +321,10 @@ TEST(TimeTest, WeekSecondsDiff)
     EXPECT_DOUBLE_EQ(WeekSecondsDiff(5.0, 5.0), 0.0);
 }
 
-TEST(TimeTest, PreviousDayIsTheMomentOneDayOfSecondsBefore)
+TEST(TimeTest, PreviousDayIsTheCalendarDayBefore)
 {
-    // Central Europe: summer time starts on 31 March 2024 at 02:00 (the day has 23 hours).
+    // Central Europe: summer time starts on 31 March 2024 at 02:00 (the day has 23 hours), and
+    // 86400 seconds before 1 April 00:00 summer time would still be 30 March.
     VScopedTimeZone zone("CET-1CEST,M3.5.0,M10.5.0/3");
     struct VCase
     {
@@ -334,11 +335,15 @@ TEST(TimeTest, PreviousDayIsTheMomentOneDayOfSecondsBefore)
     const VCase cases[] = {
         {MakeTime(2024, 3, 1, 10, 20, 30, 700), MakeTime(2024, 2, 29, 10, 20, 30), 4},
         {MakeTime(2023, 3, 1, 0, 0, 0), MakeTime(2023, 2, 28, 0, 0, 0), 2},
-        // Both in summer time: the same hour.
+        {MakeTime(2024, 4, 1, 0, 0, 0), MakeTime(2024, 3, 31, 0, 0, 0), 0},
         {MakeTime(2024, 4, 1, 12, 0, 0), MakeTime(2024, 3, 31, 12, 0, 0), 0},
-        // Back over the change: 31 March 12:00 summer time less a day is 30 March 11:00 winter time.
-        {MakeTime(2024, 3, 31, 12, 0, 0), MakeTime(2024, 3, 30, 11, 0, 0), 6},
+        // Back over the change: the same hour of the day before.
+        {MakeTime(2024, 3, 31, 12, 0, 0), MakeTime(2024, 3, 30, 12, 0, 0), 6},
+        {MakeTime(2024, 10, 28, 0, 0, 0), MakeTime(2024, 10, 27, 0, 0, 0), 0},
         {MakeTime(2024, 1, 1, 0, 0, 0), MakeTime(2023, 12, 31, 0, 0, 0), 0},
+        // No day of the calendar: nothing.
+        {MakeTime(2024, 2, 31, 0, 0, 0), VTime(), 0},
+        {VTime(), VTime(), 0},
     };
     for (const VCase& c : cases)
     {
@@ -348,4 +353,13 @@ TEST(TimeTest, PreviousDayIsTheMomentOneDayOfSecondsBefore)
         EXPECT_EQ(result.dayOfWeek, c.dayOfWeek) << c.value.ToString(3);
         EXPECT_EQ(c.value.ToString(3), before.ToString(3));
     }
+}
+
+TEST(TimeTest, CalendarDates)
+{
+    EXPECT_TRUE(MakeTime(2024, 2, 29, 0, 0, 0).IsCalendarDate());
+    EXPECT_FALSE(MakeTime(2023, 2, 29, 0, 0, 0).IsCalendarDate());
+    EXPECT_FALSE(MakeTime(2020, 4, 31, 0, 0, 0).IsCalendarDate());
+    EXPECT_FALSE(MakeTime(2020, 13, 1, 0, 0, 0).IsCalendarDate());
+    EXPECT_FALSE(VTime().IsCalendarDate());
 }

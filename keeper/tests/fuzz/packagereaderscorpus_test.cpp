@@ -163,6 +163,14 @@ TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
                      {{"nstkm.csv", {"recognised", "rows"}},
                       {"nonexistent.csv", {"recognised"}},
                       {"structures.csv", {"recognised", "rows"}},
+                      {"switches.csv", {"recognised", "rows"}},
+                      {"crossties.csv", {"recognised", "rows"}},
+                      {"gauge.csv", {"recognised", "rows"}},
+                      {"level.csv", {"recognised", "rows"}},
+                      {"checks.csv", {"recognised", "rows"}},
+                      {"repairs.csv", {"recognised", "rows"}},
+                      {"fastenings.csv", {"recognised", "rows"}},
+                      {"waycategory.csv", {"recognised", "rows"}},
                       {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

@@ -70,6 +70,25 @@ protected:
 };
 
 const std::string kmHead = "Нестандартные километры\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+const std::string way1 = "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+// Two switches and one of a mark the catalogue lacks, which deletes nothing.
+const std::string switchesFile = "Стрелочные переводы\n" + way1 +
+                                 ";;12;11;500;1/11;пш;Влево;\n;;14;12.050;1/18п;прш;Вправо;\n;;16;12;600;1/18 П;пш;Влево;\n";
+const std::string repairsFile = "Виды ремонта\n" + way1 +
+                                ";;10.100;10.600;Средний ремонт пути;31.05.2024;\n"
+                                ";;12.0;12.500;Реконструкция пути;01.03.2024;\n";
+const std::string switchesOfWay1001 = "select s.num, s.km, s.m, s.enu_cross_mark_id, s.enu_switch_dir_id, s.enu_side_id, "
+                                      "s.enu_point_object_type_id from tpl_switch s join tpl_switch_period p on "
+                                      "s.tpl_switch_period_id = p.id where p.adm_way_id = 1001 order by s.km, s.m";
+const std::string repairsOfWay1001 = "select enu_repair_type_id, cast(start_date as varchar(10)), cast(end_date as "
+                                     "varchar(10)), start_km, start_m, end_km, end_m from repair_project where "
+                                     "adm_way_id = 1001 order by start_km, start_m";
+// The switches of ПЧ-8 and beyond, which every import of ПЧ-7 leaves.
+const VRows otherSwitches{{L"7", L"14", L"601", L"9", L"1", L"1", L"12"},
+                          {L"9", L"14", L"801", L"10", L"1", L"0", L"13"},
+                          {L"11", L"15", L"101", L"11", L"1", L"0", L"14"},
+                          {L"13", L"15", L"501", L"3", L"-1", L"1", L"9"},
+                          {L"15", L"16", L"501", L"3", L"1", L"1", L"9"}};
 
 } // namespace
 
@@ -153,19 +172,43 @@ TEST_F(CsvImportTest, TheStructureHoldsEveryDistanceOfAWay)
     EXPECT_EQ(LoadDistWayRecords(database, transaction, "2024-05-31")[0].Describe(), L"90001-1 ПЧ-7 (10:1-13:950)");
 }
 
-TEST_F(CsvImportTest, AWholeImportReplacesTheDistancesKilometres)
+TEST_F(CsvImportTest, AWholeImportReplacesTheDistancesRows)
 {
+    // An estimate keeps its repair whatever the import brings.
+    Run("insert into repair_estim (repair_project_id) values (2003)");
+    database->Commit(transaction);
     const std::wstring first = File("first.csv", kmHead + ";;11;1100;\n;;12;1050;\n");
     const std::wstring second = File("second.csv", "\xEF\xBB\xBF" + kmHead + ";;13;950;\n");
-    File("other.csv", "Что-то другое\n");
-    Import({first, File("other.csv", "Что-то другое\n"), second});
+    const std::wstring bridges = File("bridges.csv", "Мосты и тоннели\n" + way1 + ";;11;1070;40;б/б;\n");
+    const std::wstring switches = File("switches.csv", switchesFile);
+    const std::wstring repairs = File("repairs.csv", repairsFile);
+    Import({repairs, first, switches, File("other.csv", "Что-то другое\n"), bridges, second});
     EXPECT_EQ(Boxes(L"Ошибка"), std::vector<std::wstring>{});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 8 записей"});
     const VRows expected{{L"11", L"1100", L"1", L"1101"}, {L"12", L"1050", L"1", L"1051"}, {L"13", L"950", L"1", L"951"}};
     EXPECT_EQ(CommittedRows(kmsOfWay1001), expected);
+    VRows expectedSwitches{{L"12", L"11", L"500", L"4", L"-1", L"-1", L"11"},
+                           {L"14", L"12", L"50", L"7", L"1", L"1", L"14"}};
+    expectedSwitches.insert(expectedSwitches.end(), otherSwitches.begin(), otherSwitches.end());
+    EXPECT_EQ(CommittedRows(switchesOfWay1001), expectedSwitches);
+    // Those of ПЧ-7 go but for the estimated one; those of ПЧ-8 stay.
+    const VRows expectedRepairs{{L"7", L"2024-05-30", L"2024-05-31", L"10", L"100", L"10", L"600"},
+                                {L"26", L"2024-02-29", L"2024-03-01", L"12", L"0", L"12", L"500"},
+                                {L"8", L"2021-01-01", L"2021-02-01", L"13", L"1", L"13", L"501"},
+                                {L"1", L"2019-01-01", L"2019-02-01", L"14", L"101", L"14", L"300"},
+                                {L"2", L"2024-01-01", L"2024-02-01", L"14", L"301", L"14", L"501"}};
+    EXPECT_EQ(CommittedRows(repairsOfWay1001), expectedRepairs);
+    const std::string bridgesOfWay1001 = "select b.name, b.start_km, b.start_m, b.end_km, b.end_m from "
+                                         "bld_bridge_section b join bld_bridge_section_period p on "
+                                         "b.bld_bridge_section_period_id = p.id where p.adm_way_id = 1001 and "
+                                         "b.start_km < 13";
+    EXPECT_EQ(CommittedRows(bridgesOfWay1001), (VRows{{L"90001_1 мост б/б 11 км", L"11", L"1050", L"11", L"1090"}}));
     // The same files again give the same rows, no twins.
-    Import({second, first});
+    Import({second, bridges, repairs, switches, first});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), expected);
+    EXPECT_EQ(CommittedRows(switchesOfWay1001), expectedSwitches);
+    EXPECT_EQ(CommittedRows(repairsOfWay1001), expectedRepairs);
+    EXPECT_EQ(CommittedRows(bridgesOfWay1001), (VRows{{L"90001_1 мост б/б 11 км", L"11", L"1050", L"11", L"1090"}}));
     EXPECT_EQ(CommittedRows(periodsOfWay1001), (VRows{{L"2000-01-01", L"9999-12-31"}}));
 }
 
@@ -229,26 +272,35 @@ TEST_F(CsvImportTest, KmLengthsAreReadFromTheCurrentPeriod)
 TEST_F(CsvImportTest, AnUnreadableFileChangesNothing)
 {
     const VRows before = CommittedRows(kmsOfWay1001);
+    const VRows switchesBefore = CommittedRows(switchesOfWay1001);
+    const VRows repairsBefore = CommittedRows(repairsOfWay1001);
     const std::wstring missing = FromFsPath(folder / "missing.csv");
-    Import({File("first.csv", kmHead + ";;11;1100;\n"), missing});
+    Import({File("first.csv", kmHead + ";;11;1100;\n"), File("switches.csv", switchesFile), missing,
+            File("repairs.csv", repairsFile)});
     EXPECT_EQ(Boxes(L"Ошибка"),
               std::vector<std::wstring>{L"Импорт не выполнен, база данных не изменена: Не удалось прочитать файл: " +
                                         missing});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+    EXPECT_EQ(CommittedRows(switchesOfWay1001), switchesBefore);
+    EXPECT_EQ(CommittedRows(repairsOfWay1001), repairsBefore);
 }
 
 TEST_F(CsvImportTest, ARefusedRowAsksWhetherTheRestIsKept)
 {
     const VRows before = CommittedRows(kmsOfWay1001);
+    const VRows switchesBefore = CommittedRows(switchesOfWay1001);
     // A kilometre of length 0 is refused by the schema.
     const std::wstring path = File("km.csv", kmHead + ";;11;1100;\n;;12;0;\n;;13;950;\n");
-    Import({path});
-    EXPECT_EQ(Boxes(L"Внимание"), std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 3 "
-                                                        L"[33%]\nСохранить результат?"});
+    const std::wstring switches = File("switches.csv", switchesFile);
+    Import({path, switches});
+    EXPECT_EQ(Boxes(L"Внимание"), std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 5 "
+                                                        L"[20%]\nСохранить результат?"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+    EXPECT_EQ(CommittedRows(switchesOfWay1001), switchesBefore);
     boxes.SetAnswer(wxYES);
-    Import({path});
+    Import({path, switches});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"13", L"950", L"1", L"951"}}));
+    EXPECT_EQ(CommittedRows(switchesOfWay1001).size(), 2 + otherSwitches.size());
     EXPECT_TRUE(Boxes(L"Импорт паспортных данных РМНК (CSV)").empty());
 }
 
