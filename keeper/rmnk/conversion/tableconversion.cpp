@@ -13,7 +13,9 @@
 #include "keeper/imports/rmnkconversionways.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/conversionrun.h"
+#include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
+#include "keeper/rmnk/conversion/speedstationconverters.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -164,6 +167,14 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
     VRmnkTableReader reader(file.path);
     if (!reader.IsValid())
         return;
+    VRmnkConverterRule rule = converter.rule;
+    if (converter.prepare)
+    {
+        std::optional<VRmnkConverterRule> prepared = converter.prepare(run.context, wayKey);
+        if (!prepared)
+            return;
+        rule = std::move(*prepared);
+    }
 
     VRmnkTableCounts counts{wayKey, converter.table};
     std::vector<std::int64_t> kept;
@@ -175,7 +186,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         StopWhenAsked(run);
         if (reader.GetValue(L"PUTGL_ID") != putglId)
             continue;
-        const VRmnkMappedRow row = MapRmnkExportRow(converter, fields);
+        const VRmnkMappedRow row = rule ? rule(converter, fields) : MapRmnkColumns(converter, fields);
         if (row.skipped)
         {
             VLogStream(LOG_LEVEL_ERROR) << row.reason;
@@ -244,16 +255,16 @@ const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
         {L"Километры", {}},
         {L"Стрелки", {}},
         {L"Кривые", {}},
-        {L"Скорости", {}},
+        {L"Скорости", {&RmnkSpeedConverter()}},
         {L"Тип шпал", {&RmnkCrosstieConverter()}},
         {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
         {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
-        {L"Границы станций", {}},
+        {L"Границы станций", {&RmnkStationConverter()}},
         {L"Участки обкатки", {}},
         {L"Мосты и туннели", {}},
-        {L"Нормы ШК", {}},
-        {L"Нормы возвышения", {}},
-        {L"Левая рихтовочная нить", {}},
+        {L"Нормы ШК", {&RmnkNormaWidthConverter()}},
+        {L"Нормы возвышения", {&RmnkNormaLevelConverter()}},
+        {L"Левая рихтовочная нить", {&RmnkStraightSideConverter()}},
     };
     return kinds;
 }
