@@ -8,11 +8,11 @@
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
-#include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkconversiondialogs.h"
 #include "keeper/imports/rmnkconversionways.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/conversionrun.h"
+#include "keeper/rmnk/conversion/exportfiles.h"
 #include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
 #include "keeper/rmnk/conversion/speedstationconverters.h"
@@ -150,23 +150,10 @@ std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::v
 void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
                       const std::wstring& wayKey)
 {
-    const VPackageFile file = FindPackageFile(run.context.dataFolder + L"/" + converter.file);
-    if (file.state != VPackageFileState::FOUND)
-    {
-        if (file.state == VPackageFileState::AMBIGUOUS)
-            VLogStream(LOG_LEVEL_ERROR) << file.problem;
+    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, converter.file, false);
+    if (!path)
         return;
-    }
-    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
-                                           [&](std::wstring& wayId, const std::wstring& key) {
-                                               return RmnkAdmWayProcessing(run.context, wayId, key);
-                                           }};
-    std::wstring periodId;
-    if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
-        return;
-    VRmnkTableReader reader(file.path);
-    if (!reader.IsValid())
-        return;
+    // Before the period, so that a converter left out makes no period either.
     VRmnkConverterRule rule = converter.rule;
     if (converter.prepare)
     {
@@ -175,6 +162,16 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
             return;
         rule = std::move(*prepared);
     }
+    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
+                                           [&](std::wstring& wayId, const std::wstring& key) {
+                                               return RmnkAdmWayProcessing(run.context, wayId, key);
+                                           }};
+    std::wstring periodId;
+    if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
+        return;
+    VRmnkTableReader reader(*path);
+    if (!reader.IsValid())
+        return;
 
     VRmnkTableCounts counts{wayKey, converter.table};
     std::vector<std::int64_t> kept;

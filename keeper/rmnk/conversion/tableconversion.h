@@ -82,7 +82,8 @@ struct VRmnkTableConverter
     // For a rule that needs more than the row (an enumeration of the database, the other files of
     // the folder): reads that once per table and direction, in the run's transaction, and gives
     // the rule bound to it, or none when the converter is to leave the table as it is. Called
-    // when the export has rows; its database failures and parse errors break the run.
+    // when the export file exists, before the period is looked up; its database failures and
+    // parse errors break the run.
     std::function<std::optional<VRmnkConverterRule>(const VRmnkTablesChoices& context, const std::wstring& wayKey)>
         prepare;
 };
