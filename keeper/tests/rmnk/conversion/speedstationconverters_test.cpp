@@ -191,7 +191,8 @@ TEST_F(RmnkSpeedStationConvertersTest, StationSectionsComeFromTheSwitches)
     ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
     VRows after = Stations();
     ASSERT_EQ(after.size(), 2u);
-    EXPECT_EQ(after[0], (std::vector<std::wstring>{L"1001", L"11", L"201", L"11", L"801", L"11", L"501", L"NULL", L"1001"}));
+    // Kept with the object type the fixture gave it: the type is not compared.
+    EXPECT_EQ(after[0], (std::vector<std::wstring>{L"1001", L"11", L"201", L"11", L"801", L"11", L"501", L"101", L"1001"}));
     EXPECT_EQ(std::vector<std::wstring>(after[1].begin(), after[1].end() - 1),
               (std::vector<std::wstring>{L"1002", L"11", L"900", L"12", L"300", L"12", L"100", L"35"}));
     EXPECT_NE(after[1].back(), L"1002");
