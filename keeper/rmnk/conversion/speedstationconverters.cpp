@@ -82,11 +82,17 @@ std::optional<VRmnkConverterRule> PrepareStations(const VRmnkTablesChoices& cont
         return std::nullopt;
     VRmnkStationSources sources = ReadRmnkStationSources(directory, switches);
     sources.wayKey = wayKey;
-    sources.stationIds = [database = context.database, transaction = context.transaction](const std::wstring& name) {
+    // A station lying on many kilometres of the export is looked up once.
+    sources.stationIds = [database = context.database, transaction = context.transaction,
+                          found = std::map<std::wstring, std::vector<std::wstring>>()](
+                             const std::wstring& name) mutable {
+        const auto known = found.find(name);
+        if (known != found.end())
+            return known->second;
         std::vector<std::wstring> ids;
         QueryColumnTexts(database, *transaction, "select ID from ADM_STATION where NAME = ?", ids,
                          {VIBField::FromText(name)});
-        return ids;
+        return found.emplace(name, ids).first->second;
     };
     return RmnkStationRule(std::move(sources));
 }
