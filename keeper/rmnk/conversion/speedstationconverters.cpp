@@ -82,7 +82,7 @@ std::optional<VRmnkConverterRule> PrepareStations(const VRmnkTablesChoices& cont
         return std::nullopt;
     VRmnkStationSources sources = ReadRmnkStationSources(directory, switches);
     sources.wayKey = wayKey;
-    // A station lying on many kilometres of the export is looked up once.
+    // A name that several station rows share is looked up once.
     sources.stationIds = [database = context.database, transaction = context.transaction,
                           found = std::map<std::wstring, std::vector<std::wstring>>()](
                              const std::wstring& name) mutable {
