@@ -149,11 +149,16 @@ protected:
         Export("kv_stankm.xml", {StationRow(L"11", L"1", L"100", L"11", L"501"), StationRow(L"11", L"2", L"200", L"12", L"100"),
                                  StationRow(L"11", L"3", L"300", L"13", L"551.5"), StationRow(L"11", L"4", L"400", L"12", L"10"),
                                  StationRow(L"13", L"2", L"200", L"1", L"1")});
-        Export("kv_stan.xml", {{{"ST_KOD", L"1"}, {"STAN_ID", L"100"}, {"NAME", L"Альфа"}},
-                               {{"ST_KOD", L"2"}, {"STAN_ID", L"200"}, {"NAME", L"Бета"}},
-                               {{"ST_KOD", L"3"}, {"STAN_ID", L"300"}, {"NAME", L"Гамма"}},
-                               {{"ST_KOD", L"4"}, {"STAN_ID", L"400"}, {"NAME", L"Дубль"}}});
+        Export("kv_stan.xml", Directory());
         Export("kv_str.xml", Switches());
+    }
+
+    static std::vector<VRmnkExportRow> Directory()
+    {
+        return {{{"ST_KOD", L"1"}, {"STAN_ID", L"100"}, {"NAME", L"Альфа"}},
+                {{"ST_KOD", L"2"}, {"STAN_ID", L"200"}, {"NAME", L"Бета"}},
+                {{"ST_KOD", L"3"}, {"STAN_ID", L"300"}, {"NAME", L"Гамма"}},
+                {{"ST_KOD", L"4"}, {"STAN_ID", L"400"}, {"NAME", L"Дубль"}}};
     }
 
     static std::vector<VRmnkExportRow> Switches()
@@ -227,18 +232,44 @@ TEST_F(RmnkSpeedStationConvertersTest, SpeedsAreComparedNullSafe)
     EXPECT_EQ(Snapshot(), first);
 }
 
-// Without the switches the stations are left as they are, with the line; the speeds still convert.
-TEST_F(RmnkSpeedStationConvertersTest, AMissingSwitchFileLeavesTheStationsAlone)
+// Without its directory or its switches the stations are left as they are (the switches named in
+// the log); the speeds still convert.
+TEST_F(RmnkSpeedStationConvertersTest, AMissingOrEmptyStationFileLeavesTheStationsAlone)
 {
-    std::filesystem::remove(ToFsPath(folder.Path("kv_str.xml")));
+    struct VCase
+    {
+        const char* what;
+        std::string file;
+        bool removed;
+        std::vector<std::wstring> lines;
+    };
+    const std::vector<VCase> cases = {
+        {"no switches", "kv_str.xml", true, {L"Не найден файл " + folder.Path("kv_str.xml")}},
+        {"no directory", "kv_stan.xml", true, {}},
+        {"switches without rows", "kv_str.xml", false, {}},
+        {"a directory without rows", "kv_stan.xml", false, {}},
+    };
     Export("kv_vus.xml", {Speed(20, 1, 21, 1, L"60", L"50", L"40")});
     const VRows stations = Stations();
-    const VDebugLogCapture log;
-    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
-    EXPECT_EQ(Stations(), stations);
-    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
-    EXPECT_EQ(std::count(errors.begin(), errors.end(), L"Не найден файл " + folder.Path("kv_str.xml")), 1);
-    EXPECT_EQ(Speeds(), (VRows{{L"20", L"1", L"21", L"1", L"60", L"50", L"40", Speeds()[0].back()}}));
+    for (const VCase& c : cases)
+    {
+        if (c.removed)
+            std::filesystem::remove(ToFsPath(folder.Path(c.file)));
+        else
+            Export(c.file, {});
+        const VDebugLogCapture log;
+        ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << c.what << boxes.Texts();
+        EXPECT_EQ(Stations(), stations) << c.what;
+        EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл"), c.lines) << c.what;
+        const VRows speeds = Speeds();
+        ASSERT_EQ(speeds.size(), 1u) << c.what;
+        EXPECT_EQ(std::vector<std::wstring>(speeds[0].begin(), speeds[0].end() - 1),
+                  (std::vector<std::wstring>{L"20", L"1", L"21", L"1", L"60", L"50", L"40"}))
+            << c.what;
+        // The next case starts from the whole export again.
+        Export("kv_stan.xml", Directory());
+        Export("kv_str.xml", Switches());
+    }
 }
 
 // The switches cut short after the speeds were converted in the same run: nothing stays.
