@@ -284,3 +284,18 @@ TEST_F(RmnkSpeedStationConvertersTest, ASwitchFileCutShortRollsTheRunBack)
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(BROKEN + L"Ошибка разбора XML", 0), 0u) << boxes.Texts();
 }
+
+// A station of one switch starts and ends at it, which the schema refuses for a section: the
+// insert is refused and counted, and the user decides whether the run is kept.
+TEST_F(RmnkSpeedStationConvertersTest, AStationOfOneSwitchIsRefusedByTheSchema)
+{
+    Export("kv_stankm.xml", {StationRow(L"11", L"1", L"100", L"11", L"501")});
+    Export("kv_str.xml", {{{"STAN_ID", L"100"}, {"KM", L"11"}, {"M", L"501"}}});
+    boxes.SetAnswer(wxNO);
+    const VMeasurementSnapshot before = Snapshot();
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK) << boxes.Texts();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"При занесении данных неудачей закончились 1 операций из 1 [100%]. Сохранить результат конвертации?");
+    EXPECT_EQ(Snapshot(), before);
+}
