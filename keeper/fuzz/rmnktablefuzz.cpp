@@ -3,12 +3,17 @@
 #include "baselib/core/exception.h"
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
+#include "baselib/text/strlib.h"
 #include "keeper/rmnk/conversion/adminsections.h"
+#include "keeper/rmnk/conversion/normconverters.h"
+#include "keeper/rmnk/conversion/speedstationconverters.h"
 #include "keeper/rmnk/conversion/tableconversion.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -63,12 +68,64 @@ std::string WalkRows(VRmnkTableReader& reader, std::size_t mostRows, std::vector
     return "";
 }
 
+// The rules that the run binds to what it reads besides the row: the gauge norms to the
+// schema's enumeration, the stations to the input read as their directory and switches too, with
+// no, one or two stations of a name by its length.
+struct VPreparedRules
+{
+    VRmnkConverterRule gaugeNorms = RmnkNormaWidthRule({{1520, L"1"}, {1524, L"2"}, {1548, L"7"}});
+    VRmnkConverterRule stations;
+
+    explicit VPreparedRules(const std::wstring& path)
+    {
+        VRmnkTableReader directory(path);
+        VRmnkTableReader switches(path);
+        VRmnkStationSources sources = ReadRmnkStationSources(directory, switches);
+        sources.stationIds = [](const std::wstring& name) { return std::vector<std::wstring>(name.size() % 3, L"7"); };
+        stations = RmnkStationRule(std::move(sources));
+    }
+};
+
+bool WholeNumber(const VRmnkTargetValue& value, int& number)
+{
+    return value.text && TryParseInt(*value.text, number);
+}
+
+// A gauge norm is one of the enumeration's; a station section runs forwards between whole
+// numbers and its axis is whole numbers too. Marks the rows that gave values as reached.
+std::string CheckPreparedRows(const VPreparedRules& rules, const VRmnkExportFields& fields,
+                              std::set<std::string>& reached)
+{
+    const VRmnkMappedRow norm = rules.gaugeNorms(RmnkNormaWidthConverter(), fields);
+    if (norm.skipped ? norm.reason.empty()
+                     : norm.values.size() != RmnkNormaWidthConverter().columns.size() ||
+                           !(norm.values.back().text == L"1" || norm.values.back().text == L"2" ||
+                             norm.values.back().text == L"7"))
+        return "a gauge norm neither of the enumeration nor skipped with its reason";
+    if (!norm.skipped)
+        reached.insert("gauge norm");
+    const VRmnkMappedRow station = rules.stations(RmnkStationConverter(), fields);
+    if (station.skipped)
+        return station.reason.empty() ? "a station skipped without a reason" : "";
+    if (station.values.size() != RmnkStationConverter().columns.size())
+        return "a station without a value for each column";
+    std::array<int, 6> numbers{};
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (!WholeNumber(station.values[3 + i], numbers[i]))
+            return "a station section or axis that is no whole number";
+    if (std::pair(numbers[0], numbers[1]) > std::pair(numbers[2], numbers[3]))
+        return "a station section that ends before it starts";
+    reached.insert("station section");
+    return "";
+}
+
 // Every row through the row rule of every converter: target values for each column, or a skip
 // with its reason; and through the unit rule of the administrative structure conversion.
-std::string MapRows(VRmnkTableReader& reader)
+std::string MapRows(VRmnkTableReader& reader, const std::wstring& path, std::set<std::string>& reached)
 {
     if (!reader.Rewind())
         return "";
+    const VPreparedRules prepared(path);
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
     do
     {
@@ -79,6 +136,8 @@ std::string MapRows(VRmnkTableReader& reader)
                 if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
                     return "a row rule gave neither values nor a reason";
             }
+        if (const std::string failure = CheckPreparedRows(prepared, fields, reached); !failure.empty())
+            return failure;
         if (const std::string failure = CheckUnitRule(reader); !failure.empty())
             return failure;
     } while (reader.Next());
@@ -127,7 +186,7 @@ VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size)
             }
             if (rowName.empty())
             {
-                outcome.failure = MapRows(*reader);
+                outcome.failure = MapRows(*reader, path, outcome.reached);
                 if (!outcome.failure.empty())
                     return;
             }
@@ -152,6 +211,21 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
                                             {{"PUTGL_ID", L"11"}, {"KMN", L"x"}}})},
         {"kv_ku.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"13"}, {"MN", L"1"}, {"KMK", L"13"},
                                              {"MK", L"500"}, {"MO_S", L"1521"}, {"SKO_U", L"1.5"}}})},
+        {"kv_nsk.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"0"}, {"KMK", L"11"},
+                                              {"MK", L"0"}, {"NORMA", L"1520"}},
+                                             {{"PUTGL_ID", L"11"}, {"KMN", L"12"}, {"NORMA", L"1531"}}})},
+        {"kv_uvn.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"0"}, {"KMK", L"12"},
+                                              {"MK", L"0"}, {"ID_NIT", L"-1"}},
+                                             {{"PUTGL_ID", L"11"}, {"ID_NIT", L" 1"}}})},
+        {"kv_vus.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"1"}, {"KMK", L"11"},
+                                              {"MK", L"1"}, {"VPASS", L"0"}, {"VGR", L"80"}}})},
+        {"stations.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"ST_KOD", L"2"}, {"STAN_ID", L"200"},
+                                                {"KM", L"12"}, {"M", L"100"}, {"NAME", L"Бета"}},
+                                               {{"STAN_ID", L"200"}, {"KM", L"11"}, {"M", L"900"}},
+                                               {{"STAN_ID", L"200"}, {"KM", L"12"}, {"M", L""}},
+                                               {{"PUTGL_ID", L"11"}, {"ST_KOD", L"3"}, {"STAN_ID", L"300"},
+                                                {"KM", L"13"}, {"M", L"551.5"}, {"NAME", L"Гамма"}},
+                                               {{"STAN_ID", L"300"}, {"KM", L"13"}, {"M", L"401"}}})},
         {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
                                             {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
                                             {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},

@@ -6,6 +6,11 @@
 
 #include "keeper/rmnk/conversion/tableconversion.h"
 
+#include <vector>
+
+// The columns of a section's start and end, from KMN, MN, KMK and MK.
+std::vector<VRmnkTargetColumn> RmnkSectionColumns();
+
 const VRmnkTableConverter& RmnkChamJointConverter();
 const VRmnkTableConverter& RmnkCheckSectionConverter();
 // GOD exactly "1" is the type 'ЖБ (до 96)', any other text or none 'ЖБ'.

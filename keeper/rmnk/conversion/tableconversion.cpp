@@ -8,12 +8,14 @@
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
-#include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkconversiondialogs.h"
 #include "keeper/imports/rmnkconversionways.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/conversionrun.h"
+#include "keeper/rmnk/conversion/exportfiles.h"
+#include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
+#include "keeper/rmnk/conversion/speedstationconverters.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace
 {
@@ -147,12 +150,17 @@ std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::v
 void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
                       const std::wstring& wayKey)
 {
-    const VPackageFile file = FindPackageFile(run.context.dataFolder + L"/" + converter.file);
-    if (file.state != VPackageFileState::FOUND)
-    {
-        if (file.state == VPackageFileState::AMBIGUOUS)
-            VLogStream(LOG_LEVEL_ERROR) << file.problem;
+    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, converter.file, false);
+    if (!path)
         return;
+    // Before the period, so that a converter left out makes no period either.
+    VRmnkConverterRule rule = converter.rule;
+    if (converter.prepare)
+    {
+        std::optional<VRmnkConverterRule> prepared = converter.prepare(run.context, wayKey);
+        if (!prepared)
+            return;
+        rule = std::move(*prepared);
     }
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
@@ -161,7 +169,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
     std::wstring periodId;
     if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
         return;
-    VRmnkTableReader reader(file.path);
+    VRmnkTableReader reader(*path);
     if (!reader.IsValid())
         return;
 
@@ -175,7 +183,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         StopWhenAsked(run);
         if (reader.GetValue(L"PUTGL_ID") != putglId)
             continue;
-        const VRmnkMappedRow row = MapRmnkExportRow(converter, fields);
+        const VRmnkMappedRow row = rule ? rule(converter, fields) : MapRmnkColumns(converter, fields);
         if (row.skipped)
         {
             VLogStream(LOG_LEVEL_ERROR) << row.reason;
@@ -244,16 +252,16 @@ const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
         {L"Километры", {}},
         {L"Стрелки", {}},
         {L"Кривые", {}},
-        {L"Скорости", {}},
+        {L"Скорости", {&RmnkSpeedConverter()}},
         {L"Тип шпал", {&RmnkCrosstieConverter()}},
         {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
         {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
-        {L"Границы станций", {}},
+        {L"Границы станций", {&RmnkStationConverter()}},
         {L"Участки обкатки", {}},
         {L"Мосты и туннели", {}},
-        {L"Нормы ШК", {}},
-        {L"Нормы возвышения", {}},
-        {L"Левая рихтовочная нить", {}},
+        {L"Нормы ШК", {&RmnkNormaWidthConverter()}},
+        {L"Нормы возвышения", {&RmnkNormaLevelConverter()}},
+        {L"Левая рихтовочная нить", {&RmnkStraightSideConverter()}},
     };
     return kinds;
 }

@@ -52,10 +52,15 @@ struct VRmnkTableConverter;
 using VRmnkConverterRule = std::function<VRmnkMappedRow(const VRmnkTableConverter& converter,
                                                         const VRmnkExportFields& fields)>;
 
+// The source of a column whose value the row rule alone gives (a constant, a value worked out from
+// another file): no export row has a field of this name, so it reads "NULL" there.
+inline constexpr wchar_t RMNK_RULE_VALUE[] = L"=";
+
 struct VRmnkTargetColumn
 {
     std::string name;
-    // The export column of the value; empty for the period column.
+    // The export column of the value; empty for the period column, RMNK_RULE_VALUE for a value of
+    // the rule's own.
     std::wstring source;
     // Whether a stored row must hold the same value to be the exported row's twin.
     bool compared = true;
@@ -74,9 +79,17 @@ struct VRmnkTableConverter
     std::string deleteAll;
     // Empty: every column takes its source's text, "NULL" as NULL.
     VRmnkConverterRule rule;
+    // For a rule that needs more than the row (an enumeration of the database, the other files of
+    // the folder): reads that once per table and direction, in the run's transaction, and gives
+    // the rule bound to it, or none when the converter is to leave the table as it is. Called
+    // when the export file exists, before the period is looked up; its database failures and
+    // parse errors break the run.
+    std::function<std::optional<VRmnkConverterRule>(const VRmnkTablesChoices& context, const std::wstring& wayKey)>
+        prepare;
 };
 
-// The row rule of the converter applied to one export row.
+// The row rule of the converter applied to one export row (for a converter that prepares its
+// rule, the columns alone: the prepared rule is applied by the caller that prepared it).
 VRmnkMappedRow MapRmnkExportRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields);
 // The rule of a converter without one: each column its source's text, "NULL" as NULL; the start
 // of the rules that change some of the values.

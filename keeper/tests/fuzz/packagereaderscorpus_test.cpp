@@ -131,6 +131,10 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"broken.xml", {"refused"}},
                       {"kv_gb.xml", {"opened", "recordset rows"}},
                       {"kv_ku.xml", {"opened", "recordset rows"}},
+                      {"kv_nsk.xml", {"opened", "recordset rows", "gauge norm"}},
+                      {"kv_uvn.xml", {"opened", "recordset rows"}},
+                      {"kv_vus.xml", {"opened", "recordset rows"}},
+                      {"stations.xml", {"opened", "recordset rows", "station section"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }

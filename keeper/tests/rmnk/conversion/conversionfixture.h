@@ -8,8 +8,18 @@
 #include "keeper/tests/imports/packagefolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
+#include <map>
 #include <string>
 #include <vector>
+
+// The fields of one export row for a row rule; a column the map lacks reads "NULL".
+inline VRmnkExportFields RmnkTestFields(const std::map<std::wstring, std::wstring>& values)
+{
+    return [values](const std::wstring& column) {
+        const auto found = values.find(column);
+        return found == values.end() ? std::wstring(L"NULL") : found->second;
+    };
+}
 
 // A conversion over a copy of the fixture database (direction "90001", way "1") from an export
 // folder whose "kv_putgl.xml" names two main ways: "90001 - 1" (PUTGL_ID "11") and "90002 - 2"

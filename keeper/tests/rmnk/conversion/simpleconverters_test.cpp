@@ -15,14 +15,6 @@ namespace
 
 using VRows = std::vector<std::vector<std::wstring>>;
 
-VRmnkExportFields Fields(const std::map<std::wstring, std::wstring>& values)
-{
-    return [values](const std::wstring& column) {
-        const auto found = values.find(column);
-        return found == values.end() ? std::wstring(L"NULL") : found->second;
-    };
-}
-
 } // namespace
 
 TEST(RmnkSimpleConvertersRuleTest, TheSleeperTypeComesFromGod)
@@ -37,7 +29,7 @@ TEST(RmnkSimpleConvertersRuleTest, TheSleeperTypeComesFromGod)
     {
         std::map<std::wstring, std::wstring> values = god;
         values.insert({{L"KMN", L"10"}, {L"MN", L"1"}, {L"KMK", L"11"}});
-        const VRmnkMappedRow row = MapRmnkExportRow(RmnkCrosstieConverter(), Fields(values));
+        const VRmnkMappedRow row = MapRmnkExportRow(RmnkCrosstieConverter(), RmnkTestFields(values));
         ASSERT_FALSE(row.skipped);
         EXPECT_EQ(row.values, (std::vector<VRmnkTargetValue>{{L"10", ""},
                                                              {L"1", ""},
@@ -52,7 +44,7 @@ TEST(RmnkSimpleConvertersRuleTest, TheSleeperTypeComesFromGod)
 TEST(RmnkSimpleConvertersRuleTest, CheckSectionsTakeTheirFourStatistics)
 {
     const VRmnkMappedRow row = MapRmnkExportRow(
-        RmnkCheckSectionConverter(), Fields({{L"KMN", L"1"}, {L"MN", L"2"}, {L"KMK", L"3"}, {L"MK", L"4"},
+        RmnkCheckSectionConverter(), RmnkTestFields({{L"KMN", L"1"}, {L"MN", L"2"}, {L"KMK", L"3"}, {L"MK", L"4"},
                                              {L"MO_S", L"1520.5"}, {L"MO_U", L"-1"}, {L"SKO_U", L"0.5"}}));
     EXPECT_EQ(row.values, (std::vector<VRmnkTargetValue>{{std::nullopt, ""},
                                                          {L"1", ""},
