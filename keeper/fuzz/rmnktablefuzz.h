@@ -13,10 +13,12 @@
 // one gives at most one row per element, "NULL" for a missing field and after the last row, and
 // after Rewind the same rows again; every recordset row mapped by the row rule of every converter
 // of the table conversion gives a value for each target column or a skip with its reason, and by
-// the unit rule of the administrative structure conversion a unit or a skip with its reason.
+// the unit rule of the administrative structure conversion a unit or a skip with its reason; a
+// structure stored as a centre gives its section, never one that ends before it starts; a
+// nonexistent kilometre is always refused with its reason.
 VFuzzOutcome FuzzRmnkTable(const std::uint8_t* data, std::size_t size);
 
 // Exports of the kinds the tests write: a recordset with its schema, one without "rs:data", an
-// objects file with its road code, one that does not parse, and the conversion tests' sleeper and
-// check-section exports.
+// objects file with its road code, one that does not parse, and the conversion tests' sleeper,
+// check-section, structure, kilometre and curve exports.
 std::vector<VFuzzSeed> MakeRmnkTableSeeds();
