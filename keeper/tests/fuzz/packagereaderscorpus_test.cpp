@@ -131,6 +131,9 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"broken.xml", {"refused"}},
                       {"kv_gb.xml", {"opened", "recordset rows"}},
                       {"kv_ku.xml", {"opened", "recordset rows"}},
+                      {"kv_most.xml", {"opened", "recordset rows"}},
+                      {"kv_kmnest.xml", {"opened", "recordset rows"}},
+                      {"kv_p_kriv.xml", {"opened", "recordset rows"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
