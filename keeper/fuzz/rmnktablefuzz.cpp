@@ -7,6 +7,7 @@
 #include "keeper/rmnk/conversion/adminsections.h"
 #include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/speedstationconverters.h"
+#include "keeper/rmnk/conversion/kilometreconverters.h"
 #include "keeper/rmnk/conversion/tableconversion.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 
@@ -135,9 +136,15 @@ std::string MapRows(VRmnkTableReader& reader, const std::wstring& path, std::set
                 const VRmnkMappedRow row = MapRmnkExportRow(*converter, fields);
                 if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
                     return "a row rule gave neither values nor a reason";
+                if (!row.skipped && converter->centre &&
+                    (!row.extent || std::pair(row.extent->startKm, row.extent->startM) >
+                                        std::pair(row.extent->endKm, row.extent->endM)))
+                    return "a structure to be centred without its section, or one that ends before it starts";
             }
         if (const std::string failure = CheckPreparedRows(prepared, fields, reached); !failure.empty())
             return failure;
+        if (const VRmnkMappedRow row = MapRmnkNonexistentKm(fields); !row.skipped || !row.refused || row.reason.empty())
+            return "a nonexistent kilometre not refused with its reason";
         if (const std::string failure = CheckUnitRule(reader); !failure.empty())
             return failure;
     } while (reader.Next());
@@ -226,6 +233,19 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
                                                {{"PUTGL_ID", L"11"}, {"ST_KOD", L"3"}, {"STAN_ID", L"300"},
                                                 {"KM", L"13"}, {"M", L"551.5"}, {"NAME", L"Гамма"}},
                                                {{"STAN_ID", L"300"}, {"KM", L"13"}, {"M", L"401"}}})},
+        {"kv_most.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"TYPE", L"б"}, {"KMN", L"12"}, {"MN", L"1000"},
+                                               {"KMK", L"13"}, {"MK", L"101"}},
+                                              {{"PUTGL_ID", L"11"}, {"TYPE", L"туннель"}, {"KMN", L"14"}, {"MN", L"1"},
+                                               {"KMK", L"14"}, {"MK", L"900.5"}},
+                                              {{"PUTGL_ID", L"11"}, {"TYPE", L"переезд"}, {"KMN", L"10"}, {"MN", L"5"},
+                                               {"KMK", L"9"}, {"MK", L"990"}},
+                                              {{"PUTGL_ID", L"11"}, {"TYPE", L"Б"}, {"KMN", L"10"}}})},
+        {"kv_kmnest.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KM", L"123"}, {"L", L"1100"}},
+                                                {{"PUTGL_ID", L"11"}, {"KM", L"124"}, {"L", L"0"}},
+                                                {{"PUTGL_ID", L"11"}, {"KM", L"x"}}})},
+        {"kv_p_kriv.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"BOOL_KRIV", L"1"}, {"KMN", L"10"},
+                                                 {"MN", L"100"}, {"KMK", L"10"}, {"MK", L"600"}, {"R", L"800"},
+                                                 {"IZNOS", L"0.5"}}})},
         {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
                                             {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
                                             {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},

@@ -32,17 +32,6 @@ enum class VRmnkUnitKind
     PDB
 };
 
-// A brigade's section on one way, from its start to its end kilometre and metre.
-struct VRmnkSectionExtent
-{
-    int startKm = 0;
-    int startM = 0;
-    int endKm = 0;
-    int endM = 0;
-
-    bool operator==(const VRmnkSectionExtent&) const = default;
-};
-
 // A unit of "kv_podr.xml" as its row gives it.
 struct VRmnkUnitRow
 {

@@ -6,6 +6,7 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/functions/waycoordinates.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/rmnkconversiondialogs.h"
@@ -13,9 +14,12 @@
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/conversionrun.h"
 #include "keeper/rmnk/conversion/exportfiles.h"
+#include "keeper/rmnk/conversion/kilometreconverters.h"
 #include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
 #include "keeper/rmnk/conversion/speedstationconverters.h"
+#include "keeper/rmnk/conversion/structureconverters.h"
+#include "keeper/rmnk/conversion/zerolineconverters.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
@@ -24,6 +28,7 @@
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <utility>
 
@@ -32,12 +37,6 @@ namespace
 
 // No IN list of a closing delete holds more values than this.
 constexpr std::size_t IN_LIST_SIZE = 1499;
-
-void StopWhenAsked(const VRmnkConversionRun& run)
-{
-    if (run.progress && run.progress->GetStopFlag())
-        throw VUserException(CONVERSION_CANCELLED);
-}
 
 // The parts of a row's statements: the conditions of the twins' select, the columns and values
 // of the insert, and the cells bound to the markers. A value is the period id, a marker with its
@@ -110,6 +109,52 @@ std::wstring SelectText(const VRmnkTableConverter& converter, const VStatementPa
     return Utf8ToWString("select ID from " + converter.table + " where " + Joined(parts.conditions, " and "));
 }
 
+bool TakesRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
+{
+    if (converter.kindColumn.empty())
+        return true;
+    const std::wstring kind = fields(converter.kindColumn);
+    return std::find(converter.kinds.begin(), converter.kinds.end(), kind) != converter.kinds.end();
+}
+
+// The row's section placed on the way's kilometres as the converter's centre and length; a
+// section that ends before it starts, or that the procedures cannot place, skips the row.
+void PlaceCentre(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& wayId,
+                 VRmnkMappedRow& row)
+{
+    const VRmnkSectionExtent& extent = *row.extent;
+    const std::wstring what = converter.centre->what;
+    try
+    {
+        const double start = QueryAbsCoordFast(run.context.database, *run.context.transaction, wayId,
+                                               VWayCoord(extent.startKm, static_cast<float>(extent.startM)));
+        const double end = QueryAbsCoordFast(run.context.database, *run.context.transaction, wayId,
+                                             VWayCoord(extent.endKm, static_cast<float>(extent.endM)));
+        const std::int64_t length = std::llround(end - start);
+        if (length < 0)
+        {
+            row.skipped = true;
+            row.reason = RmnkStartAfterEnd(what, extent);
+            return;
+        }
+        const VWayCoord centre = QueryRealCoordFast(run.context.database, *run.context.transaction, wayId,
+                                                    start + static_cast<double>(length / 2));
+        row.values[converter.centre->km] = {std::to_wstring(centre.km), ""};
+        row.values[converter.centre->m] = {std::to_wstring(std::lround(centre.m)), ""};
+        row.values[converter.centre->length] = {std::to_wstring(length), ""};
+    }
+    catch (const VException& e)
+    {
+        row.skipped = true;
+        row.reason = what + L" не загружен: не удалось разместить участок на пути: " + e.GetFullDescription();
+    }
+    catch (const std::exception& e)
+    {
+        row.skipped = true;
+        row.reason = what + L" не загружен: не удалось разместить участок на пути: " + Utf8ToWString(e.what());
+    }
+}
+
 } // namespace
 
 std::optional<std::wstring> RmnkExportText(const std::wstring& value)
@@ -132,6 +177,39 @@ VRmnkMappedRow MapRmnkColumns(const VRmnkTableConverter& converter, const VRmnkE
     return row;
 }
 
+std::wstring RmnkStartAfterEnd(const std::wstring& what, const VRmnkSectionExtent& extent)
+{
+    return (boost::wformat(L"%1% %2% км %3% м - %4% км %5% м не загружен: начало позже конца") % what %
+            extent.startKm % extent.startM % extent.endKm % extent.endM)
+        .str();
+}
+
+void ThrowIfRmnkRunStopped(const VRmnkConversionRun& run)
+{
+    if (run.progress && run.progress->GetStopFlag())
+        throw VUserException(CONVERSION_CANCELLED);
+}
+
+void PassOverRmnkRow(VRmnkConversionRun& run, const VRmnkMappedRow& row)
+{
+    VLogStream(LOG_LEVEL_ERROR) << row.reason;
+    if (row.refused)
+    {
+        ++run.statements;
+        ++run.refused;
+    }
+}
+
+bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
+                          std::wstring& periodId)
+{
+    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
+                                           [&](std::wstring& wayId, const std::wstring& key) {
+                                               return RmnkAdmWayProcessing(run.context, wayId, key);
+                                           }};
+    return ConversionPeriodProcessing(periods, wayKey, periodTable, periodId);
+}
+
 std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::vector<std::int64_t>& keptIds,
                               const std::wstring& periodId)
 {
@@ -147,31 +225,31 @@ std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::v
     return (boost::format(converter.deleteKept) % list % WStringToUtf8(periodId)).str();
 }
 
-void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
-                      const std::wstring& wayKey)
+VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
+                                   const std::wstring& putglId, const std::wstring& wayKey)
 {
-    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, converter.file, false);
+    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, converter.file, converter.reportMissing);
     if (!path)
-        return;
+        return VRmnkTableOutcome::NO_FILE;
     // Before the period, so that a converter left out makes no period either.
     VRmnkConverterRule rule = converter.rule;
     if (converter.prepare)
     {
         std::optional<VRmnkConverterRule> prepared = converter.prepare(run.context, wayKey);
         if (!prepared)
-            return;
+            return VRmnkTableOutcome::NO_FILE;
         rule = std::move(*prepared);
     }
-    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
-                                           [&](std::wstring& wayId, const std::wstring& key) {
-                                               return RmnkAdmWayProcessing(run.context, wayId, key);
-                                           }};
     std::wstring periodId;
-    if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
-        return;
+    if (!RmnkConversionPeriod(run, wayKey, converter.periodTable, periodId))
+        return VRmnkTableOutcome::NO_PERIOD;
     VRmnkTableReader reader(*path);
     if (!reader.IsValid())
-        return;
+        return VRmnkTableOutcome::NO_ROWS;
+    // The way whose kilometres place the centres.
+    std::wstring wayId;
+    if (converter.centre && !RmnkAdmWayProcessing(run.context, wayId, wayKey))
+        return VRmnkTableOutcome::NO_PERIOD;
 
     VRmnkTableCounts counts{wayKey, converter.table};
     std::vector<std::int64_t> kept;
@@ -180,13 +258,15 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
     do
     {
-        StopWhenAsked(run);
-        if (reader.GetValue(L"PUTGL_ID") != putglId)
+        ThrowIfRmnkRunStopped(run);
+        if (reader.GetValue(L"PUTGL_ID") != putglId || !TakesRow(converter, fields))
             continue;
-        const VRmnkMappedRow row = rule ? rule(converter, fields) : MapRmnkColumns(converter, fields);
+        VRmnkMappedRow row = rule ? rule(converter, fields) : MapRmnkColumns(converter, fields);
+        if (!row.skipped && converter.centre && row.extent)
+            PlaceCentre(run, converter, wayId, row);
         if (row.skipped)
         {
-            VLogStream(LOG_LEVEL_ERROR) << row.reason;
+            PassOverRmnkRow(run, row);
             continue;
         }
         const VStatementParts compared = StatementParts(converter, row, periodId, true);
@@ -244,21 +324,22 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         }
     }
     run.counts.push_back(counts);
+    return VRmnkTableOutcome::CONVERTED;
 }
 
 const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
 {
     static const std::vector<VRmnkConversionKind> kinds = {
-        {L"Километры", {}},
+        {L"Километры", {&RmnkNonStandardKmConverter()}, ConvertRmnkNonStandardKm},
         {L"Стрелки", {}},
-        {L"Кривые", {}},
+        {L"Кривые", {&RmnkZeroLinePlanConverter(), &RmnkZeroLineLevelConverter()}, ConvertRmnkZeroLines},
         {L"Скорости", {&RmnkSpeedConverter()}},
         {L"Тип шпал", {&RmnkCrosstieConverter()}},
         {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
         {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
         {L"Границы станций", {&RmnkStationConverter()}},
         {L"Участки обкатки", {}},
-        {L"Мосты и туннели", {}},
+        {L"Мосты и туннели", {&RmnkBridgeConverter(), &RmnkTunnelConverter(), &RmnkCrossingConverter()}},
         {L"Нормы ШК", {&RmnkNormaWidthConverter()}},
         {L"Нормы возвышения", {&RmnkNormaLevelConverter()}},
         {L"Левая рихтовочная нить", {&RmnkStraightSideConverter()}},
@@ -303,12 +384,15 @@ void RunDirections(VRmnkConversionRun& run, VProgressBox& progress)
         const std::wstring putglId = run.context.directionIds.at(key);
         for (std::size_t k = 0; k < kinds.size(); ++k)
         {
-            StopWhenAsked(run);
+            ThrowIfRmnkRunStopped(run);
             if (run.context.IsEntityChosen(k))
             {
                 progress.SetMessage(1, kinds[k].progressText);
-                for (const VRmnkTableConverter* converter : kinds[k].converters)
-                    ConvertRmnkTable(run, *converter, putglId, key);
+                if (kinds[k].convert)
+                    kinds[k].convert(run, putglId, key);
+                else
+                    for (const VRmnkTableConverter* converter : kinds[k].converters)
+                        ConvertRmnkTable(run, *converter, putglId, key);
             }
             progress.Step(1);
         }

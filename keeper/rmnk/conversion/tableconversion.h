@@ -36,6 +36,17 @@ struct VRmnkTargetValue
     bool operator==(const VRmnkTargetValue&) const = default;
 };
 
+// A section of a way, from its start to its end kilometre and metre.
+struct VRmnkSectionExtent
+{
+    int startKm = 0;
+    int startM = 0;
+    int endKm = 0;
+    int endM = 0;
+
+    bool operator==(const VRmnkSectionExtent&) const = default;
+};
+
 // What the row rule makes of one export row: the values in the order of the converter's columns
 // (the period column's place left empty), or a skip with the line that tells why.
 struct VRmnkMappedRow
@@ -43,6 +54,12 @@ struct VRmnkMappedRow
     std::vector<VRmnkTargetValue> values;
     bool skipped = false;
     std::wstring reason;
+    // A skipped row the schema would refuse: counted among the run's refused statements, so that
+    // the user is asked whether to keep the run.
+    bool refused = false;
+    // For a converter that stores a section as its centre and length: the section, which the
+    // frame places on the way's kilometres to fill those values.
+    std::optional<VRmnkSectionExtent> extent;
 };
 
 // The fields of one export row by column name; one the row lacks reads "NULL".
@@ -66,6 +83,16 @@ struct VRmnkTargetColumn
     bool compared = true;
 };
 
+// The places among a converter's columns of the centre (kilometre, metre) and the length of a
+// section stored that way, and what its rows are called in the lines of their skips ("Мост").
+struct VRmnkCentreColumns
+{
+    std::wstring what;
+    std::size_t km = 0;
+    std::size_t m = 0;
+    std::size_t length = 0;
+};
+
 struct VRmnkTableConverter
 {
     // The export file in the folder, found without regard to letter case.
@@ -74,6 +101,16 @@ struct VRmnkTableConverter
     std::string periodTable;
     // In the order of the insert.
     std::vector<VRmnkTargetColumn> columns;
+    // A file that several converters share: only the rows whose kind column holds exactly one of
+    // the kinds are this converter's, the others are passed over without a line.
+    std::wstring kindColumn;
+    std::vector<std::wstring> kinds;
+    // A missing file is told at level error, "Не найден файл <path>"; otherwise it is silent.
+    bool reportMissing = false;
+    // Set: the rule gives each row's section (VRmnkMappedRow::extent), and the frame stores its
+    // centre and length as the way's kilometres place them (half the length from the start,
+    // taken towards zero); a start after the end as the kilometres run is skipped with a line.
+    std::optional<VRmnkCentreColumns> centre;
     // The closing deletes: with the kept-ID list and the period id, and with the period id alone.
     std::string deleteKept;
     std::string deleteAll;
@@ -101,6 +138,10 @@ std::optional<std::wstring> RmnkExportText(const std::wstring& value);
 std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::vector<std::int64_t>& keptIds,
                               const std::wstring& periodId);
 
+// A row's section that ends before it starts, as the reason of its skip: "<what> <start> -
+// <end> не загружен: начало позже конца".
+std::wstring RmnkStartAfterEnd(const std::wstring& what, const VRmnkSectionExtent& extent);
+
 // What one table of a run did.
 struct VRmnkTableCounts
 {
@@ -123,17 +164,45 @@ struct VRmnkConversionRun
     std::size_t refused = 0;
 };
 
+// How far ConvertRmnkTable got with a table.
+enum class VRmnkTableOutcome
+{
+    NO_FILE,
+    NO_PERIOD,
+    // The file holds no row: the table is left as it was.
+    NO_ROWS,
+    CONVERTED
+};
+
 // Converts the rows of the direction (PUTGL_ID) of the converter's file into the current period
 // of the way of the key. A missing file or a way without a period changes nothing; a file that
 // does not parse, a failing delete or a stop of the progress throws, the run then breaks.
-void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
-                      const std::wstring& wayKey);
+VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
+                                   const std::wstring& putglId, const std::wstring& wayKey);
 
-// A table kind of the check list: its progress text and the converters it runs.
+// The current period of the way of the key in the period table, found or made by the imports'
+// rule in the run's transaction; false when the way cannot be had.
+bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
+                          std::wstring& periodId);
+
+// Throws the break of Cancel when the run's progress window asks to stop.
+void ThrowIfRmnkRunStopped(const VRmnkConversionRun& run);
+
+// Passes over a row its rule skipped: the reason goes to the log at level error, and a row the
+// schema would refuse is counted among the refused statements.
+void PassOverRmnkRow(VRmnkConversionRun& run, const VRmnkMappedRow& row);
+
+// The way's work of a kind whose converters depend on each other.
+using VRmnkKindConversion =
+    std::function<void(VRmnkConversionRun& run, const std::wstring& putglId, const std::wstring& wayKey)>;
+
+// A table kind of the check list: its progress text and the converters it runs, one after
+// another, or, when convert is set, as it runs them (the converters then list its row rules).
 struct VRmnkConversionKind
 {
     const wchar_t* progressText;
     std::vector<const VRmnkTableConverter*> converters;
+    VRmnkKindConversion convert;
 };
 
 // The thirteen kinds in the order of the check list.

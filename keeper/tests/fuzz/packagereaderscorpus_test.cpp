@@ -135,6 +135,9 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"kv_uvn.xml", {"opened", "recordset rows"}},
                       {"kv_vus.xml", {"opened", "recordset rows"}},
                       {"stations.xml", {"opened", "recordset rows", "station section"}},
+                      {"kv_most.xml", {"opened", "recordset rows"}},
+                      {"kv_kmnest.xml", {"opened", "recordset rows"}},
+                      {"kv_p_kriv.xml", {"opened", "recordset rows"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }

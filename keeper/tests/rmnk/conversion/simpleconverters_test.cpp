@@ -112,7 +112,9 @@ TEST_F(RmnkSimpleConvertersTest, ARefusedInsertAsksWhetherToKeepTheRun)
         ASSERT_EQ(boxes.GetBoxes().size(), c.answer == wxYES ? 2u : 1u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[0].text,
                   L"При занесении данных неудачей закончились 1 операций из 3 [33%]. Сохранить результат конвертации?");
-        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+        // The refusal, beside the exports of other kinds the folder lacks.
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size() - log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл ").size(),
+                  1u);
         if (c.answer == wxNO)
             EXPECT_EQ(Snapshot(), before);
         else

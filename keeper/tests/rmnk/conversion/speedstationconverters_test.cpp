@@ -260,7 +260,10 @@ TEST_F(RmnkSpeedStationConvertersTest, AMissingOrEmptyStationFileLeavesTheStatio
         const VDebugLogCapture log;
         ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << c.what << boxes.Texts();
         EXPECT_EQ(Stations(), stations) << c.what;
-        EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл"), c.lines) << c.what;
+        // The folder holds no curve files either, which the zero lines name too.
+        std::vector<std::wstring> lines = log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл");
+        std::erase_if(lines, [](const std::wstring& line) { return line.find(L"_kriv.xml") != std::wstring::npos; });
+        EXPECT_EQ(lines, c.lines) << c.what;
         const VRows speeds = Speeds();
         ASSERT_EQ(speeds.size(), 1u) << c.what;
         EXPECT_EQ(std::vector<std::wstring>(speeds[0].begin(), speeds[0].end() - 1),
