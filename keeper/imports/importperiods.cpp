@@ -41,21 +41,31 @@ const std::array<std::pair<std::string_view, int>, 5> SPEED_PSEUDO_TABLES = {{
     {"___SPEED_NORIDA_NK___", 8},
 }};
 
-// How the way is named in the queries: its codes apart, or its joined key.
+// How the way of the periods p is named in the queries: the joins it needs and the condition.
 struct VWayMatch
 {
+    std::string joins;
     std::string condition;
     std::vector<VIBField> params;
 };
 
+// The codes name one way at most (a direction code is unique, and so is a way code in its
+// direction): the way is found first through those indices and its periods through theirs. Left
+// to the optimizer, a period table an import has just filled would be read whole for every way.
 VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
 {
-    return {"d.code = ? and w.code = ?", {VIBField::FromText(direction), VIBField::FromText(way)}};
+    return {"",
+            "p.adm_way_id = (select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+            "where d.code = ? and w.code = ?)",
+            {VIBField::FromText(direction), VIBField::FromText(way)}};
 }
 
+// A joined key may match several ways ("a - b" and "c", "a" and "b - c").
 VWayMatch ByKey(const std::wstring& wayKey)
 {
-    return {"d.code || ' - ' || w.code = ?", {VIBField::FromText(wayKey)}};
+    return {" join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id",
+            "d.code || ' - ' || w.code = ?",
+            {VIBField::FromText(wayKey)}};
 }
 
 // The date the period rule takes for today: the caller's, else the server's CURRENT_DATE.
@@ -96,10 +106,9 @@ std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& dat
     params.push_back(TodayField(today));
     params.push_back(TodayField(today));
     params = WithTrain(params, table);
-    const std::string from = " from " + table.table +
-                             " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id "
-                             "where " + match.condition + " and p.start_date <= " + TODAY + " and " + TODAY +
-                             " <= p.end_date" + TrainCondition(table);
+    const std::string from = " from " + table.table + " p" + match.joins + " where " + match.condition +
+                             " and p.start_date <= " + TODAY + " and " + TODAY + " <= p.end_date" +
+                             TrainCondition(table);
     const std::int64_t count = database->ExecuteCachedReturningInt64(transaction, "select count(*)" + from, params);
     if (count == 0)
         return {};

@@ -8,6 +8,8 @@
 
 #include <libxml/tree.h>
 
+#include <string_view>
+
 namespace {
 
 std::string QualifiedName(const xmlNode* node)
@@ -18,8 +20,24 @@ std::string QualifiedName(const xmlNode* node)
     return name;
 }
 
+// Whether the node's name with its prefix is the name, without building that name: the readers
+// ask for every field of every row so.
+bool HasQualifiedName(const xmlNode* node, std::string_view name)
+{
+    const std::string_view local = reinterpret_cast<const char*>(node->name);
+    if (node->ns == nullptr || node->ns->prefix == nullptr)
+        return local == name;
+    const std::string_view prefix = reinterpret_cast<const char*>(node->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() && name.starts_with(prefix) &&
+           name[prefix.size()] == ':' && name.ends_with(local);
+}
+
 std::string AttributeValue(const xmlAttr* attribute)
 {
+    // The parser leaves a value of plain text as one text node.
+    const xmlNode* const only = attribute->children;
+    if (only != nullptr && only->next == nullptr && only->type == XML_TEXT_NODE)
+        return only->content != nullptr ? reinterpret_cast<const char*>(only->content) : "";
     // No document type is accepted, so the value holds text and character references only.
     xmlChar* const value = xmlNodeListGetString(attribute->doc, attribute->children, 1);
     std::string text = value != nullptr ? reinterpret_cast<const char*>(value) : "";
@@ -86,7 +104,7 @@ xmlNode* ElementFrom(xmlNode* node)
 std::optional<std::string> AttributeText(const xmlNode* element, const std::string& name)
 {
     for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next)
-        if (AttributeName(attribute) == name)
+        if (HasQualifiedName(reinterpret_cast<const xmlNode*>(attribute), name))
             return AttributeValue(attribute);
     return std::nullopt;
 }

@@ -163,19 +163,18 @@ bool VRmnkPackageReader::Next()
     return valid;
 }
 
-std::optional<std::string> VRmnkPackageReader::FindField(const std::wstring& name, bool lowerCase) const
+std::optional<std::string> VRmnkPackageReader::FindField(std::string name, bool lowerCase) const
 {
     if (row == nullptr)
         return std::nullopt;
-    std::string key = WStringToUtf8(name);
     if (lowerCase)
-        std::transform(key.begin(), key.end(), key.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
-    return AttributeText(row, key);
+        std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; });
+    return AttributeText(row, name);
 }
 
 std::wstring VRmnkPackageReader::GetField(const std::wstring& name) const
 {
-    const std::optional<std::string> value = FindField(name, false);
+    const std::optional<std::string> value = FindField(WStringToUtf8(name), false);
     if (!value)
         throw std::out_of_range("the row has no field " + WStringToUtf8(name));
     return Utf8ToWString(*value);
@@ -188,7 +187,13 @@ std::wstring VRmnkPackageReader::GetNumberText(const std::wstring& name) const
 
 std::wstring VRmnkPackageReader::GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase) const
 {
-    const std::optional<std::string> value = FindField(name, lowerCase);
+    const std::optional<std::string> value = FindField(WStringToUtf8(name), lowerCase);
+    return value ? Utf8ToWString(*value) : defaultValue;
+}
+
+std::wstring VRmnkPackageReader::GetField(const std::string& name, const std::wstring& defaultValue) const
+{
+    const std::optional<std::string> value = FindField(name, true);
     return value ? Utf8ToWString(*value) : defaultValue;
 }
 

@@ -50,6 +50,9 @@ public:
     // The field of the current row, the default when the row lacks it or there is no row; with
     // lowerCase the name is looked up in lower case (ASCII), as the package files write theirs.
     std::wstring GetField(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
+    // That GetField with lowerCase, the name given in UTF-8 as the steps keep theirs, so that a
+    // row's many fields are asked for without converting each name there and back.
+    std::wstring GetField(const std::string& name, const std::wstring& defaultValue) const;
     // That GetField with the first decimal comma replaced by a point.
     std::wstring GetNumber(const std::wstring& name, const std::wstring& defaultValue, bool lowerCase = false) const;
 
@@ -65,7 +68,7 @@ private:
     // Whether there is a current row. Its fields are its attributes, read when asked for (the
     // counting pass asks for few), a repeated name giving its first value.
     bool LoadRowAttributes();
-    std::optional<std::string> FindField(const std::wstring& name, bool lowerCase) const;
+    std::optional<std::string> FindField(std::string name, bool lowerCase) const;
 
     std::wstring table;
     std::wstring tablePath;

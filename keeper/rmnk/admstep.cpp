@@ -186,9 +186,7 @@ void VAdmImport::ReadTable(const std::wstring& file, const std::wstring& table,
         Fail(-3, notLoaded);
     if (header)
         header(reader);
-    const VRmnkFields fields = [&reader](const std::string& name) {
-        return reader.GetField(Utf8ToWString(name), L"NULL", true);
-    };
+    const VRmnkFields fields = RmnkRowFields(reader);
     do
     {
         CheckStop();

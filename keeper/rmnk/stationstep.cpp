@@ -177,9 +177,7 @@ void VStationImport::ReadSwitches(VRmnkPackageReader& reader)
     settings.wayDirectionCode = context.wayDirectionCode;
     settings.wayCode = context.wayCode;
     settings.directions = &directions;
-    const VRmnkFields fields = [&reader](const std::string& name) {
-        return reader.GetField(Utf8ToWString(name), L"NULL", true);
-    };
+    const VRmnkFields fields = RmnkRowFields(reader);
     do
     {
         if (context.stop.load())
@@ -404,9 +402,7 @@ VRmnkStepResult VStationImport::Run()
     divisionId = std::stoll(divisions.front());
 
     ReadSwitches(switchRows);
-    const VRmnkFields fields = [&stations](const std::string& name) {
-        return stations.GetField(Utf8ToWString(name), L"NULL", true);
-    };
+    const VRmnkFields fields = RmnkRowFields(stations);
     do
     {
         if (context.stop.load())

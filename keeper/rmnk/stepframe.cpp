@@ -120,6 +120,14 @@ bool RmnkStillConnected(VRmnkImportContext& context)
     }
 }
 
+VRmnkFields RmnkRowFields(const VRmnkPackageReader& reader)
+{
+    return [&reader](const std::string& name) {
+        static const std::wstring absent = L"NULL";
+        return reader.GetField(name, absent);
+    };
+}
+
 bool OfRmnkStepKind(const VRmnkStep& step, const VRmnkFields& fields)
 {
     return step.skipField.empty() || (fields(step.skipField) == step.skipValue) == step.keepsValue;
@@ -372,9 +380,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
     if (roads.empty())
         fail(-23, (ClassicFormat(L"В БД ТОРВ-6 отсутствует дорога с номером %1%") % reader.GetDor()).str());
 
-    const VRmnkFields fields = [&reader](const std::string& name) {
-        return reader.GetField(Utf8ToWString(name), L"NULL", true);
-    };
+    const VRmnkFields fields = RmnkRowFields(reader);
     const std::wstring brokenPart = (ClassicFormat(L"Файл %1% прочитан не полностью") % step.file).str();
     std::uint32_t total = 0;
     do

@@ -99,6 +99,11 @@ struct VRmnkWarning
 
 // The fields of one package row, asked by lower-case name; one the row lacks reads "NULL".
 using VRmnkFields = std::function<std::wstring(const std::string& name)>;
+
+class VRmnkPackageReader;
+
+// The fields of the reader's current row, as the row rules ask for them.
+VRmnkFields RmnkRowFields(const VRmnkPackageReader& reader);
 // The period id of the way's rows of the target table, none when the way has none (the lookup
 // journals that).
 using VRmnkPeriodLookup = std::function<std::optional<std::int64_t>(

@@ -254,3 +254,27 @@ TEST(RmnkPackageReaderTest, ARowThatRepeatsAnAttributeIsNoPackage)
     folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY nom=\"1\" nom=\"2\"/></objects>");
     EXPECT_FALSE(VRmnkPackageReader(folder.GetPath(), L"WAY").IsValid());
 }
+
+TEST(RmnkPackageReaderTest, AFieldAskedByItsNarrowNameReadsAsByItsWideName)
+{
+    VPackageFolder folder;
+    folder.Write("WAY.00.xml", "<objects package_num=\"1\" package_count=\"1\"><WAY xmlns:z=\"urn:z\" up_nom=\"A&amp;B\" "
+                               "z:put_nom=\"2\" nom=\"&#1055;&#1091;\" empty=\"\" KM=\"5\"/></objects>");
+    VRmnkPackageReader reader(folder.GetPath(), L"WAY");
+    ASSERT_TRUE(reader.IsValid());
+    const struct
+    {
+        std::string name;
+        std::wstring value;
+    } cases[] = {
+        {"up_nom", L"A&B"},   {"UP_NOM", L"A&B"},    {"z:put_nom", L"2"},   {"put_nom", L"NULL"},
+        {"y:put_nom", L"NULL"}, {"z:", L"NULL"},       {"nom", L"Пу"},       {"empty", L""},
+        {"km", L"NULL"},      {"KM", L"NULL"},       {"absent", L"NULL"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(reader.GetField(c.name, L"NULL"), c.value);
+        EXPECT_EQ(reader.GetField(Utf8ToWString(c.name), L"NULL", true), c.value);
+    }
+}
