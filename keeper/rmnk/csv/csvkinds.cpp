@@ -2,7 +2,11 @@
 
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+#include "keeper/rmnk/csv/csvcurves.h"
 #include "keeper/rmnk/csv/csvfields.h"
+#include "keeper/rmnk/csv/csvintervals.h"
+#include "keeper/rmnk/csv/csvlinekinds.h"
+#include "keeper/rmnk/csv/csvspeeds.h"
 
 #include <algorithm>
 
@@ -12,32 +16,15 @@ const std::map<int, VCsvKindCode>& CsvKindCodes()
         {1, &AddNonStandardKm},
         {2, &AddNonexistentKm},
         {3, &AddStructure},
+        {4, &AddCurve},
+        {6, &AddOrderedSpeeds},
+        {8, &AddChamJoint},
+        {12, &AddStraightSide},
+        {13, &AddCheckSection},
+        {14, &AddInsulatedJoint},
     };
     return codes;
 }
-
-namespace
-{
-
-// The record of a data line that fits its kind: the way code of its second cell, when there is
-// one, stays for the lines after it. Null, with the line logged when the structure lacks it.
-VDistWayRecord* FindLineRecord(const VCsvLine& line, VCsvLineContext& context)
-{
-    VCsvWalkState& state = context.state;
-    if (!line[1].empty())
-        state.way = line[1];
-    if (state.way.empty())
-        return nullptr;
-    const auto record = FindDistWay(context.records, {state.direction, state.way, state.distance});
-    if (record == context.records.end())
-    {
-        VLogStream(LOG_LEVEL_ERROR) << MissingDistWayMessage(state.direction, state.way, state.distance);
-        return nullptr;
-    }
-    return &*record;
-}
-
-} // namespace
 
 void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context)
 {
@@ -46,7 +33,7 @@ void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context)
     if (context.state.distance.empty() || line.size() != 5 || !IsDigitsOnly(line[2]) || !IsDigitsOnly(line[3]) ||
         !TryParseInt(line[2], km) || !TryParseInt(line[3], length) || length == 2147483647)
         return;
-    VDistWayRecord* record = FindLineRecord(line, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     if (KmTableContains(record->kmLengths, km))
@@ -70,7 +57,7 @@ void AddNonexistentKm(const VCsvLine& line, VCsvLineContext& context)
     int km = 0;
     if (context.state.distance.empty() || line.size() != 4 || !IsDigitsOnly(line[2]) || !TryParseInt(line[2], km))
         return;
-    VDistWayRecord* record = FindLineRecord(line, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     if (KmTableContains(record->kmLengths, km))
@@ -114,7 +101,7 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
         !IsDigitsOnly(line[4]) || line[5].empty() || !TryParseInt(line[2], axisKm) || !TryParseInt(line[3], axisM) ||
         !TryParseInt(line[4], length))
         return;
-    VDistWayRecord* record = FindLineRecord(line, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     const auto type = std::ranges::find(CsvStructureTypes(), line[5], &VCsvStructureType::cell);

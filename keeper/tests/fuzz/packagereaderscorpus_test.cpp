@@ -163,6 +163,13 @@ TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
                      {{"nstkm.csv", {"recognised", "rows"}},
                       {"nonexistent.csv", {"recognised"}},
                       {"structures.csv", {"recognised", "rows"}},
+                      {"curves.csv", {"recognised", "rows"}},
+                      {"stations.csv", {"recognised"}},
+                      {"speeds.csv", {"recognised", "rows"}},
+                      {"chamjoints.csv", {"recognised", "rows"}},
+                      {"straightsides.csv", {"recognised", "rows"}},
+                      {"checksections.csv", {"recognised", "rows"}},
+                      {"insulatedjoints.csv", {"recognised", "rows"}},
                       {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

@@ -1,0 +1,98 @@
+#include "keeper/rmnk/csv/csvintervals.h"
+
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
+#include "keeper/rmnk/csv/csvfields.h"
+
+VWaySection VCsvIntervalTexts::Section() const
+{
+    VWaySection section;
+    section.start = VWayCoord(WStringToInt(startKm), static_cast<float>(WStringToInt(startM)));
+    section.end = VWayCoord(WStringToInt(endKm), static_cast<float>(WStringToInt(endM)));
+    return section;
+}
+
+VCsvIntervalTexts CellsInterval(const VCsvLine& line, std::size_t first)
+{
+    return {line.at(first), line.at(first + 1), line.at(first + 2), line.at(first + 3)};
+}
+
+bool DottedInterval(const std::wstring& start, const std::wstring& end, VCsvIntervalTexts& texts)
+{
+    return ParseDottedNumber(start, &texts.startKm, &texts.startM) && ParseDottedNumber(end, &texts.endKm, &texts.endM);
+}
+
+VDistWayRecord* FindCsvLineRecord(VCsvLineContext& context, const std::wstring& wayCell)
+{
+    VCsvWalkState& state = context.state;
+    if (!wayCell.empty())
+        state.way = wayCell;
+    if (state.way.empty())
+        return nullptr;
+    const auto record = FindDistWay(context.records, {state.direction, state.way, state.distance});
+    if (record == context.records.end())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << MissingDistWayMessage(state.direction, state.way, state.distance);
+        return nullptr;
+    }
+    return &*record;
+}
+
+void LogUnknownCsvFormat(const VCsvLine& line, const VCsvLineContext& context, const std::wstring& text)
+{
+    if (line.empty() || (line.size() == 1 && line[0].empty()) || line[0] == L"ПЧ")
+        return;
+    VLogStream(LOG_LEVEL_ERROR) << context.table.path << text << JoinCsvCells(line);
+}
+
+bool IsZeroLengthCsvSection(const VWaySection& section, const VDistWayRecord& record, const std::wstring& phrase)
+{
+    if (!(section.start == section.end))
+        return false;
+    VLogStream(LOG_LEVEL_ERROR) << record.Describe() << phrase << WayCoordToShortString(section.start);
+    return true;
+}
+
+std::string SqlCsvIntervalPeriod(const VCsvIntervalTable& table, const VDistWayRecord& record,
+                                 const std::string& date)
+{
+    if (table.trainType.empty())
+        return SqlCurrentPeriodId(table.periodTable, record.wayId, date);
+    return SqlCurrentPeriodIdByTrainType(table.periodTable, table.trainType, record.wayId, date);
+}
+
+void ReplaceCsvIntervals(const VCsvIntervalTable& table, const VDistWayRecord& record, VCsvLineContext& context)
+{
+    const std::string& prefix = table.columnPrefix;
+    context.collections.deletions.insert(
+        "delete from " + table.table + " where " + table.periodTable + "_id = (" +
+        SqlCsvIntervalPeriod(table, record, context.date) + ") and (" +
+        SqlSectionsCondition(prefix + "start_km", prefix + "start_m", record.sections) + " or " +
+        SqlSectionsCondition(prefix + "end_km", prefix + "end_m", record.sections) + ");");
+    context.collections.periods.insert({table.periodTable, table.trainType, record.wayId});
+}
+
+VSqlRowBuilder& AddCsvIntervalRow(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                                  const VDistWayRecord& record, VCsvLineContext& context,
+                                  const std::wstring& description)
+{
+    const std::string& prefix = table.columnPrefix;
+    VCsvInsertRow& insert = context.collections.inserts.emplace_back();
+    VSqlRowBuilder& row = insert.row;
+    row.Reset(table.table);
+    row.AddExpression(table.periodTable + "_id", SqlCsvIntervalPeriod(table, record, context.date));
+    row.AddWString(prefix + "start_km", texts.startKm);
+    row.AddWString(prefix + "start_m", texts.startM);
+    row.AddWString(prefix + "end_km", texts.endKm);
+    row.AddWString(prefix + "end_m", texts.endM);
+    insert.description = record.Describe() + description;
+    return row;
+}
+
+VSqlRowBuilder& AddCsvInterval(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                               const VDistWayRecord& record, VCsvLineContext& context,
+                               const std::wstring& description)
+{
+    ReplaceCsvIntervals(table, record, context);
+    return AddCsvIntervalRow(table, texts, record, context, description);
+}
