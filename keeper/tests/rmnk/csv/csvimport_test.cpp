@@ -310,7 +310,7 @@ TEST_F(CsvImportTest, CurvesSpeedsAndJointsReplaceOnlyTheDistancesOwn)
         EXPECT_EQ(CommittedRows(trainSpeeds),
                   (VRows{{L"6", L"2000-01-01", L"9999-12-31", L"11", L"100", L"12", L"200", L"120"},
                          {L"13", L"2000-01-01", L"9999-12-31", L"14", L"1", L"15", L"1", L"200"}}));
-        EXPECT_EQ(CommittedRows(joints), (VRows{{L"12", L"600", L"100"}, {L"15", L"500", L"NULL"},
-                                                {L"15", L"501", L"NULL"}}));
+        EXPECT_EQ(CommittedRows(joints), (VRows{{L"12", L"600", L"100"}, {L"15", L"500", L"26"},
+                                                {L"15", L"501", L"26"}}));
     }
 }

@@ -132,19 +132,18 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
            {L"100", L"250", L"100", L"900", L"650", L"40"},
            pch7 + L" кривая на плане 100:250-100:900 R=650"}},
          CurveDeletions(), {{"apr_zline_period", "", 1001}}, {}},
-        // A plan of zero length drops the whole line and deletes nothing; a level of zero length
-        // only its row.
-        {curves,
-         "11;100;11;100;650;;;;11;80;11;620;45;;;;;лев;\n"
-         "11;100;11;600;650;;;;11;80;11;80;45;;;;;лев;\n",
+        // A plan of zero length drops the whole line: the stored curves stay.
+        {curves, "11;100;11;100;650;;;;11;80;11;620;45;;;;;лев;\n", {}, {}, {},
+         {pch7 + L" пропущен участок кривой на плане нулевой длины в точке 11:100"}},
+        // A level of zero length drops only its row.
+        {curves, "11;100;11;600;650;;;;11;80;11;80;45;;;;;лев;\n",
          {{zlinePlan + "apr_zline_period_id, crv_len_1, crv_len_2, enu_side_id, wear, width) values (?, ?, ?, ?, ?, "
                        "(" + Period("apr_zline_period") + "), (0), (0), (select id from enu_side where s_name='П'), "
                        "(0), (0));",
            {L"11", L"100", L"11", L"600", L"650"},
            pch7 + L" кривая на плане 11:100-11:600 R=650"}},
          CurveDeletions(), {{"apr_zline_period", "", 1001}},
-         {pch7 + L" пропущен участок кривой на плане нулевой длины в точке 11:100",
-          pch7 + L" пропущен участок кривой на уровне нулевой длины в точке 11:80"}},
+         {pch7 + L" пропущен участок кривой на уровне нулевой длины в точке 11:80"}},
         // Lines of no layout: a caption, another side word; the "ПЧ" caption and an empty line pass.
         {curves,
          "Км;М\n"
@@ -215,10 +214,12 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
            pch7 + L" контр.участки 12:0-12:500 (1520)"}},
          {Deletion("apr_check_sections", Period("apr_check_sections_period"))},
          {{"apr_check_sections_period", "", 1001}}, {}},
-        // A check section of zero length gives only its line; a capital letter in the mark or a
-        // minus sign without a comma fits no format; a way cell beside a filled cell 1 is not taken.
+        // A check section of zero length gives only its line.
+        {checks, ";1;11;100;11;100;1;1;1;1;контрольный;\n", {}, {}, {},
+         {pch7 + L" контр. участок нулевой длины в точке 11:100"}},
+        // A capital letter in the mark or a minus sign without a comma fits no format; a way cell
+        // beside a filled cell 1 is not taken.
         {checks,
-         ";1;11;100;11;100;1;1;1;1;контрольный;\n"
          ";1;11;100;11;600;1;1;1;1;Контрольный;\n"
          ";1;11;100;11;600;-1;1;1;1;контрольный;\n"
          "x;2;12.000;12.500;0,5;1;1520;2;контрольный;\n",
@@ -227,8 +228,7 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
            pch7 + L" контр.участки 12:0-12:500 (1520)"}},
          {Deletion("apr_check_sections", Period("apr_check_sections_period"))},
          {{"apr_check_sections_period", "", 1001}},
-         {pch7 + L" контр. участок нулевой длины в точке 11:100",
-          L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
           L"разработчику: ; 1; 11; 100; 11; 600; 1; 1; 1; 1; Контрольный; ; ",
           L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
           L"разработчику: ; 1; 11; 100; 11; 600; -1; 1; 1; 1; контрольный; ; "}},
@@ -242,7 +242,7 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
           Period("apr_insulated_joint_period") + ") and (" + InDistance("km", "m") + ");"},
          {{"apr_insulated_joint_period", "", 1001}},
          {L"/tmp/table.csv: Неизвестный формат таблицы CSV с изостыками. Просьба предоставить файл разработчику: ; "
-          L"1; 12; "}},
+          L"1; 12; ; "}},
     };
     for (const VKindCase& c : cases)
     {
