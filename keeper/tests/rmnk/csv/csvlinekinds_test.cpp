@@ -217,11 +217,12 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
         // A check section of zero length gives only its line.
         {checks, ";1;11;100;11;100;1;1;1;1;контрольный;\n", {}, {}, {},
          {pch7 + L" контр. участок нулевой длины в точке 11:100"}},
-        // A capital letter in the mark or a minus sign without a comma fits no format; a way cell
-        // beside a filled cell 1 is not taken.
+        // A capital letter in the mark, a minus sign without a comma or a number beyond an int
+        // fits no format; a way cell beside a filled cell 1 is not taken.
         {checks,
          ";1;11;100;11;600;1;1;1;1;Контрольный;\n"
          ";1;11;100;11;600;-1;1;1;1;контрольный;\n"
+         ";1;11;100;11;600;1;1;99999999999,5;1;контрольный;\n"
          "x;2;12.000;12.500;0,5;1;1520;2;контрольный;\n",
          {{CheckRow("(0.500000), (1520.000000), (1.000000), (2.000000)"),
            {L"12", L"000", L"12", L"500"},
@@ -231,7 +232,9 @@ TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
          {L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
           L"разработчику: ; 1; 11; 100; 11; 600; 1; 1; 1; 1; Контрольный; ; ",
           L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
-          L"разработчику: ; 1; 11; 100; 11; 600; -1; 1; 1; 1; контрольный; ; "}},
+          L"разработчику: ; 1; 11; 100; 11; 600; -1; 1; 1; 1; контрольный; ; ",
+          L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
+          L"разработчику: ; 1; 11; 100; 11; 600; 1; 1; 99999999999,5; 1; контрольный; ; "}},
         // Insulated joints are points; a whole km without a point fits no format.
         {"Изостыки\n", ";1;12.600;\n;1;12;\n",
          {{"insert into apr_insulated_joint (km, m, enu_point_object_type_id, apr_insulated_joint_period_id) values (?, "
