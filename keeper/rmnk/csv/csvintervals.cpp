@@ -4,49 +4,64 @@
 #include "baselib/text/strlib.h"
 #include "keeper/rmnk/csv/csvfields.h"
 
+VWaySection VCsvIntervalTexts::Section() const
+{
+    VWaySection section;
+    section.start = VWayCoord(WStringToInt(startKm), static_cast<float>(WStringToInt(startM)));
+    section.end = VWayCoord(WStringToInt(endKm), static_cast<float>(WStringToInt(endM)));
+    return section;
+}
+
+VCsvIntervalTexts CellsInterval(const VCsvLine& line, std::size_t first)
+{
+    return {line.at(first), line.at(first + 1), line.at(first + 2), line.at(first + 3)};
+}
+
 namespace
 {
 
-// Digits that fit an int.
+// Digits that fit an int: a longer number would make the line's section a made-up one.
 bool IsIntCell(const std::wstring& cell)
 {
     int value = 0;
     return IsDigitsOnly(cell) && TryParseInt(cell, value);
 }
 
-int CellInt(const std::wstring& cell)
+bool AllIntCells(const VCsvIntervalTexts& texts)
 {
-    int value = 0;
-    TryParseInt(cell, value);
-    return value;
+    return IsIntCell(texts.startKm) && IsIntCell(texts.startM) && IsIntCell(texts.endKm) && IsIntCell(texts.endM);
 }
 
 } // namespace
 
-bool VCsvInterval::ReadCells(const std::wstring& startKmCell, const std::wstring& startMCell,
-                             const std::wstring& endKmCell, const std::wstring& endMCell)
+bool DigitCellsInterval(const VCsvLine& line, std::size_t first, VCsvIntervalTexts& texts)
 {
-    if (!IsIntCell(startKmCell) || !IsIntCell(startMCell) || !IsIntCell(endKmCell) || !IsIntCell(endMCell))
+    if (line.size() < first + 4)
         return false;
-    *this = {startKmCell, startMCell, endKmCell, endMCell};
+    const VCsvIntervalTexts read = CellsInterval(line, first);
+    if (!AllIntCells(read))
+        return false;
+    texts = read;
     return true;
 }
 
-bool VCsvInterval::ReadDotted(const std::wstring& startCell, const std::wstring& endCell)
+bool DottedInterval(const std::wstring& start, const std::wstring& end, VCsvIntervalTexts& texts)
 {
-    VCsvInterval read;
-    return ParseDottedNumber(startCell, &read.startKm, &read.startM) &&
-           ParseDottedNumber(endCell, &read.endKm, &read.endM) &&
-           ReadCells(read.startKm, read.startM, read.endKm, read.endM);
+    VCsvIntervalTexts read;
+    if (!ParseDottedNumber(start, &read.startKm, &read.startM) || !ParseDottedNumber(end, &read.endKm, &read.endM) ||
+        !AllIntCells(read))
+        return false;
+    texts = read;
+    return true;
 }
 
-VWaySection VCsvInterval::Section() const
+const std::wstring& WayCellBesideEmptyFirst(const VCsvLine& line)
 {
-    return {20, VWayCoord(CellInt(startKm), static_cast<float>(CellInt(startM))),
-            VWayCoord(CellInt(endKm), static_cast<float>(CellInt(endM)))};
+    static const std::wstring none;
+    return line.size() > 1 && line[0].empty() ? line[1] : none;
 }
 
-VDistWayRecord* FindCsvLineRecord(const std::wstring& wayCell, VCsvLineContext& context)
+VDistWayRecord* FindCsvLineRecord(VCsvLineContext& context, const std::wstring& wayCell)
 {
     VCsvWalkState& state = context.state;
     if (!wayCell.empty())
@@ -62,49 +77,70 @@ VDistWayRecord* FindCsvLineRecord(const std::wstring& wayCell, VCsvLineContext& 
     return &*record;
 }
 
-VDistWayRecord* FindCsvLineRecord(const VCsvLine& line, VCsvWayCell wayCell, VCsvLineContext& context)
-{
-    const bool taken = line.size() > 1 && (wayCell == VCsvWayCell::Second || line[0].empty());
-    return FindCsvLineRecord(taken ? line[1] : std::wstring(), context);
-}
-
-VDistWayRecord* FindCsvIntervalRecord(const VCsvLine& line, VCsvWayCell wayCell, const VCsvInterval& interval,
-                                      const wchar_t* zeroLengthPhrase, VCsvLineContext& context)
-{
-    VDistWayRecord* record = FindCsvLineRecord(line, wayCell, context);
-    if (!record || !zeroLengthPhrase)
-        return record;
-    const VWaySection section = interval.Section();
-    if (section.start == section.end)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << record->Describe() << zeroLengthPhrase << WayCoordToShortString(section.start);
-        return nullptr;
-    }
-    return record;
-}
-
-VCsvInsertRow& AddCsvIntervalRow(const VDistWayRecord& record, const VCsvInterval& interval, const std::string& table,
-                                 const std::string& periodTable, VCsvLineContext& context)
-{
-    const std::string period = SqlCurrentPeriodId(periodTable, record.wayId, context.date);
-    context.collections.deletions.insert("delete from " + table + " where " + table + "_period_id = (" + period +
-                                         ") and (" + SqlSectionsCondition("start_km", "start_m", record.sections) +
-                                         " or " + SqlSectionsCondition("end_km", "end_m", record.sections) + ");");
-    context.collections.periods.insert({periodTable, "", record.wayId});
-    VCsvInsertRow& insert = context.collections.inserts.emplace_back();
-    insert.row.Reset(table);
-    insert.row.AddExpression(table + "_period_id", period);
-    insert.row.AddWString("start_km", interval.startKm);
-    insert.row.AddWString("start_m", interval.startM);
-    insert.row.AddWString("end_km", interval.endKm);
-    insert.row.AddWString("end_m", interval.endM);
-    insert.description = record.Describe();
-    return insert;
-}
-
-void LogUnknownCsvFormat(const VCsvLine& line, const VCsvLineContext& context, const wchar_t* text)
+void LogUnknownCsvFormat(const VCsvLine& line, const VCsvLineContext& context, const std::wstring& text)
 {
     if (line.empty() || (line.size() == 1 && line[0].empty()) || line[0] == L"ПЧ")
         return;
     VLogStream(LOG_LEVEL_ERROR) << context.table.path << text << JoinCsvCells(line);
+}
+
+bool IsZeroLengthCsvSection(const VWaySection& section, const VDistWayRecord& record, const std::wstring& phrase)
+{
+    if (!(section.start == section.end))
+        return false;
+    VLogStream(LOG_LEVEL_ERROR) << record.Describe() << phrase << WayCoordToShortString(section.start);
+    return true;
+}
+
+VDistWayRecord* FindCsvIntervalRecord(VCsvLineContext& context, const std::wstring& wayCell,
+                                      const VCsvIntervalTexts& interval, const std::wstring& zeroLengthPhrase)
+{
+    VDistWayRecord* record = FindCsvLineRecord(context, wayCell);
+    if (!record || zeroLengthPhrase.empty() || !IsZeroLengthCsvSection(interval.Section(), *record, zeroLengthPhrase))
+        return record;
+    return nullptr;
+}
+
+std::string SqlCsvIntervalPeriod(const VCsvIntervalTable& table, const VDistWayRecord& record,
+                                 const std::string& date)
+{
+    if (table.trainType.empty())
+        return SqlCurrentPeriodId(table.periodTable, record.wayId, date);
+    return SqlCurrentPeriodIdByTrainType(table.periodTable, table.trainType, record.wayId, date);
+}
+
+void ReplaceCsvIntervals(const VCsvIntervalTable& table, const VDistWayRecord& record, VCsvLineContext& context)
+{
+    const std::string& prefix = table.columnPrefix;
+    context.collections.deletions.insert(
+        "delete from " + table.table + " where " + table.periodTable + "_id = (" +
+        SqlCsvIntervalPeriod(table, record, context.date) + ") and (" +
+        SqlSectionsCondition(prefix + "start_km", prefix + "start_m", record.sections) + " or " +
+        SqlSectionsCondition(prefix + "end_km", prefix + "end_m", record.sections) + ");");
+    context.collections.periods.insert({table.periodTable, table.trainType, record.wayId});
+}
+
+VSqlRowBuilder& AddCsvIntervalRow(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                                  const VDistWayRecord& record, VCsvLineContext& context,
+                                  const std::wstring& description)
+{
+    const std::string& prefix = table.columnPrefix;
+    VCsvInsertRow& insert = context.collections.inserts.emplace_back();
+    VSqlRowBuilder& row = insert.row;
+    row.Reset(table.table);
+    row.AddExpression(table.periodTable + "_id", SqlCsvIntervalPeriod(table, record, context.date));
+    row.AddWString(prefix + "start_km", texts.startKm);
+    row.AddWString(prefix + "start_m", texts.startM);
+    row.AddWString(prefix + "end_km", texts.endKm);
+    row.AddWString(prefix + "end_m", texts.endM);
+    insert.description = record.Describe() + description;
+    return row;
+}
+
+VSqlRowBuilder& AddCsvInterval(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                               const VDistWayRecord& record, VCsvLineContext& context,
+                               const std::wstring& description)
+{
+    ReplaceCsvIntervals(table, record, context);
+    return AddCsvIntervalRow(table, texts, record, context, description);
 }

@@ -1,57 +1,78 @@
 #pragma once
 
-// The steps most table kinds share for a data line that describes an interval of a way: the
-// line's record, its section, then the deletion of the ПЧ's old rows of the current period, the
-// period key and the insert row with the interval's texts, to which the kind adds its own columns.
+// The steps the CSV table kinds of intervals share: a line's record by its codes, the deletion of
+// a table's rows of the record's sections, the period key and the row of one interval.
 
 #include "keeper/rmnk/csv/csvtables.h"
 
 #include <string>
 
-// The start km, start m, end km and end m as the line writes them; they go into the rows as
-// written ("050" stays "050"), while their integer values make the line's section.
-struct VCsvInterval
+// The start and end of a line's interval as its cells give them; they are stored as written.
+struct VCsvIntervalTexts
 {
     std::wstring startKm;
     std::wstring startM;
     std::wstring endKm;
     std::wstring endM;
 
-    // Four digit-only cells; false when one is no such cell or does not fit an int.
-    bool ReadCells(const std::wstring& startKmCell, const std::wstring& startMCell, const std::wstring& endKmCell,
-                   const std::wstring& endMCell);
-    // Two dotted cells "km.m"; false when one is no such cell or does not fit an int.
-    bool ReadDotted(const std::wstring& startCell, const std::wstring& endCell);
+    // The integer values (0 for a text that is no int).
     VWaySection Section() const;
 };
 
-// Which cell names a line's way: kinds 6 and 8-12 take cell 2 whenever it is not empty, kinds
-// 13-17 only when cell 1 is empty as well.
-enum class VCsvWayCell
+// The four cells from the one at index first on, as they are.
+VCsvIntervalTexts CellsInterval(const VCsvLine& line, std::size_t first);
+// The same cells when all four are digits that fit an int; false otherwise.
+bool DigitCellsInterval(const VCsvLine& line, std::size_t first, VCsvIntervalTexts& texts);
+// The halves of two "km.m" cells; false when either is no such cell or a half does not fit an int.
+bool DottedInterval(const std::wstring& start, const std::wstring& end, VCsvIntervalTexts& texts);
+
+// A data table of intervals of a way and its periods.
+struct VCsvIntervalTable
 {
-    Second,
-    SecondAfterEmptyFirst,
+    std::string table;
+    // Its period column is this name followed by "_id".
+    std::string periodTable;
+    // Before "start_km", "start_m", "end_km" and "end_m" in the table's column names ("crv_").
+    std::string columnPrefix;
+    // The type of train of a table with periods per type, as the id's text; empty for the others.
+    std::string trainType;
 };
 
-// The way code the cell gives (it stays for the lines after it), then the record of the current
-// direction, way and ПЧ. Null when there is no way code, or, logged, when the structure lacks the
-// record.
-VDistWayRecord* FindCsvLineRecord(const std::wstring& wayCell, VCsvLineContext& context);
-VDistWayRecord* FindCsvLineRecord(const VCsvLine& line, VCsvWayCell wayCell, VCsvLineContext& context);
+// The way cell of the kinds that take cell 2 only beside an empty cell 1 (an empty text for the
+// others).
+const std::wstring& WayCellBesideEmptyFirst(const VCsvLine& line);
 
-// The record of an interval line. With a zero-length phrase a line whose start is its end is
-// logged as Describe + phrase + the start point and gives null.
-VDistWayRecord* FindCsvIntervalRecord(const VCsvLine& line, VCsvWayCell wayCell, const VCsvInterval& interval,
-                                      const wchar_t* zeroLengthPhrase, VCsvLineContext& context);
+// The way's code of the line's way cell, when that is not empty, stays for the lines after it.
+// The record of the current codes; null when the way code is empty, and logged when the structure
+// lacks the record.
+VDistWayRecord* FindCsvLineRecord(VCsvLineContext& context, const std::wstring& wayCell);
 
-// "delete from <table> where <table>_period_id = (<current period>) and (<start in the record's
-// sections> or <end in them>);", the period key of the period table and the insert row of the
-// table with its period and the interval's texts; the caller adds the kind's columns and the
-// description.
-VCsvInsertRow& AddCsvIntervalRow(const VDistWayRecord& record, const VCsvInterval& interval, const std::string& table,
-                                 const std::string& periodTable, VCsvLineContext& context);
+// The error line of a line that fits no format of its kind: the path, text and the line's cells.
+// A line without cells, of a single empty cell or with the first cell "ПЧ" (a table's caption)
+// gives none.
+void LogUnknownCsvFormat(const VCsvLine& line, const VCsvLineContext& context, const std::wstring& text);
 
-// The message of a line of an unknown format: the file's path, the kind's text (": ... Просьба
-// предоставить файл разработчику: ") and the line's cells. Lines without a cell or with one empty
-// cell, and lines whose first cell is "ПЧ" (the tables' heads), pass without one.
-void LogUnknownCsvFormat(const VCsvLine& line, const VCsvLineContext& context, const wchar_t* text);
+// True, with the error line of the record, the phrase and the start point, for a section that
+// starts where it ends.
+bool IsZeroLengthCsvSection(const VWaySection& section, const VDistWayRecord& record, const std::wstring& phrase);
+
+// The record of an interval line as FindCsvLineRecord gives it; with a zero-length phrase also
+// null, logged by IsZeroLengthCsvSection, for a section that starts where it ends.
+VDistWayRecord* FindCsvIntervalRecord(VCsvLineContext& context, const std::wstring& wayCell,
+                                      const VCsvIntervalTexts& interval, const std::wstring& zeroLengthPhrase);
+
+// The select of the table's period of the record's way valid on the import date.
+std::string SqlCsvIntervalPeriod(const VCsvIntervalTable& table, const VDistWayRecord& record,
+                                 const std::string& date);
+// The deletion of the rows of that period whose start or end lies in the record's sections, and
+// the period key, for a line that yields a row of the table.
+void ReplaceCsvIntervals(const VCsvIntervalTable& table, const VDistWayRecord& record, VCsvLineContext& context);
+// The row of the interval in that period; the description is the record's followed by the text.
+// The kind adds its own columns to it.
+VSqlRowBuilder& AddCsvIntervalRow(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                                  const VDistWayRecord& record, VCsvLineContext& context,
+                                  const std::wstring& description);
+// Both of the above for a line with one row.
+VSqlRowBuilder& AddCsvInterval(const VCsvIntervalTable& table, const VCsvIntervalTexts& texts,
+                               const VDistWayRecord& record, VCsvLineContext& context,
+                               const std::wstring& description);

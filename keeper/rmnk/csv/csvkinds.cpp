@@ -2,10 +2,13 @@
 
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+#include "keeper/rmnk/csv/csvcurves.h"
 #include "keeper/rmnk/csv/csvfields.h"
 #include "keeper/rmnk/csv/csvintervals.h"
+#include "keeper/rmnk/csv/csvlinekinds.h"
 #include "keeper/rmnk/csv/csvnorms.h"
 #include "keeper/rmnk/csv/csvrepairs.h"
+#include "keeper/rmnk/csv/csvspeeds.h"
 #include "keeper/rmnk/csv/csvswitches.h"
 
 #include <algorithm>
@@ -16,11 +19,16 @@ const std::map<int, VCsvKindCode>& CsvKindCodes()
         {1, &AddNonStandardKm},
         {2, &AddNonexistentKm},
         {3, &AddStructure},
+        {4, &AddCurve},
+        {6, &AddOrderedSpeeds},
         {7, &AddSwitch},
+        {8, &AddChamJoint},
         {9, &AddCrossties},
         {10, &AddGaugeNorm},
         {11, &AddLevelNorm},
+        {12, &AddStraightSide},
         {13, &AddCheckSection},
+        {14, &AddInsulatedJoint},
         {15, &AddRepair},
         {16, &AddJointFastening},
         {17, &AddWayCategory},
@@ -35,7 +43,7 @@ void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context)
     if (context.state.distance.empty() || line.size() != 5 || !IsDigitsOnly(line[2]) || !IsDigitsOnly(line[3]) ||
         !TryParseInt(line[2], km) || !TryParseInt(line[3], length) || length == 2147483647)
         return;
-    VDistWayRecord* record = FindCsvLineRecord(line, VCsvWayCell::Second, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     if (KmTableContains(record->kmLengths, km))
@@ -59,7 +67,7 @@ void AddNonexistentKm(const VCsvLine& line, VCsvLineContext& context)
     int km = 0;
     if (context.state.distance.empty() || line.size() != 4 || !IsDigitsOnly(line[2]) || !TryParseInt(line[2], km))
         return;
-    VDistWayRecord* record = FindCsvLineRecord(line, VCsvWayCell::Second, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     if (KmTableContains(record->kmLengths, km))
@@ -103,7 +111,7 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
         !IsDigitsOnly(line[4]) || line[5].empty() || !TryParseInt(line[2], axisKm) || !TryParseInt(line[3], axisM) ||
         !TryParseInt(line[4], length))
         return;
-    VDistWayRecord* record = FindCsvLineRecord(line, VCsvWayCell::Second, context);
+    VDistWayRecord* record = FindCsvLineRecord(context, line[1]);
     if (!record)
         return;
     const auto type = std::ranges::find(CsvStructureTypes(), line[5], &VCsvStructureType::cell);

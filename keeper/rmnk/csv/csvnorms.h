@@ -1,9 +1,9 @@
 #pragma once
 
 // Interval kinds of the way's track and its norms: 9 "Участки пути с железобетонными шпалами",
-// 10 "Содержание прямых участков пути по шаблону", 11 "Прямые участки пути с \"возвышенной\"
-// нитью" and 13 "Контрольные участки". Each line is ПЧ; way; then start km; start m; end km; end m
-// (format A) or start "km.m"; end "km.m" (format B); then the kind's values.
+// 10 "Содержание прямых участков пути по шаблону" and 11 "Прямые участки пути с \"возвышенной\"
+// нитью". Each line is ПЧ; way; then start km; start m; end km; end m (format A) or start "km.m";
+// end "km.m" (format B); then the kind's value.
 
 #include "keeper/rmnk/csv/csvtables.h"
 
@@ -19,5 +19,3 @@ void AddCrossties(const VCsvLine& line, VCsvLineContext& context);
 // The norm refers to the enu_norma_width row of its value.
 void AddGaugeNorm(const VCsvLine& line, VCsvLineContext& context);
 void AddLevelNorm(const VCsvLine& line, VCsvLineContext& context);
-// The means and deviations of level and gauge of a check section ("контрольный").
-void AddCheckSection(const VCsvLine& line, VCsvLineContext& context);

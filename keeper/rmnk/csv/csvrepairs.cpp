@@ -8,22 +8,23 @@ namespace
 {
 
 // ПЧ; way; start "km.m"; end "km.m" and the further cells, cells counted.
-bool ReadIntervalLine(const VCsvLine& line, std::size_t cells, const VCsvLineContext& context, VCsvInterval& interval)
+bool ReadIntervalLine(const VCsvLine& line, std::size_t cells, const VCsvLineContext& context,
+                      VCsvIntervalTexts& interval)
 {
-    return !context.state.distance.empty() && line.size() == cells && interval.ReadDotted(line[2], line[3]);
+    return !context.state.distance.empty() && line.size() == cells && DottedInterval(line[2], line[3], interval);
 }
 
 } // namespace
 
 void AddRepair(const VCsvLine& line, VCsvLineContext& context)
 {
-    VCsvInterval interval;
+    VCsvIntervalTexts interval;
     if (!ReadIntervalLine(line, 7, context, interval))
         return;
     VTime date;
     ParseDayMonthYear(line[5], &date);
-    const VDistWayRecord* record = FindCsvIntervalRecord(line, VCsvWayCell::SecondAfterEmptyFirst, interval,
-                                                         L" ремонт нулевой длины в точке ", context);
+    const VDistWayRecord* record =
+        FindCsvIntervalRecord(context, WayCellBesideEmptyFirst(line), interval, L" ремонт нулевой длины в точке ");
     if (!record)
         return;
     const std::wstring range = WaySectionToShortString(interval.Section());
@@ -64,7 +65,7 @@ void AddRepair(const VCsvLine& line, VCsvLineContext& context)
 
 void AddJointFastening(const VCsvLine& line, VCsvLineContext& context)
 {
-    VCsvInterval interval;
+    VCsvIntervalTexts interval;
     if (!ReadIntervalLine(line, 6, context, interval))
         return;
     const auto fastening = CsvJointFastenings().find(line[4]);
@@ -75,18 +76,18 @@ void AddJointFastening(const VCsvLine& line, VCsvLineContext& context)
     }
     if (fastening->second == 0)
         return;
-    const VDistWayRecord* record = FindCsvIntervalRecord(line, VCsvWayCell::SecondAfterEmptyFirst, interval,
-                                                         L" участок скреплений нулевой длины в точке ", context);
+    const VDistWayRecord* record = FindCsvIntervalRecord(context, WayCellBesideEmptyFirst(line), interval,
+                                                         L" участок скреплений нулевой длины в точке ");
     if (!record)
         return;
-    VCsvInsertRow& insert = AddCsvIntervalRow(*record, interval, "apr_boltslot", "apr_boltslot_period", context);
-    insert.row.AddInt("enu_norma_diameter_id", fastening->second);
-    insert.description += L" уч.скреплений " + WaySectionToShortString(interval.Section()) + L" (" + line[4] + L")";
+    AddCsvInterval({"apr_boltslot", "apr_boltslot_period"}, interval, *record, context,
+                   L" уч.скреплений " + WaySectionToShortString(interval.Section()) + L" (" + line[4] + L")")
+        .AddInt("enu_norma_diameter_id", fastening->second);
 }
 
 void AddWayCategory(const VCsvLine& line, VCsvLineContext& context)
 {
-    VCsvInterval interval;
+    VCsvIntervalTexts interval;
     if (!ReadIntervalLine(line, 6, context, interval))
         return;
     if (!IsDigitsOnly(line[4]))
@@ -94,11 +95,11 @@ void AddWayCategory(const VCsvLine& line, VCsvLineContext& context)
         VLogStream(LOG_LEVEL_WARN) << L"Категория пути " << line[4] << L": нецифровое значение";
         return;
     }
-    const VDistWayRecord* record = FindCsvIntervalRecord(line, VCsvWayCell::SecondAfterEmptyFirst, interval,
-                                                         L" участок категории пути нулевой длины в точке ", context);
+    const VDistWayRecord* record = FindCsvIntervalRecord(context, WayCellBesideEmptyFirst(line), interval,
+                                                         L" участок категории пути нулевой длины в точке ");
     if (!record)
         return;
-    VCsvInsertRow& insert = AddCsvIntervalRow(*record, interval, "apr_waycat", "apr_waycat_period", context);
-    insert.row.AddWString("enu_waycat_id", line[4]);
-    insert.description += L" уч.кат.пути " + WaySectionToShortString(interval.Section()) + L" (" + line[4] + L")";
+    AddCsvInterval({"apr_waycat", "apr_waycat_period"}, interval, *record, context,
+                   L" уч.кат.пути " + WaySectionToShortString(interval.Section()) + L" (" + line[4] + L")")
+        .AddWString("enu_waycat_id", line[4]);
 }

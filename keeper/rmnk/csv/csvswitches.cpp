@@ -68,7 +68,7 @@ void AddSwitch(const VCsvLine& line, VCsvLineContext& context)
                             L": Неизвестный формат таблицы CSV со стрелками. Просьба предоставить файл разработчику: ");
         return;
     }
-    const VDistWayRecord* record = FindCsvLineRecord(std::wstring(), context);
+    const VDistWayRecord* record = FindCsvLineRecord(context, std::wstring());
     if (!record)
         return;
     const int* mark = Find(CsvSwitchMarks(), cells.mark, L"Неизвестная марка стрелки: ", line);

@@ -178,6 +178,13 @@ TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
                       {"repairs.csv", {"recognised", "rows"}},
                       {"fastenings.csv", {"recognised", "rows"}},
                       {"waycategory.csv", {"recognised", "rows"}},
+                      {"curves.csv", {"recognised", "rows"}},
+                      {"stations.csv", {"recognised"}},
+                      {"speeds.csv", {"recognised", "rows"}},
+                      {"chamjoints.csv", {"recognised", "rows"}},
+                      {"straightsides.csv", {"recognised", "rows"}},
+                      {"checksections.csv", {"recognised", "rows"}},
+                      {"insulatedjoints.csv", {"recognised", "rows"}},
                       {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
 }

@@ -316,3 +316,53 @@ TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
     EXPECT_TRUE(errors[0].ends_with(L"Неверный запрос: более одного ответа"));
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
 }
+
+TEST_F(CsvImportTest, CurvesSpeedsAndJointsReplaceOnlyTheDistancesOwn)
+{
+    const std::string speeds = "select s.start_km, s.start_m, s.end_km, s.end_m, s.speed1, s.speed2, s.speed3 from "
+                               "apr_speed s join apr_speed_period p on s.apr_speed_period_id = p.id where "
+                               "p.adm_way_id = 1001 order by s.start_km, s.start_m";
+    const std::string trainSpeeds = "select p.enu_type_train_id, cast(p.start_date as varchar(10)), cast(p.end_date "
+                                    "as varchar(10)), s.start_km, s.start_m, s.end_km, s.end_m, s.speed from "
+                                    "apr_speed_tr s join apr_speed_tr_period p on s.apr_speed_tr_period_id = p.id "
+                                    "where p.adm_way_id = 1001 order by p.enu_type_train_id";
+    const std::string joints = "select j.km, j.m, j.enu_point_object_type_id from apr_insulated_joint j join "
+                               "apr_insulated_joint_period p on j.apr_insulated_joint_period_id = p.id where "
+                               "p.adm_way_id = 1001 order by j.km, j.m";
+    const std::string plan = "select s.s_name, c.crv_start_km, c.crv_start_m, c.crv_end_km, c.crv_end_m, c.radius, "
+                             "c.crv_len_1, c.crv_len_2, c.width, c.wear from apr_zline_plan c join apr_zline_period p "
+                             "on c.apr_zline_period_id = p.id join enu_side s on c.enu_side_id = s.id where "
+                             "p.adm_way_id = 1001";
+    const std::string level = "select c.lvl_start_km, c.lvl_start_m, c.lvl_end_km, c.lvl_end_m, c.lvl, c.lvl_len_1, "
+                              "c.lvl_len_2, cast(p.start_date as varchar(10)), cast(p.end_date as varchar(10)) from "
+                              "apr_zline_level c join apr_zline_period p on c.apr_zline_period_id = p.id where "
+                              "p.adm_way_id = 1001";
+    // A speed of ПЧ-8 alone, beside those of the fixture that start or end in ПЧ-7.
+    Run("insert into apr_speed (apr_speed_period_id, start_km, start_m, end_km, end_m, speed1, speed2, speed3) values "
+        "(1001, 14, 1, 15, 1, 90, 80, 70)");
+    database->Commit(transaction);
+    const std::string head = "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+    const std::vector<std::wstring> files{
+        File("speeds.csv", "Установленные по приказу начальника дороги скорости движения\n" + head +
+                               "1;11.100;12.200;0;120;0;0;100;70;50;\n"),
+        File("joints.csv", "Изостыки\n" + head + ";1;12.600;\n"),
+        File("curves.csv", "Кривые участки пути\n" + head + "11;100;11;600;650;;30;40;11;80;11;620;45;20;25;5;2;прав;\n"),
+    };
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        Import(files);
+        EXPECT_EQ(Boxes(L"Ошибка"), std::vector<std::wstring>{});
+        EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(), L"Всего занесено 5 записей");
+        EXPECT_EQ(CommittedRows(plan), (VRows{{L"Л", L"11", L"100", L"11", L"600", L"650", L"30", L"40", L"5", L"2"}}));
+        EXPECT_EQ(CommittedRows(level),
+                  (VRows{{L"11", L"80", L"11", L"620", L"-45", L"20", L"25", L"2000-01-01", L"9999-12-31"}}));
+        EXPECT_EQ(CommittedRows(speeds), (VRows{{L"11", L"100", L"12", L"200", L"100", L"70", L"50"},
+                                                {L"14", L"1", L"15", L"1", L"90", L"80", L"70"}}));
+        EXPECT_EQ(CommittedRows(trainSpeeds),
+                  (VRows{{L"6", L"2000-01-01", L"9999-12-31", L"11", L"100", L"12", L"200", L"120"},
+                         {L"13", L"2000-01-01", L"9999-12-31", L"14", L"1", L"15", L"1", L"200"}}));
+        EXPECT_EQ(CommittedRows(joints), (VRows{{L"12", L"600", L"100"}, {L"15", L"500", L"26"},
+                                                {L"15", L"501", L"26"}}));
+    }
+}

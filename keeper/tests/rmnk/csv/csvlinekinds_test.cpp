@@ -1,6 +1,7 @@
-#include "keeper/rmnk/csv/csvtables.h"
+#include "keeper/rmnk/csv/csvimport.h"
+#include "keeper/rmnk/csv/csvkinds.h"
 
-#include "baselib/tests/fixtures/scopedtimezone.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/csvstructure.h"
 
@@ -13,315 +14,318 @@
 namespace
 {
 
-struct VRowCase
+// What one row of the insert list holds.
+struct VExpectedRow
 {
-    std::string insert;
+    std::string sql;
     std::vector<std::wstring> cells;
     std::wstring description;
 };
 
-// The lines follow a direction line of way "1" and "ПЧ-7" (record 10:1-13:950, way id 1001).
+// A table of one kind for way 1 of direction 90001 in ПЧ-7 (10:1-13:950), and all it gives.
 struct VKindCase
 {
+    std::string title;
     std::string lines;
-    std::vector<VRowCase> rows;
+    std::vector<VExpectedRow> rows;
     std::set<std::string> deletions;
     std::set<VCsvPeriodKey> periods;
     std::vector<std::wstring> errors;
-    std::vector<std::wstring> warnings = {};
 };
 
-const std::string head = "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
-
-// The select of the current period of way 1001 on 2024-05-31.
-std::string PeriodSelect(const std::string& table)
+// The select of the period of way 1001 valid on 2024-05-31, with the train type when given.
+std::string Period(const std::string& table, const std::string& trainType = "")
 {
-    return "select id from " + table + " where adm_way_id = 1001 and start_date <= '2024-05-31' and end_date >= "
-           "'2024-05-31'";
+    std::string text = "select id from " + table +
+                       " where adm_way_id = 1001 and start_date <= '2024-05-31' and end_date >= '2024-05-31'";
+    if (!trainType.empty())
+        text += " and enu_type_train_id = " + trainType;
+    return text;
 }
 
-// The same as a value of a row.
-std::string Period(const std::string& table)
-{
-    return "(" + PeriodSelect(table) + ")";
-}
-
-// 10:1-13:950 over the columns.
-std::string InSection(const std::string& km, const std::string& m)
+// The condition that the point of the columns lies in 10:1-13:950, ends included.
+std::string InDistance(const std::string& km, const std::string& m)
 {
     return "(((" + km + " > 10 or (" + km + " = 10 and " + m + " > 1) or (" + km + " = 10 and " + m + " = 1)) and (" +
            km + " < 13 or (" + km + " = 13 and " + m + " < 950) or (" + km + " = 13 and " + m + " = 950))))";
 }
 
-// The interval deletion of the table's current period.
-std::string IntervalDeletion(const std::string& table)
+// The deletion of the rows of the table whose start or end lies in ПЧ-7.
+std::string Deletion(const std::string& table, const std::string& period, const std::string& periodColumn = "",
+                     const std::string& prefix = "")
 {
-    return "delete from " + table + " where " + table + "_period_id = (" + PeriodSelect(table + "_period") + ") and (" +
-           InSection("start_km", "start_m") + " or " + InSection("end_km", "end_m") + ");";
+    return "delete from " + table + " where " + (periodColumn.empty() ? table + "_period_id" : periodColumn) +
+           " = (" + period + ") and (" + InDistance(prefix + "start_km", prefix + "start_m") + " or " +
+           InDistance(prefix + "end_km", prefix + "end_m") + ");";
 }
 
-void CheckKind(const std::string& title, const std::vector<VKindCase>& cases)
+const std::wstring pch7 = L"90001-1 ПЧ-7 (10:1-13:950)";
+const std::string head = "Направление: Москва - Тверь (90001);Путь 1\nПЧ-7\n";
+const std::string curves = "Кривые участки пути\n";
+const std::string speeds = "Установленные по приказу начальника дороги скорости движения\n";
+const std::string checks = "Контрольные участки\n";
+
+const std::string zlinePlan =
+    "insert into apr_zline_plan (crv_start_km, crv_start_m, crv_end_km, crv_end_m, radius, ";
+const std::string zlineLevel = "insert into apr_zline_level (lvl_start_km, lvl_start_m, lvl_end_km, lvl_end_m, ";
+const std::string speedRow = "insert into apr_speed (start_km, start_m, end_km, end_m, speed1, speed2, speed3, "
+                             "apr_speed_period_id) values (?, ?, ?, ?, ?, ?, ?, (" + Period("apr_speed_period") + "));";
+
+std::string TrainRow(const std::string& type)
 {
+    return "insert into apr_speed_tr (start_km, start_m, end_km, end_m, speed, apr_speed_tr_period_id) values (?, ?, "
+           "?, ?, ?, (" + Period("apr_speed_tr_period", type) + "));";
+}
+
+std::string CheckRow(const std::string& values)
+{
+    return "insert into apr_check_sections (start_km, start_m, end_km, end_m, apr_check_sections_period_id, "
+           "avg_level, avg_width, sko_level, sko_width) values (?, ?, ?, ?, (" + Period("apr_check_sections_period") +
+           "), " + values + ");";
+}
+
+std::set<std::string> CurveDeletions()
+{
+    return {Deletion("apr_zline_plan", Period("apr_zline_period"), "apr_zline_period_id", "crv_"),
+            Deletion("apr_zline_level", Period("apr_zline_period"), "apr_zline_period_id", "lvl_")};
+}
+
+const std::string unknownCurve = "/tmp/table.csv: Неизвестный формат таблицы CSV с кривыми. Просьба предоставить "
+                                 "файл разработчику: ";
+
+std::vector<std::wstring> W(const std::vector<std::string>& texts)
+{
+    std::vector<std::wstring> wide;
+    for (const std::string& text : texts)
+        wide.push_back(Utf8ToWString(text));
+    return wide;
+}
+
+} // namespace
+
+TEST(CsvLineKindsTest, LinesGiveTheirRowsDeletionsAndPeriods)
+{
+    const std::vector<VKindCase> cases{
+        // Curves: H on the right side is stored negative on the side "Л".
+        {curves, "11;100;11;600;650;;30;40;11;80;11;620;45;20;25;5;2;прав;\n",
+         {{zlinePlan + "crv_len_1, crv_len_2, width, wear, apr_zline_period_id, enu_side_id) values (?, ?, ?, ?, ?, ?, "
+                       "?, ?, ?, (" + Period("apr_zline_period") + "), (select id from enu_side where s_name='Л'));",
+           {L"11", L"100", L"11", L"600", L"650", L"30", L"40", L"5", L"2"},
+           pch7 + L" кривая на плане 11:100-11:600 R=650"},
+          {zlineLevel + "lvl_len_1, lvl_len_2, apr_zline_period_id, lvl) values (?, ?, ?, ?, ?, ?, (" +
+               Period("apr_zline_period") + "), (-45));",
+           {L"11", L"80", L"11", L"620", L"20", L"25"},
+           pch7 + L" кривая на уровне 11:80-11:620 H=45"}},
+         CurveDeletions(), {{"apr_zline_period", "", 1001}}, {}},
+        // The level part alone still replaces both parts of the ПЧ; the left side keeps H positive.
+        {curves, ";;;;;;120,5;;11;80;11;620;45;;;;;лев;\n",
+         {{zlineLevel + "apr_zline_period_id, lvl, lvl_len_1, lvl_len_2) values (?, ?, ?, ?, (" +
+               Period("apr_zline_period") + "), (45), (0), (0));",
+           {L"11", L"80", L"11", L"620"},
+           pch7 + L" кривая на уровне 11:80-11:620 H=45"}},
+         CurveDeletions(), {{"apr_zline_period", "", 1001}}, {}},
+        // The short layout; a fraction in a length gives 0; empty level cells give no level part.
+        {curves, "100.250;100.900;650;;120,5;40;;;;;;;;прав;\n",
+         {{zlinePlan + "crv_len_2, apr_zline_period_id, crv_len_1, enu_side_id, wear, width) values (?, ?, ?, ?, ?, ?, "
+                       "(" + Period("apr_zline_period") + "), (0), (select id from enu_side where s_name='Л'), (0), "
+                       "(0));",
+           {L"100", L"250", L"100", L"900", L"650", L"40"},
+           pch7 + L" кривая на плане 100:250-100:900 R=650"}},
+         CurveDeletions(), {{"apr_zline_period", "", 1001}}, {}},
+        // A plan of zero length drops the whole line: the stored curves stay.
+        {curves, "11;100;11;100;650;;;;11;80;11;620;45;;;;;лев;\n", {}, {}, {},
+         {pch7 + L" пропущен участок кривой на плане нулевой длины в точке 11:100"}},
+        // A level of zero length drops only its row.
+        {curves, "11;100;11;600;650;;;;11;80;11;80;45;;;;;лев;\n",
+         {{zlinePlan + "apr_zline_period_id, crv_len_1, crv_len_2, enu_side_id, wear, width) values (?, ?, ?, ?, ?, "
+                       "(" + Period("apr_zline_period") + "), (0), (0), (select id from enu_side where s_name='П'), "
+                       "(0), (0));",
+           {L"11", L"100", L"11", L"600", L"650"},
+           pch7 + L" кривая на плане 11:100-11:600 R=650"}},
+         CurveDeletions(), {{"apr_zline_period", "", 1001}},
+         {pch7 + L" пропущен участок кривой на уровне нулевой длины в точке 11:80"}},
+        // Lines of no layout: a caption, another side word; the "ПЧ" caption and an empty line pass.
+        {curves,
+         "Км;М\n"
+         "11;100;11;600;650;;;;;;;;;;;;;центр;\n"
+         "ПЧ;Путь\n"
+         "\n",
+         {}, {}, {},
+         W({unknownCurve + "Км; М; ",
+            unknownCurve + "11; 100; 11; 600; 650; ; ; ; ; ; ; ; ; ; ; ; ; центр; ; "})},
+        // Speeds: formats A and B take the way from cell 2, format C from cell 1 with the train
+        // speeds, each train in its own periods; a train speed of 0 gives nothing.
+        {speeds,
+         ";1;11;100;12;200;5;6;120;80;60;\n"
+         ";;12.350;13.120;1;2;100;70;50;\n"
+         "1;12.350;13.120;0;120;140;160;100;70;50;\n",
+         {{speedRow, {L"11", L"100", L"12", L"200", L"120", L"80", L"60"},
+           pch7 + L" прк. скорости 11:100-12:200 120/80/60"},
+          {speedRow, {L"12", L"350", L"13", L"120", L"100", L"70", L"50"},
+           pch7 + L" прк. скорости 12:350-13:120 100/70/50"},
+          {speedRow, {L"12", L"350", L"13", L"120", L"100", L"70", L"50"},
+           pch7 + L" прк. скорости 12:350-13:120 100/70/50"},
+          {TrainRow("6"), {L"12", L"350", L"13", L"120", L"120"}, pch7 + L" прк. скорости Мирена 12:350-13:120 120"},
+          {TrainRow("5"), {L"12", L"350", L"13", L"120", L"140"}, pch7 + L" прк. скорости Вельтон 12:350-13:120 140"},
+          {TrainRow("7"), {L"12", L"350", L"13", L"120", L"160"}, pch7 + L" прк. скорости Норида 12:350-13:120 160"}},
+         {Deletion("apr_speed", Period("apr_speed_period")),
+          Deletion("apr_speed_tr", Period("apr_speed_tr_period", "5")),
+          Deletion("apr_speed_tr", Period("apr_speed_tr_period", "6")),
+          Deletion("apr_speed_tr", Period("apr_speed_tr_period", "7"))},
+         {{"apr_speed_period", "", 1001},
+          {"apr_speed_tr_period", "5", 1001},
+          {"apr_speed_tr_period", "6", 1001},
+          {"apr_speed_tr_period", "7", 1001}},
+         {}},
+        // Twelve cells whose seventh is no number fit no format.
+        {speeds, ";1;11;100;12;200;x;6;120;80;60;\nПЧ;Путь;Км\n", {}, {}, {},
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV со скоростями по приказу. Просьба предоставить файл "
+          L"разработчику: ; 1; 11; 100; 12; 200; x; 6; 120; 80; 60; ; "}},
+        // Equalising devices: a line without its name passes silently.
+        {"Уравнительные приборы\n", ";1;11;100;11;125;УП-1;\n;1;11;300;11;325;;\n",
+         {{"insert into apr_cham_joint (start_km, start_m, end_km, end_m, apr_cham_joint_period_id) values (?, ?, ?, ?, "
+           "(" + Period("apr_cham_joint_period") + "));",
+           {L"11", L"100", L"11", L"125"},
+           pch7 + L" уравн.прибор 11:100-11:125 (УП-1)"}},
+         {Deletion("apr_cham_joint", Period("apr_cham_joint_period"))}, {{"apr_cham_joint_period", "", 1001}}, {}},
+        // Straight sides: the metres of a dotted cell go in as written.
+        {"Прямые участки пути с левой рихтовочной нитью\n", ";1;12;300;13;50;\n;1;12.300;13.050;\nx;y\n",
+         {{"insert into apr_straight_side (start_km, start_m, end_km, end_m, apr_straight_side_period_id, enu_side_id) "
+           "values (?, ?, ?, ?, (" + Period("apr_straight_side_period") + "), (-1));",
+           {L"12", L"300", L"13", L"50"},
+           pch7 + L" лев.рихт.нить 12:300-13:50"},
+          {"insert into apr_straight_side (start_km, start_m, end_km, end_m, apr_straight_side_period_id, enu_side_id) "
+           "values (?, ?, ?, ?, (" + Period("apr_straight_side_period") + "), (-1));",
+           {L"12", L"300", L"13", L"050"},
+           pch7 + L" лев.рихт.нить 12:300-13:50"}},
+         {Deletion("apr_straight_side", Period("apr_straight_side_period"))},
+         {{"apr_straight_side_period", "", 1001}},
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV с левой рихт. нитью. Просьба предоставить файл "
+          L"разработчику: x; y; "}},
+        // A kilometre beyond an int, in either format, would make up the line's section: no format
+        // fits it and nothing of the stored rows is deleted for it.
+        {"Прямые участки пути с левой рихтовочной нитью\n", ";1;99999999999;300;13;50;\n;1;12.300;99999999999.050;\n",
+         {},
+         {},
+         {},
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV с левой рихт. нитью. Просьба предоставить файл "
+          L"разработчику: ; 1; 99999999999; 300; 13; 50; ; ",
+          L"/tmp/table.csv: Неизвестный формат таблицы CSV с левой рихт. нитью. Просьба предоставить файл "
+          L"разработчику: ; 1; 12.300; 99999999999.050; ; "}},
+        // Check sections with six decimals; the description shows cell 7 of either format.
+        {checks,
+         ";1;11;100;11;600;1,5;0,25;1520;-0,5;контрольный;\n"
+         ";;12.000;12.500;0,5;1;1520;2;контрольный;\n",
+         {{CheckRow("(1.500000), (1520.000000), (0.250000), (-0.500000)"),
+           {L"11", L"100", L"11", L"600"},
+           pch7 + L" контр.участки 11:100-11:600 (1,5)"},
+          {CheckRow("(0.500000), (1520.000000), (1.000000), (2.000000)"),
+           {L"12", L"000", L"12", L"500"},
+           pch7 + L" контр.участки 12:0-12:500 (1520)"}},
+         {Deletion("apr_check_sections", Period("apr_check_sections_period"))},
+         {{"apr_check_sections_period", "", 1001}}, {}},
+        // A check section of zero length gives only its line.
+        {checks, ";1;11;100;11;100;1;1;1;1;контрольный;\n", {}, {}, {},
+         {pch7 + L" контр. участок нулевой длины в точке 11:100"}},
+        // A capital letter in the mark, a minus sign without a comma or a number beyond an int
+        // fits no format; a way cell beside a filled cell 1 is not taken.
+        {checks,
+         ";1;11;100;11;600;1;1;1;1;Контрольный;\n"
+         ";1;11;100;11;600;-1;1;1;1;контрольный;\n"
+         ";1;11;100;11;600;1;1;99999999999,5;1;контрольный;\n"
+         "x;2;12.000;12.500;0,5;1;1520;2;контрольный;\n",
+         {{CheckRow("(0.500000), (1520.000000), (1.000000), (2.000000)"),
+           {L"12", L"000", L"12", L"500"},
+           pch7 + L" контр.участки 12:0-12:500 (1520)"}},
+         {Deletion("apr_check_sections", Period("apr_check_sections_period"))},
+         {{"apr_check_sections_period", "", 1001}},
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
+          L"разработчику: ; 1; 11; 100; 11; 600; 1; 1; 1; 1; Контрольный; ; ",
+          L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
+          L"разработчику: ; 1; 11; 100; 11; 600; -1; 1; 1; 1; контрольный; ; ",
+          L"/tmp/table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба предоставить файл "
+          L"разработчику: ; 1; 11; 100; 11; 600; 1; 1; 99999999999,5; 1; контрольный; ; "}},
+        // Insulated joints are points; a whole km without a point fits no format.
+        {"Изостыки\n", ";1;12.600;\n;1;12;\n",
+         {{"insert into apr_insulated_joint (km, m, enu_point_object_type_id, apr_insulated_joint_period_id) values (?, "
+           "?, ?, (" + Period("apr_insulated_joint_period") + "));",
+           {L"12", L"600", L"100"},
+           pch7 + L" изостыки 12:600"}},
+         {"delete from apr_insulated_joint where apr_insulated_joint_period_id = (" +
+          Period("apr_insulated_joint_period") + ") and (" + InDistance("km", "m") + ");"},
+         {{"apr_insulated_joint_period", "", 1001}},
+         {L"/tmp/table.csv: Неизвестный формат таблицы CSV с изостыками. Просьба предоставить файл разработчику: ; "
+          L"1; 12; ; "}},
+    };
     for (const VKindCase& c : cases)
     {
-        SCOPED_TRACE(c.lines);
+        SCOPED_TRACE(c.title + c.lines);
         VDistWayRecords records = CsvFixtureRecords();
+        VCsvCollections collections;
         VDebugLogCapture log;
-        const VCsvCollections collections = WalkCsvFixtureTable(title + "\n" + head + c.lines, records);
+        const VCsvTable table = ParseCsvTable(L"/tmp/table.csv", c.title + head + c.lines);
+        ASSERT_TRUE(CsvKindCodes().contains(table.kind));
+        WalkCsvTable(table, CsvKindCodes().at(table.kind), records, "2024-05-31", collections,
+                     [](const std::wstring&) {});
         ASSERT_EQ(collections.inserts.size(), c.rows.size());
         for (std::size_t i = 0; i < c.rows.size(); ++i)
         {
-            EXPECT_EQ(collections.inserts[i].row.GetInsertSql(), c.rows[i].insert);
-            EXPECT_EQ(CsvRowCells(collections.inserts[i].row), c.rows[i].cells);
-            EXPECT_EQ(collections.inserts[i].description, c.rows[i].description);
+            const VCsvInsertRow& insert = collections.inserts[i];
+            EXPECT_EQ(insert.row.GetInsertSql(), c.rows[i].sql) << i;
+            std::vector<std::wstring> cells;
+            for (const VIBField& cell : insert.row.GetValues())
+                cells.push_back(cell.ToString(std::locale::classic()));
+            EXPECT_EQ(cells, c.rows[i].cells) << i;
+            EXPECT_EQ(insert.description, c.rows[i].description) << i;
         }
         EXPECT_EQ(collections.deletions, c.deletions);
         EXPECT_EQ(collections.periods, c.periods);
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), c.errors);
-        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), c.warnings);
     }
 }
 
-const std::wstring record = L"90001-1 ПЧ-7 (10:1-13:950)";
-
-} // namespace
-
-TEST(CsvLineKindsTest, Switches)
+TEST(CsvLineKindsTest, AWayCellStaysForTheLinesAfterIt)
 {
-    const std::string insert = "insert into tpl_switch (num, km, m, enu_cross_mark_id, enu_point_object_type_id, "
-                               "enu_side_id, enu_switch_dir_id, tpl_switch_period_id) values (?, ?, ?, ";
-    const std::string period = Period("tpl_switch_period") + ");";
-    const std::set<std::string> deletion{"delete from tpl_switch where tpl_switch_period_id = (" +
-                                         PeriodSelect("tpl_switch_period") + ") and " + InSection("km", "m") + ";"};
-    const std::set<VCsvPeriodKey> key{{"tpl_switch_period", "", 1001}};
-    const std::wstring unknownLine = L"; ; 12; 345; 678; 1/18 П; пш; Влево; ; ";
-    CheckKind("Стрелочные переводы",
-              {
-                  {";;12;345;678;1/11;пш;Влево;\n",
-                   {{insert + "(select id from enu_cross_mark where itype = 4), (select id from enu_point_object_type "
-                              "where number = 11), (-1), (-1), " + period,
-                     {L"12", L"345", L"678"}, record + L" стрелка 12 345:678 1/11 пш Влево"}},
-                   deletion, key, {}},
-                  // Format C: the mark after "перекр."; a quote stays in the number as written.
-                  {";;5'а;11.200;перекр.;1/18П(2870);прш;Вправо;\n",
-                   {{insert + "(select id from enu_cross_mark where itype = 7), (select id from enu_point_object_type "
-                              "where number = 14), (1), (1), " + period,
-                     {L"5'а", L"11", L"200", }, record + L" стрелка 5'а 11:200 1/18П(2870) прш Вправо"}},
-                   deletion, key, {}},
-                  // Format B.
-                  {";;7;12.050;Дв.;пш;Прямо;\n",
-                   {{insert + "(select id from enu_cross_mark where itype = 1), (select id from enu_point_object_type "
-                              "where number = 9), (0), (-1), " + period,
-                     {L"7", L"12", L"050"}, record + L" стрелка 7 12:50 Дв. пш Прямо"}},
-                   deletion, key, {}},
-                  {";;12;345;678;1/18 П;пш;Влево;\n", {}, {}, {},
-                   {L"Неизвестная марка стрелки: 1/18 П (" + unknownLine + L")"}},
-                  {";;12;345;678;1/11;пр;Влево;\n", {}, {}, {},
-                   {L"Неизвестное направление стрелки: пр (; ; 12; 345; 678; 1/11; пр; Влево; ; )"}},
-                  {";;12;345;678;1/11;пш;влево;\n", {}, {}, {},
-                   {L"Неизвестная сторона стрелки: влево (; ; 12; 345; 678; 1/11; пш; влево; ; )"}},
-                  {";;12;345;678;1/11;нет;Прямо;\n", {}, {}, {},
-                   {L"Стрелка не загружена, для направления нет и стороны Прямо нет типа объекта (; ; 12; 345; 678; "
-                    L"1/11; нет; Прямо; ; )"}},
-                  {";;12;345;678;1/11;прш;Не опред.;\n", {}, {}, {},
-                   {L"Стрелка не загружена, для направления прш и стороны Не опред. нет типа объекта (; ; 12; 345; "
-                    L"678; 1/11; прш; Не опред.; ; )"}},
-                  {";;12;345;\n;;12;99999999999;1;1/11;пш;Влево;\nПЧ;Путь;Номер\n\n", {}, {}, {},
-                   {L"table.csv: Неизвестный формат таблицы CSV со стрелками. Просьба предоставить файл "
-                    L"разработчику: ; ; 12; 345; ; ",
-                    L"table.csv: Неизвестный формат таблицы CSV со стрелками. Просьба предоставить файл "
-                    L"разработчику: ; ; 12; 99999999999; 1; 1/11; пш; Влево; ; "}},
-              });
-    // Without a way code the lines pass without a word.
+    struct VWayCase
+    {
+        std::string title;
+        std::string lines;
+        std::vector<std::wstring> descriptions;
+    };
+    const std::wstring way2 = L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0)";
+    const std::vector<VWayCase> cases{
+        // Format C sets way 2 for the format B line after it.
+        {speeds, "2;20.100;21.000;0;0;0;0;80;60;40;\n;;20.500;21.500;1;2;90;70;50;\n",
+         {way2 + L" прк. скорости 20:100-21:0 80/60/40", way2 + L" прк. скорости 20:500-21:500 90/70/50"}},
+        {"Изостыки\n", ";2;20.100;\n;;21.000;\n", {way2 + L" изостыки 20:100", way2 + L" изостыки 21:0"}},
+    };
+    for (const VWayCase& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        VDistWayRecords records = CsvFixtureRecords();
+        VCsvCollections collections;
+        const VCsvTable table = ParseCsvTable(L"/tmp/table.csv", c.title + head + c.lines);
+        WalkCsvTable(table, CsvKindCodes().at(table.kind), records, "2024-05-31", collections,
+                     [](const std::wstring&) {});
+        std::vector<std::wstring> descriptions;
+        for (const VCsvInsertRow& insert : collections.inserts)
+            descriptions.push_back(insert.description);
+        EXPECT_EQ(descriptions, c.descriptions);
+    }
+}
+
+TEST(CsvLineKindsTest, StationsAddNothing)
+{
     VDistWayRecords records = CsvFixtureRecords();
+    VProgressBox progress;
     VDebugLogCapture log;
-    const VCsvCollections collections = WalkCsvFixtureTable(
-        "Стрелочные переводы\nНаправление: Москва - Тверь (90001)\nПЧ-7\n;;12;345;678;1/11;пш;Влево;\n;;1\n", records);
+    const VCsvTable table = ParseCsvTable(L"/tmp/table.csv", "Раздельные пункты\n" + head +
+                                                                 "1;Тверь;Станция;12;300;\n2;Лихославль;БП;13;5;\n"
+                                                                 "что-то;иное\n");
+    ASSERT_EQ(table.kind, 5);
+    const VCsvCollections collections = CollectCsvTables({table}, records, "2024-05-31", progress);
     EXPECT_TRUE(collections.inserts.empty());
+    EXPECT_TRUE(collections.deletions.empty());
+    EXPECT_TRUE(collections.periods.empty());
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
-}
-
-TEST(CsvLineKindsTest, Repairs)
-{
-    const std::string insert = "insert into repair_project (end_date, start_date, start_km, start_m, end_km, end_m, "
-                               "adm_way_id, category_ar, category_br, enu_repair_type_id, speed_br) values (?, ?, ?, "
-                               "?, ?, ?, (1001), (0), (0), ";
-    const std::set<std::string> deletion{"delete from repair_project where adm_way_id = 1001 and (" +
-                                         InSection("start_km", "start_m") + " or " + InSection("end_km", "end_m") +
-                                         ") and id not in (select distinct repair_project_id from repair_estim);"};
-    const std::wstring repair = record + L" ремонт 10:500-11:200";
-    CheckKind("Виды ремонта",
-              {
-                  {";;10.500;11.200;Средний ремонт пути;31.05.2024;\n",
-                   {{insert + "(7), (0));", {L"2024-05-31", L"2024-05-30", L"10", L"500", L"11", L"200"}, repair}},
-                   deletion, {}, {}},
-                  {";;10.500;11.200;Реконструкция пути;01.03.2024;\n",
-                   {{insert + "(26), (0));", {L"2024-03-01", L"2024-02-29", L"10", L"500", L"11", L"200"}, repair}},
-                   deletion, {}, {}},
-                  {";;10.500;11.200;Средний ремонт пути;01.01.2024;\n",
-                   {{insert + "(7), (0));", {L"2024-01-01", L"2023-12-31", L"10", L"500", L"11", L"200"}, repair}},
-                   deletion, {}, {}},
-                  {";;10.500;11.200;Средний ремонт пути;15.06.1965;\n", {}, {}, {},
-                   {repair + L" - неподдерживаемая дата 1965-06-15"}},
-                  {";;10.500;11.200;Средний ремонт пути;2024-05-31;\n", {}, {}, {},
-                   {repair + L" - неподдерживаемая дата 0000-00-00"}},
-                  // No such day: the day before it would be made up.
-                  {";;10.500;11.200;Средний ремонт пути;31.02.2024;\n", {}, {}, {},
-                   {repair + L" - неподдерживаемая дата 2024-02-31"}},
-                  {";;10.500;11.200;средний ремонт пути;31.05.2024;\n", {}, {}, {},
-                   {L"Не удалось идентифицировать тип ремонта: средний ремонт пути"}},
-                  {";;10.500;10.500;Средний ремонт пути;31.05.2024;\n", {}, {}, {},
-                   {record + L" ремонт нулевой длины в точке 10:500"}},
-                  // Another shape, silently.
-                  {";;10.500;11.200;Средний ремонт пути;31.05.2024\n;;10;11;Средний ремонт пути;31.05.2024;\n", {},
-                   {}, {}, {}},
-              });
-}
-
-TEST(CsvLineKindsTest, ARepairStartsOnTheCalendarDayBeforeWhateverTheClockDoes)
-{
-    // Summer time began on 31 March 2024: a day of 23 hours.
-    VScopedTimeZone zone("Europe/Berlin");
-    VDistWayRecords records = CsvFixtureRecords();
-    const VCsvCollections collections =
-        WalkCsvFixtureTable("Виды ремонта\n" + head + ";;10.500;11.200;Средний ремонт пути;01.04.2024;\n", records);
-    ASSERT_EQ(collections.inserts.size(), 1u);
-    const std::vector<std::wstring> cells = CsvRowCells(collections.inserts[0].row);
-    EXPECT_EQ(cells.at(0), L"2024-04-01");
-    EXPECT_EQ(cells.at(1), L"2024-03-31");
-}
-
-TEST(CsvLineKindsTest, JointFastenings)
-{
-    const std::string insert = "insert into apr_boltslot (start_km, start_m, end_km, end_m, apr_boltslot_period_id, "
-                               "enu_norma_diameter_id) values (?, ?, ?, ?, " + Period("apr_boltslot_period") + ", ";
-    const std::set<std::string> deletion{IntervalDeletion("apr_boltslot")};
-    const std::set<VCsvPeriodKey> key{{"apr_boltslot_period", "", 1001}};
-    CheckKind("Стыковые скрепления",
-              {
-                  // Two lines of one section: one deletion.
-                  {";;10.500;11.200;болт 36мм;\n;;12.0;12.300;болт 40мм;\n",
-                   {{insert + "(1));", {L"10", L"500", L"11", L"200"},
-                     record + L" уч.скреплений 10:500-11:200 (болт 36мм)"},
-                    {insert + "(2));", {L"12", L"0", L"12", L"300"}, record + L" уч.скреплений 12:0-12:300 (болт 40мм)"}},
-                   deletion, key, {}},
-                  {";;10.500;11.200;бесстык.;\n", {}, {}, {}, {}},
-                  // The way of a line of an unknown value is not taken: the next line stays on way 1.
-                  {";2;10.500;11.200;болт 50мм;\n;;10.500;11.200;болт 36мм;\n",
-                   {{insert + "(1));", {L"10", L"500", L"11", L"200"},
-                     record + L" уч.скреплений 10:500-11:200 (болт 36мм)"}},
-                   deletion, key, {}, {L"Неизвестное значение в таблице стыковых скреплений: болт 50мм"}},
-                  {";;10.500;10.500;болт 36мм;\n", {}, {}, {},
-                   {record + L" участок скреплений нулевой длины в точке 10:500"}},
-              });
-}
-
-TEST(CsvLineKindsTest, WayCategories)
-{
-    const std::string insert = "insert into apr_waycat (start_km, start_m, end_km, end_m, enu_waycat_id, "
-                               "apr_waycat_period_id) values (?, ?, ?, ?, ?, " + Period("apr_waycat_period") + ");";
-    CheckKind("Категория пути",
-              {
-                  {";;10.500;11.200;4;\n",
-                   {{insert, {L"10", L"500", L"11", L"200", L"4"}, record + L" уч.кат.пути 10:500-11:200 (4)"}},
-                   {IntervalDeletion("apr_waycat")}, {{"apr_waycat_period", "", 1001}}, {}},
-                  {";2;10.500;11.200;IV;\n;;10.500;11.200;1;\n",
-                   {{insert, {L"10", L"500", L"11", L"200", L"1"}, record + L" уч.кат.пути 10:500-11:200 (1)"}},
-                   {IntervalDeletion("apr_waycat")}, {{"apr_waycat_period", "", 1001}}, {},
-                   {L"Категория пути IV: нецифровое значение"}},
-                  // A way cell after a ПЧ cell is no way code: way 2 is not taken.
-                  {"7;2;10.500;11.200;4;\n",
-                   {{insert, {L"10", L"500", L"11", L"200", L"4"}, record + L" уч.кат.пути 10:500-11:200 (4)"}},
-                   {IntervalDeletion("apr_waycat")}, {{"apr_waycat_period", "", 1001}}, {}},
-                  {";;10.500;10.500;4;\n", {}, {}, {}, {record + L" участок категории пути нулевой длины в точке 10:500"}},
-              });
-}
-
-TEST(CsvLineKindsTest, Crossties)
-{
-    const std::string insert = "insert into apr_crosstie (start_km, start_m, end_km, end_m, apr_crosstie_period_id, "
-                               "enu_crosstie_type_id) values (?, ?, ?, ?, " + Period("apr_crosstie_period") + ", ";
-    const std::set<std::string> deletion{IntervalDeletion("apr_crosstie")};
-    const std::set<VCsvPeriodKey> key{{"apr_crosstie_period", "", 1001}};
-    const std::wstring unknown = L"table.csv: Неизвестный формат таблицы CSV с типами шпал. Просьба предоставить файл "
-                                 L"разработчику: ";
-    CheckKind("Участки пути с железобетонными шпалами",
-              {
-                  {";;10;500;11;200;до 1996;\n",
-                   {{insert + "(1));", {L"10", L"500", L"11", L"200"}, record + L" жбш 10:500-11:200 до 1996"}},
-                   deletion, key, {}},
-                  {";1;10.500;11.200;после 1996;\n",
-                   {{insert + "(2));", {L"10", L"500", L"11", L"200"}, record + L" жбш 10:500-11:200 после 1996"}},
-                   deletion, key, {}},
-                  {"ПЧ;Путь;Начало\n;;10.500;11.200;1996;\n", {}, {}, {}, {unknown + L"; ; 10.500; 11.200; 1996; ; "}},
-                  {";;10.500;10.500;до 1996;\n", {}, {}, {}, {record + L" участки шпалы длиной 0 в точке 10:500"}},
-                  {";3;10.500;11.200;до 1996;\n", {}, {}, {}, {L"Отсутствует участок ПЧ-7 на направлении 90001 путь 3"}},
-              });
-}
-
-TEST(CsvLineKindsTest, GaugeNorms)
-{
-    const std::string insert = "insert into apr_norma_width (start_km, start_m, end_km, end_m, "
-                               "apr_norma_width_period_id, enu_norma_width_id) values (?, ?, ?, ?, " +
-                               Period("apr_norma_width_period") + ", (select id from enu_norma_width where norma = ?));";
-    CheckKind("Содержание прямых участков пути по шаблону",
-              {
-                  {";;10;500;11;200;1520;\n;;12.5;12.5;1524;\n",
-                   {{insert, {L"10", L"500", L"11", L"200", L"1520"}, record + L" норма шк 10:500-11:200 1520 мм"},
-                    {insert, {L"12", L"5", L"12", L"5", L"1524"}, record + L" норма шк 12:5-12:5 1524 мм"}},
-                   {IntervalDeletion("apr_norma_width")}, {{"apr_norma_width_period", "", 1001}}, {}},
-                  {";;10.500;11.200;1520 мм;\n", {}, {}, {},
-                   {L"table.csv: Неизвестный формат таблицы CSV с нормами ШК. Просьба предоставить файл "
-                    L"разработчику: ; ; 10.500; 11.200; 1520 мм; ; "}},
-              });
-}
-
-TEST(CsvLineKindsTest, LevelNorms)
-{
-    const std::string insert = "insert into apr_norma_level (start_km, start_m, end_km, end_m, "
-                               "apr_norma_level_period_id, enu_norma_level_id) values (?, ?, ?, ?, " +
-                               Period("apr_norma_level_period") + ", ";
-    const std::set<std::string> deletion{IntervalDeletion("apr_norma_level")};
-    const std::set<VCsvPeriodKey> key{{"apr_norma_level_period", "", 1001}};
-    CheckKind("Прямые участки пути с \"возвышенной\" нитью",
-              {
-                  {";;10.500;11.200;лев;\n",
-                   {{insert + "(3));", {L"10", L"500", L"11", L"200"}, record + L" возв нить 10:500-11:200 лев"}},
-                   deletion, key, {}},
-                  {";;10;500;11;200;прав;\n",
-                   {{insert + "(1));", {L"10", L"500", L"11", L"200"}, record + L" возв нить 10:500-11:200 прав"}},
-                   deletion, key, {}},
-                  {";;10.500;11.200;левая;\n", {}, {}, {},
-                   {L"table.csv: Неизвестный формат таблицы CSV с возвышениями в  прямых. Просьба предоставить файл "
-                    L"разработчику: ; ; 10.500; 11.200; левая; ; "}},
-              });
-}
-
-TEST(CsvLineKindsTest, CheckSections)
-{
-    const std::string insert = "insert into apr_check_sections (start_km, start_m, end_km, end_m, "
-                               "apr_check_sections_period_id, avg_level, avg_width, sko_level, sko_width) values (?, "
-                               "?, ?, ?, " + Period("apr_check_sections_period") + ", ";
-    const std::set<std::string> deletion{IntervalDeletion("apr_check_sections")};
-    const std::set<VCsvPeriodKey> key{{"apr_check_sections_period", "", 1001}};
-    const std::wstring unknown = L"table.csv: Неизвестный формат таблицы CSV с контрольными участками. Просьба "
-                                 L"предоставить файл разработчику: ";
-    CheckKind("Контрольные участки",
-              {
-                  {";;10;500;11;200;1,5;0,25;1520;-0,5;контрольный;\n",
-                   {{insert + "(1.500000), (1520.000000), (0.250000), (-0.500000));", {L"10", L"500", L"11", L"200"},
-                     record + L" контр.участки 10:500-11:200 (1,5)"}},
-                   deletion, key, {}},
-                  // Format B: the seventh cell is the mean gauge.
-                  {";;10.500;11.200;2;0,5;1521,25;1;контрольный;\n",
-                   {{insert + "(2.000000), (1521.250000), (0.500000), (1.000000));", {L"10", L"500", L"11", L"200"},
-                     record + L" контр.участки 10:500-11:200 (1521,25)"}},
-                   deletion, key, {}},
-                  {";;10;500;11;200;-1;0,25;1520;-0,5;контрольный;\n;;10;500;11;200;1,5;0,25;1520;-0,5;Контрольный;\n",
-                   {}, {}, {},
-                   {unknown + L"; ; 10; 500; 11; 200; -1; 0,25; 1520; -0,5; контрольный; ; ",
-                    unknown + L"; ; 10; 500; 11; 200; 1,5; 0,25; 1520; -0,5; Контрольный; ; "}},
-                  {";;10.500;10.500;2;0,5;1521,25;1;контрольный;\n", {}, {}, {},
-                   {record + L" контр. участок нулевой длины в точке 10:500"}},
-              });
 }
