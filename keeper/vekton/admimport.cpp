@@ -82,6 +82,202 @@ VIBField Rowstamp(const std::optional<std::int64_t>& rowstamp)
     return rowstamp ? VIBField::FromInt64(*rowstamp) : VIBField::Null(SQL_INT64);
 }
 
+
+// A changed section of an update replaces the stored one whole or not at all.
+const std::string SECTION_SAVEPOINT = "VEKTON_ADM_SECTION";
+
+// The insert of a section of the table: unit, period, bounds, rowstamp, bpd_id and, of a distance,
+// its kind.
+std::string SectionInsert(std::size_t t)
+{
+    const VSectionTable& table = SECTION_TABLES[t];
+    const std::string name = boost::algorithm::to_lower_copy(std::string(table.table));
+    return "insert into " + name + " (" + table.unitColumn + ", " + name +
+           "_period_id, start_km, start_m, end_km, end_m, rowstamp, bpd_id" + (t == 0 ? ", enu_dist_name_id" : "") +
+           ") values (?, ?, ?, ?, ?, ?, ?, ?" + (t == 0 ? ", ?" : "") + ")";
+}
+
+// The summary of either mode; an update writes no units, and of the ПЧУ, ПД and ПДБ tells only
+// the sections.
+void ReportSummary(VVektonImportContext& context, VSrvReporter& journal, const VAdmStructure& model,
+                   VAdmImportResult& result)
+{
+    std::wstring block = L"Элементов адм. структуры:";
+    for (std::size_t k = 0; k < ADM_KIND_COUNT; ++k)
+    {
+        const VAdmKind kind = static_cast<VAdmKind>(k);
+        const AdmKindCounters& counters = model.counters[k];
+        const std::wstring line = result.updateMode && k > Index(VAdmKind::PCH)
+                                      ? (ClassicFormat(L"границ %1%: %2% из %3%") % AdmKindName(kind) %
+                                         counters.sectionsInserted % counters.sectionsRead)
+                                            .str()
+                                      : AdmSummaryLine(model, kind);
+        VLogStream(LOG_LEVEL_INFO) << L"Импортировано " << line;
+        journal.ReportInfo(L"Импортировано " + line);
+        block += L"\n     • " + line;
+    }
+    // The results take " • " before and a line end after what they are given.
+    context.AppendResult(block);
+    result.summary = L" • " + block + L"\n";
+}
+
+// The update: every row of PODRGR.xml withdraws a section by its PODRGRID or adds one to the unit
+// of its ВЕКТОН ID. A row added again replaces the stored row of its PODRGRID, so that an update
+// applied twice leaves no twins.
+void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVektonXmlReader& reader, bool unitIds,
+                    VAdmStructure& model)
+{
+    VIBTransaction& transaction = *context.transaction;
+    VIBDatabase& database = *context.database;
+    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
+                                  nullptr};
+    const VImportPeriodContext periodContext{
+        context.database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
+                                     VIBTransaction& lookup) {
+            return AdmWayProcessing(context, wayId, direction, way, lookup);
+        }};
+    static const char* const UNIT_TABLES[4] = {"adm_distantion", "adm_pchu", "adm_pd", "adm_pdb"};
+    std::array<std::map<std::wstring, std::int64_t>, 4> periods;
+    bool columnTold = false;
+    do
+    {
+        const std::wstring direction = fields.text(L"UP_NOM");
+        const std::wstring way = fields.text(L"PUT_NOM");
+        const std::wstring rowstamp = fields.text(L"ROWSTAMP");
+        if (!VektonInScope(context, journal, direction, way))
+            continue;
+        const std::wstring type = fields.text(L"TYPE");
+        const std::optional<VAdmKind> kind = AdmKindOf(type);
+        if (!kind)
+        {
+            journal.Report('E', -18, L"Неверный тип единицы административной структуры: " + type, direction, way, "",
+                           rowstamp);
+            continue;
+        }
+        const std::size_t t = AdmLevelOf(*kind);
+        const VSectionTable& table = SECTION_TABLES[t];
+        const std::string name = boost::algorithm::to_lower_copy(std::string(table.table));
+        const std::wstring these =
+            t == 0 ? L"этой дистанции" : (t == 3 ? L"этой " : L"этого ") + std::wstring(table.genitive);
+        if (fields.text(L"ISDELETE") == L"1")
+        {
+            const std::wstring idText = fields.text(L"PODRGRID");
+            const std::optional<std::int32_t> id = ReadVektonInt32(idText);
+            if (!id)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << L"Ошибочное значение PODRGRID: " << idText << L" RS: " << rowstamp;
+                journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, L"", L"", "", L"");
+                continue;
+            }
+            try
+            {
+                database.ExecuteCachedWithParams(transaction, "delete from " + name + " where bpd_id = ?",
+                                                 {VIBField::FromLong(*id)});
+            }
+            catch (const VException& e)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+                journal.Report('W', -5,
+                               std::wstring(L"Ошибка удаления границы ") + table.genitive + L" с ROWSTAMP = " + rowstamp,
+                               L"", L"", "", L"");
+            }
+            continue;
+        }
+        ++model.Counters(*kind).sectionsRead;
+        const VAdmSectionReading reading = ReadVektonAdmSection(fields, true);
+        for (const VAdmFinding& finding : reading.findings)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << finding.logText;
+            journal.Report(finding.type, finding.code, finding.text, finding.withWay ? direction : L"",
+                           finding.withWay ? way : L"", "", L"");
+        }
+        if (!reading.section)
+            continue;
+        const VAdmSection& section = *reading.section;
+        const std::wstring unitText = std::to_wstring(section.unitId);
+        const std::wstring missing = std::wstring(t == 0 ? L"Дистанция" : table.genitive) +
+                                     L" отсутствует в базе (id = " + unitText + L"). Границы " + these +
+                                     L" не загружены.";
+        if ((t == 1 || t == 2) && !unitIds)
+        {
+            if (!columnTold)
+                VLogStream(LOG_LEVEL_ERROR) << L"В таблицах ADM_PCHU и ADM_PD нет столбца VEKTON_ID: "
+                                               L"границы ПЧУ и ПД не обновляются.";
+            columnTold = true;
+            VLogStream(LOG_LEVEL_ERROR) << missing;
+            journal.Report('E', -11, missing, direction, way, "", L"");
+            continue;
+        }
+        const std::optional<std::int64_t> unit = ReadVektonInt64(
+            SelectSingleValue(context.database, transaction,
+                              "select first 1 id from " + std::string(UNIT_TABLES[t]) + " where vekton_id = ?",
+                              {VIBField::FromText(unitText)}));
+        if (!unit)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << missing;
+            journal.Report('E', -11, missing, direction, way, "", L"");
+            continue;
+        }
+        const std::wstring key = direction + L" - " + way;
+        auto cached = periods[t].find(key);
+        if (cached == periods[t].end())
+        {
+            std::wstring periodText;
+            const bool found = VektonPeriodProcessing(periodContext, direction, way, std::string(table.table) + "_PERIOD",
+                                                      transaction, periodText);
+            const std::optional<std::int64_t> period = found ? ReadVektonInt64(periodText) : std::nullopt;
+            if (found && !period)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный период границ " << table.genitive << L": " << periodText
+                                            << L". Границы " << these << L" не загружены.";
+                journal.Report('E', -6, std::wstring(L"Ошибочный период границ ") + table.genitive, direction, way,
+                               "", L"");
+                continue;
+            }
+            if (!found)
+            {
+                const std::wstring text = std::wstring(L"Не удалось определить период границ ") + table.genitive +
+                                          L" (id = " + unitText + L"). Границы " + these + L" не загружены.";
+                VLogStream(LOG_LEVEL_ERROR) << text;
+                journal.Report('E', -6, text, direction, way, "", L"");
+            }
+            cached = periods[t].emplace(key, period.value_or(-1)).first;
+        }
+        if (cached->second == -1)
+            continue;
+        std::vector<VIBField> values{VIBField::FromInt64(*unit),           VIBField::FromInt64(cached->second),
+                                     VIBField::FromLong(section.startKm), VIBField::FromLong(section.startM),
+                                     VIBField::FromLong(section.endKm),   VIBField::FromLong(section.endM),
+                                     Rowstamp(section.rowstamp),          VIBField::FromLong(section.podrgrId)};
+        if (t == 0)
+            values.push_back(VIBField::FromLong(*kind == VAdmKind::ICH ? ADM_ICH_NAME_ID : ADM_PCH_NAME_ID));
+        database.Savepoint(transaction, SECTION_SAVEPOINT);
+        try
+        {
+            database.ExecuteCachedWithParams(transaction, "delete from " + name + " where bpd_id = ?",
+                                             {VIBField::FromLong(section.podrgrId)});
+            database.ExecuteCachedWithParams(transaction, SectionInsert(t), values);
+            database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
+            ++model.Counters(*kind).sectionsInserted;
+        }
+        catch (const VException& e)
+        {
+            database.RollbackToSavepoint(transaction, SECTION_SAVEPOINT);
+            database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way, "",
+                           L"");
+        }
+    } while (reader.Next());
+    if (!reader.IsValid())
+    {
+        const std::wstring text = L"Файл PODRGR.xml прочитан не полностью.";
+        VLogStream(LOG_LEVEL_ERROR) << text;
+        journal.Report('E', -3, text, L"", L"", "", L"");
+        throw VSimpleException(text, L"", V_SOURCE);
+    }
+}
+
 } // namespace
 
 VAdmUnitReading ReadVektonAdmUnit(const VVektonRowFields& fields, const std::wstring& roadCode)
@@ -171,7 +367,7 @@ VAdmUnitReading ReadVektonAdmUnit(const VVektonRowFields& fields, const std::wst
     return reading;
 }
 
-VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields)
+VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields, bool update)
 {
     VAdmSectionReading reading;
     reading.kind = AdmKindOf(fields.text(L"TYPE"));
@@ -201,7 +397,10 @@ VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields)
         const std::optional<std::int32_t> value = ReadVektonInt32(text);
         if (!value)
         {
-            reading.findings.push_back(Failure(-7, prefix + bound.name + text, rowstampText, true));
+            reading.findings.push_back(
+                update ? VAdmFinding{'E', -7, std::wstring(L"Ошибочный ") + bound.name + text,
+                                     std::wstring(L"Некорректный ") + bound.name + text + Suffix(rowstampText), true}
+                       : Failure(-7, prefix + bound.name + text, rowstampText, true));
             return reading;
         }
         section.*bound.value = *value;
@@ -217,10 +416,11 @@ VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields)
     if (!podrgrId)
     {
         const bool distance = section.kind == VAdmKind::ICH || section.kind == VAdmKind::PCH;
-        reading.findings.push_back({'E', -4,
-                                    distance ? L"Некорректный PODRGRID: " + podrgrIdText
-                                             : L"Ошибочный ID у записи с ROWSTAMP = " + rowstampText,
-                                    L"Некорректный PODRGRID: " + podrgrIdText + Suffix(rowstampText), distance, false});
+        const std::wstring text = update     ? L"Ошибочный PODRGRID у записи с ROWSTAMP = " + rowstampText
+                                  : distance ? L"Некорректный PODRGRID: " + podrgrIdText
+                                             : L"Ошибочный ID у записи с ROWSTAMP = " + rowstampText;
+        reading.findings.push_back({'E', -4, text, L"Некорректный PODRGRID: " + podrgrIdText + Suffix(rowstampText),
+                                    distance && !update, false});
         return reading;
     }
     section.podrgrId = *podrgrId;
@@ -228,7 +428,9 @@ VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields)
     const std::optional<std::int32_t> id = ReadVektonInt32(idText);
     if (!id)
     {
-        reading.findings.push_back(Failure(-7, prefix + L"ID: " + idText, rowstampText, true));
+        reading.findings.push_back(update ? VAdmFinding{'E', -7, L"Некорректный ID (PDRGR.xml): " + idText,
+                                                        L"Некорректный ID: " + idText + Suffix(rowstampText), true}
+                                          : Failure(-7, prefix + L"ID: " + idText, rowstampText, true));
         return reading;
     }
     section.unitId = *id;
@@ -289,8 +491,19 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
     VAdmStructure& model = result.model;
+    // A database made before the ПЧУ and ПД kept their ВЕКТОН ID: their units are written without it
+    // and their sections cannot be placed by an update.
+    const bool unitIds =
+        SelectSingleValue(database, transaction,
+                          "select count(*) from rdb$relation_fields where rdb$relation_name in ('ADM_PCHU', 'ADM_PD') "
+                          "and rdb$field_name = 'VEKTON_ID'",
+                          {}) == L"2";
     if (result.updateMode)
-        throw VSimpleException(L"Обновление административной структуры не поддерживается", L"", V_SOURCE);
+    {
+        UpdateSections(context, journal, *sections, unitIds, model);
+        ReportSummary(context, journal, model, result);
+        return result;
+    }
 
     const std::unique_ptr<VVektonXmlReader> units = open(L"PODR", L"podr", L"Файл PODR.xml не существует.");
     if (!units)
@@ -339,7 +552,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
         const std::wstring way = sectionFields.text(L"PUT_NOM");
         if (!VektonInScope(context, journal, direction, way))
             continue;
-        const VAdmSectionReading reading = ReadVektonAdmSection(sectionFields);
+        const VAdmSectionReading reading = ReadVektonAdmSection(sectionFields, false);
         if (!reading.kind)
             continue;
         ++model.Counters(*reading.kind).sectionsRead;
@@ -400,6 +613,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     struct VUnitTable
     {
         const char* insert;
+        // The insert that keeps the ВЕКТОН ID, where the table has it and the first does not.
+        const char* insertWithId;
         const char* existing;
         const char* debugName;
     };
@@ -407,15 +622,21 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
         {"insert into adm_distantion (enu_dist_name_id, code, adm_road_id, name, adm_nod_id, start_date, end_date, "
          "fio, enu_climate_id, rowstamp, vekton_id, bpd_id) values (?, ?, ?, 'Не определено', ?, '01.01.1970', "
          "'31.12.9999', ?, ?, ?, ?, ?) returning id",
+         nullptr,
          "select first 1 id from adm_distantion where enu_dist_name_id = ? and code = ? and adm_road_id = ?", "dist"},
         {"insert into adm_pchu (adm_distantion_id, code, fio, enu_climate_id, rowstamp, bpd_id) "
          "values (?, ?, ?, ?, ?, ?) returning id",
+         "insert into adm_pchu (adm_distantion_id, code, fio, enu_climate_id, rowstamp, vekton_id, bpd_id) "
+         "values (?, ?, ?, ?, ?, ?, ?) returning id",
          "select first 1 id from adm_pchu where adm_distantion_id = ? and code = ?", "PChU"},
         {"insert into adm_pd (adm_pchu_id, code, fio, enu_climate_id, rowstamp, bpd_id) values (?, ?, ?, ?, ?, ?) "
          "returning id",
+         "insert into adm_pd (adm_pchu_id, code, fio, enu_climate_id, rowstamp, vekton_id, bpd_id) "
+         "values (?, ?, ?, ?, ?, ?, ?) returning id",
          "select first 1 id from adm_pd where adm_pchu_id = ? and code = ?", "PD"},
         {"insert into adm_pdb (adm_pd_id, code, fio, enu_climate_id, rowstamp, vekton_id, bpd_id) "
          "values (?, ?, ?, ?, ?, ?, ?) returning id",
+         nullptr,
          "select first 1 id from adm_pdb where adm_pd_id = ? and code = ?", "PDB"},
     };
     for (std::size_t t = 0; t < 4; ++t)
@@ -479,12 +700,15 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             values.push_back(VIBField::FromText(unit.record.chiefName));
             values.push_back(VIBField::FromLong(unit.record.climate));
             values.push_back(Rowstamp(unit.rowstamp));
-            if (t == 0 || t == 3)
+            const bool keepsId = t == 0 || t == 3 || unitIds;
+            if (keepsId)
                 values.push_back(VIBField::FromText(std::to_wstring(id)));
             values.push_back(VIBField::FromLong(unit.podrId));
             try
             {
-                ids[t][id] = database->ExecuteCachedReturningInt64(transaction, UNIT_TABLES[t].insert, values);
+                ids[t][id] = database->ExecuteCachedReturningInt64(
+                    transaction, UNIT_TABLES[t].insertWithId && keepsId ? UNIT_TABLES[t].insertWithId : UNIT_TABLES[t].insert,
+                    values);
                 ++model.Counters(unit.kind).inserted;
                 continue;
             }
@@ -518,10 +742,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     {
         const VSectionTable& table = SECTION_TABLES[t];
         const std::string name = boost::algorithm::to_lower_copy(std::string(table.table));
-        const std::string insert = "insert into " + name + " (" + table.unitColumn + ", " + name +
-                                   "_period_id, start_km, start_m, end_km, end_m, rowstamp, bpd_id" +
-                                   (t == 0 ? ", enu_dist_name_id" : "") + ") values (?, ?, ?, ?, ?, ?, ?, ?" +
-                                   (t == 0 ? ", ?" : "") + ")";
+        const std::string insert = SectionInsert(t);
         const std::string deleteOld =
             "delete from " + name + " where " + table.unitColumn + " = ? and " + name + "_period_id = ?";
         std::map<std::wstring, std::int64_t> periods;
@@ -595,15 +816,6 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
         }
     }
 
-    for (std::size_t k = 0; k < ADM_KIND_COUNT; ++k)
-    {
-        const std::wstring line = L"Импортировано " + AdmSummaryLine(model, static_cast<VAdmKind>(k));
-        VLogStream(LOG_LEVEL_INFO) << line;
-        journal.ReportInfo(line);
-    }
-    // The results take " • " before and a line end after what they are given.
-    const std::wstring block = AdmSummaryBlock(model);
-    context.AppendResult(block);
-    result.summary = L" • " + block + L"\n";
+    ReportSummary(context, journal, model, result);
     return result;
 }

@@ -66,15 +66,15 @@ struct VAdmSection
     std::int32_t podrgrId = 0;
 };
 
-// What one PODRGR row of a full import gives: no kind for a TYPE outside the five (the row is
-// passed over silently), the section when every check passed.
+// What one PODRGR row gives: no kind for a TYPE outside the five, the section when every check
+// passed. A full import and an update word their findings differently.
 struct VAdmSectionReading
 {
     std::optional<VAdmKind> kind;
     std::optional<VAdmSection> section;
     std::vector<VAdmFinding> findings;
 };
-VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields);
+VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields, bool update);
 
 struct VAdmImportResult
 {
@@ -85,7 +85,9 @@ struct VAdmImportResult
     std::wstring summary;
 };
 
-// The step ImportAdm. A missing or empty file, a road the database lacks and a bad code of the
+// The step ImportAdm: a full import when the first row of PODRGR.xml has no ISDELETE, else an
+// update in which PODRGR.xml alone withdraws and adds sections of units already stored, each found
+// by its ВЕКТОН ID. A missing or empty file, a road the database lacks and a bad code of the
 // default НОД end the step alone, with nothing written; database failures outside the guarded
 // inserts pass to the caller, whose transaction then decides what stays.
 VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journalTransaction);

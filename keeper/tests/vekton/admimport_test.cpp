@@ -113,9 +113,9 @@ protected:
         return Imported(
             "select 'D' || d.enu_dist_name_id, d.code, d.fio, d.enu_climate_id, d.rowstamp, d.bpd_id, d.vekton_id "
             "from adm_distantion d where d.adm_road_id = 1001 union all "
-            "select 'U', d.code || '/' || u.code, u.fio, u.enu_climate_id, u.rowstamp, u.bpd_id, '' from adm_pchu u "
+            "select 'U', d.code || '/' || u.code, u.fio, u.enu_climate_id, u.rowstamp, u.bpd_id, u.vekton_id from adm_pchu u "
             "join adm_distantion d on d.id = u.adm_distantion_id where d.adm_road_id = 1001 union all "
-            "select 'P', u.code || '/' || p.code, p.fio, p.enu_climate_id, p.rowstamp, p.bpd_id, '' from adm_pd p "
+            "select 'P', u.code || '/' || p.code, p.fio, p.enu_climate_id, p.rowstamp, p.bpd_id, p.vekton_id from adm_pd p "
             "join adm_pchu u on u.id = p.adm_pchu_id join adm_distantion d on d.id = u.adm_distantion_id "
             "where d.adm_road_id = 1001 union all "
             "select 'B', p.code || '/' || b.code, b.fio, b.enu_climate_id, b.rowstamp, b.bpd_id, b.vekton_id "
@@ -149,9 +149,9 @@ const VRows PACKAGE_STRUCTURE = {
     {L"B", L"22/32", L"Начальник 32", L"2", L"57", L"107", L"7"},
     {L"D1", L"8", L"Начальник 8", L"2", L"52", L"102", L"2"},
     {L"D2", L"7", L"Начальник 7", L"2", L"51", L"101", L"1"},
-    {L"P", L"5/21", L"Начальник 21", L"2", L"54", L"104", L""},
-    {L"P", L"5/22", L"Начальник 22", L"2", L"55", L"105", L""},
-    {L"U", L"8/5", L"Начальник 5", L"2", L"53", L"103", L""},
+    {L"P", L"5/21", L"Начальник 21", L"2", L"54", L"104", L"4"},
+    {L"P", L"5/22", L"Начальник 22", L"2", L"55", L"105", L"5"},
+    {L"U", L"8/5", L"Начальник 5", L"2", L"53", L"103", L"3"},
 };
 
 const VRows PACKAGE_SECTIONS = {
@@ -258,13 +258,13 @@ TEST(AdmSectionReadingTest, TheChecksGoInTheirOrder)
     };
     for (const VCase& c : cases)
     {
-        const VAdmSectionReading reading = ReadVektonAdmSection(FieldsOf(c.row));
+        const VAdmSectionReading reading = ReadVektonAdmSection(FieldsOf(c.row), false);
         EXPECT_TRUE(reading.kind);
         EXPECT_EQ(reading.section.has_value(), c.held);
         EXPECT_EQ(reading.findings, c.findings);
     }
     // A kind outside the five is no section at all, without a word.
-    const VAdmSectionReading other = ReadVektonAdmSection(FieldsOf(With(SECTION, L"TYPE", L"X")));
+    const VAdmSectionReading other = ReadVektonAdmSection(FieldsOf(With(SECTION, L"TYPE", L"X")), false);
     EXPECT_FALSE(other.kind);
     EXPECT_TRUE(other.findings.empty());
 }
@@ -425,4 +425,71 @@ TEST_F(AdmImportTest, ARowOfAnotherRoadOrATwinIdIsLeftOut)
     EXPECT_EQ(RowsOf(*database, journalTransaction, "select type_bug, code_bug, description from srv_report where code_bug = -8"),
               (VRows{{L"E", L"-8", L"Ошибочный код дороги: 18"}}));
     EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PDB), L"ПДБ: 2 из 3 (границ 2 из 2)");
+}
+
+namespace
+{
+
+VVektonPackageRow Update(VVektonPackageRow row, const std::wstring& isDelete)
+{
+    row.push_back({"ISDELETE", isDelete});
+    return row;
+}
+
+} // namespace
+
+TEST_F(AdmImportTest, AnUpdatePlacesEveryKindOfSectionUnderItsUnit)
+{
+    Import(Units(), PackageSections());
+    builder.Write({"PODR", {}, L"2030-01-01 00:00:00"});
+    std::vector<VVektonPackageRow> rows;
+    for (const VVektonPackageRow& row : PackageSections())
+        rows.push_back(Update(row, L"0"));
+    rows.push_back(Update(Section(L"X", L"1", L"1", L"2"), L"0"));
+    rows.push_back(Update(Section(L"ПД", L"4", L"1", L"2"), L"1"));
+    rows.back()[4].second = L"12a";
+    builder.Write({"PODRGR", rows});
+    // Applied twice, the update leaves the same sections: a row added again replaces its twin.
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+        const VAdmImportResult result = ImportAdm(context, journalTransaction);
+        EXPECT_TRUE(result.updateMode);
+        EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
+        EXPECT_EQ(result.summary, L" • Элементов адм. структуры:\n     • ИЧ: 0 из 0 (границ 1 из 1)\n"
+                                  L"     • ПЧ: 0 из 0 (границ 1 из 1)\n     • границ ПЧУ: 1 из 1\n"
+                                  L"     • границ ПД: 2 из 2\n     • границ ПДБ: 2 из 2\n");
+    }
+    const VRows findings = RowsOf(*database, journalTransaction,
+                                  "select type_bug, code_bug, description, rowstamp from srv_report "
+                                  "where type_bug <> 'I' order by id");
+    EXPECT_EQ(findings,
+              (VRows{{L"E", L"-18", L"Неверный тип единицы административной структуры: X", L"61"},
+                     {L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 64", L"NULL"}}));
+
+    // A withdrawn section goes by its PODRGRID.
+    builder.Write({"PODRGR", {Update(Section(L"ПДБ", L"7", L"10", L"20"), L"1")}});
+    ImportAdm(context, journalTransaction);
+    VRows left = PACKAGE_SECTIONS;
+    left.erase(left.begin() + 1);
+    EXPECT_EQ(StoredSections(), left);
+}
+
+TEST_F(AdmImportTest, WithoutTheUnitsVektonIdsAnUpdateRefusesTheirSections)
+{
+    RunInImport("alter table adm_pchu drop vekton_id");
+    RunInImport("alter table adm_pd drop vekton_id");
+    database->Commit(*context.transaction);
+    database->StartTransaction(*context.transaction);
+    Import(Units(), PackageSections());
+    EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
+    builder.Write({"PODRGR", {Update(Section(L"ПЧУ", L"3", L"1", L"20"), L"0"),
+                              Update(Section(L"ПДБ", L"77", L"1", L"20"), L"0")}});
+    database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+    const VAdmImportResult result = ImportAdm(context, journalTransaction);
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, code_bug, description from srv_report where type_bug <> 'I' order by id"),
+              (VRows{{L"E", L"-11", L"ПЧУ отсутствует в базе (id = 3). Границы этого ПЧУ не загружены."},
+                     {L"E", L"-11", L"ПДБ отсутствует в базе (id = 77). Границы этой ПДБ не загружены."}}));
+    EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PCHU), L"ПЧУ: 0 из 0 (границ 0 из 1)");
 }
