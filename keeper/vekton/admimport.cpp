@@ -22,7 +22,10 @@
 namespace
 {
 
-std::size_t Index(VAdmKind kind) { return static_cast<std::size_t>(kind); }
+std::size_t Index(VAdmKind kind)
+{
+    return static_cast<std::size_t>(kind);
+}
 
 struct VSectionTable
 {
@@ -37,7 +40,10 @@ const VSectionTable SECTION_TABLES[4] = {
     {"TPL_PDB_SECTION", "adm_pdb_id", L"ПДБ"},
 };
 
-std::wstring Suffix(const std::wstring& rowstamp) { return L" (ROWSTAMP: " + rowstamp + L")"; }
+std::wstring Suffix(const std::wstring& rowstamp)
+{
+    return L" (ROWSTAMP: " + rowstamp + L")";
+}
 
 // A failed check of a row: the journal text and the log line with the row's suffix.
 VAdmFinding Failure(int code, const std::wstring& text, const std::wstring& rowstamp, bool withWay)
@@ -81,7 +87,6 @@ VIBField Rowstamp(const std::optional<std::int64_t>& rowstamp)
 {
     return rowstamp ? VIBField::FromInt64(*rowstamp) : VIBField::Null(SQL_INT64);
 }
-
 
 // A changed section of an update replaces the stored one whole or not at all.
 const std::string SECTION_SAVEPOINT = "VEKTON_ADM_SECTION";
@@ -132,10 +137,9 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   nullptr};
     const VImportPeriodContext periodContext{
-        context.database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
-                                     VIBTransaction& lookup) {
-            return AdmWayProcessing(context, wayId, direction, way, lookup);
-        }};
+        context.database,
+        [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
+                   VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
     static const char* const UNIT_TABLES[4] = {"adm_distantion", "adm_pchu", "adm_pd", "adm_pdb"};
     std::array<std::map<std::wstring, std::int64_t>, 4> periods;
     bool columnTold = false;
@@ -177,9 +181,9 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
             catch (const VException& e)
             {
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-                journal.Report('W', -5,
-                               std::wstring(L"Ошибка удаления границы ") + table.genitive + L" с ROWSTAMP = " + rowstamp,
-                               L"", L"", "", L"");
+                journal.Report(
+                    'W', -5, std::wstring(L"Ошибка удаления границы ") + table.genitive + L" с ROWSTAMP = " + rowstamp,
+                    L"", L"", "", L"");
             }
             continue;
         }
@@ -223,15 +227,15 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
         if (cached == periods[t].end())
         {
             std::wstring periodText;
-            const bool found = VektonPeriodProcessing(periodContext, direction, way, std::string(table.table) + "_PERIOD",
-                                                      transaction, periodText);
+            const bool found = VektonPeriodProcessing(periodContext, direction, way,
+                                                      std::string(table.table) + "_PERIOD", transaction, periodText);
             const std::optional<std::int64_t> period = found ? ReadVektonInt64(periodText) : std::nullopt;
             if (found && !period)
             {
                 VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный период границ " << table.genitive << L": " << periodText
                                             << L". Границы " << these << L" не загружены.";
-                journal.Report('E', -6, std::wstring(L"Ошибочный период границ ") + table.genitive, direction, way,
-                               "", L"");
+                journal.Report('E', -6, std::wstring(L"Ошибочный период границ ") + table.genitive, direction, way, "",
+                               L"");
                 continue;
             }
             if (!found)
@@ -245,7 +249,7 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
         }
         if (cached->second == -1)
             continue;
-        std::vector<VIBField> values{VIBField::FromInt64(*unit),           VIBField::FromInt64(cached->second),
+        std::vector<VIBField> values{VIBField::FromInt64(*unit),          VIBField::FromInt64(cached->second),
                                      VIBField::FromLong(section.startKm), VIBField::FromLong(section.startM),
                                      VIBField::FromLong(section.endKm),   VIBField::FromLong(section.endM),
                                      Rowstamp(section.rowstamp),          VIBField::FromLong(section.podrgrId)};
@@ -295,10 +299,10 @@ VAdmUnitReading ReadVektonAdmUnit(const VVektonRowFields& fields, const std::wst
     const std::wstring site = fields.text(L"SITEID");
     if (site != roadCode)
     {
-        reading.findings.push_back({'E', -8, L"Ошибочный код дороги: " + site,
-                                    L"Ошибочный код дороги: " + site + L"( Ожидается код " + roadCode + L")" +
-                                        Suffix(rowstampText),
-                                    false, false});
+        reading.findings.push_back(
+            {'E', -8, L"Ошибочный код дороги: " + site,
+             L"Ошибочный код дороги: " + site + L"( Ожидается код " + roadCode + L")" + Suffix(rowstampText), false,
+             false});
         return reading;
     }
     VAdmUnit unit;
@@ -310,7 +314,8 @@ VAdmUnitReading ReadVektonAdmUnit(const VVektonRowFields& fields, const std::wst
     const auto tooLong = [&](const wchar_t* field, const std::wstring& text, std::size_t maxLength) {
         if (text.size() <= maxLength)
             return false;
-        const std::wstring message = (ClassicFormat(L"Значение поля %1% длиннее %2% символов") % field % maxLength).str();
+        const std::wstring message =
+            (ClassicFormat(L"Значение поля %1% длиннее %2% символов") % field % maxLength).str();
         reading.findings.push_back({'E', -7, message, message + Suffix(rowstampText), false, false});
         return true;
     };
@@ -357,8 +362,7 @@ VAdmUnitReading ReadVektonAdmUnit(const VVektonRowFields& fields, const std::wst
         if (!parent)
         {
             reading.findings.push_back(Failure(
-                -7, L"У " + AdmKindName(unit.kind) + L" некорректный PARENT_ID: " + parentText,
-                rowstampText, false));
+                -7, L"У " + AdmKindName(unit.kind) + L" некорректный PARENT_ID: " + parentText, rowstampText, false));
             return reading;
         }
         unit.record.kindOrParent = *parent;
@@ -416,7 +420,7 @@ VAdmSectionReading ReadVektonAdmSection(const VVektonRowFields& fields, bool upd
     if (!podrgrId)
     {
         const bool distance = section.kind == VAdmKind::ICH || section.kind == VAdmKind::PCH;
-        const std::wstring text = update     ? L"Ошибочный PODRGRID у записи с ROWSTAMP = " + rowstampText
+        const std::wstring text = update ? L"Ошибочный PODRGRID у записи с ROWSTAMP = " + rowstampText
                                   : distance ? L"Некорректный PODRGRID: " + podrgrIdText
                                              : L"Ошибочный ID у записи с ROWSTAMP = " + rowstampText;
         reading.findings.push_back({'E', -4, text, L"Некорректный PODRGRID: " + podrgrIdText + Suffix(rowstampText),
@@ -462,7 +466,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     VLogStream(LOG_LEVEL_DEBUG) << L">>>ImportAdm()";
 
     const std::wstring notLoaded = L"; Административная структура не загружена.";
-    const auto open = [&](const std::wstring& name, const std::wstring& rowName, const std::wstring& missing) -> std::unique_ptr<VVektonXmlReader> {
+    const auto open = [&](const std::wstring& name, const std::wstring& rowName,
+                          const std::wstring& missing) -> std::unique_ptr<VVektonXmlReader> {
         const std::wstring fileName = name + L".xml";
         const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
         if (file.state == VPackageFileState::MISSING)
@@ -622,8 +627,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
         {"insert into adm_distantion (enu_dist_name_id, code, adm_road_id, name, adm_nod_id, start_date, end_date, "
          "fio, enu_climate_id, rowstamp, vekton_id, bpd_id) values (?, ?, ?, 'Не определено', ?, '01.01.1970', "
          "'31.12.9999', ?, ?, ?, ?, ?) returning id",
-         nullptr,
-         "select first 1 id from adm_distantion where enu_dist_name_id = ? and code = ? and adm_road_id = ?", "dist"},
+         nullptr, "select first 1 id from adm_distantion where enu_dist_name_id = ? and code = ? and adm_road_id = ?",
+         "dist"},
         {"insert into adm_pchu (adm_distantion_id, code, fio, enu_climate_id, rowstamp, bpd_id) "
          "values (?, ?, ?, ?, ?, ?) returning id",
          "insert into adm_pchu (adm_distantion_id, code, fio, enu_climate_id, rowstamp, vekton_id, bpd_id) "
@@ -636,8 +641,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
          "select first 1 id from adm_pd where adm_pchu_id = ? and code = ?", "PD"},
         {"insert into adm_pdb (adm_pd_id, code, fio, enu_climate_id, rowstamp, vekton_id, bpd_id) "
          "values (?, ?, ?, ?, ?, ?, ?) returning id",
-         nullptr,
-         "select first 1 id from adm_pdb where adm_pd_id = ? and code = ?", "PDB"},
+         nullptr, "select first 1 id from adm_pdb where adm_pd_id = ? and code = ?", "PDB"},
     };
     for (std::size_t t = 0; t < 4; ++t)
     {
@@ -649,8 +653,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             std::vector<VIBField> existing;
             if (t == 0)
             {
-                values = {VIBField::FromLong(unit.record.kindOrParent), VIBField::FromText(unit.record.num), VIBField::FromInt64(*roadId),
-                          VIBField::FromInt64(*nodId)};
+                values = {VIBField::FromLong(unit.record.kindOrParent), VIBField::FromText(unit.record.num),
+                          VIBField::FromInt64(*roadId), VIBField::FromInt64(*nodId)};
                 existing = {VIBField::FromLong(unit.record.kindOrParent), VIBField::FromText(unit.record.num),
                             VIBField::FromInt64(*roadId)};
             }
@@ -667,17 +671,19 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
                     std::wstring diagnostics;
                     if (t == 1)
                     {
-                        text = road + L" нет дистанции №" + numberOf(0, unit.record.kindOrParent) + L". ПЧУ №" + number +
-                               L" не загружен.";
-                        diagnostics = (ClassicFormat(L"dist.id = %1%; PChU.id = %2%") % unit.record.kindOrParent % id).str();
+                        text = road + L" нет дистанции №" + numberOf(0, unit.record.kindOrParent) + L". ПЧУ №" +
+                               number + L" не загружен.";
+                        diagnostics =
+                            (ClassicFormat(L"dist.id = %1%; PChU.id = %2%") % unit.record.kindOrParent % id).str();
                     }
                     else if (t == 2)
                     {
                         const std::int32_t dist = parentOf(1, unit.record.kindOrParent);
-                        text = road + L" дист. №" + numberOf(0, dist) + L" нет ПЧУ №" + numberOf(1, unit.record.kindOrParent) +
-                               L". ПД №" + number + L" не загружен.";
-                        diagnostics =
-                            (ClassicFormat(L"dist.id%1%PChU.id = %2%; PD.id = %3%") % dist % unit.record.kindOrParent % id).str();
+                        text = road + L" дист. №" + numberOf(0, dist) + L" нет ПЧУ №" +
+                               numberOf(1, unit.record.kindOrParent) + L". ПД №" + number + L" не загружен.";
+                        diagnostics = (ClassicFormat(L"dist.id%1%PChU.id = %2%; PD.id = %3%") % dist %
+                                       unit.record.kindOrParent % id)
+                                          .str();
                     }
                     else
                     {
@@ -707,7 +713,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             try
             {
                 ids[t][id] = database->ExecuteCachedReturningInt64(
-                    transaction, UNIT_TABLES[t].insertWithId && keepsId ? UNIT_TABLES[t].insertWithId : UNIT_TABLES[t].insert,
+                    transaction,
+                    UNIT_TABLES[t].insertWithId && keepsId ? UNIT_TABLES[t].insertWithId : UNIT_TABLES[t].insert,
                     values);
                 ++model.Counters(unit.kind).inserted;
                 continue;
@@ -716,8 +723,9 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             {
                 // Outside a whole road's rebuild the unit may be there already.
                 const std::optional<std::int64_t> found =
-                    wholeRoad ? std::nullopt
-                              : ReadVektonInt64(SelectSingleValue(database, transaction, UNIT_TABLES[t].existing, existing));
+                    wholeRoad
+                        ? std::nullopt
+                        : ReadVektonInt64(SelectSingleValue(database, transaction, UNIT_TABLES[t].existing, existing));
                 if (found)
                 {
                     ids[t][id] = *found;
@@ -726,8 +734,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), L"", L"", "",
                                L"");
-                VLogStream(LOG_LEVEL_DEBUG) << L"ROWSTAMP: "
-                                            << (unit.rowstamp ? std::to_wstring(*unit.rowstamp) : L"NULL");
+                VLogStream(LOG_LEVEL_DEBUG)
+                    << L"ROWSTAMP: " << (unit.rowstamp ? std::to_wstring(*unit.rowstamp) : L"NULL");
                 ++notInserted;
             }
         }
@@ -735,9 +743,10 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     }
 
     SaveVektonVersion(database, transaction, roadCode, L"podrgr", sections->GetVersionDate());
-    const VImportPeriodContext periodContext{
-        database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
-                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
+    const VImportPeriodContext periodContext{database, [&context](std::wstring& wayId, const std::wstring& direction,
+                                                                  const std::wstring& way, VIBTransaction& lookup) {
+                                                 return AdmWayProcessing(context, wayId, direction, way, lookup);
+                                             }};
     for (std::size_t t = 0; t < 4; ++t)
     {
         const VSectionTable& table = SECTION_TABLES[t];
@@ -769,16 +778,17 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             if (cached == periods.end())
             {
                 std::wstring periodText;
-                const bool found = VektonPeriodProcessing(periodContext, section.direction, section.way,
-                                                          std::string(table.table) + "_PERIOD", transaction, periodText);
+                const bool found =
+                    VektonPeriodProcessing(periodContext, section.direction, section.way,
+                                           std::string(table.table) + "_PERIOD", transaction, periodText);
                 const std::optional<std::int64_t> period = found ? ReadVektonInt64(periodText) : std::nullopt;
                 if (!found || !period)
                 {
-                    const std::wstring text =
-                        found ? std::wstring(L"Ошибочный период границ ") + table.genitive + L": " + periodText +
-                                    L". Границы " + these + L" не загружены."
-                              : std::wstring(L"Не удалось определить период границ ") + table.genitive + L" (id = " +
-                                    idText + L"). Границы " + these + L" не загружены.";
+                    const std::wstring text = found ? std::wstring(L"Ошибочный период границ ") + table.genitive +
+                                                          L": " + periodText + L". Границы " + these + L" не загружены."
+                                                    : std::wstring(L"Не удалось определить период границ ") +
+                                                          table.genitive + L" (id = " + idText + L"). Границы " +
+                                                          these + L" не загружены.";
                     if (found || t != 0)
                         VLogStream(LOG_LEVEL_ERROR) << text;
                     if (t == 0)
@@ -792,9 +802,9 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
                 continue;
             // Outside a whole road's rebuild a unit's new sections replace its old ones of the period.
             if (!wholeRoad && met.insert(unit->second).second)
-                database->ExecuteCachedWithParams(transaction, deleteOld,
-                                                  {VIBField::FromInt64(unit->second), VIBField::FromInt64(cached->second)});
-            std::vector<VIBField> values{VIBField::FromInt64(unit->second), VIBField::FromInt64(cached->second),
+                database->ExecuteCachedWithParams(
+                    transaction, deleteOld, {VIBField::FromInt64(unit->second), VIBField::FromInt64(cached->second)});
+            std::vector<VIBField> values{VIBField::FromInt64(unit->second),   VIBField::FromInt64(cached->second),
                                          VIBField::FromLong(section.startKm), VIBField::FromLong(section.startM),
                                          VIBField::FromLong(section.endKm),   VIBField::FromLong(section.endM),
                                          Rowstamp(section.rowstamp),          VIBField::FromLong(section.podrgrId)};

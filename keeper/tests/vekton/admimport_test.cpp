@@ -34,50 +34,53 @@ VRowMap With(VRowMap row, const std::wstring& name, const wchar_t* value)
     return row;
 }
 
-const VRowMap UNIT = {{L"TYPE", L"ПЧУ"},        {L"SITEID", L"17"},   {L"ID", L"3"},
-                      {L"PARENT_ID", L"2"},      {L"NUM", L"5"},       {L"CLIMATE", L"2"},
+const VRowMap UNIT = {{L"TYPE", L"ПЧУ"},          {L"SITEID", L"17"},   {L"ID", L"3"},
+                      {L"PARENT_ID", L"2"},       {L"NUM", L"5"},       {L"CLIMATE", L"2"},
                       {L"CHIEF_NAME", L"Иванов"}, {L"ROWSTAMP", L"77"}, {L"PODRID", L"103"}};
 
-const VRowMap SECTION = {{L"TYPE", L"ПД"},     {L"UP_NOM", L"90001"}, {L"PUT_NOM", L"1"},
-                         {L"ID", L"4"},         {L"PODRGRID", L"204"}, {L"BEGIN_KM", L"1"},
-                         {L"BEGIN_M", L"0"},    {L"END_KM", L"5"},     {L"END_M", L"900"},
-                         {L"ROWSTAMP", L"88"}};
+const VRowMap SECTION = {{L"TYPE", L"ПД"},      {L"UP_NOM", L"90001"}, {L"PUT_NOM", L"1"}, {L"ID", L"4"},
+                         {L"PODRGRID", L"204"}, {L"BEGIN_KM", L"1"},   {L"BEGIN_M", L"0"}, {L"END_KM", L"5"},
+                         {L"END_M", L"900"},    {L"ROWSTAMP", L"88"}};
 
 VVektonPackageRow Unit(const std::wstring& type, const std::wstring& id, const std::wstring& parent,
                        const std::wstring& num, const std::wstring& site = L"17")
 {
-    return {{"TYPE", type},       {"SITEID", site},           {"ID", id},       {"PARENT_ID", parent},
-            {"NUM", num},         {"CLIMATE", L"2"},          {"CHIEF_NAME", L"Начальник " + num},
-            {"ROWSTAMP", L"5" + id}, {"PODRID", L"10" + id}};
+    return {{"TYPE", type},
+            {"SITEID", site},
+            {"ID", id},
+            {"PARENT_ID", parent},
+            {"NUM", num},
+            {"CLIMATE", L"2"},
+            {"CHIEF_NAME", L"Начальник " + num},
+            {"ROWSTAMP", L"5" + id},
+            {"PODRID", L"10" + id}};
 }
 
 VVektonPackageRow Section(const std::wstring& type, const std::wstring& id, const std::wstring& beginKm,
                           const std::wstring& endKm, const std::wstring& way = L"1")
 {
-    return {{"TYPE", type},         {"UP_NOM", L"90001"},  {"PUT_NOM", way},   {"ID", id},
-            {"PODRGRID", L"20" + id}, {"BEGIN_KM", beginKm}, {"BEGIN_M", L"0"}, {"END_KM", endKm},
-            {"END_M", L"999"},      {"ROWSTAMP", L"6" + id}};
+    return {{"TYPE", type},        {"UP_NOM", L"90001"}, {"PUT_NOM", way},  {"ID", id},        {"PODRGRID", L"20" + id},
+            {"BEGIN_KM", beginKm}, {"BEGIN_M", L"0"},    {"END_KM", endKm}, {"END_M", L"999"}, {"ROWSTAMP", L"6" + id}};
 }
 
 // Road "17": ИЧ "7", ПЧ "8" with ПЧУ "5", its ПД "21" and "22" and their ПДБ "31" and "32".
 std::vector<VVektonPackageRow> Units()
 {
-    return {Unit(L"ИЧ", L"1", L"0", L"7"),   Unit(L"ПЧ", L"2", L"0", L"8"),  Unit(L"ПЧУ", L"3", L"2", L"5"),
-            Unit(L"ПД", L"4", L"3", L"21"),  Unit(L"ПД", L"5", L"3", L"22"), Unit(L"ПДБ", L"6", L"4", L"31"),
+    return {Unit(L"ИЧ", L"1", L"0", L"7"),  Unit(L"ПЧ", L"2", L"0", L"8"),  Unit(L"ПЧУ", L"3", L"2", L"5"),
+            Unit(L"ПД", L"4", L"3", L"21"), Unit(L"ПД", L"5", L"3", L"22"), Unit(L"ПДБ", L"6", L"4", L"31"),
             Unit(L"ПДБ", L"7", L"5", L"32")};
 }
 
 std::vector<VVektonPackageRow> PackageSections()
 {
-    return {Section(L"ИЧ", L"1", L"1", L"5"),    Section(L"ПЧ", L"2", L"6", L"20"),
-            Section(L"ПЧУ", L"3", L"1", L"20"),  Section(L"ПД", L"4", L"1", L"9"),
-            Section(L"ПД", L"5", L"10", L"20"),  Section(L"ПДБ", L"6", L"1", L"9"),
+    return {Section(L"ИЧ", L"1", L"1", L"5"),   Section(L"ПЧ", L"2", L"6", L"20"),  Section(L"ПЧУ", L"3", L"1", L"20"),
+            Section(L"ПД", L"4", L"1", L"9"),   Section(L"ПД", L"5", L"10", L"20"), Section(L"ПДБ", L"6", L"1", L"9"),
             Section(L"ПДБ", L"7", L"10", L"20")};
 }
 
 class AdmImportTest : public VVektonContextTest
 {
-protected:
+  protected:
     AdmImportTest() : builder(folder.GetPath())
     {
         database->StartTransaction(*context.transaction);
@@ -114,9 +117,11 @@ protected:
         return Imported(
             "select 'D' || d.enu_dist_name_id, d.code, d.fio, d.enu_climate_id, d.rowstamp, d.bpd_id, d.vekton_id "
             "from adm_distantion d where d.adm_road_id = 1001 union all "
-            "select 'U', d.code || '/' || u.code, u.fio, u.enu_climate_id, u.rowstamp, u.bpd_id, u.vekton_id from adm_pchu u "
+            "select 'U', d.code || '/' || u.code, u.fio, u.enu_climate_id, u.rowstamp, u.bpd_id, u.vekton_id from "
+            "adm_pchu u "
             "join adm_distantion d on d.id = u.adm_distantion_id where d.adm_road_id = 1001 union all "
-            "select 'P', u.code || '/' || p.code, p.fio, p.enu_climate_id, p.rowstamp, p.bpd_id, p.vekton_id from adm_pd p "
+            "select 'P', u.code || '/' || p.code, p.fio, p.enu_climate_id, p.rowstamp, p.bpd_id, p.vekton_id from "
+            "adm_pd p "
             "join adm_pchu u on u.id = p.adm_pchu_id join adm_distantion d on d.id = u.adm_distantion_id "
             "where d.adm_road_id = 1001 union all "
             "select 'B', p.code || '/' || b.code, b.fio, b.enu_climate_id, b.rowstamp, b.bpd_id, b.vekton_id "
@@ -156,9 +161,9 @@ const VRows PACKAGE_STRUCTURE = {
 };
 
 const VRows PACKAGE_SECTIONS = {
-    {L"B", L"31", L"1001", L"1", L"9", L"66", L"206"},   {L"B", L"32", L"1001", L"10", L"20", L"67", L"207"},
-    {L"D", L"7", L"1001", L"1", L"5", L"61", L"201"},    {L"D", L"8", L"1001", L"6", L"20", L"62", L"202"},
-    {L"P", L"21", L"1001", L"1", L"9", L"64", L"204"},   {L"P", L"22", L"1001", L"10", L"20", L"65", L"205"},
+    {L"B", L"31", L"1001", L"1", L"9", L"66", L"206"}, {L"B", L"32", L"1001", L"10", L"20", L"67", L"207"},
+    {L"D", L"7", L"1001", L"1", L"5", L"61", L"201"},  {L"D", L"8", L"1001", L"6", L"20", L"62", L"202"},
+    {L"P", L"21", L"1001", L"1", L"9", L"64", L"204"}, {L"P", L"22", L"1001", L"10", L"20", L"65", L"205"},
     {L"U", L"5", L"1001", L"1", L"20", L"63", L"203"},
 };
 
@@ -178,7 +183,9 @@ TEST(AdmUnitReadingTest, AGoodRowIsHeldWithItsParent)
     EXPECT_EQ(reading.unit->rowstamp, 77);
     EXPECT_EQ(reading.unit->podrId, 103);
     // A distance's parent is its kind, whatever PARENT_ID says.
-    EXPECT_EQ(ReadVektonAdmUnit(FieldsOf(With(With(UNIT, L"TYPE", L"ИЧ"), L"PARENT_ID", L"x")), L"17").unit->record.kindOrParent, 2);
+    EXPECT_EQ(ReadVektonAdmUnit(FieldsOf(With(With(UNIT, L"TYPE", L"ИЧ"), L"PARENT_ID", L"x")), L"17")
+                  .unit->record.kindOrParent,
+              2);
     EXPECT_EQ(ReadVektonAdmUnit(FieldsOf(With(UNIT, L"TYPE", L"ПЧ")), L"17").unit->record.kindOrParent, 1);
 }
 
@@ -197,18 +204,24 @@ TEST(AdmUnitReadingTest, ABadFieldRefusesTheRowWithItsJournalRow)
           false, true},
          false},
         {With(UNIT, L"SITEID", L"18"),
-         {'E', -8, L"Ошибочный код дороги: 18", L"Ошибочный код дороги: 18( Ожидается код 17)" + suffix}, true},
+         {'E', -8, L"Ошибочный код дороги: 18", L"Ошибочный код дороги: 18( Ожидается код 17)" + suffix},
+         true},
         {With(UNIT, L"CLIMATE", L"x"),
-         {'E', -7, L"Ошибочный номер климата: x", L"Ошибочный номер климата: x" + suffix}, true},
+         {'E', -7, L"Ошибочный номер климата: x", L"Ошибочный номер климата: x" + suffix},
+         true},
         {With(UNIT, L"CLIMATE", L"128"),
-         {'E', -7, L"Ошибочный номер климата: 128", L"Ошибочный номер климата: 128" + suffix}, true},
+         {'E', -7, L"Ошибочный номер климата: 128", L"Ошибочный номер климата: 128" + suffix},
+         true},
         {With(UNIT, L"ID", L"3a"), {'E', -7, L"Некорректный ID (PODR.xml): 3a", L"Некорректный ID: 3a" + suffix}, true},
         {With(UNIT, L"PODRID", nullptr),
-         {'E', -4, L"Ошибочный ID у записи с ROWSTAMP = 77", L"Некорректный PODRID: NULL" + suffix}, true},
+         {'E', -4, L"Ошибочный ID у записи с ROWSTAMP = 77", L"Некорректный PODRID: NULL" + suffix},
+         true},
         {With(UNIT, L"PARENT_ID", L""),
-         {'E', -7, L"У ПЧУ некорректный PARENT_ID: ", L"У ПЧУ некорректный PARENT_ID: " + suffix}, true},
+         {'E', -7, L"У ПЧУ некорректный PARENT_ID: ", L"У ПЧУ некорректный PARENT_ID: " + suffix},
+         true},
         {With(UNIT, L"NUM", L"12345678901234567"),
-         {'E', -7, L"Значение поля NUM длиннее 16 символов", L"Значение поля NUM длиннее 16 символов" + suffix}, true},
+         {'E', -7, L"Значение поля NUM длиннее 16 символов", L"Значение поля NUM длиннее 16 символов" + suffix},
+         true},
     };
     for (const VCase& c : cases)
     {
@@ -225,7 +238,7 @@ TEST(AdmUnitReadingTest, ABadRowstampIsWarnedAndHeldNull)
     ASSERT_TRUE(reading.unit);
     EXPECT_FALSE(reading.unit->rowstamp);
     EXPECT_EQ(reading.findings, (std::vector<VAdmFinding>{{'W', -7, L"PODR: Некорректный ROWSTAMP: abc",
-                                                          L"PODR: ROWSTAMP не является целым числом: abc"}}));
+                                                           L"PODR: ROWSTAMP не является целым числом: abc"}}));
 }
 
 TEST(AdmSectionReadingTest, TheChecksGoInTheirOrder)
@@ -251,11 +264,14 @@ TEST(AdmSectionReadingTest, TheChecksGoInTheirOrder)
            true}},
          true},
         {With(SECTION, L"PODRGRID", L"12a"),
-         {{'E', -4, L"Ошибочный ID у записи с ROWSTAMP = 88", L"Некорректный PODRGRID: 12a" + suffix}}, false},
+         {{'E', -4, L"Ошибочный ID у записи с ROWSTAMP = 88", L"Некорректный PODRGRID: 12a" + suffix}},
+         false},
         {With(With(SECTION, L"TYPE", L"ИЧ"), L"PODRGRID", L"12a"),
-         {{'E', -4, L"Некорректный PODRGRID: 12a", L"Некорректный PODRGRID: 12a" + suffix, true}}, false},
+         {{'E', -4, L"Некорректный PODRGRID: 12a", L"Некорректный PODRGRID: 12a" + suffix, true}},
+         false},
         {With(SECTION, L"ID", L"NULL"),
-         {{'E', -7, L"У ПД некорректный ID: NULL", L"У ПД некорректный ID: NULL" + suffix, true}}, false},
+         {{'E', -7, L"У ПД некорректный ID: NULL", L"У ПД некорректный ID: NULL" + suffix, true}},
+         false},
     };
     for (const VCase& c : cases)
     {
@@ -344,18 +360,17 @@ TEST_F(AdmImportTest, AChildFindsItsParentByItsIdNotByItsNumber)
 
 TEST_F(AdmImportTest, AUnitWithoutItsParentIsNotWrittenNorAreItsChildren)
 {
-    const VAdmImportResult result =
-        Import({Unit(L"ИЧ", L"1", L"0", L"7"), Unit(L"ПЧУ", L"40", L"99", L"5"), Unit(L"ПД", L"41", L"40", L"21")},
-               {Section(L"ИЧ", L"77", L"1", L"5"), Section(L"ИЧ", L"77", L"6", L"9"), Section(L"ПЧУ", L"40", L"1", L"5")});
+    const VAdmImportResult result = Import(
+        {Unit(L"ИЧ", L"1", L"0", L"7"), Unit(L"ПЧУ", L"40", L"99", L"5"), Unit(L"ПД", L"41", L"40", L"21")},
+        {Section(L"ИЧ", L"77", L"1", L"5"), Section(L"ИЧ", L"77", L"6", L"9"), Section(L"ПЧУ", L"40", L"1", L"5")});
     VRows journal = Journal();
     journal.erase(journal.begin());
     journal.resize(5);
-    EXPECT_EQ(journal,
-              (VRows{{L"D", L"-32768", L"В PODR.xml найдено: 1 ИЧ; 0 ПЧ; 1 ПЧУ; 1 ПД; 0 ПДБ.", L"NULL"},
-                     {L"E", L"-11", L"На дороге №17 нет дистанции №. ПЧУ №5 не загружен.", L"NULL"},
-                     {L"D", L"-32768", L"dist.id = 99; PChU.id = 40", L"NULL"},
-                     {L"E", L"-11", L"На дороге №17 дист. № нет ПЧУ №5. ПД №21 не загружен.", L"NULL"},
-                     {L"D", L"-32768", L"dist.id99PChU.id = 40; PD.id = 41", L"NULL"}}));
+    EXPECT_EQ(journal, (VRows{{L"D", L"-32768", L"В PODR.xml найдено: 1 ИЧ; 0 ПЧ; 1 ПЧУ; 1 ПД; 0 ПДБ.", L"NULL"},
+                              {L"E", L"-11", L"На дороге №17 нет дистанции №. ПЧУ №5 не загружен.", L"NULL"},
+                              {L"D", L"-32768", L"dist.id = 99; PChU.id = 40", L"NULL"},
+                              {L"E", L"-11", L"На дороге №17 дист. № нет ПЧУ №5. ПД №21 не загружен.", L"NULL"},
+                              {L"D", L"-32768", L"dist.id99PChU.id = 40; PD.id = 41", L"NULL"}}));
     EXPECT_EQ(RowsOf(*database, journalTransaction,
                      "select description from srv_report where code_bug = -11 and description starting 'Дист'"),
               (VRows{{L"Дистанция отсутствует в базе (id = 77). Границы этой дистанции не загружены."},
@@ -393,7 +408,9 @@ TEST_F(AdmImportTest, TheFilesAndTheRoadEndTheStepBeforeAnythingIsWritten)
         VRows journal;
     };
     const VCase cases[] = {
-        {Units(), {}, {{L"E", L"-3", L"Некорректный XML-файл PODRGR.xml; Административная структура не загружена.", L"NULL"}}},
+        {Units(),
+         {},
+         {{L"E", L"-3", L"Некорректный XML-файл PODRGR.xml; Административная структура не загружена.", L"NULL"}}},
         {{Unit(L"ИЧ", L"1", L"0", L"7", L"99")},
          PackageSections(),
          {{L"I", L"-1", L"Административная структура: полный импорт", L"NULL"},
@@ -423,7 +440,8 @@ TEST_F(AdmImportTest, ARowOfAnotherRoadOrATwinIdIsLeftOut)
     units.push_back(Unit(L"ПДБ", L"6", L"4", L"39"));
     const VAdmImportResult result = Import(units, PackageSections());
     EXPECT_EQ(Structure(), PACKAGE_STRUCTURE);
-    EXPECT_EQ(RowsOf(*database, journalTransaction, "select type_bug, code_bug, description from srv_report where code_bug = -8"),
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, code_bug, description from srv_report where code_bug = -8"),
               (VRows{{L"E", L"-8", L"Ошибочный код дороги: 18"}}));
     EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PDB), L"ПДБ: 2 из 3 (границ 2 из 2)");
 }
@@ -464,9 +482,8 @@ TEST_F(AdmImportTest, AnUpdatePlacesEveryKindOfSectionUnderItsUnit)
     const VRows findings = RowsOf(*database, journalTransaction,
                                   "select type_bug, code_bug, description, rowstamp from srv_report "
                                   "where type_bug <> 'I' order by id");
-    EXPECT_EQ(findings,
-              (VRows{{L"E", L"-18", L"Неверный тип единицы административной структуры: X", L"61"},
-                     {L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 64", L"NULL"}}));
+    EXPECT_EQ(findings, (VRows{{L"E", L"-18", L"Неверный тип единицы административной структуры: X", L"61"},
+                               {L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 64", L"NULL"}}));
 
     // A withdrawn section goes by its PODRGRID.
     builder.Write({"PODRGR", {Update(Section(L"ПДБ", L"7", L"10", L"20"), L"1")}});
@@ -484,8 +501,9 @@ TEST_F(AdmImportTest, WithoutTheUnitsVektonIdsAnUpdateRefusesTheirSections)
     database->StartTransaction(*context.transaction);
     Import(Units(), PackageSections());
     EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
-    builder.Write({"PODRGR", {Update(Section(L"ПЧУ", L"3", L"1", L"20"), L"0"),
-                              Update(Section(L"ПДБ", L"77", L"1", L"20"), L"0")}});
+    builder.Write(
+        {"PODRGR",
+         {Update(Section(L"ПЧУ", L"3", L"1", L"20"), L"0"), Update(Section(L"ПДБ", L"77", L"1", L"20"), L"0")}});
     database->ExecuteImmediate(journalTransaction, "delete from srv_report");
     const VAdmImportResult result = ImportAdm(context, journalTransaction);
     EXPECT_EQ(RowsOf(*database, journalTransaction,
