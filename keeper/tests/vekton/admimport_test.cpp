@@ -553,3 +553,22 @@ TEST_F(AdmImportTest, TheLoaderFindsTheWayAndItsUnitsByTheImportedSections)
     EXPECT_EQ(units(LoadedWay(copy, L"Да")),
               (VRows{{L"8", L"5", L"21", L"31"}, {L"", L"", L"", L""}, {L"8", L"5", L"22", L"32"}}));
 }
+
+TEST_F(AdmImportTest, AWayWithoutAPeriodIsToldOnceAndItsOtherSectionsPassedOver)
+{
+    std::vector<VVektonPackageRow> sections = PackageSections();
+    for (const wchar_t* begin : {L"1", L"3"})
+    {
+        VVektonPackageRow row = Section(L"ИЧ", L"1", begin, begin);
+        row[1].second = L"99999";
+        sections.push_back(row);
+    }
+    const VAdmImportResult result = Import(Units(), sections);
+    EXPECT_EQ(
+        RowsOf(*database, journalTransaction,
+               "select type_bug, code_bug, description from srv_report where code_bug = -6"),
+        (VRows{{L"E", L"-6",
+                L"Не удалось определить период границ дистанции (id = 1). Границы этой дистанции не загружены."}}));
+    EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::ICH), L"ИЧ: 1 из 1 (границ 1 из 3)");
+    EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
+}
