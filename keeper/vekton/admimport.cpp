@@ -4,6 +4,7 @@
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
+#include "keeper/rmnk/stepframe.h"
 #include "keeper/vekton/admwayprocessing.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "dblib/connection/database.h"
@@ -93,13 +94,33 @@ const std::string SECTION_SAVEPOINT = "VEKTON_ADM_SECTION";
 
 // The insert of a section of the table: unit, period, bounds, rowstamp, bpd_id and, of a distance,
 // its kind.
-std::string SectionInsert(std::size_t t)
+std::vector<std::string> SectionColumns(std::size_t t)
 {
     const VSectionTable& table = SECTION_TABLES[t];
-    const std::string name = boost::algorithm::to_lower_copy(std::string(table.table));
-    return "insert into " + name + " (" + table.unitColumn + ", " + name +
-           "_period_id, start_km, start_m, end_km, end_m, rowstamp, bpd_id" + (t == 0 ? ", enu_dist_name_id" : "") +
-           ") values (?, ?, ?, ?, ?, ?, ?, ?" + (t == 0 ? ", ?" : "") + ")";
+    std::vector<std::string> columns = {
+        table.unitColumn, boost::algorithm::to_lower_copy(std::string(table.table)) + "_period_id",
+        "start_km",       "start_m",
+        "end_km",         "end_m",
+        "rowstamp",       "bpd_id"};
+    if (t == 0)
+        columns.push_back("enu_dist_name_id");
+    return columns;
+}
+
+std::string SectionInsert(std::size_t t)
+{
+    return RmnkInsertSql(boost::algorithm::to_lower_copy(std::string(SECTION_TABLES[t].table)), SectionColumns(t));
+}
+
+// The statement of a section as the journal shows it: of the ПЧУ and ПД, whose rows tell it.
+std::string SectionSqlShown(std::size_t t, const std::vector<VIBField>& values)
+{
+    if (t != 1 && t != 2)
+        return "";
+    const std::string sql = RmnkSqlWithValues(boost::algorithm::to_lower_copy(std::string(SECTION_TABLES[t].table)),
+                                              SectionColumns(t), values);
+    VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
+    return sql;
 }
 
 // The summary of either mode; an update writes no units, and of the ПЧУ, ПД and ПДБ tells only
@@ -269,8 +290,8 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
             database.RollbackToSavepoint(transaction, SECTION_SAVEPOINT);
             database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way, "",
-                           L"");
+            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
+                           SectionSqlShown(t, values), L"");
         }
     } while (reader.Next());
     if (!reader.IsValid())
@@ -821,7 +842,8 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 const bool told = t == 1 || t == 2;
                 journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(),
-                               told ? section.direction : L"", told ? section.way : L"", "", L"");
+                               told ? section.direction : L"", told ? section.way : L"", SectionSqlShown(t, values),
+                               L"");
             }
         }
     }

@@ -572,3 +572,27 @@ TEST_F(AdmImportTest, AWayWithoutAPeriodIsToldOnceAndItsOtherSectionsPassedOver)
     EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::ICH), L"ИЧ: 1 из 1 (границ 1 из 3)");
     EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
 }
+
+TEST_F(AdmImportTest, ARefusedSectionOfAPdIsJournalledWithItsStatement)
+{
+    std::vector<VVektonPackageRow> sections = PackageSections();
+    sections.push_back(Section(L"ПД", L"4", L"9", L"3"));
+    sections.push_back(Section(L"ПДБ", L"6", L"9", L"3"));
+    const VAdmImportResult result = Import(Units(), sections);
+    const VRows refused =
+        RowsOf(*database, journalTransaction,
+               "select type_bug, code_bug, sql_string from srv_report where code_bug = -32766 order by id");
+    ASSERT_EQ(refused.size(), 2u);
+    EXPECT_EQ(refused[0][0], L"E");
+    EXPECT_EQ(
+        refused[0][2].rfind(L"insert into tpl_pd_section (adm_pd_id, tpl_pd_section_period_id, start_km, start_m, "
+                            L"end_km, end_m, rowstamp, bpd_id) values (",
+                            0),
+        0u)
+        << refused[0][2];
+    EXPECT_NE(refused[0][2].find(L", 9, 0, 3, 999, 64, 204)"), std::wstring::npos) << refused[0][2];
+    // A ПДБ's refusal carries no statement.
+    EXPECT_EQ(refused[1][2], L"NULL");
+    EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PD), L"ПД: 2 из 2 (границ 2 из 3)");
+    EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
+}
