@@ -596,3 +596,19 @@ TEST_F(AdmImportTest, ARefusedSectionOfAPdIsJournalledWithItsStatement)
     EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PD), L"ПД: 2 из 2 (границ 2 из 3)");
     EXPECT_EQ(StoredSections(), PACKAGE_SECTIONS);
 }
+
+TEST_F(AdmImportTest, AUnitOrSectionWithABadRowstampIsStoredWithNull)
+{
+    std::vector<VVektonPackageRow> units = Units();
+    units[6][7].second = L"abc";
+    std::vector<VVektonPackageRow> sections = PackageSections();
+    sections[6][9].second = L"r";
+    Import(units, sections);
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, code_bug, description from srv_report where type_bug = 'W' order by id"),
+              (VRows{{L"W", L"-7", L"PODR: Некорректный ROWSTAMP: abc"},
+                     {L"W", L"-7", L"PODRGR: ROWSTAMP не является целым числом: r"}}));
+    EXPECT_EQ(Imported("select b.rowstamp, s.rowstamp from adm_pdb b join tpl_pdb_section s on s.adm_pdb_id = b.id "
+                       "where b.code = '32'"),
+              (VRows{{L"NULL", L"NULL"}}));
+}
