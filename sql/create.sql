@@ -117,6 +117,7 @@ CREATE TABLE adm_pchu (
   code VARCHAR(16),
   fio VARCHAR(255),
   enu_climate_id BIGINT,
+  vekton_id VARCHAR(40),
   rowstamp BIGINT,
   bpd_id INTEGER,
   CONSTRAINT PK_ADM_PCHU PRIMARY KEY (id)
@@ -128,6 +129,7 @@ CREATE TABLE adm_pd (
   code VARCHAR(16),
   fio VARCHAR(255),
   enu_climate_id BIGINT,
+  vekton_id VARCHAR(40),
   rowstamp BIGINT,
   bpd_id INTEGER,
   CONSTRAINT PK_ADM_PD PRIMARY KEY (id)

@@ -29,10 +29,10 @@ const std::wstring WAY_SEPARATOR = L" - ";
 // A changed row of an update is replaced under it.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
-// Whether the row's direction-way is one the scope takes; a direction of unknown kind under the
-// kind scopes is a warning of its own for every row.
-bool InScope(const VVektonImportContext& context, VSrvReporter& journal, const std::wstring& direction,
-             const std::wstring& way)
+} // namespace
+
+bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, const std::wstring& direction,
+                   const std::wstring& way)
 {
     switch (context.WayFilter)
     {
@@ -56,8 +56,6 @@ bool InScope(const VVektonImportContext& context, VSrvReporter& journal, const s
         return true;
     }
 }
-
-} // namespace
 
 VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
 {
@@ -214,7 +212,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring direction = fields.text(L"UP_NOM");
         const std::wstring way = fields.text(step.wayField);
         const std::wstring key = direction + WAY_SEPARATOR + way;
-        if (!InScope(context, journal, direction, way))
+        if (!VektonInScope(context, journal, direction, way))
             continue;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         const std::wstring idText = fields.text(step.idField);

@@ -126,6 +126,12 @@ struct VVektonStep
 // "<FILE>: ROWSTAMP не является целым числом: <text>" when it is no whole 64-bit number.
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings);
 
+class VSrvReporter;
+// Whether the row's direction-way is one the context's scope takes; a direction of unknown kind
+// under the kind scopes is a warning of its own ('W' -27) for every row.
+bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, const std::wstring& direction,
+                   const std::wstring& way);
+
 // What a step did.
 struct VVektonStepResult
 {

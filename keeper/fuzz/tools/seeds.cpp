@@ -3,6 +3,7 @@
 #include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonadmfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
                            {{"vektonxml", MakeVektonXmlSeeds},
                             {"vektonzip", MakeVektonZipSeeds},
                             {"vektonrows", MakeVektonRowsSeeds},
+                            {"vektonadm", MakeVektonAdmSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},

@@ -2,6 +2,7 @@
 #include "keeper/fuzz/rmnkcsvfuzz.h"
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
+#include "keeper/fuzz/vektonadmfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
@@ -72,6 +73,15 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"way-rows.xml", {"mapped row", "refused row"}},
                       {"way-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonAdmSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonAdm, MakeVektonAdmSeeds(),
+                     {{"podr-rows.xml", {"held row", "refused row"}},
+                      {"podr-no-row.xml", {"refused"}},
+                      {"podrgr-rows.xml", {"held row", "refused row", "passed over"}},
+                      {"podrgr-update-rows.xml", {"held row", "refused row", "passed over"}}});
 }
 
 TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)
