@@ -216,14 +216,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring key = direction + WAY_SEPARATOR + way;
         if (!InScope(context, journal, direction, way))
             continue;
+        const std::wstring placedDirection = step.bareRowFailures ? L"" : direction;
+        const std::wstring placedWay = step.bareRowFailures ? L"" : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
+        const std::wstring placedRowstamp = step.bareRowFailures ? L"" : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
                                         << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
-            journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, direction, way, "", rowstamp);
+            journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, placedDirection, placedWay, "",
+                           placedRowstamp);
             ++result.refused;
             continue;
         }
@@ -243,8 +247,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             {
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 VLogStream(LOG_LEVEL_DEBUG) << L"ROWSTAMP: " << rowstamp;
-                journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, direction, way, "",
-                               rowstamp);
+                journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, placedDirection,
+                               placedWay, "", placedRowstamp);
                 ++result.refused;
                 return false;
             }
@@ -275,7 +279,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                                                                                : step.lookupFailureLog + key);
                 if (found)
                     VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
-                journal.Report('E', step.lookupFailureCode, text, direction, way, "", L"");
+                journal.Report('E', step.lookupFailureCode, text, placedDirection, placedWay, "", L"");
                 ++result.refused;
             }
             cached = periods.emplace(key, parsed.value_or(-1)).first;

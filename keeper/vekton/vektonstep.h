@@ -119,6 +119,9 @@ struct VVektonStep
     // before "RS:".
     bool titledNotLoaded = false;
     bool blankBeforeRs = false;
+    // Whether the journal rows of a bad id, a failed deletion and a way without a period go
+    // without the row's direction, way and ROWSTAMP.
+    bool bareRowFailures = false;
     VVektonRowRule rule;
 };
 
