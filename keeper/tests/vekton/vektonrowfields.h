@@ -11,14 +11,21 @@
 
 using VVektonRowMap = std::map<std::wstring, std::wstring>;
 
-// The fields of the row, an absent one "NULL" as the reader gives it.
+// The fields of the row, an absent one "NULL", and as numbers with the first decimal comma a point,
+// as the reader gives them.
 inline VVektonRowFields VektonFieldsOf(const VVektonRowMap& row)
 {
     const auto text = [row](const std::wstring& name) {
         const auto found = row.find(name);
         return found == row.end() ? std::wstring(L"NULL") : found->second;
     };
-    return {text, text};
+    const auto number = [text](const std::wstring& name) {
+        std::wstring value = text(name);
+        if (const std::size_t comma = value.find(L','); comma != std::wstring::npos)
+            value[comma] = L'.';
+        return value;
+    };
+    return {text, number};
 }
 
 // The values of a rule as texts, NULL for a null.
