@@ -194,13 +194,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // Of a table with the road's column, only the road's row of the id.
     const std::string deleteById =
         "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
-    const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
+    // A full import empties what the row refers to: the way's current period, or the way itself.
+    const std::string deleteByRef =
+        "delete from " + step.table + " where " + (period ? periodColumn : std::string("adm_way_id")) + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
-    // The ways whose current period a full import has emptied.
+    // The ways whose rows (of their current period) a full import has emptied.
     std::set<std::wstring> emptied;
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
@@ -300,6 +302,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
             if (finding.type == 'E')
                 VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+            if (!finding.journalled)
+                continue;
             journal.Report(finding.type, finding.code, finding.text, direction, way, "",
                            finding.withRowstamp ? rowstamp : L"");
         }
@@ -352,8 +356,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         // Emptied only now that a row of the way is to take its place: a way whose rows all fail
         // keeps what it had.
-        if (period && !result.updateMode && emptied.insert(key).second)
-            database->ExecuteCachedWithParams(transaction, deleteByPeriod, {VIBField::FromInt64(refId)});
+        if (!step.inPlace && !result.updateMode && emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
         try
         {
             database->ExecuteCachedWithParams(transaction, insert, values);
