@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -200,4 +202,32 @@ TEST_F(CheckSectionStepTest, TheSectionsOfTheFileReplaceTheWaysAndAnUpdateKeepsO
     Import({changed});
     EXPECT_EQ(Sections(), (VRows{{L"1", L"1520.25", L"70.3", L"0.063", L"0.13", L"NULL"},
                                  {L"2", L"1530.00", L"70.3", L"0.063", L"0.13", L"NULL"}}));
+}
+
+TEST_F(CheckSectionStepTest, TheLoaderReadsThePairsThatCame)
+{
+    Import({PackageSection(L"1", L"1520,25")});
+    database->Commit(*context.transaction);
+    VDetectOptions options;
+    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    options.GetOption(L"USE_PDB").SetValue(L"Нет");
+    VAprinfo aprinfo;
+    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                   VAprinfo::FromDatabaseRideDate, options));
+    // Gauge (1), level (0), the left cant (2) and the left head width (4): the pairs whose mean came;
+    // the loader fills the other kinds with sections that are not there.
+    std::map<std::int32_t, std::pair<float, float>> pairs;
+    for (const auto& [kind, list] : aprinfo.checkSections)
+        for (const VAprinfoControlAreaRecord& record : list.GetItems())
+            if (record.isThere)
+                pairs[kind] = {record.mo, record.sko};
+    ASSERT_EQ(pairs.size(), 4u);
+    EXPECT_FLOAT_EQ(pairs.at(1).first, 1520.25f);
+    EXPECT_FLOAT_EQ(pairs.at(1).second, 2.5f);
+    EXPECT_FLOAT_EQ(pairs.at(0).first, 1.5f);
+    EXPECT_FLOAT_EQ(pairs.at(0).second, 3.0f);
+    EXPECT_FLOAT_EQ(pairs.at(2).first, 0.063f);
+    EXPECT_FLOAT_EQ(pairs.at(2).second, 0.13f);
+    EXPECT_FLOAT_EQ(pairs.at(4).first, 70.3f);
 }
