@@ -242,3 +242,18 @@ TEST_F(NonStandardKmStepTest, AStepBrokenOffLeavesTheTriggerOn)
     Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 60, 1, 1001, 1000)");
     EXPECT_EQ(Rows("select iif(abs_start is null, 0, 1) from tpl_nst_km where km = 60"), (VRows{{L"1"}}));
 }
+
+TEST_F(NonStandardKmStepTest, AWayWithoutAPeriodIsToldOnceWithoutTheWay)
+{
+    VVektonPackageRow first = Kilometre(L"1", L"12", L"1199", L"1200", L"7");
+    VVektonPackageRow second = Kilometre(L"2", L"13", L"950", L"951", L"7");
+    for (VVektonPackageRow* row : {&first, &second})
+        (*row)[1].second = L"99999";
+    const VVektonStepResult result = Import({first, second});
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(Journal(),
+              (VRows{{L"I", L"-1", L"Нестандартные километры: полный импорт", L"0", L"NULL", L"NULL", L"NULL"},
+                     {L"E", L"-6", L"Не удалось определить период километров пути 7 направления 99999", L"0", L"NULL",
+                      L"NULL", L"NULL"},
+                     {L"I", L"-1", L"Импортировано нестандартных километров: 0 из 2", L"0", L"NULL", L"NULL", L"NULL"}}));
+}
