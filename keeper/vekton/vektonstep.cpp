@@ -192,13 +192,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // Of a table with the road's column, only the road's row of the id.
     const std::string deleteById =
         "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
-    const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
+    // A full import empties what the row refers to: the way's current period, or the way itself.
+    const std::string deleteByRef =
+        "delete from " + step.table + " where " + (period ? periodColumn : std::string("adm_way_id")) + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
-    // The ways whose current period a full import has emptied.
+    // The ways whose rows (of their current period) a full import has emptied.
     std::set<std::wstring> emptied;
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
@@ -214,14 +216,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring key = direction + WAY_SEPARATOR + way;
         if (!VektonInScope(context, journal, direction, way))
             continue;
+        const std::wstring placedDirection = step.bareRowFailures ? L"" : direction;
+        const std::wstring placedWay = step.bareRowFailures ? L"" : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
+        const std::wstring placedRowstamp = step.bareRowFailures ? L"" : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
                                         << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
-            journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, direction, way, "", rowstamp);
+            journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, placedDirection, placedWay, "",
+                           placedRowstamp);
             ++result.refused;
             continue;
         }
@@ -241,8 +247,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             {
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 VLogStream(LOG_LEVEL_DEBUG) << L"ROWSTAMP: " << rowstamp;
-                journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, direction, way, "",
-                               rowstamp);
+                journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, placedDirection,
+                               placedWay, "", placedRowstamp);
                 ++result.refused;
                 return false;
             }
@@ -273,7 +279,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                                                                                : step.lookupFailureLog + key);
                 if (found)
                     VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
-                journal.Report('E', step.lookupFailureCode, text, direction, way, "", L"");
+                journal.Report('E', step.lookupFailureCode, text, placedDirection, placedWay, "", L"");
                 ++result.refused;
             }
             cached = periods.emplace(key, parsed.value_or(-1)).first;
@@ -294,6 +300,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
             if (finding.type == 'E')
                 VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+            if (!finding.journalled)
+                continue;
             journal.Report(finding.type, finding.code, finding.text, direction, way, "",
                            finding.withRowstamp ? rowstamp : L"");
         }
@@ -346,8 +354,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         // Emptied only now that a row of the way is to take its place: a way whose rows all fail
         // keeps what it had.
-        if (period && !result.updateMode && emptied.insert(key).second)
-            database->ExecuteCachedWithParams(transaction, deleteByPeriod, {VIBField::FromInt64(refId)});
+        if (!step.inPlace && !result.updateMode && emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
         try
         {
             database->ExecuteCachedWithParams(transaction, insert, values);

@@ -28,7 +28,8 @@ struct VVektonRowFields
 };
 
 // A journal row of a package row: the row's direction and way go with it; the ROWSTAMP only when
-// withRowstamp. The log line is the text unless logText says more.
+// withRowstamp. The log line is the text unless logText says more; a finding not journalled is
+// the log line alone.
 struct VVektonFinding
 {
     char type = 'E';
@@ -36,6 +37,7 @@ struct VVektonFinding
     std::wstring text;
     std::wstring logText;
     bool withRowstamp = true;
+    bool journalled = true;
 
     bool operator==(const VVektonFinding&) const = default;
 };
@@ -119,6 +121,9 @@ struct VVektonStep
     // before "RS:".
     bool titledNotLoaded = false;
     bool blankBeforeRs = false;
+    // Whether the journal rows of a bad id, a failed deletion and a way without a period go
+    // without the row's direction, way and ROWSTAMP.
+    bool bareRowFailures = false;
     VVektonRowRule rule;
 };
 

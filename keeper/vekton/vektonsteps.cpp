@@ -19,37 +19,6 @@ VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const
     return row;
 }
 
-// The bounds of a stretch, BEGIN_KM, BEGIN_M, END_KM and END_M, as its first four values; the
-// first bad one refuses the row. Neither order nor range is checked.
-VVektonRowResult SectionRow(const VVektonRowFields& fields, const std::wstring& wayKey)
-{
-    struct VBound
-    {
-        const wchar_t* field;
-        const wchar_t* prefix;
-    };
-    static const VBound BOUNDS[] = {
-        {L"BEGIN_KM", L"Ошибочный начальный километр: "},
-        {L"BEGIN_M", L"Ошибочный начальный метр: "},
-        {L"END_KM", L"Ошибочный конечный километр: "},
-        {L"END_M", L"Ошибочный конечный метр: "},
-    };
-    VVektonRowResult row;
-    for (const VBound& bound : BOUNDS)
-    {
-        const std::wstring text = fields.text(bound.field);
-        const std::optional<std::int32_t> value = ReadVektonInt32(text);
-        if (!value)
-            return Refused(std::move(row), bound.prefix, text, wayKey);
-        if (row.values.empty())
-            row.km = *value;
-        else if (row.values.size() == 1)
-            row.m = *value;
-        row.values.push_back(VIBField::FromLong(*value));
-    }
-    return row;
-}
-
 const VVektonStep& BoltslotStep()
 {
     static const VVektonStep step = [] {
@@ -149,6 +118,35 @@ const VVektonStep& WayCodeStep()
 
 } // namespace
 
+VVektonRowResult VektonStretchRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    struct VBound
+    {
+        const wchar_t* field;
+        const wchar_t* prefix;
+    };
+    static const VBound BOUNDS[] = {
+        {L"BEGIN_KM", L"Ошибочный начальный километр: "},
+        {L"BEGIN_M", L"Ошибочный начальный метр: "},
+        {L"END_KM", L"Ошибочный конечный километр: "},
+        {L"END_M", L"Ошибочный конечный метр: "},
+    };
+    VVektonRowResult row;
+    for (const VBound& bound : BOUNDS)
+    {
+        const std::wstring text = fields.text(bound.field);
+        const std::optional<std::int32_t> value = ReadVektonInt32(text);
+        if (!value)
+            return Refused(std::move(row), bound.prefix, text, wayKey);
+        if (row.values.empty())
+            row.km = *value;
+        else if (row.values.size() == 1)
+            row.m = *value;
+        row.values.push_back(VIBField::FromLong(*value));
+    }
+    return row;
+}
+
 VVektonRowResult WayCodeRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
     VVektonRowResult row;
@@ -168,7 +166,7 @@ VVektonRowResult WayCodeRow(const VVektonRowFields& fields, const std::wstring& 
 
 VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
-    VVektonRowResult row = SectionRow(fields, wayKey);
+    VVektonRowResult row = VektonStretchRow(fields, wayKey);
     if (!row.refused)
         row.values.push_back(VektonRowstamp(ChamferedJointsStep(), fields, row.findings));
     return row;
@@ -176,7 +174,7 @@ VVektonRowResult ChamferedJointRow(const VVektonRowFields& fields, const std::ws
 
 VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
-    VVektonRowResult row = SectionRow(fields, wayKey);
+    VVektonRowResult row = VektonStretchRow(fields, wayKey);
     if (row.refused)
         return row;
     const std::wstring typeText = fields.text(L"TYPE");
@@ -191,7 +189,7 @@ VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring&
 
 VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
-    VVektonRowResult row = SectionRow(fields, wayKey);
+    VVektonRowResult row = VektonStretchRow(fields, wayKey);
     if (row.refused)
         return row;
     // ENU_CROSSTIE_TYPE: 1 "ЖБ (до 96)" for the flag exactly "1", 2 "ЖБ" for every other text.

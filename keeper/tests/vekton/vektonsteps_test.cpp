@@ -1,5 +1,7 @@
 #include "keeper/vekton/vektonsteps.h"
 
+#include "keeper/tests/vekton/vektonrowfields.h"
+
 #include <gtest/gtest.h>
 
 #include <locale>
@@ -10,24 +12,11 @@
 namespace
 {
 
-using VRowMap = std::map<std::wstring, std::wstring>;
+using VRowMap = VVektonRowMap;
 
-VVektonRowFields FieldsOf(const VRowMap& row)
-{
-    const auto text = [row](const std::wstring& name) {
-        const auto found = row.find(name);
-        return found == row.end() ? std::wstring(L"NULL") : found->second;
-    };
-    return {text, text};
-}
+VVektonRowFields FieldsOf(const VRowMap& row) { return VektonFieldsOf(row); }
 
-std::vector<std::wstring> Texts(const std::vector<VIBField>& values)
-{
-    std::vector<std::wstring> texts;
-    for (const VIBField& value : values)
-        texts.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
-    return texts;
-}
+std::vector<std::wstring> Texts(const std::vector<VIBField>& values) { return VektonValueTexts(values); }
 
 const VRowMap GOOD = {{L"BEGIN_KM", L"11"}, {L"BEGIN_M", L"200"}, {L"END_KM", L"12"},
                       {L"END_M", L"300"},   {L"TYPE", L"0"},      {L"ROWSTAMP", L"17"}};

@@ -1,0 +1,38 @@
+#pragma once
+
+// A package row as the row rules of the ВЕКТОН steps see it, without a file or a database.
+
+#include "keeper/vekton/vektonstep.h"
+
+#include <locale>
+#include <map>
+#include <string>
+#include <vector>
+
+using VVektonRowMap = std::map<std::wstring, std::wstring>;
+
+// The fields of the row, an absent one "NULL", and as numbers with the first decimal comma a point,
+// as the reader gives them.
+inline VVektonRowFields VektonFieldsOf(const VVektonRowMap& row)
+{
+    const auto text = [row](const std::wstring& name) {
+        const auto found = row.find(name);
+        return found == row.end() ? std::wstring(L"NULL") : found->second;
+    };
+    const auto number = [text](const std::wstring& name) {
+        std::wstring value = text(name);
+        if (const std::size_t comma = value.find(L','); comma != std::wstring::npos)
+            value[comma] = L'.';
+        return value;
+    };
+    return {text, number};
+}
+
+// The values of a rule as texts, NULL for a null.
+inline std::vector<std::wstring> VektonValueTexts(const std::vector<VIBField>& values)
+{
+    std::vector<std::wstring> texts;
+    for (const VIBField& value : values)
+        texts.push_back(value.IsNull() ? L"NULL" : value.ToString(std::locale::classic()));
+    return texts;
+}
