@@ -5,6 +5,7 @@
 // of -6 to the next of -6 (the norm -6).
 
 #include "dblib/connection/transaction.h"
+#include "keeper/vekton/vektonstep.h"
 
 #include <cstdint>
 #include <memory>
@@ -60,3 +61,14 @@ struct VLevelNormIds
     std::int32_t Of(std::int32_t norma) const { return norma > 0 ? rising : falling; }
 };
 VLevelNormIds ReadLevelNormIds(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
+
+// The level norms of a ВЕКТОН package: the level points (TYPE "1") of PLAN.xml gathered per way and
+// their sections written into APR_NORMA_LEVEL under the way's current period, in the frame's
+// gathering shape (RunVektonStep). Full import only.
+const VVektonStep& LevelNormsStep();
+
+// A level point: its rounded level as the one value, with its km and m; UROV, KM and M that are no
+// numbers refuse it, in that order.
+VVektonRowResult LevelPointRow(const VVektonRowFields& fields, const std::wstring& wayKey);
+
+VVektonStepResult ImportNormaLevel(VVektonImportContext& context, VIBTransaction& journalTransaction);

@@ -144,9 +144,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
+    if (result.updateMode && !step.updateRefusal.empty())
+    {
+        journal.Report('D', -32768, step.updateRefusal, L"", L"", "", L"");
+        return result;
+    }
 
     std::int64_t roadId = 0;
-    if (step.roadColumn)
+    if (step.roadColumn || step.defaultNod)
     {
         std::vector<std::wstring> ids;
         QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", ids,
@@ -161,6 +166,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         roadId = *id;
     }
+    if (step.defaultNod &&
+        SelectSingleValue(database, transaction,
+                          "select first 1 n.id from adm_nod n where n.name = ? and n.adm_road_id = ?",
+                          {VIBField::FromText(L"По умолчанию"), VIBField::FromInt64(roadId)})
+            .empty())
+    {
+        fail(-9, L"НОД отсутствует в БД ТОРВ-6");
+        return result;
+    }
 
     const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName));
     std::vector<std::string> columns;
@@ -170,7 +184,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     if (step.roadColumn)
         columns.push_back("adm_road_id");
     columns.insert(columns.end(), step.columns.begin(), step.columns.end());
-    columns.push_back("bpd_id");
+    if (!step.idField.empty())
+        columns.push_back("bpd_id");
     std::string insert = "insert into " + step.table + " (";
     std::string markers;
     for (std::size_t i = 0; i < columns.size(); ++i)
@@ -204,12 +219,84 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::set<std::wstring> emptied;
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
+    // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
+    const auto refOf = [&](const std::wstring& direction, const std::wstring& way) {
+        const std::wstring key = direction + WAY_SEPARATOR + way;
+        auto cached = periods.find(key);
+        if (cached == periods.end())
+        {
+            std::wstring idText;
+            const bool found =
+                period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
+                       : AdmWayProcessing(context, idText, direction, way, transaction);
+            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
+            if (!parsed)
+            {
+                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
+                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
+                                                                               : step.lookupFailureLog + key);
+                if (found)
+                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
+                journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
+                               step.bareRowFailures ? L"" : way, "", L"");
+                ++result.refused;
+            }
+            cached = periods.emplace(key, parsed.value_or(-1)).first;
+        }
+        return cached->second;
+    };
+    const auto reportFindings = [&](const VVektonRowResult& row, const std::wstring& direction, const std::wstring& way,
+                                    const std::wstring& rowstamp) {
+        for (const VVektonFinding& finding : row.findings)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
+            if (finding.type == 'E')
+                VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+            if (!finding.journalled)
+                continue;
+            journal.Report(finding.type, finding.code, finding.text, direction, way, "",
+                           finding.withRowstamp ? rowstamp : L"");
+        }
+    };
+    // Empties what the row refers to, once, just before the first row that takes its place: a way
+    // whose rows all fail keeps what it had.
+    const auto emptyOnce = [&](const std::wstring& key, std::int64_t refId) {
+        if (emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
+    };
+    // false, journalled, when the database refuses the row.
+    const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
+                               const std::wstring& way) {
+        ++result.attempted;
+        try
+        {
+            database->ExecuteCachedWithParams(transaction, insert, values);
+            ++result.imported;
+            return true;
+        }
+        catch (const VException& e)
+        {
+            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
+            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
+                           sql, L"");
+            ++result.refused;
+            return false;
+        }
+    };
+    // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
+    std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
     std::uint32_t done = 0;
     do
     {
-        context.SetRowsDone(++done);
+        // A gathering step shows no progress of its rows: they are only read here.
+        if (!step.gather)
+            context.SetRowsDone(++done);
         if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
+            continue;
+        if (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue)
             continue;
         const std::wstring direction = fields.text(L"UP_NOM");
         const std::wstring way = fields.text(step.wayField);
@@ -219,6 +306,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring placedDirection = step.bareRowFailures ? L"" : direction;
         const std::wstring placedWay = step.bareRowFailures ? L"" : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
+        if (step.gather)
+        {
+            VVektonRowResult row = step.rule(fields, key);
+            reportFindings(row, direction, way, rowstamp);
+            if (row.refused)
+                ++result.refused;
+            else
+                gathered[{direction, way}].push_back(std::move(row));
+            continue;
+        }
         const std::wstring placedRowstamp = step.bareRowFailures ? L"" : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
@@ -264,29 +361,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        auto cached = periods.find(key);
-        if (cached == periods.end())
-        {
-            std::wstring idText;
-            const bool found =
-                period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
-                       : AdmWayProcessing(context, idText, direction, way, transaction);
-            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
-            if (!parsed)
-            {
-                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
-                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
-                                                                               : step.lookupFailureLog + key);
-                if (found)
-                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
-                journal.Report('E', step.lookupFailureCode, text, placedDirection, placedWay, "", L"");
-                ++result.refused;
-            }
-            cached = periods.emplace(key, parsed.value_or(-1)).first;
-        }
-        if (cached->second == -1)
+        const std::int64_t refId = refOf(direction, way);
+        if (refId == -1)
             continue;
-        const std::int64_t refId = cached->second;
 
         VVektonRowResult row = step.rule(fields, key);
         if (step.journalPosition && row.km)
@@ -295,16 +372,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             m = row.m.value_or(m);
             journal.SetPosition(&km, &m);
         }
-        for (const VVektonFinding& finding : row.findings)
-        {
-            VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
-            if (finding.type == 'E')
-                VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
-            if (!finding.journalled)
-                continue;
-            journal.Report(finding.type, finding.code, finding.text, direction, way, "",
-                           finding.withRowstamp ? rowstamp : L"");
-        }
+        reportFindings(row, direction, way, rowstamp);
         if (row.refused)
         {
             refusedWays.insert(refId);
@@ -354,36 +422,48 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         // Emptied only now that a row of the way is to take its place: a way whose rows all fail
         // keeps what it had.
-        if (!step.inPlace && !result.updateMode && emptied.insert(key).second)
-            database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
-        try
-        {
-            database->ExecuteCachedWithParams(transaction, insert, values);
-            if (replacing)
-                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
-            storedWays.insert(refId);
-            ++result.imported;
-        }
-        catch (const VException& e)
-        {
-            if (replacing)
-            {
-                database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
-            }
-            refusedWays.insert(refId);
-            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
-            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
-                           sql, L"");
-            ++result.refused;
-        }
+        if (!step.inPlace && !result.updateMode)
+            emptyOnce(key, refId);
+        const bool inserted = insertRow(values, direction, way);
+        if (replacing && !inserted)
+            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+        if (replacing)
+            database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+        (inserted ? storedWays : refusedWays).insert(refId);
     } while (reader.Next());
     if (!reader.IsValid())
     {
         fail(-3, brokenFile);
         throw VSimpleException(brokenFile, L"", V_SOURCE);
+    }
+
+    if (step.gather)
+    {
+        const VVektonWayWriter writer = step.gather(database, transaction);
+        for (auto& [place, rows] : gathered)
+        {
+            const auto& [direction, way] = place;
+            for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
+            {
+                if (row.refused)
+                {
+                    km = row.km.value_or(0);
+                    m = row.m.value_or(0);
+                    journal.SetPosition(row.km ? &km : nullptr, row.m ? &m : nullptr);
+                    reportFindings(row, direction, way, L"");
+                    journal.SetPosition(nullptr, nullptr);
+                    continue;
+                }
+                const std::int64_t refId = refOf(direction, way);
+                // The rest of the way goes with its period, told once.
+                if (refId == -1)
+                    break;
+                emptyOnce(direction + WAY_SEPARATOR + way, refId);
+                std::vector<VIBField> values{VIBField::FromInt64(refId)};
+                values.insert(values.end(), row.values.begin(), row.values.end());
+                insertRow(values, direction, way);
+            }
+        }
     }
 
     if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
@@ -404,7 +484,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     }
 
-    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported % result.total).str();
+    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported %
+                      (step.gather ? result.attempted : result.total))
+                         .str();
     const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
     VLogStream(LOG_LEVEL_INFO) << line;
     journal.ReportInfo(line);

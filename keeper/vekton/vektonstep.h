@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,11 @@ std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::ws
 
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
+// The rows to write of one way of a gathering step, made of the rows its rule let through, in the
+// file's order: each row an insert, or, refused, only its findings (journalled at its km and m).
+using VVektonWayWriter = std::function<std::vector<VVektonRowResult>(
+    const std::wstring& direction, const std::wstring& way, std::vector<VVektonRowResult> gathered)>;
+
 // What a step's row refers to: its way's current period in "<table>_PERIOD" (the column
 // "<table>_period_id"), or the way itself (adm_way_id, found or made by AdmWayProcessing).
 enum class VVektonLookup
@@ -75,6 +81,8 @@ enum class VVektonLookup
     PERIOD,
     WAY
 };
+
+class VIBDatabase;
 
 struct VVektonStep
 {
@@ -108,6 +116,13 @@ struct VVektonStep
     // it still counts among the file's rows.
     std::wstring ignoreField;
     std::wstring ignoreValue;
+    // Likewise a row whose field does not hold exactly this text.
+    std::wstring keepField;
+    std::wstring keepValue;
+    // Whether the road must also have its default НОД ("По умолчанию"), without a column of it.
+    bool defaultNod = false;
+    // The journal's 'D' note of a step that takes no update: an update package then ends it early.
+    std::wstring updateRefusal;
     // The columns the rule's values go into, in order.
     std::vector<std::string> columns;
     // The journal text of a way whose period or id cannot be had, with %1% the way code and %2% the
@@ -125,6 +140,13 @@ struct VVektonStep
     // without the row's direction, way and ROWSTAMP.
     bool bareRowFailures = false;
     VVektonRowRule rule;
+    // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
+    // their own) are collected per way, and after the last row the writer made here once gives each
+    // way's rows to write, the ways ordered by direction and then way code. A way's period is
+    // looked up, and in full import its rows deleted, when its first row is about to be written;
+    // the count line counts the rows attempted, not the file's. Otherwise the rows are written one
+    // by one as they are read.
+    std::function<VVektonWayWriter(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)> gather;
 };
 
 // The row's attribute ROWSTAMP as the rowstamp column takes it: NULL with the warning
@@ -142,6 +164,8 @@ struct VVektonStepResult
 {
     std::uint32_t imported = 0;
     std::uint32_t total = 0;
+    // The rows whose insert was tried.
+    std::uint32_t attempted = 0;
     // Rows refused by their checks or by the database; the stored version is kept while any are.
     std::uint32_t refused = 0;
     bool updateMode = false;

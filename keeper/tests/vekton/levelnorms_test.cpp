@@ -1,10 +1,17 @@
 #include "keeper/vekton/levelnorms.h"
 
 #include "baselib/core/exception.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/imports/importdatabase.h"
+#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 TEST(LevelNormsTest, SortedPointsPairIntoSectionsOfOneSign)
@@ -63,4 +70,133 @@ TEST_F(LevelNormIdsTest, TheIdsAreTakenByTheirNorma)
     EXPECT_EQ(ids.Of(-6), 1);
     Run("update enu_norma_level set norma = 7 where norma = -6");
     EXPECT_THROW(ReadLevelNormIds(database, transaction), VSimpleException);
+}
+
+TEST(LevelPointRowTest, ALevelPointIsItsRoundedLevelAtItsPosition)
+{
+    const VVektonRowMap point = {{L"KM", L"11"}, {L"M", L"100"}, {L"UROV", L"5,6"}, {L"ROWSTAMP", L"8"}};
+    struct VCase
+    {
+        const wchar_t* field;
+        const wchar_t* value;
+        std::vector<std::wstring> values;
+        std::wstring refusal;
+    };
+    const VCase cases[] = {
+        {L"UROV", L"5,6", {L"6"}, L""},
+        {L"UROV", L"5.6", {L"6"}, L""},
+        {L"UROV", L"-5.5", {L"-6"}, L""},
+        {L"UROV", L"x", {}, L"Ошибочное значение уровня: x"},
+        {L"UROV", nullptr, {}, L"Ошибочное значение уровня: NULL"},
+        {L"KM", L"11.0", {}, L"Ошибочный километр: 11.0"},
+        {L"M", L"", {}, L"Ошибочный метр: "},
+    };
+    for (const VCase& c : cases)
+    {
+        VVektonRowMap row = point;
+        if (c.value)
+            row[c.field] = c.value;
+        else
+            row.erase(c.field);
+        const VVektonRowResult result = LevelPointRow(VektonFieldsOf(row), L"90001 - 1");
+        EXPECT_EQ(result.refused, !c.refusal.empty()) << c.refusal;
+        EXPECT_EQ(VektonValueTexts(result.values), c.values);
+        if (c.refusal.empty())
+        {
+            EXPECT_EQ(result.km, 11);
+            EXPECT_EQ(result.m, 100);
+            continue;
+        }
+        ASSERT_EQ(result.findings.size(), 1u);
+        EXPECT_EQ(result.findings[0], (VVektonFinding{'E', -7, c.refusal, c.refusal + L" RS: 8", true, true}));
+    }
+    // A bad level is told before a bad kilometre.
+    const VVektonRowResult both =
+        LevelPointRow(VektonFieldsOf({{L"KM", L"x"}, {L"M", L"1"}, {L"UROV", L"y"}}), L"90001 - 1");
+    ASSERT_EQ(both.findings.size(), 1u);
+    EXPECT_EQ(both.findings[0].text, L"Ошибочное значение уровня: y");
+}
+
+namespace
+{
+
+using VRows = std::vector<std::vector<std::wstring>>;
+
+VVektonPackageRow LevelPoint(const std::wstring& km, const std::wstring& m, const std::wstring& level,
+                             const std::wstring& way = L"1", const std::wstring& direction = L"90001")
+{
+    return {{"SITEID", L"17"}, {"UP_NOM", direction}, {"PUT_NOM", way}, {"PLANID", km + m},
+            {"KM", km},        {"M", m},              {"TYPE", L"1"},   {"UROV", level},
+            {"ROWSTAMP", L"4"}};
+}
+
+class LevelNormsStepTest : public VVektonContextTest
+{
+protected:
+    LevelNormsStepTest() : builder(folder.GetPath())
+    {
+        copy.Run({"insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')"});
+        database->StartTransaction(*context.transaction);
+        database->StartTransaction(journalTransaction);
+        context.importNumber = 7;
+        context.directionTypes = {{L"90001", 0}};
+        context.directionNames = {{L"90001", L"Направление"}};
+    }
+    ~LevelNormsStepTest() override
+    {
+        database->Rollback(journalTransaction);
+        if (context.transaction->handle)
+            database->Rollback(*context.transaction);
+    }
+
+    VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
+    {
+        builder.Write({"PLAN", rows});
+        return ImportNormaLevel(context, journalTransaction);
+    }
+    // The sections of a fixture way: norma, start and end.
+    VRows Sections(int wayId)
+    {
+        return RowsOf(*database, *context.transaction,
+                      "select e.norma, n.start_km, n.start_m, n.end_km, n.end_m from apr_norma_level n "
+                      "join enu_norma_level e on e.id = n.enu_norma_level_id "
+                      "join apr_norma_level_period p on p.id = n.apr_norma_level_period_id where p.adm_way_id = " +
+                          std::to_string(wayId) + " order by n.start_km, n.start_m");
+    }
+    VRows Journal()
+    {
+        return RowsOf(*database, journalTransaction,
+                      "select type_bug, code_bug, description, adm_way_id, km, m from srv_report order by id");
+    }
+
+    VVektonPackageBuilder builder;
+    VIBTransaction journalTransaction;
+};
+
+const VRows FIXTURE_SECTIONS = {{L"6", L"10", L"0", L"12", L"0"}};
+
+} // namespace
+
+TEST_F(LevelNormsStepTest, TheLevelPointsOfEachWayPairIntoItsSections)
+{
+    ASSERT_EQ(Sections(1001), FIXTURE_SECTIONS);
+    VVektonPackageRow plain = LevelPoint(L"x", L"y", L"z");
+    plain[6].second = L"0";
+    const VVektonStepResult result = Import({
+        // Out of order, and a plan point whose fields are wrong but not read.
+        LevelPoint(L"11", L"300", L"-6"), LevelPoint(L"11", L"100", L"5,6"), plain, LevelPoint(L"11", L"400", L"-5.5"),
+        LevelPoint(L"11", L"200", L"6"),
+        // Way "2": the 0 breaks the first section, the third point opens one that the fourth closes.
+        LevelPoint(L"11", L"100", L"6", L"2"), LevelPoint(L"11", L"200", L"0", L"2"),
+        LevelPoint(L"11", L"300", L"6", L"2"), LevelPoint(L"11", L"400", L"6", L"2")});
+    EXPECT_EQ(Sections(1001), (VRows{{L"6", L"11", L"100", L"11", L"200"}, {L"-6", L"11", L"300", L"11", L"400"}}));
+    EXPECT_EQ(Sections(1002), (VRows{{L"6", L"11", L"300", L"11", L"400"}}));
+    EXPECT_EQ(result.summary, L"норм уровня: 3 из 3");
+    EXPECT_EQ(result.total, 9u);
+    // Only the missing end carries a position.
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Нормы уровня: полный импорт", L"NULL", L"NULL", L"NULL"},
+                                {L"W", L"-16", L"Нет конечной точки нормы уровня", L"1002", L"11", L"200"},
+                                {L"I", L"-1", L"Импортировано норм уровня: 3 из 3", L"NULL", L"NULL", L"NULL"}}));
+    EXPECT_EQ(RowsOf(*database, *context.transaction, "select vekton_ver from srv_vekton where entity = 'plan_nl'"),
+              (VRows{{L"2024-05-17 10:42:05"}}));
 }
