@@ -200,3 +200,95 @@ TEST_F(LevelNormsStepTest, TheLevelPointsOfEachWayPairIntoItsSections)
     EXPECT_EQ(RowsOf(*database, *context.transaction, "select vekton_ver from srv_vekton where entity = 'plan_nl'"),
               (VRows{{L"2024-05-17 10:42:05"}}));
 }
+
+TEST_F(LevelNormsStepTest, AWayWithoutASectionKeepsWhatItHad)
+{
+    struct VCase
+    {
+        const char* what;
+        std::vector<VVektonPackageRow> rows;
+        // The journal rows between the mode line and the closing line.
+        VRows findings;
+        std::wstring summary;
+    };
+    const VCase cases[] = {
+        {"three points",
+         {LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"), LevelPoint(L"11", L"300", L"-6")},
+         {},
+         L"норм уровня: 0 из 0"},
+        {"four points that close no section",
+         {LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"3"), LevelPoint(L"11", L"300", L"-6"),
+          LevelPoint(L"11", L"400", L"3"), LevelPoint(L"11", L"500", L"x")},
+         {{L"E", L"-7", L"Ошибочное значение уровня: x", L"1001", L"NULL", L"NULL"},
+          {L"W", L"-16", L"Нет конечной точки нормы уровня", L"1001", L"11", L"200"},
+          {L"W", L"-16", L"Нет конечной точки нормы уровня", L"1001", L"11", L"400"}},
+         L"норм уровня: 0 из 0"},
+        {"a way whose period cannot be had",
+         {LevelPoint(L"11", L"100", L"6", L"7", L"99999"), LevelPoint(L"11", L"200", L"6", L"7", L"99999"),
+          LevelPoint(L"11", L"300", L"-6", L"7", L"99999"), LevelPoint(L"11", L"400", L"-6", L"7", L"99999")},
+         {{L"E", L"-6", L"Не удалось определить период норм уровня пути 7 направления 99999", L"NULL", L"NULL",
+           L"NULL"}},
+         L"норм уровня: 0 из 0"},
+    };
+    for (const VCase& c : cases)
+    {
+        database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+        const VVektonStepResult result = Import(c.rows);
+        EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS) << c.what;
+        EXPECT_EQ(result.summary, c.summary) << c.what;
+        const VRows journal = Journal();
+        ASSERT_GE(journal.size(), 2u) << c.what;
+        EXPECT_EQ(VRows(journal.begin() + 1, journal.end() - 1), c.findings) << c.what;
+    }
+}
+
+TEST_F(LevelNormsStepTest, AnUpdateOrARoadWithoutItsNodWritesNothing)
+{
+    const std::vector<VVektonPackageRow> rows = {LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"),
+                                                 LevelPoint(L"11", L"300", L"-6"), LevelPoint(L"11", L"400", L"-6")};
+    std::vector<VVektonPackageRow> update = rows;
+    for (VVektonPackageRow& row : update)
+        row.push_back({"ISDELETE", L"0"});
+    const VVektonStepResult updated = Import(update);
+    EXPECT_TRUE(updated.summary.empty());
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Нормы уровня: обновление", L"NULL", L"NULL", L"NULL"},
+                                {L"D", L"-32768", L"Обновление норм уровня пока не поддерживается", L"NULL", L"NULL",
+                                 L"NULL"}}));
+    EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS);
+
+    database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+    database->ExecuteImmediate(*context.transaction, "delete from adm_nod where name = 'По умолчанию'");
+    EXPECT_TRUE(Import(rows).summary.empty());
+    EXPECT_EQ(Journal(), (VRows{{L"I", L"-1", L"Нормы уровня: полный импорт", L"NULL", L"NULL", L"NULL"},
+                                {L"E", L"-9", L"НОД отсутствует в БД ТОРВ-6", L"NULL", L"NULL", L"NULL"}}));
+    EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS);
+}
+
+TEST_F(LevelNormsStepTest, ATableWithoutANormBreaksTheStepBeforeAnyWayIsEmptied)
+{
+    database->ExecuteImmediate(*context.transaction, "update enu_norma_level set norma = 7 where norma = -6");
+    EXPECT_THROW(Import({LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"),
+                         LevelPoint(L"11", L"300", L"-6"), LevelPoint(L"11", L"400", L"-6")}),
+                 VSimpleException);
+    EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS);
+}
+
+TEST_F(LevelNormsStepTest, TheLoaderReadsBothSignsBack)
+{
+    Import({LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"), LevelPoint(L"11", L"300", L"-6"),
+            LevelPoint(L"11", L"400", L"-6")});
+    database->Commit(*context.transaction);
+    VDetectOptions options;
+    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    options.GetOption(L"USE_PDB").SetValue(L"Нет");
+    VAprinfo aprinfo;
+    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                   VAprinfo::FromDatabaseRideDate, options));
+    std::vector<std::tuple<double, double, std::int32_t>> spans;
+    for (const VAprinfoIndexRecord& record : aprinfo.nlevelStraightList.GetItems())
+        spans.emplace_back(record.base, record.end, record.value);
+    // Metre 1 of kilometre 11 of the fixture is at 11001; the way runs from 10001 to 15599.
+    EXPECT_EQ(spans, (std::vector<std::tuple<double, double, std::int32_t>>{
+                         {10001, 11100, 0}, {11100, 11200, 6}, {11200, 11300, 0}, {11300, 11400, -6}, {11400, 15599, 0}}));
+}
