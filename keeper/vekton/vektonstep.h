@@ -6,6 +6,8 @@
 // without the database. RunVektonStep does the rest for every step alike: the file and the road,
 // the count, update or full import, the scope filter, the row id, the date check, the deletions,
 // the period of each way, the insert through one prepared statement, the journal and the summary.
+// Most steps write each row as it is read; a gathering step (VVektonStep::gather) collects the rows
+// per way first and writes them way by way after the last row, through the same lookups and insert.
 // Everything it writes goes into the run's import transaction, which it never commits; the journal
 // rows go into the journal transaction.
 

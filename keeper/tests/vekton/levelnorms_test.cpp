@@ -292,3 +292,22 @@ TEST_F(LevelNormsStepTest, TheLoaderReadsBothSignsBack)
     EXPECT_EQ(spans, (std::vector<std::tuple<double, double, std::int32_t>>{
                          {10001, 11100, 0}, {11100, 11200, 6}, {11200, 11300, 0}, {11300, 11400, -6}, {11400, 15599, 0}}));
 }
+
+TEST_F(LevelNormsStepTest, ARefusedSectionIsCountedAsTriedAndTheWalkGoesOn)
+{
+    // Two points at one place make a section the table refuses.
+    const VVektonStepResult result = Import({LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"100", L"6"),
+                                             LevelPoint(L"11", L"200", L"6"), LevelPoint(L"11", L"300", L"6")});
+    EXPECT_EQ(result.summary, L"норм уровня: 1 из 2");
+    EXPECT_EQ(Sections(1001), (VRows{{L"6", L"11", L"200", L"11", L"300"}}));
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[1][0], L"E");
+    EXPECT_EQ(journal[1][1], L"-32766");
+    EXPECT_NE(journal[1][2].find(L"Координаты начала участка нормы возвышения должны быть меньше координат конца"),
+              std::wstring::npos);
+    EXPECT_EQ(journal[1][3], L"1001");
+    // A version over a refused section would hide it from the next import's comparison.
+    EXPECT_TRUE(RowsOf(*database, *context.transaction, "select vekton_ver from srv_vekton where entity = 'plan_nl'")
+                    .empty());
+}
