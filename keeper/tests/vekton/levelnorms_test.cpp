@@ -311,3 +311,17 @@ TEST_F(LevelNormsStepTest, ARefusedSectionIsCountedAsTriedAndTheWalkGoesOn)
     EXPECT_TRUE(RowsOf(*database, *context.transaction, "select vekton_ver from srv_vekton where entity = 'plan_nl'")
                     .empty());
 }
+
+TEST_F(LevelNormsStepTest, TheChosenWayAloneIsWritten)
+{
+    context.WayFilter = 3;
+    context.chosenDirection = L"90001";
+    context.chosenWay = L"2";
+    std::vector<VVektonPackageRow> rows;
+    for (const wchar_t* way : {L"1", L"2"})
+        for (const wchar_t* m : {L"100", L"200", L"300", L"400"})
+            rows.push_back(LevelPoint(L"11", m, L"-6", way));
+    EXPECT_EQ(Import(rows).summary, L"норм уровня: 2 из 2");
+    EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS);
+    EXPECT_EQ(Sections(1002), (VRows{{L"-6", L"11", L"100", L"11", L"200"}, {L"-6", L"11", L"300", L"11", L"400"}}));
+}
