@@ -11,6 +11,7 @@
 #include "keeper/imports/vektonways.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -126,6 +127,14 @@ public:
     std::uint32_t importNumber = 0;
     // "<direction> - <way>" to the ADM_WAY id, filled by the run for the journal.
     std::map<std::wstring, std::int32_t> wayCache;
+    // The roads the run may create, by number: their names (ReadVektonRoadNames).
+    std::map<std::uint16_t, std::wstring> roadNames;
+    // The rows of each package file ("NAKL.xml") as the run's check of the package counted them;
+    // a step takes its count from here instead of reading its file once more.
+    std::map<std::wstring, std::uint32_t> packageRows;
+
+    // Set by the run when the user cancels; the running step ends before its next row.
+    std::atomic<bool> stop{false};
 
     // The step state, under its mutexes.
     void SetRows(std::uint32_t done, std::uint32_t total);

@@ -131,13 +131,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
     std::uint32_t total = 0;
-    do
-        ++total;
-    while (reader.Next());
-    if (!reader.IsValid() || !reader.ReadHeader())
+    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
+        total = counted->second;
+    else
     {
-        fail(-3, brokenFile);
-        throw VSimpleException(brokenFile, L"", V_SOURCE);
+        do
+            ++total;
+        while (reader.Next());
+        if (!reader.IsValid() || !reader.ReadHeader())
+        {
+            fail(-3, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
     }
     result.total = total;
     context.SetRows(0, total);
@@ -197,7 +202,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     const std::string deleteByPeriod = "delete from " + step.table + " where " + periodColumn + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
-                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
+                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
+        true};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose current period a full import has emptied.
@@ -208,6 +214,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::uint32_t done = 0;
     do
     {
+        if (context.stop.load())
+            throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
         context.SetRowsDone(++done);
         if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
             continue;
