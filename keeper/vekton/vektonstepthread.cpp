@@ -65,7 +65,12 @@ std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const
             context.SetRunning(false);
         }));
         for (int look = 0; look < VEKTON_START_LOOKS && !started && !ended.load(); ++look)
+        {
             started = context.WaitRunning(true, context.startWait);
+            if (!started)
+                VLogStream(LOG_LEVEL_DEBUG) << L"WAITING FOR THE THREAD... : " << look << L" ("
+                                            << Utf8ToWString(__FILE__) << L":" << __LINE__ << L")";
+        }
         if (!started)
             abandoned.store(true);
         context.SetAcknowledged(true);

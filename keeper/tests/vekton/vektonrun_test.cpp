@@ -1,6 +1,8 @@
 #include "keeper/vekton/vektonrun.h"
 
 #include "keeper/imports/importrun.h"
+#include "baselib/core/exception.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -311,6 +313,7 @@ TEST_F(VektonRunTest, AStepThatThrowsOrNeverStartsBreaksTheRun)
     ExpectBrokenShown(L"Тип шпал: недостаточно памяти");
 
     boxes.Clear();
+    const VDebugLogCapture log;
     context.startWait = std::chrono::milliseconds(1);
     std::atomic<bool> gaveUp{false};
     user.stepBodies[VVektonEntity::CROSSTIE] = [&gaveUp](const std::atomic<bool>& abandoned) {
@@ -322,6 +325,7 @@ TEST_F(VektonRunTest, AStepThatThrowsOrNeverStartsBreaksTheRun)
     EXPECT_TRUE(gaveUp.load()) << "the thread ended before the run returned";
     EXPECT_EQ(Snapshot(), before);
     ExpectBrokenShown(L"Тип шпал: шаг импорта не начал работу");
+    EXPECT_FALSE(log.LinesStartingWith(LOG_LEVEL_DEBUG, L"WAITING FOR THE THREAD... : 199 (").empty());
 }
 
 // A step file of a road the database lacks ends the import.
@@ -443,3 +447,19 @@ TEST_F(VektonRunTest, TheProgressOfAStep)
 }
 
 } // namespace
+
+// Index statistics that cannot be updated leave the import as it is, with a warning.
+TEST_F(VektonRunTest, FailedIndexStatisticsOnlyWarn)
+{
+    WriteNetwork();
+    WriteSteps();
+    user.updateIndexStatistics = [](const std::shared_ptr<VIBDatabase>&) {
+        throw VSimpleException(L"Нет прав администратора", L"", V_SOURCE);
+    };
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_TRUE(HasRow(L"W", L"-41", L"Статистика индексов не обновлена: Нет прав администратора"));
+    EXPECT_EQ(Committed("select count(*) from apr_cham_joint c join apr_cham_joint_period p on p.id = "
+                        "c.apr_cham_joint_period_id where p.adm_way_id = 1001"),
+              L"2");
+    EXPECT_EQ(BoxesOf(L"Результаты импорта").size(), 1u);
+}
