@@ -89,8 +89,6 @@ public:
     // Set by the run.
     std::wstring packageVersion;
     std::wstring roadCode;
-    // A step commits its work, retaining the transaction, once its row counter exceeds this.
-    std::uint16_t commitBatch = 10000;
     // How often the GUI thread looks at a running step.
     std::chrono::milliseconds pollPeriod{50};
     // The longest wait between looks while a step has not yet started or acknowledged.
@@ -114,7 +112,8 @@ public:
     // The folder's own name or the archive's full name; the run takes the road code from it.
     const std::wstring sourceName;
     const std::shared_ptr<VIBDatabase> database;
-    // The run commits it and starts a new one in it.
+    // The import transaction: the run starts it, every step writes in it, and the run commits it
+    // once at the end or rolls it back whole.
     const std::shared_ptr<VIBTransaction> transaction;
 
     // The main ways of the package (direction code, way code), filled and sorted by the run.
