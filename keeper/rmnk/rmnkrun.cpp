@@ -18,7 +18,6 @@
 #include <wx/timer.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <exception>
 #include <locale>
 #include <optional>
