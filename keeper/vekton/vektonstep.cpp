@@ -129,13 +129,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
     std::uint32_t total = 0;
-    do
-        ++total;
-    while (reader.Next());
-    if (!reader.IsValid() || !reader.ReadHeader())
+    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
+        total = counted->second;
+    else
     {
-        fail(-3, brokenFile);
-        throw VSimpleException(brokenFile, L"", V_SOURCE);
+        do
+            ++total;
+        while (reader.Next());
+        if (!reader.IsValid() || !reader.ReadHeader())
+        {
+            fail(-3, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
     }
     result.total = total;
     context.SetRows(0, total);
@@ -197,7 +202,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         "delete from " + step.table + " where " + (period ? periodColumn : std::string("adm_way_id")) + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
-                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
+                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
+        true};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose rows (of their current period) a full import has emptied.
@@ -205,9 +211,28 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
 
+    // An update deletes the stored copies of a package id by their keys: the tables have no index
+    // on bpd_id, and a search of the table for every row would make the update of a whole road
+    // quadratic. The map follows what the update deletes and inserts.
+    const bool keyedDeletes = result.updateMode && !step.inPlace;
+    std::multimap<std::int32_t, std::int64_t> storedIds;
+    if (keyedDeletes)
+    {
+        VIBDataHandlerParameter stored;
+        database->ExecuteQuery(transaction, "select bpd_id, id from " + step.table + " where bpd_id is not null",
+                               stored);
+        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+            storedIds.emplace(static_cast<std::int32_t>(stored.GetValue(r, 0).GetInt64()),
+                              stored.GetValue(r, 1).GetInt64());
+    }
+    const std::string deleteByKey = "delete from " + step.table + " where id = ?";
+    const std::string insertReturning = insert + " returning id";
+
     std::uint32_t done = 0;
     do
     {
+        if (context.stop.load())
+            throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
         context.SetRowsDone(++done);
         if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
             continue;
@@ -237,6 +262,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const auto deleteStored = [&] {
             try
             {
+                if (keyedDeletes)
+                {
+                    const auto [first, last] = storedIds.equal_range(*id);
+                    for (auto stored = first; stored != last; ++stored)
+                        database->ExecuteCachedWithParams(transaction, deleteByKey,
+                                                          {VIBField::FromInt64(stored->second)});
+                    return true;
+                }
                 std::vector<VIBField> key{VIBField::FromLong(*id)};
                 if (step.roadColumn)
                     key.push_back(VIBField::FromInt64(roadId));
@@ -259,7 +292,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             if (fields.text(L"ISDELETE") == L"1")
             {
-                deleteStored();
+                // The copies go together or not at all.
+                if (keyedDeletes)
+                    database->Savepoint(transaction, ROW_SAVEPOINT);
+                const bool deleted = deleteStored();
+                if (keyedDeletes)
+                {
+                    if (deleted)
+                        storedIds.erase(*id);
+                    else
+                        database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+                    database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+                }
                 continue;
             }
         }
@@ -349,6 +393,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->Savepoint(transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
         {
+            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
@@ -358,7 +403,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
         try
         {
-            database->ExecuteCachedWithParams(transaction, insert, values);
+            if (keyedDeletes)
+            {
+                const std::int64_t rowId = database->ExecuteCachedReturningInt64(transaction, insertReturning, values);
+                storedIds.erase(*id);
+                storedIds.emplace(*id, rowId);
+            }
+            else
+                database->ExecuteCachedWithParams(transaction, insert, values);
             if (replacing)
                 database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             storedWays.insert(refId);
