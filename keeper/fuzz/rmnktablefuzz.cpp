@@ -4,6 +4,7 @@
 #include "keeper/fuzz/packageinput.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/adminsections.h"
+#include "keeper/rmnk/conversion/switchtestruns.h"
 #include "keeper/rmnk/conversion/tableconversion.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 
@@ -79,6 +80,9 @@ std::string MapRows(VRmnkTableReader& reader)
                 if (row.skipped ? row.reason.empty() : row.values.size() != converter->columns.size())
                     return "a row rule gave neither values nor a reason";
             }
+        if (const std::wstring type = RmnkMachineType(reader.GetValue(L"Small_Naim"));
+            type != L"" && type != L"2" && type != L"3" && type != L"4")
+            return "a warning's short name gave a machine type of none of the three";
         if (const std::string failure = CheckUnitRule(reader); !failure.empty())
             return failure;
     } while (reader.Next());
@@ -152,6 +156,13 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
                                             {{"PUTGL_ID", L"11"}, {"KMN", L"x"}}})},
         {"kv_ku.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KMN", L"13"}, {"MN", L"1"}, {"KMK", L"13"},
                                              {"MK", L"500"}, {"MO_S", L"1521"}, {"SKO_U", L"1.5"}}})},
+        {"kv_str.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KM", L"12"}, {"M", L"300"}, {"NOM", L"1"},
+                                              {"H_ID_OTB", L"+2"}, {"H_ID_POSH", L"2"}, {"TYPE", L"Гр.пути"}},
+                                             {{"PUTGL_ID", L"11"}, {"H_ID_OTB", L" 3"}}})},
+        {"kv_pko.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"H_ID_VPRED", L"7"}, {"KMN", L"13"}, {"MN", L"1"},
+                                              {"KMK", L"13"}, {"MK", L"200"}, {"DATE_ND", L"2024-07-01T00:00:00"},
+                                              {"DATE_KD", L"2024-07-10"}, {"V", L"40"}},
+                                             {{"PUTGL_ID", L"11"}, {"DATE_ND", L"01.07.2024"}}})},
         {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
                                             {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
                                             {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},

@@ -14,6 +14,7 @@
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/conversionrun.h"
 #include "keeper/rmnk/conversion/simpleconverters.h"
+#include "keeper/rmnk/conversion/switchtestruns.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
@@ -59,13 +60,17 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
     for (std::size_t i = 0; i < converter.columns.size(); ++i)
     {
         const VRmnkTargetColumn& column = converter.columns[i];
-        if (comparedOnly && !column.compared)
+        if ((comparedOnly && !column.compared) || row.values[i].omitted)
             continue;
         std::string value;
         if (column.source.empty())
             value = WStringToUtf8(periodId);
         else if (!row.values[i].expression.empty())
+        {
             value = row.values[i].expression;
+            if (value.find('?') != std::string::npos)
+                parts.cells.push_back(Cell(row.values[i]));
+        }
         else
         {
             value = "?";
@@ -105,6 +110,17 @@ std::vector<std::int64_t> FindTwins(VRmnkConversionRun& run, const VRmnkTableCon
 std::wstring SelectText(const VRmnkTableConverter& converter, const VStatementParts& parts)
 {
     return Utf8ToWString("select ID from " + converter.table + " where " + Joined(parts.conditions, " and "));
+}
+
+// Whether the file is there to be read; a missing one is logged when it is needed, a name that
+// several files match always.
+bool NeededFileFound(const VPackageFile& file, bool needed)
+{
+    if (file.state == VPackageFileState::AMBIGUOUS)
+        VLogStream(LOG_LEVEL_ERROR) << file.problem;
+    else if (file.state == VPackageFileState::MISSING && needed)
+        VLogStream(LOG_LEVEL_ERROR) << L"Не найден файл " << file.path;
+    return file.state == VPackageFileState::FOUND;
 }
 
 } // namespace
@@ -148,19 +164,35 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
                       const std::wstring& wayKey)
 {
     const VPackageFile file = FindPackageFile(run.context.dataFolder + L"/" + converter.file);
-    if (file.state != VPackageFileState::FOUND)
+    const bool ownNeeded = std::find(converter.neededFiles.begin(), converter.neededFiles.end(), converter.file) !=
+                           converter.neededFiles.end();
+    if (!NeededFileFound(file, ownNeeded))
+        return;
+    for (const std::wstring& needed : converter.neededFiles)
+        if (!NeededFileFound(FindPackageFile(run.context.dataFolder + L"/" + needed), true))
+            return;
+    std::optional<VRmnkConverterRule> rule = converter.rule;
+    if (converter.folderRule)
     {
-        if (file.state == VPackageFileState::AMBIGUOUS)
-            VLogStream(LOG_LEVEL_ERROR) << file.problem;
-        return;
+        rule = converter.folderRule(converter, run.context.dataFolder);
+        if (!rule)
+            return;
     }
-    const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
-                                           [&](std::wstring& wayId, const std::wstring& key) {
-                                               return RmnkAdmWayProcessing(run.context, wayId, key);
-                                           }};
     std::wstring periodId;
-    if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
-        return;
+    if (converter.periodTable.empty())
+    {
+        if (!RmnkAdmWayProcessing(run.context, periodId, wayKey))
+            return;
+    }
+    else
+    {
+        const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
+                                               [&](std::wstring& wayId, const std::wstring& key) {
+                                                   return RmnkAdmWayProcessing(run.context, wayId, key);
+                                               }};
+        if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
+            return;
+    }
     VRmnkTableReader reader(file.path);
     if (!reader.IsValid())
         return;
@@ -175,7 +207,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         StopWhenAsked(run);
         if (reader.GetValue(L"PUTGL_ID") != putglId)
             continue;
-        const VRmnkMappedRow row = MapRmnkExportRow(converter, fields);
+        const VRmnkMappedRow row = *rule ? (*rule)(converter, fields) : MapRmnkColumns(converter, fields);
         if (row.skipped)
         {
             VLogStream(LOG_LEVEL_ERROR) << row.reason;
@@ -242,14 +274,14 @@ const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
 {
     static const std::vector<VRmnkConversionKind> kinds = {
         {L"Километры", {}},
-        {L"Стрелки", {}},
+        {L"Стрелки", {&RmnkSwitchConverter()}},
         {L"Кривые", {}},
         {L"Скорости", {}},
         {L"Тип шпал", {&RmnkCrosstieConverter()}},
         {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
         {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
         {L"Границы станций", {}},
-        {L"Участки обкатки", {}},
+        {L"Участки обкатки", {&RmnkTestRunConverter()}},
         {L"Мосты и туннели", {}},
         {L"Нормы ШК", {}},
         {L"Нормы возвышения", {}},

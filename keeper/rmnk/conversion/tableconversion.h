@@ -27,11 +27,14 @@ class VProgressInterface;
 class wxWindow;
 
 // One target value of a mapped row: a text bound to the statement (none for NULL), or, when
-// expression is not empty, a fragment of the program's own that stands in the statement.
+// expression is not empty, a fragment of the program's own that stands in the statement, the
+// text bound to its marker when it has one. An omitted value is left out of the row's select
+// and insert: any stored value matches it, and an inserted row leaves the column unset.
 struct VRmnkTargetValue
 {
     std::optional<std::wstring> text;
     std::string expression;
+    bool omitted = false;
 
     bool operator==(const VRmnkTargetValue&) const = default;
 };
@@ -66,6 +69,8 @@ struct VRmnkTableConverter
     // The export file in the folder, found without regard to letter case.
     std::wstring file;
     std::string table;
+    // Empty for a table keyed by the way itself: the way's id then stands where the period id
+    // stands otherwise.
     std::string periodTable;
     // In the order of the insert.
     std::vector<VRmnkTargetColumn> columns;
@@ -74,6 +79,16 @@ struct VRmnkTableConverter
     std::string deleteAll;
     // Empty: every column takes its source's text, "NULL" as NULL.
     VRmnkConverterRule rule;
+    // The exports the converter cannot go without, its own file among them when its absence is
+    // worth a line: a missing one is logged "Не найден файл <path>" and the converter does
+    // nothing. The converter's own file, when not listed, may be missing without a line.
+    std::vector<std::wstring> neededFiles;
+    // When set, the rule of a run made from the other exports of the folder that the rule reads
+    // (found, they are among the needed files); none when they give nothing to convert by, the
+    // converter then doing nothing. A file that does not parse throws. Without it, rule.
+    std::function<std::optional<VRmnkConverterRule>(const VRmnkTableConverter& converter,
+                                                    const std::wstring& dataFolder)>
+        folderRule;
 };
 
 // The row rule of the converter applied to one export row.
@@ -111,8 +126,9 @@ struct VRmnkConversionRun
 };
 
 // Converts the rows of the direction (PUTGL_ID) of the converter's file into the current period
-// of the way of the key. A missing file or a way without a period changes nothing; a file that
-// does not parse, a failing delete or a stop of the progress throws, the run then breaks.
+// of the way of the key (or the way, for a table without periods). A missing file or a way
+// without a period changes nothing; a file that does not parse, a failing delete or a stop of the
+// progress throws, the run then breaks.
 void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& putglId,
                       const std::wstring& wayKey);
 
