@@ -100,7 +100,8 @@ std::vector<std::int64_t> FindTwins(VRmnkConversionRun& run, const VRmnkTableCon
     const std::string sql = "select ID from " + converter.table + " where " + Joined(parts.conditions, " and ") +
                             " order by ID";
     VIBDataHandlerParameter handler;
-    run.context.database->ExecuteQueryWithParams(*run.context.transaction, sql, parts.cells, handler);
+    // Every row of a table asks the same select: prepared once for the run.
+    run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, sql, parts.cells, handler);
     std::vector<std::int64_t> ids;
     for (std::size_t r = 0; r < handler.GetRowCount(); ++r)
         ids.push_back(handler.GetValue(r, 0).GetInt64());
@@ -258,7 +259,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         ++run.statements;
         try
         {
-            run.context.database->ExecuteImmediateWithParams(*run.context.transaction, sql, insert.cells);
+            run.context.database->ExecuteCachedWithParams(*run.context.transaction, sql, insert.cells);
             ++counts.inserted;
         }
         catch (const VException& e)
