@@ -131,6 +131,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"broken.xml", {"refused"}},
                       {"kv_gb.xml", {"opened", "recordset rows"}},
                       {"kv_ku.xml", {"opened", "recordset rows"}},
+                      {"kv_str.xml", {"opened", "recordset rows"}},
+                      {"kv_pko.xml", {"opened", "recordset rows"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
