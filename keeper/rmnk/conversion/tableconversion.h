@@ -6,8 +6,9 @@
 // columns and which of them are compared, the two exact closing deletes) and a row rule that maps
 // one export row to its target values or to a skip with its reason, without the database. The
 // frame (ConvertRmnkTable) does the database side: the period of the direction's way, the stored
-// twin of each exported row of the direction (compared null-safe: a column the export lacks
-// matches NULL), the delete of the stored rows no longer exported and the insert of the new ones.
+// twin of each exported row of the direction (the period's rows read once and compared in memory
+// as the database compares them, null-safe: a column the export lacks matches NULL), the delete of
+// the stored rows no longer exported and the insert of the new ones.
 // A whole run (ConvertRmnkTables) is one transaction of its own: committed at the end, or rolled
 // back on a break, so that nothing is ever half converted.
 
@@ -16,12 +17,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class VConvertFromRMNKToTORV6Dialog;
+class VRmnkTableReader;
 class VProgressBox;
 class VProgressInterface;
 class wxWindow;
@@ -123,6 +126,8 @@ struct VRmnkConversionRun
     // The row statements run and those the database refused.
     std::size_t statements = 0;
     std::size_t refused = 0;
+    // The exports by path, each parsed once in the run and rewound for every direction.
+    std::map<std::wstring, std::shared_ptr<VRmnkTableReader>> readers;
 };
 
 // Converts the rows of the direction (PUTGL_ID) of the converter's file into the current period
