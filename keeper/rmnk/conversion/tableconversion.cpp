@@ -301,12 +301,16 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
         if (!ConversionPeriodProcessing(periods, wayKey, converter.periodTable, periodId))
             return;
     }
-    std::shared_ptr<VRmnkTableReader>& cached = run.readers[file.path];
-    if (cached)
-        cached->Rewind();
-    else
-        cached = std::make_shared<VRmnkTableReader>(file.path);
-    VRmnkTableReader& reader = *cached;
+    VRmnkRunExport& read = run.exports[file.path];
+    if (!read.reader)
+    {
+        read.reader = std::make_shared<VRmnkTableReader>(file.path);
+        if (read.reader->IsValid())
+            do
+                read.rows[read.reader->GetValue(L"PUTGL_ID")].push_back(read.reader->GetRow());
+            while (read.reader->Next());
+    }
+    VRmnkTableReader& reader = *read.reader;
     if (!reader.IsValid())
         return;
 
@@ -315,11 +319,12 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
     std::vector<std::int64_t> kept;
     std::vector<VStatementParts> inserts;
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
-    do
+    static const std::vector<const xmlNode*> NO_ROWS;
+    const auto direction = read.rows.find(putglId);
+    for (const xmlNode* exported : direction == read.rows.end() ? NO_ROWS : direction->second)
     {
         StopWhenAsked(run);
-        if (reader.GetValue(L"PUTGL_ID") != putglId)
-            continue;
+        reader.MoveTo(exported);
         const VRmnkMappedRow row = *rule ? (*rule)(converter, fields) : MapRmnkColumns(converter, fields);
         if (row.skipped)
         {
@@ -353,7 +358,7 @@ void ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& conver
             kept.push_back(*id);
         else
             inserts.push_back(StatementParts(converter, row, periodId));
-    } while (reader.Next());
+    }
 
     counts.kept = kept.size();
     counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,

@@ -25,6 +25,8 @@
 
 class VConvertFromRMNKToTORV6Dialog;
 class VRmnkTableReader;
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
 class VProgressBox;
 class VProgressInterface;
 class wxWindow;
@@ -116,6 +118,13 @@ struct VRmnkTableCounts
     std::size_t inserted = 0;
 };
 
+// An export as a run reads it: the document, and its rows by main way.
+struct VRmnkRunExport
+{
+    std::shared_ptr<VRmnkTableReader> reader;
+    std::map<std::wstring, std::vector<const xmlNode*>> rows;
+};
+
 // One run: its context with the run's own transaction, the progress (its stop flag read before
 // each row), and what the converters did.
 struct VRmnkConversionRun
@@ -126,8 +135,8 @@ struct VRmnkConversionRun
     // The row statements run and those the database refused.
     std::size_t statements = 0;
     std::size_t refused = 0;
-    // The exports by path, each parsed once in the run and rewound for every direction.
-    std::map<std::wstring, std::shared_ptr<VRmnkTableReader>> readers;
+    // The exports by path, each parsed once in the run, with its rows by PUTGL_ID in file order.
+    std::map<std::wstring, VRmnkRunExport> exports;
 };
 
 // Converts the rows of the direction (PUTGL_ID) of the converter's file into the current period
