@@ -274,6 +274,15 @@ TEST_F(RmnkSwitchTestRunConversionTest, SwitchesAreConvertedByTheirCodesAndKeptB
     EXPECT_EQ(boxes.GetBoxes().back().text, L"Конвертация выполнена\n"
                                             L"90001 - 1, TPL_SWITCH: оставлено 4, удалено 0, добавлено 0\n"
                                             L"90002 - 2, TPL_SWITCH: оставлено 1, удалено 0, добавлено 0");
+
+    // The same values in other texts, as the database compares them: the ids stay.
+    Export("kv_str.xml", {Switch(L"11", L"012", L"300", L"1 ", L"3", L"2", L"1/11"),
+                          Switch(L"11", L"12", L"50", L"2", L"+2", L"1", L"Гр.пути"),
+                          Switch(L"11", L"11", L"900", L"3", L"1", L"0", std::nullopt),
+                          Switch(L"11", L"14", L"100", L"6", L"2", L"5", L"гр.пути"),
+                          Switch(L"13", L"1", L"5", L"1", L"3", L"2", L"1/6")});
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Snapshot(), first);
 }
 
 // Without "kv_str.xml" the switches are left as they are and the run goes on.
