@@ -115,7 +115,7 @@ TEST(KeeperCommandTableTest, TheMenusShowTheWorkingCommands)
         {VKeeperMenu::VIEW, {{8, false}, {9, false}, {11, true}, {54, true}}},
         {VKeeperMenu::PAGES, {{12, false}, {13, false}, {0, true}}},
         {VKeeperMenu::TOOLS,
-         {{63, false}, {55, true}, {56, false}, {57, true}, {82, false}, {91, false}, {67, true}, {70, true}, {71, true},
+         {{63, false}, {55, true}, {56, false}, {57, true}, {82, false}, {91, false}, {67, true}, {66, false}, {70, true}, {71, true},
           {60, true}, {61, false}, {84, true}, {85, false}, {86, false}, {87, true}, {88, false}, {89, false}}},
         {VKeeperMenu::SETTINGS, {{74, false}}},
         {VKeeperMenu::HELP, {{92, false}}},

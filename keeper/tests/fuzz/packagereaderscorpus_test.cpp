@@ -138,6 +138,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"kv_most.xml", {"opened", "recordset rows"}},
                       {"kv_kmnest.xml", {"opened", "recordset rows"}},
                       {"kv_p_kriv.xml", {"opened", "recordset rows"}},
+                      {"kv_str.xml", {"opened", "recordset rows", "station section"}},
+                      {"kv_pko.xml", {"opened", "recordset rows"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }
