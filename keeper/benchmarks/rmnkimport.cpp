@@ -14,10 +14,9 @@
 // size should not raise beyond what the readers hold of one part and the step in hand.
 // The run's timer needs an X display: run it under xvfb-run.
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkrun.h"
-#include "keeper/tests/fixtures/importedrows.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
+#include "keeper/tests/fixtures/tablereadback.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
 #include "baselib/benchmarks/residentset.h"
@@ -29,7 +28,6 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/indexstatistics.h"
-#include "dblib/statements/datahandler.h"
 #include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -324,7 +322,7 @@ void BM_RmnkImport(benchmark::State& state)
         bench.statistics.push_back(statisticsTime);
         if (bench.imported.empty())
         {
-            bench.imported = ReadBackImported(*database, TABLES, lastIds);
+            bench.imported = ReadBackRows(*database, TABLES, lastIds);
             bench.summary = context.GetSummary();
         }
     }
@@ -345,16 +343,9 @@ void BM_BulkInsert(benchmark::State& state)
         copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const auto start = std::chrono::steady_clock::now();
-        VIBTransaction transaction;
         try
         {
-            database->StartTransaction(transaction);
-            // The kilometres come with their starts: the trigger need not fill them.
-            SuspendNstKmTrigger(database, transaction);
-            for (const VTableRows& table : bench.imported)
-                for (const std::vector<VIBField>& row : table.rows)
-                    database->ExecuteCachedWithParams(transaction, table.insert, row);
-            database->Commit(transaction);
+            BulkInsertRows(database, bench.imported);
         }
         catch (const VException& error)
         {

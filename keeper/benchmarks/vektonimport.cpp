@@ -9,7 +9,7 @@
 // and the same for any way of writing the rows.
 
 #include "keeper/imports/vektonimportcontext.h"
-#include "keeper/tests/fixtures/importedrows.h"
+#include "keeper/tests/fixtures/tablereadback.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 #include "keeper/vekton/vektonrun.h"
@@ -165,7 +165,7 @@ void BM_VektonImport(benchmark::State& state)
         bench.imports.push_back(full);
         if (bench.imported.empty())
         {
-            bench.imported = ReadBackImported(*database, TABLES, lastIds);
+            bench.imported = ReadBackRows(*database, TABLES, lastIds);
             bench.summary = summary;
         }
         const double update = Import(database, bench.updateFolder, true, summary, boxes);
@@ -192,14 +192,9 @@ void BM_BulkInsert(benchmark::State& state)
         const VAprinfoTestDatabaseCopy copy;
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const auto start = std::chrono::steady_clock::now();
-        VIBTransaction transaction;
         try
         {
-            database->StartTransaction(transaction);
-            for (const VTableRows& table : bench.imported)
-                for (const std::vector<VIBField>& row : table.rows)
-                    database->ExecuteCachedWithParams(transaction, table.insert, row);
-            database->Commit(transaction);
+            BulkInsertRows(database, bench.imported);
         }
         catch (const VException& error)
         {

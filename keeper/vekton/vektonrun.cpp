@@ -6,6 +6,8 @@
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
+#include "keeper/vekton/admimport.h"
+#include "keeper/vekton/nonstandardkmstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/vektonsteps.h"
 
@@ -361,13 +363,20 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
     const auto entity = static_cast<VVektonEntity>(item);
     const VVektonStep* step = FrameStep(entity);
     const auto replaced = user.stepBodies.find(entity);
-    if (!step && replaced == user.stepBodies.end())
+    // The kilometres and the administrative structure are steps of their own outside the frame.
+    VVektonStepResult result;
+    VVektonStepBody body;
+    if (replaced != user.stepBodies.end())
+        body = replaced->second;
+    else if (step)
+        body = VektonStepBody(context, journalTransaction, *step, result);
+    else if (entity == VVektonEntity::KM)
+        body = VektonWorkBody(context, [this] { ImportKm(context, journalTransaction); });
+    else if (entity == VVektonEntity::ADM)
+        body = VektonWorkBody(context, [this] { ImportAdm(context, journalTransaction); });
+    else
         return std::nullopt;
     box->SetMessage(0, ITEM_TEXTS[item].preparing);
-    VVektonStepResult result;
-    const VVektonStepBody body = replaced != user.stepBodies.end()
-                                     ? replaced->second
-                                     : VektonStepBody(context, journalTransaction, *step, result);
     std::optional<VImportProgressScale> scale;
     const std::optional<std::wstring> failure = RunOnStepThread(context, body, [&] {
         if (box->GetStopFlag())
