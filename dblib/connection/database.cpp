@@ -402,17 +402,17 @@ void VIBDatabase::CommitOrRollback(VIBTransaction transaction)
 
 void VIBDatabase::Savepoint(VIBTransaction& transaction, const std::string& name)
 {
-    ExecuteImmediate(transaction, "SAVEPOINT " + CheckedSavepointName(name));
+    ExecuteCachedWithParams(transaction, "SAVEPOINT " + CheckedSavepointName(name), {});
 }
 
 void VIBDatabase::RollbackToSavepoint(VIBTransaction& transaction, const std::string& name)
 {
-    ExecuteImmediate(transaction, "ROLLBACK TO SAVEPOINT " + CheckedSavepointName(name));
+    ExecuteCachedWithParams(transaction, "ROLLBACK TO SAVEPOINT " + CheckedSavepointName(name), {});
 }
 
 void VIBDatabase::ReleaseSavepoint(VIBTransaction& transaction, const std::string& name)
 {
-    ExecuteImmediate(transaction, "RELEASE SAVEPOINT " + CheckedSavepointName(name));
+    ExecuteCachedWithParams(transaction, "RELEASE SAVEPOINT " + CheckedSavepointName(name), {});
 }
 
 std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)

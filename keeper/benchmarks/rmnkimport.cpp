@@ -14,9 +14,9 @@
 // size should not raise beyond what the readers hold of one part and the step in hand.
 // The run's timer needs an X display: run it under xvfb-run.
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkrun.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
+#include "keeper/tests/fixtures/tablereadback.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
 #include "baselib/benchmarks/residentset.h"
@@ -28,7 +28,6 @@
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/indexstatistics.h"
-#include "dblib/statements/datahandler.h"
 #include "uilib/tests/fixtures/benchmarkapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -106,11 +105,6 @@ const std::string DEFAULT_DIVISION =
 // Stations per direction, one every 20 km.
 constexpr int STATIONS = 10;
 constexpr std::size_t PART_ROWS = 5000;
-
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
 // The package of the road: its directions and ways, and in each object table one row per
 // kilometre and way.
@@ -260,32 +254,6 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     return package;
 }
 
-// The largest id of each table, so that the rows an import adds can be told from the fixture's.
-// The fixture writes its rows with their ids and leaves the identities behind them: they start
-// again past the largest, so that the import's rows do not run into the fixture's.
-std::map<std::string, std::int64_t> IdentitiesPastFixture(VIBDatabase& database)
-{
-    std::map<std::string, std::int64_t> ids;
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    for (const std::string& table : TABLES)
-    {
-        VIBDataHandlerParameter rows;
-        database.ExecuteQuery(transaction, "select coalesce(max(id), 0) from " + table, rows);
-        ids[table] = rows.GetValue(0, 0).GetInt64();
-        database.ExecuteImmediate(transaction, "alter table " + table + " alter column id restart with " +
-                                                   std::to_string(ids[table] + 1));
-    }
-    database.Commit(transaction);
-    return ids;
-}
-
-struct VTableRows
-{
-    std::string insert;
-    std::vector<std::vector<VIBField>> rows;
-};
-
 struct VBench
 {
     VScratchFolder folder;
@@ -307,49 +275,6 @@ VBench& Bench()
     return bench;
 }
 
-// The rows the import added to each table, every column, and the insert of them.
-std::vector<VTableRows> ReadBack(VIBDatabase& database, const std::map<std::string, std::int64_t>& lastIds)
-{
-    std::vector<VTableRows> tables;
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    for (const std::string& table : TABLES)
-    {
-        VIBDataHandlerParameter rows;
-        database.ExecuteQueryWithParams(transaction, "select * from " + table + " where id > ? order by id",
-                                        {VIBField::FromInt64(lastIds.at(table))}, rows);
-        if (rows.GetRowCount() == 0)
-            continue;
-        VTableRows read;
-        std::string columns;
-        std::string markers;
-        for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
-        {
-            columns += (c > 0 ? ", " : "") + WStringToUtf8(rows.GetValue(0, c).GetName());
-            markers += c > 0 ? ", ?" : "?";
-        }
-        read.insert = "insert into " + table + " (" + columns + ") values (" + markers + ")";
-        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        {
-            std::vector<VIBField> values;
-            for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
-                values.push_back(rows.GetValue(r, c));
-            read.rows.push_back(values);
-        }
-        tables.push_back(read);
-    }
-    database.Commit(transaction);
-    return tables;
-}
-
-std::size_t RowCount(const std::vector<VTableRows>& tables)
-{
-    std::size_t count = 0;
-    for (const VTableRows& table : tables)
-        count += table.rows.size();
-    return count;
-}
-
 void BM_RmnkImport(benchmark::State& state)
 {
     if (wxTheApp == nullptr)
@@ -363,7 +288,7 @@ void BM_RmnkImport(benchmark::State& state)
         const VAprinfoTestDatabaseCopy copy;
         copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database);
+        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, TABLES);
         VIBTransaction transaction;
         VIBTransaction journal;
         VRmnkImportContext context(database, transaction, journal);
@@ -377,7 +302,7 @@ void BM_RmnkImport(benchmark::State& state)
         user.updateIndexStatistics = [&statisticsTime](const std::shared_ptr<VIBDatabase>& connection) {
             const auto start = std::chrono::steady_clock::now();
             UpdateIndexStatistics(connection);
-            statisticsTime = Seconds(start);
+            statisticsTime = SecondsSince(start);
         };
         VMessageBoxRecorder boxes;
 
@@ -385,7 +310,7 @@ void BM_RmnkImport(benchmark::State& state)
         const std::size_t startKb = StatusKb("VmRSS:");
         const auto start = std::chrono::steady_clock::now();
         const VRmnkRunOutcome outcome = RunRmnkImport(context, choices, user);
-        const double elapsed = Seconds(start);
+        const double elapsed = SecondsSince(start);
         bench.peakKb.push_back(StatusKb("VmHWM:") - std::min(startKb, StatusKb("VmHWM:")));
         state.SetIterationTime(elapsed);
         if (outcome != VRmnkRunOutcome::COMMITTED)
@@ -397,7 +322,7 @@ void BM_RmnkImport(benchmark::State& state)
         bench.statistics.push_back(statisticsTime);
         if (bench.imported.empty())
         {
-            bench.imported = ReadBack(*database, lastIds);
+            bench.imported = ReadBackRows(*database, TABLES, lastIds);
             bench.summary = context.GetSummary();
         }
     }
@@ -418,23 +343,16 @@ void BM_BulkInsert(benchmark::State& state)
         copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const auto start = std::chrono::steady_clock::now();
-        VIBTransaction transaction;
         try
         {
-            database->StartTransaction(transaction);
-            // The kilometres come with their starts: the trigger need not fill them.
-            SuspendNstKmTrigger(database, transaction);
-            for (const VTableRows& table : bench.imported)
-                for (const std::vector<VIBField>& row : table.rows)
-                    database->ExecuteCachedWithParams(transaction, table.insert, row);
-            database->Commit(transaction);
+            BulkInsertRows(database, bench.imported);
         }
         catch (const VException& error)
         {
             state.SkipWithError(("the bulk insert failed: " + WStringToUtf8(error.GetFullDescription())).c_str());
             return;
         }
-        const double elapsed = Seconds(start);
+        const double elapsed = SecondsSince(start);
         state.SetIterationTime(elapsed);
         bench.bulks.push_back(elapsed);
     }
@@ -462,7 +380,7 @@ int main(int argc, char** argv)
         WriteRmnkPackage(FromFsPath(bench.folder.GetPath()), package);
         for (const VRmnkPackageTable& table : package.tables)
             bench.packageRows += table.rows.size();
-        std::cout << "the package: " << bench.packageRows << " rows written in " << Seconds(start) << " s\n";
+        std::cout << "the package: " << bench.packageRows << " rows written in " << SecondsSince(start) << " s\n";
     }
     catch (const VException& error)
     {

@@ -10,6 +10,7 @@
 #include "keeper/frame/rmnkconversion.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
+#include "keeper/frame/vektonimport.h"
 #include "keeper/query/querywindow.h"
 #include "keeper/query/sqlfile.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -111,11 +112,14 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          false, AprCurves(TransferCurvesToZeroLinePoints)},
         {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false,
          Run([](F& f) { ConvertRmnkAdminStructure(f.GetConnection(), f.GetSetup().rmnkConversion); })},
-        {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
+        {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false,
+         Run([](F& f) { ConvertRmnkTableExports(f.GetConnection(), f.GetSetup().rmnkConversion); })},
         {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},
         {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},
-        {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false, LATER},
-        {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false, LATER},
+        {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false,
+         Run([](F& f) { ImportVektonFolder(f.GetConnection(), f.GetSetup().vektonImport); })},
+        {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false,
+         Run([](F& f) { ImportVektonZip(f.GetConnection(), f.GetSetup().vektonImport); })},
         {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false,
          Run([](F& f) { CompareWithVekton(f.GetConnection(), f.GetSetup().vektonCompare); })},
         {TOOLS, 71, L"Импортировать из БПД РМНК", SEPARATOR, false,

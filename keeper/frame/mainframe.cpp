@@ -103,6 +103,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     setup.xmlReports = RealXmlReportServices(setup.xmlReports);
     setup.rmnkImport = RealRmnkImportServices(setup.rmnkImport);
     setup.vektonCompare = RealVektonCompareServices(setup.vektonCompare);
+    setup.vektonImport = RealVektonImportServices(setup.vektonImport);
     setup.rmnkConversion = RealRmnkConversionServices(setup.rmnkConversion);
 
     LogInfo((boost::wformat(L"Начало работы (Редактор БД: %1%)") % GetVersionWithBuild()).str());

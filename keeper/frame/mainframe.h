@@ -14,6 +14,7 @@
 #include "keeper/frame/rmnkconversion.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
+#include "keeper/frame/vektonimport.h"
 #include "keeper/tables/tableeditors.h"
 #include "t6flib/files/filename.h"
 #include "uilib/app/configwatcher.h"
@@ -63,6 +64,7 @@ struct VKeeperFrameSetup
     VXmlReportServices xmlReports;
     VRmnkImportServices rmnkImport;
     VVektonCompareServices vektonCompare;
+    VVektonImportServices vektonImport;
     VRmnkConversionServices rmnkConversion;
     // The templates of the program and of the user that "Экспорт в XML" and "Отчетные формы" offer.
     VTemplateFolders exportTemplates;

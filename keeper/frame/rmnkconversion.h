@@ -1,9 +1,10 @@
 #pragma once
 
-// "Конвертировать административную структуру из БД РМН-К (таблицы XML)": the pending changes of
-// the frame's transaction settled first, then the export folder, the road dialog and the run, in a
-// transaction of its own on the frame's connection. The frame's transaction, which the dialog
-// lists the roads in, is ended when the run starts and started again afterwards; after a
+// The two conversions of a folder of РМН-К table exports, "Конвертировать административную
+// структуру из БД РМН-К (таблицы XML)" and "Конвертировать из БД РМН-К (таблицы XML)": the pending
+// changes of the frame's transaction settled first, then the export folder, the dialog and the
+// run, in a transaction of its own on the frame's connection. The frame's transaction, which the
+// dialog may read in, is ended when the run starts and started again afterwards; after a
 // committed run the master grids are reloaded. GUI thread only.
 
 #include "keeper/rmnk/conversion/conversionrun.h"
@@ -13,6 +14,7 @@
 #include <string>
 
 class VConvertAdminSectionsFromRMNKDialog;
+class VConvertFromRMNKToTORV6Dialog;
 class VKeeperConnection;
 class wxWindow;
 
@@ -26,6 +28,9 @@ struct VRmnkConversionServices
     std::function<std::wstring(wxWindow* parent)> chooseFolder;
     // Shows the road dialog modally and gives the code it ended with. Real: ShowModal.
     std::function<int(VConvertAdminSectionsFromRMNKDialog& dialog)> showAdminSectionsDialog;
+    // Shows the dialog of the directions and kinds and gives its end code; without directions to
+    // offer, the message instead and wxID_CANCEL. Real: ShowRmnkTablesDialog.
+    std::function<int(VConvertFromRMNKToTORV6Dialog& dialog)> showTablesDialog;
     // The user's side of the run. Real: the boxes over the parent and the progress window.
     std::function<VRmnkConversionUser(wxWindow* parent)> runUser;
 };
@@ -38,3 +43,8 @@ VRmnkConversionServices RealRmnkConversionServices(VRmnkConversionServices servi
 // outcome of the run, none when it did not start.
 std::optional<VRmnkConversionOutcome> ConvertRmnkAdminStructure(VKeeperConnection& connection,
                                                             const VRmnkConversionServices& services);
+
+// The same for the tables of the main ways: a folder whose "kv_putgl.xml" offers no direction
+// shows "В выбранной папке нет XML файлов с корректными данными." and no dialog.
+std::optional<VRmnkConversionOutcome> ConvertRmnkTableExports(VKeeperConnection& connection,
+                                                              const VRmnkConversionServices& services);

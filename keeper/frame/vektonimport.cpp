@@ -2,6 +2,7 @@
 
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
+#include "dblib/connection/database.h"
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/packagecommand.h"
 #include "keeper/imports/vektonimportdialog.h"
@@ -48,16 +49,22 @@ std::optional<int> RunVektonDialog(VKeeperConnection& connection, const VVektonI
     std::unique_ptr<VImportFromVEKTONDialog> dialog;
     if (!RunShowingFailure(
             [&] {
-                dialog = std::make_unique<VImportFromVEKTONDialog>(parent, connection.GetDatabase(),
-                                                                   connection.GetTransaction(), folder, packageName);
+                dialog = std::make_unique<VImportFromVEKTONDialog>(
+                    parent, connection.GetDatabase(), std::make_shared<VIBTransaction>(), folder, packageName);
             },
             parent))
         return std::nullopt;
     const int code = services.showDialog(*dialog);
     if (code == wxID_OPEN)
     {
+        // The frame's transaction holds no changes now; ended here, no reattach can leave it stale.
+        VIBTransaction& frameTransaction = *connection.GetTransaction();
+        if (frameTransaction.handle &&
+            !RunShowingFailure([&] { connection.GetDatabase()->Rollback(frameTransaction); }, parent))
+            return code;
         services.runImport(*dialog);
         dialog.reset();
+        RunShowingFailure([&] { connection.StartTransaction(); }, parent);
         connection.GetView().ReloadMasterGrids();
     }
     else if (code == wxID_NETWORK)
@@ -73,6 +80,16 @@ VVektonImportServices RealVektonImportServices(VVektonImportServices services)
         services.chooseFolder = ChoosePackageFolder;
     if (!services.showDialog)
         services.showDialog = [](VImportFromVEKTONDialog& dialog) { return dialog.ShowModal(); };
+    if (!services.runUser)
+        services.runUser = [](wxWindow* parent) {
+            VVektonRunUser user;
+            user.parent = parent;
+            return user;
+        };
+    if (!services.runImport)
+        services.runImport = [runUser = services.runUser](VImportFromVEKTONDialog& dialog) {
+            dialog.RunImport(runUser(&dialog));
+        };
     if (services.unpackFolder.empty())
         services.unpackFolder = VProgramFolders::Instance().GetVektonFolder().GetPath();
     return services;

@@ -2,13 +2,14 @@
 
 // "Импортировать из ВЕКТОН" and "Импортировать из ВЕКТОН (из ZIP-архива)": the pending changes of
 // the frame's transaction settled first, then the package (a folder, or a ZIP archive unpacked
-// into the user's folder "vekton"), the import dialog over the frame's database and transaction,
-// and on its import code the run. The frame stays attached throughout and is never attached
-// again: the run works in an import transaction of its own, and the frame's read-committed
-// transaction, left without changes by the question, sees what the run committed once the master
-// grids are reloaded. GUI thread only.
+// into the user's folder "vekton"), the import dialog over the frame's database with an import
+// transaction of its own, and on its import code the run. The frame's transaction, left without
+// changes by the question, is ended when the run starts, so that the index statistics, which
+// attach the connection again, leave no stale handle behind; it is started again afterwards and
+// sees what the run committed once the master grids are reloaded. GUI thread only.
 
 #include "keeper/imports/vektonzip.h"
+#include "keeper/vekton/vektonrun.h"
 
 #include <functional>
 #include <optional>
@@ -30,8 +31,10 @@ struct VVektonImportServices
     std::function<std::wstring(wxWindow* parent)> chooseFolder;
     // Shows the dialog modally and gives the code it ended with. Real: ShowModal.
     std::function<int(VImportFromVEKTONDialog& dialog)> showDialog;
-    // Runs the import on the dialog, which ended with the open code. There is no real one to fill
-    // in yet: the two commands stay out of the menu until the dialog's run is built.
+    // The user's side of the run. Real: the boxes over the dialog and the progress window.
+    std::function<VVektonRunUser(wxWindow* parent)> runUser;
+    // Runs the import on the dialog, which ended with the open code. Real: RunImport with runUser
+    // over the dialog.
     std::function<void(VImportFromVEKTONDialog& dialog)> runImport;
     // The unpack folder of ZIP packages. Real: VProgramFolders::GetVektonFolder.
     std::wstring unpackFolder;

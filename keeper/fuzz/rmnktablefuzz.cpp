@@ -8,6 +8,7 @@
 #include "keeper/rmnk/conversion/normconverters.h"
 #include "keeper/rmnk/conversion/speedstationconverters.h"
 #include "keeper/rmnk/conversion/kilometreconverters.h"
+#include "keeper/rmnk/conversion/switchtestruns.h"
 #include "keeper/rmnk/conversion/tableconversion.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"
 
@@ -145,6 +146,9 @@ std::string MapRows(VRmnkTableReader& reader, const std::wstring& path, std::set
             return failure;
         if (const VRmnkMappedRow row = MapRmnkNonexistentKm(fields); !row.skipped || !row.refused || row.reason.empty())
             return "a nonexistent kilometre not refused with its reason";
+        if (const std::wstring type = RmnkMachineType(reader.GetValue(L"Small_Naim"));
+            type != L"" && type != L"2" && type != L"3" && type != L"4")
+            return "a warning's short name gave a machine type of none of the three";
         if (const std::string failure = CheckUnitRule(reader); !failure.empty())
             return failure;
     } while (reader.Next());
@@ -246,6 +250,13 @@ std::vector<VFuzzSeed> MakeRmnkTableSeeds()
         {"kv_p_kriv.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"BOOL_KRIV", L"1"}, {"KMN", L"10"},
                                                  {"MN", L"100"}, {"KMK", L"10"}, {"MK", L"600"}, {"R", L"800"},
                                                  {"IZNOS", L"0.5"}}})},
+        {"kv_str.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"KM", L"12"}, {"M", L"300"}, {"NOM", L"1"},
+                                              {"H_ID_OTB", L"+2"}, {"H_ID_POSH", L"2"}, {"TYPE", L"Гр.пути"}},
+                                             {{"PUTGL_ID", L"11"}, {"H_ID_OTB", L" 3"}}})},
+        {"kv_pko.xml", RmnkTableExportBytes({{{"PUTGL_ID", L"11"}, {"H_ID_VPRED", L"7"}, {"KMN", L"13"}, {"MN", L"1"},
+                                              {"KMK", L"13"}, {"MK", L"200"}, {"DATE_ND", L"2024-07-01T00:00:00"},
+                                              {"DATE_KD", L"2024-07-10"}, {"V", L"40"}},
+                                             {{"PUTGL_ID", L"11"}, {"DATE_ND", L"01.07.2024"}}})},
         {"units.xml", RmnkTableExportBytes({{{"H_ID_TYPE", L"1"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"FIO_PODR", L"a"}},
                                             {{"H_ID_TYPE", L"4"}, {"NPCH", L"7"}, {"MEX", L"5"}},
                                             {{"H_ID_TYPE", L"3"}, {"NPCH", L"7"}, {"MEX", L"5"}, {"NPD", L"21"},

@@ -88,7 +88,12 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
         const VVektonPackageRow good = {{"SITEID", L"17"}, {"UP_NOM", L"90001"},          {"PUT_NOM", L"1"},
                                         {"TYPE", L"0"},    {WStringToUtf8(step.idField), L"1"}, {"BEGIN_KM", L"11"},
                                         {"BEGIN_M", L"1"}, {"END_KM", L"12"},             {"END_M", L"2"},
-                                        {"ROWSTAMP", L"7"}, {"ASSETNUM", L"V-1"}};
+                                        {"ROWSTAMP", L"7"}, {"ASSETNUM", L"V-1"},
+                                        // The values of the check sections and of the curve points.
+                                        {"SH_MO", L"1520,25"}, {"UR_MO", L"1.5"},          {"SH_SKO", L"2.345"},
+                                        {"UR_SKO", L"3"},      {"KM", L"12"},              {"M", L"300"},
+                                        {"RIHT", L"-650"},     {"SHAB", L"1520"},          {"IZN", L"0"},
+                                        {"UROV", L"5"}};
         VVektonPackageRow bad = good;
         for (auto& [name, value] : bad)
             if (name != "SITEID" && name != "UP_NOM")

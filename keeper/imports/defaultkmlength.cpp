@@ -6,6 +6,7 @@
 #include "dblib/statements/datahandler.h"
 
 #include <locale>
+#include <vector>
 
 std::wstring ReadDefaultKmLength(VIBDatabase& database)
 {
@@ -19,4 +20,11 @@ std::wstring ReadDefaultKmLength(VIBDatabase& database)
     VLogStream(LOG_LEVEL_ERROR) << L"В настройках БД отсутствует длина километра по-умолчанию. Установлено значение "
                                 << length << L" м.";
     return length;
+}
+
+void WriteDefaultKmLength(VIBDatabase& database, VIBTransaction& transaction, const std::wstring& length)
+{
+    const std::vector<VIBField> cells = {VIBField::FromText(length)};
+    if (database.ExecuteWithParams(transaction, "update srv_options set default_km_length = ?", cells) == 0)
+        database.ExecuteWithParams(transaction, "insert into srv_options (default_km_length) values (?)", cells);
 }

@@ -292,7 +292,10 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
         return false;
     };
     const bool found =
-        OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId, guarded);
+        context.creationFailuresPass
+            ? OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId,
+                          Unguarded)
+            : OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId, guarded);
     if (!found)
         periodId.clear();
     return found;

@@ -43,6 +43,9 @@ struct VImportPeriodContext
 {
     std::shared_ptr<VIBDatabase> database;
     VAdmWayProcessing admWayProcessing;
+    // Whether a failure to open the period passes to the caller instead of giving false: an
+    // import applied whole or not at all ends on it.
+    bool creationFailuresPass = false;
 };
 
 // What a РМН-К table conversion gives them: the database, its transaction and its way lookup.

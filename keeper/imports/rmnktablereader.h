@@ -34,6 +34,11 @@ public:
     // Moves to the next row; false at the end or when there is no current row.
     bool Next();
 
+    // The current row (none without one), made current again by MoveTo while the reader holds
+    // its document: a caller that reads the rows in another order than the file's keeps these.
+    const xmlNode* GetRow() const { return row; }
+    void MoveTo(const xmlNode* mark) { row = const_cast<xmlNode*>(mark); }
+
     // The field of the current row, or "NULL" when it lacks it or there is no current row.
     std::wstring GetValue(const std::wstring& name) const;
 

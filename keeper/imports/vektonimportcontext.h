@@ -11,6 +11,7 @@
 #include "keeper/imports/vektonways.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -88,8 +89,6 @@ public:
     // Set by the run.
     std::wstring packageVersion;
     std::wstring roadCode;
-    // A step commits its work, retaining the transaction, once its row counter exceeds this.
-    std::uint16_t commitBatch = 10000;
     // How often the GUI thread looks at a running step.
     std::chrono::milliseconds pollPeriod{50};
     // The longest wait between looks while a step has not yet started or acknowledged.
@@ -113,7 +112,8 @@ public:
     // The folder's own name or the archive's full name; the run takes the road code from it.
     const std::wstring sourceName;
     const std::shared_ptr<VIBDatabase> database;
-    // The run commits it and starts a new one in it.
+    // The import transaction: the run starts it, every step writes in it, and the run commits it
+    // once at the end or rolls it back whole.
     const std::shared_ptr<VIBTransaction> transaction;
 
     // The main ways of the package (direction code, way code), filled and sorted by the run.
@@ -126,6 +126,14 @@ public:
     std::uint32_t importNumber = 0;
     // "<direction> - <way>" to the ADM_WAY id, filled by the run for the journal.
     std::map<std::wstring, std::int32_t> wayCache;
+    // The roads the run may create, by number: their names (ReadVektonRoadNames).
+    std::map<std::uint16_t, std::wstring> roadNames;
+    // The rows of each package file ("NAKL.xml") as the run's check of the package counted them;
+    // a step takes its count from here instead of reading its file once more.
+    std::map<std::wstring, std::uint32_t> packageRows;
+
+    // Set by the run when the user cancels; the running step ends before its next row.
+    std::atomic<bool> stop{false};
 
     // The step state, under its mutexes.
     void SetRows(std::uint32_t done, std::uint32_t total);

@@ -1,6 +1,7 @@
 #include "keeper/imports/vektonimportdialog.h"
 
 #include "keeper/vekton/admwayprocessing.h"
+#include "keeper/vekton/vektonroads.h"
 #include "keeper/vekton/vektonservices.h"
 
 #include "baselib/theme/windowtheme.h"
@@ -35,6 +36,7 @@ VImportFromVEKTONDialog::VImportFromVEKTONDialog(wxWindow* parent, std::shared_p
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
       context(std::move(database), std::move(transaction), dataFolder, sourceName)
 {
+    context.roadNames = ReadVektonRoadNames(VektonRoadNamesPath());
     auto* cancel = new wxButton(this, wxID_CANCEL, L"Отмена", wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     auto* invert = new wxButton(this, wxID_SELECTALL, L"Инвертировать выделение", wxDefaultPosition, wxDefaultSize,
                                 wxBORDER_NONE);
@@ -135,6 +137,11 @@ void VImportFromVEKTONDialog::OnIgnoreDates(wxCommandEvent& event)
         return;
     }
     event.Skip();
+}
+
+VVektonRunOutcome VImportFromVEKTONDialog::RunImport(const VVektonRunUser& user)
+{
+    return RunVektonImport(context, user);
 }
 
 bool VImportFromVEKTONDialog::AdmWayProcessing(std::wstring& wayId, const std::wstring& direction,

@@ -4,9 +4,11 @@
 // directions and ways, the default kilometre length, and whether the run is a full load
 // ("XML-FULL") or an update ("XML-UPDATE"). It ends with wxID_OPEN once a load was chosen with at
 // least one kind of data, else with wxID_CANCEL; its choices are then in the context, on which
-// the import runs while the dialog lives.
+// the import runs while the dialog lives. The roads the run may create are read from the
+// program's list (ReadVektonRoadNames).
 
 #include "keeper/imports/vektonimportcontext.h"
+#include "keeper/vekton/vektonrun.h"
 #include "t6flib/coords/waycoord.h"
 
 #include <wx/dialog.h>
@@ -28,6 +30,10 @@ public:
                             const std::wstring& sourceName);
 
     VVektonImportContext& GetContext() { return context; }
+
+    // The import on the choices made (RunVektonImport over the context); once per dialog, after
+    // it ended with wxID_OPEN.
+    VVektonRunOutcome RunImport(const VVektonRunUser& user);
 
     // The steps' services over the context (keeper/vekton): the way lookup, the stored version of
     // a road's kind of data and the middle of a station way.

@@ -66,7 +66,25 @@ void IgnoreError(void*, xmlErrorPtr)
 struct VCheckState
 {
     bool declaresType = false;
+    // The parser's first error: "строка <line>, столбец <column>: <text>".
+    std::wstring error;
 };
+
+std::wstring ErrorText(const xmlError* error)
+{
+    std::wstring text = error->message ? Utf8ToWString(error->message) : std::wstring();
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L' '))
+        text.pop_back();
+    return L"строка " + std::to_wstring(error->line) + L", столбец " + std::to_wstring(error->int2) + L": " + text;
+}
+
+void KeepFirstError(void* context, xmlErrorPtr error)
+{
+    const auto parser = static_cast<xmlParserCtxtPtr>(context);
+    auto* state = static_cast<VCheckState*>(parser->_private);
+    if (error != nullptr && state != nullptr && state->error.empty())
+        state->error = ErrorText(error);
+}
 
 void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
 {
@@ -80,39 +98,52 @@ struct VParserFree
     void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
 };
 
-// Parses the whole file without building anything: true when it is within the bound,
+const std::wstring UNREADABLE = L"файл не читается";
+
+// Parses the whole file without building anything: empty when it is within the bound,
 // well-formed and declares no document type (the packages never do, and the entities it
-// declares would be expanded by whoever reads a value).
-bool IsWellFormedPackage(const std::wstring& path)
+// declares would be expanded by whoever reads a value); otherwise why not.
+std::wstring PackageFault(const std::wstring& path)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
-    if (error || size > GetPackageSizeBound())
-        return false;
+    if (error)
+        return UNREADABLE;
+    const std::wstring tooLarge = L"файл больше " + std::to_wstring(GetPackageSizeBound()) + L" байт";
+    if (size > GetPackageSizeBound())
+        return tooLarge;
     VBoundedInput input(path);
     if (!input.IsOpen())
-        return false;
+        return UNREADABLE;
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     handler.internalSubset = RefuseDocumentType;
-    handler.serror = IgnoreError;
+    // The handler's context is the parser, whose private part is the state.
+    handler.serror = KeepFirstError;
     std::string piece(PARSE_PIECE, '\0');
     int count = input.Read(piece.data(), PARSE_PIECE);
-    if (count <= 0)
-        return false;
+    if (count < 0)
+        return tooLarge;
+    if (count == 0)
+        return L"файл пуст";
     const std::unique_ptr<xmlParserCtxt, VParserFree> parser(
         xmlCreatePushParserCtxt(&handler, nullptr, piece.data(), count, ToNativePath(path).c_str()));
     if (!parser)
-        return false;
+        return UNREADABLE;
     VCheckState state;
     parser->_private = &state;
     xmlCtxtUseOptions(parser.get(), PARSE_OPTIONS);
     while ((count = input.Read(piece.data(), PARSE_PIECE)) > 0 && !state.declaresType && parser->wellFormed)
         xmlParseChunk(parser.get(), piece.data(), count, 0);
     if (count < 0)
-        return false;
-    xmlParseChunk(parser.get(), nullptr, 0, 1);
-    return parser->wellFormed && !state.declaresType;
+        return tooLarge;
+    if (!state.declaresType && parser->wellFormed)
+        xmlParseChunk(parser.get(), nullptr, 0, 1);
+    if (state.declaresType)
+        return L"файл объявляет тип документа (DOCTYPE)";
+    if (!parser->wellFormed)
+        return state.error.empty() ? ErrorText(&parser->lastError) : state.error;
+    return L"";
 }
 
 } // namespace
@@ -130,7 +161,8 @@ VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring&
     if (file.state != VPackageFileState::FOUND)
         return;
     this->path = file.path;
-    wellFormed = IsWellFormedPackage(this->path);
+    problem = PackageFault(this->path);
+    wellFormed = problem.empty();
     if (wellFormed)
         ReadHeader();
 }
@@ -141,10 +173,12 @@ bool VVektonXmlReader::ReadHeader()
 {
     onRow = false;
     valid = false;
+    rowless = false;
     versionDate.clear();
     reader.reset();
     if (!wellFormed)
         return false;
+    problem = UNREADABLE;
     auto input = std::make_unique<VBoundedInput>(path);
     if (!input->IsOpen())
         return false;
@@ -157,17 +191,31 @@ bool VVektonXmlReader::ReadHeader()
     int read = 0;
     while ((read = xmlTextReaderRead(reader.get())) == 1 && xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT)
         ;
-    if (read != 1 || !EqualNoCase(Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()))), rootName))
+    if (read != 1)
         return false;
-    versionDate = Attribute(L"VersionDate", L"");
-    if (xmlTextReaderIsEmptyElement(reader.get()) == 1)
-        return false;
-    if (!ToNextRow(xmlTextReaderRead(reader.get())) ||
-        !EqualNoCase(Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get()))), rowName))
+    const auto elementName = [this] {
+        return Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get())));
+    };
+    if (!EqualNoCase(elementName(), rootName))
     {
+        problem = L"корневой элемент <" + elementName() + L"> вместо <" + rootName + L">";
+        return false;
+    }
+    versionDate = Attribute(L"VersionDate", L"");
+    problem = L"нет ни одной записи <" + rowName + L">";
+    if (xmlTextReaderIsEmptyElement(reader.get()) == 1 || !ToNextRow(xmlTextReaderRead(reader.get())))
+    {
+        rowless = true;
         onRow = false;
         return false;
     }
+    if (!EqualNoCase(elementName(), rowName))
+    {
+        problem = L"первый элемент <" + elementName() + L"> вместо <" + rowName + L">";
+        onRow = false;
+        return false;
+    }
+    problem.clear();
     LoadRowFields();
     valid = true;
     return true;

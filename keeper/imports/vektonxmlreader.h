@@ -35,6 +35,13 @@ public:
     VVektonXmlReader& operator=(const VVektonXmlReader&) = delete;
 
     bool IsValid() const { return valid; }
+    // Why the reader is not valid: the parser's first error with its line and column ("строка 12,
+    // столбец 5: ..."), the size bound, a document type, another root or first element, or no
+    // row at all; empty while valid and for a missing file.
+    const std::wstring& GetProblem() const { return problem; }
+    // Whether the file is well-formed with the right root and holds no row: a table left empty,
+    // which is no fault of the package.
+    bool HasNoRows() const { return rowless; }
 
     // Opens the file again at its root: false when the root is not named rootName or its first
     // element is not a row; else reads VersionDate (empty when absent) and positions on the first
@@ -76,4 +83,6 @@ private:
     std::wstring versionDate;
     bool wellFormed = false;
     bool valid = false;
+    bool rowless = false;
+    std::wstring problem;
 };

@@ -1,5 +1,7 @@
 #include "keeper/rmnk/rmnkrun.h"
 
+#include "keeper/imports/defaultkmlength.h"
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/srvreporter.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
@@ -16,7 +18,6 @@
 #include <wx/timer.h>
 
 #include <algorithm>
-#include <cwchar>
 #include <exception>
 #include <locale>
 #include <optional>
@@ -35,45 +36,11 @@ const std::string JOURNAL_ENTITY = "import_rmnk";
 constexpr std::size_t WAYS_POSITION = 1;
 constexpr std::size_t ADMINISTRATIVE_POSITION = 3;
 
-std::wstring Reason(const VException& e)
-{
-    return e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
-}
-
-// A statement of the run itself: its failure is the reason the import ends.
-template <class F>
-std::optional<std::wstring> Failure(F&& work)
-{
-    try
-    {
-        work();
-        return std::nullopt;
-    }
-    catch (const VException& e)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        return Reason(e);
-    }
-    catch (const std::exception& e)
-    {
-        VLogStream(LOG_LEVEL_ERROR) << std::string(e.what());
-        return Utf8ToWString(e.what());
-    }
-}
-
-void RollbackQuietly(VIBDatabase& database, VIBTransaction& transaction)
-{
-    if (!transaction.handle)
-        return;
-    if (Failure([&] { database.Rollback(transaction); }))
-        transaction = VIBTransaction();
-}
-
 // Writes one row of the run into the journal transaction, started when it has none, and commits
 // it retaining; false when that fails (logged).
 bool Journal(VRmnkImportContext& context, char type, int code, const std::wstring& text)
 {
-    return !Failure([&] {
+    return !ImportFailure([&] {
         if (!context.journalTransaction.handle)
             context.database->StartTransaction(context.journalTransaction);
         VSrvReporter reporter(context.database, context.journalTransaction, &context.wayIds, context.importNumber,
@@ -143,7 +110,7 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
         }
         catch (const VException& e)
         {
-            failure = Reason(e);
+            failure = ImportFailureReason(e);
         }
         catch (const VUserException& e)
         {
@@ -161,7 +128,7 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
         waker.CallAfter(end);
     });
 
-    std::optional<VRmnkProgressScale> scale;
+    std::optional<VImportProgressScale> scale;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (box.GetStopFlag())
             context.stop.store(true);
@@ -175,12 +142,12 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
             return;
         if (!scale)
         {
-            scale = RmnkProgressScale(total);
+            scale = ImportProgressScale(total);
             box.SetRange(0, scale->range);
             return;
         }
         const std::uint32_t done = counters.done.load();
-        box.SetMessage(0, RmnkProgressText(position.label, done, total));
+        box.SetMessage(0, ImportProgressText(position.label, done, total));
         box.SetPosition(0, static_cast<int>(done >> scale->halvings));
     });
     timer.Start(static_cast<int>(pollInterval.count()));
@@ -199,7 +166,7 @@ void Break(VRmnkImportContext& context, std::unique_ptr<VProgressBox>& box, cons
     VLogStream(LOG_LEVEL_ERROR) << text;
     RollbackQuietly(*context.database, context.transaction);
     Journal(context, 'E', -40, text);
-    if (Failure([&] {
+    if (ImportFailure([&] {
             ClearLostWayIds(context.database, context.journalTransaction, context.importNumber);
             context.database->Commit(context.journalTransaction);
         }))
@@ -212,46 +179,7 @@ void Break(VRmnkImportContext& context, std::unique_ptr<VProgressBox>& box, cons
 
 std::wstring RmnkModeText(const VRmnkImportContext& context)
 {
-    switch (context.wayMode)
-    {
-    case VRmnkWayMode::MAIN:
-        return L"Частичный импорт (только главные)";
-    case VRmnkWayMode::STATION:
-        return L"Частичный импорт (только станционные)";
-    case VRmnkWayMode::CHOSEN:
-        return L"Частичный импорт (" + context.wayDirectionCode + L" - " + context.wayCode + L")";
-    case VRmnkWayMode::ALL:
-        break;
-    }
-    return L"Полный импорт";
-}
-
-VRmnkProgressScale RmnkProgressScale(std::uint32_t total)
-{
-    VRmnkProgressScale scale;
-    while (total > 1000)
-    {
-        total >>= 1;
-        ++scale.halvings;
-    }
-    scale.range = static_cast<int>(total);
-    return scale;
-}
-
-std::wstring RmnkProgressText(const std::wstring& label, std::uint32_t done, std::uint32_t total)
-{
-    // In 64 bits, so that a table of more than 42 million rows does not wrap the percentage.
-    const std::uint64_t percent = total == 0 ? 0 : std::uint64_t{done} * 100 / total;
-    return label + std::to_wstring(percent) + L"% (" + std::to_wstring(done) + L" из " + std::to_wstring(total) + L")";
-}
-
-std::wstring RmnkElapsedText(std::int64_t seconds)
-{
-    wchar_t text[64];
-    std::swprintf(text, std::size(text), L"Импорт выполнен за %02lld:%02lld:%02lld",
-                  static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                  static_cast<long long>(seconds % 60));
-    return text;
+    return ImportScopeText(static_cast<int>(context.wayMode), context.wayDirectionCode, context.wayCode);
 }
 
 VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices& choices, const VRmnkRunUser& user)
@@ -261,7 +189,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     context.stop.store(false);
 
     // Nothing of the run is written until the import number, the mode row and the length are.
-    const std::optional<std::wstring> refused = Failure([&] {
+    const std::optional<std::wstring> refused = ImportFailure([&] {
         database.StartTransaction(context.transaction);
         database.StartTransaction(context.journalTransaction);
         context.importNumber = NextRmnkImportNumber(context.database, context.journalTransaction);
@@ -271,12 +199,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
                               JOURNAL_ENTITY, false);
         if (!reporter.ReportRmnkInfo(mode))
             throw VSimpleException(L"Не удалось записать журнал импорта", L"", V_SOURCE);
-        const std::vector<VIBField> length = {VIBField::FromText(choices.kmLength)};
-        // A database without its options row gets one.
-        if (database.ExecuteWithParams(context.transaction, "update srv_options set default_km_length = ?", length) ==
-            0)
-            database.ExecuteWithParams(context.transaction, "insert into srv_options (default_km_length) values (?)",
-                                       length);
+        WriteDefaultKmLength(database, context.transaction, choices.kmLength);
         database.CommitRetaining(context.journalTransaction);
     });
     if (refused)
@@ -304,7 +227,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         if (choices.checked[p] && position.step)
         {
             broken = RunStep(context, position, *box, user.pollInterval);
-            if (const auto journalFailure = Failure([&] { database.CommitRetaining(context.journalTransaction); });
+            if (const auto journalFailure = ImportFailure([&] { database.CommitRetaining(context.journalTransaction); });
                 journalFailure && !broken)
                 broken = journalFailure;
         }
@@ -312,17 +235,17 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
             break;
         if (p == WAYS_POSITION)
         {
-            broken = Failure([&] {
+            broken = ImportFailure([&] {
                 LoadCaches(context);
                 ResetNstKmAbsStart(context.database, context.transaction);
             });
         }
         else if (p == ADMINISTRATIVE_POSITION)
-            broken = Failure([&] { UpdateNstKmAbsStart(context.database, context.transaction); });
+            broken = ImportFailure([&] { UpdateNstKmAbsStart(context.database, context.transaction); });
         box->Step(1);
     }
     if (!broken)
-        broken = Failure([&] { database.Commit(context.transaction); });
+        broken = ImportFailure([&] { database.Commit(context.transaction); });
     if (broken)
     {
         Break(context, box, *broken, user.parent);
@@ -330,9 +253,9 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     }
 
     // The statistics attach the connection again: the journal is committed before.
-    if (Failure([&] { database.Commit(context.journalTransaction); }))
+    if (ImportFailure([&] { database.Commit(context.journalTransaction); }))
         RollbackQuietly(database, context.journalTransaction);
-    if (const auto statistics = Failure([&] {
+    if (const auto statistics = ImportFailure([&] {
             if (user.updateIndexStatistics)
                 user.updateIndexStatistics(context.database);
             else
@@ -347,14 +270,14 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         user.elapsedSeconds
             ? user.elapsedSeconds()
             : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
-    const std::wstring summary = context.GetSummary() + L"\n\n" + RmnkElapsedText(seconds);
+    const std::wstring summary = context.GetSummary() + L"\n\n" + ImportElapsedText(seconds);
     box.reset();
     ShowMessageBox(L"Импортировано:\n\n" + summary, L"Результаты импорта", wxOK | wxICON_INFORMATION, user.parent);
     VLogStream(LOG_LEVEL_INFO) << L"Импортировано:\n" << summary;
     std::wstring journalled = summary;
     std::replace(journalled.begin(), journalled.end(), L'\n', L'\\');
     Journal(context, 'I', 0, L"Импортировано:\\" + journalled);
-    if (Failure([&] { database.Commit(context.journalTransaction); }))
+    if (ImportFailure([&] { database.Commit(context.journalTransaction); }))
         RollbackQuietly(database, context.journalTransaction);
     return VRmnkRunOutcome::COMMITTED;
 }

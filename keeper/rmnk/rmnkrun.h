@@ -66,16 +66,3 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
 
 // The mode row of the journal: "Полный импорт", "Частичный импорт (только главные)" …
 std::wstring RmnkModeText(const VRmnkImportContext& context);
-
-// The scale of bar 0 for a step of total rows: the total halved until it is at most 1000, and
-// how many halvings that took.
-struct VRmnkProgressScale
-{
-    int range = 0;
-    unsigned halvings = 0;
-};
-VRmnkProgressScale RmnkProgressScale(std::uint32_t total);
-// Line 0 of a running step: the label, "24% (1234 из 5000)".
-std::wstring RmnkProgressText(const std::wstring& label, std::uint32_t done, std::uint32_t total);
-// "Импорт выполнен за 01:02:05".
-std::wstring RmnkElapsedText(std::int64_t seconds);

@@ -129,13 +129,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
     std::uint32_t total = 0;
-    do
-        ++total;
-    while (reader.Next());
-    if (!reader.IsValid() || !reader.ReadHeader())
+    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
+        total = counted->second;
+    else
     {
-        fail(-3, brokenFile);
-        throw VSimpleException(brokenFile, L"", V_SOURCE);
+        do
+            ++total;
+        while (reader.Next());
+        if (!reader.IsValid() || !reader.ReadHeader())
+        {
+            fail(-3, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
     }
     result.total = total;
     context.SetRows(0, total);
@@ -212,7 +217,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         "delete from " + step.table + " where " + (period ? periodColumn : std::string("adm_way_id")) + " = ?";
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
-                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); }};
+                             VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
+        true};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose rows (of their current period) a full import has emptied.
@@ -265,12 +271,39 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
     };
     // false, journalled, when the database refuses the row.
+    // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
+    std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
+
+    // An update deletes the stored copies of a package id by their keys: the tables have no index
+    // on bpd_id, and a search of the table for every row would make the update of a whole road
+    // quadratic. The map follows what the update deletes and inserts.
+    const bool keyedDeletes = result.updateMode && !step.inPlace;
+    std::multimap<std::int32_t, std::int64_t> storedIds;
+    if (keyedDeletes)
+    {
+        VIBDataHandlerParameter stored;
+        database->ExecuteQuery(transaction, "select bpd_id, id from " + step.table + " where bpd_id is not null",
+                               stored);
+        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+            storedIds.emplace(static_cast<std::int32_t>(stored.GetValue(r, 0).GetInt64()),
+                              stored.GetValue(r, 1).GetInt64());
+    }
+    const std::string deleteByKey = "delete from " + step.table + " where id = ?";
+    const std::string insertReturning = insert + " returning id";
+    // Inserts one row; an update keeps the map of the stored copies of its package id.
     const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
-                               const std::wstring& way) {
+                               const std::wstring& way, std::optional<std::int32_t> id) {
         ++result.attempted;
         try
         {
-            database->ExecuteCachedWithParams(transaction, insert, values);
+            if (keyedDeletes && id)
+            {
+                const std::int64_t rowId = database->ExecuteCachedReturningInt64(transaction, insertReturning, values);
+                storedIds.erase(*id);
+                storedIds.emplace(*id, rowId);
+            }
+            else
+                database->ExecuteCachedWithParams(transaction, insert, values);
             ++result.imported;
             return true;
         }
@@ -285,12 +318,12 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             return false;
         }
     };
-    // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
-    std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
     std::uint32_t done = 0;
     do
     {
+        if (context.stop.load())
+            throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
         // A gathering step shows no progress of its rows: they are only read here.
         if (!step.gather)
             context.SetRowsDone(++done);
@@ -334,6 +367,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const auto deleteStored = [&] {
             try
             {
+                if (keyedDeletes)
+                {
+                    const auto [first, last] = storedIds.equal_range(*id);
+                    for (auto stored = first; stored != last; ++stored)
+                        database->ExecuteCachedWithParams(transaction, deleteByKey,
+                                                          {VIBField::FromInt64(stored->second)});
+                    return true;
+                }
                 std::vector<VIBField> key{VIBField::FromLong(*id)};
                 if (step.roadColumn)
                     key.push_back(VIBField::FromInt64(roadId));
@@ -356,7 +397,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             if (fields.text(L"ISDELETE") == L"1")
             {
-                deleteStored();
+                // The copies go together or not at all.
+                if (keyedDeletes)
+                    database->Savepoint(transaction, ROW_SAVEPOINT);
+                const bool deleted = deleteStored();
+                if (keyedDeletes)
+                {
+                    if (deleted)
+                        storedIds.erase(*id);
+                    else
+                        database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+                    database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+                }
                 continue;
             }
         }
@@ -417,6 +469,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->Savepoint(transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
         {
+            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
@@ -424,7 +477,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had.
         if (!step.inPlace && !result.updateMode)
             emptyOnce(key, refId);
-        const bool inserted = insertRow(values, direction, way);
+        const bool inserted = insertRow(values, direction, way, id);
         if (replacing && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
         if (replacing)
@@ -445,6 +498,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             const auto& [direction, way] = place;
             for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
             {
+                if (context.stop.load())
+                    throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
                 if (row.refused)
                 {
                     km = row.km.value_or(0);
@@ -461,7 +516,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 emptyOnce(direction + WAY_SEPARATOR + way, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way);
+                insertRow(values, direction, way, std::nullopt);
             }
         }
     }

@@ -175,10 +175,14 @@ struct VVektonStepResult
     std::wstring summary;
 };
 
+// The reason of the break when the user cancelled the import.
+inline constexpr wchar_t VEKTON_CANCELLED[] = L"импорт отменён пользователем";
+
 // Runs the step in the context's transaction, the journal in journalTransaction. A missing file
 // ('E' -2) and a file without rows ('E' -3) end the step alone. A file of a road the database
-// lacks ('E' -23), a reader failure among the rows and every database failure outside the
-// guarded deletion and insert of a row end the import: VSimpleException with the reason, after
-// what could be journalled was.
+// lacks ('E' -23), a reader failure among the rows, the context's stop flag seen before a row
+// (VEKTON_CANCELLED) and every database failure outside the guarded deletion and insert of a row
+// end the import: VSimpleException with the reason, after what could be journalled was. The
+// count of rows is the run's (packageRows) when it has one for the file.
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
                                 const VVektonStep& step);

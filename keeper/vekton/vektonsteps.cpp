@@ -1,5 +1,7 @@
 #include "keeper/vekton/vektonsteps.h"
 
+#include "keeper/vekton/checksectionstep.h"
+#include "keeper/vekton/curvepointsstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "baselib/core/exception.h"
 
@@ -200,8 +202,8 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(), BoltslotStep(),
-                                                   WayCodeStep()};
+    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
+                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
     return steps;
 }
 

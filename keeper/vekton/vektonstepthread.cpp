@@ -65,7 +65,12 @@ std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const
             context.SetRunning(false);
         }));
         for (int look = 0; look < VEKTON_START_LOOKS && !started && !ended.load(); ++look)
+        {
             started = context.WaitRunning(true, context.startWait);
+            if (!started)
+                VLogStream(LOG_LEVEL_DEBUG) << L"WAITING FOR THE THREAD... : " << look << L" ("
+                                            << Utf8ToWString(__FILE__) << L":" << __LINE__ << L")";
+        }
         if (!started)
             abandoned.store(true);
         context.SetAcknowledged(true);
@@ -82,10 +87,9 @@ std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const
     return failure;
 }
 
-VVektonStepBody VektonStepBody(VVektonImportContext& context, VIBTransaction& journalTransaction,
-                               const VVektonStep& step, VVektonStepResult& result)
+VVektonStepBody VektonWorkBody(VVektonImportContext& context, std::function<void()> work)
 {
-    return [&context, &journalTransaction, &step, &result](const std::atomic<bool>& abandoned) {
+    return [&context, work = std::move(work)](const std::atomic<bool>& abandoned) {
         context.SetRunning(true);
         // The run acknowledges every step it started, also one it has given up on.
         while (!context.WaitAcknowledged(context.startWait))
@@ -93,6 +97,14 @@ VVektonStepBody VektonStepBody(VVektonImportContext& context, VIBTransaction& jo
         }
         if (abandoned.load())
             return;
-        result = RunVektonStep(context, journalTransaction, step);
+        work();
     };
+}
+
+VVektonStepBody VektonStepBody(VVektonImportContext& context, VIBTransaction& journalTransaction,
+                               const VVektonStep& step, VVektonStepResult& result)
+{
+    return VektonWorkBody(context, [&context, &journalTransaction, &step, &result] {
+        result = RunVektonStep(context, journalTransaction, step);
+    });
 }

@@ -28,6 +28,9 @@ inline constexpr int VEKTON_START_LOOKS = 200;
 std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const VVektonStepBody& body,
                                             const std::function<void()>& watch);
 
+// The body of a step: the start handshake, then the work (unless abandoned).
+VVektonStepBody VektonWorkBody(VVektonImportContext& context, std::function<void()> work);
+
 // The body of a frame step: the start handshake, then RunVektonStep into result.
 VVektonStepBody VektonStepBody(VVektonImportContext& context, VIBTransaction& journalTransaction,
                                const VVektonStep& step, VVektonStepResult& result);

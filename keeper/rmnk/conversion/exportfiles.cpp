@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
 #include "keeper/imports/packagefiles.h"
+#include "keeper/rmnk/conversion/tableconversion.h"
 
 std::optional<std::wstring> FindRmnkExport(const std::wstring& folder, const std::wstring& name, bool required)
 {
@@ -14,4 +15,13 @@ std::optional<std::wstring> FindRmnkExport(const std::wstring& folder, const std
     else if (required)
         VLogStream(LOG_LEVEL_ERROR) << (ClassicFormat(L"Не найден файл %1%") % file.path).str();
     return std::nullopt;
+}
+
+std::optional<std::wstring> FindRmnkExport(VRmnkConversionRun& run, const std::wstring& name, bool required)
+{
+    const bool tell = required && !run.missingTold.contains(name);
+    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, name, tell);
+    if (!path && tell)
+        run.missingTold.insert(name);
+    return path;
 }

@@ -7,7 +7,12 @@
 #include <optional>
 #include <string>
 
+struct VRmnkConversionRun;
+
 // The path of the export file of the folder, found without regard to letter case; none when it
 // is missing (with required, logged at level error "Не найден файл <folder>/<name>") or
 // ambiguous (the names of the files in the log).
 std::optional<std::wstring> FindRmnkExport(const std::wstring& folder, const std::wstring& name, bool required);
+// The same in the run's folder, a missing file told once per run however many converters need
+// it: the stations and the switches share "kv_str.xml".
+std::optional<std::wstring> FindRmnkExport(VRmnkConversionRun& run, const std::wstring& name, bool required);

@@ -85,18 +85,20 @@ void ConvertRmnkNonStandardKm(VRmnkConversionRun& run, const std::wstring& putgl
 {
     if (ConvertRmnkTable(run, RmnkNonStandardKmConverter(), putglId, wayKey) != VRmnkTableOutcome::CONVERTED)
         return;
-    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, RMNK_NONEXISTENT_KM_FILE, true);
+    const std::optional<std::wstring> path = FindRmnkExport(run, RMNK_NONEXISTENT_KM_FILE, true);
     if (!path)
         return;
     // A file that does not parse breaks the run; one without rows lists no kilometre.
-    VRmnkTableReader reader(*path);
-    if (!reader.IsValid())
+    const VRmnkRunExport& read = RmnkRunExport(run, *path);
+    const auto direction = read.rows.find(putglId);
+    if (direction == read.rows.end())
         return;
+    VRmnkTableReader& reader = *read.reader;
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
-    do
+    for (const xmlNode* kilometre : direction->second)
     {
         ThrowIfRmnkRunStopped(run);
-        if (reader.GetValue(L"PUTGL_ID") == putglId)
-            PassOverRmnkRow(run, MapRmnkNonexistentKm(fields));
-    } while (reader.Next());
+        reader.MoveTo(kilometre);
+        PassOverRmnkRow(run, MapRmnkNonexistentKm(fields));
+    }
 }

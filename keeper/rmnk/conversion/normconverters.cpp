@@ -38,10 +38,10 @@ VRmnkConverterRule ConstantAttribute(const std::function<std::string(const VRmnk
     };
 }
 
-std::optional<VRmnkConverterRule> PrepareNormaWidth(const VRmnkTablesChoices& context, const std::wstring&)
+std::optional<VRmnkConverterRule> PrepareNormaWidth(VRmnkConversionRun& run, const std::wstring&)
 {
     VIBDataHandlerParameter rows;
-    context.database->ExecuteQueryWithParams(*context.transaction,
+    run.context.database->ExecuteQueryWithParams(*run.context.transaction,
                                              "select norma, id from enu_norma_width where norma is not null", {},
                                              rows);
     VRmnkGaugeNorms norms;

@@ -68,22 +68,22 @@ std::optional<std::pair<VPoint, VPoint>> StationExtent(
     return extent;
 }
 
-std::optional<VRmnkConverterRule> PrepareStations(const VRmnkTablesChoices& context, const std::wstring& wayKey)
+std::optional<VRmnkConverterRule> PrepareStations(VRmnkConversionRun& run, const std::wstring& wayKey)
 {
-    const std::optional<std::wstring> directoryPath = FindRmnkExport(context.dataFolder, DIRECTORY_FILE, false);
+    const std::optional<std::wstring> directoryPath = FindRmnkExport(run, DIRECTORY_FILE, false);
     if (!directoryPath)
         return std::nullopt;
-    const std::optional<std::wstring> switchesPath = FindRmnkExport(context.dataFolder, SWITCHES_FILE, true);
+    const std::optional<std::wstring> switchesPath = FindRmnkExport(run, SWITCHES_FILE, true);
     if (!switchesPath)
         return std::nullopt;
-    VRmnkTableReader directory(*directoryPath);
-    VRmnkTableReader switches(*switchesPath);
+    VRmnkTableReader& directory = *RmnkRunExport(run, *directoryPath).reader;
+    VRmnkTableReader& switches = *RmnkRunExport(run, *switchesPath).reader;
     if (!directory.IsValid() || !switches.IsValid())
         return std::nullopt;
     VRmnkStationSources sources = ReadRmnkStationSources(directory, switches);
     sources.wayKey = wayKey;
     // A name that several station rows share is looked up once.
-    sources.stationIds = [database = context.database, transaction = context.transaction,
+    sources.stationIds = [database = run.context.database, transaction = run.context.transaction,
                           found = std::map<std::wstring, std::vector<std::wstring>>()](
                              const std::wstring& name) mutable {
         const auto known = found.find(name);

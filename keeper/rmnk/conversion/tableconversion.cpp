@@ -20,6 +20,7 @@
 #include "keeper/rmnk/conversion/speedstationconverters.h"
 #include "keeper/rmnk/conversion/structureconverters.h"
 #include "keeper/rmnk/conversion/zerolineconverters.h"
+#include "keeper/rmnk/conversion/switchtestruns.h"
 #include "keeper/rmnk/csv/csvimport.h"
 #include "uilib/messages/messagebox.h"
 
@@ -29,7 +30,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <locale>
+#include <map>
 #include <utility>
 
 namespace
@@ -38,12 +40,10 @@ namespace
 // No IN list of a closing delete holds more values than this.
 constexpr std::size_t IN_LIST_SIZE = 1499;
 
-// The parts of a row's statements: the conditions of the twins' select, the columns and values
-// of the insert, and the cells bound to the markers. A value is the period id, a marker with its
-// cell or the program's own fragment.
+// The parts of a row's insert: its columns and values, and the cells bound to the markers. A
+// value is the period id, a marker with its cell or the program's own fragment.
 struct VStatementParts
 {
-    std::vector<std::string> conditions;
     std::vector<std::string> columns;
     std::vector<std::string> values;
     std::vector<VIBField> cells;
@@ -55,19 +55,23 @@ VIBField Cell(const VRmnkTargetValue& value)
 }
 
 VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnkMappedRow& row,
-                               const std::wstring& periodId, bool comparedOnly)
+                               const std::wstring& periodId)
 {
     VStatementParts parts;
     for (std::size_t i = 0; i < converter.columns.size(); ++i)
     {
         const VRmnkTargetColumn& column = converter.columns[i];
-        if (comparedOnly && !column.compared)
+        if (row.values[i].omitted)
             continue;
         std::string value;
         if (column.source.empty())
             value = WStringToUtf8(periodId);
         else if (!row.values[i].expression.empty())
+        {
             value = row.values[i].expression;
+            if (value.find('?') != std::string::npos)
+                parts.cells.push_back(Cell(row.values[i]));
+        }
         else
         {
             value = "?";
@@ -75,9 +79,6 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
         }
         parts.columns.push_back(column.name);
         parts.values.push_back(value);
-        // The period is the same in every row and never NULL; the other values match NULL to NULL.
-        parts.conditions.push_back(column.source.empty() ? column.name + " = " + value
-                                                         : column.name + " is not distinct from " + value);
     }
     return parts;
 }
@@ -90,24 +91,135 @@ std::string Joined(const std::vector<std::string>& texts, const std::string& sep
     return joined;
 }
 
-// The ids of the stored twins of the row, lowest first.
-std::vector<std::int64_t> FindTwins(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
-                                    const VStatementParts& parts)
+// Values as the database holds them, in the order of the compared columns; none is NULL.
+using VKeyValues = std::vector<std::optional<std::wstring>>;
+
+// A value as the database compares it: NULL as none, a text without its trailing blanks.
+std::optional<std::wstring> KeyText(const VIBField& field)
 {
-    const std::string sql = "select ID from " + converter.table + " where " + Joined(parts.conditions, " and ") +
-                            " order by ID";
-    VIBDataHandlerParameter handler;
-    run.context.database->ExecuteQueryWithParams(*run.context.transaction, sql, parts.cells, handler);
-    std::vector<std::int64_t> ids;
-    for (std::size_t r = 0; r < handler.GetRowCount(); ++r)
-        ids.push_back(handler.GetValue(r, 0).GetInt64());
-    return ids;
+    if (field.IsNull())
+        return std::nullopt;
+    std::wstring text = field.ToString(std::locale::classic());
+    text.erase(text.find_last_not_of(L' ') + 1);
+    return text;
 }
 
-std::wstring SelectText(const VRmnkTableConverter& converter, const VStatementParts& parts)
+// The stored rows of the period, read once per table and direction and matched in memory. An
+// exported row's values are first converted by the database to the types of their columns (the
+// program's own fragments evaluated), so that both sides compare as the database would compare
+// them with "is not distinct from"; of several twins the lowest id not taken yet is found.
+class VStoredTwins
 {
-    return Utf8ToWString("select ID from " + converter.table + " where " + Joined(parts.conditions, " and "));
-}
+public:
+    VStoredTwins(VRmnkConversionRun& run, const VRmnkTableConverter& converter, const std::wstring& periodId)
+        : run(run), converter(converter)
+    {
+        std::string columns = "ID";
+        std::string periodColumn;
+        for (std::size_t i = 0; i < converter.columns.size(); ++i)
+        {
+            const VRmnkTargetColumn& column = converter.columns[i];
+            if (column.source.empty())
+                periodColumn = column.name;
+            else if (column.compared)
+            {
+                compared.push_back(i);
+                columns += ", " + column.name;
+            }
+        }
+        VIBDataHandlerParameter stored;
+        run.context.database->ExecuteQuery(*run.context.transaction,
+                                           "select " + columns + " from " + converter.table + " where " +
+                                               periodColumn + " = " + WStringToUtf8(periodId) + " order by ID",
+                                           stored);
+        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+        {
+            ids.push_back(stored.GetValue(r, 0).GetInt64());
+            VKeyValues row;
+            for (std::size_t c = 1; c < stored.GetColumnCount(); ++c)
+                row.push_back(KeyText(stored.GetValue(r, c)));
+            values.push_back(std::move(row));
+        }
+        taken.assign(ids.size(), false);
+    }
+
+    // The row's compared values as the database converts them; the statement that converts them
+    // is given for the log line of a failure, which passes to the caller.
+    VKeyValues Convert(const VRmnkMappedRow& row, std::string& query)
+    {
+        std::vector<std::string> expressions;
+        std::vector<VIBField> cells;
+        for (const std::size_t i : compared)
+        {
+            const VRmnkTargetValue& value = row.values[i];
+            if (value.omitted)
+                continue;
+            if (value.expression.empty())
+                expressions.push_back("cast(? as type of column " + converter.table + "." + converter.columns[i].name +
+                                      ")");
+            else
+                expressions.push_back(value.expression);
+            if (value.expression.empty() || value.expression.find('?') != std::string::npos)
+                cells.push_back(Cell(value));
+        }
+        VKeyValues key;
+        if (expressions.empty())
+            return key;
+        query = "select " + Joined(expressions, ", ") + " from rdb$database";
+        VIBDataHandlerParameter converted;
+        run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query, cells, converted);
+        for (std::size_t c = 0; c < converted.GetColumnCount(); ++c)
+            key.push_back(KeyText(converted.GetValue(0, c)));
+        return key;
+    }
+
+    // The id of the first stored twin of the row's values not taken by an earlier row, taken now;
+    // none when every twin is taken or there is none. A column the row omits matches any value.
+    std::optional<std::int64_t> Take(const VRmnkMappedRow& row, const VKeyValues& key)
+    {
+        std::vector<bool> omitted;
+        for (const std::size_t i : compared)
+            omitted.push_back(row.values[i].omitted);
+        const auto [index, made] = indexes.try_emplace(omitted);
+        if (made)
+            for (std::size_t r = 0; r < values.size(); ++r)
+            {
+                VKeyValues storedKey;
+                for (std::size_t c = 0; c < omitted.size(); ++c)
+                    if (!omitted[c])
+                        storedKey.push_back(values[r][c]);
+                index->second[storedKey].rows.push_back(r);
+            }
+        const auto twins = index->second.find(key);
+        if (twins == index->second.end())
+            return std::nullopt;
+        VTwins& found = twins->second;
+        while (found.next < found.rows.size() && taken[found.rows[found.next]])
+            ++found.next;
+        if (found.next == found.rows.size())
+            return std::nullopt;
+        taken[found.rows[found.next]] = true;
+        return ids[found.rows[found.next]];
+    }
+
+private:
+    // The stored rows of one set of values, lowest id first, and the first of them perhaps free.
+    struct VTwins
+    {
+        std::vector<std::size_t> rows;
+        std::size_t next = 0;
+    };
+
+    VRmnkConversionRun& run;
+    const VRmnkTableConverter& converter;
+    // The positions of the compared columns among the converter's, the period's left out.
+    std::vector<std::size_t> compared;
+    std::vector<std::int64_t> ids;
+    std::vector<VKeyValues> values;
+    std::vector<bool> taken;
+    // By the columns a row omits.
+    std::map<std::vector<bool>, std::map<VKeyValues, VTwins>> indexes;
+};
 
 bool TakesRow(const VRmnkTableConverter& converter, const VRmnkExportFields& fields)
 {
@@ -225,25 +337,43 @@ std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::v
     return (boost::format(converter.deleteKept) % list % WStringToUtf8(periodId)).str();
 }
 
+VRmnkRunExport& RmnkRunExport(VRmnkConversionRun& run, const std::wstring& path)
+{
+    VRmnkRunExport& read = run.exports[path];
+    if (!read.reader)
+    {
+        auto reader = std::make_shared<VRmnkTableReader>(path);
+        if (reader->IsValid())
+            do
+                read.rows[reader->GetValue(L"PUTGL_ID")].push_back(reader->GetRow());
+            while (reader->Next());
+        read.reader = std::move(reader);
+    }
+    read.reader->Rewind();
+    return read;
+}
+
 VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
                                    const std::wstring& putglId, const std::wstring& wayKey)
 {
-    const std::optional<std::wstring> path = FindRmnkExport(run.context.dataFolder, converter.file, converter.reportMissing);
+    const std::optional<std::wstring> path = FindRmnkExport(run, converter.file, converter.reportMissing);
     if (!path)
         return VRmnkTableOutcome::NO_FILE;
     // Before the period, so that a converter left out makes no period either.
     VRmnkConverterRule rule = converter.rule;
     if (converter.prepare)
     {
-        std::optional<VRmnkConverterRule> prepared = converter.prepare(run.context, wayKey);
+        std::optional<VRmnkConverterRule> prepared = converter.prepare(run, wayKey);
         if (!prepared)
             return VRmnkTableOutcome::NO_FILE;
         rule = std::move(*prepared);
     }
     std::wstring periodId;
-    if (!RmnkConversionPeriod(run, wayKey, converter.periodTable, periodId))
+    if (converter.periodTable.empty() ? !RmnkAdmWayProcessing(run.context, periodId, wayKey)
+                                      : !RmnkConversionPeriod(run, wayKey, converter.periodTable, periodId))
         return VRmnkTableOutcome::NO_PERIOD;
-    VRmnkTableReader reader(*path);
+    const VRmnkRunExport& read = RmnkRunExport(run, *path);
+    VRmnkTableReader& reader = *read.reader;
     if (!reader.IsValid())
         return VRmnkTableOutcome::NO_ROWS;
     // The way whose kilometres place the centres.
@@ -252,14 +382,17 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         return VRmnkTableOutcome::NO_PERIOD;
 
     VRmnkTableCounts counts{wayKey, converter.table};
+    VStoredTwins twins(run, converter, periodId);
     std::vector<std::int64_t> kept;
-    std::set<std::int64_t> keptSet;
     std::vector<VStatementParts> inserts;
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
-    do
+    static const std::vector<const xmlNode*> NONE;
+    const auto direction = read.rows.find(putglId);
+    for (const xmlNode* exported : direction == read.rows.end() ? NONE : direction->second)
     {
         ThrowIfRmnkRunStopped(run);
-        if (reader.GetValue(L"PUTGL_ID") != putglId || !TakesRow(converter, fields))
+        reader.MoveTo(exported);
+        if (!TakesRow(converter, fields))
             continue;
         VRmnkMappedRow row = rule ? rule(converter, fields) : MapRmnkColumns(converter, fields);
         if (!row.skipped && converter.centre && row.extent)
@@ -269,12 +402,12 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
             PassOverRmnkRow(run, row);
             continue;
         }
-        const VStatementParts compared = StatementParts(converter, row, periodId, true);
-        std::vector<std::int64_t> twins;
+        std::string query;
+        VKeyValues key;
         std::wstring failure;
         try
         {
-            twins = FindTwins(run, converter, compared);
+            key = twins.Convert(row, query);
         }
         catch (const VException& e)
         {
@@ -284,25 +417,19 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         {
             failure = Utf8ToWString(e.what());
         }
-        // A value the database cannot compare (a kilometre that is no number) passes the row over.
+        // A value the database cannot convert (a kilometre that is no number) passes the row over.
         if (!failure.empty())
         {
-            VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << SelectText(converter, compared)
-                                        << L"\"; Err=\"" << failure << L"\"";
+            VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << Utf8ToWString(query) << L"\"; Err=\""
+                                        << failure << L"\"";
             continue;
         }
-        // Of several twins the first not yet taken by an earlier row stays, so that repeated
-        // rows keep as many stored copies as the export holds and the rest go.
-        const auto free = std::find_if(twins.begin(), twins.end(),
-                                       [&](std::int64_t id) { return keptSet.count(id) == 0; });
-        if (free == twins.end())
-            inserts.push_back(StatementParts(converter, row, periodId, false));
+        // Repeated rows keep as many stored copies as the export holds, and the rest go.
+        if (const std::optional<std::int64_t> id = twins.Take(row, key))
+            kept.push_back(*id);
         else
-        {
-            kept.push_back(*free);
-            keptSet.insert(*free);
-        }
-    } while (reader.Next());
+            inserts.push_back(StatementParts(converter, row, periodId));
+    }
 
     counts.kept = kept.size();
     counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
@@ -314,7 +441,7 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         ++run.statements;
         try
         {
-            run.context.database->ExecuteImmediateWithParams(*run.context.transaction, sql, insert.cells);
+            run.context.database->ExecuteCachedWithParams(*run.context.transaction, sql, insert.cells);
             ++counts.inserted;
         }
         catch (const VException& e)
@@ -331,14 +458,14 @@ const std::vector<VRmnkConversionKind>& RmnkConversionKinds()
 {
     static const std::vector<VRmnkConversionKind> kinds = {
         {L"Километры", {&RmnkNonStandardKmConverter()}, ConvertRmnkNonStandardKm},
-        {L"Стрелки", {}},
+        {L"Стрелки", {&RmnkSwitchConverter()}},
         {L"Кривые", {&RmnkZeroLinePlanConverter(), &RmnkZeroLineLevelConverter()}, ConvertRmnkZeroLines},
         {L"Скорости", {&RmnkSpeedConverter()}},
         {L"Тип шпал", {&RmnkCrosstieConverter()}},
         {L"Контрольные участки", {&RmnkCheckSectionConverter()}},
         {L"Уравнительные приборы", {&RmnkChamJointConverter()}},
         {L"Границы станций", {&RmnkStationConverter()}},
-        {L"Участки обкатки", {}},
+        {L"Участки обкатки", {&RmnkTestRunConverter()}},
         {L"Мосты и туннели", {&RmnkBridgeConverter(), &RmnkTunnelConverter(), &RmnkCrossingConverter()}},
         {L"Нормы ШК", {&RmnkNormaWidthConverter()}},
         {L"Нормы возвышения", {&RmnkNormaLevelConverter()}},

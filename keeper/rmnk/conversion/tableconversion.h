@@ -6,8 +6,9 @@
 // columns and which of them are compared, the two exact closing deletes) and a row rule that maps
 // one export row to its target values or to a skip with its reason, without the database. The
 // frame (ConvertRmnkTable) does the database side: the period of the direction's way, the stored
-// twin of each exported row of the direction (compared null-safe: a column the export lacks
-// matches NULL), the delete of the stored rows no longer exported and the insert of the new ones.
+// twin of each exported row of the direction (the period's rows read once and compared in memory
+// as the database compares them, null-safe: a column the export lacks matches NULL), the delete of
+// the stored rows no longer exported and the insert of the new ones.
 // A whole run (ConvertRmnkTables) is one transaction of its own: committed at the end, or rolled
 // back on a break, so that nothing is ever half converted.
 
@@ -16,22 +17,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 class VConvertFromRMNKToTORV6Dialog;
+class VRmnkTableReader;
+struct _xmlNode;
+typedef struct _xmlNode xmlNode;
 class VProgressBox;
 class VProgressInterface;
 class wxWindow;
 
 // One target value of a mapped row: a text bound to the statement (none for NULL), or, when
-// expression is not empty, a fragment of the program's own that stands in the statement.
+// expression is not empty, a fragment of the program's own that stands in the statement, the
+// text bound to its marker when it has one. An omitted value is left out of the row's select
+// and insert: any stored value matches it, and an inserted row leaves the column unset.
 struct VRmnkTargetValue
 {
     std::optional<std::wstring> text;
     std::string expression;
+    bool omitted = false;
 
     bool operator==(const VRmnkTargetValue&) const = default;
 };
@@ -66,6 +75,7 @@ struct VRmnkMappedRow
 using VRmnkExportFields = std::function<std::wstring(const std::wstring& column)>;
 
 struct VRmnkTableConverter;
+struct VRmnkConversionRun;
 using VRmnkConverterRule = std::function<VRmnkMappedRow(const VRmnkTableConverter& converter,
                                                         const VRmnkExportFields& fields)>;
 
@@ -98,6 +108,8 @@ struct VRmnkTableConverter
     // The export file in the folder, found without regard to letter case.
     std::wstring file;
     std::string table;
+    // Empty for a table keyed by the way itself: the way's id then stands where the period id
+    // stands otherwise.
     std::string periodTable;
     // In the order of the insert.
     std::vector<VRmnkTargetColumn> columns;
@@ -117,12 +129,12 @@ struct VRmnkTableConverter
     // Empty: every column takes its source's text, "NULL" as NULL.
     VRmnkConverterRule rule;
     // For a rule that needs more than the row (an enumeration of the database, the other files of
-    // the folder): reads that once per table and direction, in the run's transaction, and gives
-    // the rule bound to it, or none when the converter is to leave the table as it is. Called
-    // when the export file exists, before the period is looked up; its database failures and
-    // parse errors break the run.
-    std::function<std::optional<VRmnkConverterRule>(const VRmnkTablesChoices& context, const std::wstring& wayKey)>
-        prepare;
+    // the folder): reads that once per table and direction, in the run's transaction and from the
+    // run's exports, and gives the rule bound to it, or none when the converter is to leave the
+    // table as it is (a missing file it cannot go without told once per run). Called when the
+    // export file exists, before the period is looked up; its database failures and parse errors
+    // break the run.
+    std::function<std::optional<VRmnkConverterRule>(VRmnkConversionRun& run, const std::wstring& wayKey)> prepare;
 };
 
 // The row rule of the converter applied to one export row (for a converter that prepares its
@@ -152,6 +164,13 @@ struct VRmnkTableCounts
     std::size_t inserted = 0;
 };
 
+// An export as a run reads it: the document, and its rows by main way.
+struct VRmnkRunExport
+{
+    std::shared_ptr<VRmnkTableReader> reader;
+    std::map<std::wstring, std::vector<const xmlNode*>> rows;
+};
+
 // One run: its context with the run's own transaction, the progress (its stop flag read before
 // each row), and what the converters did.
 struct VRmnkConversionRun
@@ -162,7 +181,15 @@ struct VRmnkConversionRun
     // The row statements run and those the database refused.
     std::size_t statements = 0;
     std::size_t refused = 0;
+    // The exports by path, each parsed once in the run, with its rows by PUTGL_ID in file order.
+    std::map<std::wstring, VRmnkRunExport> exports;
+    // The files whose absence the log has told in this run.
+    std::set<std::wstring> missingTold;
 };
+
+// The export of the path as the run reads it: parsed on the first call of the run (a file that
+// does not parse throws), its reader rewound to the first row on each call.
+VRmnkRunExport& RmnkRunExport(VRmnkConversionRun& run, const std::wstring& path);
 
 // How far ConvertRmnkTable got with a table.
 enum class VRmnkTableOutcome
@@ -175,8 +202,9 @@ enum class VRmnkTableOutcome
 };
 
 // Converts the rows of the direction (PUTGL_ID) of the converter's file into the current period
-// of the way of the key. A missing file or a way without a period changes nothing; a file that
-// does not parse, a failing delete or a stop of the progress throws, the run then breaks.
+// of the way of the key (or the way, for a table without periods). A missing file or a way
+// without a period changes nothing; a file that does not parse, a failing delete or a stop of the
+// progress throws, the run then breaks.
 VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConverter& converter,
                                    const std::wstring& putglId, const std::wstring& wayKey);
 

@@ -92,11 +92,17 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
     // The other imports come later.
-    for (const int later : {66, 68, 69, 83, 90})
+    for (const int later : {83, 90})
         EXPECT_EQ(bar.FindItem(later), nullptr) << later;
+    ASSERT_NE(bar.FindItem(68), nullptr);
+    EXPECT_EQ(bar.FindItem(68)->GetItemLabelText().ToStdWstring(), L"Импортировать из ВЕКТОН");
+    ASSERT_NE(bar.FindItem(69), nullptr);
+    EXPECT_EQ(bar.FindItem(69)->GetItemLabelText().ToStdWstring(), L"Импортировать из ВЕКТОН (из ZIP-архива)");
     ASSERT_NE(bar.FindItem(67), nullptr);
     EXPECT_EQ(bar.FindItem(67)->GetItemLabelText().ToStdWstring(),
               L"Конвертировать административную структуру из БД РМН-К (таблицы XML)");
+    ASSERT_NE(bar.FindItem(66), nullptr);
+    EXPECT_EQ(bar.FindItem(66)->GetItemLabelText().ToStdWstring(), L"Конвертировать из БД РМН-К (таблицы XML)");
     ASSERT_NE(bar.FindItem(70), nullptr);
     EXPECT_EQ(bar.FindItem(70)->GetItemLabelText().ToStdWstring(), L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН");
     ASSERT_NE(bar.FindItem(71), nullptr);

@@ -85,7 +85,9 @@ protected:
         };
         services.runImport = [this](VImportFromVEKTONDialog& dialog) {
             ++runs;
-            EXPECT_EQ(&dialog.GetContext().transaction->handle, &frame->Transaction().handle);
+            // The import has a transaction of its own; the frame's is ended while it runs.
+            EXPECT_NE(&dialog.GetContext().transaction->handle, &frame->Transaction().handle);
+            EXPECT_FALSE(frame->Transaction().handle);
         };
         services.unpackFolder = UnpackFolder();
         return RealVektonImportServices(services);

@@ -68,6 +68,10 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"upsext-no-row.xml", {"refused"}},
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
+                      {"ctrluch-rows.xml", {"mapped row", "refused row"}},
+                      {"ctrluch-no-row.xml", {"refused"}},
+                      {"plan-rows.xml", {"mapped row", "refused row"}},
+                      {"plan-no-row.xml", {"refused"}},
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
                       {"nakl-no-row.xml", {"refused"}},
                       {"way-rows.xml", {"mapped row", "refused row"}},
@@ -148,6 +152,8 @@ TEST(PackageReadersFuzzCorpusTest, RmnkTableSeedsReachEveryStage)
                       {"kv_most.xml", {"opened", "recordset rows"}},
                       {"kv_kmnest.xml", {"opened", "recordset rows"}},
                       {"kv_p_kriv.xml", {"opened", "recordset rows"}},
+                      {"kv_str.xml", {"opened", "recordset rows", "station section"}},
+                      {"kv_pko.xml", {"opened", "recordset rows"}},
                       {"units.xml", {"opened", "recordset rows"}}});
     ExpectSavedInputsHold(FuzzRmnkTable, "rmnktable");
 }

@@ -161,7 +161,6 @@ TEST_F(VektonImportContextTest, AFreshContextChecksEveryEntityAndKeepsTheCaller)
     EXPECT_EQ(context.transaction, transaction);
     EXPECT_EQ(context.dataFolder, folder.GetPath());
     EXPECT_EQ(context.sourceName, L"bpd_17_2024");
-    EXPECT_EQ(context.commitBatch, 10000);
     EXPECT_EQ(context.pollPeriod, 50ms);
     EXPECT_EQ(context.startWait, 500ms);
     EXPECT_FALSE(context.updateMode);

@@ -3,6 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/tests/imports/keepergolden.h"
+#include "keeper/tests/imports/shownboxes.h"
 #include "keeper/tests/rmnk/rmnkrunfixture.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -24,28 +25,6 @@ namespace
 using VRows = std::vector<std::vector<std::wstring>>;
 
 const std::wstring RESULTS = L"Результаты импорта";
-
-// While it lives, the boxes of one caption are shown in the toolkit's own dialog, as a user sees
-// them, once the box function in force (the case's recorder) has kept them; other boxes go to
-// that function alone.
-class VShownBoxes
-{
-public:
-    explicit VShownBoxes(std::wstring caption) : kept(SetMessageBoxFunction({}))
-    {
-        toolkit = SetMessageBoxFunction([this, caption = std::move(caption)](const VMessageBox& box) {
-            const int answer = kept(box);
-            return box.caption == caption ? toolkit(box) : answer;
-        });
-    }
-    ~VShownBoxes() { SetMessageBoxFunction(std::move(kept)); }
-    VShownBoxes(const VShownBoxes&) = delete;
-    VShownBoxes& operator=(const VShownBoxes&) = delete;
-
-private:
-    VMessageBoxFunction kept;
-    VMessageBoxFunction toolkit;
-};
 
 // The summary lines of the steps in the order they run.
 const std::wstring SUMMARY = L" • направлений: 1 из 2\n"

@@ -1,5 +1,7 @@
 #include "keeper/rmnk/rmnkrun.h"
 
+#include "keeper/imports/importrun.h"
+
 #include "keeper/tests/rmnk/rmnkrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -29,17 +31,17 @@ TEST(RmnkRunTextTest, TheBarIsHalvedToAThousandAndTheLineCountsTheRows)
 {
     for (const VScaleCase& c : std::vector<VScaleCase>{{5000, 625, 3}, {1000, 1000, 0}, {1001, 500, 1}, {1, 1, 0}})
     {
-        const VRmnkProgressScale scale = RmnkProgressScale(c.total);
+        const VImportProgressScale scale = ImportProgressScale(c.total);
         EXPECT_EQ(scale.range, c.range) << c.total;
         EXPECT_EQ(scale.halvings, c.halvings) << c.total;
     }
-    EXPECT_EQ(RmnkProgressText(L"Импорт диаметров отверстий в рельсах: ", 1234, 5000),
+    EXPECT_EQ(ImportProgressText(L"Импорт диаметров отверстий в рельсах: ", 1234, 5000),
               L"Импорт диаметров отверстий в рельсах: 24% (1234 из 5000)");
-    EXPECT_EQ(1234u >> RmnkProgressScale(5000).halvings, 154u);
+    EXPECT_EQ(1234u >> ImportProgressScale(5000).halvings, 154u);
     // Past 42 million rows the percentage does not wrap.
-    EXPECT_EQ(RmnkProgressText(L"", 50000000, 100000000), L"50% (50000000 из 100000000)");
-    EXPECT_EQ(RmnkElapsedText(3725), L"Импорт выполнен за 01:02:05");
-    EXPECT_EQ(RmnkElapsedText(0), L"Импорт выполнен за 00:00:00");
+    EXPECT_EQ(ImportProgressText(L"", 50000000, 100000000), L"50% (50000000 из 100000000)");
+    EXPECT_EQ(ImportElapsedText(3725), L"Импорт выполнен за 01:02:05");
+    EXPECT_EQ(ImportElapsedText(0), L"Импорт выполнен за 00:00:00");
 }
 
 TEST(RmnkRunTextTest, TheModeRowNamesTheWaysImported)

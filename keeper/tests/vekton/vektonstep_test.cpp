@@ -174,6 +174,20 @@ TEST_F(VektonStepTest, AnUpdateReplacesByIdDeletesWithdrawnRowsAndSkipsOlderOnes
     }
 }
 
+// An id stored on two ways, and twice in one file: an update's change leaves one row of it, a
+// withdrawal none, wherever the copies lie.
+TEST_F(VektonStepTest, AnUpdateReachesEveryStoredCopyOfAnId)
+{
+    Import({Hole(L"1", L"11"), Hole(L"1", L"12", L"0", L"2"), Hole(L"2", L"13")}, L"2021-03-04 10:20");
+    ASSERT_EQ(Holes("2").size(), 1u);
+    Import({Changed(Hole(L"1", L"14"), L"0"), Changed(Hole(L"2", L"15"), L"0"), Changed(Hole(L"2", L"13"), L"0")},
+           L"2021-03-05 00:00:00");
+    EXPECT_EQ(Holes(), (VRows{{L"14", L"2", L"51", L"1"}, {L"13", L"2", L"52", L"2"}}));
+    EXPECT_TRUE(Holes("2").empty());
+    Import({Changed(Hole(L"1", L"14"), L"1"), Changed(Hole(L"2", L"13"), L"1")}, L"2021-03-06 00:00:00");
+    EXPECT_TRUE(Holes().empty());
+}
+
 TEST_F(VektonStepTest, AChangedRowThatFailsItsChecksLeavesTheStoredOne)
 {
     Import({Hole(L"1", L"11")});

@@ -100,6 +100,9 @@ TEST_F(RmnkSimpleConvertersTest, ARefusedInsertAsksWhetherToKeepTheRun)
         int answer;
         VRmnkConversionOutcome outcome;
     };
+    // The sleepers alone: the kinds whose files are missing have lines of their own.
+    context.entities.assign(13, false);
+    context.entities[4] = true;
     for (const VCase& c : {VCase{wxNO, VRmnkConversionOutcome::ROLLED_BACK}, VCase{wxYES, VRmnkConversionOutcome::COMMITTED}})
     {
         boxes.Clear();

@@ -97,6 +97,9 @@ TEST_F(RmnkTableConversionTest, StoredRowsStayWhenTheyAreStillExportedAndGoOther
         {"one compared value changed",
          {Section(L"11", 10, 301, 10, 311), Section(L"11", 10, 305, 10, 316)},
          {{L"10", L"301", L"10", L"311", L"2001"}, {L"10", L"305", L"10", L"316", L"new"}}},
+        {"the stored values written otherwise", {{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"0301"}, {"KMK", L" 10"},
+                                                  {"MK", L"311"}}},
+         {{L"10", L"301", L"10", L"311", L"2001"}}},
         {"a column missing", {{{"PUTGL_ID", L"11"}, {"KMN", L"10"}, {"MN", L"301"}, {"KMK", L"10"}}},
          {{L"10", L"301", L"10", L"NULL", L"new"}}},
     };
