@@ -71,7 +71,7 @@
 # command file of the database editor walked with a recording instead of the database),
 # nstkmcompare (a ВЕКТОН package's KM.xml compared with a fixed database side of non-standard
 # kilometres) and rmnkcsv (a CSV passport table read, classified and walked by every kind's code
-# over a fixed structure in memory) of keeper; all seventy-five by default.
+# over a fixed structure in memory) of keeper; all seventy-seven by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
