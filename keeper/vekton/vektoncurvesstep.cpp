@@ -17,15 +17,13 @@
 
 #include <locale>
 #include <map>
+#include <set>
 #include <utility>
 
 namespace
 {
 
 const std::size_t TEXT_WIDTH = 40;
-const std::string TABLE = "APR_VEKTON_CURVE";
-const std::vector<std::string> COLUMNS = {"adm_vekton_code_id", "curve_id", "start_km", "start_m", "end_km",
-                                          "end_m", "len", "radius", "napr", "changedate"};
 const std::string INSERT = "insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, end_km, "
                            "end_m, len, radius, napr, changedate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 // The curves of other roads are no business of this file.
@@ -45,6 +43,28 @@ VVektonFinding Bad(const std::wstring& text)
 }
 
 } // namespace
+
+const VVektonStep& VektonCurvesStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s;
+        s.entity = VVektonEntity::CURVES;
+        s.name = "ImportCurves";
+        s.file = L"CURVES";
+        s.rowElement = L"curves";
+        s.entityName = "vekton_curve";
+        s.title = L"Кривые";
+        s.noun = L"кривых ВЕКТОН";
+        s.table = "APR_VEKTON_CURVE";
+        s.wayField = L"ASSETNUM";
+        s.idField = L"CURVEID";
+        s.journalPosition = true;
+        s.columns = {"curve_id", "start_km", "start_m", "end_km", "end_m", "len", "radius", "napr", "changedate"};
+        s.rule = VektonCurveRow;
+        return s;
+    }();
+    return step;
+}
 
 VVektonRowResult VektonCurveRow(const VVektonRowFields& fields, const std::wstring& assetnum)
 {
@@ -108,10 +128,11 @@ VVektonRowResult VektonCurveRow(const VVektonRowFields& fields, const std::wstri
 
 VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransaction& journalTransaction)
 {
+    const VVektonStep& step = VektonCurvesStep();
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
     VSrvReporter journal(database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), "vekton_curve", context.updateMode);
+                         static_cast<std::int16_t>(context.importNumber), step.entityName, context.updateMode);
     VVektonStepResult result;
     const auto report = [&](char type, int code, const std::wstring& text, const std::wstring& logText,
                             const std::string& sql = "") {
@@ -119,20 +140,21 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         journal.Report(type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", L"", sql, L"");
     };
 
-    VLogStream(LOG_LEVEL_DEBUG) << L">>>ImportCurves()";
-    const std::wstring fileName = L"CURVES.xml";
+    VLogStream(LOG_LEVEL_DEBUG) << L">>>" << Utf8ToWString(step.name) << L"()";
+    const std::wstring fileName = step.file + L".xml";
     const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
     if (file.state == VPackageFileState::MISSING)
     {
-        report('E', -2, L"Файл CURVES.xml не существует.", L"");
+        report('E', -2, L"Файл " + fileName + L" не существует.", L"");
         return result;
     }
-    VVektonXmlReader reader(file.path, L"CURVES_result", L"curves");
+    VVektonXmlReader reader(file.path, step.file + L"_result", step.rowElement);
     if (file.state == VPackageFileState::AMBIGUOUS || !reader.IsValid())
     {
         if (!file.problem.empty())
             VLogStream(LOG_LEVEL_ERROR) << file.problem;
-        report('E', -3, L"Файл CURVES.xml не загружен.", L"Кривые ВЕКТОН: Файл CURVES.xml не загружен.");
+        const std::wstring notLoaded = L"Файл " + fileName + L" не загружен.";
+        report('E', -3, notLoaded, L"Кривые ВЕКТОН: " + notLoaded);
         return result;
     }
     journal.SetVersionBd(reader.GetVersionDate());
@@ -148,7 +170,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         throw VSimpleException(text, L"", V_SOURCE);
     }
 
-    const std::wstring brokenFile = L"Файл CURVES.xml прочитан не полностью.";
+    const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
     std::uint32_t total = 0;
     do
         ++total;
@@ -162,7 +184,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     context.SetRows(0, total);
 
     result.updateMode = reader.GetField(L"ISDELETE", L"NULL") != L"NULL";
-    const std::wstring modeLine = result.updateMode ? L"Кривые: обновление" : L"Кривые: полный импорт";
+    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
 
@@ -181,7 +203,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         return result;
     }
     const VIBField road = VIBField::FromLong(*roadId);
-    const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, L"vekton_curve");
+    const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName));
 
     // NULL until a row has read its position.
     std::int32_t km = 0;
@@ -191,7 +213,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     // ADM_VEKTON_CODE id to its direction and way code, for the scope filter.
     std::map<std::int64_t, std::pair<std::wstring, std::wstring>> wayPairs;
     bool roadEmptied = false;
-    std::map<std::int64_t, bool> waysEmptied;
+    std::set<std::int64_t> waysEmptied;
     const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
                                   [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
 
@@ -307,10 +329,9 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         {
             if (context.WayFilter == 0 && !roadEmptied)
                 database->ExecuteCachedWithParams(transaction, DELETE_ROAD, {road});
-            else if (context.WayFilter != 0 && !waysEmptied[wayId])
+            else if (context.WayFilter != 0 && waysEmptied.insert(wayId).second)
                 database->ExecuteCachedWithParams(transaction, DELETE_WAY, {VIBField::FromInt64(wayId)});
             roadEmptied = true;
-            waysEmptied[wayId] = true;
         }
         std::vector<VIBField> values{VIBField::FromInt64(wayId)};
         values.insert(values.end(), row.values.begin(), row.values.end());
@@ -332,7 +353,9 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
                 database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
                 database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             }
-            const std::string sql = RmnkSqlWithValues(TABLE, COLUMNS, values);
+            std::vector<std::string> columns{"adm_vekton_code_id"};
+            columns.insert(columns.end(), step.columns.begin(), step.columns.end());
+            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), L"", L"", sql, L"");
@@ -345,13 +368,14 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         throw VSimpleException(brokenFile, L"", V_SOURCE);
     }
 
-    result.summary = (ClassicFormat(L"кривых ВЕКТОН: %1% из %2%") % result.imported % result.total).str();
+    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported % result.total).str();
     const std::wstring line = L"Импортировано " + result.summary;
     VLogStream(LOG_LEVEL_INFO) << line;
     journal.ReportInfo(line);
     context.AppendResult(result.summary);
     // A version over refused rows would let the next update's date check pass them by for ever.
     if (result.refused == 0)
-        SaveVektonVersion(database, transaction, roadCode, L"vekton_curve", reader.GetVersionDate());
+        SaveVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName),
+                          reader.GetVersionDate());
     return result;
 }

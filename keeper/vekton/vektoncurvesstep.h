@@ -11,6 +11,10 @@
 
 #include <string>
 
+// The literal parameters of the step: its file and elements, its journal entity and texts, and the
+// columns of its row rule (the ADM_VEKTON_CODE id comes before them); its rule is VektonCurveRow.
+const VVektonStep& VektonCurvesStep();
+
 // The values of a curve after its way: curve_id, start_km, start_m, end_km, end_m, len, radius,
 // napr, changedate. A bad bound refuses the row with 'E' -7; a bad length, radius or NAPR is NULL
 // with its 'E' -7; NAPR keeps its low 16 bits; an empty CHANGEDATE is NULL with 'E' -20, an absent
