@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -289,4 +291,45 @@ TEST_F(VektonCurvesStepTest, AMissingOrEmptyFileEndsTheStep)
     EXPECT_EQ(Import({}).summary, L"");
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл CURVES.xml не существует.", L"NULL", L"NULL", L"NULL", L"NULL"},
                                 {L"E", L"-3", L"Файл CURVES.xml не загружен.", L"NULL", L"NULL", L"NULL", L"NULL"}}));
+}
+
+TEST_F(VektonCurvesStepTest, TheKindScopesReplaceOnlyTheWaysTheyTake)
+{
+    // A second way code of road "17", on way "2", with a curve the file does not bring.
+    database->ExecuteImmediate(*context.transaction, "insert into adm_vekton_code (id, adm_road_id, adm_way_id, "
+                                                     "vekton_id) values (1003, 1001, 1002, 'V-778')");
+    database->ExecuteImmediate(*context.transaction,
+                               "insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, end_km, "
+                               "end_m) values (1003, 'OTHER', 8, 0, 8, 400)");
+    struct VCase
+    {
+        std::int32_t scope;
+        std::map<std::wstring, std::int16_t> kinds;
+        std::wstring summary;
+        std::size_t curves;
+        VRows journal;
+    };
+    const std::wstring unknown = L"Не удалось определить тип направления 90001. Направление не загружено.";
+    const VCase cases[] = {
+        {2, {{L"90001", 0}}, L"кривых ВЕКТОН: 0 из 2", 1, {}},
+        {1, {}, L"кривых ВЕКТОН: 0 из 2", 1,
+         {{L"W", L"-27", unknown, L"NULL", L"NULL", L"NULL", L"NULL"},
+          {L"W", L"-27", unknown, L"NULL", L"NULL", L"NULL", L"NULL"}}},
+        {1, {{L"90001", 0}}, L"кривых ВЕКТОН: 2 из 2", 2, {}},
+    };
+    for (const VCase& c : cases)
+    {
+        database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+        context.WayFilter = c.scope;
+        context.directionTypes = c.kinds;
+        EXPECT_EQ(Import({PackageCurve(L"C1", L"V-777"), PackageCurve(L"C2", L"V-777")}).summary, c.summary);
+        EXPECT_EQ(Curves("1001").size(), c.curves) << c.summary;
+        EXPECT_EQ(Journal(), c.journal) << c.summary;
+        // The way the file does not bring keeps its curve under every scope but all ways.
+        EXPECT_EQ(Curves("1003").size(), 1u);
+    }
+    context.WayFilter = 0;
+    Import({PackageCurve(L"C1", L"V-777")});
+    EXPECT_EQ(Curves("1003"), VRows{});
+    EXPECT_EQ(Curves("1002").size(), 1u);
 }
