@@ -34,8 +34,11 @@ const std::string DELETE_CURVE = "delete from apr_vekton_curve where curve_id = 
 const std::string WAY_LOOKUP = "select first 1 c.id from adm_vekton_code c where c.vekton_id = ? and c.adm_road_id = ?";
 const std::string WAY_PAIR = "select d.code, w.code from adm_vekton_code c join adm_way w on w.id = c.adm_way_id "
                              "join adm_direction d on d.id = w.adm_direction_id where c.id = ?";
-// A changed curve replaces the stored one whole or not at all.
-const std::string ROW_SAVEPOINT = "VEKTON_CURVE";
+// A changed curve is changed in place, in one statement that the database applies whole or not at
+// all, so that an update never leaves a twin beside it nor loses it to a refusal.
+const std::string UPDATE_CURVE = "update apr_vekton_curve set adm_vekton_code_id = ?, curve_id = ?, start_km = ?, "
+                                 "start_m = ?, end_km = ?, end_m = ?, len = ?, radius = ?, napr = ?, changedate = ? "
+                                 "where curve_id = ? and " + OF_ROAD;
 
 VVektonFinding Bad(const std::wstring& text)
 {
@@ -335,24 +338,17 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         }
         std::vector<VIBField> values{VIBField::FromInt64(wayId)};
         values.insert(values.end(), row.values.begin(), row.values.end());
-        if (result.updateMode)
-            database->Savepoint(transaction, ROW_SAVEPOINT);
         try
         {
-            if (result.updateMode)
-                database->ExecuteCachedWithParams(transaction, DELETE_CURVE, {VIBField::FromText(curveId), road});
-            database->ExecuteCachedWithParams(transaction, INSERT, values);
-            if (result.updateMode)
-                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            std::vector<VIBField> changed = values;
+            changed.push_back(VIBField::FromText(curveId));
+            changed.push_back(road);
+            if (!result.updateMode || database->ExecuteCachedCountingChanges(transaction, UPDATE_CURVE, changed) == 0)
+                database->ExecuteCachedWithParams(transaction, INSERT, values);
             ++result.imported;
         }
         catch (const VException& e)
         {
-            if (result.updateMode)
-            {
-                database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-                database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
-            }
             std::vector<std::string> columns{"adm_vekton_code_id"};
             columns.insert(columns.end(), step.columns.begin(), step.columns.end());
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);
