@@ -67,7 +67,8 @@ TEST(VektonCurveRowTest, TheValuesGoIntoTheColumnsAndBadOptionalOnesAreNull)
         EXPECT_EQ(result.km, 12);
         EXPECT_EQ(result.m, 100);
     }
-    // An absent CHANGEDATE is the text NULL, an empty one no value.
+    // An absent CURVEID or CHANGEDATE is the text NULL, an empty CHANGEDATE no value.
+    EXPECT_FALSE(VektonCurveRow(VektonFieldsOf(Curve({}, {L"CURVEID"})), L"A1").values.front().IsNull());
     EXPECT_FALSE(VektonCurveRow(VektonFieldsOf(Curve({}, {L"CHANGEDATE"})), L"A1").values.back().IsNull());
     EXPECT_TRUE(VektonCurveRow(VektonFieldsOf(Curve({{L"CHANGEDATE", L""}})), L"A1").values.back().IsNull());
 }
