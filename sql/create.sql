@@ -4379,6 +4379,7 @@ ALTER TABLE msr_wear_len ADD CONSTRAINT FK_MSR_WEAR_LEN_1 FOREIGN KEY (msr_curve
 CREATE INDEX IDX_MSR_TRAIL_ADM_WAY_ID_DATE_T ON msr_trail (adm_way_id, date_trail);
 CREATE INDEX IDX_STW_TRAIL_FILENAME ON stw_trail (filename);
 CREATE INDEX IDX_APR_CRV_POINTS_ADM_WAY_ID_P ON apr_crv_points (adm_way_id, ptype, km, m);
+CREATE INDEX IDX_APR_VEKTON_CURVE_CURVE_ID ON apr_vekton_curve (curve_id);
 
 -- Routines of the schema.
 --

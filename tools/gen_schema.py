@@ -691,7 +691,7 @@ def emit():
 
 # lookups that the programs run often and no key covers
 INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
-           ('apr_crv_points', 'adm_way_id, ptype, km, m')]
+           ('apr_crv_points', 'adm_way_id, ptype, km, m'), ('apr_vekton_curve', 'curve_id')]
 
 def emit_constraints():
     lines = ['-- Named constraints and the tables they belong to.',

@@ -4,6 +4,7 @@
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/vekton/vektoncurvesstep.h"
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/text/strlib.h"
 
@@ -13,6 +14,17 @@
 
 namespace
 {
+
+// The frame's steps and the curves, whose rule reads the same kind of row.
+const std::vector<VVektonStep>& FuzzedSteps()
+{
+    static const std::vector<VVektonStep> steps = [] {
+        std::vector<VVektonStep> all = VektonSteps();
+        all.push_back(VektonCurvesStep());
+        return all;
+    }();
+    return steps;
+}
 
 // The codes a step's row rule may journal.
 bool OfTheStep(const VVektonFinding& finding)
@@ -28,7 +40,7 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
     return RunFuzzChecks("the ВЕКТОН rows", [&](VFuzzOutcome& outcome) {
         if (size == 0)
             return;
-        const std::vector<VVektonStep>& steps = VektonSteps();
+        const std::vector<VVektonStep>& steps = FuzzedSteps();
         const VVektonStep& step = steps.at(data[0] % steps.size());
         const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
         const VPackageInput input("vektonrows");
@@ -80,7 +92,7 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
 
 std::vector<VFuzzSeed> MakeVektonRowsSeeds()
 {
-    const std::vector<VVektonStep>& steps = VektonSteps();
+    const std::vector<VVektonStep>& steps = FuzzedSteps();
     std::vector<VFuzzSeed> seeds;
     for (std::size_t index = 0; index < steps.size(); ++index)
     {
@@ -89,6 +101,8 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"TYPE", L"0"},    {WStringToUtf8(step.idField), L"1"}, {"BEGIN_KM", L"11"},
                                         {"BEGIN_M", L"1"}, {"END_KM", L"12"},             {"END_M", L"2"},
                                         {"ROWSTAMP", L"7"}, {"ASSETNUM", L"V-1"},
+                                        {"KMN", L"11"},    {"MN", L"1"},              {"KMK", L"12"},
+                                        {"MK", L"2"},
                                         // The values of the check sections and of the curve points.
                                         {"SH_MO", L"1520,25"}, {"UR_MO", L"1.5"},          {"SH_SKO", L"2.345"},
                                         {"UR_SKO", L"3"},      {"KM", L"12"},              {"M", L"300"},

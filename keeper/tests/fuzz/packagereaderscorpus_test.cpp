@@ -75,7 +75,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
                       {"nakl-no-row.xml", {"refused"}},
                       {"way-rows.xml", {"mapped row", "refused row"}},
-                      {"way-no-row.xml", {"refused"}}});
+                      {"way-no-row.xml", {"refused"}},
+                      {"curves-rows.xml", {"mapped row", "refused row"}},
+                      {"curves-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 
