@@ -4,6 +4,7 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
+#include "keeper/fuzz/vektonwayidsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -18,5 +19,6 @@ int main(int argc, char** argv)
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},
                              {"nstkmcompare", MakeNstKmCompareSeeds},
-                             {"rmnkcsv", MakeRmnkCsvSeeds}});
+                             {"rmnkcsv", MakeRmnkCsvSeeds},
+                             {"vektonwayids", MakeVektonWayIdsSeeds}});
 }
