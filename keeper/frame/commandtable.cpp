@@ -8,6 +8,7 @@
 #include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
 #include "keeper/frame/rmnkconversion.h"
+#include "keeper/frame/rmnkcsvcommands.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
 #include "keeper/query/querywindow.h"
@@ -112,8 +113,10 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
         {TOOLS, 67, L"Конвертировать административную структуру из БД РМН-К (таблицы XML)", SEPARATOR, false,
          Run([](F& f) { ConvertRmnkAdminStructure(f.GetConnection(), f.GetSetup().rmnkConversion); })},
         {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false, LATER},
-        {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},
-        {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},
+        {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false,
+         Run([](F& f) { ConvertRmnkCsvTables(f.GetConnection(), f.GetSetup().rmnkCsv); })},
+        {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false,
+         Run([](F& f) { ConvertVektonWayIdsCsv(f.GetConnection(), f.GetSetup().rmnkCsv); })},
         {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false, LATER},
         {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false, LATER},
         {TOOLS, 70, L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН", SEPARATOR, false,

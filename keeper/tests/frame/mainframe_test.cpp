@@ -92,7 +92,7 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
     // The other imports come later.
-    for (const int later : {66, 68, 69, 83, 90})
+    for (const int later : {66, 68, 69})
         EXPECT_EQ(bar.FindItem(later), nullptr) << later;
     ASSERT_NE(bar.FindItem(67), nullptr);
     EXPECT_EQ(bar.FindItem(67)->GetItemLabelText().ToStdWstring(),
