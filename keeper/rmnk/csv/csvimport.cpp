@@ -5,7 +5,9 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
+#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/csv/csvkinds.h"
 #include "uilib/messages/messagebox.h"
 
@@ -138,6 +140,18 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     return count;
 }
 
+void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                           const VCsvCollections& collections)
+{
+    for (const VCsvPeriodKey& key : collections.periods)
+        if (key.table == "tpl_nst_km_period")
+            database->ExecuteImmediate(transaction, "update tpl_nst_km set abs_start = null where "
+                                                    "tpl_nst_km_period_id in (select id from tpl_nst_km_period "
+                                                    "where adm_way_id = " +
+                                                        std::to_string(key.wayId) + ")");
+    UpdateNstKmAbsStart(database, transaction);
+}
+
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
 {
     if (count.failures == 0)
@@ -161,10 +175,14 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
         {
             VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));
             database->StartTransaction(transaction);
+            // The kilometres' starts are refreshed once after the rows rather than after each one,
+            // which would take a time of the square of a way's kilometres.
+            SuspendNstKmTrigger(database, transaction);
             progress.SetMessage(0, L"Загрузка административной структуры");
             VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
             const VCsvCollections collections = CollectCsvTables(tables, records, date, progress);
             count = WriteCsvCollections(*database, transaction, collections, records, importDate, progress);
+            RefreshCsvNstKmStarts(database, transaction, collections);
         }
         const std::wstring totals = CsvTotalsMessage(count);
         if (count.failures == 0)

@@ -264,3 +264,17 @@ TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
     EXPECT_TRUE(errors[0].ends_with(L"Неверный запрос: более одного ответа"));
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
 }
+
+// The kilometres' starts are computed once after the rows, for the replaced kilometres and for
+// those after them that the import left, as the trigger would have kept them.
+TEST_F(CsvImportTest, TheKilometresStartsFollowTheNewLengths)
+{
+    Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 15, 1, 1101, 1100)");
+    database->Commit(transaction);
+    const std::string starts = "select k.km, cast(k.abs_start as integer) from tpl_nst_km k join tpl_nst_km_period p "
+                               "on k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1001 order by k.km";
+    ASSERT_EQ(CommittedRows(starts), (VRows{{L"12", L"12001"}, {L"13", L"13200"}, {L"15", L"15100"}}));
+    Import({File("km.csv", kmHead + ";;11;1100;\n;;12;1050;\n")});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(CommittedRows(starts), (VRows{{L"11", L"11001"}, {L"12", L"12101"}, {L"15", L"15151"}}));
+}
