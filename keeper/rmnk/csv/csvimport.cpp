@@ -182,6 +182,7 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
             VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
             const VCsvCollections collections = CollectCsvTables(tables, records, date, progress);
             count = WriteCsvCollections(*database, transaction, collections, records, importDate, progress);
+            progress.SetMessage(0, L"Обновление кэша нестандартных километров");
             RefreshCsvNstKmStarts(database, transaction, collections);
         }
         const std::wstring totals = CsvTotalsMessage(count);

@@ -191,7 +191,8 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
                                                    L"Нестандартные километры ПЧ-7", L"Обновление периодов действия",
                                                    L"Удаление устаревших данных",
                                                    L"90001-1 ПЧ-7 (10:1-13:950) нст.км 11=1100м",
-                                                   L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 31=990м"}));
+                                                   L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 31=990м",
+                                                   L"Обновление кэша нестандартных километров"}));
     EXPECT_EQ(steps, 1 + 2 + 2 + 2);
     EXPECT_EQ(CommittedRows("select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
                             "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002"),
