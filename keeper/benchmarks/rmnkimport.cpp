@@ -14,8 +14,8 @@
 // size should not raise beyond what the readers hold of one part and the step in hand.
 // The run's timer needs an X display: run it under xvfb-run.
 
-#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/rmnkrun.h"
+#include "keeper/tests/fixtures/importedrows.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/fixtures/wholeroad.h"
 
@@ -260,38 +260,12 @@ VRmnkPackage RoadPackage(const VWholeRoadDescription& road)
     return package;
 }
 
-// The largest id of each table, so that the rows an import adds can be told from the fixture's.
-// The fixture writes its rows with their ids and leaves the identities behind them: they start
-// again past the largest, so that the import's rows do not run into the fixture's.
-std::map<std::string, std::int64_t> IdentitiesPastFixture(VIBDatabase& database)
-{
-    std::map<std::string, std::int64_t> ids;
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    for (const std::string& table : TABLES)
-    {
-        VIBDataHandlerParameter rows;
-        database.ExecuteQuery(transaction, "select coalesce(max(id), 0) from " + table, rows);
-        ids[table] = rows.GetValue(0, 0).GetInt64();
-        database.ExecuteImmediate(transaction, "alter table " + table + " alter column id restart with " +
-                                                   std::to_string(ids[table] + 1));
-    }
-    database.Commit(transaction);
-    return ids;
-}
-
-struct VTableRows
-{
-    std::string insert;
-    std::vector<std::vector<VIBField>> rows;
-};
-
 struct VBench
 {
     VScratchFolder folder;
     std::size_t packageRows = 0;
     // The rows of the first import, for the bulk insert.
-    std::vector<VTableRows> imported;
+    std::vector<VImportedTableRows> imported;
     // The steps' summary lines of the first import.
     std::wstring summary;
     std::vector<double> imports;
@@ -307,49 +281,6 @@ VBench& Bench()
     return bench;
 }
 
-// The rows the import added to each table, every column, and the insert of them.
-std::vector<VTableRows> ReadBack(VIBDatabase& database, const std::map<std::string, std::int64_t>& lastIds)
-{
-    std::vector<VTableRows> tables;
-    VIBTransaction transaction;
-    database.StartTransaction(transaction);
-    for (const std::string& table : TABLES)
-    {
-        VIBDataHandlerParameter rows;
-        database.ExecuteQueryWithParams(transaction, "select * from " + table + " where id > ? order by id",
-                                        {VIBField::FromInt64(lastIds.at(table))}, rows);
-        if (rows.GetRowCount() == 0)
-            continue;
-        VTableRows read;
-        std::string columns;
-        std::string markers;
-        for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
-        {
-            columns += (c > 0 ? ", " : "") + WStringToUtf8(rows.GetValue(0, c).GetName());
-            markers += c > 0 ? ", ?" : "?";
-        }
-        read.insert = "insert into " + table + " (" + columns + ") values (" + markers + ")";
-        for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        {
-            std::vector<VIBField> values;
-            for (std::size_t c = 0; c < rows.GetColumnCount(); ++c)
-                values.push_back(rows.GetValue(r, c));
-            read.rows.push_back(values);
-        }
-        tables.push_back(read);
-    }
-    database.Commit(transaction);
-    return tables;
-}
-
-std::size_t RowCount(const std::vector<VTableRows>& tables)
-{
-    std::size_t count = 0;
-    for (const VTableRows& table : tables)
-        count += table.rows.size();
-    return count;
-}
-
 void BM_RmnkImport(benchmark::State& state)
 {
     if (wxTheApp == nullptr)
@@ -363,7 +294,7 @@ void BM_RmnkImport(benchmark::State& state)
         const VAprinfoTestDatabaseCopy copy;
         copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database);
+        const std::map<std::string, std::int64_t> lastIds = RestartIdentitiesPastRows(*database, TABLES);
         VIBTransaction transaction;
         VIBTransaction journal;
         VRmnkImportContext context(database, transaction, journal);
@@ -397,11 +328,11 @@ void BM_RmnkImport(benchmark::State& state)
         bench.statistics.push_back(statisticsTime);
         if (bench.imported.empty())
         {
-            bench.imported = ReadBack(*database, lastIds);
+            bench.imported = ReadImportedRows(*database, TABLES, lastIds);
             bench.summary = context.GetSummary();
         }
     }
-    state.counters["rows"] = static_cast<double>(RowCount(bench.imported));
+    state.counters["rows"] = static_cast<double>(ImportedRowCount(bench.imported));
 }
 
 void BM_BulkInsert(benchmark::State& state)
@@ -418,16 +349,9 @@ void BM_BulkInsert(benchmark::State& state)
         copy.Run({DEFAULT_DIVISION});
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const auto start = std::chrono::steady_clock::now();
-        VIBTransaction transaction;
         try
         {
-            database->StartTransaction(transaction);
-            // The kilometres come with their starts: the trigger need not fill them.
-            SuspendNstKmTrigger(database, transaction);
-            for (const VTableRows& table : bench.imported)
-                for (const std::vector<VIBField>& row : table.rows)
-                    database->ExecuteCachedWithParams(transaction, table.insert, row);
-            database->Commit(transaction);
+            BulkInsertImportedRows(database, bench.imported);
         }
         catch (const VException& error)
         {
@@ -438,7 +362,7 @@ void BM_BulkInsert(benchmark::State& state)
         state.SetIterationTime(elapsed);
         bench.bulks.push_back(elapsed);
     }
-    state.counters["rows"] = static_cast<double>(RowCount(bench.imported));
+    state.counters["rows"] = static_cast<double>(ImportedRowCount(bench.imported));
 }
 
 } // namespace
@@ -478,7 +402,7 @@ int main(int argc, char** argv)
         const auto [bulkBest, bulkWorst] = std::minmax_element(bench.bulks.begin(), bench.bulks.end());
         std::cout << "the import " << *importBest * 1000 << " to " << *importWorst * 1000 << " ms (index statistics "
                   << *std::min_element(bench.statistics.begin(), bench.statistics.end()) * 1000
-                  << " ms of it at best), the bulk insert of its " << RowCount(bench.imported) << " rows "
+                  << " ms of it at best), the bulk insert of its " << ImportedRowCount(bench.imported) << " rows "
                   << *bulkBest * 1000 << " to " << *bulkWorst * 1000 << " ms; ratio of the best runs "
                   << *importBest / *bulkBest << " (target: at most 2)\n";
         std::cout << "the import's resident set rose by at most "
