@@ -119,18 +119,25 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     {
         progress.SetMessage(0, insert.description);
         VLogStream(LOG_LEVEL_DEBUG) << insert.description;
-        const std::string sql = insert.row.GetInsertSql();
+        // With its numbers bound, a row shares its text with the other rows of its table and way,
+        // which is then prepared once.
+        std::string sql;
+        std::vector<VIBField> cells;
+        if (!insert.row.GetBoundInsert(sql, cells))
+        {
+            sql = insert.row.GetInsertSql();
+            cells = insert.row.GetValues();
+        }
         try
         {
-            // The rows of one kind and way share their text, which is then prepared once.
-            database.ExecuteCachedWithParams(transaction, sql, insert.row.GetValues());
+            database.ExecuteCachedWithParams(transaction, sql, cells);
             VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
         catch (const VException&)
         {
             ++count.failures;
             VLogStream error(LOG_LEVEL_ERROR);
-            error << Utf8ToWString(sql) << L"\n\n" << database.GetErrorTextW();
+            error << Utf8ToWString(insert.row.GetInsertSql()) << L"\n\n" << database.GetErrorTextW();
             if (!insert.description.empty())
                 error << L"\n\n" << insert.description;
         }
