@@ -150,12 +150,21 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
 void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                            const VCsvCollections& collections)
 {
+    // Period by period, so that each update finds its kilometres by their period's index rather
+    // than testing every kilometre of the road for each way.
     for (const VCsvPeriodKey& key : collections.periods)
         if (key.table == "tpl_nst_km_period")
-            database->ExecuteImmediate(transaction, "update tpl_nst_km set abs_start = null where "
-                                                    "tpl_nst_km_period_id in (select id from tpl_nst_km_period "
-                                                    "where adm_way_id = " +
-                                                        std::to_string(key.wayId) + ")");
+        {
+            VIBDataHandlerParameter periods;
+            database->ExecuteQuery(transaction,
+                                   "select id from tpl_nst_km_period where adm_way_id = " + std::to_string(key.wayId),
+                                   periods);
+            for (std::size_t i = 0; i < periods.GetRowCount(); ++i)
+                database->ExecuteCachedWithParams(
+                    transaction, "update tpl_nst_km set abs_start = null where tpl_nst_km_period_id = ?",
+                    {VIBField::FromInt64(periods.GetValue(i, 0).GetInt64())});
+        }
+    database->FreeCachedStatements();
     UpdateNstKmAbsStart(database, transaction);
 }
 
