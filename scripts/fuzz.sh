@@ -70,8 +70,9 @@
 # administrative structure conversion's unit rule), xmlcommands (a
 # command file of the database editor walked with a recording instead of the database),
 # nstkmcompare (a ВЕКТОН package's KM.xml compared with a fixed database side of non-standard
-# kilometres) and rmnkcsv (a CSV passport table read, classified and walked by every kind's code
-# over a fixed structure in memory) of keeper; all seventy-seven by default.
+# kilometres), rmnkcsv (a CSV passport table read, classified and walked by every kind's code
+# over a fixed structure in memory) and vektonwayids (a CSV file of ВЕКТОН way identifiers read
+# and checked) of keeper; all seventy-eight by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -93,7 +94,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows vektonadm rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows vektonadm rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv vektonwayids); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

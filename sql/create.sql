@@ -4434,6 +4434,10 @@ BEGIN
 END^
 
 -- Start metre and length of one kilometre of a way at a date.
+-- The kilometre lookups here and in GET_KM_BASE name their plans: a routine's
+-- plan is fixed when an attachment first loads it, and one loaded while
+-- tpl_nst_km held a few rows would scan the whole table on every call after an
+-- import filled it.
 CREATE OR ALTER PROCEDURE GET_KM_LAYOUT (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
 RETURNS (start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
@@ -4444,6 +4448,7 @@ BEGIN
     FROM tpl_nst_km t
     INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
     WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+    PLAN SORT (JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM)))
     ORDER BY p.start_date DESC
     INTO :start_m, :len;
   IF (len IS NULL) THEN
@@ -4480,7 +4485,9 @@ BEGIN
       AND NOT EXISTS (SELECT 1 FROM tpl_nst_km u
                         INNER JOIN tpl_nst_km_period q ON q.id = u.tpl_nst_km_period_id
                         WHERE q.adm_way_id = :adm_way_id AND u.km = t.km AND q.start_date > p.start_date
-                          AND IN_PERIOD(q.start_date, q.end_date, :at_date) = 1)
+                          AND IN_PERIOD(q.start_date, q.end_date, :at_date) = 1
+                        PLAN JOIN (Q INDEX (FK_TPL_NST_KM_PERIOD_1), U INDEX (UNQ_NON_STD_KM)))
+    PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
     INTO :shift;
   SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
   base = k0 * 1000 + s0 + (km - k0) * d + shift;

@@ -8,6 +8,7 @@
 #include "keeper/frame/confirmdialog.h"
 #include "keeper/frame/mainframe.h"
 #include "keeper/frame/rmnkconversion.h"
+#include "keeper/frame/rmnkcsvcommands.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
 #include "keeper/frame/vektonimport.h"
@@ -114,8 +115,10 @@ const std::vector<VKeeperCommandRow>& KeeperCommandRows()
          Run([](F& f) { ConvertRmnkAdminStructure(f.GetConnection(), f.GetSetup().rmnkConversion); })},
         {TOOLS, 66, L"Конвертировать из БД РМН-К (таблицы XML)", false, false,
          Run([](F& f) { ConvertRmnkTableExports(f.GetConnection(), f.GetSetup().rmnkConversion); })},
-        {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false, LATER},
-        {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false, LATER},
+        {TOOLS, 83, L"Конвертировать из БД РМН-К (таблицы CSV)", false, false,
+         Run([](F& f) { ConvertRmnkCsvTables(f.GetConnection(), f.GetSetup().rmnkCsv); })},
+        {TOOLS, 90, L"Конвертировать из CSV идентификаторы путей ВЕКТОН", SEPARATOR, false,
+         Run([](F& f) { ConvertVektonWayIdsCsv(f.GetConnection(), f.GetSetup().rmnkCsv); })},
         {TOOLS, 68, L"Импортировать из ВЕКТОН", false, false,
          Run([](F& f) { ImportVektonFolder(f.GetConnection(), f.GetSetup().vektonImport); })},
         {TOOLS, 69, L"Импортировать из ВЕКТОН (из ZIP-архива)", false, false,

@@ -105,6 +105,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     setup.vektonCompare = RealVektonCompareServices(setup.vektonCompare);
     setup.vektonImport = RealVektonImportServices(setup.vektonImport);
     setup.rmnkConversion = RealRmnkConversionServices(setup.rmnkConversion);
+    setup.rmnkCsv = RealRmnkCsvServices(setup.rmnkCsv);
 
     LogInfo((boost::wformat(L"Начало работы (Редактор БД: %1%)") % GetVersionWithBuild()).str());
     LogInfo((boost::wformat(L"Компьютер: %1% (%2%)") % wxGetHostName().ToStdWstring() %

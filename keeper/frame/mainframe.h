@@ -12,6 +12,7 @@
 #include "keeper/commands/xmlreports.h"
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/rmnkconversion.h"
+#include "keeper/frame/rmnkcsvcommands.h"
 #include "keeper/frame/rmnkimport.h"
 #include "keeper/frame/vektoncompare.h"
 #include "keeper/frame/vektonimport.h"
@@ -57,8 +58,9 @@ struct VKeeperFrameSetup
     // The connection's folders, program file and dialogs; the frame puts in itself as the parent
     // and the configuration folder above.
     VKeeperConnectionSetup connection;
-    // What the commands of creation, maintenance, XML, report forms, the РМН-К import and the
-    // comparison with a ВЕКТОН package show and reach; empty members are the real ones.
+    // What the commands of creation, maintenance, XML, report forms, the РМН-К imports and
+    // conversions, the CSV imports and the comparison with a ВЕКТОН package show and reach; empty
+    // members are the real ones.
     VCreationSetup creation;
     VMaintenanceServices maintenance;
     VXmlReportServices xmlReports;
@@ -66,6 +68,7 @@ struct VKeeperFrameSetup
     VVektonCompareServices vektonCompare;
     VVektonImportServices vektonImport;
     VRmnkConversionServices rmnkConversion;
+    VRmnkCsvServices rmnkCsv;
     // The templates of the program and of the user that "Экспорт в XML" and "Отчетные формы" offer.
     VTemplateFolders exportTemplates;
     VTemplateFolders reportFormTemplates;

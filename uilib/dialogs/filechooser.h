@@ -1,12 +1,13 @@
 #pragma once
 
-// Every file the windows ask the user to pick for opening or saving goes through ChooseFile, so
-// that the one chooser function of the process can be replaced: window tests give the path and
-// the file type themselves. GUI thread only.
+// Every file the windows ask the user to pick for opening or saving goes through ChooseFile, and
+// every set of files to open through ChooseFiles, so that the chooser functions of the process can
+// be replaced: window tests give the paths and the file type themselves. GUI thread only.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class wxWindow;
 
@@ -38,3 +39,12 @@ std::optional<VChosenFile> ChooseFile(const VFileChoice& choice);
 // Replaces the chooser function of the process and returns the one in force before; an empty
 // function brings back the toolkit's dialog.
 VFileChooserFunction SetFileChooserFunction(VFileChooserFunction function);
+
+// The paths chosen with OK in the dialog's order; nothing when the dialog was cancelled.
+using VFilesChooserFunction = std::function<std::optional<std::vector<std::wstring>>(const VFileChoice& choice)>;
+
+// A modal file dialog for opening several existing files (wxFD_OPEN, wxFD_FILE_MUST_EXIST and
+// wxFD_MULTIPLE over the choice's style) through the chooser function in force.
+std::optional<std::vector<std::wstring>> ChooseFiles(const VFileChoice& choice);
+// Replaces that chooser function and returns the one before, as SetFileChooserFunction does.
+VFilesChooserFunction SetFilesChooserFunction(VFilesChooserFunction function);

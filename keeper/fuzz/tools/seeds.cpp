@@ -5,6 +5,7 @@
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonadmfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
+#include "keeper/fuzz/vektonwayidsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -20,5 +21,6 @@ int main(int argc, char** argv)
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},
                              {"nstkmcompare", MakeNstKmCompareSeeds},
-                             {"rmnkcsv", MakeRmnkCsvSeeds}});
+                             {"rmnkcsv", MakeRmnkCsvSeeds},
+                             {"vektonwayids", MakeVektonWayIdsSeeds}});
 }

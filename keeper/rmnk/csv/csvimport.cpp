@@ -5,7 +5,9 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
+#include "keeper/imports/importperiods.h"
 #include "keeper/rmnk/csv/csvkinds.h"
 #include "uilib/messages/messagebox.h"
 
@@ -117,18 +119,25 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     {
         progress.SetMessage(0, insert.description);
         VLogStream(LOG_LEVEL_DEBUG) << insert.description;
-        const std::string sql = insert.row.GetInsertSql();
+        // With its numbers bound, a row shares its text with the other rows of its table and way,
+        // which is then prepared once.
+        std::string sql;
+        std::vector<VIBField> cells;
+        if (!insert.row.GetBoundInsert(sql, cells))
+        {
+            sql = insert.row.GetInsertSql();
+            cells = insert.row.GetValues();
+        }
         try
         {
-            // The rows of one kind and way share their text, which is then prepared once.
-            database.ExecuteCachedWithParams(transaction, sql, insert.row.GetValues());
+            database.ExecuteCachedWithParams(transaction, sql, cells);
             VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
         catch (const VException&)
         {
             ++count.failures;
             VLogStream error(LOG_LEVEL_ERROR);
-            error << Utf8ToWString(sql) << L"\n\n" << database.GetErrorTextW();
+            error << Utf8ToWString(insert.row.GetInsertSql()) << L"\n\n" << database.GetErrorTextW();
             if (!insert.description.empty())
                 error << L"\n\n" << insert.description;
         }
@@ -136,6 +145,27 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     }
     database.FreeCachedStatements();
     return count;
+}
+
+void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                           const VCsvCollections& collections)
+{
+    // Period by period, so that each update finds its kilometres by their period's index rather
+    // than testing every kilometre of the road for each way.
+    for (const VCsvPeriodKey& key : collections.periods)
+        if (key.table == "tpl_nst_km_period")
+        {
+            VIBDataHandlerParameter periods;
+            database->ExecuteQuery(transaction,
+                                   "select id from tpl_nst_km_period where adm_way_id = " + std::to_string(key.wayId),
+                                   periods);
+            for (std::size_t i = 0; i < periods.GetRowCount(); ++i)
+                database->ExecuteCachedWithParams(
+                    transaction, "update tpl_nst_km set abs_start = null where tpl_nst_km_period_id = ?",
+                    {VIBField::FromInt64(periods.GetValue(i, 0).GetInt64())});
+        }
+    database->FreeCachedStatements();
+    UpdateNstKmAbsStart(database, transaction);
 }
 
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
@@ -161,10 +191,15 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
         {
             VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));
             database->StartTransaction(transaction);
+            // The kilometres' starts are refreshed once after the rows rather than after each one,
+            // which would take a time of the square of a way's kilometres.
+            SuspendNstKmTrigger(database, transaction);
             progress.SetMessage(0, L"Загрузка административной структуры");
             VDistWayRecords records = LoadDistWayRecords(database, transaction, date);
             const VCsvCollections collections = CollectCsvTables(tables, records, date, progress);
             count = WriteCsvCollections(*database, transaction, collections, records, importDate, progress);
+            progress.SetMessage(0, L"Обновление кэша нестандартных километров");
+            RefreshCsvNstKmStarts(database, transaction, collections);
         }
         const std::wstring totals = CsvTotalsMessage(count);
         if (count.failures == 0)

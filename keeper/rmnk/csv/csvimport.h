@@ -3,9 +3,10 @@
 // The CSV passport import of РМН-К tables, in this order: the administrative structure of the
 // ways valid on the import date, the reading of every chosen file, the walk of the recognised
 // tables by ascending kind, then the three write phases (period rows, deletions, insertions) in
-// one transaction of its own. A break (an unreadable file, a failing structure query, period
-// update or deletion, any other database failure) rolls everything back; a row the database
-// refuses is counted, and the user then decides whether the rest is kept.
+// one transaction of its own, and the kilometres' starts refreshed once at its end. A break (an
+// unreadable file, a failing structure query, period update or deletion, any other database
+// failure) rolls everything back; a row the database refuses is counted, and the user then
+// decides whether the rest is kept.
 
 #include "baselib/progress/progressbox.h"
 #include "keeper/rmnk/csv/csvtables.h"
@@ -50,6 +51,11 @@ struct VCsvWriteCount
 VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
                                    const VCsvCollections& collections, const VDistWayRecords& records,
                                    const VTime& importDate, VProgressBox& progress);
+
+// After the rows were written with the trigger of the non-standard kilometres suspended: the
+// starts of every kilometre of the ways whose kilometres were replaced computed afresh.
+void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                           const VCsvCollections& collections);
 
 // "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
 // операций из <n> [<p>%]", the percentage rounded down.

@@ -131,14 +131,15 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
         return;
     }
     std::map<std::string, std::string> periods;
+    // One condition for the three tables: a road's structure lines are many.
+    const std::string sections = SqlSectionsCondition("start_km", "start_m", record->sections) + " and " +
+                                 SqlSectionsCondition("end_km", "end_m", record->sections);
     for (const VStructureTables& tables : structureTables)
     {
         const std::string period = SqlCurrentPeriodId(tables.periodTable, record->wayId, context.date);
         periods[tables.table] = period;
         context.collections.deletions.insert("delete from " + tables.table + " where " + tables.table +
-                                             "_period_id = (" + period + ") and " +
-                                             SqlSectionsCondition("start_km", "start_m", record->sections) + " and " +
-                                             SqlSectionsCondition("end_km", "end_m", record->sections) + ";");
+                                             "_period_id = (" + period + ") and " + sections + ";");
         context.collections.periods.insert({tables.periodTable, "", record->wayId});
     }
     const VStructureTables& tables = structureTables[static_cast<int>(type->structure)];

@@ -91,9 +91,6 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
                                          L"Настройка базы", L"-", L"Выход"}));
     EXPECT_EQ(Labels(*bar.GetMenu(1)), (std::vector<std::wstring>{L"Главные пути (Alt+A)", L"Станционные пути (Alt+S)",
                                                                   L"-", L"Объекты главных путей", L"-", L"Журнал"}));
-    // The other imports come later.
-    for (const int later : {83, 90})
-        EXPECT_EQ(bar.FindItem(later), nullptr) << later;
     ASSERT_NE(bar.FindItem(68), nullptr);
     EXPECT_EQ(bar.FindItem(68)->GetItemLabelText().ToStdWstring(), L"Импортировать из ВЕКТОН");
     ASSERT_NE(bar.FindItem(69), nullptr);
@@ -103,6 +100,10 @@ TEST_F(KeeperMainFrameWindowTest, TheMenuBarShowsTheWorkingCommandsAndTheFortyPa
               L"Конвертировать административную структуру из БД РМН-К (таблицы XML)");
     ASSERT_NE(bar.FindItem(66), nullptr);
     EXPECT_EQ(bar.FindItem(66)->GetItemLabelText().ToStdWstring(), L"Конвертировать из БД РМН-К (таблицы XML)");
+    ASSERT_NE(bar.FindItem(83), nullptr);
+    EXPECT_EQ(bar.FindItem(83)->GetItemLabelText().ToStdWstring(), L"Конвертировать из БД РМН-К (таблицы CSV)");
+    ASSERT_NE(bar.FindItem(90), nullptr);
+    EXPECT_EQ(bar.FindItem(90)->GetItemLabelText().ToStdWstring(), L"Конвертировать из CSV идентификаторы путей ВЕКТОН");
     ASSERT_NE(bar.FindItem(70), nullptr);
     EXPECT_EQ(bar.FindItem(70)->GetItemLabelText().ToStdWstring(), L"Сравнить БД ТОРВ-6 с БПД ВЕКТОН");
     ASSERT_NE(bar.FindItem(71), nullptr);

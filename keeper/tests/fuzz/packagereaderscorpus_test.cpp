@@ -4,6 +4,7 @@
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonadmfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
+#include "keeper/fuzz/vektonwayidsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
 #include "keeper/fuzz/vektonzipfuzz.h"
 #include "keeper/fuzz/xmlcommandsfuzz.h"
@@ -205,4 +206,18 @@ TEST(PackageReadersFuzzCorpusTest, CsvPassportSeedsReachEveryStage)
                       {"insulatedjoints.csv", {"recognised", "rows"}},
                       {"unknown.csv", {"read"}}});
     ExpectSavedInputsHold(FuzzRmnkCsv, "rmnkcsv");
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonWayIdSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonWayIds, MakeVektonWayIdsSeeds(),
+                     {{"replace.csv", {"read", "records"}},
+                      {"mixed.csv", {"read", "records", "bad lines"}},
+                      {"header-only.csv", {"refused"}},
+                      {"empty-line.csv", {"read"}},
+                      {"trailing-separator.csv", {"refused"}},
+                      {"cp1251.csv", {"refused"}},
+                      {"five-fields.csv", {"read", "bad lines"}},
+                      {"quoted-road.csv", {"read", "records"}},
+                      {"other-direction.csv", {"read", "records"}}});
 }

@@ -234,7 +234,8 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
                                                    L"Нестандартные километры ПЧ-7", L"Обновление периодов действия",
                                                    L"Удаление устаревших данных",
                                                    L"90001-1 ПЧ-7 (10:1-13:950) нст.км 11=1100м",
-                                                   L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 31=990м"}));
+                                                   L"90001-2 ПЧ-7 (20:0-22:0;30:0-32:0) нст.км 31=990м",
+                                                   L"Обновление кэша нестандартных километров"}));
     EXPECT_EQ(steps, 1 + 2 + 2 + 2);
     EXPECT_EQ(CommittedRows("select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
                             "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002"),
@@ -365,4 +366,18 @@ TEST_F(CsvImportTest, CurvesSpeedsAndJointsReplaceOnlyTheDistancesOwn)
         EXPECT_EQ(CommittedRows(joints), (VRows{{L"12", L"600", L"100"}, {L"15", L"500", L"26"},
                                                 {L"15", L"501", L"26"}}));
     }
+}
+
+// The kilometres' starts are computed once after the rows, for the replaced kilometres and for
+// those after them that the import left, as the trigger would have kept them.
+TEST_F(CsvImportTest, TheKilometresStartsFollowTheNewLengths)
+{
+    Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 15, 1, 1101, 1100)");
+    database->Commit(transaction);
+    const std::string starts = "select k.km, cast(k.abs_start as integer) from tpl_nst_km k join tpl_nst_km_period p "
+                               "on k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1001 order by k.km";
+    ASSERT_EQ(CommittedRows(starts), (VRows{{L"12", L"12001"}, {L"13", L"13200"}, {L"15", L"15100"}}));
+    Import({File("km.csv", kmHead + ";;11;1100;\n;;12;1050;\n")});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(CommittedRows(starts), (VRows{{L"11", L"11001"}, {L"12", L"12101"}, {L"15", L"15151"}}));
 }
