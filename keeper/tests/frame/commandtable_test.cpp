@@ -116,7 +116,7 @@ TEST(KeeperCommandTableTest, TheMenusShowTheWorkingCommands)
         {VKeeperMenu::PAGES, {{12, false}, {13, false}, {0, true}}},
         {VKeeperMenu::TOOLS,
          {{63, false}, {55, true}, {56, false}, {57, true}, {82, false}, {91, false}, {67, true}, {66, false}, {83, false},
-          {90, true}, {68, true}, {69, false}, {70, true}, {71, true},
+          {90, true}, {68, false}, {69, false}, {70, true}, {71, true},
           {60, true}, {61, false}, {84, true}, {85, false}, {86, false}, {87, true}, {88, false}, {89, false}}},
         {VKeeperMenu::SETTINGS, {{74, false}}},
         {VKeeperMenu::HELP, {{92, false}}},
