@@ -8,6 +8,8 @@
 
 #include <libxml/tree.h>
 
+#include <string_view>
+
 namespace {
 
 std::string QualifiedName(const xmlNode* node)
@@ -16,6 +18,18 @@ std::string QualifiedName(const xmlNode* node)
     if (node->ns != nullptr && node->ns->prefix != nullptr)
         name = reinterpret_cast<const char*>(node->ns->prefix) + (":" + name);
     return name;
+}
+
+// Whether the node's qualified name is the name, told without building the qualified name: a
+// row's attributes are searched for every column read.
+bool HasQualifiedName(const xmlNode* node, std::string_view name)
+{
+    const std::string_view local = reinterpret_cast<const char*>(node->name);
+    if (node->ns == nullptr || node->ns->prefix == nullptr)
+        return name == local;
+    const std::string_view prefix = reinterpret_cast<const char*>(node->ns->prefix);
+    return name.size() == prefix.size() + 1 + local.size() && name.starts_with(prefix) &&
+           name[prefix.size()] == ':' && name.ends_with(local);
 }
 
 std::string AttributeValue(const xmlAttr* attribute)
@@ -86,7 +100,7 @@ xmlNode* ElementFrom(xmlNode* node)
 std::optional<std::string> AttributeText(const xmlNode* element, const std::string& name)
 {
     for (const xmlAttr* attribute = element->properties; attribute != nullptr; attribute = attribute->next)
-        if (AttributeName(attribute) == name)
+        if (HasQualifiedName(reinterpret_cast<const xmlNode*>(attribute), name))
             return AttributeValue(attribute);
     return std::nullopt;
 }
