@@ -395,12 +395,25 @@ void PassOverRmnkRow(VRmnkConversionRun& run, const VRmnkMappedRow& row)
     }
 }
 
+bool RmnkConversionWay(VRmnkConversionRun& run, std::wstring& wayId, const std::wstring& wayKey)
+{
+    if (const auto had = run.wayIds.find(wayKey); had != run.wayIds.end())
+    {
+        wayId = had->second;
+        return true;
+    }
+    if (!RmnkAdmWayProcessing(run.context, wayId, wayKey))
+        return false;
+    run.wayIds.emplace(wayKey, wayId);
+    return true;
+}
+
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId)
 {
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
-                                               return RmnkAdmWayProcessing(run.context, wayId, key);
+                                               return RmnkConversionWay(run, wayId, key);
                                            }};
     return ConversionPeriodProcessing(periods, wayKey, periodTable, periodId);
 }
@@ -452,7 +465,7 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         rule = std::move(*prepared);
     }
     std::wstring periodId;
-    if (converter.periodTable.empty() ? !RmnkAdmWayProcessing(run.context, periodId, wayKey)
+    if (converter.periodTable.empty() ? !RmnkConversionWay(run, periodId, wayKey)
                                       : !RmnkConversionPeriod(run, wayKey, converter.periodTable, periodId))
         return VRmnkTableOutcome::NO_PERIOD;
     const VRmnkRunExport& read = RmnkRunExport(run, *path);
@@ -461,7 +474,7 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         return VRmnkTableOutcome::NO_ROWS;
     // The way whose kilometres place the centres.
     std::wstring wayId;
-    if (converter.centre && !RmnkAdmWayProcessing(run.context, wayId, wayKey))
+    if (converter.centre && !RmnkConversionWay(run, wayId, wayKey))
         return VRmnkTableOutcome::NO_PERIOD;
 
     VRmnkTableCounts counts{wayKey, converter.table};
