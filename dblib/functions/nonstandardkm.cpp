@@ -21,3 +21,12 @@ void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransa
         L"tpl_nst_km_period.start_date) on 1=1 where tpl_nst_km_period.id=tpl_nst_km.tpl_nst_km_period_id) "
         L"where tpl_nst_km.abs_start is null");
 }
+
+void RefreshNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                          const std::wstring& periodId)
+{
+    if (!database)
+        throw NULL_POINTER_ERROR;
+    database->ExecuteCachedWithParams(transaction, "execute procedure refresh_nst_km_abs_start(?, null)",
+                                {VIBField::FromText(periodId)});
+}

@@ -8,6 +8,7 @@
 #include "dblib/connection/transaction.h"
 
 #include <memory>
+#include <string>
 
 class VIBDatabase;
 
@@ -16,3 +17,7 @@ void ResetNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransac
 // Fills the kilometres whose cache is empty, each from its own period's way and start date
 // (get_abscoord_base); the others keep theirs.
 void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
+// Recomputes the cache of every kilometre of the period (TPL_NST_KM_PERIOD id as decimal text), as
+// the trigger does after a change, once for all the rows a conversion wrote into it.
+void RefreshNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                          const std::wstring& periodId);

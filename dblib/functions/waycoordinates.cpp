@@ -38,7 +38,7 @@ double QueryAbsCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTransa
     if (!database)
         throw NULL_POINTER_ERROR;
     VIBDataHandlerParameter rows;
-    database->ExecuteQueryWithParams(transaction, "select abscoord from get_abscoord_fast(?, ?, ?, current_date)",
+    database->ExecuteCachedQueryWithParams(transaction, "select abscoord from get_abscoord_fast(?, ?, ?, current_date)",
                                      {VIBField::FromText(wayId), VIBField::FromLong(coord.km),
                                       VIBField::FromDouble(std::round(coord.m * 1e6) / 1e6)},
                                      rows);
@@ -51,7 +51,7 @@ VWayCoord QueryRealCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTr
     if (!database)
         throw NULL_POINTER_ERROR;
     VIBDataHandlerParameter rows;
-    database->ExecuteQueryWithParams(transaction, "select km, m from get_realcoord_fast(?, ?, current_date)",
+    database->ExecuteCachedQueryWithParams(transaction, "select km, m from get_realcoord_fast(?, ?, current_date)",
                                      {VIBField::FromText(wayId), VIBField::FromDouble(RoundToSignificantDigits(absCoord, 12))},
                                      rows);
     // A sign and decimal digits within 32 bits; an empty (NULL) or other text is refused.

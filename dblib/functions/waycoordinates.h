@@ -2,7 +2,8 @@
 
 // Way coordinates and absolute coordinates of a way on the current date, converted by the
 // database's own functions get_abscoord_fast and get_realcoord_fast in the caller's
-// transaction. The way is an ADM_WAY id as decimal text. A conversion that gives no row throws
+// transaction, each select kept prepared until a transaction of the connection ends (a caller
+// places many rows). The way is an ADM_WAY id as decimal text. A conversion that gives no row throws
 // std::runtime_error "Out of bounds [file:line]"; a NULL or malformed value boost::bad_lexical_cast;
 // failures of the database layer pass unchanged.
 

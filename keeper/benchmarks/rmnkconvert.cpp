@@ -172,9 +172,10 @@ void WriteRoadExports(VBench& bench, const VWholeRoadDescription& road)
     WriteRmnkTableExport(folder, "kv_predupr_spr.xml", WARNINGS);
 }
 
-// One conversion of the exports, every direction and kind, into the copy; its time, or a
-// negative one when it was not committed.
-double Convert(const std::shared_ptr<VIBDatabase>& database, const VRmnkMainWays& ways, std::string& summary)
+// One conversion of the exports, every direction and kind (or the one kind alone), into the copy;
+// its time, or a negative one when a conversion of every kind was not committed.
+double Convert(const std::shared_ptr<VIBDatabase>& database, const VRmnkMainWays& ways, std::string& summary,
+               std::optional<std::size_t> kindAlone = std::nullopt)
 {
     VRmnkTablesChoices context;
     context.dataFolder = FromFsPath(Bench().folder.GetPath());
@@ -182,7 +183,9 @@ double Convert(const std::shared_ptr<VIBDatabase>& database, const VRmnkMainWays
     context.direction = RMNK_ALL_DIRECTIONS;
     context.directionIds = ways.ids;
     context.directionNames = ways.names;
-    context.entities.assign(RmnkConversionKinds().size(), true);
+    context.entities.assign(RmnkConversionKinds().size(), !kindAlone);
+    if (kindAlone)
+        context.entities[*kindAlone] = true;
     VRmnkConversionUser user;
     user.newProgress = [] { return std::make_unique<VQuietProgress>(); };
     VMessageBoxRecorder boxes;
@@ -190,7 +193,8 @@ double Convert(const std::shared_ptr<VIBDatabase>& database, const VRmnkMainWays
     const VRmnkConversionOutcome outcome = ConvertRmnkTables(context, user);
     const double elapsed = Seconds(start);
     summary = boxes.Texts();
-    return outcome == VRmnkConversionOutcome::COMMITTED && boxes.GetBoxes().size() == 1 ? elapsed : -1;
+    // A kind alone may meet the copy's own rows, which refuse some of its inserts: its time still tells.
+    return kindAlone || (outcome == VRmnkConversionOutcome::COMMITTED && boxes.GetBoxes().size() == 1) ? elapsed : -1;
 }
 
 void BM_RmnkConversion(benchmark::State& state)
@@ -262,6 +266,24 @@ void BM_BulkInsert(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(RowCount(bench.converted));
 }
 
+// Each kind converted alone into an empty copy: where a first run's time goes.
+void PrintKindShares()
+{
+    const std::optional<VRmnkMainWays> ways = ReadRmnkMainWays(FromFsPath(Bench().folder.GetPath()));
+    if (!ways)
+        return;
+    std::cout << "each kind alone, a first run:\n";
+    const std::vector<VRmnkConversionKind>& kinds = RmnkConversionKinds();
+    for (std::size_t k = 0; k < kinds.size(); ++k)
+    {
+        const VAprinfoTestDatabaseCopy copy;
+        std::string summary;
+        const double elapsed = Convert(copy.Connect(), *ways, summary, k);
+        std::cout << "  " << WStringToUtf8(kinds[k].progressText) << ": "
+                  << elapsed * 1000 << " ms" << '\n';
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_RmnkConversion)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -298,6 +320,7 @@ int main(int argc, char** argv)
                   << " ms; first/bulk " << first / bulk << " (target: at most 2.5), second/first " << second / first
                   << " (target: at most 1)\n";
     }
+    PrintKindShares();
     bench.converted.clear();
     benchmark::Shutdown();
     if (wxTheApp)

@@ -2,6 +2,8 @@
 
 #include "keeper/rmnk/conversion/exportfiles.h"
 
+#include "dblib/functions/nonstandardkm.h"
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/stephelpers.h"
 
@@ -83,8 +85,13 @@ VRmnkMappedRow MapRmnkNonexistentKm(const VRmnkExportFields& fields)
 
 void ConvertRmnkNonStandardKm(VRmnkConversionRun& run, const std::wstring& putglId, const std::wstring& wayKey)
 {
+    // The trigger would recompute the period's cached starts after every row: once at the end does.
+    SuspendNstKmTrigger(run.context.database, *run.context.transaction);
     if (ConvertRmnkTable(run, RmnkNonStandardKmConverter(), putglId, wayKey) != VRmnkTableOutcome::CONVERTED)
         return;
+    std::wstring periodId;
+    if (RmnkConversionPeriod(run, wayKey, RmnkNonStandardKmConverter().periodTable, periodId))
+        RefreshNstKmAbsStart(run.context.database, *run.context.transaction, periodId);
     const std::optional<std::wstring> path = FindRmnkExport(run, RMNK_NONEXISTENT_KM_FILE, true);
     if (!path)
         return;

@@ -19,5 +19,7 @@ const VRmnkTableConverter& RmnkNonStandardKmConverter();
 VRmnkMappedRow MapRmnkNonexistentKm(const VRmnkExportFields& fields);
 
 // The kind's work for one way: the non-standard kilometres, then, when they were converted, the
-// nonexistent ones (a missing file of those is told in the log).
+// nonexistent ones (a missing file of those is told in the log). The schema's trigger is kept from
+// recomputing the period's cached kilometre starts after each row; they are recomputed once, after
+// the period's rows are written.
 void ConvertRmnkNonStandardKm(VRmnkConversionRun& run, const std::wstring& putglId, const std::wstring& wayKey);

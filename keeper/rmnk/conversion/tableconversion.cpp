@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <locale>
 #include <map>
 #include <utility>
@@ -91,6 +92,28 @@ std::string Joined(const std::vector<std::string>& texts, const std::string& sep
     return joined;
 }
 
+// Rows whose values one select converts: few enough that its streams and cells stay within the
+// engine's bounds.
+constexpr std::size_t CONVERSION_BATCH = 32;
+
+// The description of the failure of the work, empty when it succeeded.
+std::wstring Failure(const std::function<void()>& work)
+{
+    try
+    {
+        work();
+    }
+    catch (const VException& e)
+    {
+        return e.GetFullDescription();
+    }
+    catch (const std::exception& e)
+    {
+        return Utf8ToWString(e.what());
+    }
+    return {};
+}
+
 // Values as the database holds them, in the order of the compared columns; none is NULL.
 using VKeyValues = std::vector<std::optional<std::wstring>>;
 
@@ -143,34 +166,73 @@ public:
         taken.assign(ids.size(), false);
     }
 
-    // The row's compared values as the database converts them; the statement that converts them
-    // is given for the log line of a failure, which passes to the caller.
-    VKeyValues Convert(const VRmnkMappedRow& row, std::string& query)
+    // The compared values of every row as the database converts them; none for a row it cannot
+    // convert (a kilometre that is no number), told in the log. Rows whose statements differ in
+    // their cells alone are converted together, a batch per statement, so that a table does not
+    // cost a call to the server per row; a batch the database refuses is converted row by row.
+    std::vector<std::optional<VKeyValues>> Convert(const std::vector<VRmnkMappedRow>& rows)
     {
-        std::vector<std::string> expressions;
-        std::vector<VIBField> cells;
-        for (const std::size_t i : compared)
+        std::vector<std::optional<VKeyValues>> keys(rows.size());
+        std::vector<std::vector<VIBField>> cells(rows.size());
+        std::map<std::string, std::vector<std::size_t>> batches;
+        for (std::size_t r = 0; r < rows.size(); ++r)
         {
-            const VRmnkTargetValue& value = row.values[i];
-            if (value.omitted)
-                continue;
-            if (value.expression.empty())
-                expressions.push_back("cast(? as type of column " + converter.table + "." + converter.columns[i].name +
-                                      ")");
+            const std::string expressions = Expressions(rows[r], cells[r]);
+            if (expressions.empty())
+                keys[r] = VKeyValues{};
             else
-                expressions.push_back(value.expression);
-            if (value.expression.empty() || value.expression.find('?') != std::string::npos)
-                cells.push_back(Cell(value));
+                batches[expressions].push_back(r);
         }
-        VKeyValues key;
-        if (expressions.empty())
-            return key;
-        query = "select " + Joined(expressions, ", ") + " from rdb$database";
-        VIBDataHandlerParameter converted;
-        run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query, cells, converted);
-        for (std::size_t c = 0; c < converted.GetColumnCount(); ++c)
-            key.push_back(KeyText(converted.GetValue(0, c)));
-        return key;
+        for (const auto& [expressions, members] : batches)
+            for (std::size_t first = 0; first < members.size(); first += CONVERSION_BATCH)
+            {
+                const std::size_t count = std::min(CONVERSION_BATCH, members.size() - first);
+                std::string query;
+                std::vector<VIBField> batchCells;
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    query += (k == 0 ? "select " : " union all select ") + std::to_string(k) + ", " + expressions +
+                             " from rdb$database";
+                    const std::vector<VIBField>& rowCells = cells[members[first + k]];
+                    batchCells.insert(batchCells.end(), rowCells.begin(), rowCells.end());
+                }
+                VIBDataHandlerParameter converted;
+                if (Failure([&] {
+                        run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query,
+                                                                           batchCells, converted);
+                    }).empty())
+                {
+                    for (std::size_t c = 0; c < converted.GetRowCount(); ++c)
+                    {
+                        VKeyValues key;
+                        for (std::size_t v = 1; v < converted.GetColumnCount(); ++v)
+                            key.push_back(KeyText(converted.GetValue(c, v)));
+                        keys[members[first + converted.GetValue(c, 0).GetInt64()]] = std::move(key);
+                    }
+                    continue;
+                }
+                for (std::size_t k = 0; k < count; ++k)
+                {
+                    const std::size_t r = members[first + k];
+                    query = "select " + expressions + " from rdb$database";
+                    VIBDataHandlerParameter single;
+                    if (const std::wstring failure = Failure([&] {
+                            run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query,
+                                                                               cells[r], single);
+                        });
+                        !failure.empty())
+                    {
+                        VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << Utf8ToWString(query)
+                                                    << L"\"; Err=\"" << failure << L"\"";
+                        continue;
+                    }
+                    VKeyValues key;
+                    for (std::size_t v = 0; v < single.GetColumnCount(); ++v)
+                        key.push_back(KeyText(single.GetValue(0, v)));
+                    keys[r] = std::move(key);
+                }
+            }
+        return keys;
     }
 
     // The id of the first stored twin of the row's values not taken by an earlier row, taken now;
@@ -203,6 +265,27 @@ public:
     }
 
 private:
+    // The row's compared values as expressions of a select, with their cells; empty when the row
+    // compares none.
+    std::string Expressions(const VRmnkMappedRow& row, std::vector<VIBField>& cells) const
+    {
+        std::vector<std::string> expressions;
+        for (const std::size_t i : compared)
+        {
+            const VRmnkTargetValue& value = row.values[i];
+            if (value.omitted)
+                continue;
+            if (value.expression.empty())
+                expressions.push_back("cast(? as type of column " + converter.table + "." + converter.columns[i].name +
+                                      ")");
+            else
+                expressions.push_back(value.expression);
+            if (value.expression.empty() || value.expression.find('?') != std::string::npos)
+                cells.push_back(Cell(value));
+        }
+        return Joined(expressions, ", ");
+    }
+
     // The stored rows of one set of values, lowest id first, and the first of them perhaps free.
     struct VTwins
     {
@@ -312,12 +395,25 @@ void PassOverRmnkRow(VRmnkConversionRun& run, const VRmnkMappedRow& row)
     }
 }
 
+bool RmnkConversionWay(VRmnkConversionRun& run, std::wstring& wayId, const std::wstring& wayKey)
+{
+    if (const auto had = run.wayIds.find(wayKey); had != run.wayIds.end())
+    {
+        wayId = had->second;
+        return true;
+    }
+    if (!RmnkAdmWayProcessing(run.context, wayId, wayKey))
+        return false;
+    run.wayIds.emplace(wayKey, wayId);
+    return true;
+}
+
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId)
 {
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
-                                               return RmnkAdmWayProcessing(run.context, wayId, key);
+                                               return RmnkConversionWay(run, wayId, key);
                                            }};
     return ConversionPeriodProcessing(periods, wayKey, periodTable, periodId);
 }
@@ -369,7 +465,7 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         rule = std::move(*prepared);
     }
     std::wstring periodId;
-    if (converter.periodTable.empty() ? !RmnkAdmWayProcessing(run.context, periodId, wayKey)
+    if (converter.periodTable.empty() ? !RmnkConversionWay(run, periodId, wayKey)
                                       : !RmnkConversionPeriod(run, wayKey, converter.periodTable, periodId))
         return VRmnkTableOutcome::NO_PERIOD;
     const VRmnkRunExport& read = RmnkRunExport(run, *path);
@@ -378,13 +474,11 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         return VRmnkTableOutcome::NO_ROWS;
     // The way whose kilometres place the centres.
     std::wstring wayId;
-    if (converter.centre && !RmnkAdmWayProcessing(run.context, wayId, wayKey))
+    if (converter.centre && !RmnkConversionWay(run, wayId, wayKey))
         return VRmnkTableOutcome::NO_PERIOD;
 
     VRmnkTableCounts counts{wayKey, converter.table};
-    VStoredTwins twins(run, converter, periodId);
-    std::vector<std::int64_t> kept;
-    std::vector<VStatementParts> inserts;
+    std::vector<VRmnkMappedRow> mapped;
     const VRmnkExportFields fields = [&](const std::wstring& column) { return reader.GetValue(column); };
     static const std::vector<const xmlNode*> NONE;
     const auto direction = read.rows.find(putglId);
@@ -398,37 +492,24 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         if (!row.skipped && converter.centre && row.extent)
             PlaceCentre(run, converter, wayId, row);
         if (row.skipped)
-        {
             PassOverRmnkRow(run, row);
+        else
+            mapped.push_back(std::move(row));
+    }
+    VStoredTwins twins(run, converter, periodId);
+    const std::vector<std::optional<VKeyValues>> keys = twins.Convert(mapped);
+    std::vector<std::int64_t> kept;
+    std::vector<VStatementParts> inserts;
+    for (std::size_t r = 0; r < mapped.size(); ++r)
+    {
+        // A value the database cannot convert passes the row over.
+        if (!keys[r])
             continue;
-        }
-        std::string query;
-        VKeyValues key;
-        std::wstring failure;
-        try
-        {
-            key = twins.Convert(row, query);
-        }
-        catch (const VException& e)
-        {
-            failure = e.GetFullDescription();
-        }
-        catch (const std::exception& e)
-        {
-            failure = Utf8ToWString(e.what());
-        }
-        // A value the database cannot convert (a kilometre that is no number) passes the row over.
-        if (!failure.empty())
-        {
-            VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << Utf8ToWString(query) << L"\"; Err=\""
-                                        << failure << L"\"";
-            continue;
-        }
         // Repeated rows keep as many stored copies as the export holds, and the rest go.
-        if (const std::optional<std::int64_t> id = twins.Take(row, key))
+        if (const std::optional<std::int64_t> id = twins.Take(mapped[r], *keys[r]))
             kept.push_back(*id);
         else
-            inserts.push_back(StatementParts(converter, row, periodId));
+            inserts.push_back(StatementParts(converter, mapped[r], periodId));
     }
 
     counts.kept = kept.size();

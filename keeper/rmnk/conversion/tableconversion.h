@@ -185,6 +185,8 @@ struct VRmnkConversionRun
     std::map<std::wstring, VRmnkRunExport> exports;
     // The files whose absence the log has told in this run.
     std::set<std::wstring> missingTold;
+    // The ways found or made in this run by their keys: a way once had stays for the run.
+    std::map<std::wstring, std::wstring> wayIds;
 };
 
 // The export of the path as the run reads it: parsed on the first call of the run (a file that
@@ -212,6 +214,9 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
 // rule in the run's transaction; false when the way cannot be had.
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId);
+
+// RmnkAdmWayProcessing in the run, each way looked up (or made) once per run.
+bool RmnkConversionWay(VRmnkConversionRun& run, std::wstring& wayId, const std::wstring& wayKey);
 
 // Throws the break of Cancel when the run's progress window asks to stop.
 void ThrowIfRmnkRunStopped(const VRmnkConversionRun& run);

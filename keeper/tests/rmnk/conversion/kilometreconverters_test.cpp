@@ -125,9 +125,17 @@ TEST_F(RmnkKilometreConvertersTest, AKilometreIsKeptByASecondRun)
     Export("kv_nesykm.xml", {});
     const VRows before = Stored("tpl_nst_km", "t.id, t.km");
     ASSERT_EQ(before, (VRows{{L"1001", L"12"}, {L"1002", L"13"}}));
+    const double km13Before = std::stod(Stored("tpl_nst_km", "t.abs_start").at(1).at(0));
     const VDebugLogCapture log;
     ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
     EXPECT_EQ(Kilometres(), (VRows{{L"13", L"900", L"1", L"901"}, {L"123", L"1100", L"1", L"1101"}}));
+    // The cached kilometre starts follow the kilometres written: km 13 moves back by the 199 m
+    // that km 12 of 1199 m no longer adds, and km 123 lies km 13's 900 m and 109 kilometres of
+    // 1000 m after it.
+    const VRows starts = Stored("tpl_nst_km", "t.abs_start");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_DOUBLE_EQ(std::stod(starts[0][0]), km13Before - 199);
+    EXPECT_DOUBLE_EQ(std::stod(starts[1][0]) - std::stod(starts[0][0]), 109900);
     EXPECT_EQ(Stored("tpl_nst_km", "t.km, t.id").at(0), (std::vector<std::wstring>{L"13", L"1002"}));
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
               (std::vector<std::wstring>{NONEXISTENT_124, L"Километр 125 не загружен: L \"x\" не целое число"}));
