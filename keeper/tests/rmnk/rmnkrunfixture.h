@@ -4,10 +4,10 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "keeper/tests/fixtures/importrunshown.h"
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "keeper/tests/imports/packagefolder.h"
-#include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -18,11 +18,9 @@
 // A run over a copy of the fixture database (road "17", direction "90001" with ways "1", "2", "3"):
 // the package folder, the context with transactions of its own, every kind checked, the progress
 // recorded, every box answered Yes and the index statistics counted.
-class VRmnkRunTest : public VImportDatabaseTest
+class VRmnkRunTest : public VImportDatabaseTest, protected VImportRunShown
 {
 protected:
-    inline static const std::wstring BROKEN = L"Импорт не выполнен, база данных не изменена: ";
-
     VRmnkRunTest() : context(database, importTransaction, journalTransaction)
     {
         // The case's own transaction is not needed: the run has its two.
@@ -207,26 +205,6 @@ protected:
         });
     }
 
-    std::vector<VMessageBox> BoxesOf(const std::wstring& caption) const
-    {
-        std::vector<VMessageBox> found;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            if (box.caption == caption)
-                found.push_back(box);
-        return found;
-    }
-
-    // Checks that the user saw why the run broke in one error box, and neither results nor new
-    // index statistics.
-    void ExpectBrokenShown(const std::wstring& start = L"") const
-    {
-        const auto errors = BoxesOf(L"Ошибка");
-        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
-        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-        EXPECT_EQ(statisticsUpdates, 0);
-    }
-
     // Checks that the journal of a rolled-back import names no way the import created.
     void ExpectNoLostWays()
     {
@@ -251,6 +229,4 @@ protected:
     VRmnkRunChoices choices;
     VRmnkRunUser user;
     std::vector<VProgressCall> progress;
-    VMessageBoxRecorder boxes{wxYES};
-    int statisticsUpdates = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -136,23 +136,9 @@ VVektonPackageRow PackageSection(const std::wstring& id, const std::wstring& wid
     return row;
 }
 
-class CheckSectionStepTest : public VVektonContextTest
+class CheckSectionStepTest : public VVektonStepTest
 {
 protected:
-    CheckSectionStepTest() : builder(folder.GetPath())
-    {
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
-    }
-    ~CheckSectionStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
-    }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
     {
@@ -171,9 +157,6 @@ protected:
         return RowsOf(*database, journalTransaction,
                       "select type_bug, code_bug, description, km, m from srv_report order by id");
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 } // namespace

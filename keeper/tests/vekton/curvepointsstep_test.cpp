@@ -2,7 +2,7 @@
 
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -104,23 +104,9 @@ VVektonPackageRow PackagePoint(const std::wstring& id, const std::wstring& km, c
             {"ROWSTAMP", L"4"}};
 }
 
-class CurvePointsStepTest : public VVektonContextTest
+class CurvePointsStepTest : public VVektonStepTest
 {
 protected:
-    CurvePointsStepTest() : builder(folder.GetPath())
-    {
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
-    }
-    ~CurvePointsStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
-    }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
     {
@@ -138,9 +124,6 @@ protected:
     {
         return RowsOf(*database, journalTransaction, "select type_bug, code_bug, description from srv_report order by id");
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 } // namespace

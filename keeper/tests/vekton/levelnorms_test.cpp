@@ -5,7 +5,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/imports/importdatabase.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -130,23 +130,12 @@ VVektonPackageRow LevelPoint(const std::wstring& km, const std::wstring& m, cons
             {"ROWSTAMP", L"4"}};
 }
 
-class LevelNormsStepTest : public VVektonContextTest
+class LevelNormsStepTest : public VVektonStepTest
 {
 protected:
-    LevelNormsStepTest() : builder(folder.GetPath())
+    LevelNormsStepTest()
+        : VVektonStepTest({"insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')"})
     {
-        copy.Run({"insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')"});
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
-    }
-    ~LevelNormsStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
     }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
@@ -168,9 +157,6 @@ protected:
         return RowsOf(*database, journalTransaction,
                       "select type_bug, code_bug, description, adm_way_id, km, m from srv_report order by id");
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 const VRows FIXTURE_SECTIONS = {{L"6", L"10", L"0", L"12", L"0"}};

@@ -4,7 +4,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/functions/nonstandardkm.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -49,23 +49,9 @@ VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
 
 // The kilometre step over the context of a case: the import in the context's transaction, the
 // journal in another.
-class NonStandardKmStepTest : public VVektonContextTest
+class NonStandardKmStepTest : public VVektonStepTest
 {
 protected:
-    NonStandardKmStepTest() : builder(folder.GetPath())
-    {
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
-    }
-    ~NonStandardKmStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
-    }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
     {
@@ -94,9 +80,6 @@ protected:
             .at(0)
             .at(0);
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 } // namespace

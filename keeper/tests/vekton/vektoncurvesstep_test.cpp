@@ -1,7 +1,7 @@
 #include "keeper/vekton/vektoncurvesstep.h"
 
 #include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -132,16 +132,11 @@ VVektonPackageRow Withdrawn(const std::wstring& id, const std::wstring& isDelete
     return PackageCurve(id, L"V-777", L"14", {{"ISDELETE", isDelete}, {"HRONODATE", L"2030-01-01 00:00:00"}});
 }
 
-class VektonCurvesStepTest : public VVektonContextTest
+class VektonCurvesStepTest : public VVektonStepTest
 {
 protected:
-    VektonCurvesStepTest() : builder(folder.GetPath())
+    VektonCurvesStepTest()
     {
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
         // A curve of the fixture's way "1" of road "17", and road "18" with a way code and a curve.
         for (const char* sql :
              {"insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, end_km, end_m) "
@@ -151,12 +146,6 @@ protected:
               "insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, end_km, end_m) "
               "values (1002, 'C2', 7, 0, 7, 300)"})
             database->ExecuteImmediate(*context.transaction, sql);
-    }
-    ~VektonCurvesStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
     }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
@@ -183,9 +172,6 @@ protected:
         return RowsOf(*database, *context.transaction,
                       "select vekton_ver from srv_vekton where entity = 'vekton_curve' and adm_road_id = 1001");
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "keeper/vekton/vektonrun.h"
 
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "keeper/tests/fixtures/importrunshown.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
-#include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,11 +17,9 @@
 // A ВЕКТОН run over a copy of the fixture database (road "17", direction "90001" with ways "1" and
 // "2"): the package folder "bpd_17_2024" and its builder, the context with no kind checked, the
 // progress recorded, every box answered Yes and the index statistics counted.
-class VVektonRunTest : public VVektonContextTest
+class VVektonRunTest : public VVektonContextTest, protected VImportRunShown
 {
 protected:
-    inline static const std::wstring BROKEN = L"Импорт не выполнен, база данных не изменена: ";
-
     VVektonRunTest() : builder(folder.GetPath())
     {
         // The run has its own transactions.
@@ -125,26 +123,6 @@ protected:
                            [&](const std::vector<std::wstring>& row) { return row.at(3) == entity; });
     }
 
-    std::vector<VMessageBox> BoxesOf(const std::wstring& caption) const
-    {
-        std::vector<VMessageBox> found;
-        for (const VMessageBox& box : boxes.GetBoxes())
-            if (box.caption == caption)
-                found.push_back(box);
-        return found;
-    }
-
-    // Checks that the user saw why the run broke in one error box, and neither results nor new
-    // index statistics.
-    void ExpectBrokenShown(const std::wstring& start = L"") const
-    {
-        const auto errors = BoxesOf(L"Ошибка");
-        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
-        EXPECT_EQ(errors[0].text.rfind(BROKEN + start, 0), 0u) << boxes.Texts();
-        EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
-        EXPECT_EQ(statisticsUpdates, 0);
-    }
-
     std::vector<VProgressCall> ProgressCalls(const std::string& operation, unsigned level) const
     {
         std::vector<VProgressCall> found;
@@ -157,6 +135,4 @@ protected:
     VVektonPackageBuilder builder;
     VVektonRunUser user;
     std::vector<VProgressCall> progress;
-    VMessageBoxRecorder boxes{wxYES};
-    int statisticsUpdates = 0;
 };

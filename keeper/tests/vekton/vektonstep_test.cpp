@@ -7,7 +7,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -40,23 +40,9 @@ VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
 
 // The bolt-hole step run over the context of a case: the import in the context's own transaction,
 // the journal in another; the rows read back in the import's transaction.
-class VektonStepTest : public VVektonContextTest
+class VektonStepTest : public VVektonStepTest
 {
 protected:
-    VektonStepTest() : builder(folder.GetPath())
-    {
-        database->StartTransaction(*context.transaction);
-        database->StartTransaction(journalTransaction);
-        context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
-    }
-    ~VektonStepTest() override
-    {
-        database->Rollback(journalTransaction);
-        if (context.transaction->handle)
-            database->Rollback(*context.transaction);
-    }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows, const std::wstring& version = L"2024-05-17 10:42:05")
     {
@@ -106,9 +92,6 @@ protected:
                                        VAprinfo::FromDatabaseRideDate, options));
         return aprinfo;
     }
-
-    VVektonPackageBuilder builder;
-    VIBTransaction journalTransaction;
 };
 
 } // namespace

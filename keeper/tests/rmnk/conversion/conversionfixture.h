@@ -71,6 +71,17 @@ protected:
 
     // What is committed, ids included.
     VMeasurementSnapshot Snapshot() const { return TakeDatabaseSnapshot(*copy.Connect()); }
+    // Runs the conversion and checks that it was rolled back with nothing stored changed, and that
+    // the user saw why in one error box.
+    void ExpectRolledBackShowing(const std::wstring& reason)
+    {
+        const VMeasurementSnapshot before = Snapshot();
+        ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK);
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(BROKEN + reason, 0), 0u) << boxes.Texts();
+    }
 
     // The committed rows of the fixture way's current period of a table, ordered by their columns.
     std::vector<std::vector<std::wstring>> Stored(const std::string& table, const std::string& columns)

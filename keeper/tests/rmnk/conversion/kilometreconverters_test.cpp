@@ -17,14 +17,6 @@ namespace
 
 using VRows = std::vector<std::vector<std::wstring>>;
 
-VRmnkExportFields Fields(const std::map<std::wstring, std::wstring>& values)
-{
-    return [values](const std::wstring& column) {
-        const auto found = values.find(column);
-        return found == values.end() ? std::wstring(L"NULL") : found->second;
-    };
-}
-
 const wchar_t NONEXISTENT_124[] = L"Несуществующий километр 124 не загружен: длина 0 не допускается схемой БД";
 
 } // namespace
@@ -50,7 +42,7 @@ TEST(RmnkKilometreRuleTest, KilometresTakeTheSchemasForm)
     };
     for (const VCase& c : cases)
     {
-        const VRmnkMappedRow row = MapRmnkExportRow(RmnkNonStandardKmConverter(), Fields(c.fields));
+        const VRmnkMappedRow row = MapRmnkExportRow(RmnkNonStandardKmConverter(), RmnkTestFields(c.fields));
         EXPECT_EQ(row.skipped, !c.values) << row.reason;
         EXPECT_EQ(row.reason, c.reason);
         EXPECT_EQ(row.refused, c.refused) << row.reason;
@@ -62,7 +54,7 @@ TEST(RmnkKilometreRuleTest, KilometresTakeTheSchemasForm)
             EXPECT_EQ(values, *c.values);
         }
     }
-    const VRmnkMappedRow nonexistent = MapRmnkNonexistentKm(Fields({{L"KM", L"124"}}));
+    const VRmnkMappedRow nonexistent = MapRmnkNonexistentKm(RmnkTestFields({{L"KM", L"124"}}));
     EXPECT_TRUE(nonexistent.skipped && nonexistent.refused);
     EXPECT_EQ(nonexistent.reason, NONEXISTENT_124);
 }

@@ -280,12 +280,7 @@ TEST_F(RmnkSpeedStationConvertersTest, ASwitchFileCutShortRollsTheRunBack)
 {
     Export("kv_vus.xml", {Speed(20, 1, 21, 1, L"60", L"50", L"40")});
     Export("kv_str.xml", Switches(), VRmnkExportBreak::CUT_SHORT);
-    const VMeasurementSnapshot before = Snapshot();
-    ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK);
-    EXPECT_EQ(Snapshot(), before);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(BROKEN + L"Ошибка разбора XML", 0), 0u) << boxes.Texts();
+    ExpectRolledBackShowing(L"Ошибка разбора XML");
 }
 
 // A station of one switch starts and ends at it, which the schema refuses for a section: the

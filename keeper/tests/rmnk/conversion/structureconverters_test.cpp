@@ -16,14 +16,6 @@ namespace
 
 using VRows = std::vector<std::vector<std::wstring>>;
 
-VRmnkExportFields Fields(const std::map<std::wstring, std::wstring>& values)
-{
-    return [values](const std::wstring& column) {
-        const auto found = values.find(column);
-        return found == values.end() ? std::wstring(L"NULL") : found->second;
-    };
-}
-
 std::map<std::wstring, std::wstring> Position(const wchar_t* kmn, const wchar_t* mn, const wchar_t* kmk, const wchar_t* mk)
 {
     return {{L"KMN", kmn}, {L"MN", mn}, {L"KMK", kmk}, {L"MK", mk}};
@@ -62,7 +54,7 @@ TEST(RmnkStructureRuleTest, CentredStructuresGiveTheirSection)
     };
     for (const VCase& c : cases)
     {
-        const VRmnkMappedRow row = MapRmnkExportRow(*c.converter, Fields(c.fields));
+        const VRmnkMappedRow row = MapRmnkExportRow(*c.converter, RmnkTestFields(c.fields));
         EXPECT_EQ(row.skipped, !c.extent) << c.what;
         EXPECT_EQ(row.reason, c.reason) << c.what;
         EXPECT_EQ(row.extent, c.extent) << c.what;
@@ -72,13 +64,13 @@ TEST(RmnkStructureRuleTest, CentredStructuresGiveTheirSection)
 
 TEST(RmnkStructureRuleTest, TheConstantsOfEachKindAndTheTunnelsTexts)
 {
-    const auto fields = Fields(Position(L"14", L"1", L"14", L"900.5"));
+    const auto fields = RmnkTestFields(Position(L"14", L"1", L"14", L"900.5"));
     // The start and end as whole numbers beside the centre and length the frame fills.
-    const VRmnkMappedRow bridge = MapRmnkExportRow(RmnkBridgeConverter(), Fields(Position(L"1", L"+2", L"3", L"4")));
+    const VRmnkMappedRow bridge = MapRmnkExportRow(RmnkBridgeConverter(), RmnkTestFields(Position(L"1", L"+2", L"3", L"4")));
     EXPECT_EQ(bridge.values, (std::vector<VRmnkTargetValue>{{}, {}, {}, {}, {L"1", ""}, {L"2", ""}, {L"3", ""}, {L"4", ""},
                                                             {std::nullopt, "''"}, {std::nullopt, "1"}, {std::nullopt, "37"}}));
     // A crossing of one point keeps its start alone, the schema wanting the end after it.
-    const VRmnkMappedRow crossing = MapRmnkExportRow(RmnkCrossingConverter(), Fields(Position(L"11", L"500", L"11", L"500")));
+    const VRmnkMappedRow crossing = MapRmnkExportRow(RmnkCrossingConverter(), RmnkTestFields(Position(L"11", L"500", L"11", L"500")));
     EXPECT_EQ(crossing.values, (std::vector<VRmnkTargetValue>{{}, {}, {}, {}, {L"11", ""}, {L"500", ""}, {}, {},
                                                               {std::nullopt, "''"}, {std::nullopt, "0"}, {std::nullopt, "41"}}));
     const VRmnkMappedRow tunnel = MapRmnkExportRow(RmnkTunnelConverter(), fields);

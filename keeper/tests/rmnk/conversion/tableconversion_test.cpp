@@ -251,12 +251,7 @@ TEST_F(RmnkTableConversionTest, ABreakRollsTheWholeRunBack)
     context.direction = L"Все направления";
     Export("kv_gb.xml", {Section(L"11", 20, 1, 21, 1)});
     Export("kv_ups.xml", std::vector<VRmnkExportRow>(50, Section(L"11", 10, 301, 10, 311)), VRmnkExportBreak::CUT_SHORT);
-    const VMeasurementSnapshot before = Snapshot();
-    ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK);
-    EXPECT_EQ(Snapshot(), before);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(BROKEN + L"Ошибка разбора XML", 0), 0u) << boxes.Texts();
+    ExpectRolledBackShowing(L"Ошибка разбора XML");
 }
 
 TEST_F(RmnkTableConversionTest, TheCancelButtonRollsTheRunBack)

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/tests/vekton/vektoncontextfixture.h"
+
+#include <string>
+#include <vector>
+
+// A step of a ВЕКТОН import over the context of a case: import number 7 of direction "90001"
+// ("Направление", type 0), the import in the context's transaction and the journal in another,
+// both rolled back after the case; the builder writes the package files the step reads. The
+// committed statements go into the copy before the case's transactions start, so that both see them.
+class VVektonStepTest : public VVektonContextTest
+{
+protected:
+    explicit VVektonStepTest(const std::vector<std::string>& committed = {}) : builder(folder.GetPath())
+    {
+        if (!committed.empty())
+            copy.Run(committed);
+        database->StartTransaction(*context.transaction);
+        database->StartTransaction(journalTransaction);
+        context.importNumber = 7;
+        context.directionTypes = {{L"90001", 0}};
+        context.directionNames = {{L"90001", L"Направление"}};
+    }
+    ~VVektonStepTest() override
+    {
+        database->Rollback(journalTransaction);
+        if (context.transaction->handle)
+            database->Rollback(*context.transaction);
+    }
+
+    VVektonPackageBuilder builder;
+    VIBTransaction journalTransaction;
+};
