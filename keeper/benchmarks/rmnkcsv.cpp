@@ -58,6 +58,48 @@ const VCsvKindFile CSV_KINDS[] = {
          static const char* const TYPES[] = {"б/б", "тоннель", "переезд"};
          return ";;" + std::to_string(km) + ";500;40;" + TYPES[km % 3] + ";";
      }},
+    // A curve in plan and level on the right side, in the long layout.
+    {4, {"apr_zline_period", "apr_zline_plan", "apr_zline_level"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         return k + ";100;" + k + ";600;650;;30;40;" + k + ";80;" + k + ";620;45;20;25;5;2;прав;";
+     }},
+    // The speed formats A, B and C by turns; C adds the speeds of three kinds of train.
+    {6, {"apr_speed_period", "apr_speed_tr_period", "apr_speed", "apr_speed_tr"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         switch (km % 3)
+         {
+         case 0:
+             return ";;" + k + ";100;" + k + ";600;5;6;120;80;60;";
+         case 1:
+             return ";;" + k + ".100;" + k + ".600;1;2;100;70;50;";
+         default:
+             return ";" + k + ".100;" + k + ".600;0;120;140;160;100;70;50;";
+         }
+     }},
+    {7, {"tpl_switch_period", "tpl_switch"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         return ";;" + k + ";" + k + ";345;1/11;пш;Влево;";
+     }},
+    // Sleepers of both kinds by turns.
+    {9, {"apr_crosstie_period", "apr_crosstie"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         return ";;" + k + ";100;" + k + ";600;" + (km % 2 == 0 ? "до 1996" : "после 1996") + ";";
+     }},
+    {12, {"apr_straight_side_period", "apr_straight_side"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         return ";;" + k + ";300;" + k + ";800;";
+     }},
+    // The schema holds the deviation of the width at 0 or above.
+    {13, {"apr_check_sections_period", "apr_check_sections"},
+     [](int km) {
+         const std::string k = std::to_string(km);
+         return ";;" + k + ";100;" + k + ";600;1,5;0,25;1520;0,5;контрольный;";
+     }},
 };
 
 // The ПЧ of the fixture the ways' sections belong to.
@@ -232,6 +274,11 @@ void BM_BulkInsert(benchmark::State& state)
     for (auto _ : state)
     {
         const std::unique_ptr<VTestDatabase> copy = RoadCopy(bench);
+        // The road's own objects the import replaced would collide with the rows, as the
+        // import's deletions would not: they go before the clock starts.
+        for (const std::string& table : bench.tables)
+            if (!table.ends_with("_period"))
+                copy->Run({"delete from " + table});
         const std::shared_ptr<VIBDatabase> database = copy->Connect();
         const auto start = std::chrono::steady_clock::now();
         try
