@@ -50,11 +50,6 @@ const std::vector<VRmnkExportRow> WARNINGS = {{{"KOD_PREDUPR", L"7"}, {"Small_Na
 // Of the boxes' texts, how much is shown.
 constexpr std::size_t SUMMARY_SHOWN = 600;
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 // The PUTGL_ID of a main way of the road.
 std::wstring MainWayId(int direction, int way)
 {
@@ -191,7 +186,7 @@ double Convert(const std::shared_ptr<VIBDatabase>& database, const VRmnkMainWays
     VMessageBoxRecorder boxes;
     const auto start = std::chrono::steady_clock::now();
     const VRmnkConversionOutcome outcome = ConvertRmnkTables(context, user);
-    const double elapsed = Seconds(start);
+    const double elapsed = SecondsSince(start);
     summary = boxes.Texts();
     // A kind alone may meet the copy's own rows, which refuse some of its inserts: its time still tells.
     return kindAlone || (outcome == VRmnkConversionOutcome::COMMITTED && boxes.GetBoxes().size() == 1) ? elapsed : -1;
@@ -247,19 +242,16 @@ void BM_BulkInsert(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        const VAprinfoTestDatabaseCopy copy;
-        const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
         try
         {
-            BulkInsertRows(database, bench.converted);
+            elapsed = TimeBulkInsert(bench.converted);
         }
         catch (const VException& error)
         {
             state.SkipWithError(("the bulk insert failed: " + WStringToUtf8(error.GetFullDescription())).c_str());
             return;
         }
-        const double elapsed = Seconds(start);
         state.SetIterationTime(elapsed);
         bench.bulks.push_back(elapsed);
     }
@@ -299,7 +291,7 @@ int main(int argc, char** argv)
     {
         const auto start = std::chrono::steady_clock::now();
         WriteRoadExports(bench, WholeRoadDescription());
-        std::cout << "the exports: " << bench.exportRows << " rows written in " << Seconds(start) << " s\n";
+        std::cout << "the exports: " << bench.exportRows << " rows written in " << SecondsSince(start) << " s\n";
     }
     catch (const VException& error)
     {

@@ -189,19 +189,16 @@ void BM_BulkInsert(benchmark::State& state)
     }
     for (auto _ : state)
     {
-        const VAprinfoTestDatabaseCopy copy;
-        const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const auto start = std::chrono::steady_clock::now();
+        double elapsed = 0;
         try
         {
-            BulkInsertRows(database, bench.imported);
+            elapsed = TimeBulkInsert(bench.imported);
         }
         catch (const VException& error)
         {
             state.SkipWithError(("the bulk insert failed: " + WStringToUtf8(error.GetFullDescription())).c_str());
             return;
         }
-        const double elapsed = SecondsSince(start);
         state.SetIterationTime(elapsed);
         bench.bulks.push_back(elapsed);
     }
