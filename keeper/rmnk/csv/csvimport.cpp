@@ -176,14 +176,37 @@ std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
            std::to_wstring(count.rows) + L" [" + std::to_wstring(count.failures * 100 / count.rows) + L"%]";
 }
 
+void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+                  const std::function<void(VIBTransaction& transaction)>& body)
+{
+    VIBTransaction transaction;
+    try
+    {
+        body(transaction);
+    }
+    catch (const VException& e)
+    {
+        if (transaction.handle)
+            database->Rollback(transaction);
+        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
+                       wxOK | wxICON_ERROR, parent);
+    }
+    catch (...)
+    {
+        // Nothing of a broken import stays open behind the caller.
+        if (transaction.handle)
+            database->Rollback(transaction);
+        throw;
+    }
+}
+
 void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
                     const VCsvImportUser& user, const VTime& importDate)
 {
     const std::wstring title = L"Импорт паспортных данных РМНК (CSV)";
     const std::string date = importDate.FormatDateISONarrow();
-    VIBTransaction transaction;
-    try
-    {
+    RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
         // Every file is read before anything is written: one that cannot be read stops the
         // import, where skipping it would leave the user believing the whole set went in.
         const std::vector<VCsvTable> tables = ReadCsvTables(paths);
@@ -216,20 +239,5 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
             else
                 database->Rollback(transaction);
         }
-    }
-    catch (const VException& e)
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
-                       wxOK | wxICON_ERROR, user.parent);
-    }
-    catch (...)
-    {
-        // Nothing of a broken import stays open behind the caller.
-        if (transaction.handle)
-            database->Rollback(transaction);
-        throw;
-    }
+    });
 }

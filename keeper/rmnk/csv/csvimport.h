@@ -61,6 +61,12 @@ void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTran
 // операций из <n> [<p>%]", the percentage rounded down.
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count);
 
+// Runs an import in a transaction of its own, which body starts and ends: a break rolls back what
+// it left open and shows the box "Ошибка" with "Импорт не выполнен, база данных не изменена: " and
+// the reason.
+void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+                  const std::function<void(VIBTransaction& transaction)>& body);
+
 // The whole import of the files on the import date (the caller's clock). A break shows a box
 // "Ошибка" "Импорт не выполнен, база данных не изменена: <reason>"; the totals end in a box, or,
 // after refused rows, in the question "...\nСохранить результат?" whose Yes commits.

@@ -178,9 +178,7 @@ void WriteWayIds(VIBDatabase& database, VIBTransaction& transaction, const std::
 void ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                            const VCsvImportUser& user)
 {
-    VIBTransaction transaction;
-    try
-    {
+    RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
         VVektonWayIdsCount count;
         std::vector<VResolvedWayId> ids;
         {
@@ -220,19 +218,5 @@ void ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const s
             database->Commit(transaction);
         else
             database->Rollback(transaction);
-    }
-    catch (const VException& e)
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
-        VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
-                       wxOK | wxICON_ERROR, user.parent);
-    }
-    catch (...)
-    {
-        if (transaction.handle)
-            database->Rollback(transaction);
-        throw;
-    }
+    });
 }
