@@ -4,6 +4,7 @@
 // every curve against the same baseline (target: within 3 times). The summary line gives the best
 // runs and the ratios.
 
+#include "keeper/tests/fixtures/tablereadback.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/vekton/vektoncurvesstep.h"
 
@@ -95,11 +96,6 @@ VBest& Best()
     return best;
 }
 
-double Seconds(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 void BM_BulkInsert(benchmark::State& state)
 {
     const auto& database = Bench().database;
@@ -117,7 +113,7 @@ void BM_BulkInsert(benchmark::State& state)
                  VIBField::FromLong(i / WAY_CODES), VIBField::FromLong(100), VIBField::FromLong(i / WAY_CODES),
                  VIBField::FromLong(900), VIBField::FromLong(800), VIBField::FromLong(650), VIBField::FromLong(1),
                  VIBField::FromText(L"2024-03-01")});
-        Best().bulk = std::min(Best().bulk, Seconds(start));
+        Best().bulk = std::min(Best().bulk, SecondsSince(start));
         database->Rollback(transaction);
     }
 }
@@ -141,7 +137,7 @@ void BM_Import(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             const VVektonStepResult result = ImportVektonCurves(context, journal);
             double& best = update ? Best().update : Best().full;
-            best = std::min(best, Seconds(start));
+            best = std::min(best, SecondsSince(start));
             if (result.imported != CURVES)
                 state.SkipWithError("not every curve was imported");
         }
