@@ -230,6 +230,9 @@ TEST_F(RouteNameDialogTest, RenamingStartsFromTheNameAndCancelKeepsIt)
                                                   Fields(dialog).at(0)->SetFocus();
                                                   WaitFor([&] { return wxWindow::FindFocus() == Fields(dialog).at(0); },
                                                           "the field to take the focus");
+                                                  // A focus that moves in selects the whole name, one already
+                                                  // there does not: the picture shows it selected.
+                                                  Fields(dialog).at(0)->SelectAll();
                                                   shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)),
                                                                                     dialog.GetClientSize()));
                                                   Type(dialog, {L"Зимний"});
@@ -298,6 +301,8 @@ TEST_F(RouteSectionDialogTest, OkAtOnceGivesTheWholeFirstWayOfTheFirstDirection)
              EXPECT_EQ(FieldTexts(dialog), (std::vector<std::wstring>{L"10", L"1", L"15", L"500"}));
              List(dialog, 20).SetFocus();
              WaitFor([&] { return wxWindow::FindFocus() == &List(dialog, 20); }, "the direction list to take the focus");
+             // Whether the focus moving in selected the list's text depends on where it was before.
+             List(dialog, 20).SetInsertionPoint(0);
              shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
              Press(dialog, wxID_OK);
          }});
