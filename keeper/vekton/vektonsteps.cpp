@@ -2,6 +2,8 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/straightsidestep.h"
+#include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "baselib/core/exception.h"
 
@@ -203,6 +205,8 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 const std::vector<VVektonStep>& VektonSteps()
 {
     static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
+                                                   StraightSideStep(),
+                                                   SubgradeStep(),
                                                    BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
     return steps;
 }
