@@ -134,8 +134,7 @@ protected:
                       "iif(comment is null, 'NULL', '\"' || comment || '\"'), rowstamp from apr_deform_subgrade "
                       "where apr_deform_subgrade_period_id = " + period + " order by start_km, start_m");
     }
-    // The present stretches of the loaded list: start and end as way coordinates' absolute
-    // coordinates, and the description.
+    // The present stretches of the loaded list: absolute start and end, and the description.
     std::vector<std::tuple<double, double, std::wstring>> Present(const VAprinfo& aprinfo)
     {
         std::vector<std::tuple<double, double, std::wstring>> present;
