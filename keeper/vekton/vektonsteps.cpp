@@ -2,7 +2,9 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/vektonreadings.h"
+#include "keeper/vekton/waycategorystep.h"
 #include "baselib/core/exception.h"
 
 #include <algorithm>
@@ -203,7 +205,10 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 const std::vector<VVektonStep>& VektonSteps()
 {
     static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
-                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
+                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep(),
+                                                   WayCategoryStep(),
+                                                   WayClassStep(),
+                                                   LineClassStep()};
     return steps;
 }
 
