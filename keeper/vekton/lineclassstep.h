@@ -8,6 +8,10 @@
 
 #include "keeper/vekton/vektonstep.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 // The step's row of the frame.
 const VVektonStep& LineClassStep();
 
