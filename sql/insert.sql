@@ -321,6 +321,7 @@ INSERT INTO enu_wayclass (id, name) VALUES (4, '4');
 INSERT INTO enu_wayclass (id, name) VALUES (5, '5');
 
 -- enu_lineclass
+INSERT INTO enu_lineclass (id, name) VALUES (0, 'Не определён');
 INSERT INTO enu_lineclass (id, name) VALUES (1, '1');
 INSERT INTO enu_lineclass (id, name) VALUES (2, '2');
 INSERT INTO enu_lineclass (id, name) VALUES (3, '3');
@@ -331,6 +332,11 @@ INSERT INTO enu_lineclass (id, name) VALUES (5, '5');
 INSERT INTO enu_special_lines (id, name, s_name) VALUES (0, 'Нет', '');
 INSERT INTO enu_special_lines (id, name, s_name) VALUES (1, 'Скоростная линия', 'СК');
 INSERT INTO enu_special_lines (id, name, s_name) VALUES (2, 'Высокоскоростная линия', 'ВСК');
+INSERT INTO enu_special_lines (id, name, s_name) VALUES (3, 'Группа П', 'П');
+INSERT INTO enu_special_lines (id, name, s_name) VALUES (4, 'Группа Г', 'Г');
+INSERT INTO enu_special_lines (id, name, s_name) VALUES (5, 'Группа О', 'О');
+INSERT INTO enu_special_lines (id, name, s_name) VALUES (6, 'Группа Т', 'Т');
+INSERT INTO enu_special_lines (id, name, s_name) VALUES (7, 'Группа М', 'М');
 
 -- enu_repair_type
 INSERT INTO enu_repair_type (id, name) VALUES (0, 'Не определен');

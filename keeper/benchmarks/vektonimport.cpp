@@ -1,6 +1,6 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
-// directions and ways with their ВЕКТОН codes, and one expansion device, one sleeper stretch and
-// one bolt-hole stretch per kilometre and way) imported through the run and its steps into a copy
+// directions and ways with their ВЕКТОН codes, and one expansion device, one sleeper stretch, one
+// bolt-hole stretch, one way category, one way class and one line class per kilometre and way) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
@@ -38,7 +38,9 @@ namespace
 // The tables the import writes, in the order their rows refer to each other.
 const std::vector<std::string> TABLES = {"adm_direction",        "adm_way",      "adm_vekton_code",
                                          "apr_cham_joint_period", "apr_cham_joint", "apr_crosstie_period",
-                                         "apr_crosstie",          "apr_boltslot_period", "apr_boltslot"};
+                                         "apr_crosstie",          "apr_boltslot_period", "apr_boltslot",
+                                         "apr_waycat_period",     "apr_waycat",   "apr_wayclass_period",
+                                         "apr_wayclass",          "apr_lineclass"};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -50,6 +52,9 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable joints{"UPSEXT", {}};
     VVektonPackageTable sleepers{"GB", {}};
     VVektonPackageTable holes{"NAKL", {}};
+    VVektonPackageTable categories{"CAT", {}};
+    VVektonPackageTable classes{"FRAGS", {}};
+    VVektonPackageTable lineClasses{"CLASS_LINE", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -76,25 +81,30 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
             for (int km = 1; km <= road.kilometres; ++km)
             {
                 const std::wstring id = std::to_wstring(++rowId);
-                const auto section = [&](const char* idField, const std::wstring& type) {
+                const auto section = [&](const char* idField, const char* field, const std::wstring& value) {
                     return changed({{"SITEID", L"17"},
                                     {"UP_NOM", direction},
                                     {"PUT_NOM", way},
                                     {idField, id},
-                                    {"TYPE", type},
+                                    {field, value},
                                     {"BEGIN_KM", std::to_wstring(km)},
                                     {"BEGIN_M", update ? L"10" : L"0"},
                                     {"END_KM", std::to_wstring(km)},
                                     {"END_M", L"999"},
                                     {"ROWSTAMP", id}});
                 };
-                joints.rows.push_back(section("UPSEXTID", L""));
-                sleepers.rows.push_back(section("GBID", std::to_wstring(km % 2)));
-                holes.rows.push_back(section("NAKLID", std::to_wstring(km % 2)));
+                joints.rows.push_back(section("UPSEXTID", "TYPE", L""));
+                sleepers.rows.push_back(section("GBID", "TYPE", std::to_wstring(km % 2)));
+                holes.rows.push_back(section("NAKLID", "TYPE", std::to_wstring(km % 2)));
+                categories.rows.push_back(section("CATID", "CAT", std::to_wstring(km % 4 + 1)));
+                classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
+                lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
+                lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways, joints, sleepers, holes};
+    std::vector<VVektonPackageTable> tables = {directions, ways,       joints,  sleepers,
+                                               holes,      categories, classes, lineClasses};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;
@@ -129,7 +139,8 @@ double Import(const std::shared_ptr<VIBDatabase>& database, const std::filesyste
     VVektonImportContext context(database, std::make_shared<VIBTransaction>(), FromFsPath(folder), PACKAGE_NAME);
     context.checked.fill(false);
     for (VVektonEntity entity : {VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE, VVektonEntity::BOLTSLOT,
-                                 VVektonEntity::VEKTON_CODE})
+                                 VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT, VVektonEntity::WAY_CLASS,
+                                 VVektonEntity::LINE_CLASS})
         context.checked[static_cast<std::size_t>(entity)] = true;
     context.updateMode = update;
     std::vector<VProgressCall> progress;

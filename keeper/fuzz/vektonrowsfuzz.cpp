@@ -30,7 +30,9 @@ const std::vector<VVektonStep>& FuzzedSteps()
 bool OfTheStep(const VVektonFinding& finding)
 {
     return (finding.code == -7 && (finding.type == 'E' || finding.type == 'W')) ||
-           (finding.code == -20 && finding.type == 'E');
+           (finding.code == -20 && finding.type == 'E') ||
+           // A line class or group that is empty, bad or of no kind.
+           (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W');
 }
 
 } // namespace
@@ -107,7 +109,9 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"SH_MO", L"1520,25"}, {"UR_MO", L"1.5"},          {"SH_SKO", L"2.345"},
                                         {"UR_SKO", L"3"},      {"KM", L"12"},              {"M", L"300"},
                                         {"RIHT", L"-650"},     {"SHAB", L"1520"},          {"IZN", L"0"},
-                                        {"UROV", L"5"}};
+                                        {"UROV", L"5"},
+                                        // The way category and class, the line class and group.
+                                        {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"}};
         VVektonPackageRow bad = good;
         for (auto& [name, value] : bad)
             if (name != "SITEID" && name != "UP_NOM")

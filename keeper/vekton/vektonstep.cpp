@@ -156,7 +156,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     }
 
     std::int64_t roadId = 0;
-    if (step.roadColumn || step.defaultNod)
+    if (step.roadColumn || step.defaultNod || step.roadChecked)
     {
         std::vector<std::wstring> ids;
         QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", ids,
@@ -170,6 +170,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             return result;
         }
         roadId = *id;
+        if (step.roadChecked && !ReadVektonInt32(ids[0]))
+        {
+            const std::wstring text = L"Ошибочный код дороги: " + roadCode;
+            const std::wstring rowstamp = reader.GetField(L"ROWSTAMP", L"NULL");
+            VLogStream(LOG_LEVEL_ERROR) << text;
+            VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+            journal.Report('E', -7, text, L"", L"", "", rowstamp);
+            return result;
+        }
     }
     if (step.defaultNod &&
         SelectSingleValue(database, transaction,
@@ -255,7 +264,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                                     const std::wstring& rowstamp) {
         for (const VVektonFinding& finding : row.findings)
         {
-            VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
+            VLogStream(finding.logLevel) << (finding.logText.empty() ? finding.text : finding.logText);
             if (finding.type == 'E')
                 VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
             if (!finding.journalled)

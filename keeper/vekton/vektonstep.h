@@ -14,6 +14,7 @@
 #include "dblib/connection/transaction.h"
 #include "dblib/values/field.h"
 #include "keeper/imports/vektonimportcontext.h"
+#include "baselib/log/log.h"
 
 #include <cstdint>
 #include <functional>
@@ -32,7 +33,7 @@ struct VVektonRowFields
 
 // A journal row of a package row: the row's direction and way go with it; the ROWSTAMP only when
 // withRowstamp. The log line is the text unless logText says more; a finding not journalled is
-// the log line alone.
+// the log line alone, logged at logLevel.
 struct VVektonFinding
 {
     char type = 'E';
@@ -41,6 +42,7 @@ struct VVektonFinding
     std::wstring logText;
     bool withRowstamp = true;
     bool journalled = true;
+    int logLevel = LOG_LEVEL_ERROR;
 
     bool operator==(const VVektonFinding&) const = default;
 };
@@ -123,6 +125,9 @@ struct VVektonStep
     std::wstring keepValue;
     // Whether the road must also have its default НОД ("По умолчанию"), without a column of it.
     bool defaultNod = false;
+    // Whether the road must be exactly one row of a 32-bit id though no column takes it: else
+    // 'E' -8, or 'E' -7 "Ошибочный код дороги: <code>", with the first row's ROWSTAMP, ends the step.
+    bool roadChecked = false;
     // The journal's 'D' note of a step that takes no update: an update package then ends it early.
     std::wstring updateRefusal;
     // The columns the rule's values go into, in order.

@@ -2,9 +2,11 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
+#include "keeper/vekton/waycategorystep.h"
 #include "baselib/core/exception.h"
 
 #include <algorithm>
@@ -204,10 +206,12 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
-                                                   StraightSideStep(),
-                                                   SubgradeStep(),
-                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
+    // In the order of the dialog's list.
+    static const std::vector<VVektonStep> steps = {
+        ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(), StraightSideStep(), SubgradeStep(),
+        WayCategoryStep(),     BoltslotStep(),    CurvePointsStep(),  WayClassStep(),     WayCodeStep(),
+        LineClassStep(),
+    };
     return steps;
 }
 

@@ -112,6 +112,12 @@ BEGIN
         UNION ALL SELECT 'enu_norma_level', 1, NULL FROM rdb$database
         UNION ALL SELECT 'enu_norma_level', 2, NULL FROM rdb$database
         UNION ALL SELECT 'enu_norma_level', 3, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_lineclass', 0, 'Не определён' FROM rdb$database
+        UNION ALL SELECT 'enu_special_lines', 3, 'Группа П' FROM rdb$database
+        UNION ALL SELECT 'enu_special_lines', 4, 'Группа Г' FROM rdb$database
+        UNION ALL SELECT 'enu_special_lines', 5, 'Группа О' FROM rdb$database
+        UNION ALL SELECT 'enu_special_lines', 6, 'Группа Т' FROM rdb$database
+        UNION ALL SELECT 'enu_special_lines', 7, 'Группа М' FROM rdb$database
         UNION ALL SELECT 'enu_point_type', 1, 'Начало пути' FROM rdb$database
         UNION ALL SELECT 'enu_point_type', 2, 'Конец пути' FROM rdb$database
         UNION ALL SELECT 'enu_point_type', 3, 'Точка привязки пикетажа' FROM rdb$database

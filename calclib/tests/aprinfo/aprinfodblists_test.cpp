@@ -390,7 +390,7 @@ TEST_F(AprinfoDbListsTest, TrafficAndClassesWithoutOverlapTest)
     };
     EXPECT_EQ(Pieces<VAprinfoLineClassRecord>(aprinfo.lineClassList, lineClass),
               (std::vector<VPiece>{{at.Base(), at(12, 1), 201, L"2|Скоростная линия|СК"},
-                                   {at(12, 1), at(14, 1), 407, L"4||"},
+                                   {at(12, 1), at(14, 1), 409, L"4||"},
                                    {at(14, 1), at.End(), 0, L"||"}}));
 
     // Every GNSS point, the one outside the section too.

@@ -81,6 +81,12 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"nakl-no-row.xml", {"refused"}},
                       {"way-rows.xml", {"mapped row", "refused row"}},
                       {"way-no-row.xml", {"refused"}},
+                      {"cat-rows.xml", {"mapped row", "refused row"}},
+                      {"cat-no-row.xml", {"refused"}},
+                      {"frags-rows.xml", {"mapped row", "refused row"}},
+                      {"frags-no-row.xml", {"refused"}},
+                      {"class_line-rows.xml", {"mapped row", "refused row"}},
+                      {"class_line-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
                       {"curves-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
