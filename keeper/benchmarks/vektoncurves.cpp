@@ -1,13 +1,15 @@
 // The curve files of a ВЕКТОН road imported by their steps into a copy of the test database:
 // PLAN.xml (60 ways of 200 km, ten points a kilometre of which four are level points: 120,000
 // points and 24,000 level norms), CTRLUCH.xml (one check section a kilometre: 12,000) and
-// CURVES.xml (20,000 curves on 20 way codes). Each file's full import is measured against the bulk
-// insert of the same rows by one prepared statement per table in one transaction (target: within
-// 1.5 times), and the update that replaces every row against the same baseline (target: within 3
-// times). The level norms gather a way's points before they pair them: the heap they hold when the
-// file is read is measured over the whole road and over a tenth of it. The summary lines give the
-// best runs and the ratios.
+// CURVES.xml (20,000 curves on 20 way codes). Each file's full import, with the run's count of the
+// file and the commit, is measured against the bulk insert of the rows it wrote (read back, and
+// inserted by one prepared statement per table in one transaction into a fresh copy; target:
+// within 1.5 times), and the update that replaces every row against the same baseline (target:
+// within 3 times). The level norms gather a way's points before they pair them: the heap they
+// hold when the file is read is measured over the whole road and over a tenth of it. The summary
+// lines give the best runs and the ratios.
 
+#include "keeper/imports/vektonxmlreader.h"
 #include "keeper/tests/fixtures/tablereadback.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/vekton/checksectionstep.h"
@@ -32,7 +34,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
-#include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,6 +62,8 @@ const char* const BENCH_WAYS = "execute block as declare i integer = 0; begin wh
                                "i = i + 1; end end";
 // The level norms hang on the road's default НОД.
 const char* const BENCH_NOD = "insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')";
+
+const std::vector<std::string> BENCH_SETUP = {BENCH_WAY_CODES, BENCH_WAYS, BENCH_NOD};
 
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -178,106 +182,11 @@ std::vector<VVektonPackageRow> CurveRows(bool update)
     return rows;
 }
 
-// A period of each bench way in the table, as the import opens them; their ids in way order.
-std::vector<std::int64_t> OpenBenchPeriods(VIBDatabase& database, VIBTransaction& transaction, const std::string& table)
-{
-    std::vector<std::int64_t> ids;
-    for (int way = 0; way < WAYS; ++way)
-        ids.push_back(database.ExecuteCachedReturningInt64(
-            transaction,
-            "insert into " + table + " (adm_way_id, start_date, end_date) values (?, date '1970-01-01', "
-                                     "date '9999-12-31') returning id",
-            {VIBField::FromInt64(FIRST_WAY_ID + way)}));
-    return ids;
-}
-
-// The rows the full import of a file writes, by one prepared statement per table.
-void BulkPlan(VIBDatabase& database, VIBTransaction& transaction)
-{
-    for (int n = 0; n < WAYS * KILOMETRES * POINTS_PER_KM; ++n)
-    {
-        const VPlace place = PlaceOf(n, POINTS_PER_KM);
-        database.ExecuteCachedWithParams(
-            transaction,
-            "insert into apr_crv_points (adm_way_id, km, m, izn, riht, shab, ptype, urov, rowstamp, bpd_id) "
-            "values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {VIBField::FromInt64(FIRST_WAY_ID + place.way), VIBField::FromLong(place.km),
-             VIBField::FromLong(place.index * 100), VIBField::FromLong(0),
-             VIBField::FromLong(Riht(place.index, false)), VIBField::FromLong(1520),
-             VIBField::FromLong(place.index < FIRST_LEVEL_POINT ? 0 : 1),
-             VIBField::FromDouble(static_cast<float>(Level(place.index))), VIBField::FromInt64(n + 1),
-             VIBField::FromLong(n + 1)});
-    }
-    const std::vector<std::int64_t> periods = OpenBenchPeriods(database, transaction, "apr_norma_level_period");
-    for (int n = 0; n < WAYS * KILOMETRES * NORMS_PER_KM; ++n)
-    {
-        const VPlace place = PlaceOf(n, NORMS_PER_KM);
-        const int start = (FIRST_LEVEL_POINT + 2 * place.index) * 100;
-        database.ExecuteCachedWithParams(
-            transaction,
-            "insert into apr_norma_level (apr_norma_level_period_id, enu_norma_level_id, start_km, start_m, end_km, "
-            "end_m) values (?, ?, ?, ?, ?, ?)",
-            {VIBField::FromInt64(periods[place.way]), VIBField::FromLong(place.index == 0 ? 3 : 1),
-             VIBField::FromLong(place.km), VIBField::FromLong(start), VIBField::FromLong(place.km),
-             VIBField::FromLong(start + 100)});
-    }
-}
-
-void BulkCheckSections(VIBDatabase& database, VIBTransaction& transaction)
-{
-    const std::vector<std::int64_t> periods = OpenBenchPeriods(database, transaction, "apr_check_sections_period");
-    std::string insert = "insert into apr_check_sections (apr_check_sections_period_id, start_km, start_m, end_km, "
-                         "end_m, avg_width, avg_level, sko_width, sko_level, rowstamp";
-    std::string markers = "?, ?, ?, ?, ?, ?, ?, ?, ?, ?";
-    std::vector<VIBField> optional;
-    for (const auto& [field, value] : CHECK_VALUES)
-    {
-        insert += ", " + boost::algorithm::to_lower_copy(std::string(field));
-        markers += ", ?";
-        const std::wstring text = value;
-        optional.push_back(text.find(L'.') == std::wstring::npos ? VIBField::FromLong(std::stoi(text))
-                                                                 : VIBField::FromDouble(std::stod(text)));
-    }
-    insert += ", bpd_id) values (" + markers + ", ?)";
-    for (int n = 0; n < WAYS * KILOMETRES; ++n)
-    {
-        const VPlace place = PlaceOf(n, 1);
-        std::vector<VIBField> values{VIBField::FromInt64(periods[place.way]), VIBField::FromLong(place.km),
-                                     VIBField::FromLong(100),                 VIBField::FromLong(place.km),
-                                     VIBField::FromLong(900),                 VIBField::FromDouble(1520.25),
-                                     VIBField::FromDouble(1.5),               VIBField::FromDouble(2.5),
-                                     VIBField::FromDouble(3),                 VIBField::FromInt64(n + 1)};
-        values.insert(values.end(), optional.begin(), optional.end());
-        values.push_back(VIBField::FromLong(n + 1));
-        database.ExecuteCachedWithParams(transaction, insert, values);
-    }
-}
-
-void BulkCurves(VIBDatabase& database, VIBTransaction& transaction)
-{
-    for (int i = 0; i < CURVES; ++i)
-        database.ExecuteCachedWithParams(
-            transaction,
-            "insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, end_km, end_m, len, "
-            "radius, napr, changedate) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-            {VIBField::FromInt64(2000 + i % WAY_CODES), VIBField::FromText(L"C" + std::to_wstring(i)),
-             VIBField::FromLong(i / WAY_CODES), VIBField::FromLong(100), VIBField::FromLong(i / WAY_CODES),
-             VIBField::FromLong(900), VIBField::FromLong(800), VIBField::FromLong(650), VIBField::FromLong(1),
-             VIBField::FromText(L"2024-03-01")});
-}
-
 // The rows each step of a file wrote, in its order; a step that takes no update writes none.
 using VFileImport = std::function<std::vector<std::uint32_t>(VVektonImportContext&, VIBTransaction& journal)>;
 
-struct VBest
-{
-    double bulk = std::numeric_limits<double>::max();
-    double full = std::numeric_limits<double>::max();
-    double update = std::numeric_limits<double>::max();
-};
-
 // One file of the bench: its package, full and as an update, the steps that read it, the rows
-// they must write and the bulk insert of the same rows.
+// they must write and the tables they write them into.
 struct VFile
 {
     std::string name;
@@ -285,10 +194,14 @@ struct VFile
     VFileImport import;
     std::vector<std::uint32_t> fullRows;
     std::vector<std::uint32_t> updateRows;
-    void (*bulk)(VIBDatabase& database, VIBTransaction& transaction);
+    std::vector<std::string> tables;
     VScratchFolder fullFolder;
     VScratchFolder updateFolder;
-    VBest best;
+    // The rows of the first full import, for the bulk insert.
+    std::vector<VTableRows> imported;
+    std::vector<double> fulls;
+    std::vector<double> updates;
+    std::vector<double> bulks;
 };
 
 std::vector<std::uint32_t> ImportPlan(VVektonImportContext& context, VIBTransaction& journal)
@@ -311,16 +224,13 @@ struct VBench
 {
     VBench()
     {
-        copy.Run({BENCH_WAY_CODES, BENCH_WAYS, BENCH_NOD});
-        database = copy.Connect();
-        IdentitiesPastFixture(*database, {"apr_crv_points", "apr_norma_level_period", "apr_norma_level",
-                                          "apr_check_sections_period", "apr_check_sections", "apr_vekton_curve"});
         constexpr std::uint32_t points = WAYS * KILOMETRES * POINTS_PER_KM;
         Add("PLAN", [](bool update) { return PlanRows(update, WAYS); }, ImportPlan,
-            {points, WAYS * KILOMETRES * NORMS_PER_KM}, {points, 0}, BulkPlan);
+            {points, WAYS * KILOMETRES * NORMS_PER_KM}, {points, 0},
+            {"apr_crv_points", "apr_norma_level_period", "apr_norma_level"});
         Add("CTRLUCH", CheckSectionRows, ImportCheckSections, {WAYS * KILOMETRES}, {WAYS * KILOMETRES},
-            BulkCheckSections);
-        Add("CURVES", CurveRows, ImportCurves, {CURVES}, {CURVES}, BulkCurves);
+            {"apr_check_sections_period", "apr_check_sections"});
+        Add("CURVES", CurveRows, ImportCurves, {CURVES}, {CURVES}, {"apr_vekton_curve"});
         for (const auto& file : files)
             for (const bool update : {false, true})
                 VVektonPackageBuilder(FromFsPath((update ? file->updateFolder : file->fullFolder).GetPath()))
@@ -329,7 +239,7 @@ struct VBench
 
     void Add(const std::string& name, std::vector<VVektonPackageRow> (*rows)(bool update), VFileImport import,
              std::vector<std::uint32_t> fullRows, std::vector<std::uint32_t> updateRows,
-             void (*bulk)(VIBDatabase& database, VIBTransaction& transaction))
+             std::vector<std::string> tables)
     {
         auto file = std::make_unique<VFile>();
         file->name = name;
@@ -337,12 +247,10 @@ struct VBench
         file->import = std::move(import);
         file->fullRows = std::move(fullRows);
         file->updateRows = std::move(updateRows);
-        file->bulk = bulk;
+        file->tables = std::move(tables);
         files.push_back(std::move(file));
     }
 
-    VAprinfoTestDatabaseCopy copy;
-    std::shared_ptr<VIBDatabase> database;
     std::vector<std::unique_ptr<VFile>> files;
 };
 
@@ -365,54 +273,78 @@ void Told(benchmark::State& state, void (*body)(benchmark::State&, std::size_t),
     }
 }
 
+// The bulk insert of the rows of the first full import into a fresh copy.
 void BulkInsert(benchmark::State& state, std::size_t f)
 {
-    const auto& database = Bench().database;
     VFile& file = *Bench().files.at(f);
+    if (file.imported.empty())
+    {
+        state.SkipWithError("no import to read the rows of");
+        return;
+    }
     for (auto _ : state)
     {
-        VIBTransaction transaction;
-        database->StartTransaction(transaction);
-        const auto start = std::chrono::steady_clock::now();
-        file.bulk(*database, transaction);
-        file.best.bulk = std::min(file.best.bulk, SecondsSince(start));
-        database->Rollback(transaction);
+        const double elapsed = TimeBulkInsert(file.imported, BENCH_SETUP);
+        state.SetIterationTime(elapsed);
+        file.bulks.push_back(elapsed);
     }
 }
 
-// The full import, then on its rows the replacing update, in one transaction rolled back after.
+// The full import into a fresh copy, then on its rows the replacing update, each with the run's
+// count of the file and the commit.
 void Import(benchmark::State& state, std::size_t f)
 {
-    const auto& database = Bench().database;
     VFile& file = *Bench().files.at(f);
     for (auto _ : state)
     {
-        auto transaction = std::make_shared<VIBTransaction>();
-        database->StartTransaction(*transaction);
-        VIBTransaction journal;
-        database->StartTransaction(journal);
+        const VAprinfoTestDatabaseCopy copy;
+        copy.Run(BENCH_SETUP);
+        const std::shared_ptr<VIBDatabase> database = copy.Connect();
+        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, file.tables);
         for (const bool update : {false, true})
         {
-            VVektonImportContext context(database, transaction,
-                                         FromFsPath((update ? file.updateFolder : file.fullFolder).GetPath()),
+            const VScratchFolder& folder = update ? file.updateFolder : file.fullFolder;
+            VVektonImportContext context(database, std::make_shared<VIBTransaction>(), FromFsPath(folder.GetPath()),
                                          L"bpd_17_2024");
             context.updateMode = update;
             const auto start = std::chrono::steady_clock::now();
+            database->StartTransaction(*context.transaction);
+            VIBTransaction journal;
+            database->StartTransaction(journal);
+            // The run counts each file once, in its check of the package, for all the steps that read it.
+            const std::wstring fileName = Utf8ToWString(file.name) + L".xml";
+            VVektonXmlReader counter(FromFsPath(folder.GetPath() / ToFsPath(fileName)),
+                                     Utf8ToWString(file.name) + L"_result",
+                                     boost::algorithm::to_lower_copy(Utf8ToWString(file.name)));
+            std::uint32_t& rows = context.packageRows[fileName];
+            do
+                ++rows;
+            while (counter.Next());
             const std::vector<std::uint32_t> written = file.import(context, journal);
-            double& best = update ? file.best.update : file.best.full;
-            best = std::min(best, SecondsSince(start));
+            database->Commit(*context.transaction);
+            database->Commit(journal);
+            const double elapsed = SecondsSince(start);
             if (written != (update ? file.updateRows : file.fullRows))
+            {
                 state.SkipWithError("not every row was imported");
+                return;
+            }
+            (update ? file.updates : file.fulls).push_back(elapsed);
+            if (update)
+                continue;
+            state.SetIterationTime(elapsed);
+            if (file.imported.empty())
+                file.imported = ReadBackRows(*database, file.tables, lastIds);
         }
-        database->Rollback(journal);
-        database->Rollback(*transaction);
     }
 }
 
 // The heap the level norms hold once the file of the ways is read, when their writer is made.
 std::size_t LevelPointsHeld(int ways)
 {
-    const auto& database = Bench().database;
+    const VAprinfoTestDatabaseCopy copy;
+    copy.Run(BENCH_SETUP);
+    const std::shared_ptr<VIBDatabase> database = copy.Connect();
     const VScratchFolder folder;
     VVektonPackageBuilder(FromFsPath(folder.GetPath())).Write({"PLAN", PlanRows(false, ways)});
     VVektonStep step = LevelNormsStep();
@@ -451,26 +383,28 @@ int main(int argc, char** argv)
     for (std::size_t f = 0; f < Bench().files.size(); ++f)
     {
         const std::string& name = Bench().files[f]->name;
-        benchmark::RegisterBenchmark(("BM_BulkInsert/" + name).c_str(), Told, BulkInsert, f)
-            ->Iterations(3)
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
         benchmark::RegisterBenchmark(("BM_Import/" + name).c_str(), Told, Import, f)
             ->Iterations(3)
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseManualTime();
+        benchmark::RegisterBenchmark(("BM_BulkInsert/" + name).c_str(), Told, BulkInsert, f)
+            ->Iterations(3)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime();
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     for (const auto& file : Bench().files)
     {
-        const VBest& best = file->best;
-        if (best.bulk == std::numeric_limits<double>::max() || best.full == std::numeric_limits<double>::max())
+        if (file->fulls.empty() || file->updates.empty() || file->bulks.empty())
             continue;
-        std::cout << "best runs of " << file->name << ".xml: the bulk insert " << best.bulk * 1000
-                  << " ms, the full import " << best.full * 1000 << " ms (ratio " << best.full / best.bulk
-                  << ", target: at most 1.5), the replacing update " << best.update * 1000 << " ms (ratio "
-                  << best.update / best.bulk << ", target: at most 3)\n";
+        const double full = *std::min_element(file->fulls.begin(), file->fulls.end());
+        const double update = *std::min_element(file->updates.begin(), file->updates.end());
+        const double bulk = *std::min_element(file->bulks.begin(), file->bulks.end());
+        std::cout << "best runs of " << file->name << ".xml: the full import " << full * 1000
+                  << " ms, the replacing update " << update * 1000 << " ms, the bulk insert of the import's "
+                  << RowCount(file->imported) << " rows " << bulk * 1000 << " ms; ratios " << full / bulk
+                  << " (target: at most 1.5) and " << update / bulk << " (target: at most 3)\n";
     }
     const std::size_t tenth = LevelPointsHeld(WAYS / 10);
     const std::size_t whole = LevelPointsHeld(WAYS);
