@@ -51,12 +51,10 @@ constexpr int POINTS_PER_KM = 10;
 // The points of a kilometre from this one on are level points: 6, 6, -6, -6, two sections.
 constexpr int FIRST_LEVEL_POINT = 6;
 constexpr int NORMS_PER_KM = 2;
-// The ways of the bench, "B0" to "B59" of direction "90001", ids from 90000.
-constexpr int FIRST_WAY_ID = 90000;
-
 const char* const BENCH_WAY_CODES = "execute block as declare i integer = 0; begin while (i < 20) do begin "
                                     "insert into adm_vekton_code (id, adm_road_id, adm_way_id, vekton_id) "
                                     "values (2000 + :i, 1001, 1001, 'B' || :i); i = i + 1; end end";
+// The ways of the bench, "B0" to "B59" of direction "90001".
 const char* const BENCH_WAYS = "execute block as declare i integer = 0; begin while (i < 60) do begin "
                                "insert into adm_way (id, adm_direction_id, code) values (90000 + :i, 1001, 'B' || :i); "
                                "i = i + 1; end end";
@@ -125,8 +123,8 @@ std::vector<VVektonPackageRow> PlanRows(bool update, int ways)
     return rows;
 }
 
-// The optional values of a check section, each of its column's kind: a whole number, or a
-// decimal of the decimals its column is rounded to.
+// The optional values of a check section, all of them, as a whole export gives them: a row without
+// one would measure its journal row instead.
 const std::pair<const char*, const wchar_t*> CHECK_VALUES[] = {
     {"GAB_MO", L"12"},       {"R_GAB_MO", L"13"},     {"DKOL_MO", L"950"},    {"BOX_MO", L"80"},
     {"IZN_NG_MO", L"2"},     {"R_IZN_NG_MO", L"3"},   {"PODUKL_MO", L"0.05"}, {"R_PODUKL_MO", L"0.049"},
