@@ -176,6 +176,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         return result;
     VVektonXmlReader& reader = *opened;
     const std::wstring brokenFile = VektonBrokenFileText(step);
+
     if (result.updateMode && !step.updateRefusal.empty())
     {
         journal.Report('D', -32768, step.updateRefusal, L"", L"", "", L"");
