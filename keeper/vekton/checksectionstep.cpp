@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 
 #include <cmath>
+#include <iterator>
 #include <utility>
 
 namespace
@@ -111,9 +112,10 @@ VVektonRowResult CheckSectionRow(const VVektonRowFields& fields, const std::wstr
     VVektonRowResult row = VektonStretchRow(fields, wayKey);
     if (row.refused)
         return row;
+    row.values.reserve(row.values.size() + std::size(REQUIRED) + 1 + std::size(OPTIONAL));
     for (const VCheckValue& value : REQUIRED)
     {
-        const std::optional<VIBField> read = Read(value, fields);
+        std::optional<VIBField> read = Read(value, fields);
         if (!read)
         {
             row.refused = true;
@@ -121,15 +123,17 @@ VVektonRowResult CheckSectionRow(const VVektonRowFields& fields, const std::wstr
             row.findings.push_back(BadValue(value, fields, wayKey));
             return row;
         }
-        row.values.push_back(*read);
+        row.values.push_back(std::move(*read));
     }
     row.values.push_back(VektonRowstamp(CheckSectionStep(), fields, row.findings));
     for (const VCheckValue& value : OPTIONAL)
     {
-        const std::optional<VIBField> read = Read(value, fields);
+        std::optional<VIBField> read = Read(value, fields);
         if (!read)
             row.findings.push_back(BadValue(value, fields, wayKey));
-        row.values.push_back(read ? *read : value.decimals < 0 ? VIBField::Null(SQL_LONG) : VIBField::Null(SQL_DOUBLE));
+        row.values.push_back(read                ? std::move(*read)
+                             : value.decimals < 0 ? VIBField::Null(SQL_LONG)
+                                                  : VIBField::Null(SQL_DOUBLE));
     }
     return row;
 }

@@ -1,7 +1,6 @@
 #include "keeper/vekton/vektoncurvesstep.h"
 
 #include "keeper/imports/importperiods.h"
-#include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/rmnk/stepframe.h"
@@ -11,12 +10,12 @@
 #include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 
 #include <locale>
 #include <map>
+#include <memory>
 #include <set>
 #include <utility>
 
@@ -62,6 +61,7 @@ const VVektonStep& VektonCurvesStep()
         s.wayField = L"ASSETNUM";
         s.idField = L"CURVEID";
         s.journalPosition = true;
+        s.notLoadedLogTitle = L"Кривые ВЕКТОН";
         s.columns = {"curve_id", "start_km", "start_m", "end_km", "end_m", "len", "radius", "napr", "changedate"};
         s.rule = VektonCurveRow;
         return s;
@@ -143,53 +143,13 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         journal.Report(type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", L"", sql, L"");
     };
 
-    VLogStream(LOG_LEVEL_DEBUG) << L">>>" << Utf8ToWString(step.name) << L"()";
-    const std::wstring fileName = step.file + L".xml";
-    const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
-    if (file.state == VPackageFileState::MISSING)
-    {
-        report('E', -2, L"Файл " + fileName + L" не существует.", L"");
-        return result;
-    }
-    VVektonXmlReader reader(file.path, step.file + L"_result", step.rowElement);
-    if (file.state == VPackageFileState::AMBIGUOUS || !reader.IsValid())
-    {
-        if (!file.problem.empty())
-            VLogStream(LOG_LEVEL_ERROR) << file.problem;
-        const std::wstring notLoaded = L"Файл " + fileName + L" не загружен.";
-        report('E', -3, notLoaded, L"Кривые ВЕКТОН: " + notLoaded);
-        return result;
-    }
-    journal.SetVersionBd(reader.GetVersionDate());
-
-    const std::wstring roadCode = reader.GetField(L"SITEID", L"NULL");
+    std::wstring roadCode;
     std::vector<std::wstring> roads;
-    QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", roads,
-                     {VIBField::FromText(roadCode)});
-    if (roads.empty())
-    {
-        const std::wstring text = (ClassicFormat(L"В БД ТОРВ-6 отсутствуют дорога с номером %1%") % roadCode).str();
-        report('E', -23, text, L"");
-        throw VSimpleException(text, L"", V_SOURCE);
-    }
-
-    const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
-    std::uint32_t total = 0;
-    do
-        ++total;
-    while (reader.Next());
-    if (!reader.IsValid() || !reader.ReadHeader())
-    {
-        report('E', -3, brokenFile, L"");
-        throw VSimpleException(brokenFile, L"", V_SOURCE);
-    }
-    result.total = total;
-    context.SetRows(0, total);
-
-    result.updateMode = reader.GetField(L"ISDELETE", L"NULL") != L"NULL";
-    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
-    VLogStream(LOG_LEVEL_INFO) << modeLine;
-    journal.ReportInfo(modeLine);
+    const std::unique_ptr<VVektonXmlReader> opened = OpenVektonStepFile(context, journal, step, result, roadCode, roads);
+    if (!opened)
+        return result;
+    VVektonXmlReader& reader = *opened;
+    const std::wstring brokenFile = VektonBrokenFileText(step);
 
     // The curves hang on the road's way codes: the road must be exactly one row.
     const std::optional<std::int32_t> roadId = roads.size() == 1 ? ReadVektonInt32(roads[0]) : std::nullopt;

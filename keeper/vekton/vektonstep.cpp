@@ -82,6 +82,77 @@ VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields,
     return VIBField::Null(SQL_INT64);
 }
 
+std::wstring VektonBrokenFileText(const VVektonStep& step)
+{
+    return L"Файл " + step.file + L".xml прочитан не полностью.";
+}
+
+std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& context, VSrvReporter& journal,
+                                                     const VVektonStep& step, VVektonStepResult& result,
+                                                     std::wstring& roadCode, std::vector<std::wstring>& roadIds)
+{
+    const auto fail = [&](int code, const std::wstring& text, const std::wstring& logText) {
+        VLogStream(LOG_LEVEL_ERROR) << logText;
+        journal.Report('E', code, text, L"", L"", "", L"");
+    };
+
+    VLogStream(LOG_LEVEL_DEBUG) << L">>>" << Utf8ToWString(step.name) << L"()";
+    const std::wstring fileName = step.file + L".xml";
+    const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
+    if (file.state == VPackageFileState::MISSING)
+    {
+        const std::wstring text = L"Файл " + fileName + L" не существует.";
+        fail(-2, text, text);
+        return nullptr;
+    }
+    auto reader = std::make_unique<VVektonXmlReader>(file.path, step.file + L"_result", step.rowElement);
+    if (file.state == VPackageFileState::AMBIGUOUS || !reader->IsValid())
+    {
+        if (!file.problem.empty())
+            VLogStream(LOG_LEVEL_ERROR) << file.problem;
+        const std::wstring text =
+            (step.titledNotLoaded ? step.title + L": " : L"") + L"Файл " + fileName + L" не загружен.";
+        fail(-3, text, step.notLoadedLogTitle.empty() ? text : step.notLoadedLogTitle + L": " + text);
+        return nullptr;
+    }
+    journal.SetVersionBd(reader->GetVersionDate());
+
+    roadCode = reader->GetField(L"SITEID", L"NULL");
+    roadIds.clear();
+    QueryColumnTexts(context.database, *context.transaction, "select r.id from adm_road r where r.code = ?", roadIds,
+                     {VIBField::FromText(roadCode)});
+    if (roadIds.empty())
+    {
+        const std::wstring text = (ClassicFormat(L"В БД ТОРВ-6 отсутствуют дорога с номером %1%") % roadCode).str();
+        fail(-23, text, text);
+        throw VSimpleException(text, L"", V_SOURCE);
+    }
+
+    std::uint32_t total = 0;
+    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
+        total = counted->second;
+    else
+    {
+        do
+            ++total;
+        while (reader->Next());
+        if (!reader->IsValid() || !reader->ReadHeader())
+        {
+            const std::wstring brokenFile = VektonBrokenFileText(step);
+            fail(-3, brokenFile, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
+    }
+    result.total = total;
+    context.SetRows(0, total);
+
+    result.updateMode = reader->GetField(L"ISDELETE", L"NULL") != L"NULL";
+    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
+    VLogStream(LOG_LEVEL_INFO) << modeLine;
+    journal.ReportInfo(modeLine);
+    return reader;
+}
+
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
                                 const VVektonStep& step)
 {
@@ -98,57 +169,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         journal.Report('E', code, text, L"", L"", "", L"");
     };
 
-    VLogStream(LOG_LEVEL_DEBUG) << L">>>" << Utf8ToWString(step.name) << L"()";
-    const std::wstring fileName = step.file + L".xml";
-    const VPackageFile file = FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName)));
-    if (file.state == VPackageFileState::MISSING)
-    {
-        fail(-2, L"Файл " + fileName + L" не существует.");
-        return result;
-    }
-    VVektonXmlReader reader(file.path, step.file + L"_result", step.rowElement);
-    if (file.state == VPackageFileState::AMBIGUOUS || !reader.IsValid())
-    {
-        if (!file.problem.empty())
-            VLogStream(LOG_LEVEL_ERROR) << file.problem;
-        fail(-3, (step.titledNotLoaded ? step.title + L": " : L"") + L"Файл " + fileName + L" не загружен.");
-        return result;
-    }
-    journal.SetVersionBd(reader.GetVersionDate());
-
-    const std::wstring roadCode = reader.GetField(L"SITEID", L"NULL");
+    std::wstring roadCode;
     std::vector<std::wstring> roads;
-    QueryColumnTexts(database, transaction, "select first 1 r.id from adm_road r where r.code = ?", roads,
-                     {VIBField::FromText(roadCode)});
-    if (roads.empty())
-    {
-        const std::wstring text = (ClassicFormat(L"В БД ТОРВ-6 отсутствуют дорога с номером %1%") % roadCode).str();
-        fail(-23, text);
-        throw VSimpleException(text, L"", V_SOURCE);
-    }
+    const std::unique_ptr<VVektonXmlReader> opened = OpenVektonStepFile(context, journal, step, result, roadCode, roads);
+    if (!opened)
+        return result;
+    VVektonXmlReader& reader = *opened;
+    const std::wstring brokenFile = VektonBrokenFileText(step);
 
-    const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
-    std::uint32_t total = 0;
-    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
-        total = counted->second;
-    else
-    {
-        do
-            ++total;
-        while (reader.Next());
-        if (!reader.IsValid() || !reader.ReadHeader())
-        {
-            fail(-3, brokenFile);
-            throw VSimpleException(brokenFile, L"", V_SOURCE);
-        }
-    }
-    result.total = total;
-    context.SetRows(0, total);
-
-    result.updateMode = reader.GetField(L"ISDELETE", L"NULL") != L"NULL";
-    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
-    VLogStream(LOG_LEVEL_INFO) << modeLine;
-    journal.ReportInfo(modeLine);
     if (result.updateMode && !step.updateRefusal.empty())
     {
         journal.Report('D', -32768, step.updateRefusal, L"", L"", "", L"");

@@ -142,6 +142,8 @@ struct VVektonStep
     // Whether the file's E -3 starts with the title, and the log line of a bad id has a blank
     // before "RS:".
     bool titledNotLoaded = false;
+    // What the log line of the file's E -3 starts with, before ": ", when not only the journal's text.
+    std::wstring notLoadedLogTitle;
     bool blankBeforeRs = false;
     // Whether the journal rows of a bad id, a failed deletion and a way without a period go
     // without the row's direction, way and ROWSTAMP.
@@ -179,6 +181,23 @@ struct VVektonStepResult
     // The count line, also appended to the context's results; empty when the step ended early.
     std::wstring summary;
 };
+
+class VVektonXmlReader;
+
+// "Файл <FILE>.xml прочитан не полностью.": the reason of a break when the reader fails among the
+// rows.
+std::wstring VektonBrokenFileText(const VVektonStep& step);
+
+// The opening every step of a file shares: the file found and opened on its first row, its
+// version date given to the journal, the road of its SITEID (roadCode, and every ADM_ROAD id of
+// that code in roadIds), the rows counted (the run's count, packageRows, when it has one), the
+// progress set to them, update or full import told by the first row's ISDELETE in result and in
+// the mode line. A missing file ('E' -2) and an unreadable one ('E' -3) end the step alone: none.
+// A road the database lacks ('E' -23) and a reader failure while counting end the import
+// (VSimpleException), after the journal row.
+std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& context, VSrvReporter& journal,
+                                                     const VVektonStep& step, VVektonStepResult& result,
+                                                     std::wstring& roadCode, std::vector<std::wstring>& roadIds);
 
 // The reason of the break when the user cancelled the import.
 inline constexpr wchar_t VEKTON_CANCELLED[] = L"импорт отменён пользователем";

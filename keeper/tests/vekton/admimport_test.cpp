@@ -493,6 +493,37 @@ TEST_F(AdmImportTest, AnUpdatePlacesEveryKindOfSectionUnderItsUnit)
     EXPECT_EQ(StoredSections(), left);
 }
 
+TEST_F(AdmImportTest, AnUpdatedSectionLandsUnderTheUnitOfItsId)
+{
+    // A second ПЧУ "6" beside "5", so that each kind has a unit to be taken for another.
+    std::vector<VVektonPackageRow> units = Units();
+    units.push_back(Unit(L"ПЧУ", L"8", L"2", L"6"));
+    Import(units, PackageSections());
+    builder.Write({"PODR", {}, L"2030-01-01 00:00:00"});
+    // Each row keeps its PODRGRID and names another unit by its ВЕКТОН ID; the ИЧ's changes its bounds.
+    const auto moved = [](const std::wstring& type, const std::wstring& unit, const std::wstring& podrgrId,
+                          const std::wstring& beginKm, const std::wstring& endKm) {
+        VVektonPackageRow row = Update(Section(type, unit, beginKm, endKm), L"0");
+        row[4].second = podrgrId;
+        return row;
+    };
+    builder.Write({"PODRGR",
+                   {moved(L"ИЧ", L"1", L"201", L"1", L"4"), moved(L"ПЧУ", L"8", L"203", L"1", L"20"),
+                    moved(L"ПД", L"5", L"204", L"1", L"9"), moved(L"ПДБ", L"7", L"206", L"1", L"9")}});
+    database->ExecuteImmediate(journalTransaction, "delete from srv_report");
+    const VAdmImportResult result = ImportAdm(context, journalTransaction);
+    EXPECT_TRUE(result.updateMode);
+    EXPECT_EQ(StoredSections(), (VRows{{L"B", L"32", L"1001", L"1", L"9", L"67", L"206"},
+                                       {L"B", L"32", L"1001", L"10", L"20", L"67", L"207"},
+                                       {L"D", L"7", L"1001", L"1", L"4", L"61", L"201"},
+                                       {L"D", L"8", L"1001", L"6", L"20", L"62", L"202"},
+                                       {L"P", L"22", L"1001", L"1", L"9", L"65", L"204"},
+                                       {L"P", L"22", L"1001", L"10", L"20", L"65", L"205"},
+                                       {L"U", L"6", L"1001", L"1", L"20", L"68", L"203"}}));
+    EXPECT_EQ(RowsOf(*database, journalTransaction, "select count(*) from srv_report where type_bug <> 'I'"),
+              (VRows{{L"0"}}));
+}
+
 TEST_F(AdmImportTest, WithoutTheUnitsVektonIdsAnUpdateRefusesTheirSections)
 {
     RunInImport("alter table adm_pchu drop vekton_id");

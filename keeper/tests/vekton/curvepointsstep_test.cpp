@@ -1,5 +1,6 @@
 #include "keeper/vekton/curvepointsstep.h"
 
+#include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
@@ -8,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -166,4 +169,65 @@ TEST_F(CurvePointsStepTest, AWayThatCannotBeHadIsToldOnce)
     const VRows journal = Journal();
     ASSERT_EQ(journal.size(), 3u);
     EXPECT_EQ(journal[1], (std::vector<std::wstring>{L"E", L"-17", L"Не удалось определить ID пути 7 направления 99999"}));
+}
+
+namespace
+{
+
+// The marks of the way's passport curves as the a-priori loader builds them from the committed
+// points under the ВЕКТОН source: coordinate and curvature to two decimals.
+std::vector<std::vector<std::pair<double, double>>> LoadedCurveMarks(const VAprinfoTestDatabaseCopy& copy)
+{
+    VDetectOptions options;
+    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+    options.GetOption(L"PASSPORT").SetValue(L"кривые ВЕКТОН");
+    VAprinfo aprinfo;
+    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+    EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                   VAprinfo::FromDatabaseRideDate, options));
+    EXPECT_EQ(aprinfo.crvPassport.dataSource, L"кривые ВЕКТОН");
+    std::vector<std::vector<std::pair<double, double>>> curves;
+    for (const VAprinfoPlanCurve& curve : aprinfo.crvPassport.curvePlanList.GetItems())
+    {
+        if (curve.isThere == 0)
+            continue;
+        curves.emplace_back();
+        for (const VAprinfoCrvLabel& label : curve.label)
+            curves.back().emplace_back(label.coord, std::round(static_cast<double>(label.value) * 100) / 100);
+    }
+    return curves;
+}
+
+} // namespace
+
+TEST_F(CurvePointsStepTest, TheLoaderBuildsTheWaysCurveFromTheImportedPoints)
+{
+    const auto point = [](const std::wstring& id, const std::wstring& m, const std::wstring& riht) {
+        VVektonPackageRow row = PackagePoint(id, L"11");
+        row[5].second = m;
+        row[7].second = riht;
+        return row;
+    };
+    Import({point(L"1", L"100", L"0"), point(L"2", L"200", L"600"), point(L"3", L"300", L"600"),
+            point(L"4", L"400", L"0")});
+    database->Commit(*context.transaction);
+    // Metre 1 of kilometre 11 of the fixture way is at 11001; radius 600 is the curvature 83.33.
+    EXPECT_EQ(LoadedCurveMarks(copy),
+              (std::vector<std::vector<std::pair<double, double>>>{
+                  {{11100, 0}, {11200, 83.33}, {11300, 83.33}, {11400, 0}}}));
+
+    // The changed point replaces its stored copy: a twin at its kilometre and metre would come back
+    // through the loader's "select distinct" before it, with the old radius.
+    database->StartTransaction(*context.transaction);
+    VVektonPackageRow changed = point(L"3", L"300", L"700");
+    changed.push_back({"ISDELETE", L"0"});
+    changed.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
+    Import({changed});
+    EXPECT_EQ(RowsOf(*database, *context.transaction,
+                     "select count(*) from apr_crv_points where adm_way_id = 1001 and km = 11 and m = 300"),
+              (VRows{{L"1"}}));
+    database->Commit(*context.transaction);
+    EXPECT_EQ(LoadedCurveMarks(copy),
+              (std::vector<std::vector<std::pair<double, double>>>{
+                  {{11100, 0}, {11200, 83.33}, {11300, 71.43}, {11400, 0}}}));
 }

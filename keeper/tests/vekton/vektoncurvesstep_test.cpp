@@ -135,7 +135,7 @@ VVektonPackageRow Withdrawn(const std::wstring& id, const std::wstring& isDelete
 class VektonCurvesStepTest : public VVektonStepTest
 {
 protected:
-    VektonCurvesStepTest()
+    explicit VektonCurvesStepTest(const std::vector<std::string>& committed = {}) : VVektonStepTest(committed)
     {
         // A curve of the fixture's way "1" of road "17", and road "18" with a way code and a curve.
         for (const char* sql :
@@ -319,4 +319,42 @@ TEST_F(VektonCurvesStepTest, TheKindScopesReplaceOnlyTheWaysTheyTake)
     Import({PackageCurve(L"C1", L"V-777")});
     EXPECT_EQ(Curves("1003"), VRows{});
     EXPECT_EQ(Curves("1002").size(), 1u);
+}
+
+namespace
+{
+
+// The database keeps curve "C2" of every road: its deletion fails.
+class VektonCurveWithdrawalTest : public VektonCurvesStepTest
+{
+protected:
+    VektonCurveWithdrawalTest()
+        : VektonCurvesStepTest({"create exception curve_kept 'Кривая C2 не удаляется'",
+                                "create trigger curve_kept for apr_vekton_curve before delete as begin "
+                                "if (old.curve_id = 'C2') then exception curve_kept; end"})
+    {
+    }
+};
+
+} // namespace
+
+TEST_F(VektonCurveWithdrawalTest, AFailedWithdrawalIsWarnedAndTheOthersGoOn)
+{
+    Import({PackageCurve(L"C1", L"V-777"), PackageCurve(L"C3", L"V-777", L"13")});
+    database->ExecuteImmediate(*context.transaction,
+                               "insert into apr_vekton_curve (adm_vekton_code_id, curve_id, start_km, start_m, "
+                               "end_km, end_m) values (1001, 'C2', 9, 0, 9, 200)");
+    builder.Write({"CURVES", {Withdrawn(L"C2", L"1"), Withdrawn(L"C1", L"1"), Withdrawn(L"C3", L"0")},
+                   L"2024-06-01 00:00:00"});
+    const VVektonStepResult result = ImportVektonCurves(context, journalTransaction);
+    EXPECT_TRUE(result.updateMode);
+    // The failed withdrawal is neither inserted nor counted; the rows after it are done.
+    EXPECT_EQ(result.summary, L"кривых ВЕКТОН: 1 из 3");
+    EXPECT_EQ(Curves("1001"), (VRows{{L"C2", L"9", L"0", L"9", L"200", L"NULL", L"NULL", L"NULL", L"NULL"},
+                                     {L"C3", L"14", L"100", L"14", L"900", L"800", L"650", L"1", L"2024-03-01"}}));
+    EXPECT_EQ(Curves("1002").size(), 1u);
+    EXPECT_EQ(Journal(),
+              (VRows{{L"W", L"-5", L"Ошибка удаления записи c CURVEID = 'C2'", L"NULL", L"NULL", L"NULL", L"NULL"}}));
+    // The version stays where it was, so that the next update brings the withdrawal again.
+    EXPECT_EQ(StoredVersions(), (VRows{{L"2024-05-17 10:42:05"}}));
 }
