@@ -2,6 +2,7 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/gnssstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "baselib/core/exception.h"
 
@@ -203,7 +204,8 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 const std::vector<VVektonStep>& VektonSteps()
 {
     static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
-                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
+                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep(),
+                                                   GnssStep()};
     return steps;
 }
 
