@@ -107,7 +107,9 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"SH_MO", L"1520,25"}, {"UR_MO", L"1.5"},          {"SH_SKO", L"2.345"},
                                         {"UR_SKO", L"3"},      {"KM", L"12"},              {"M", L"300"},
                                         {"RIHT", L"-650"},     {"SHAB", L"1520"},          {"IZN", L"0"},
-                                        {"UROV", L"5"}};
+                                        {"UROV", L"5"},
+                                        // The coordinates of the GNSS points.
+                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
         VVektonPackageRow bad = good;
         for (auto& [name, value] : bad)
             if (name != "SITEID" && name != "UP_NOM")

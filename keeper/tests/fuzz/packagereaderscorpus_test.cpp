@@ -77,6 +77,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"nakl-no-row.xml", {"refused"}},
                       {"way-rows.xml", {"mapped row", "refused row"}},
                       {"way-no-row.xml", {"refused"}},
+                      {"gnss-rows.xml", {"mapped row", "refused row"}},
+                      {"gnss-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
                       {"curves-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
