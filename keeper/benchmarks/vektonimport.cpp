@@ -1,6 +1,8 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
-// directions and ways with their ВЕКТОН codes, and one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class and one line class per kilometre and way) imported through the run and its steps into a copy
+// directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
+// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
+// two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
+// rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
@@ -36,11 +38,29 @@ namespace
 {
 
 // The tables the import writes, in the order their rows refer to each other.
-const std::vector<std::string> TABLES = {"adm_direction",        "adm_way",      "adm_vekton_code",
-                                         "apr_cham_joint_period", "apr_cham_joint", "apr_crosstie_period",
-                                         "apr_crosstie",          "apr_boltslot_period", "apr_boltslot",
-                                         "apr_waycat_period",     "apr_waycat",   "apr_wayclass_period",
-                                         "apr_wayclass",          "apr_lineclass"};
+const std::vector<std::string> TABLES = {
+    "adm_direction",           "adm_way",
+    "adm_vekton_code",         "apr_cham_joint_period",
+    "apr_cham_joint",          "apr_crosstie_period",
+    "apr_crosstie",            "apr_boltslot_period",
+    "apr_boltslot",            "apr_deform_subgrade_period",
+    "apr_deform_subgrade",     "apr_gnss_period",
+    "apr_gnss",                "apr_straight_side_period",
+    "apr_straight_side",       "apr_long_rails_period",
+    "apr_long_rails",          "apr_rfid_period",
+    "apr_rfid",                "apr_rails_brace_period",
+    "apr_rails_brace",         "apr_rails_sections_period",
+    "apr_rails_sections",      "apr_waycat_period",
+    "apr_waycat",              "apr_wayclass_period",
+    "apr_wayclass",            "apr_lineclass"};
+// The kinds of the package the run imports; a kind whose step the run does not have yet is passed
+// over, its tables read back empty.
+const std::vector<VVektonEntity> ENTITIES = {
+    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE,    VVektonEntity::LSIDE,
+    VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
+    VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
+    VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -51,10 +71,17 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable ways{"WAY", {}};
     VVektonPackageTable joints{"UPSEXT", {}};
     VVektonPackageTable sleepers{"GB", {}};
+    // The bolt holes and the long rails share their file, told apart by TYPE.
     VVektonPackageTable holes{"NAKL", {}};
     VVektonPackageTable categories{"CAT", {}};
     VVektonPackageTable classes{"FRAGS", {}};
     VVektonPackageTable lineClasses{"CLASS_LINE", {}};
+    VVektonPackageTable subgrade{"DZP", {}};
+    VVektonPackageTable gnss{"GNSS", {}};
+    VVektonPackageTable straightSides{"LRR", {}};
+    VVektonPackageTable rfid{"RFID", {}};
+    VVektonPackageTable fastenings{"SCR", {}};
+    VVektonPackageTable railTypes{"RLT", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -100,11 +127,54 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
+                // Two rows a kilometre of the kinds that follow, in its halves.
+                for (int half = 0; half < 2; ++half)
+                {
+                    const int pair = 2 * rowId - 1 + half;
+                    const std::wstring pairId = std::to_wstring(pair);
+                    const auto stretch = [&](const char* idField, const std::wstring& rowIdText,
+                                             VVektonPackageRow more) {
+                        VVektonPackageRow row{{"SITEID", L"17"},
+                                              {"UP_NOM", direction},
+                                              {"PUT_NOM", way},
+                                              {idField, rowIdText},
+                                              {"BEGIN_KM", std::to_wstring(km)},
+                                              {"BEGIN_M", std::to_wstring(500 * half + (update ? 10 : 0))},
+                                              {"END_KM", std::to_wstring(km)},
+                                              {"END_M", std::to_wstring(500 * half + 499)},
+                                              {"ROWSTAMP", pairId}};
+                        row.insert(row.end(), more.begin(), more.end());
+                        return changed(std::move(row));
+                    };
+                    const auto point = [&](const char* idField, VVektonPackageRow more) {
+                        VVektonPackageRow row{{"SITEID", L"17"},
+                                              {"UP_NOM", direction},
+                                              {"PUT_NOM", way},
+                                              {idField, pairId},
+                                              {"KM", std::to_wstring(km)},
+                                              {"M", std::to_wstring(500 * half + 100 + (update ? 10 : 0)) + L",25"},
+                                              {"ROWSTAMP", pairId}};
+                        row.insert(row.end(), more.begin(), more.end());
+                        return changed(std::move(row));
+                    };
+                    // Past the bolt holes' ids, which share the file.
+                    holes.rows.push_back(stretch("NAKLID", std::to_wstring(10000000 + pair), {{"TYPE", L"2"}}));
+                    subgrade.rows.push_back(
+                        stretch("DZPID", pairId, {{"NAME", (update ? L"Просадка " : L"Пучина ") + pairId}}));
+                    straightSides.rows.push_back(stretch("LRRID", pairId, {}));
+                    fastenings.rows.push_back(stretch("SCRID", pairId, {{"TYPE", std::to_wstring((km + half) % 11)}}));
+                    railTypes.rows.push_back(stretch("RLTID", pairId, {{"TYPE", std::to_wstring((km + half) % 4)}}));
+                    gnss.rows.push_back(point("GNSSID", {{"LAT", L"55," + std::to_wstring(100000 + pair)},
+                                                         {"LON", L"37." + std::to_wstring(200000 + pair)},
+                                                         {"HGT", update ? L"151.5" : L"150"}}));
+                    rfid.rows.push_back(point("RFIDID", {{"ID", (update ? L"B-" : L"A-") + pairId}}));
+                }
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways,       joints,  sleepers,
-                                               holes,      categories, classes, lineClasses};
+    std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
+                                               categories, classes,       lineClasses, subgrade, gnss,
+                                               straightSides, rfid,       fastenings,  railTypes};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;
@@ -138,9 +208,7 @@ double Import(const std::shared_ptr<VIBDatabase>& database, const std::filesyste
 {
     VVektonImportContext context(database, std::make_shared<VIBTransaction>(), FromFsPath(folder), PACKAGE_NAME);
     context.checked.fill(false);
-    for (VVektonEntity entity : {VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE, VVektonEntity::BOLTSLOT,
-                                 VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT, VVektonEntity::WAY_CLASS,
-                                 VVektonEntity::LINE_CLASS})
+    for (VVektonEntity entity : ENTITIES)
         context.checked[static_cast<std::size_t>(entity)] = true;
     context.updateMode = update;
     std::vector<VProgressCall> progress;

@@ -111,7 +111,9 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"RIHT", L"-650"},     {"SHAB", L"1520"},          {"IZN", L"0"},
                                         {"UROV", L"5"},
                                         // The way category and class, the line class and group.
-                                        {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"}};
+                                        {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
+                                        // The coordinates of the GNSS points.
+                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
         VVektonPackageRow bad = good;
         for (auto& [name, value] : bad)
             if (name != "SITEID" && name != "UP_NOM")

@@ -2,6 +2,7 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/gnssstep.h"
 #include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
@@ -209,8 +210,8 @@ const std::vector<VVektonStep>& VektonSteps()
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
         ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(), StraightSideStep(), SubgradeStep(),
-        WayCategoryStep(),     BoltslotStep(),    CurvePointsStep(),  WayClassStep(),     WayCodeStep(),
-        LineClassStep(),
+        WayCategoryStep(),     BoltslotStep(),    GnssStep(),         CurvePointsStep(),  WayClassStep(),
+        WayCodeStep(),         LineClassStep(),
     };
     return steps;
 }

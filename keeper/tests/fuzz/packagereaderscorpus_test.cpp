@@ -87,6 +87,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"frags-no-row.xml", {"refused"}},
                       {"class_line-rows.xml", {"mapped row", "refused row"}},
                       {"class_line-no-row.xml", {"refused"}},
+                      {"gnss-rows.xml", {"mapped row", "refused row"}},
+                      {"gnss-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
                       {"curves-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");

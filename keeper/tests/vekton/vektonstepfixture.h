@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
 
@@ -28,6 +29,19 @@ protected:
         database->Rollback(journalTransaction);
         if (context.transaction->handle)
             database->Rollback(*context.transaction);
+    }
+
+    // The fixture way as the a-priori loader reads it from what was committed.
+    VAprinfo Loaded()
+    {
+        VDetectOptions options;
+        options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+        options.GetOption(L"USE_PDB").SetValue(L"Нет");
+        VAprinfo aprinfo;
+        const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+        EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                       VAprinfo::FromDatabaseRideDate, options));
+        return aprinfo;
     }
 
     VVektonPackageBuilder builder;

@@ -1,0 +1,97 @@
+#include "keeper/vekton/gnssstep.h"
+
+#include "keeper/vekton/vektonreadings.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
+                         const std::wstring& wayKey)
+{
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
+    return row;
+}
+
+// A metre as the NUMERIC(9,2) column keeps it: its hundredths, bound with the column's scale. None
+// past what the column holds, which would otherwise wrap into another metre.
+std::optional<VIBField> Hundredths(double metre)
+{
+    const double hundredths = std::round(metre * 100);
+    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() &&
+          hundredths <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
+    value.sqlscale = -2;
+    return value;
+}
+
+} // namespace
+
+const VVektonStep& GnssStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s;
+        s.entity = VVektonEntity::GNSS;
+        s.name = "ImportGNSS";
+        s.file = L"GNSS";
+        s.rowElement = L"gnss";
+        s.entityName = "gnss";
+        s.title = L"ГНСС";
+        s.noun = L"ГНСС";
+        s.table = "APR_GNSS";
+        s.idField = L"GNSSID";
+        s.journalPosition = true;
+        s.columns = {"km", "m", "latitude", "longitude", "altitude", "rowstamp"};
+        s.lookupFailure = L"Не удалось определить период ГНСС %1% направления %2%";
+        // The log line runs on into its closing sentence.
+        s.lookupFailureEnd = L"ГНСС этого пути не загружен.";
+        s.rule = GnssRow;
+        return s;
+    }();
+    return step;
+}
+
+VVektonRowResult GnssRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row;
+    const std::wstring kmText = fields.text(L"KM");
+    row.km = ReadVektonInt32(kmText);
+    if (!row.km)
+        return Refused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
+    row.values.push_back(VIBField::FromLong(*row.km));
+
+    const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
+    const std::optional<VIBField> hundredths = metre ? Hundredths(*metre) : std::nullopt;
+    if (!hundredths)
+        return Refused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
+    row.values.push_back(*hundredths);
+    row.m = static_cast<std::int32_t>(std::round(*metre));
+
+    struct VCoordinate
+    {
+        const wchar_t* field;
+        const wchar_t* prefix;
+    };
+    for (const VCoordinate& coordinate :
+         {VCoordinate{L"LAT", L"Ошибочная широта: "}, VCoordinate{L"LON", L"Ошибочная долгота: "}})
+    {
+        const std::optional<double> degrees = ReadVektonDecimal(fields.number(coordinate.field));
+        if (!degrees)
+            return Refused(std::move(row), coordinate.prefix, fields.text(coordinate.field), wayKey);
+        row.values.push_back(VIBField::FromDouble(*degrees));
+    }
+
+    const std::optional<double> height = ReadVektonDecimal(fields.number(L"HGT"));
+    if (!height)
+        row.findings.push_back(
+            VektonFinding('W', -7, L"Ошибочная высота: " + fields.text(L"HGT") + L" Направление-путь: " + wayKey, true));
+    row.values.push_back(height ? VIBField::FromDouble(*height) : VIBField::Null(SQL_DOUBLE));
+    row.values.push_back(VektonRowstamp(GnssStep(), fields, row.findings));
+    return row;
+}
