@@ -274,36 +274,12 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
-    // An update deletes the stored copies of a package id by their keys: the tables have no index
-    // on bpd_id, and a search of the table for every row would make the update of a whole road
-    // quadratic. The map follows what the update deletes and inserts.
-    const bool keyedDeletes = result.updateMode && !step.inPlace;
-    std::multimap<std::int32_t, std::int64_t> storedIds;
-    if (keyedDeletes)
-    {
-        VIBDataHandlerParameter stored;
-        database->ExecuteQuery(transaction, "select bpd_id, id from " + step.table + " where bpd_id is not null",
-                               stored);
-        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
-            storedIds.emplace(static_cast<std::int32_t>(stored.GetValue(r, 0).GetInt64()),
-                              stored.GetValue(r, 1).GetInt64());
-    }
-    const std::string deleteByKey = "delete from " + step.table + " where id = ?";
-    const std::string insertReturning = insert + " returning id";
-    // Inserts one row; an update keeps the map of the stored copies of its package id.
     const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
-                               const std::wstring& way, std::optional<std::int32_t> id) {
+                               const std::wstring& way) {
         ++result.attempted;
         try
         {
-            if (keyedDeletes && id)
-            {
-                const std::int64_t rowId = database->ExecuteCachedReturningInt64(transaction, insertReturning, values);
-                storedIds.erase(*id);
-                storedIds.emplace(*id, rowId);
-            }
-            else
-                database->ExecuteCachedWithParams(transaction, insert, values);
+            database->ExecuteCachedWithParams(transaction, insert, values);
             ++result.imported;
             return true;
         }
@@ -367,14 +343,6 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const auto deleteStored = [&] {
             try
             {
-                if (keyedDeletes)
-                {
-                    const auto [first, last] = storedIds.equal_range(*id);
-                    for (auto stored = first; stored != last; ++stored)
-                        database->ExecuteCachedWithParams(transaction, deleteByKey,
-                                                          {VIBField::FromInt64(stored->second)});
-                    return true;
-                }
                 std::vector<VIBField> key{VIBField::FromLong(*id)};
                 if (step.roadColumn)
                     key.push_back(VIBField::FromInt64(roadId));
@@ -397,18 +365,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             if (fields.text(L"ISDELETE") == L"1")
             {
-                // The copies go together or not at all.
-                if (keyedDeletes)
-                    database->Savepoint(transaction, ROW_SAVEPOINT);
-                const bool deleted = deleteStored();
-                if (keyedDeletes)
-                {
-                    if (deleted)
-                        storedIds.erase(*id);
-                    else
-                        database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-                    database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
-                }
+                // One statement: its copies go together or not at all.
+                deleteStored();
                 continue;
             }
         }
@@ -477,7 +435,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had.
         if (!step.inPlace && !result.updateMode)
             emptyOnce(key, refId);
-        const bool inserted = insertRow(values, direction, way, id);
+        const bool inserted = insertRow(values, direction, way);
         if (replacing && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
         if (replacing)
@@ -516,7 +474,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 emptyOnce(direction + WAY_SEPARATOR + way, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way, std::nullopt);
+                insertRow(values, direction, way);
             }
         }
     }
