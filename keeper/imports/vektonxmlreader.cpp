@@ -9,6 +9,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -61,6 +63,20 @@ private:
 
 void IgnoreError(void*, xmlErrorPtr)
 {
+}
+
+// The values of a package are mostly digits and codes: ASCII text is widened within the room the
+// target already has, without the new string of a conversion.
+void AssignUtf8(std::wstring& target, const char* text)
+{
+    const std::size_t size = std::strlen(text);
+    if (std::any_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    {
+        target = Utf8ToWString(text);
+        return;
+    }
+    target.resize(size);
+    std::copy(text, text + size, target.begin());
 }
 
 struct VCheckState
@@ -221,19 +237,42 @@ bool VVektonXmlReader::ReadHeader()
     return true;
 }
 
+void VVektonXmlReader::KeepField(const char* name, const char* value)
+{
+    if (fieldCount == rowFields.size())
+        rowFields.emplace_back();
+    VRowField& field = rowFields[fieldCount++];
+    if (field.utf8Name != name)
+    {
+        field.utf8Name = name;
+        field.name = Utf8ToWString(name);
+    }
+    AssignUtf8(field.value, value);
+}
+
 bool VVektonXmlReader::LoadRowFields()
 {
-    elementFields.clear();
+    fieldCount = 0;
     if (!onRow)
         return false;
-    if (fieldsIn != VVektonFields::ELEMENTS)
+    if (fieldsIn == VVektonFields::ELEMENTS)
+    {
+        // The row's subtree only, freed as the reader moves on.
+        const xmlNode* row = xmlTextReaderExpand(reader.get());
+        if (row == nullptr)
+            return false;
+        for (const auto& [name, text] : ChildElementTexts(row))
+            KeepField(name.c_str(), text.c_str());
         return true;
-    // The row's subtree only, freed as the reader moves on.
-    const xmlNode* row = xmlTextReaderExpand(reader.get());
-    if (row == nullptr)
-        return false;
-    for (auto& [name, text] : ChildElementTexts(row))
-        elementFields.emplace(std::move(name), std::move(text));
+    }
+    for (int more = xmlTextReaderMoveToFirstAttribute(reader.get()); more == 1;
+         more = xmlTextReaderMoveToNextAttribute(reader.get()))
+    {
+        const xmlChar* value = xmlTextReaderConstValue(reader.get());
+        KeepField(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get())),
+                  value ? reinterpret_cast<const char*>(value) : "");
+    }
+    xmlTextReaderMoveToElement(reader.get());
     return true;
 }
 
@@ -277,17 +316,17 @@ std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::ws
     return text;
 }
 
-std::wstring VVektonXmlReader::GetField(const std::wstring& name, const std::wstring& defaultValue) const
+std::wstring VVektonXmlReader::GetField(std::wstring_view name, const std::wstring& defaultValue) const
 {
     if (!onRow)
         return defaultValue;
-    if (fieldsIn == VVektonFields::ATTRIBUTES)
-        return Attribute(name, defaultValue);
-    const auto found = elementFields.find(WStringToUtf8(name));
-    return found != elementFields.end() ? Utf8ToWString(found->second) : defaultValue;
+    const auto last = rowFields.begin() + static_cast<std::ptrdiff_t>(fieldCount);
+    const auto found =
+        std::find_if(rowFields.begin(), last, [name](const VRowField& field) { return field.name == name; });
+    return found != last ? found->value : defaultValue;
 }
 
-std::wstring VVektonXmlReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const
+std::wstring VVektonXmlReader::GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const
 {
     return FirstCommaAsPoint(GetField(name, defaultValue));
 }

@@ -57,6 +57,13 @@ bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, c
     }
 }
 
+VVektonRowFields VektonReaderFields(const VVektonXmlReader& reader)
+{
+    static const std::wstring absent = L"NULL";
+    return {[&reader](std::wstring_view name) { return reader.GetField(name, absent); },
+            [&reader](std::wstring_view name) { return reader.GetNumberText(name, absent); }};
+}
+
 VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
 {
     return {type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", withRowstamp};
@@ -223,8 +230,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose rows (of their current period) a full import has emptied.
     std::set<std::wstring> emptied;
-    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                  [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
+    const VVektonRowFields fields = VektonReaderFields(reader);
     // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
     const auto refOf = [&](const std::wstring& direction, const std::wstring& way) {
         const std::wstring key = direction + WAY_SEPARATOR + way;
