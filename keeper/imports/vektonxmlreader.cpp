@@ -84,7 +84,29 @@ struct VCheckState
     bool declaresType = false;
     // The parser's first error: "строка <line>, столбец <column>: <text>".
     std::wstring error;
+    // The depth of the element the parser is in (the root 1), and the elements seen at the
+    // depth of the rows.
+    int depth = 0;
+    std::uint32_t rows = 0;
 };
+
+VCheckState& StateOf(void* context)
+{
+    return *static_cast<VCheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void CountRow(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+              const xmlChar**)
+{
+    VCheckState& state = StateOf(context);
+    if (++state.depth == 2)
+        ++state.rows;
+}
+
+void LeaveElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    --StateOf(context).depth;
+}
 
 std::wstring ErrorText(const xmlError* error)
 {
@@ -118,8 +140,9 @@ const std::wstring UNREADABLE = L"файл не читается";
 
 // Parses the whole file without building anything: empty when it is within the bound,
 // well-formed and declares no document type (the packages never do, and the entities it
-// declares would be expanded by whoever reads a value); otherwise why not.
-std::wstring PackageFault(const std::wstring& path)
+// declares would be expanded by whoever reads a value); otherwise why not. Counts the root's
+// child elements on the way, which are the rows of a valid file.
+std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
@@ -134,6 +157,8 @@ std::wstring PackageFault(const std::wstring& path)
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     handler.internalSubset = RefuseDocumentType;
+    handler.startElementNs = CountRow;
+    handler.endElementNs = LeaveElement;
     // The handler's context is the parser, whose private part is the state.
     handler.serror = KeepFirstError;
     std::string piece(PARSE_PIECE, '\0');
@@ -159,6 +184,7 @@ std::wstring PackageFault(const std::wstring& path)
         return L"файл объявляет тип документа (DOCTYPE)";
     if (!parser->wellFormed)
         return state.error.empty() ? ErrorText(&parser->lastError) : state.error;
+    rows = state.rows;
     return L"";
 }
 
@@ -177,7 +203,7 @@ VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring&
     if (file.state != VPackageFileState::FOUND)
         return;
     this->path = file.path;
-    problem = PackageFault(this->path);
+    problem = PackageFault(this->path, rowCount);
     wellFormed = problem.empty();
     if (wellFormed)
         ReadHeader();

@@ -7,6 +7,7 @@
 // checked whole for well-formedness when the reader is made, so that a file broken anywhere is
 // refused before a row of it is imported. Names are compared without regard to letter case.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,9 @@ public:
     std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
 
     const std::wstring& GetVersionDate() const { return versionDate; }
+    // The rows of the file (the root's child elements) as the check of the whole file counted
+    // them when the reader was made; 0 for a file that is not well-formed.
+    std::uint32_t GetRowCount() const { return rowCount; }
 
 private:
     struct VReaderFree
@@ -95,6 +99,7 @@ private:
     bool onRow = false;
     std::wstring versionDate;
     bool wellFormed = false;
+    std::uint32_t rowCount = 0;
     bool valid = false;
     bool rowless = false;
     std::wstring problem;

@@ -174,15 +174,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     }
 
     const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
-    std::uint32_t total = 0;
-    do
-        ++total;
-    while (reader.Next());
-    if (!reader.IsValid() || !reader.ReadHeader())
-    {
-        report('E', -3, brokenFile, L"");
-        throw VSimpleException(brokenFile, L"", V_SOURCE);
-    }
+    const std::uint32_t total = reader.GetRowCount();
     result.total = total;
     context.SetRows(0, total);
 

@@ -135,20 +135,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     }
 
     const std::wstring brokenFile = L"Файл " + fileName + L" прочитан не полностью.";
-    std::uint32_t total = 0;
-    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
-        total = counted->second;
-    else
-    {
-        do
-            ++total;
-        while (reader.Next());
-        if (!reader.IsValid() || !reader.ReadHeader())
-        {
-            fail(-3, brokenFile);
-            throw VSimpleException(brokenFile, L"", V_SOURCE);
-        }
-    }
+    const auto counted = context.packageRows.find(fileName);
+    const std::uint32_t total = counted != context.packageRows.end() ? counted->second : reader.GetRowCount();
     result.total = total;
     context.SetRows(0, total);
 
