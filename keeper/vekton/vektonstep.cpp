@@ -26,6 +26,7 @@ namespace
 {
 
 const std::wstring WAY_SEPARATOR = L" - ";
+const std::wstring NOTHING;
 // A changed row of an update is replaced under it.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
@@ -199,8 +200,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     for (std::size_t i = 0; i + 1 < columns.size(); ++i)
         update += (i > 0 ? ", " : "") + columns[i] + " = ?";
     update += " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
-    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
-    // in-place full import leaves: a way whose rows all fail keeps what it had.
+    // The ids the file holds (kept by an in-place step alone), and the ways with rows of it stored
+    // or refused, for the rows an in-place full import leaves: a way whose rows all fail keeps
+    // what it had.
     std::set<std::int32_t> held;
     std::set<std::int64_t> storedWays;
     std::set<std::int64_t> refusedWays;
@@ -220,8 +222,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::set<std::wstring> emptied;
     const VVektonRowFields fields = VektonReaderFields(reader);
     // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
-    const auto refOf = [&](const std::wstring& direction, const std::wstring& way) {
-        const std::wstring key = direction + WAY_SEPARATOR + way;
+    const auto refOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
         auto cached = periods.find(key);
         if (cached == periods.end())
         {
@@ -306,8 +307,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring key = direction + WAY_SEPARATOR + way;
         if (!VektonInScope(context, journal, direction, way))
             continue;
-        const std::wstring placedDirection = step.bareRowFailures ? L"" : direction;
-        const std::wstring placedWay = step.bareRowFailures ? L"" : way;
+        const std::wstring& placedDirection = step.bareRowFailures ? NOTHING : direction;
+        const std::wstring& placedWay = step.bareRowFailures ? NOTHING : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         if (step.gather)
         {
@@ -319,7 +320,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 gathered[{direction, way}].push_back(std::move(row));
             continue;
         }
-        const std::wstring placedRowstamp = step.bareRowFailures ? L"" : rowstamp;
+        const std::wstring& placedRowstamp = step.bareRowFailures ? NOTHING : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
@@ -331,7 +332,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             ++result.refused;
             continue;
         }
-        held.insert(*id);
+        if (step.inPlace)
+            held.insert(*id);
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
@@ -365,7 +367,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        const std::int64_t refId = refOf(direction, way);
+        const std::int64_t refId = refOf(direction, way, key);
         if (refId == -1)
             continue;
 
@@ -384,7 +386,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             continue;
         }
 
-        std::vector<VIBField> values{VIBField::FromInt64(refId)};
+        std::vector<VIBField> values;
+        values.reserve(row.values.size() + 3);
+        values.push_back(VIBField::FromInt64(refId));
         if (step.roadColumn)
             values.push_back(VIBField::FromInt64(roadId));
         values.insert(values.end(), row.values.begin(), row.values.end());
@@ -448,6 +452,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         for (auto& [place, rows] : gathered)
         {
             const auto& [direction, way] = place;
+            const std::wstring key = direction + WAY_SEPARATOR + way;
             for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
             {
                 if (context.stop.load())
@@ -461,11 +466,11 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                     journal.SetPosition(nullptr, nullptr);
                     continue;
                 }
-                const std::int64_t refId = refOf(direction, way);
+                const std::int64_t refId = refOf(direction, way, key);
                 // The rest of the way goes with its period, told once.
                 if (refId == -1)
                     break;
-                emptyOnce(direction + WAY_SEPARATOR + way, refId);
+                emptyOnce(key, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
                 insertRow(values, direction, way);
