@@ -19,6 +19,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -391,7 +392,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         values.push_back(VIBField::FromInt64(refId));
         if (step.roadColumn)
             values.push_back(VIBField::FromInt64(roadId));
-        values.insert(values.end(), row.values.begin(), row.values.end());
+        values.insert(values.end(), std::make_move_iterator(row.values.begin()),
+                      std::make_move_iterator(row.values.end()));
         values.push_back(VIBField::FromLong(*id));
         if (step.inPlace)
         {
