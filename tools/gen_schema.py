@@ -692,6 +692,11 @@ def emit():
 # lookups that the programs run often and no key covers
 INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
            ('apr_crv_points', 'adm_way_id, ptype, km, m'), ('apr_vekton_curve', 'curve_id')]
+# An update of the imports replaces or changes the stored rows of a package id, one statement
+# per row: without an index each would read the whole table.  Periods are made by the import
+# itself and never looked up by that id.
+INDICES += [(name, 'bpd_id') for name in ORDER
+            if 'bpd_id' in [col.split(':')[0] for col in TABLES[name].split()] and not name.endswith('_period')]
 
 def emit_constraints():
     lines = ['-- Named constraints and the tables they belong to.',

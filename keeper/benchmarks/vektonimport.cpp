@@ -9,6 +9,10 @@
 // in the same run. Targets: the full import within 1.5 times the bulk insert, the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
+// Third target: the reader streams, so the peak resident set of a full import of the whole road
+// is at most 1.5 times that of a tenth of it (a tenth of the directions). Each is measured in a
+// fresh process of this program (--import-peak=<folder>), so that neither run inherits the heap
+// of the runs before it, as the rise of the peak over the resident set just before the import.
 
 #include "keeper/imports/vektonimportcontext.h"
 #include "keeper/tests/fixtures/tablereadback.h"
@@ -16,10 +20,12 @@
 #include "keeper/tests/fixtures/wholeroad.h"
 #include "keeper/vekton/vektonrun.h"
 
+#include "baselib/benchmarks/residentset.h"
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
@@ -28,10 +34,15 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -186,6 +197,7 @@ struct VBench
     VScratchFolder folder;
     std::filesystem::path fullFolder = folder / PACKAGE_NAME;
     std::filesystem::path updateFolder = folder / "update" / PACKAGE_NAME;
+    std::filesystem::path tenthFolder = folder / "tenth" / PACKAGE_NAME;
     std::size_t packageRows = 0;
     // The rows of the first full import, for the bulk insert.
     std::vector<VTableRows> imported;
@@ -284,6 +296,52 @@ void BM_BulkInsert(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(RowCount(bench.imported));
 }
 
+const std::string_view PEAK_ARGUMENT = "--import-peak=";
+
+// The child's part: the full import of the folder's package into a fresh copy; prints the
+// kilobytes the peak resident set rose over the set before the import, and the peak itself.
+int ReportImportPeak(const std::filesystem::path& folder)
+{
+    const VAprinfoTestDatabaseCopy copy;
+    const std::shared_ptr<VIBDatabase> database = copy.Connect();
+    ResetPeakResidentSet();
+    const std::size_t startKb = StatusKb("VmRSS:");
+    std::wstring summary;
+    std::string boxes;
+    if (Import(database, folder, false, summary, boxes) < 0)
+    {
+        std::cerr << "the full import was not committed: " << boxes << '\n';
+        return 1;
+    }
+    const std::size_t peakKb = StatusKb("VmHWM:");
+    std::cout << peakKb - std::min(startKb, peakKb) << ' ' << peakKb << '\n';
+    return 0;
+}
+
+struct VPeak
+{
+    std::size_t riseKb = 0;
+    std::size_t peakKb = 0;
+};
+
+// The peak of the package's import, in a process of its own.
+VPeak MeasureImportPeak(const std::filesystem::path& folder)
+{
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::istringstream figures(RunProgram({self, std::string(PEAK_ARGUMENT) + folder.string()}, std::chrono::minutes(5)));
+    VPeak peak;
+    if (!(figures >> peak.riseKb >> peak.peakKb))
+        throw std::runtime_error("the import's process printed no figures");
+    return peak;
+}
+
+// A tenth of the road: a tenth of its directions.
+VWholeRoadDescription TenthOf(VWholeRoadDescription road)
+{
+    road.directions = std::max(1, road.directions / 10);
+    return road;
+}
+
 } // namespace
 
 BENCHMARK(BM_VektonImport)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -291,24 +349,29 @@ BENCHMARK(BM_BulkInsert)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManua
 
 int main(int argc, char** argv)
 {
+    if (argc == 2 && std::string_view(argv[1]).starts_with(PEAK_ARGUMENT))
+        return ReportImportPeak(std::string_view(argv[1]).substr(PEAK_ARGUMENT.size()));
     benchmark::Initialize(&argc, argv);
     VBench& bench = Bench();
+    std::size_t tenthRows = 0;
     try
     {
         const auto start = std::chrono::steady_clock::now();
-        for (const auto& [folder, update] : {std::pair(bench.fullFolder, false), std::pair(bench.updateFolder, true)})
+        for (const auto& [folder, update, road] :
+             {std::tuple(bench.fullFolder, false, WholeRoadDescription()),
+              std::tuple(bench.updateFolder, true, WholeRoadDescription()),
+              std::tuple(bench.tenthFolder, false, TenthOf(WholeRoadDescription()))})
         {
             std::filesystem::create_directories(folder);
             const VVektonPackageBuilder builder(FromFsPath(folder));
-            for (const VVektonPackageTable& table : RoadPackage(WholeRoadDescription(), update))
+            for (const VVektonPackageTable& table : RoadPackage(road, update))
             {
                 builder.Write(table);
-                if (!update)
-                    bench.packageRows += table.rows.size();
+                (folder == bench.tenthFolder ? tenthRows : bench.packageRows) += update ? 0 : table.rows.size();
             }
         }
-        std::cout << "the package: " << bench.packageRows << " rows, written twice in " << SecondsSince(start)
-                  << " s\n";
+        std::cout << "the package: " << bench.packageRows << " rows, written as a full import and an update, and "
+                  << tenthRows << " rows of a tenth of the road, in " << SecondsSince(start) << " s\n";
     }
     catch (const VException& error)
     {
@@ -329,6 +392,22 @@ int main(int argc, char** argv)
                   << " (target: at most 1.5) and " << updateBest / bulkBest << " (target: at most 3)\n";
     }
     bench.imported.clear();
+    try
+    {
+        const VPeak tenth = MeasureImportPeak(bench.tenthFolder);
+        const VPeak whole = MeasureImportPeak(bench.fullFolder);
+        std::cout << "peak resident set of the full import over its start: a tenth of the road (" << tenthRows
+                  << " rows) " << tenth.riseKb / 1024.0 << " MiB (" << tenth.peakKb / 1024.0
+                  << " MiB in all), the whole road (" << bench.packageRows << " rows) " << whole.riseKb / 1024.0
+                  << " MiB (" << whole.peakKb / 1024.0 << " MiB in all); ratio "
+                  << static_cast<double>(whole.riseKb) / static_cast<double>(std::max<std::size_t>(tenth.riseKb, 1))
+                  << " (target: at most 1.5)\n";
+    }
+    catch (const std::exception& error)
+    {
+        std::cerr << "the peak memory could not be measured: " << error.what() << '\n';
+        return 1;
+    }
     benchmark::Shutdown();
     return 0;
 }

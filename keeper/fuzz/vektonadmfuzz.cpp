@@ -42,8 +42,7 @@ VFuzzOutcome FuzzVektonAdm(const std::uint8_t* data, std::size_t size)
             outcome.reached.insert("refused");
             return;
         }
-        const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                      nullptr};
+        const VVektonRowFields fields = VektonReaderFields(reader);
         const std::wstring road = fields.text(L"SITEID");
         do
         {

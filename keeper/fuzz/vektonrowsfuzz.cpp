@@ -53,10 +53,7 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
             outcome.reached.insert("refused");
             return;
         }
-        const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                      [&reader](const std::wstring& name) {
-                                          return reader.GetNumberText(name, L"NULL");
-                                      }};
+        const VVektonRowFields fields = VektonReaderFields(reader);
         do
         {
             if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)

@@ -9,6 +9,8 @@
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -63,12 +65,48 @@ void IgnoreError(void*, xmlErrorPtr)
 {
 }
 
+// The values of a package are mostly digits and codes: ASCII text is widened within the room the
+// target already has, without the new string of a conversion.
+void AssignUtf8(std::wstring& target, const char* text)
+{
+    const std::size_t size = std::strlen(text);
+    if (std::any_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    {
+        target = Utf8ToWString(text);
+        return;
+    }
+    target.resize(size);
+    std::copy(text, text + size, target.begin());
+}
+
 struct VCheckState
 {
     bool declaresType = false;
     // The parser's first error: "строка <line>, столбец <column>: <text>".
     std::wstring error;
+    // The depth of the element the parser is in (the root 1), and the elements seen at the
+    // depth of the rows.
+    int depth = 0;
+    std::uint32_t rows = 0;
 };
+
+VCheckState& StateOf(void* context)
+{
+    return *static_cast<VCheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+}
+
+void CountRow(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
+              const xmlChar**)
+{
+    VCheckState& state = StateOf(context);
+    if (++state.depth == 2)
+        ++state.rows;
+}
+
+void LeaveElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+{
+    --StateOf(context).depth;
+}
 
 std::wstring ErrorText(const xmlError* error)
 {
@@ -102,8 +140,9 @@ const std::wstring UNREADABLE = L"файл не читается";
 
 // Parses the whole file without building anything: empty when it is within the bound,
 // well-formed and declares no document type (the packages never do, and the entities it
-// declares would be expanded by whoever reads a value); otherwise why not.
-std::wstring PackageFault(const std::wstring& path)
+// declares would be expanded by whoever reads a value); otherwise why not. Counts the root's
+// child elements on the way, which are the rows of a valid file.
+std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
@@ -118,6 +157,8 @@ std::wstring PackageFault(const std::wstring& path)
     xmlSAXHandler handler{};
     handler.initialized = XML_SAX2_MAGIC;
     handler.internalSubset = RefuseDocumentType;
+    handler.startElementNs = CountRow;
+    handler.endElementNs = LeaveElement;
     // The handler's context is the parser, whose private part is the state.
     handler.serror = KeepFirstError;
     std::string piece(PARSE_PIECE, '\0');
@@ -143,6 +184,7 @@ std::wstring PackageFault(const std::wstring& path)
         return L"файл объявляет тип документа (DOCTYPE)";
     if (!parser->wellFormed)
         return state.error.empty() ? ErrorText(&parser->lastError) : state.error;
+    rows = state.rows;
     return L"";
 }
 
@@ -161,7 +203,7 @@ VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring&
     if (file.state != VPackageFileState::FOUND)
         return;
     this->path = file.path;
-    problem = PackageFault(this->path);
+    problem = PackageFault(this->path, rowCount);
     wellFormed = problem.empty();
     if (wellFormed)
         ReadHeader();
@@ -221,19 +263,42 @@ bool VVektonXmlReader::ReadHeader()
     return true;
 }
 
+void VVektonXmlReader::KeepField(const char* name, const char* value)
+{
+    if (fieldCount == rowFields.size())
+        rowFields.emplace_back();
+    VRowField& field = rowFields[fieldCount++];
+    if (field.utf8Name != name)
+    {
+        field.utf8Name = name;
+        field.name = Utf8ToWString(name);
+    }
+    AssignUtf8(field.value, value);
+}
+
 bool VVektonXmlReader::LoadRowFields()
 {
-    elementFields.clear();
+    fieldCount = 0;
     if (!onRow)
         return false;
-    if (fieldsIn != VVektonFields::ELEMENTS)
+    if (fieldsIn == VVektonFields::ELEMENTS)
+    {
+        // The row's subtree only, freed as the reader moves on.
+        const xmlNode* row = xmlTextReaderExpand(reader.get());
+        if (row == nullptr)
+            return false;
+        for (const auto& [name, text] : ChildElementTexts(row))
+            KeepField(name.c_str(), text.c_str());
         return true;
-    // The row's subtree only, freed as the reader moves on.
-    const xmlNode* row = xmlTextReaderExpand(reader.get());
-    if (row == nullptr)
-        return false;
-    for (auto& [name, text] : ChildElementTexts(row))
-        elementFields.emplace(std::move(name), std::move(text));
+    }
+    for (int more = xmlTextReaderMoveToFirstAttribute(reader.get()); more == 1;
+         more = xmlTextReaderMoveToNextAttribute(reader.get()))
+    {
+        const xmlChar* value = xmlTextReaderConstValue(reader.get());
+        KeepField(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get())),
+                  value ? reinterpret_cast<const char*>(value) : "");
+    }
+    xmlTextReaderMoveToElement(reader.get());
     return true;
 }
 
@@ -277,17 +342,17 @@ std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::ws
     return text;
 }
 
-std::wstring VVektonXmlReader::GetField(const std::wstring& name, const std::wstring& defaultValue) const
+std::wstring VVektonXmlReader::GetField(std::wstring_view name, const std::wstring& defaultValue) const
 {
     if (!onRow)
         return defaultValue;
-    if (fieldsIn == VVektonFields::ATTRIBUTES)
-        return Attribute(name, defaultValue);
-    const auto found = elementFields.find(WStringToUtf8(name));
-    return found != elementFields.end() ? Utf8ToWString(found->second) : defaultValue;
+    const auto last = rowFields.begin() + static_cast<std::ptrdiff_t>(fieldCount);
+    const auto found =
+        std::find_if(rowFields.begin(), last, [name](const VRowField& field) { return field.name == name; });
+    return found != last ? found->value : defaultValue;
 }
 
-std::wstring VVektonXmlReader::GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const
+std::wstring VVektonXmlReader::GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const
 {
     return FirstCommaAsPoint(GetField(name, defaultValue));
 }

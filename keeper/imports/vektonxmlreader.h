@@ -7,9 +7,11 @@
 // checked whole for well-formedness when the reader is made, so that a file broken anywhere is
 // refused before a row of it is imported. Names are compared without regard to letter case.
 
-#include <map>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 struct _xmlTextReader;
 typedef struct _xmlTextReader xmlTextReader;
@@ -51,13 +53,16 @@ public:
     // Moves to the next row (the next element of the root); false at the end of the file.
     bool Next();
 
-    // The field of the current row (exact name); the default when it has none or there is no
-    // current row.
-    std::wstring GetField(const std::wstring& name, const std::wstring& defaultValue) const;
+    // The field of the current row (exact name; of a repeated one the first); the default when it
+    // has none or there is no current row.
+    std::wstring GetField(std::wstring_view name, const std::wstring& defaultValue) const;
     // GetField with the first decimal comma replaced by a point.
-    std::wstring GetNumberText(const std::wstring& name, const std::wstring& defaultValue) const;
+    std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
 
     const std::wstring& GetVersionDate() const { return versionDate; }
+    // The rows of the file (the root's child elements) as the check of the whole file counted
+    // them when the reader was made; 0 for a file that is not well-formed.
+    std::uint32_t GetRowCount() const { return rowCount; }
 
 private:
     struct VReaderFree
@@ -65,11 +70,22 @@ private:
         void operator()(xmlTextReader* reader) const;
     };
 
+    // A field of the current row. The rows of a file name the same fields in the same order, so
+    // a slot keeps its name and its room from row to row: the name is converted again only
+    // where it differs from the row before, and a value overwrites the one before in place.
+    struct VRowField
+    {
+        std::string utf8Name;
+        std::wstring name;
+        std::wstring value;
+    };
+
     // Moves the streaming reader to the next child element of the root.
     bool ToNextRow(int read);
-    // With fields in elements, fills the fields from the children of the current row, a repeated
-    // name keeping its first text; false with no fields when there is no row.
+    // Reads the fields of the current row, once, as the reader reaches it; false with no fields
+    // when there is no row.
     bool LoadRowFields();
+    void KeepField(const char* name, const char* value);
     // The attribute of the element the streaming reader is on.
     std::wstring Attribute(const std::wstring& name, const std::wstring& defaultValue) const;
 
@@ -77,11 +93,13 @@ private:
     std::wstring rootName;
     std::wstring rowName;
     VVektonFields fieldsIn;
-    std::map<std::string, std::string> elementFields;
+    std::vector<VRowField> rowFields;
+    std::size_t fieldCount = 0;
     std::unique_ptr<xmlTextReader, VReaderFree> reader;
     bool onRow = false;
     std::wstring versionDate;
     bool wellFormed = false;
+    std::uint32_t rowCount = 0;
     bool valid = false;
     bool rowless = false;
     std::wstring problem;

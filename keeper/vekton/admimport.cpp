@@ -155,8 +155,7 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
 {
     VIBTransaction& transaction = *context.transaction;
     VIBDatabase& database = *context.database;
-    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                  nullptr};
+    const VVektonRowFields fields = VektonReaderFields(reader);
     const VImportPeriodContext periodContext{
         context.database,
         [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
@@ -543,8 +542,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
         return result;
     }
     const std::wstring brokenFile = L" прочитан не полностью.";
-    const VVektonRowFields unitFields{[&units](const std::wstring& name) { return units->GetField(name, L"NULL"); },
-                                      nullptr};
+    const VVektonRowFields unitFields = VektonReaderFields(*units);
     // By table, in ascending ВЕКТОН ID; the first row of an ID stays.
     std::array<std::map<std::int32_t, VAdmUnit>, 4> held;
     do
@@ -568,8 +566,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
     }
     debug(AdmUnitsFound(model));
 
-    const VVektonRowFields sectionFields{
-        [&sections](const std::wstring& name) { return sections->GetField(name, L"NULL"); }, nullptr};
+    const VVektonRowFields sectionFields = VektonReaderFields(*sections);
     // By table, in ascending unit ID and, for one ID, in file order.
     std::array<std::multimap<std::int32_t, VAdmSection>, 4> lists;
     do

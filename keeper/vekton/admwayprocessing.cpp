@@ -4,31 +4,44 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
-#include "dblib/functions/queryvalues.h"
+#include "dblib/statements/datahandler.h"
 
 #include <boost/lexical_cast.hpp>
 
 #include <cstdint>
 #include <exception>
+#include <locale>
+#include <vector>
 
 namespace
 {
+
+// The id of the query's first row, empty for none. Every step asks for each of its ways, so the
+// queries are kept prepared.
+std::wstring FirstId(VVektonImportContext& context, VIBTransaction& transaction, const std::string& sql,
+                     const std::vector<VIBField>& params)
+{
+    VIBDataHandlerParameter rows;
+    context.database->ExecuteCachedQueryWithParams(transaction, sql, params, rows);
+    if (rows.GetRowCount() == 0 || rows.GetValue(0, 0).IsNull())
+        return {};
+    return rows.GetValue(0, 0).ToString(std::locale::classic());
+}
 
 // The first of several ways of the same codes, as every lookup of the import takes it.
 std::wstring FindWay(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction,
                      const std::wstring& way)
 {
-    return SelectSingleValue(context.database, transaction,
-                             "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
-                             "where d.code = ? and w.code = ? order by w.id",
-                             {VIBField::FromText(direction), VIBField::FromText(way)});
+    return FirstId(context, transaction,
+                   "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                   "where d.code = ? and w.code = ? order by w.id",
+                   {VIBField::FromText(direction), VIBField::FromText(way)});
 }
 
 std::wstring FindDirection(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction)
 {
-    return SelectSingleValue(context.database, transaction,
-                             "select first 1 d.id from adm_direction d where d.code = ? order by d.id",
-                             {VIBField::FromText(direction)});
+    return FirstId(context, transaction, "select first 1 d.id from adm_direction d where d.code = ? order by d.id",
+                   {VIBField::FromText(direction)});
 }
 
 // The direction as the package names and types it; false, logged, when it names none.
@@ -44,7 +57,7 @@ bool CreateDirection(VVektonImportContext& context, VIBTransaction& transaction,
     }
     const auto typed = context.directionTypes.find(direction);
     const std::int32_t type = typed == context.directionTypes.end() ? -1 : typed->second;
-    context.database->ExecuteImmediateWithParams(
+    context.database->ExecuteCachedWithParams(
         transaction, "insert into adm_direction (code, name, enu_dir_type_id) values (?, ?, ?)",
         {VIBField::FromText(direction), VIBField::FromText(named->second), VIBField::FromLong(type)});
     directionId = FindDirection(context, transaction, direction);
@@ -87,7 +100,7 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
     std::wstring directionId = FindDirection(context, transaction, direction);
     if (directionId.empty() && !CreateDirection(context, transaction, direction, directionId))
         return false;
-    context.database->ExecuteImmediateWithParams(
+    context.database->ExecuteCachedWithParams(
         transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
         {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
     wayId = FindWay(context, transaction, direction, way);

@@ -177,8 +177,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     std::map<std::int64_t, std::pair<std::wstring, std::wstring>> wayPairs;
     bool roadEmptied = false;
     std::set<std::int64_t> waysEmptied;
-    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                  [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
+    const VVektonRowFields fields = VektonReaderFields(reader);
 
     std::uint32_t done = 0;
     do

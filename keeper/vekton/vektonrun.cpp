@@ -217,15 +217,7 @@ std::optional<VVektonRunOutcome> VVektonRun::CheckPackage()
             if (!reader.IsValid() && !reader.HasNoRows())
                 fault = reader.GetProblem();
             else if (reader.IsValid())
-            {
-                std::uint32_t rows = 0;
-                do
-                    ++rows;
-                while (reader.Next());
-                if (!reader.IsValid())
-                    fault = L"файл прочитан не полностью";
-                context.packageRows[file.name] = rows;
-            }
+                context.packageRows[file.name] = reader.GetRowCount();
         }
         if (fault.empty())
             continue;

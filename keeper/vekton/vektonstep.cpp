@@ -19,6 +19,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <iterator>
 #include <map>
 #include <set>
 
@@ -26,6 +27,7 @@ namespace
 {
 
 const std::wstring WAY_SEPARATOR = L" - ";
+const std::wstring NOTHING;
 // A changed row of an update is replaced under it.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
@@ -55,6 +57,13 @@ bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, c
     default:
         return true;
     }
+}
+
+VVektonRowFields VektonReaderFields(const VVektonXmlReader& reader)
+{
+    static const std::wstring absent = L"NULL";
+    return {[&reader](std::wstring_view name) { return reader.GetField(name, absent); },
+            [&reader](std::wstring_view name) { return reader.GetNumberText(name, absent); }};
 }
 
 VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
@@ -128,21 +137,8 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         throw VSimpleException(text, L"", V_SOURCE);
     }
 
-    std::uint32_t total = 0;
-    if (const auto counted = context.packageRows.find(fileName); counted != context.packageRows.end())
-        total = counted->second;
-    else
-    {
-        do
-            ++total;
-        while (reader->Next());
-        if (!reader->IsValid() || !reader->ReadHeader())
-        {
-            const std::wstring brokenFile = VektonBrokenFileText(step);
-            fail(-3, brokenFile, brokenFile);
-            throw VSimpleException(brokenFile, L"", V_SOURCE);
-        }
-    }
+    const auto counted = context.packageRows.find(fileName);
+    const std::uint32_t total = counted != context.packageRows.end() ? counted->second : reader->GetRowCount();
     result.total = total;
     context.SetRows(0, total);
 
@@ -186,9 +182,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::int64_t roadId = 0;
     if (step.roadColumn || step.defaultNod || step.roadChecked)
     {
-        std::vector<std::wstring> ids;
-        QueryColumnTexts(database, transaction, "select r.id from adm_road r where r.code = ?", ids,
-                         {VIBField::FromText(roadCode)});
+        // The file's road as the opening found it.
+        const std::vector<std::wstring>& ids = roads;
         const std::optional<std::int64_t> id = ids.size() == 1 ? ReadVektonInt64(ids[0]) : std::nullopt;
         if (!id)
         {
@@ -241,8 +236,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     for (std::size_t i = 0; i + 1 < columns.size(); ++i)
         update += (i > 0 ? ", " : "") + columns[i] + " = ?";
     update += " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
-    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
-    // in-place full import leaves: a way whose rows all fail keeps what it had.
+    // The ids the file holds (kept by an in-place step alone), and the ways with rows of it stored
+    // or refused, for the rows an in-place full import leaves: a way whose rows all fail keeps
+    // what it had.
     std::set<std::int32_t> held;
     std::set<std::int64_t> storedWays;
     std::set<std::int64_t> refusedWays;
@@ -260,11 +256,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     std::map<std::wstring, std::int64_t> periods;
     // The ways whose rows (of their current period) a full import has emptied.
     std::set<std::wstring> emptied;
-    const VVektonRowFields fields{[&reader](const std::wstring& name) { return reader.GetField(name, L"NULL"); },
-                                  [&reader](const std::wstring& name) { return reader.GetNumberText(name, L"NULL"); }};
+    const VVektonRowFields fields = VektonReaderFields(reader);
     // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
-    const auto refOf = [&](const std::wstring& direction, const std::wstring& way) {
-        const std::wstring key = direction + WAY_SEPARATOR + way;
+    const auto refOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
         auto cached = periods.find(key);
         if (cached == periods.end())
         {
@@ -311,36 +305,12 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
-    // An update deletes the stored copies of a package id by their keys: the tables have no index
-    // on bpd_id, and a search of the table for every row would make the update of a whole road
-    // quadratic. The map follows what the update deletes and inserts.
-    const bool keyedDeletes = result.updateMode && !step.inPlace;
-    std::multimap<std::int32_t, std::int64_t> storedIds;
-    if (keyedDeletes)
-    {
-        VIBDataHandlerParameter stored;
-        database->ExecuteQuery(transaction, "select bpd_id, id from " + step.table + " where bpd_id is not null",
-                               stored);
-        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
-            storedIds.emplace(static_cast<std::int32_t>(stored.GetValue(r, 0).GetInt64()),
-                              stored.GetValue(r, 1).GetInt64());
-    }
-    const std::string deleteByKey = "delete from " + step.table + " where id = ?";
-    const std::string insertReturning = insert + " returning id";
-    // Inserts one row; an update keeps the map of the stored copies of its package id.
     const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
-                               const std::wstring& way, std::optional<std::int32_t> id) {
+                               const std::wstring& way) {
         ++result.attempted;
         try
         {
-            if (keyedDeletes && id)
-            {
-                const std::int64_t rowId = database->ExecuteCachedReturningInt64(transaction, insertReturning, values);
-                storedIds.erase(*id);
-                storedIds.emplace(*id, rowId);
-            }
-            else
-                database->ExecuteCachedWithParams(transaction, insert, values);
+            database->ExecuteCachedWithParams(transaction, insert, values);
             ++result.imported;
             return true;
         }
@@ -373,8 +343,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring key = direction + WAY_SEPARATOR + way;
         if (!VektonInScope(context, journal, direction, way))
             continue;
-        const std::wstring placedDirection = step.bareRowFailures ? L"" : direction;
-        const std::wstring placedWay = step.bareRowFailures ? L"" : way;
+        const std::wstring& placedDirection = step.bareRowFailures ? NOTHING : direction;
+        const std::wstring& placedWay = step.bareRowFailures ? NOTHING : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         if (step.gather)
         {
@@ -386,7 +356,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 gathered[{direction, way}].push_back(std::move(row));
             continue;
         }
-        const std::wstring placedRowstamp = step.bareRowFailures ? L"" : rowstamp;
+        const std::wstring& placedRowstamp = step.bareRowFailures ? NOTHING : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
@@ -398,20 +368,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             ++result.refused;
             continue;
         }
-        held.insert(*id);
+        if (step.inPlace)
+            held.insert(*id);
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
             try
             {
-                if (keyedDeletes)
-                {
-                    const auto [first, last] = storedIds.equal_range(*id);
-                    for (auto stored = first; stored != last; ++stored)
-                        database->ExecuteCachedWithParams(transaction, deleteByKey,
-                                                          {VIBField::FromInt64(stored->second)});
-                    return true;
-                }
                 std::vector<VIBField> key{VIBField::FromLong(*id)};
                 if (step.roadColumn)
                     key.push_back(VIBField::FromInt64(roadId));
@@ -434,23 +397,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             if (fields.text(L"ISDELETE") == L"1")
             {
-                // The copies go together or not at all.
-                if (keyedDeletes)
-                    database->Savepoint(transaction, ROW_SAVEPOINT);
-                const bool deleted = deleteStored();
-                if (keyedDeletes)
-                {
-                    if (deleted)
-                        storedIds.erase(*id);
-                    else
-                        database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-                    database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
-                }
+                // One statement: its copies go together or not at all.
+                deleteStored();
                 continue;
             }
         }
 
-        const std::int64_t refId = refOf(direction, way);
+        const std::int64_t refId = refOf(direction, way, key);
         if (refId == -1)
             continue;
 
@@ -469,10 +422,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             continue;
         }
 
-        std::vector<VIBField> values{VIBField::FromInt64(refId)};
+        std::vector<VIBField> values;
+        values.reserve(row.values.size() + 3);
+        values.push_back(VIBField::FromInt64(refId));
         if (step.roadColumn)
             values.push_back(VIBField::FromInt64(roadId));
-        values.insert(values.end(), row.values.begin(), row.values.end());
+        values.insert(values.end(), std::make_move_iterator(row.values.begin()),
+                      std::make_move_iterator(row.values.end()));
         values.push_back(VIBField::FromLong(*id));
         if (step.inPlace)
         {
@@ -514,7 +470,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had.
         if (!step.inPlace && !result.updateMode)
             emptyOnce(key, refId);
-        const bool inserted = insertRow(values, direction, way, id);
+        const bool inserted = insertRow(values, direction, way);
         if (replacing && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
         if (replacing)
@@ -533,6 +489,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         for (auto& [place, rows] : gathered)
         {
             const auto& [direction, way] = place;
+            const std::wstring key = direction + WAY_SEPARATOR + way;
             for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
             {
                 if (context.stop.load())
@@ -546,14 +503,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                     journal.SetPosition(nullptr, nullptr);
                     continue;
                 }
-                const std::int64_t refId = refOf(direction, way);
+                const std::int64_t refId = refOf(direction, way, key);
                 // The rest of the way goes with its period, told once.
                 if (refId == -1)
                     break;
-                emptyOnce(direction + WAY_SEPARATOR + way, refId);
+                emptyOnce(key, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way, std::nullopt);
+                insertRow(values, direction, way);
             }
         }
     }

@@ -21,15 +21,20 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The fields of the current row by attribute name, an absent one "NULL": as text, and as
 // GetNumberText gives a decimal.
 struct VVektonRowFields
 {
-    std::function<std::wstring(const std::wstring& name)> text;
-    std::function<std::wstring(const std::wstring& name)> number;
+    std::function<std::wstring(std::wstring_view name)> text;
+    std::function<std::wstring(std::wstring_view name)> number;
 };
+
+class VVektonXmlReader;
+// The fields of the reader's current row.
+VVektonRowFields VektonReaderFields(const VVektonXmlReader& reader);
 
 // A journal row of a package row: the row's direction and way go with it; the ROWSTAMP only when
 // withRowstamp. The log line is the text unless logText says more; a finding not journalled is

@@ -231,6 +231,34 @@ END^
 
 SET TERM ; ^
 
+SET TERM ^ ;
+
+-- An update of the imports finds the stored rows of a package id by BPD_ID (the
+-- periods aside, which it makes itself), the ВЕКТОН curves by CURVE_ID: each
+-- needs an index that starts with that column.
+EXECUTE BLOCK AS
+DECLARE VARIABLE missing VARCHAR(8000) = '';
+DECLARE VARIABLE t VARCHAR(63);
+DECLARE VARIABLE c VARCHAR(63);
+BEGIN
+  FOR SELECT TRIM(rf.rdb$relation_name), TRIM(rf.rdb$field_name) FROM rdb$relation_fields rf
+    WHERE ((TRIM(rf.rdb$field_name) = 'BPD_ID' AND TRIM(rf.rdb$relation_name) NOT LIKE '%\_PERIOD' ESCAPE '\')
+           OR (TRIM(rf.rdb$relation_name) = 'APR_VEKTON_CURVE' AND TRIM(rf.rdb$field_name) = 'CURVE_ID'))
+      AND NOT EXISTS (
+      SELECT 1 FROM rdb$indices i
+      INNER JOIN rdb$index_segments s ON s.rdb$index_name = i.rdb$index_name
+      WHERE i.rdb$relation_name = rf.rdb$relation_name AND s.rdb$field_name = rf.rdb$field_name
+        AND s.rdb$field_position = 0)
+    ORDER BY 1
+    INTO :t, :c
+  DO
+    missing = missing || ' ' || t || '.' || c;
+  IF (missing <> '') THEN
+    EXCEPTION schema_check_failed 'no index on:' || missing;
+END^
+
+SET TERM ; ^
+
 -- A way that the trip and the refused rows below hang on (the routines have
 -- their own checks in check_procedures.sql).
 INSERT INTO adm_road (id, code, name) VALUES (1, '01', 'Дорога');

@@ -64,6 +64,43 @@ TEST(VektonXmlReaderTest, ReadHeaderAgainReturnsToTheFirstRow)
     EXPECT_EQ(reader.GetVersionDate(), L"2024-05-17 10:42:05");
 }
 
+TEST(VektonXmlReaderTest, EachRowReadsItsOwnFieldsWhateverTheRowBeforeHeld)
+{
+    VPackageFolder folder;
+    const std::string text = "<KM_result>\n"
+                             "  <km A=\"1\" B=\"x\" LONG_FIELD_NAME=\"long value of the field\"/>\n"
+                             "  <km B=\"y\" A=\"\xD0\xA6 &amp; &#1062;\"/>\n"
+                             "  <km C=\"\"/>\n"
+                             "  <km A=\"4\" B=\"z\" C=\"c\" D=\"d\"/>\n"
+                             "</KM_result>\n";
+    VVektonXmlReader reader(folder.Write("KM.xml", text), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    const std::vector<std::vector<std::wstring>> expected = {{L"1", L"x", L"-", L"-", L"long value of the field"},
+                                                             {L"Ц & Ц", L"y", L"-", L"-", L"-"},
+                                                             {L"-", L"-", L"", L"-", L"-"},
+                                                             {L"4", L"z", L"c", L"d", L"-"}};
+    std::vector<std::vector<std::wstring>> read;
+    do
+    {
+        read.emplace_back();
+        for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"LONG_FIELD_NAME"})
+            read.back().push_back(reader.GetField(name, L"-"));
+    } while (reader.Next());
+    EXPECT_EQ(read, expected);
+}
+
+TEST(VektonXmlReaderTest, TheCheckCountsTheRootsChildElementsAsTheRows)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Write("KM.xml", KM_FILE), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetRowCount(), Rowstamps(reader).size());
+    EXPECT_EQ(reader.GetRowCount(), 3U);
+    VVektonXmlReader broken(folder.Write("KM2.xml", "<KM_result><km/><km/><km></KM_result>"), L"KM_result", L"km");
+    EXPECT_FALSE(broken.IsValid());
+    EXPECT_EQ(broken.GetRowCount(), 0U);
+}
+
 TEST(VektonXmlReaderTest, NumberTextTakesThePointForTheFirstCommaOnly)
 {
     VPackageFolder folder;

@@ -18,8 +18,8 @@ using VRowMap = std::map<std::wstring, std::wstring>;
 
 VVektonRowFields FieldsOf(const VRowMap& row)
 {
-    const auto text = [row](const std::wstring& name) {
-        const auto found = row.find(name);
+    const auto text = [row](std::wstring_view name) {
+        const auto found = row.find(std::wstring(name));
         return found == row.end() ? std::wstring(L"NULL") : found->second;
     };
     return {text, text};

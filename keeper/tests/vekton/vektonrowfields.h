@@ -15,11 +15,11 @@ using VVektonRowMap = std::map<std::wstring, std::wstring>;
 // as the reader gives them.
 inline VVektonRowFields VektonFieldsOf(const VVektonRowMap& row)
 {
-    const auto text = [row](const std::wstring& name) {
-        const auto found = row.find(name);
+    const auto text = [row](std::wstring_view name) {
+        const auto found = row.find(std::wstring(name));
         return found == row.end() ? std::wstring(L"NULL") : found->second;
     };
-    const auto number = [text](const std::wstring& name) {
+    const auto number = [text](std::wstring_view name) {
         std::wstring value = text(name);
         if (const std::size_t comma = value.find(L','); comma != std::wstring::npos)
             value[comma] = L'.';
