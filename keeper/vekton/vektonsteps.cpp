@@ -2,6 +2,7 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/railbracestep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "baselib/core/exception.h"
 
@@ -203,7 +204,9 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 const std::vector<VVektonStep>& VektonSteps()
 {
     static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
-                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
+                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep(),
+                                                   RailsBraceStep(),
+                                                   RailsSectionsStep()};
     return steps;
 }
 

@@ -3,6 +3,7 @@
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,20 @@ protected:
         database->Rollback(journalTransaction);
         if (context.transaction->handle)
             database->Rollback(*context.transaction);
+    }
+
+    // The fixture's way "1" of direction "90001" on the fixture's ride date as the a-priori loader
+    // reads it from what was committed.
+    VAprinfo LoadedFixtureWay()
+    {
+        VDetectOptions options;
+        options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
+        options.GetOption(L"USE_PDB").SetValue(L"Нет");
+        VAprinfo aprinfo;
+        const std::shared_ptr<VIBDatabase> reader = copy.Connect();
+        EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
+                                       VAprinfo::FromDatabaseRideDate, options));
+        return aprinfo;
     }
 
     VVektonPackageBuilder builder;
