@@ -182,7 +182,7 @@ VVektonPackageRow With(VVektonPackageRow row, const std::string& name, const std
     return row;
 }
 
-class VRailKindStepTest : public VVektonStepTest
+class RailsBraceStepTest : public VVektonStepTest
 {
 protected:
     using VVektonStepTest::VVektonStepTest;
@@ -223,7 +223,7 @@ protected:
 
 } // namespace
 
-TEST_F(VRailKindStepTest, EveryKindOfTheCodeTablesIsARowOfItsReferenceTable)
+TEST_F(RailsBraceStepTest, EveryKindOfTheCodeTablesIsARowOfItsReferenceTable)
 {
     const std::pair<std::string, const std::vector<std::int32_t>*> tables[] = {{"enu_brace_type", &RailsBraceKinds()},
                                                                                {"enu_rails_type", &RailsTypeKinds()}};
@@ -234,7 +234,7 @@ TEST_F(VRailKindStepTest, EveryKindOfTheCodeTablesIsARowOfItsReferenceTable)
     EXPECT_EQ(RailsTypeKinds().size(), 4u);
 }
 
-TEST_F(VRailKindStepTest, AFullImportMapsTheCodesAndJournalsTheRowsItRefuses)
+TEST_F(RailsBraceStepTest, AFullImportMapsTheCodesAndJournalsTheRowsItRefuses)
 {
     struct VCase
     {
@@ -302,7 +302,7 @@ TEST_F(VRailKindStepTest, AFullImportMapsTheCodesAndJournalsTheRowsItRefuses)
     }
 }
 
-TEST_F(VRailKindStepTest, ABadIdIsJournalledEvenInAnUpdateOlderThanTheStoredVersion)
+TEST_F(RailsBraceStepTest, ABadIdIsJournalledEvenInAnUpdateOlderThanTheStoredVersion)
 {
     for (const VKindStep& kind : KIND_STEPS)
     {
@@ -325,7 +325,7 @@ TEST_F(VRailKindStepTest, ABadIdIsJournalledEvenInAnUpdateOlderThanTheStoredVers
     }
 }
 
-TEST_F(VRailKindStepTest, AnUpdateReplacesTheRowsOfItsIdAndWithdrawsMarkedOnes)
+TEST_F(RailsBraceStepTest, AnUpdateReplacesTheRowsOfItsIdAndWithdrawsMarkedOnes)
 {
     for (const VKindStep& kind : KIND_STEPS)
     {
@@ -352,7 +352,7 @@ TEST_F(VRailKindStepTest, AnUpdateReplacesTheRowsOfItsIdAndWithdrawsMarkedOnes)
     }
 }
 
-TEST_F(VRailKindStepTest, AWayWhoseEveryRowHasABadKilometreKeepsItsSections)
+TEST_F(RailsBraceStepTest, AWayWhoseEveryRowHasABadKilometreKeepsItsSections)
 {
     for (const VKindStep& kind : KIND_STEPS)
     {
@@ -372,7 +372,7 @@ TEST_F(VRailKindStepTest, AWayWhoseEveryRowHasABadKilometreKeepsItsSections)
     }
 }
 
-TEST_F(VRailKindStepTest, TheFileTheRoadTheScopeAndThePeriodAreTheFramesForBoth)
+TEST_F(RailsBraceStepTest, TheFileTheRoadTheScopeAndThePeriodAreTheFramesForBoth)
 {
     for (const VKindStep& kind : KIND_STEPS)
     {
@@ -439,11 +439,11 @@ namespace
 {
 
 // The same steps over tables that refuse to give up a row and to take one on km 99.
-class VRefusingRailKindStepTest : public VRailKindStepTest
+class RailsBraceRefusingStepTest : public RailsBraceStepTest
 {
 protected:
-    VRefusingRailKindStepTest()
-        : VRailKindStepTest({"create exception rail_kinds_kept 'Участки сохраняются'",
+    RailsBraceRefusingStepTest()
+        : RailsBraceStepTest({"create exception rail_kinds_kept 'Участки сохраняются'",
                              "create trigger keep_rails_brace for apr_rails_brace before delete as begin "
                              "exception rail_kinds_kept; end",
                              "create trigger keep_rails_sections for apr_rails_sections before delete as begin "
@@ -460,7 +460,7 @@ protected:
 
 } // namespace
 
-TEST_F(VRefusingRailKindStepTest, AFailedDeletionAndAFailedInsertAreJournalledAndTheNextRowsGoOn)
+TEST_F(RailsBraceRefusingStepTest, AFailedDeletionAndAFailedInsertAreJournalledAndTheNextRowsGoOn)
 {
     for (const VKindStep& kind : KIND_STEPS)
     {
@@ -488,7 +488,7 @@ TEST_F(VRefusingRailKindStepTest, AFailedDeletionAndAFailedInsertAreJournalledAn
     }
 }
 
-TEST_F(VRailKindStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChangesNothing)
+TEST_F(RailsBraceStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChangesNothing)
 {
     const VVektonStep& brace = RailsBraceStep();
     const VVektonStep& rails = RailsSectionsStep();
@@ -560,15 +560,15 @@ namespace
 {
 
 // A database made before the rail kinds carried their head widths.
-class VOlderRailKindStepTest : public VRailKindStepTest
+class RailsBraceOlderDatabaseTest : public RailsBraceStepTest
 {
 protected:
-    VOlderRailKindStepTest() : VRailKindStepTest({"update enu_rails_type set rail_head = type_of_rail"}) {}
+    RailsBraceOlderDatabaseTest() : RailsBraceStepTest({"update enu_rails_type set rail_head = type_of_rail"}) {}
 };
 
 } // namespace
 
-TEST_F(VOlderRailKindStepTest, TheRailTypesOfAnEarlierDatabaseLoadWithHeadZero)
+TEST_F(RailsBraceOlderDatabaseTest, TheRailTypesOfAnEarlierDatabaseLoadWithHeadZero)
 {
     const VVektonStep& rails = RailsSectionsStep();
     Import(rails, {Section(rails, L"1", L"10", L"0")});
