@@ -75,12 +75,12 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"plan-no-row.xml", {"refused"}},
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},
                       {"nakl-no-row.xml", {"refused"}},
-                      {"way-rows.xml", {"mapped row", "refused row"}},
-                      {"way-no-row.xml", {"refused"}},
                       {"scr-rows.xml", {"mapped row", "refused row"}},
                       {"scr-no-row.xml", {"refused"}},
                       {"rlt-rows.xml", {"mapped row", "refused row"}},
                       {"rlt-no-row.xml", {"refused"}},
+                      {"way-rows.xml", {"mapped row", "refused row"}},
+                      {"way-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
                       {"curves-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");

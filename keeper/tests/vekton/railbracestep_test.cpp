@@ -515,7 +515,7 @@ TEST_F(RailsBraceStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChanges
     Import(rails, types);
     const std::vector<VRows> imported = rows();
     database->Commit(*context.transaction);
-    const VAprinfo aprinfo = LoadedFixtureWay();
+    const VAprinfo aprinfo = Loaded();
     const auto at = [&](std::int32_t km, float m) { return aprinfo.GetAbsCoord(VWayCoord(km, m)); };
     const double base = aprinfo.GetAbsCoord(FixtureWaySection().start);
     const double end = aprinfo.GetAbsCoord(FixtureWaySection().end);
@@ -539,7 +539,7 @@ TEST_F(RailsBraceStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChanges
     Import(rails, types);
     EXPECT_EQ(rows(), imported);
     database->Commit(*context.transaction);
-    EXPECT_EQ(pieces(LoadedFixtureWay()), pieces(aprinfo));
+    EXPECT_EQ(pieces(Loaded()), pieces(aprinfo));
 
     // An update changing one row of each kind leaves one row of it with the new kind.
     database->StartTransaction(*context.transaction);
@@ -550,7 +550,7 @@ TEST_F(RailsBraceStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChanges
     EXPECT_EQ(RowsOf(*database, *context.transaction, "select enu_rails_type_id from apr_rails_sections where bpd_id = 2"),
               (VRows{{L"4"}}));
     database->Commit(*context.transaction);
-    const VAprinfo updated = LoadedFixtureWay();
+    const VAprinfo updated = Loaded();
     EXPECT_EQ(std::get<3>(pieces(updated)[3]), L"Тип скреплений 8");
     EXPECT_EQ(std::get<3>(pieces(updated)[8]), L"Р43");
     EXPECT_EQ(std::get<4>(pieces(updated)[8]), 70);
@@ -573,7 +573,7 @@ TEST_F(RailsBraceOlderDatabaseTest, TheRailTypesOfAnEarlierDatabaseLoadWithHeadZ
     const VVektonStep& rails = RailsSectionsStep();
     Import(rails, {Section(rails, L"1", L"10", L"0")});
     database->Commit(*context.transaction);
-    const VAprinfo aprinfo = LoadedFixtureWay();
+    const VAprinfo aprinfo = Loaded();
     ASSERT_GE(aprinfo.railsType.GetItems().size(), 2u);
     // After the loader's filler before km 10 m 100.
     const VAprinfoRailRecord& first = aprinfo.railsType.GetItems()[1];

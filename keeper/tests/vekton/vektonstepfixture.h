@@ -1,9 +1,9 @@
 #pragma once
 
+#include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,9 +31,8 @@ protected:
             database->Rollback(*context.transaction);
     }
 
-    // The fixture's way "1" of direction "90001" on the fixture's ride date as the a-priori loader
-    // reads it from what was committed.
-    VAprinfo LoadedFixtureWay()
+    // The fixture way as the a-priori loader reads it from what was committed.
+    VAprinfo Loaded()
     {
         VDetectOptions options;
         options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
