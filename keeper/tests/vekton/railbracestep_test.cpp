@@ -143,7 +143,7 @@ namespace
 {
 
 // The two steps as the cases of the database see them: the step, the name of its kind column and
-// a kind code that is out of its table.
+// the label of a bad kind.
 struct VKindStep
 {
     const VVektonStep& (*step)();
@@ -156,11 +156,11 @@ const VKindStep KIND_STEPS[] = {
     {RailsSectionsStep, "enu_rails_type_id", L"Ошибочный тип рельсов: "},
 };
 
-// A section of the step's file on the fixture's way "1" (or another), from km m 100 to km m 900.
+// A section of the step's file on the fixture's way "1", from km m 100 to km m 900.
 VVektonPackageRow Section(const VVektonStep& step, const std::wstring& id, const std::wstring& beginKm,
-                          const std::wstring& type, const std::wstring& way = L"1")
+                          const std::wstring& type)
 {
-    return {{"SITEID", L"17"},  {"UP_NOM", L"90001"},   {"PUT_NOM", way},       {WStringToUtf8(step.idField), id},
+    return {{"SITEID", L"17"},  {"UP_NOM", L"90001"},   {"PUT_NOM", L"1"},       {WStringToUtf8(step.idField), id},
             {"TYPE", type},     {"BEGIN_KM", beginKm},  {"BEGIN_M", L"100"},    {"END_KM", beginKm},
             {"END_M", L"900"},  {"ROWSTAMP", L"7" + id}};
 }
