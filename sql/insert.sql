@@ -252,11 +252,12 @@ INSERT INTO enu_brace_type (id, type_of_brace) VALUES (20, 'Тип скрепл�
 INSERT INTO enu_brace_type (id, type_of_brace) VALUES (21, 'Тип скреплений 21');
 
 -- enu_rails_type
-INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (1, 'Р65', 'Р65');
-INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (2, 'Р50', 'Р50');
-INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (3, 'Р75', 'Р75');
-INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (4, 'Р43', 'Р43');
-INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (5, 'Тип рельсов 5', 'Тип рельсов 5');
+-- rail_head is the head width in millimetres that the a-priori loader reads; an unknown kind has 0.
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (1, 'Р65', '75');
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (2, 'Р50', '72');
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (3, 'Р75', '75');
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (4, 'Р43', '70');
+INSERT INTO enu_rails_type (id, type_of_rail, rail_head) VALUES (5, 'Тип рельсов 5', '0');
 
 -- enu_summ_mark
 INSERT INTO enu_summ_mark (id, name) VALUES (1, 'Отлично');

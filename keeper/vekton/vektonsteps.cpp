@@ -4,6 +4,7 @@
 #include "keeper/vekton/curvepointsstep.h"
 #include "keeper/vekton/gnssstep.h"
 #include "keeper/vekton/lineclassstep.h"
+#include "keeper/vekton/railbracestep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
@@ -209,9 +210,20 @@ const std::vector<VVektonStep>& VektonSteps()
 {
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
-        ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(), StraightSideStep(), SubgradeStep(),
-        WayCategoryStep(),     BoltslotStep(),    GnssStep(),         CurvePointsStep(),  WayClassStep(),
-        WayCodeStep(),         LineClassStep(),
+        ChamferedJointsStep(),
+        CrosstieStep(),
+        CheckSectionStep(),
+        StraightSideStep(),
+        SubgradeStep(),
+        WayCategoryStep(),
+        RailsBraceStep(),
+        BoltslotStep(),
+        RailsSectionsStep(),
+        GnssStep(),
+        CurvePointsStep(),
+        WayClassStep(),
+        WayCodeStep(),
+        LineClassStep(),
     };
     return steps;
 }

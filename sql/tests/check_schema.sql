@@ -185,6 +185,26 @@ BEGIN
     EXCEPTION schema_check_failed 'reference rows missing:' || missing;
 END^
 
+-- The rail kinds carry the head width in millimetres that the a-priori loader reads as a number.
+EXECUTE BLOCK AS
+DECLARE VARIABLE wrong VARCHAR(8000) = '';
+DECLARE VARIABLE i INTEGER;
+DECLARE VARIABLE head VARCHAR(64);
+BEGIN
+  FOR SELECT r.i, r.head FROM (
+        SELECT 1, '75' FROM rdb$database
+        UNION ALL SELECT 2, '72' FROM rdb$database
+        UNION ALL SELECT 3, '75' FROM rdb$database
+        UNION ALL SELECT 4, '70' FROM rdb$database
+        UNION ALL SELECT 5, '0' FROM rdb$database) r (i, head)
+    WHERE NOT EXISTS (SELECT 1 FROM enu_rails_type e WHERE e.id = r.i AND e.rail_head = r.head)
+    INTO :i, :head
+  DO
+    wrong = wrong || ' ' || i;
+  IF (wrong <> '') THEN
+    EXCEPTION schema_check_failed 'rail head widths missing or wrong for enu_rails_type:' || wrong;
+END^
+
 -- The rows that hang on a trip, a curve, a period or a project go with it.
 EXECUTE BLOCK AS
 DECLARE VARIABLE missing VARCHAR(8000) = '';

@@ -258,8 +258,8 @@ TEST_F(AprinfoDbListsTest, RailTypesFasteningsAndChamferedJoints)
         return VPiece{0, 0, record.value, record.descr + L"/" + std::to_wstring(record.head)};
     };
     EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, rails),
-              (std::vector<VPiece>{{at.Base(), at(12, 1), 1, L"Р65/0"},
-                                   {at(12, 1), at(12, 501), 4, L"Р43/0"},
+              (std::vector<VPiece>{{at.Base(), at(12, 1), 1, L"Р65/75"},
+                                   {at(12, 1), at(12, 501), 4, L"Р43/70"},
                                    {at(12, 501), at.End(), 2,
                                     L"\u0440"
                                     L"65/75"}}));
@@ -280,6 +280,27 @@ TEST_F(AprinfoDbListsTest, RailTypesFasteningsAndChamferedJoints)
                                    {at(10, 311), at(13, 1), 0},
                                    {at(13, 1), at(13, 11), 3},
                                    {at(13, 11), at.End(), 0}}));
+}
+
+// A database made before the rail kinds held their head widths keeps the kinds' names there: the
+// rail types still load, with head 0.
+TEST_F(AprinfoDbListsTest, RailKindsNamedInTheHeadColumnLoadWithHeadZero)
+{
+    VAprinfoTestDatabaseCopy copy;
+    copy.Run({"update enu_rails_type set rail_head = type_of_rail"});
+    const auto connection = copy.Connect();
+    VAprinfo aprinfo;
+    ASSERT_TRUE(Load(aprinfo, *connection));
+    const VLoadedWay at(aprinfo);
+    const auto rails = [](const VAprinfoRailRecord& record) {
+        return VPiece{0, 0, record.value, record.descr + L"/" + std::to_wstring(record.head)};
+    };
+    EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, rails),
+              (std::vector<VPiece>{{at.Base(), at(12, 1), 1, L"Р65/0"},
+                                   {at(12, 1), at(12, 501), 4, L"Р43/0"},
+                                   {at(12, 501), at.End(), 2,
+                                    L"\u0440"
+                                    L"65/75"}}));
 }
 
 TEST_F(AprinfoDbListsTest, ListsWithoutRows)
