@@ -14,6 +14,7 @@
 
 #include "keeper/imports/rmnkconversionchoices.h"
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -187,6 +188,9 @@ struct VRmnkConversionRun
     std::set<std::wstring> missingTold;
     // The ways found or made in this run by their keys: a way once had stays for the run.
     std::map<std::wstring, std::wstring> wayIds;
+    // What a converter's prepare reads once for every direction of the run (a directory of the
+    // folder), under the name of its file.
+    std::map<std::wstring, std::any> prepared;
 };
 
 // The export of the path as the run reads it: parsed on the first call of the run (a file that
