@@ -229,6 +229,9 @@ public:
         return keys;
     }
 
+    // How many rows the period held.
+    std::size_t StoredCount() const { return ids.size(); }
+
     // Whether the database converts the row's compared values, told in the log when it does not.
     bool Converts(const VRmnkMappedRow& row) const
     {
@@ -434,11 +437,20 @@ bool RmnkConversionWay(VRmnkConversionRun& run, std::wstring& wayId, const std::
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId)
 {
+    const std::pair<std::wstring, std::string> key(wayKey, periodTable);
+    if (const auto had = run.periodIds.find(key); had != run.periodIds.end())
+    {
+        periodId = had->second;
+        return true;
+    }
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
                                                return RmnkConversionWay(run, wayId, key);
                                            }};
-    return ConversionPeriodProcessing(periods, wayKey, periodTable, periodId);
+    if (!ConversionPeriodProcessing(periods, wayKey, periodTable, periodId))
+        return false;
+    run.periodIds.emplace(key, periodId);
+    return true;
 }
 
 std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::vector<std::int64_t>& keptIds,
@@ -537,8 +549,11 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
     }
 
     counts.kept = kept.size();
-    counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
-                                                             RmnkClosingDelete(converter, kept, periodId), {});
+    // The delete removes the stored rows read above that no exported row kept: with every one
+    // kept, or none stored, it has nothing to remove.
+    if (kept.size() < twins.StoredCount())
+        counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
+                                                                 RmnkClosingDelete(converter, kept, periodId), {});
     for (const auto& [r, insert] : inserts)
     {
         const std::string sql = "insert into " + converter.table + " (" + Joined(insert.columns, ", ") +
