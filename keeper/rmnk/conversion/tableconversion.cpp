@@ -41,13 +41,12 @@ namespace
 // No IN list of a closing delete holds more values than this.
 constexpr std::size_t IN_LIST_SIZE = 1499;
 
-// The parts of a row's insert: its columns and values, and the cells bound to the markers. A
-// value is a marker with its cell (the period id's too, so that the rows of every period share
-// one prepared insert) or the program's own fragment.
+// A row's insert: its statement and the cells bound to its markers. A value is a marker with its
+// cell (the period id's too, so that the rows of every period share one prepared insert) or the
+// program's own fragment.
 struct VStatementParts
 {
-    std::vector<std::string> columns;
-    std::vector<std::string> values;
+    std::string insert;
     std::vector<VIBField> cells;
 };
 
@@ -60,31 +59,38 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
                                const std::wstring& periodId)
 {
     VStatementParts parts;
+    std::string columns;
+    std::string values;
     for (std::size_t i = 0; i < converter.columns.size(); ++i)
     {
         const VRmnkTargetColumn& column = converter.columns[i];
-        if (row.values[i].omitted)
+        const VRmnkTargetValue& value = row.values[i];
+        if (value.omitted)
             continue;
-        std::string value;
+        if (!columns.empty())
+        {
+            columns += ", ";
+            values += ", ";
+        }
+        columns += column.name;
         if (column.source.empty())
         {
-            value = "?";
+            values += '?';
             parts.cells.push_back(VIBField::FromText(periodId));
         }
-        else if (!row.values[i].expression.empty())
+        else if (!value.expression.empty())
         {
-            value = row.values[i].expression;
-            if (value.find('?') != std::string::npos)
-                parts.cells.push_back(Cell(row.values[i]));
+            values += value.expression;
+            if (value.expression.find('?') != std::string::npos)
+                parts.cells.push_back(Cell(value));
         }
         else
         {
-            value = "?";
-            parts.cells.push_back(Cell(row.values[i]));
+            values += '?';
+            parts.cells.push_back(Cell(value));
         }
-        parts.columns.push_back(column.name);
-        parts.values.push_back(value);
     }
+    parts.insert = "insert into " + converter.table + " (" + columns + ") values (" + values + ")";
     return parts;
 }
 
@@ -556,11 +562,9 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
                                                                  RmnkClosingDelete(converter, kept, periodId), {});
     for (const auto& [r, insert] : inserts)
     {
-        const std::string sql = "insert into " + converter.table + " (" + Joined(insert.columns, ", ") +
-                                ") values (" + Joined(insert.values, ", ") + ")";
         try
         {
-            run.context.database->ExecuteCachedWithParams(*run.context.transaction, sql, insert.cells);
+            run.context.database->ExecuteCachedWithParams(*run.context.transaction, insert.insert, insert.cells);
             ++run.statements;
             ++counts.inserted;
         }
