@@ -150,7 +150,7 @@ std::optional<VRmnkConverterRule> PrepareStations(VRmnkConversionRun& run, const
         }
         prepared = std::shared_ptr<const VRmnkStationSources>(std::move(sources));
     }
-    std::shared_ptr<const VRmnkStationSources> sources = std::any_cast<std::shared_ptr<const VRmnkStationSources>>(prepared);
+    auto sources = std::any_cast<std::shared_ptr<const VRmnkStationSources>>(prepared);
     if (!sources)
         return std::nullopt;
     return StationRule(std::move(sources), wayKey);

@@ -144,7 +144,9 @@ TEST_F(RmnkSimpleConvertersTest, ARowTheDatabaseCannotCompareIsPassedOver)
         EXPECT_EQ(Stored("apr_cham_joint", "t.id"), (VRows{{L"2001"}}));
         const std::vector<std::wstring> debug = log.LinesOf(LOG_LEVEL_DEBUG);
         EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
-                                [](const std::wstring& line) { return line.rfind(L"ERROR: bad sql_sel. Query=\"", 0) == 0; }),
+                                [](const std::wstring& line) {
+                                    return line.rfind(L"ERROR: bad sql_sel. Query=\"", 0) == 0;
+                                }),
                   1);
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size() - log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл ").size(),
                   0u);

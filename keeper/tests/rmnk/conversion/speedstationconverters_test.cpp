@@ -218,7 +218,8 @@ TEST_F(RmnkSpeedStationConvertersTest, StationSectionsComeFromTheSwitches)
 TEST_F(RmnkSpeedStationConvertersTest, EveryDirectionOfARunPlacesItsStationsByTheSameDirectory)
 {
     Export("kv_stankm.xml", {StationRow(L"11", L"2", L"200", L"12", L"100"), StationRow(L"11", L"4", L"400", L"12", L"10"),
-                             StationRow(L"13", L"2", L"200", L"1", L"1"), StationRow(L"13", L"4", L"400", L"1", L"2")});
+                             StationRow(L"13", L"2", L"200", L"1", L"1"),
+                             StationRow(L"13", L"4", L"400", L"1", L"2")});
     context.direction = RMNK_ALL_DIRECTIONS;
     const VDebugLogCapture log;
     ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
@@ -232,7 +233,8 @@ TEST_F(RmnkSpeedStationConvertersTest, EveryDirectionOfARunPlacesItsStationsByTh
     const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
     for (const wchar_t* way : {L"90001 - 1", L"90002 - 2"})
     {
-        const std::wstring line = L"Станция \"Дубль\" на направлении \"" + std::wstring(way) + L"\" не существует в БД ТОРВ-6.";
+        const std::wstring line =
+            L"Станция \"Дубль\" на направлении \"" + std::wstring(way) + L"\" не существует в БД ТОРВ-6.";
         EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << WStringToUtf8(line);
     }
 }
