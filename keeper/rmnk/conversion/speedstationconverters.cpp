@@ -10,9 +10,11 @@
 #include "keeper/rmnk/conversion/simpleconverters.h"
 
 #include <algorithm>
+#include <any>
 #include <array>
 #include <compare>
 #include <cstddef>
+#include <memory>
 #include <optional>
 
 namespace
@@ -68,6 +70,52 @@ std::optional<std::pair<VPoint, VPoint>> StationExtent(
     return extent;
 }
 
+// The station rule of the direction on sources that every direction of a run shares.
+VRmnkConverterRule StationRule(std::shared_ptr<const VRmnkStationSources> shared, std::wstring wayKey)
+{
+    return [shared = std::move(shared), wayKey = std::move(wayKey)](const VRmnkTableConverter& converter,
+                                                                    const VRmnkExportFields& fields) {
+        const VRmnkStationSources& sources = *shared;
+        const std::wstring code = fields(L"ST_KOD");
+        const std::wstring stationId = fields(L"STAN_ID");
+        const auto entry = sources.names.find(std::pair(code, stationId));
+        if (entry == sources.names.end())
+            return Skip((ClassicFormat(L"Станция ST_KOD=\"%1%\"; STAN_ID=\"%2%\" не найдена в справочнике станций "
+                                       L"БД РМН-К.") %
+                         code % stationId)
+                            .str());
+        const std::wstring& name = entry->second;
+        const std::vector<std::wstring> ids = sources.stationIds(name);
+        if (ids.size() != 1)
+            return Skip((ClassicFormat(L"Станция \"%1%\" на направлении \"%2%\" не существует в БД ТОРВ-6.") % name %
+                         wayKey)
+                            .str());
+        const auto switches = sources.switches.find(stationId);
+        const std::optional<std::pair<VPoint, VPoint>> extent =
+            switches == sources.switches.end() ? std::nullopt : StationExtent(switches->second, code);
+        if (!extent)
+            return Skip(
+                (ClassicFormat(L"Не удалось определить границы станции \"%1%\": нет стрелок в БД РМН-К.") % name)
+                    .str());
+        const std::wstring axisKm = fields(L"KM");
+        const std::wstring axisM = fields(L"M");
+        int axis = 0;
+        if (!TryParseInt(axisM, axis) || !TryParseInt(axisKm, axis))
+            return Skip((ClassicFormat(L"Ошибочная координата оси станции в БД РМН-К: km=\"%1%\"; m=\"%2%\"; "
+                                       L"st_kod=\"%3%\".") %
+                         axisKm % axisM % code)
+                            .str());
+        VRmnkMappedRow row = MapRmnkColumns(converter, fields);
+        row.values[STATION_TYPE_COLUMN] = {std::nullopt, STATION_SECTION_TYPE};
+        row.values[STATION_COLUMN] = {ids.front(), ""};
+        const auto& [start, end] = *extent;
+        const std::array<int, 4> positions = {start.km, start.m, end.km, end.m};
+        for (std::size_t i = 0; i < positions.size(); ++i)
+            row.values[START_KM_COLUMN + i] = {std::to_wstring(positions[i]), ""};
+        return row;
+    };
+}
+
 std::optional<VRmnkConverterRule> PrepareStations(VRmnkConversionRun& run, const std::wstring& wayKey)
 {
     const std::optional<std::wstring> directoryPath = FindRmnkExport(run, DIRECTORY_FILE, false);
@@ -76,25 +124,36 @@ std::optional<VRmnkConverterRule> PrepareStations(VRmnkConversionRun& run, const
     const std::optional<std::wstring> switchesPath = FindRmnkExport(run, SWITCHES_FILE, true);
     if (!switchesPath)
         return std::nullopt;
-    VRmnkTableReader& directory = *RmnkRunExport(run, *directoryPath).reader;
-    VRmnkTableReader& switches = *RmnkRunExport(run, *switchesPath).reader;
-    if (!directory.IsValid() || !switches.IsValid())
+    // The directory and the switches are the same for every direction, and the run writes no
+    // station: they are read, and each name looked up, once per run.
+    std::any& prepared = run.prepared[DIRECTORY_FILE];
+    if (!prepared.has_value())
+    {
+        VRmnkTableReader& directory = *RmnkRunExport(run, *directoryPath).reader;
+        VRmnkTableReader& switches = *RmnkRunExport(run, *switchesPath).reader;
+        std::shared_ptr<VRmnkStationSources> sources;
+        if (directory.IsValid() && switches.IsValid())
+        {
+            sources = std::make_shared<VRmnkStationSources>(ReadRmnkStationSources(directory, switches));
+            // A name that several station rows share is looked up once.
+            sources->stationIds = [database = run.context.database, transaction = run.context.transaction,
+                                   found = std::map<std::wstring, std::vector<std::wstring>>()](
+                                      const std::wstring& name) mutable {
+                const auto known = found.find(name);
+                if (known != found.end())
+                    return known->second;
+                std::vector<std::wstring> ids;
+                QueryColumnTexts(database, *transaction, "select ID from ADM_STATION where NAME = ?", ids,
+                                 {VIBField::FromText(name)});
+                return found.emplace(name, ids).first->second;
+            };
+        }
+        prepared = std::shared_ptr<const VRmnkStationSources>(std::move(sources));
+    }
+    auto sources = std::any_cast<std::shared_ptr<const VRmnkStationSources>>(prepared);
+    if (!sources)
         return std::nullopt;
-    VRmnkStationSources sources = ReadRmnkStationSources(directory, switches);
-    sources.wayKey = wayKey;
-    // A name that several station rows share is looked up once.
-    sources.stationIds = [database = run.context.database, transaction = run.context.transaction,
-                          found = std::map<std::wstring, std::vector<std::wstring>>()](
-                             const std::wstring& name) mutable {
-        const auto known = found.find(name);
-        if (known != found.end())
-            return known->second;
-        std::vector<std::wstring> ids;
-        QueryColumnTexts(database, *transaction, "select ID from ADM_STATION where NAME = ?", ids,
-                         {VIBField::FromText(name)});
-        return found.emplace(name, ids).first->second;
-    };
-    return RmnkStationRule(std::move(sources));
+    return StationRule(std::move(sources), wayKey);
 }
 
 } // namespace
@@ -159,43 +218,6 @@ VRmnkStationSources ReadRmnkStationSources(VRmnkTableReader& directory, VRmnkTab
 
 VRmnkConverterRule RmnkStationRule(VRmnkStationSources sources)
 {
-    return [sources = std::move(sources)](const VRmnkTableConverter& converter, const VRmnkExportFields& fields) {
-        const std::wstring code = fields(L"ST_KOD");
-        const std::wstring stationId = fields(L"STAN_ID");
-        const auto entry = sources.names.find(std::pair(code, stationId));
-        if (entry == sources.names.end())
-            return Skip((ClassicFormat(L"Станция ST_KOD=\"%1%\"; STAN_ID=\"%2%\" не найдена в справочнике станций "
-                                       L"БД РМН-К.") %
-                         code % stationId)
-                            .str());
-        const std::wstring& name = entry->second;
-        const std::vector<std::wstring> ids = sources.stationIds(name);
-        if (ids.size() != 1)
-            return Skip((ClassicFormat(L"Станция \"%1%\" на направлении \"%2%\" не существует в БД ТОРВ-6.") % name %
-                         sources.wayKey)
-                            .str());
-        const auto switches = sources.switches.find(stationId);
-        const std::optional<std::pair<VPoint, VPoint>> extent =
-            switches == sources.switches.end() ? std::nullopt : StationExtent(switches->second, code);
-        if (!extent)
-            return Skip(
-                (ClassicFormat(L"Не удалось определить границы станции \"%1%\": нет стрелок в БД РМН-К.") % name)
-                    .str());
-        const std::wstring axisKm = fields(L"KM");
-        const std::wstring axisM = fields(L"M");
-        int axis = 0;
-        if (!TryParseInt(axisM, axis) || !TryParseInt(axisKm, axis))
-            return Skip((ClassicFormat(L"Ошибочная координата оси станции в БД РМН-К: km=\"%1%\"; m=\"%2%\"; "
-                                       L"st_kod=\"%3%\".") %
-                         axisKm % axisM % code)
-                            .str());
-        VRmnkMappedRow row = MapRmnkColumns(converter, fields);
-        row.values[STATION_TYPE_COLUMN] = {std::nullopt, STATION_SECTION_TYPE};
-        row.values[STATION_COLUMN] = {ids.front(), ""};
-        const auto& [start, end] = *extent;
-        const std::array<int, 4> positions = {start.km, start.m, end.km, end.m};
-        for (std::size_t i = 0; i < positions.size(); ++i)
-            row.values[START_KM_COLUMN + i] = {std::to_wstring(positions[i]), ""};
-        return row;
-    };
+    std::wstring wayKey = sources.wayKey;
+    return StationRule(std::make_shared<const VRmnkStationSources>(std::move(sources)), std::move(wayKey));
 }

@@ -41,12 +41,12 @@ namespace
 // No IN list of a closing delete holds more values than this.
 constexpr std::size_t IN_LIST_SIZE = 1499;
 
-// The parts of a row's insert: its columns and values, and the cells bound to the markers. A
-// value is the period id, a marker with its cell or the program's own fragment.
+// A row's insert: its statement and the cells bound to its markers. A value is a marker with its
+// cell (the period id's too, so that the rows of every period share one prepared insert) or the
+// program's own fragment.
 struct VStatementParts
 {
-    std::vector<std::string> columns;
-    std::vector<std::string> values;
+    std::string insert;
     std::vector<VIBField> cells;
 };
 
@@ -59,28 +59,38 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
                                const std::wstring& periodId)
 {
     VStatementParts parts;
+    std::string columns;
+    std::string values;
     for (std::size_t i = 0; i < converter.columns.size(); ++i)
     {
         const VRmnkTargetColumn& column = converter.columns[i];
-        if (row.values[i].omitted)
+        const VRmnkTargetValue& value = row.values[i];
+        if (value.omitted)
             continue;
-        std::string value;
-        if (column.source.empty())
-            value = WStringToUtf8(periodId);
-        else if (!row.values[i].expression.empty())
+        if (!columns.empty())
         {
-            value = row.values[i].expression;
-            if (value.find('?') != std::string::npos)
-                parts.cells.push_back(Cell(row.values[i]));
+            columns += ", ";
+            values += ", ";
+        }
+        columns += column.name;
+        if (column.source.empty())
+        {
+            values += '?';
+            parts.cells.push_back(VIBField::FromText(periodId));
+        }
+        else if (!value.expression.empty())
+        {
+            values += value.expression;
+            if (value.expression.find('?') != std::string::npos)
+                parts.cells.push_back(Cell(value));
         }
         else
         {
-            value = "?";
-            parts.cells.push_back(Cell(row.values[i]));
+            values += '?';
+            parts.cells.push_back(Cell(value));
         }
-        parts.columns.push_back(column.name);
-        parts.values.push_back(value);
     }
+    parts.insert = "insert into " + converter.table + " (" + columns + ") values (" + values + ")";
     return parts;
 }
 
@@ -151,10 +161,10 @@ public:
             }
         }
         VIBDataHandlerParameter stored;
-        run.context.database->ExecuteQuery(*run.context.transaction,
-                                           "select " + columns + " from " + converter.table + " where " +
-                                               periodColumn + " = " + WStringToUtf8(periodId) + " order by ID",
-                                           stored);
+        run.context.database->ExecuteCachedQueryWithParams(
+            *run.context.transaction,
+            "select " + columns + " from " + converter.table + " where " + periodColumn + " = ? order by ID",
+            {VIBField::FromText(periodId)}, stored);
         for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
         {
             ids.push_back(stored.GetValue(r, 0).GetInt64());
@@ -170,8 +180,13 @@ public:
     // convert (a kilometre that is no number), told in the log. Rows whose statements differ in
     // their cells alone are converted together, a batch per statement, so that a table does not
     // cost a call to the server per row; a batch the database refuses is converted row by row.
+    // A period without stored rows has no twin to find: its rows are left as they are, each
+    // inserted as it comes, and only a row whose insert the database refuses is converted
+    // (Converts) to tell a value it cannot convert from a refusal.
     std::vector<std::optional<VKeyValues>> Convert(const std::vector<VRmnkMappedRow>& rows)
     {
+        if (ids.empty())
+            return std::vector<std::optional<VKeyValues>>(rows.size(), VKeyValues{});
         std::vector<std::optional<VKeyValues>> keys(rows.size());
         std::vector<std::vector<VIBField>> cells(rows.size());
         std::map<std::string, std::vector<std::size_t>> batches;
@@ -214,25 +229,21 @@ public:
                 for (std::size_t k = 0; k < count; ++k)
                 {
                     const std::size_t r = members[first + k];
-                    query = "select " + expressions + " from rdb$database";
-                    VIBDataHandlerParameter single;
-                    if (const std::wstring failure = Failure([&] {
-                            run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query,
-                                                                               cells[r], single);
-                        });
-                        !failure.empty())
-                    {
-                        VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << Utf8ToWString(query)
-                                                    << L"\"; Err=\"" << failure << L"\"";
-                        continue;
-                    }
-                    VKeyValues key;
-                    for (std::size_t v = 0; v < single.GetColumnCount(); ++v)
-                        key.push_back(KeyText(single.GetValue(0, v)));
-                    keys[r] = std::move(key);
+                    keys[r] = ConvertOne(expressions, cells[r]);
                 }
             }
         return keys;
+    }
+
+    // How many rows the period held.
+    std::size_t StoredCount() const { return ids.size(); }
+
+    // Whether the database converts the row's compared values, told in the log when it does not.
+    bool Converts(const VRmnkMappedRow& row) const
+    {
+        std::vector<VIBField> cells;
+        const std::string expressions = Expressions(row, cells);
+        return expressions.empty() || ConvertOne(expressions, cells);
     }
 
     // The id of the first stored twin of the row's values not taken by an earlier row, taken now;
@@ -265,6 +276,27 @@ public:
     }
 
 private:
+    // One row's compared values, converted by a select of their own; none, told in the log, when
+    // the database cannot convert them.
+    std::optional<VKeyValues> ConvertOne(const std::string& expressions, const std::vector<VIBField>& cells) const
+    {
+        const std::string query = "select " + expressions + " from rdb$database";
+        VIBDataHandlerParameter single;
+        if (const std::wstring failure = Failure([&] {
+                run.context.database->ExecuteCachedQueryWithParams(*run.context.transaction, query, cells, single);
+            });
+            !failure.empty())
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"ERROR: bad sql_sel. Query=\"" << Utf8ToWString(query) << L"\"; Err=\""
+                                        << failure << L"\"";
+            return std::nullopt;
+        }
+        VKeyValues key;
+        for (std::size_t v = 0; v < single.GetColumnCount(); ++v)
+            key.push_back(KeyText(single.GetValue(0, v)));
+        return key;
+    }
+
     // The row's compared values as expressions of a select, with their cells; empty when the row
     // compares none.
     std::string Expressions(const VRmnkMappedRow& row, std::vector<VIBField>& cells) const
@@ -411,11 +443,20 @@ bool RmnkConversionWay(VRmnkConversionRun& run, std::wstring& wayId, const std::
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId)
 {
+    const std::pair<std::wstring, std::string> key(wayKey, periodTable);
+    if (const auto had = run.periodIds.find(key); had != run.periodIds.end())
+    {
+        periodId = had->second;
+        return true;
+    }
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
                                                return RmnkConversionWay(run, wayId, key);
                                            }};
-    return ConversionPeriodProcessing(periods, wayKey, periodTable, periodId);
+    if (!ConversionPeriodProcessing(periods, wayKey, periodTable, periodId))
+        return false;
+    run.periodIds.emplace(key, periodId);
+    return true;
 }
 
 std::string RmnkClosingDelete(const VRmnkTableConverter& converter, const std::vector<std::int64_t>& keptIds,
@@ -499,7 +540,8 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
     VStoredTwins twins(run, converter, periodId);
     const std::vector<std::optional<VKeyValues>> keys = twins.Convert(mapped);
     std::vector<std::int64_t> kept;
-    std::vector<VStatementParts> inserts;
+    // The rows to insert by their places among the mapped ones.
+    std::vector<std::pair<std::size_t, VStatementParts>> inserts;
     for (std::size_t r = 0; r < mapped.size(); ++r)
     {
         // A value the database cannot convert passes the row over.
@@ -509,25 +551,31 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
         if (const std::optional<std::int64_t> id = twins.Take(mapped[r], *keys[r]))
             kept.push_back(*id);
         else
-            inserts.push_back(StatementParts(converter, mapped[r], periodId));
+            inserts.emplace_back(r, StatementParts(converter, mapped[r], periodId));
     }
 
     counts.kept = kept.size();
-    counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
-                                                             RmnkClosingDelete(converter, kept, periodId), {});
-    for (const VStatementParts& insert : inserts)
+    // The delete removes the stored rows read above that no exported row kept: with every one
+    // kept, or none stored, it has nothing to remove.
+    if (kept.size() < twins.StoredCount())
+        counts.deleted = run.context.database->ExecuteWithParams(*run.context.transaction,
+                                                                 RmnkClosingDelete(converter, kept, periodId), {});
+    for (const auto& [r, insert] : inserts)
     {
-        const std::string sql = "insert into " + converter.table + " (" + Joined(insert.columns, ", ") +
-                                ") values (" + Joined(insert.values, ", ") + ")";
-        ++run.statements;
         try
         {
-            run.context.database->ExecuteCachedWithParams(*run.context.transaction, sql, insert.cells);
+            run.context.database->ExecuteCachedWithParams(*run.context.transaction, insert.insert, insert.cells);
+            ++run.statements;
             ++counts.inserted;
         }
         catch (const VException& e)
         {
+            // A row of a period that held none was not converted before: one whose values the
+            // database cannot convert is passed over as the conversion passes it over.
+            if (!twins.Converts(mapped[r]))
+                continue;
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            ++run.statements;
             ++run.refused;
         }
     }

@@ -14,6 +14,7 @@
 
 #include "keeper/imports/rmnkconversionchoices.h"
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VConvertFromRMNKToTORV6Dialog;
@@ -187,6 +189,12 @@ struct VRmnkConversionRun
     std::set<std::wstring> missingTold;
     // The ways found or made in this run by their keys: a way once had stays for the run.
     std::map<std::wstring, std::wstring> wayIds;
+    // The current periods found or made in this run by way key and period table: the run's own
+    // transaction changes no period once it has it.
+    std::map<std::pair<std::wstring, std::string>, std::wstring> periodIds;
+    // What a converter's prepare reads once for every direction of the run (a directory of the
+    // folder), under the name of its file.
+    std::map<std::wstring, std::any> prepared;
 };
 
 // The export of the path as the run reads it: parsed on the first call of the run (a file that
@@ -211,7 +219,7 @@ VRmnkTableOutcome ConvertRmnkTable(VRmnkConversionRun& run, const VRmnkTableConv
                                    const std::wstring& putglId, const std::wstring& wayKey);
 
 // The current period of the way of the key in the period table, found or made by the imports'
-// rule in the run's transaction; false when the way cannot be had.
+// rule in the run's transaction, once per run; false when the way cannot be had.
 bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, const std::string& periodTable,
                           std::wstring& periodId);
 

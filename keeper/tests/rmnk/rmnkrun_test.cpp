@@ -114,6 +114,14 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     user.elapsedSeconds = [] { return std::int64_t{3725}; };
     const int points = std::stoi(Count("apr_crv_points"));
     const int kilometres = std::stoi(Count("tpl_nst_km"));
+    // Every kilometre's start as its way's kilometres place it, and the fixture's kilometre 13,
+    // which the new default length moves.
+    const std::string staleStarts = "select count(*) from tpl_nst_km k join tpl_nst_km_period p on p.id = "
+                                    "k.tpl_nst_km_period_id where k.abs_start is distinct from (select abscoord "
+                                    "from get_abscoord_base(p.adm_way_id, k.km, k.start_m, p.start_date))";
+    const std::string km13Start = "select abs_start from tpl_nst_km where id = 1002";
+    ASSERT_EQ(CommittedRows(staleStarts), (std::vector<std::vector<std::wstring>>{{L"0"}}));
+    const auto km13Before = CommittedRows(km13Start);
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
 
     const auto stored = Stored();
@@ -127,6 +135,9 @@ TEST_F(RmnkImportRunWindowTest, APackageIsCommittedWholeWithItsResultsAndJournal
     EXPECT_EQ(std::stoi(Count("apr_crv_points")), points + 2);
     EXPECT_EQ(CommittedRows("select count(*), count(abs_start) from tpl_nst_km"),
               (std::vector<std::vector<std::wstring>>{{std::to_wstring(kilometres + 2), std::to_wstring(kilometres + 2)}}));
+    // The starts the run found cached are computed again, not only the empty ones filled.
+    EXPECT_EQ(CommittedRows(staleStarts), (std::vector<std::vector<std::wstring>>{{L"0"}}));
+    EXPECT_NE(CommittedRows(km13Start), km13Before);
     EXPECT_EQ(statisticsUpdates, 1);
     // The new way's track, repair and speeds, the Тарвел speed under a period opened for it.
     EXPECT_EQ(CommittedRows("select (select b.enu_brace_type_id from apr_rails_brace b join apr_rails_brace_period p "

@@ -125,17 +125,30 @@ TEST_F(RmnkSimpleConvertersTest, ARefusedInsertAsksWhetherToKeepTheRun)
     }
 }
 
-// A kilometre that is no number fails its select: the row is passed over with a debug line.
+// A kilometre that is no number fails its select: the row is passed over with a debug line, into
+// a period that held no row (whose rows are inserted unconverted) as into one that holds its twin
+// candidates, and no refusal is counted.
 TEST_F(RmnkSimpleConvertersTest, ARowTheDatabaseCannotCompareIsPassedOver)
 {
     Export("kv_ups.xml", {Section(L"11", 10, 301, 10, 311), With({{"PUTGL_ID", L"11"}, {"KMN", L"x"}}, "MN", L"1")});
     context.entities.assign(13, false);
     context.entities[6] = true;
-    const VDebugLogCapture log;
-    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
-    EXPECT_EQ(Stored("apr_cham_joint", "t.id"), (VRows{{L"2001"}}));
-    const std::vector<std::wstring> debug = log.LinesOf(LOG_LEVEL_DEBUG);
-    EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
-                            [](const std::wstring& line) { return line.rfind(L"ERROR: bad sql_sel. Query=\"", 0) == 0; }),
-              1);
+    for (const char* run : {"into an empty period", "into the period of the first run"})
+    {
+        SCOPED_TRACE(run);
+        boxes.Clear();
+        const VDebugLogCapture log;
+        ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Конвертация выполнена", 0), 0u) << boxes.Texts();
+        EXPECT_EQ(Stored("apr_cham_joint", "t.id"), (VRows{{L"2001"}}));
+        const std::vector<std::wstring> debug = log.LinesOf(LOG_LEVEL_DEBUG);
+        EXPECT_EQ(std::count_if(debug.begin(), debug.end(),
+                                [](const std::wstring& line) {
+                                    return line.rfind(L"ERROR: bad sql_sel. Query=\"", 0) == 0;
+                                }),
+                  1);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size() - log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл ").size(),
+                  0u);
+    }
 }

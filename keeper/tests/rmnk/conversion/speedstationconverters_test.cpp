@@ -213,6 +213,32 @@ TEST_F(RmnkSpeedStationConvertersTest, StationSectionsComeFromTheSwitches)
     EXPECT_EQ(Snapshot(), first);
 }
 
+// Every direction of one run places its stations by the same directory and switches, and each
+// direction's lines name that direction.
+TEST_F(RmnkSpeedStationConvertersTest, EveryDirectionOfARunPlacesItsStationsByTheSameDirectory)
+{
+    Export("kv_stankm.xml", {StationRow(L"11", L"2", L"200", L"12", L"100"), StationRow(L"11", L"4", L"400", L"12", L"10"),
+                             StationRow(L"13", L"2", L"200", L"1", L"1"),
+                             StationRow(L"13", L"4", L"400", L"1", L"2")});
+    context.direction = RMNK_ALL_DIRECTIONS;
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select d.code, w.code, t.adm_station_id, t.start_km, t.start_m, t.end_km, t.end_m, "
+                            "t.axis_km, t.axis_m from tpl_station_section t join tpl_station_section_period p on "
+                            "p.id = t.tpl_station_section_period_id join adm_way w on w.id = p.adm_way_id join "
+                            "adm_direction d on d.id = w.adm_direction_id where current_date between p.start_date "
+                            "and p.end_date order by d.code, w.code"),
+              (VRows{{L"90001", L"1", L"1002", L"11", L"900", L"12", L"300", L"12", L"100"},
+                     {L"90002", L"2", L"1002", L"11", L"900", L"12", L"300", L"1", L"1"}}));
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    for (const wchar_t* way : {L"90001 - 1", L"90002 - 2"})
+    {
+        const std::wstring line =
+            L"Станция \"Дубль\" на направлении \"" + std::wstring(way) + L"\" не существует в БД ТОРВ-6.";
+        EXPECT_EQ(std::count(errors.begin(), errors.end(), line), 1) << WStringToUtf8(line);
+    }
+}
+
 // A speed row without VPOR keeps its stored twin whose speed3 is NULL; a changed speed replaces
 // its row.
 TEST_F(RmnkSpeedStationConvertersTest, SpeedsAreComparedNullSafe)
