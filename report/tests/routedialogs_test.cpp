@@ -227,9 +227,7 @@ TEST_F(RouteNameDialogTest, RenamingStartsFromTheNameAndCancelKeepsIt)
                                                   EXPECT_EQ(dialog.GetTitle(), L"Переименование маршрута");
                                                   EXPECT_EQ(FieldTexts(dialog), std::vector<std::wstring>{L"Осенний"});
                                                   // The picture shows the field as the user meets it: with the focus.
-                                                  Fields(dialog).at(0)->SetFocus();
-                                                  WaitFor([&] { return wxWindow::FindFocus() == Fields(dialog).at(0); },
-                                                          "the field to take the focus");
+                                                  FocusInActiveWindow(*Fields(dialog).at(0));
                                                   // A focus that moves in selects the whole name, one already
                                                   // there does not: the picture shows it selected.
                                                   Fields(dialog).at(0)->SelectAll();
@@ -299,8 +297,7 @@ TEST_F(RouteSectionDialogTest, OkAtOnceGivesTheWholeFirstWayOfTheFirstDirection)
              EXPECT_EQ(Entries(List(dialog, 21)), (std::vector<std::wstring>{L"1", L"12", L"2", L"3"}));
              EXPECT_EQ(List(dialog, 21).GetValue(), L"1");
              EXPECT_EQ(FieldTexts(dialog), (std::vector<std::wstring>{L"10", L"1", L"15", L"500"}));
-             List(dialog, 20).SetFocus();
-             WaitFor([&] { return wxWindow::FindFocus() == &List(dialog, 20); }, "the direction list to take the focus");
+             FocusInActiveWindow(List(dialog, 20));
              // Whether the focus moving in selected the list's text depends on where it was before.
              List(dialog, 20).SetInsertionPoint(0);
              shot = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));

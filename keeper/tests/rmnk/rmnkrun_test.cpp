@@ -284,20 +284,24 @@ TEST_F(RmnkImportRunWindowTest, ANumberPastTheJournalRefusesTheRunAndWritesNothi
 namespace
 {
 
-// A recording window that tells the step's thread where bar 0 stands.
-class VBarWatch : public VKeptRecordingProgress
+// A recording window that tells the step's thread when its line 0 has shown the text.
+class VLineWatch : public VKeptRecordingProgress
 {
 public:
-    VBarWatch(std::vector<VProgressCall>& kept, std::atomic<int>& bar) : VKeptRecordingProgress(kept), bar(bar) {}
-    void SetPosition(unsigned level, int value) override
+    VLineWatch(std::vector<VProgressCall>& kept, std::wstring awaited, std::atomic<bool>& shown)
+        : VKeptRecordingProgress(kept), awaited(std::move(awaited)), shown(shown)
     {
-        VKeptRecordingProgress::SetPosition(level, value);
-        if (level == 0)
-            bar.store(value);
+    }
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        VKeptRecordingProgress::SetMessage(level, text);
+        if (level == 0 && awaited == text)
+            shown.store(true);
     }
 
 private:
-    std::atomic<int>& bar;
+    std::wstring awaited;
+    std::atomic<bool>& shown;
 };
 
 } // namespace
@@ -305,7 +309,8 @@ private:
 TEST_F(RmnkImportRunWindowTest, TheProgressWindowFollowsTheRowsOfAStep)
 {
     // 5000 bolt-hole rows, the first 1234 of way "1": the step stops at the period of way "2"
-    // until the window has shown where it stands.
+    // until the window has shown where it stands (a look at 1232 rows already shows the bar at
+    // 154, so the wait is for the line).
     VRmnkPackage package;
     package.tables = {{"NAKL", "", {}}};
     for (int row = 0; row < 5000; ++row)
@@ -313,10 +318,11 @@ TEST_F(RmnkImportRunWindowTest, TheProgressWindowFollowsTheRowsOfAStep)
     WriteRmnkPackage(folder.GetPath(), package);
     choices.checked.fill(false);
     choices.checked[12] = true;
-    std::atomic<int> bar{-1};
-    user.newProgress = [&] { return std::make_unique<VBarWatch>(progress, bar); };
+    const std::wstring line = L"Импорт диаметров отверстий в рельсах: 24% (1234 из 5000)";
+    std::atomic<bool> shown{false};
+    user.newProgress = [&] { return std::make_unique<VLineWatch>(progress, line, shown); };
     OnPeriod([&](const std::wstring& way, const std::string&) {
-        for (int wait = 0; way == L"2" && wait < 3000 && bar.load() != 154; ++wait)
+        for (int wait = 0; way == L"2" && wait < 3000 && !shown.load(); ++wait)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     });
     ASSERT_EQ(Run(), VRmnkRunOutcome::COMMITTED) << boxes.Texts();
@@ -331,7 +337,6 @@ TEST_F(RmnkImportRunWindowTest, TheProgressWindowFollowsTheRowsOfAStep)
     std::vector<std::wstring> lines;
     for (const VProgressCall& call : ProgressCalls("SetMessage", 0))
         lines.push_back(call.text);
-    EXPECT_NE(std::find(lines.begin(), lines.end(), L"Импорт диаметров отверстий в рельсах: 24% (1234 из 5000)"),
-              lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
     EXPECT_EQ(Count("apr_boltslot"), L"5000");
 }

@@ -49,8 +49,7 @@ TEST_F(RestoreDatabaseDialogTest, ShowsItsTwoRowsAndBrowsesForABackupAndANewData
         EXPECT_EQ(pickers[1]->GetPath(), L"/data/road.fdb");
         // The browse button's click may or may not have taken the focus by now: the picture has
         // it in the field last typed into.
-        pickers[1]->GetTextCtrl()->SetFocus();
-        EXPECT_TRUE(WaitFor([&] { return pickers[1]->GetTextCtrl()->HasFocus(); }, "the field to take the focus"));
+        EXPECT_TRUE(FocusInActiveWindow(*pickers[1]->GetTextCtrl()));
         // A focus that moves in selects the field's whole text, one already there does not.
         pickers[1]->GetTextCtrl()->SetInsertionPointEnd();
         EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("restoredialog.png"), TEXT_PICTURE));
