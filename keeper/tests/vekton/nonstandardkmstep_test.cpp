@@ -23,12 +23,7 @@ const VVektonRowMap KILOMETRE = {{L"UP_NOM", L"90001"}, {L"PUT_NOM", L"1"},    {
 
 VVektonRowMap KilometreWith(const std::wstring& name, const wchar_t* value)
 {
-    VVektonRowMap row = KILOMETRE;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
+    return VektonRowWith(KILOMETRE, {{name, value}});
 }
 
 // One kilometre of the fixture's direction "90001" on road "17".
