@@ -150,13 +150,7 @@ TEST_F(NonStandardKmStepTest, AFullImportReplacesThePeriodsKilometresWithTheTrig
     EXPECT_EQ(Rows("select rdb$trigger_inactive from rdb$triggers where rdb$trigger_name = 'TRG_AFTERINS_NON_STD_KM'"),
               (VRows{{L"0"}}));
 
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     std::vector<double> starts;
     for (const VAprinfoKmRecord& km : aprinfo.kmList.GetItems())
         starts.push_back(km.base);
