@@ -7,6 +7,7 @@
 #include "keeper/rmnk/stepframe.h"
 #include "keeper/vekton/admwayprocessing.h"
 #include "keeper/vekton/vektonreadings.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "baselib/core/exception.h"
@@ -289,8 +290,7 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
             database.RollbackToSavepoint(transaction, SECTION_SAVEPOINT);
             database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
-                           SectionSqlShown(t, values), L"");
+            journal.Report('E', -32766, LoaderFailureReason(e), direction, way, SectionSqlShown(t, values), L"");
         }
     } while (reader.Next());
     if (!reader.IsValid())
@@ -750,8 +750,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
                     continue;
                 }
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), L"", L"", "",
-                               L"");
+                journal.Report('E', -32766, LoaderFailureReason(e), L"", L"", "", L"");
                 VLogStream(LOG_LEVEL_DEBUG)
                     << L"ROWSTAMP: " << (unit.rowstamp ? std::to_wstring(*unit.rowstamp) : L"NULL");
                 ++notInserted;
@@ -838,7 +837,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             {
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 const bool told = t == 1 || t == 2;
-                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(),
+                journal.Report('E', -32766, LoaderFailureReason(e),
                                told ? section.direction : L"", told ? section.way : L"", SectionSqlShown(t, values),
                                L"");
             }

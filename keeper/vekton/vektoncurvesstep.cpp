@@ -5,6 +5,7 @@
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/rmnk/stepframe.h"
 #include "keeper/vekton/vektonreadings.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/datahandler.h"
@@ -227,8 +228,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             catch (const VException& e)
             {
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), L"", L"", "",
-                               L"");
+                journal.Report('E', -32766, LoaderFailureReason(e), L"", L"", "", L"");
             }
             cached = ways.emplace(assetnum, id).first;
             if (id == -1)
@@ -313,7 +313,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), L"", L"", sql, L"");
+            journal.Report('E', -32766, LoaderFailureReason(e), L"", L"", sql, L"");
             ++result.refused;
         }
     } while (reader.Next());

@@ -8,6 +8,7 @@
 #include "keeper/rmnk/stepframe.h"
 #include "keeper/vekton/admwayprocessing.h"
 #include "keeper/vekton/vektonreadings.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/datahandler.h"
@@ -319,8 +320,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
-                           sql, L"");
+            journal.Report('E', -32766, LoaderFailureReason(e), direction, way, sql, L"");
             ++result.refused;
             return false;
         }
@@ -449,8 +449,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             {
                 refusedWays.insert(refId);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-                journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
-                               update, L"");
+                journal.Report('E', -32766, LoaderFailureReason(e), direction, way, update, L"");
                 ++result.refused;
                 continue;
             }

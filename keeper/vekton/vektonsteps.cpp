@@ -30,7 +30,8 @@ VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const
 const VVektonStep& BoltslotStep()
 {
     static const VVektonStep step = [] {
-        VVektonStep s{VVektonEntity::BOLTSLOT};
+        VVektonStep s;
+        s.entity = VVektonEntity::BOLTSLOT;
         s.name = "ImportBoltslot";
         s.file = L"NAKL";
         s.rowElement = L"nakl";
@@ -54,7 +55,8 @@ const VVektonStep& BoltslotStep()
 const VVektonStep& CrosstieStep()
 {
     static const VVektonStep step = [] {
-        VVektonStep s{VVektonEntity::CROSSTIE};
+        VVektonStep s;
+        s.entity = VVektonEntity::CROSSTIE;
         s.name = "ImportCrosstie";
         s.file = L"GB";
         s.rowElement = L"gb";
@@ -76,7 +78,8 @@ const VVektonStep& CrosstieStep()
 const VVektonStep& ChamferedJointsStep()
 {
     static const VVektonStep step = [] {
-        VVektonStep s{VVektonEntity::CHAMFERED_JOINTS};
+        VVektonStep s;
+        s.entity = VVektonEntity::CHAMFERED_JOINTS;
         s.name = "ImportChamferedJoints";
         s.file = L"UPSEXT";
         s.rowElement = L"upsext";
@@ -98,7 +101,8 @@ const VVektonStep& ChamferedJointsStep()
 const VVektonStep& WayCodeStep()
 {
     static const VVektonStep step = [] {
-        VVektonStep s{VVektonEntity::VEKTON_CODE};
+        VVektonStep s;
+        s.entity = VVektonEntity::VEKTON_CODE;
         s.name = "ImportVektonCode";
         s.file = L"WAY";
         s.rowElement = L"way";

@@ -544,29 +544,11 @@ TEST_F(AdmImportTest, WithoutTheUnitsVektonIdsAnUpdateRefusesTheirSections)
     EXPECT_EQ(AdmSummaryLine(result.model, VAdmKind::PCHU), L"ПЧУ: 0 из 0 (границ 0 из 1)");
 }
 
-namespace
-{
-
-// The fixture way as the a-priori loader reads what was committed, over the ПД or the ПДБ.
-VAprinfo LoadedWay(VAprinfoTestDatabaseCopy& copy, const wchar_t* usePdb)
-{
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(usePdb);
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
-    return aprinfo;
-}
-
-} // namespace
-
 TEST_F(AdmImportTest, TheLoaderFindsTheWayAndItsUnitsByTheImportedSections)
 {
     Import(Units(), PackageSections());
     database->Commit(*context.transaction);
-    const VAprinfo divisions = LoadedWay(copy, L"Нет");
+    const VAprinfo divisions = Loaded(L"Нет");
     std::vector<std::vector<std::wstring>> pch;
     for (const VAprinfoDistRecord& record : divisions.pchList.GetItems())
         pch.push_back({record.pchCode, std::to_wstring(record.roadCode), std::to_wstring(record.nodCode),
@@ -581,7 +563,7 @@ TEST_F(AdmImportTest, TheLoaderFindsTheWayAndItsUnitsByTheImportedSections)
     };
     // The metre between km 9 m 999 and km 10 m 0 belongs to no unit.
     EXPECT_EQ(units(divisions), (VRows{{L"8", L"5", L"21", L""}, {L"", L"", L"", L""}, {L"8", L"5", L"22", L""}}));
-    EXPECT_EQ(units(LoadedWay(copy, L"Да")),
+    EXPECT_EQ(units(Loaded(L"Да")),
               (VRows{{L"8", L"5", L"21", L"31"}, {L"", L"", L"", L""}, {L"8", L"5", L"22", L"32"}}));
 }
 

@@ -191,13 +191,7 @@ TEST_F(CheckSectionStepTest, TheLoaderReadsThePairsThatCame)
 {
     Import({PackageSection(L"1", L"1520,25")});
     database->Commit(*context.transaction);
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     // Gauge (1), level (0), the left cant (2) and the left head width (4): the pairs whose mean came;
     // the loader fills the other kinds with sections that are not there.
     std::map<std::int32_t, std::pair<float, float>> pairs;

@@ -25,12 +25,7 @@ const VVektonRowMap POINT = {{L"KM", L"12"},   {L"M", L"300"},    {L"TYPE", L"0"
 
 VVektonRowMap PointWith(const std::wstring& name, const wchar_t* value)
 {
-    VVektonRowMap row = POINT;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
+    return VektonRowWith(POINT, {{name, value}});
 }
 
 const std::wstring WAY = L" Направление-путь: 90001 - 1";

@@ -264,13 +264,7 @@ TEST_F(LevelNormsStepTest, TheLoaderReadsBothSignsBack)
     Import({LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"), LevelPoint(L"11", L"300", L"-6"),
             LevelPoint(L"11", L"400", L"-6")});
     database->Commit(*context.transaction);
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     std::vector<std::tuple<double, double, std::int32_t>> spans;
     for (const VAprinfoIndexRecord& record : aprinfo.nlevelStraightList.GetItems())
         spans.emplace_back(record.base, record.end, record.value);

@@ -197,13 +197,7 @@ protected:
     // the class, its name, the group, its names, at the start of each stretch.
     VTexts LoadedAt(const std::vector<std::int32_t>& kilometres)
     {
-        VDetectOptions options;
-        options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-        options.GetOption(L"USE_PDB").SetValue(L"Нет");
-        VAprinfo aprinfo;
-        const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-        EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                       VAprinfo::FromDatabaseRideDate, options));
+        const VAprinfo aprinfo = Loaded();
         VTexts texts;
         for (const std::int32_t km : kilometres)
         {

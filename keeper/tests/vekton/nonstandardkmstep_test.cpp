@@ -23,12 +23,7 @@ const VVektonRowMap KILOMETRE = {{L"UP_NOM", L"90001"}, {L"PUT_NOM", L"1"},    {
 
 VVektonRowMap KilometreWith(const std::wstring& name, const wchar_t* value)
 {
-    VVektonRowMap row = KILOMETRE;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
+    return VektonRowWith(KILOMETRE, {{name, value}});
 }
 
 // One kilometre of the fixture's direction "90001" on road "17".
@@ -155,13 +150,7 @@ TEST_F(NonStandardKmStepTest, AFullImportReplacesThePeriodsKilometresWithTheTrig
     EXPECT_EQ(Rows("select rdb$trigger_inactive from rdb$triggers where rdb$trigger_name = 'TRG_AFTERINS_NON_STD_KM'"),
               (VRows{{L"0"}}));
 
-    VDetectOptions options;
-    options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-    options.GetOption(L"USE_PDB").SetValue(L"Нет");
-    VAprinfo aprinfo;
-    const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-    ASSERT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                   VAprinfo::FromDatabaseRideDate, options));
+    const VAprinfo aprinfo = Loaded();
     std::vector<double> starts;
     for (const VAprinfoKmRecord& km : aprinfo.kmList.GetItems())
         starts.push_back(km.base);

@@ -31,12 +31,7 @@ const VVektonRowMap GOOD = {{L"BEGIN_KM", L"105"}, {L"BEGIN_M", L"20"},  {L"END_
 
 VVektonRowMap With(const std::wstring& name, const wchar_t* value)
 {
-    VVektonRowMap row = GOOD;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
+    return VektonRowWith(GOOD, {{name, value}});
 }
 
 } // namespace

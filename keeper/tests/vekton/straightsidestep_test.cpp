@@ -19,12 +19,7 @@ const VVektonRowMap GOOD = {{L"BEGIN_KM", L"11"}, {L"BEGIN_M", L"200"}, {L"END_K
 
 VVektonRowMap With(const std::wstring& name, const wchar_t* value)
 {
-    VVektonRowMap row = GOOD;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
+    return VektonRowWith(GOOD, {{name, value}});
 }
 
 const std::wstring WAY = L" Направление-путь: 90001 - 1";

@@ -21,18 +21,7 @@ const VVektonRowMap GOOD = {{L"BEGIN_KM", L"11"}, {L"BEGIN_M", L"200"}, {L"END_K
                             {L"END_M", L"300"},   {L"NAME", L"Пучина"}, {L"ROWSTAMP", L"17"}};
 
 // GOOD with the fields changed, a null value taking the field away.
-VVektonRowMap With(std::initializer_list<std::pair<const wchar_t*, const wchar_t*>> changes)
-{
-    VVektonRowMap row = GOOD;
-    for (const auto& [name, value] : changes)
-    {
-        if (value)
-            row[name] = value;
-        else
-            row.erase(name);
-    }
-    return row;
-}
+VVektonRowMap With(std::initializer_list<VVektonFieldChange> changes) { return VektonRowWith(GOOD, changes); }
 
 const std::wstring WAY = L" Направление-путь: 90001 - 1";
 

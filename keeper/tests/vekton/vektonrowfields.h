@@ -4,12 +4,30 @@
 
 #include "keeper/vekton/vektonstep.h"
 
+#include <initializer_list>
 #include <locale>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using VVektonRowMap = std::map<std::wstring, std::wstring>;
+
+// A field of a test row set to a value, or taken away by a null one.
+using VVektonFieldChange = std::pair<std::wstring, const wchar_t*>;
+
+// The row with the fields changed: a test states only how its row differs from the good one.
+inline VVektonRowMap VektonRowWith(VVektonRowMap row, std::initializer_list<VVektonFieldChange> changes)
+{
+    for (const auto& [name, value] : changes)
+    {
+        if (value)
+            row[name] = value;
+        else
+            row.erase(name);
+    }
+    return row;
+}
 
 // The fields of the row, an absent one "NULL", and as numbers with the first decimal comma a point,
 // as the reader gives them.

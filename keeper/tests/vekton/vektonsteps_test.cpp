@@ -21,15 +21,7 @@ std::vector<std::wstring> Texts(const std::vector<VIBField>& values) { return Ve
 const VRowMap GOOD = {{L"BEGIN_KM", L"11"}, {L"BEGIN_M", L"200"}, {L"END_KM", L"12"},
                       {L"END_M", L"300"},   {L"TYPE", L"0"},      {L"ROWSTAMP", L"17"}};
 
-VRowMap With(const std::wstring& name, const wchar_t* value)
-{
-    VRowMap row = GOOD;
-    if (value)
-        row[name] = value;
-    else
-        row.erase(name);
-    return row;
-}
+VRowMap With(const std::wstring& name, const wchar_t* value) { return VektonRowWith(GOOD, {{name, value}}); }
 
 } // namespace
 
