@@ -78,7 +78,8 @@ VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields,
     const std::wstring text = fields.text(L"ROWSTAMP");
     if (const std::optional<std::int64_t> rowstamp = ReadVektonInt64(text))
         return VIBField::FromInt64(*rowstamp);
-    findings.push_back(VektonFinding('W', -7, step.file + L": ROWSTAMP не является целым числом: " + text, false));
+    const std::wstring& label = step.rowstampLabel.empty() ? step.file : step.rowstampLabel;
+    findings.push_back(VektonFinding('W', -7, label + L": ROWSTAMP не является целым числом: " + text, false));
     return VIBField::Null(SQL_INT64);
 }
 
@@ -290,26 +291,35 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     }
     const std::string deleteByKey = "delete from " + step.table + " where id = ?";
     const std::string insertReturning = insert + " returning id";
-    // Inserts one row; an update keeps the map of the stored copies of its package id.
-    const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
-                               const std::wstring& way, std::optional<std::int32_t> id) {
+    // Inserts the rows of one record, journalling the one the database refuses; an update keeps the
+    // map of the stored copies of its package id.
+    const auto insertRecord = [&](const std::vector<std::vector<VIBField>>& rows, const std::wstring& direction,
+                                  const std::wstring& way, std::optional<std::int32_t> id) {
         ++result.attempted;
+        const std::vector<VIBField>* current = &rows.front();
         try
         {
+            std::vector<std::int64_t> rowIds;
+            for (const std::vector<VIBField>& values : rows)
+            {
+                current = &values;
+                if (keyedDeletes && id)
+                    rowIds.push_back(database->ExecuteCachedReturningInt64(transaction, insertReturning, values));
+                else
+                    database->ExecuteCachedWithParams(transaction, insert, values);
+            }
             if (keyedDeletes && id)
             {
-                const std::int64_t rowId = database->ExecuteCachedReturningInt64(transaction, insertReturning, values);
                 storedIds.erase(*id);
-                storedIds.emplace(*id, rowId);
+                for (const std::int64_t rowId : rowIds)
+                    storedIds.emplace(*id, rowId);
             }
-            else
-                database->ExecuteCachedWithParams(transaction, insert, values);
             ++result.imported;
             return true;
         }
         catch (const VException& e)
         {
-            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
+            const std::string sql = RmnkSqlWithValues(step.table, columns, *current);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             journal.Report('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails(), direction, way,
@@ -432,11 +442,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             continue;
         }
 
-        std::vector<VIBField> values{VIBField::FromInt64(refId)};
-        if (step.roadColumn)
-            values.push_back(VIBField::FromInt64(roadId));
-        values.insert(values.end(), row.values.begin(), row.values.end());
-        values.push_back(VIBField::FromLong(*id));
+        // The frame's columns around the rule's values of one row.
+        const auto valuesOf = [&](const std::vector<VIBField>& own) {
+            std::vector<VIBField> values{VIBField::FromInt64(refId)};
+            if (step.roadColumn)
+                values.push_back(VIBField::FromInt64(roadId));
+            values.insert(values.end(), own.begin(), own.end());
+            values.push_back(VIBField::FromLong(*id));
+            return values;
+        };
+        const std::vector<VIBField> values = valuesOf(row.values);
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
@@ -462,10 +477,19 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             }
         }
+        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
+        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
+        // what the file replaces.
+        if (!step.inPlace && !result.updateMode)
+            emptyOnce(key, refId);
+        std::vector<std::vector<VIBField>> record{values};
+        for (const std::vector<VIBField>& more : row.moreValues)
+            record.push_back(valuesOf(more));
         // A changed row replaces the stored one whole or not at all: a refused insert brings back
-        // the row its deletion took.
+        // the row its deletion took. The rows of one record go together likewise.
         const bool replacing = result.updateMode && !step.inPlace;
-        if (replacing)
+        const bool together = replacing || record.size() > 1;
+        if (together)
             database->Savepoint(transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
         {
@@ -473,14 +497,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
-        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
-        // keeps what it had.
-        if (!step.inPlace && !result.updateMode)
-            emptyOnce(key, refId);
-        const bool inserted = insertRow(values, direction, way, id);
-        if (replacing && !inserted)
+        const bool inserted = insertRecord(record, direction, way, id);
+        if (together && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-        if (replacing)
+        if (together)
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
         (inserted ? storedWays : refusedWays).insert(refId);
     } while (reader.Next());
@@ -516,7 +536,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 emptyOnce(direction + WAY_SEPARATOR + way, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way, std::nullopt);
+                insertRecord({values}, direction, way, std::nullopt);
             }
         }
     }

@@ -2,6 +2,8 @@
 
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
+#include "keeper/vekton/longrailsstep.h"
+#include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "baselib/core/exception.h"
 
@@ -202,8 +204,16 @@ VVektonRowResult CrosstieRow(const VVektonRowFields& fields, const std::wstring&
 
 const std::vector<VVektonStep>& VektonSteps()
 {
-    static const std::vector<VVektonStep> steps = {ChamferedJointsStep(), CrosstieStep(),    CheckSectionStep(),
-                                                   BoltslotStep(),        CurvePointsStep(), WayCodeStep()};
+    static const std::vector<VVektonStep> steps = {
+        ChamferedJointsStep(),
+        CrosstieStep(),
+        CheckSectionStep(),
+        BoltslotStep(),
+        LongRailsStep(),
+        RfidStep(),
+        CurvePointsStep(),
+        WayCodeStep(),
+    };
     return steps;
 }
 

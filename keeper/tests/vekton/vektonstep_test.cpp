@@ -79,19 +79,6 @@ protected:
         return Imported("select v.vekton_ver from srv_vekton v join adm_road r on r.id = v.adm_road_id "
                         "where r.code = '17' and v.entity = 'nakl'");
     }
-
-    // The fixture way as the a-priori loader reads it from what was committed.
-    VAprinfo Loaded()
-    {
-        VDetectOptions options;
-        options.GetOption(L"INSTRUCTION").SetValue(L"ГН-617");
-        options.GetOption(L"USE_PDB").SetValue(L"Нет");
-        VAprinfo aprinfo;
-        const std::shared_ptr<VIBDatabase> reader = copy.Connect();
-        EXPECT_TRUE(aprinfo.LoadFromDB(*reader, L"90001", L"1", FixtureWaySection(), FixtureRideDate(),
-                                       VAprinfo::FromDatabaseRideDate, options));
-        return aprinfo;
-    }
 };
 
 } // namespace
