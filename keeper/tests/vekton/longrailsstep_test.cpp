@@ -7,6 +7,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "keeper/tests/vekton/vektonrunfixture.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include <gtest/gtest.h>
@@ -341,4 +342,30 @@ TEST_F(LongRailsStepTest, TheFileIsCheckedFirst)
     Import({});
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл NAKL.xml не существует.", L"NULL", L"NULL", L"NULL", L"NULL"},
                                 {L"E", L"-3", L"Файл NAKL.xml не загружен.", L"NULL", L"NULL", L"NULL", L"NULL"}}));
+}
+
+namespace
+{
+
+class LongRailsRunTest : public VVektonRunTest
+{
+};
+
+} // namespace
+
+TEST_F(LongRailsRunTest, ARunOfBothKindsOfTheFileImportsBoth)
+{
+    WriteNetwork();
+    builder.Write({"NAKL",
+                   {Section("NAKLID", L"1", L"11"), Set(Section("NAKLID", L"2", L"12"), "TYPE", L"2"),
+                    Set(Section("NAKLID", L"3", L"13"), "TYPE", L"1")}});
+    for (VVektonEntity entity : {VVektonEntity::BOLTSLOT, VVektonEntity::LONG_RAILS})
+        context.checked[static_cast<std::size_t>(entity)] = true;
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select b.bpd_id from apr_boltslot b join apr_boltslot_period p on p.id = "
+                            "b.apr_boltslot_period_id where p.adm_way_id = 1001 order by b.bpd_id"),
+              (VRows{{L"1"}, {L"3"}}));
+    EXPECT_EQ(CommittedRows("select r.bpd_id, r.enu_side_id from apr_long_rails r join apr_long_rails_period p on "
+                            "p.id = r.apr_long_rails_period_id where p.adm_way_id = 1001 order by r.enu_side_id"),
+              (VRows{{L"2", L"-1"}, {L"2", L"1"}}));
 }
