@@ -1,6 +1,7 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
-// directions and ways with their ВЕКТОН codes, and one expansion device, one sleeper stretch and
-// one bolt-hole stretch per kilometre and way) imported through the run and its steps into a copy
+// directions and ways with their ВЕКТОН codes, and one expansion device, one sleeper stretch, one
+// bolt-hole stretch, one long-rail stretch (two table rows, one per side) and one RFID tag per
+// kilometre and way) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
@@ -38,7 +39,9 @@ namespace
 // The tables the import writes, in the order their rows refer to each other.
 const std::vector<std::string> TABLES = {"adm_direction",        "adm_way",      "adm_vekton_code",
                                          "apr_cham_joint_period", "apr_cham_joint", "apr_crosstie_period",
-                                         "apr_crosstie",          "apr_boltslot_period", "apr_boltslot"};
+                                         "apr_crosstie",          "apr_boltslot_period", "apr_boltslot",
+                                         "apr_long_rails_period", "apr_long_rails", "apr_rfid_period",
+                                         "apr_rfid"};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -50,6 +53,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable joints{"UPSEXT", {}};
     VVektonPackageTable sleepers{"GB", {}};
     VVektonPackageTable holes{"NAKL", {}};
+    VVektonPackageTable tags{"RFID", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -91,10 +95,22 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 joints.rows.push_back(section("UPSEXTID", L""));
                 sleepers.rows.push_back(section("GBID", std::to_wstring(km % 2)));
                 holes.rows.push_back(section("NAKLID", std::to_wstring(km % 2)));
+                // The long rails share the bolt holes' file with ids of their own.
+                VVektonPackageRow rail = section("NAKLID", L"2");
+                rail[3].second = std::to_wstring(1000000 + rowId);
+                holes.rows.push_back(rail);
+                tags.rows.push_back(changed({{"SITEID", L"17"},
+                                             {"UP_NOM", direction},
+                                             {"PUT_NOM", way},
+                                             {"RFIDID", id},
+                                             {"KM", std::to_wstring(km)},
+                                             {"M", update ? L"10,25" : L"0,5"},
+                                             {"ID", L"tag" + id},
+                                             {"ROWSTAMP", id}}));
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways, joints, sleepers, holes};
+    std::vector<VVektonPackageTable> tables = {directions, ways, joints, sleepers, holes, tags};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;
@@ -129,7 +145,7 @@ double Import(const std::shared_ptr<VIBDatabase>& database, const std::filesyste
     VVektonImportContext context(database, std::make_shared<VIBTransaction>(), FromFsPath(folder), PACKAGE_NAME);
     context.checked.fill(false);
     for (VVektonEntity entity : {VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE, VVektonEntity::BOLTSLOT,
-                                 VVektonEntity::VEKTON_CODE})
+                                 VVektonEntity::LONG_RAILS, VVektonEntity::RFID, VVektonEntity::VEKTON_CODE})
         context.checked[static_cast<std::size_t>(entity)] = true;
     context.updateMode = update;
     std::vector<VProgressCall> progress;

@@ -317,7 +317,9 @@ TEST_F(LongRailsStepTest, APackageOfBothKindsFeedsTheBoltHolesAndTheLongRails)
 
 TEST_F(LongRailsStepTest, TheLoaderReadsTheStretchesOnBothRails)
 {
-    Import({Rail(L"1", L"11"), Rail(L"2", L"13")});
+    // A second import of the same file leaves what the loader reads as it was.
+    for (int time = 0; time < 2; ++time)
+        Import({Rail(L"1", L"11"), Rail(L"2", L"13")});
     database->Commit(*context.transaction);
     const VAprinfo aprinfo = Loaded();
     for (const VAprinfoParameter<VAprinfoWobRecord>* list : {&aprinfo.wobLeftList, &aprinfo.wobRightList})

@@ -246,7 +246,9 @@ TEST_F(RfidStepTest, AnUpdateChecksTheIdBeforeTheDateAndReplacesByIt)
 
 TEST_F(RfidStepTest, TheLoaderReadsTheTagsAtTheirCoordinates)
 {
-    Import({Tag(L"1", L"11"), Tag(L"2", L"13", L"0,125")});
+    // A second import of the same file leaves what the loader reads as it was.
+    for (int time = 0; time < 2; ++time)
+        Import({Tag(L"1", L"11"), Tag(L"2", L"13", L"0,125")});
     database->Commit(*context.transaction);
     const VAprinfo aprinfo = Loaded();
     std::vector<std::pair<double, std::wstring>> tags;
