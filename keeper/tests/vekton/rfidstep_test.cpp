@@ -257,3 +257,14 @@ TEST_F(RfidStepTest, TheLoaderReadsTheTagsAtTheirCoordinates)
     EXPECT_EQ(tags, (std::vector<std::pair<double, std::wstring>>{{aprinfo.GetAbsCoord(VWayCoord(11, 17.5)), L"tag1"},
                                                                   {aprinfo.GetAbsCoord(VWayCoord(13, 0.13)), L"tag2"}}));
 }
+
+TEST_F(RfidStepTest, ANameLongerThanItsColumnRefusesTheTagAtItsPosition)
+{
+    const std::wstring longest(255, L'Я');
+    const VVektonStepResult result =
+        Import({Set(Tag(L"1", L"11"), "ID", longest), Set(Tag(L"2", L"12", L"7,5"), "ID", longest + L"Я")});
+    EXPECT_EQ(result.summary, L"RFID-меток: 1 из 2");
+    EXPECT_EQ(Tags(), (VRows{{L"1", L"11", L"17.50", longest, L"51"}}));
+    EXPECT_EQ(Journal().at(1), (VRows::value_type{L"E", L"-7", L"Значение поля ID длиннее 255 символов", L"1001",
+                                                  L"12", L"8", L"52"}));
+}
