@@ -1,6 +1,7 @@
 #include "keeper/vekton/longrailsstep.h"
 
 #include "keeper/vekton/vektonsteps.h"
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
@@ -338,12 +339,30 @@ TEST_F(LongRailsStepTest, TheLoaderReadsTheStretchesOnBothRails)
     }
 }
 
-TEST_F(LongRailsStepTest, TheFileIsCheckedFirst)
+TEST_F(LongRailsStepTest, TheFileAndTheRoadAreCheckedFirst)
 {
     EXPECT_EQ(RunVektonStep(context, journalTransaction, LongRailsStep()).summary, L"");
     Import({});
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл NAKL.xml не существует.", L"NULL", L"NULL", L"NULL", L"NULL"},
                                 {L"E", L"-3", L"Файл NAKL.xml не загружен.", L"NULL", L"NULL", L"NULL", L"NULL"}}));
+    EXPECT_THROW(Import({Set(Rail(L"1", L"11"), "SITEID", L"99")}), VException);
+    EXPECT_EQ(Journal().back(), (VRows::value_type{L"E", L"-23", L"В БД ТОРВ-6 отсутствуют дорога с номером 99",
+                                                   L"NULL", L"NULL", L"NULL", L"NULL"}));
+}
+
+TEST_F(LongRailsStepTest, TheKindScopeWarnsOfADirectionOfUnknownKindForEveryRow)
+{
+    context.WayFilter = 1;
+    const VVektonStepResult result =
+        Import({Rail(L"1", L"11", L"2", L"90002"), Rail(L"2", L"12", L"2", L"90002"), Rail(L"3", L"13")});
+    EXPECT_EQ(result.imported, 1u);
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 4u);
+    for (int row : {1, 2})
+        EXPECT_EQ(journal[row], (VRows::value_type{L"W", L"-27",
+                                                   L"Не удалось определить тип направления 90002. Направление не загружено.",
+                                                   L"NULL", L"NULL", L"NULL", L"NULL"}));
+    EXPECT_EQ(Rails(), BothSides(L"3", L"13", L"53"));
 }
 
 namespace

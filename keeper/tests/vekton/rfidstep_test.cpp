@@ -268,3 +268,21 @@ TEST_F(RfidStepTest, ANameLongerThanItsColumnRefusesTheTagAtItsPosition)
     EXPECT_EQ(Journal().at(1), (VRows::value_type{L"E", L"-7", L"Значение поля ID длиннее 255 символов", L"1001",
                                                   L"12", L"8", L"52"}));
 }
+
+TEST_F(RfidStepTest, TheFileAndTheScopeAreTheFramesChecks)
+{
+    EXPECT_EQ(RunVektonStep(context, journalTransaction, RfidStep()).summary, L"");
+    Import({});
+    context.WayFilter = 1;
+    EXPECT_EQ(Import({Tag(L"1", L"11", L"1", L"90002"), Tag(L"2", L"12")}).summary, L"RFID-меток: 1 из 2");
+    const VRows journal = Journal();
+    ASSERT_EQ(journal.size(), 5u);
+    EXPECT_EQ(journal[0], (VRows::value_type{L"E", L"-2", L"Файл RFID.xml не существует.", L"NULL", L"NULL", L"NULL",
+                                             L"NULL"}));
+    EXPECT_EQ(journal[1], (VRows::value_type{L"E", L"-3", L"Файл RFID.xml не загружен.", L"NULL", L"NULL", L"NULL",
+                                             L"NULL"}));
+    EXPECT_EQ(journal[3], (VRows::value_type{L"W", L"-27",
+                                             L"Не удалось определить тип направления 90002. Направление не загружено.",
+                                             L"NULL", L"NULL", L"NULL", L"NULL"}));
+    EXPECT_EQ(Tags(), (VRows{{L"2", L"12", L"17.50", L"tag2", L"52"}}));
+}
