@@ -10,6 +10,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -61,6 +62,11 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 outcome.reached.insert("passed over");
                 continue;
             }
+            if (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue)
+            {
+                outcome.reached.insert("passed over");
+                continue;
+            }
             const VVektonRowResult row = step.rule(fields, fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField));
             for (const VVektonFinding& finding : row.findings)
             {
@@ -83,6 +89,9 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
             outcome.reached.insert("mapped row");
             if (row.values.size() != step.columns.size())
                 outcome.failure = "a row with another number of values than columns";
+            for (const std::vector<VIBField>& more : row.moreValues)
+                if (more.size() != step.columns.size())
+                    outcome.failure = "a further row of the record with another number of values than columns";
             if (!outcome.failure.empty())
                 return;
         } while (reader.Next());
@@ -111,19 +120,27 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
                                         // The coordinates of the GNSS points.
                                         {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
-        VVektonPackageRow bad = good;
+        VVektonPackageRow kept = good;
+        if (!step.keepField.empty())
+            kept[3] = {WStringToUtf8(step.keepField), step.keepValue};
+        VVektonPackageRow bad = kept;
         for (auto& [name, value] : bad)
-            if (name != "SITEID" && name != "UP_NOM")
+            if (name != "SITEID" && name != "UP_NOM" && (step.keepField.empty() || name != WStringToUtf8(step.keepField)))
                 value = name == "ASSETNUM" ? L"" : L" +2147483648x";
-        std::vector<VVektonPackageRow> rows = {good, bad};
+        std::vector<VVektonPackageRow> rows = {kept, bad};
         if (!step.ignoreField.empty())
         {
             VVektonPackageRow passed = good;
             passed[3] = {WStringToUtf8(step.ignoreField), step.ignoreValue};
             rows.push_back(passed);
         }
+        if (!step.keepField.empty())
+            rows.push_back(good);
         const std::string table = WStringToUtf8(step.file);
-        const std::string name = boost::algorithm::to_lower_copy(table);
+        // Steps of one file are told apart by their entity.
+        const bool fileTaken = std::any_of(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(index),
+                                           [&step](const VVektonStep& other) { return other.file == step.file; });
+        const std::string name = fileTaken ? step.entityName : boost::algorithm::to_lower_copy(table);
         seeds.push_back({name + "-rows.xml", std::string(1, static_cast<char>(index)) +
                                                  VVektonPackageBuilder::Text({table, rows})});
         seeds.push_back({name + "-no-row.xml",

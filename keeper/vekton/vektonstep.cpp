@@ -88,7 +88,8 @@ VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields,
     const std::wstring text = fields.text(L"ROWSTAMP");
     if (const std::optional<std::int64_t> rowstamp = ReadVektonInt64(text))
         return VIBField::FromInt64(*rowstamp);
-    findings.push_back(VektonFinding('W', -7, step.file + L": ROWSTAMP не является целым числом: " + text, false));
+    const std::wstring& label = step.rowstampLabel.empty() ? step.file : step.rowstampLabel;
+    findings.push_back(VektonFinding('W', -7, label + L": ROWSTAMP не является целым числом: " + text, false));
     return VIBField::Null(SQL_INT64);
 }
 
@@ -306,18 +307,24 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
-    const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
-                               const std::wstring& way) {
+    // Inserts the rows of one record, journalling the one the database refuses.
+    const auto insertRecord = [&](const std::vector<std::vector<VIBField>>& rows, const std::wstring& direction,
+                                  const std::wstring& way) {
         ++result.attempted;
+        const std::vector<VIBField>* current = &rows.front();
         try
         {
-            database->ExecuteCachedWithParams(transaction, insert, values);
+            for (const std::vector<VIBField>& values : rows)
+            {
+                current = &values;
+                database->ExecuteCachedWithParams(transaction, insert, values);
+            }
             ++result.imported;
             return true;
         }
         catch (const VException& e)
         {
-            const std::string sql = RmnkSqlWithValues(step.table, columns, values);
+            const std::string sql = RmnkSqlWithValues(step.table, columns, *current);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
             journal.Report('E', -32766, LoaderFailureReason(e), direction, way, sql, L"");
@@ -422,14 +429,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             continue;
         }
 
-        std::vector<VIBField> values;
-        values.reserve(row.values.size() + 3);
-        values.push_back(VIBField::FromInt64(refId));
-        if (step.roadColumn)
-            values.push_back(VIBField::FromInt64(roadId));
-        values.insert(values.end(), std::make_move_iterator(row.values.begin()),
-                      std::make_move_iterator(row.values.end()));
-        values.push_back(VIBField::FromLong(*id));
+        // The frame's columns around the rule's values of one row.
+        const auto valuesOf = [&](std::vector<VIBField>&& own) {
+            std::vector<VIBField> values;
+            values.reserve(own.size() + 3);
+            values.push_back(VIBField::FromInt64(refId));
+            if (step.roadColumn)
+                values.push_back(VIBField::FromInt64(roadId));
+            values.insert(values.end(), std::make_move_iterator(own.begin()), std::make_move_iterator(own.end()));
+            values.push_back(VIBField::FromLong(*id));
+            return values;
+        };
+        std::vector<VIBField> values = valuesOf(std::move(row.values));
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
@@ -454,10 +465,21 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             }
         }
+        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
+        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
+        // what the file replaces.
+        if (!step.inPlace && !result.updateMode)
+            emptyOnce(key, refId);
+        std::vector<std::vector<VIBField>> record;
+        record.reserve(1 + row.moreValues.size());
+        record.push_back(std::move(values));
+        for (std::vector<VIBField>& more : row.moreValues)
+            record.push_back(valuesOf(std::move(more)));
         // A changed row replaces the stored one whole or not at all: a refused insert brings back
-        // the row its deletion took.
+        // the row its deletion took. The rows of one record go together likewise.
         const bool replacing = result.updateMode && !step.inPlace;
-        if (replacing)
+        const bool together = replacing || record.size() > 1;
+        if (together)
             database->Savepoint(transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
         {
@@ -465,14 +487,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
-        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
-        // keeps what it had.
-        if (!step.inPlace && !result.updateMode)
-            emptyOnce(key, refId);
-        const bool inserted = insertRow(values, direction, way);
-        if (replacing && !inserted)
+        const bool inserted = insertRecord(record, direction, way);
+        if (together && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-        if (replacing)
+        if (together)
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
         (inserted ? storedWays : refusedWays).insert(refId);
     } while (reader.Next());
@@ -509,7 +527,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 emptyOnce(key, refId);
                 std::vector<VIBField> values{VIBField::FromInt64(refId)};
                 values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way);
+                insertRecord({values}, direction, way);
             }
         }
     }

@@ -63,6 +63,10 @@ struct VVektonRowResult
     bool refused = false;
     // The values of the step's columns in their order (period and bpd_id are the frame's).
     std::vector<VIBField> values;
+    // Further rows of the same record, values of the same columns, of a step that writes its rows as
+    // it reads them: written after the first under one savepoint, so that the record is stored whole
+    // or not at all; it counts once.
+    std::vector<std::vector<VIBField>> moreValues;
     // Findings journalled with a row that is still inserted, or the reason of a refusal.
     std::vector<VVektonFinding> findings;
     // The row's start kilometre and metre as far as the rule read them, for the journal position.
@@ -117,6 +121,8 @@ struct VVektonStep
     // tables hang on them); a full import of every way then deletes the road's rows the file does
     // not hold.
     bool inPlace = false;
+    // The name before the ROWSTAMP warning when it is not the file's.
+    std::wstring rowstampLabel;
     std::wstring wayField = L"PUT_NOM";
     std::wstring idField;
     // Whether journal rows carry the kilometre and metre of the row read last.
@@ -164,7 +170,8 @@ struct VVektonStep
 };
 
 // The row's attribute ROWSTAMP as the rowstamp column takes it: NULL with the warning
-// "<FILE>: ROWSTAMP не является целым числом: <text>" when it is no whole 64-bit number.
+// "<FILE>: ROWSTAMP не является целым числом: <text>" when it is no whole 64-bit number (the step's
+// rowstampLabel in place of the file when it has one).
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings);
 
 class VSrvReporter;

@@ -4,7 +4,9 @@
 #include "keeper/vekton/curvepointsstep.h"
 #include "keeper/vekton/gnssstep.h"
 #include "keeper/vekton/lineclassstep.h"
+#include "keeper/vekton/longrailsstep.h"
 #include "keeper/vekton/railbracestep.h"
+#include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
@@ -222,7 +224,9 @@ const std::vector<VVektonStep>& VektonSteps()
         WayCategoryStep(),
         RailsBraceStep(),
         BoltslotStep(),
+        LongRailsStep(),
         RailsSectionsStep(),
+        RfidStep(),
         GnssStep(),
         CurvePointsStep(),
         WayClassStep(),

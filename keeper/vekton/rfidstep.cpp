@@ -1,0 +1,79 @@
+#include "keeper/vekton/rfidstep.h"
+
+#include "keeper/vekton/vektonreadings.h"
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace
+{
+
+VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
+                         const std::wstring& wayKey)
+{
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
+    return row;
+}
+
+// The metre as the column NUMERIC(9,2) keeps it: whole hundredths, the scale carried by the value;
+// none past the column's range.
+std::optional<VIBField> Hundredths(double metre)
+{
+    const double hundredths = std::round(metre * 100.0);
+    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() && hundredths <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
+    value.sqlscale = -2;
+    return value;
+}
+
+} // namespace
+
+const VVektonStep& RfidStep()
+{
+    static const VVektonStep step = [] {
+        VVektonStep s;
+        s.entity = VVektonEntity::RFID;
+        s.name = "ImportRFID";
+        s.file = L"RFID";
+        s.rowElement = L"rfid";
+        s.entityName = "rfid";
+        s.title = L"RFID";
+        s.noun = L"RFID-меток";
+        s.table = "APR_RFID";
+        s.idField = L"RFIDID";
+        s.journalPosition = true;
+        s.columns = {"km", "m", "name", "rowstamp"};
+        s.lookupFailure = L"Не удалось определить период RFID-меток %1% направления %2%";
+        s.lookupFailureEnd = L". RFID-метки этого пути не загружены.";
+        s.rule = RfidRow;
+        return s;
+    }();
+    return step;
+}
+
+VVektonRowResult RfidRow(const VVektonRowFields& fields, const std::wstring& wayKey)
+{
+    VVektonRowResult row;
+    const std::wstring kmText = fields.text(L"KM");
+    row.km = ReadVektonInt32(kmText);
+    if (!row.km)
+        return Refused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
+    const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
+    const std::optional<VIBField> m = metre ? Hundredths(*metre) : std::nullopt;
+    if (!m)
+        return Refused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
+    // Within the column's range, so within the journal's too.
+    row.m = static_cast<std::int32_t>(std::round(*metre));
+    row.values = {VIBField::FromLong(*row.km), *m};
+    // The column keeps 255 characters.
+    const std::optional<VIBField> name = VektonTextValue(L"ID", fields.text(L"ID"), 255, row);
+    if (!name)
+        return row;
+    row.values.push_back(*name);
+    row.values.push_back(VektonRowstamp(RfidStep(), fields, row.findings));
+    return row;
+}
