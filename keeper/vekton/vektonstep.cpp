@@ -301,8 +301,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         if (emptied.insert(key).second)
             database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
     };
-    // false, journalled, when the database refuses the row.
-    // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
+    // The gathering shape's rows of each way not yet written.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
     const auto insertRow = [&](const std::vector<VIBField>& values, const std::wstring& direction,
@@ -326,17 +325,72 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     };
 
+    const auto passedOver = [&] {
+        return (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue) ||
+               (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue);
+    };
+    // A gathering step writes a way as soon as the file holds no more of its rows, so that a file
+    // grouped by way keeps one way's rows in memory at a time: a first pass finds the row each way
+    // ends at (rows counted from 1), and the reader starts over.
+    std::map<std::pair<std::wstring, std::wstring>, std::uint32_t> lastRows;
+    if (step.gather)
+    {
+        std::uint32_t row = 0;
+        do
+        {
+            ++row;
+            if (!passedOver())
+                lastRows[{fields.text(L"UP_NOM"), fields.text(step.wayField)}] = row;
+        } while (reader.Next());
+        if (!reader.IsValid() || !reader.ReadHeader())
+        {
+            fail(-3, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
+    }
+    std::optional<VVektonWayWriter> writer;
+    const auto writeWay = [&](std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>>::iterator
+                                  place) {
+        if (!writer)
+            writer = step.gather(database, transaction);
+        auto node = gathered.extract(place);
+        const auto& [direction, way] = node.key();
+        const std::wstring key = direction + WAY_SEPARATOR + way;
+        for (const VVektonRowResult& row : (*writer)(direction, way, std::move(node.mapped())))
+        {
+            if (context.stop.load())
+                throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+            if (row.refused)
+            {
+                km = row.km.value_or(0);
+                m = row.m.value_or(0);
+                journal.SetPosition(row.km ? &km : nullptr, row.m ? &m : nullptr);
+                reportFindings(row, direction, way, L"");
+                journal.SetPosition(nullptr, nullptr);
+                continue;
+            }
+            const std::int64_t refId = refOf(direction, way, key);
+            // The rest of the way goes with its period, told once.
+            if (refId == -1)
+                break;
+            emptyOnce(key, refId);
+            std::vector<VIBField> values{VIBField::FromInt64(refId)};
+            values.insert(values.end(), row.values.begin(), row.values.end());
+            insertRow(values, direction, way);
+        }
+    };
+
     std::uint32_t done = 0;
+    std::uint32_t rowNumber = 0;
     do
     {
         if (context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+        ++rowNumber;
         // A gathering step shows no progress of its rows: they are only read here.
         if (!step.gather)
             context.SetRowsDone(++done);
-        if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
-            continue;
-        if (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue)
+        if (passedOver())
             continue;
         const std::wstring direction = fields.text(L"UP_NOM");
         const std::wstring way = fields.text(step.wayField);
@@ -354,6 +408,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 ++result.refused;
             else
                 gathered[{direction, way}].push_back(std::move(row));
+            const auto last = lastRows.find({direction, way});
+            const auto place = gathered.find({direction, way});
+            if (last != lastRows.end() && last->second == rowNumber && place != gathered.end())
+                writeWay(place);
             continue;
         }
         const std::wstring& placedRowstamp = step.bareRowFailures ? NOTHING : rowstamp;
@@ -483,37 +541,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         throw VSimpleException(brokenFile, L"", V_SOURCE);
     }
 
-    if (step.gather)
-    {
-        const VVektonWayWriter writer = step.gather(database, transaction);
-        for (auto& [place, rows] : gathered)
-        {
-            const auto& [direction, way] = place;
-            const std::wstring key = direction + WAY_SEPARATOR + way;
-            for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
-            {
-                if (context.stop.load())
-                    throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
-                if (row.refused)
-                {
-                    km = row.km.value_or(0);
-                    m = row.m.value_or(0);
-                    journal.SetPosition(row.km ? &km : nullptr, row.m ? &m : nullptr);
-                    reportFindings(row, direction, way, L"");
-                    journal.SetPosition(nullptr, nullptr);
-                    continue;
-                }
-                const std::int64_t refId = refOf(direction, way, key);
-                // The rest of the way goes with its period, told once.
-                if (refId == -1)
-                    break;
-                emptyOnce(key, refId);
-                std::vector<VIBField> values{VIBField::FromInt64(refId)};
-                values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRow(values, direction, way);
-            }
-        }
-    }
+    // Ways the second pass read beyond where the first saw them end (the file changed between).
+    while (!gathered.empty())
+        writeWay(gathered.begin());
 
     if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
     {
