@@ -309,15 +309,13 @@ void Import(benchmark::State& state, std::size_t f)
             database->StartTransaction(*context.transaction);
             VIBTransaction journal;
             database->StartTransaction(journal);
-            // The run counts each file once, in its check of the package, for all the steps that read it.
+            // The run checks and counts each file once, in its check of the package, for all the
+            // steps that read it.
             const std::wstring fileName = Utf8ToWString(file.name) + L".xml";
-            VVektonXmlReader counter(FromFsPath(folder.GetPath() / ToFsPath(fileName)),
-                                     Utf8ToWString(file.name) + L"_result",
-                                     boost::algorithm::to_lower_copy(Utf8ToWString(file.name)));
-            std::uint32_t& rows = context.packageRows[fileName];
-            do
-                ++rows;
-            while (counter.Next());
+            const VVektonXmlReader counter(FromFsPath(folder.GetPath() / ToFsPath(fileName)),
+                                           Utf8ToWString(file.name) + L"_result",
+                                           boost::algorithm::to_lower_copy(Utf8ToWString(file.name)));
+            context.packageRows[fileName] = counter.GetRowCount();
             const std::vector<std::uint32_t> written = file.import(context, journal);
             database->Commit(*context.transaction);
             database->Commit(journal);
@@ -409,7 +407,7 @@ int main(int argc, char** argv)
     }
     const std::size_t tenth = LevelPointsHeld(WAYS / 10);
     const std::size_t whole = LevelPointsHeld(WAYS);
-    std::cout << "the level norms hold " << whole / 1024 << " KiB once the whole road's PLAN.xml is read, "
+    std::cout << "the level norms hold at most " << whole / 1024 << " KiB as the whole road's PLAN.xml is read, "
               << tenth / 1024 << " KiB for a tenth of it (ratio " << static_cast<double>(whole) / tenth
               << ", target: at most 1.5)\n";
     return 0;

@@ -196,14 +196,15 @@ void VVektonXmlReader::VReaderFree::operator()(xmlTextReader* reader) const
 }
 
 VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
-                                   VVektonFields fields) :
+                                   VVektonFields fields, VVektonFileCheck check) :
     path(path), rootName(rootName), rowName(rowName), fieldsIn(fields)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
         return;
     this->path = file.path;
-    problem = PackageFault(this->path, rowCount);
+    if (check == VVektonFileCheck::WHOLE_FILE)
+        problem = PackageFault(this->path, rowCount);
     wellFormed = problem.empty();
     if (wellFormed)
         ReadHeader();

@@ -24,6 +24,15 @@ enum class VVektonFields
     ELEMENTS,
 };
 
+// Whether the reader checks the whole file when it is made, or trusts the check of another reader
+// of the same file made before (the import run's check of its package): a fault the streaming reader
+// meets among the rows still makes it not valid.
+enum class VVektonFileCheck
+{
+    WHOLE_FILE,
+    CHECKED_BEFORE,
+};
+
 class VVektonXmlReader
 {
 public:
@@ -31,7 +40,8 @@ public:
     // when it is missing, larger than the package bound, not well-formed, carries a document type
     // declaration, or ReadHeader fails. The reader reports nothing itself.
     VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
-                     VVektonFields fields = VVektonFields::ATTRIBUTES);
+                     VVektonFields fields = VVektonFields::ATTRIBUTES,
+                     VVektonFileCheck check = VVektonFileCheck::WHOLE_FILE);
     ~VVektonXmlReader();
     VVektonXmlReader(const VVektonXmlReader&) = delete;
     VVektonXmlReader& operator=(const VVektonXmlReader&) = delete;
@@ -61,7 +71,7 @@ public:
 
     const std::wstring& GetVersionDate() const { return versionDate; }
     // The rows of the file (the root's child elements) as the check of the whole file counted
-    // them when the reader was made; 0 for a file that is not well-formed.
+    // them when the reader was made; 0 for a file that is not well-formed or was checked before.
     std::uint32_t GetRowCount() const { return rowCount; }
 
 private:

@@ -114,7 +114,12 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         fail(-2, text, text);
         return nullptr;
     }
-    auto reader = std::make_unique<VVektonXmlReader>(file.path, step.file + L"_result", step.rowElement);
+    // The run's check of the package has read the whole file already.
+    const auto counted = context.packageRows.find(fileName);
+    const bool checked = counted != context.packageRows.end();
+    auto reader = std::make_unique<VVektonXmlReader>(
+        file.path, step.file + L"_result", step.rowElement, VVektonFields::ATTRIBUTES,
+        checked ? VVektonFileCheck::CHECKED_BEFORE : VVektonFileCheck::WHOLE_FILE);
     if (file.state == VPackageFileState::AMBIGUOUS || !reader->IsValid())
     {
         if (!file.problem.empty())
@@ -137,8 +142,7 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         throw VSimpleException(text, L"", V_SOURCE);
     }
 
-    const auto counted = context.packageRows.find(fileName);
-    const std::uint32_t total = counted != context.packageRows.end() ? counted->second : reader->GetRowCount();
+    const std::uint32_t total = checked ? counted->second : reader->GetRowCount();
     result.total = total;
     context.SetRows(0, total);
 

@@ -171,6 +171,26 @@ TEST(VektonXmlReaderTest, DocumentsTheReaderAcceptsOrRefuses)
     }
 }
 
+TEST(VektonXmlReaderTest, AFileCheckedBeforeStillFailsWhereTheRowsBreak)
+{
+    // Rows enough that the break lies beyond what the reader parses at its start.
+    std::string text = "<KM_result VersionDate=\"v\">";
+    for (int row = 1; row <= 20000; ++row)
+        text += "<km KMN=\"" + std::to_string(row) + "\"/>";
+    VPackageFolder folder;
+    const std::wstring path = folder.Write("KM.xml", text + "<km KMN=\"0\"></KM_result>");
+    ASSERT_FALSE(VVektonXmlReader(path, L"KM_result", L"km").IsValid());
+    VVektonXmlReader trusting(path, L"KM_result", L"km", VVektonFields::ATTRIBUTES, VVektonFileCheck::CHECKED_BEFORE);
+    ASSERT_TRUE(trusting.IsValid());
+    EXPECT_EQ(trusting.GetRowCount(), 0u);
+    EXPECT_EQ(trusting.GetField(L"KMN", L""), L"1");
+    int rows = 1;
+    while (trusting.Next())
+        ++rows;
+    EXPECT_GT(rows, 1);
+    EXPECT_FALSE(trusting.IsValid());
+}
+
 TEST(VektonXmlReaderTest, AMissingFileIsNotValid)
 {
     VPackageFolder folder;
