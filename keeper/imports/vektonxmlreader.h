@@ -8,6 +8,7 @@
 // refused before a row of it is imported. Names are compared without regard to letter case.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +69,15 @@ public:
     std::wstring GetField(std::wstring_view name, const std::wstring& defaultValue) const;
     // GetField with the first decimal comma replaced by a point.
     std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
+
+    // Walks every row of the file by the parser alone, without building the rows as the reader
+    // does, and gives visit the values of the named attributes of each in the order of names
+    // (exact names, of a repeated one the first; defaultValue for an absent one): a pass far
+    // cheaper than the rows read one by one, for what must be known of the whole file before its
+    // first row is taken. The reader stays where it is. False when the reader is not valid, reads
+    // child elements, or the file is no longer whole and well-formed.
+    bool VisitRows(const std::vector<std::wstring>& names, const std::wstring& defaultValue,
+                   const std::function<void(const std::vector<std::wstring>&)>& visit) const;
 
     const std::wstring& GetVersionDate() const { return versionDate; }
     // The rows of the file (the root's child elements) as the check of the whole file counted

@@ -329,24 +329,28 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     };
 
-    const auto passedOver = [&] {
-        return (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue) ||
-               (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue);
-    };
     // A gathering step writes a way as soon as the file holds no more of its rows, so that a file
     // grouped by way keeps one way's rows in memory at a time: a first pass finds the row each way
-    // ends at (rows counted from 1), and the reader starts over.
+    // ends at (rows counted from 1).
     std::map<std::pair<std::wstring, std::wstring>, std::uint32_t> lastRows;
     if (step.gather)
     {
+        std::vector<std::wstring> names{L"UP_NOM", step.wayField};
+        if (!step.ignoreField.empty())
+            names.push_back(step.ignoreField);
+        if (!step.keepField.empty())
+            names.push_back(step.keepField);
         std::uint32_t row = 0;
-        do
-        {
+        const bool whole = reader.VisitRows(names, L"NULL", [&](const std::vector<std::wstring>& values) {
             ++row;
-            if (!passedOver())
-                lastRows[{fields.text(L"UP_NOM"), fields.text(step.wayField)}] = row;
-        } while (reader.Next());
-        if (!reader.IsValid() || !reader.ReadHeader())
+            std::size_t next = 2;
+            if (!step.ignoreField.empty() && values[next++] == step.ignoreValue)
+                return;
+            if (!step.keepField.empty() && values[next] != step.keepValue)
+                return;
+            lastRows[{values[0], values[1]}] = row;
+        });
+        if (!whole)
         {
             fail(-3, brokenFile);
             throw VSimpleException(brokenFile, L"", V_SOURCE);
@@ -394,7 +398,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // A gathering step shows no progress of its rows: they are only read here.
         if (!step.gather)
             context.SetRowsDone(++done);
-        if (passedOver())
+        if (!step.ignoreField.empty() && fields.text(step.ignoreField) == step.ignoreValue)
+            continue;
+        if (!step.keepField.empty() && fields.text(step.keepField) != step.keepValue)
             continue;
         const std::wstring direction = fields.text(L"UP_NOM");
         const std::wstring way = fields.text(step.wayField);
