@@ -5,9 +5,9 @@
 // file and the commit, is measured against the bulk insert of the rows it wrote (read back, and
 // inserted by one prepared statement per table in one transaction into a fresh copy; target:
 // within 1.5 times), and the update that replaces every row against the same baseline (target:
-// within 3 times). The level norms gather a way's points before they pair them: the heap they
-// hold when the file is read is measured over the whole road and over a tenth of it. The summary
-// lines give the best runs and the ratios.
+// within 3 times). The level norms gather a way's points before they pair them: the most heap they
+// hold when a way's points go to be paired is measured over the whole road and over a tenth of it.
+// The summary lines give the best runs and the ratios.
 
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/tests/fixtures/tablereadback.h"
@@ -309,15 +309,13 @@ void Import(benchmark::State& state, std::size_t f)
             database->StartTransaction(*context.transaction);
             VIBTransaction journal;
             database->StartTransaction(journal);
-            // The run counts each file once, in its check of the package, for all the steps that read it.
+            // The run checks and counts each file once, in its check of the package, for all the
+            // steps that read it.
             const std::wstring fileName = Utf8ToWString(file.name) + L".xml";
-            VVektonXmlReader counter(FromFsPath(folder.GetPath() / ToFsPath(fileName)),
-                                     Utf8ToWString(file.name) + L"_result",
-                                     boost::algorithm::to_lower_copy(Utf8ToWString(file.name)));
-            std::uint32_t& rows = context.packageRows[fileName];
-            do
-                ++rows;
-            while (counter.Next());
+            const VVektonXmlReader counter(FromFsPath(folder.GetPath() / ToFsPath(fileName)),
+                                           Utf8ToWString(file.name) + L"_result",
+                                           boost::algorithm::to_lower_copy(Utf8ToWString(file.name)));
+            context.packageRows[fileName] = counter.GetRowCount();
             const std::vector<std::uint32_t> written = file.import(context, journal);
             database->Commit(*context.transaction);
             database->Commit(journal);
@@ -337,7 +335,7 @@ void Import(benchmark::State& state, std::size_t f)
     }
 }
 
-// The heap the level norms hold once the file of the ways is read, when their writer is made.
+// The most heap the level norms hold over the step's start when a way's points go to their writer.
 std::size_t LevelPointsHeld(int ways)
 {
     const VAprinfoTestDatabaseCopy copy;
@@ -349,9 +347,12 @@ std::size_t LevelPointsHeld(int ways)
     std::size_t held = 0;
     const auto before = mallinfo2().uordblks;
     step.gather = [&held, before, gather = step.gather](const std::shared_ptr<VIBDatabase>& db,
-                                                        VIBTransaction& transaction) {
-        held = mallinfo2().uordblks - before;
-        return gather(db, transaction);
+                                                        VIBTransaction& transaction) -> VVektonWayWriter {
+        return [&held, before, writer = gather(db, transaction)](const std::wstring& direction, const std::wstring& way,
+                                                                 std::vector<VVektonRowResult> rows) {
+            held = std::max(held, mallinfo2().uordblks - before);
+            return writer(direction, way, std::move(rows));
+        };
     };
     auto transaction = std::make_shared<VIBTransaction>();
     database->StartTransaction(*transaction);
@@ -406,7 +407,7 @@ int main(int argc, char** argv)
     }
     const std::size_t tenth = LevelPointsHeld(WAYS / 10);
     const std::size_t whole = LevelPointsHeld(WAYS);
-    std::cout << "the level norms hold " << whole / 1024 << " KiB once the whole road's PLAN.xml is read, "
+    std::cout << "the level norms hold at most " << whole / 1024 << " KiB as the whole road's PLAN.xml is read, "
               << tenth / 1024 << " KiB for a tenth of it (ratio " << static_cast<double>(whole) / tenth
               << ", target: at most 1.5)\n";
     return 0;

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,15 @@ VFuzzOutcome FuzzVektonXml(const std::uint8_t* data, std::size_t size)
             outcome.failure = "a file checked whole breaks while its rows are read";
             return;
         }
+        VRows visited;
+        const bool whole = reader.VisitRows({L"ROWSTAMP", L"KMN"}, DEFAULT, [&visited](const std::vector<std::wstring>& values) {
+            visited.emplace_back(values[0], values[1]);
+        });
+        if (!whole || visited != first)
+        {
+            outcome.failure = "the parser's pass over the rows gives other fields than the reader";
+            return;
+        }
         if (!reader.ReadHeader() || reader.GetVersionDate() != version)
         {
             outcome.failure = "the header does not read again";
@@ -79,6 +89,7 @@ std::vector<VFuzzSeed> MakeVektonXmlSeeds()
         {"km.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<KM_result VersionDate=\"2024-05-17 10:42:05\">\n" + rows +
                        "</KM_result>\n"},
         {"one-row-other-case.xml", "<km_RESULT><KM ROWSTAMP=\"1\" NAME=\"a&amp;b&#1072;\"/></km_RESULT>"},
+        {"references.xml", "<KM_result><km ROWSTAMP=\"&amp;#38;&#38;&lt;\" KMN=\"1&#x2C;5\tx\"/></KM_result>"},
         {"windows-1251.xml", "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\n<KM_result VersionDate=\"v\">"
                              "<km ROWSTAMP=\"1\" NAME=\"" + cyrillic + "\"/><km ROWSTAMP=\"2\"/></KM_result>"},
         {"header-element.xml", "<KM_result><header/>" + rows + "</KM_result>"},

@@ -6,6 +6,7 @@
 #include "keeper/imports/packagedocument.h"
 #include "keeper/imports/packagefiles.h"
 
+#include <boost/algorithm/string/replace.hpp>
 #include <libxml/parser.h>
 #include <libxml/xmlreader.h>
 
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace {
@@ -79,8 +81,18 @@ void AssignUtf8(std::wstring& target, const char* text)
     std::copy(text, text + size, target.begin());
 }
 
+// The named fields of every row, for VisitRows.
+struct VRowVisit
+{
+    const std::vector<std::string>& names;
+    const std::wstring& defaultValue;
+    const std::function<void(const std::vector<std::wstring>&)>& visit;
+    std::vector<std::wstring> values;
+};
+
 struct VCheckState
 {
+    VRowVisit* rowVisit = nullptr;
     bool declaresType = false;
     // The parser's first error: "строка <line>, столбец <column>: <text>".
     std::wstring error;
@@ -95,12 +107,38 @@ VCheckState& StateOf(void* context)
     return *static_cast<VCheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
 }
 
-void CountRow(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int, int,
-              const xmlChar**)
+// The attributes come as five pointers each: local name, prefix, namespace, value and its end.
+void CountRow(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int attributeCount,
+              int, const xmlChar** attributes)
 {
     VCheckState& state = StateOf(context);
-    if (++state.depth == 2)
-        ++state.rows;
+    if (++state.depth != 2)
+        return;
+    ++state.rows;
+    VRowVisit* const rowVisit = state.rowVisit;
+    if (rowVisit == nullptr)
+        return;
+    rowVisit->values.assign(rowVisit->names.size(), rowVisit->defaultValue);
+    std::vector<bool> seen(rowVisit->names.size(), false);
+    for (int a = 0; a < attributeCount; ++a)
+    {
+        const xmlChar* const* attribute = attributes + 5 * a;
+        std::string name = reinterpret_cast<const char*>(attribute[0]);
+        if (attribute[1] != nullptr)
+            name = reinterpret_cast<const char*>(attribute[1]) + (":" + name);
+        const auto found = std::find(rowVisit->names.begin(), rowVisit->names.end(), name);
+        const auto index = static_cast<std::size_t>(found - rowVisit->names.begin());
+        // Of a repeated name the first, as GetField.
+        if (found == rowVisit->names.end() || seen[index])
+            continue;
+        seen[index] = true;
+        std::string value(reinterpret_cast<const char*>(attribute[3]), reinterpret_cast<const char*>(attribute[4]));
+        // Without its entities replaced the parser keeps an ampersand as its reference, the only one
+        // left in a file that declares no entity.
+        boost::algorithm::replace_all(value, "&#38;", "&");
+        AssignUtf8(rowVisit->values[index], value.c_str());
+    }
+    rowVisit->visit(rowVisit->values);
 }
 
 void LeaveElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
@@ -142,7 +180,7 @@ const std::wstring UNREADABLE = L"файл не читается";
 // well-formed and declares no document type (the packages never do, and the entities it
 // declares would be expanded by whoever reads a value); otherwise why not. Counts the root's
 // child elements on the way, which are the rows of a valid file.
-std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows)
+std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows, VRowVisit* rowVisit = nullptr)
 {
     std::error_code error;
     const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
@@ -172,6 +210,7 @@ std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows)
     if (!parser)
         return UNREADABLE;
     VCheckState state;
+    state.rowVisit = rowVisit;
     parser->_private = &state;
     xmlCtxtUseOptions(parser.get(), PARSE_OPTIONS);
     while ((count = input.Read(piece.data(), PARSE_PIECE)) > 0 && !state.declaresType && parser->wellFormed)
@@ -196,14 +235,15 @@ void VVektonXmlReader::VReaderFree::operator()(xmlTextReader* reader) const
 }
 
 VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
-                                   VVektonFields fields) :
+                                   VVektonFields fields, VVektonFileCheck check) :
     path(path), rootName(rootName), rowName(rowName), fieldsIn(fields)
 {
     const VPackageFile file = FindPackageFile(path);
     if (file.state != VPackageFileState::FOUND)
         return;
     this->path = file.path;
-    problem = PackageFault(this->path, rowCount);
+    if (check == VVektonFileCheck::WHOLE_FILE)
+        problem = PackageFault(this->path, rowCount);
     wellFormed = problem.empty();
     if (wellFormed)
         ReadHeader();
@@ -261,6 +301,19 @@ bool VVektonXmlReader::ReadHeader()
     LoadRowFields();
     valid = true;
     return true;
+}
+
+bool VVektonXmlReader::VisitRows(const std::vector<std::wstring>& names, const std::wstring& defaultValue,
+                                 const std::function<void(const std::vector<std::wstring>&)>& visit) const
+{
+    if (!valid || fieldsIn != VVektonFields::ATTRIBUTES)
+        return false;
+    std::vector<std::string> utf8Names;
+    for (const std::wstring& name : names)
+        utf8Names.push_back(WStringToUtf8(name));
+    VRowVisit rowVisit{utf8Names, defaultValue, visit, {}};
+    std::uint32_t rows = 0;
+    return PackageFault(path, rows, &rowVisit).empty();
 }
 
 void VVektonXmlReader::KeepField(const char* name, const char* value)

@@ -8,6 +8,7 @@
 // refused before a row of it is imported. Names are compared without regard to letter case.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +25,15 @@ enum class VVektonFields
     ELEMENTS,
 };
 
+// Whether the reader checks the whole file when it is made, or trusts the check of another reader
+// of the same file made before (the import run's check of its package): a fault the streaming reader
+// meets among the rows still makes it not valid.
+enum class VVektonFileCheck
+{
+    WHOLE_FILE,
+    CHECKED_BEFORE,
+};
+
 class VVektonXmlReader
 {
 public:
@@ -31,7 +41,8 @@ public:
     // when it is missing, larger than the package bound, not well-formed, carries a document type
     // declaration, or ReadHeader fails. The reader reports nothing itself.
     VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
-                     VVektonFields fields = VVektonFields::ATTRIBUTES);
+                     VVektonFields fields = VVektonFields::ATTRIBUTES,
+                     VVektonFileCheck check = VVektonFileCheck::WHOLE_FILE);
     ~VVektonXmlReader();
     VVektonXmlReader(const VVektonXmlReader&) = delete;
     VVektonXmlReader& operator=(const VVektonXmlReader&) = delete;
@@ -59,9 +70,18 @@ public:
     // GetField with the first decimal comma replaced by a point.
     std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
 
+    // Walks every row of the file by the parser alone, without building the rows as the reader
+    // does, and gives visit the values of the named attributes of each in the order of names
+    // (exact names, of a repeated one the first; defaultValue for an absent one): a pass far
+    // cheaper than the rows read one by one, for what must be known of the whole file before its
+    // first row is taken. The reader stays where it is. False when the reader is not valid, reads
+    // child elements, or the file is no longer whole and well-formed.
+    bool VisitRows(const std::vector<std::wstring>& names, const std::wstring& defaultValue,
+                   const std::function<void(const std::vector<std::wstring>&)>& visit) const;
+
     const std::wstring& GetVersionDate() const { return versionDate; }
     // The rows of the file (the root's child elements) as the check of the whole file counted
-    // them when the reader was made; 0 for a file that is not well-formed.
+    // them when the reader was made; 0 for a file that is not well-formed or was checked before.
     std::uint32_t GetRowCount() const { return rowCount; }
 
 private:

@@ -59,13 +59,12 @@ const VCheckValue OPTIONAL[] = {
 // are DOUBLE PRECISION: a decimal of n decimals is rounded there as a NUMERIC of scale n would be.
 std::optional<VIBField> Read(const VCheckValue& value, const VVektonRowFields& fields)
 {
-    const std::wstring name = value.field;
     if (value.decimals < 0)
     {
-        const std::optional<std::int32_t> whole = ReadVektonInt32(fields.text(name));
+        const std::optional<std::int32_t> whole = ReadVektonInt32(fields.text(value.field));
         return whole ? std::optional<VIBField>(VIBField::FromLong(*whole)) : std::nullopt;
     }
-    const std::optional<double> decimal = ReadVektonDecimal(fields.number(name));
+    const std::optional<double> decimal = ReadVektonDecimal(fields.number(value.field));
     if (!decimal)
         return std::nullopt;
     if (value.decimals == 0)

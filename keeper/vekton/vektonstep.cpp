@@ -116,7 +116,12 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         fail(-2, text, text);
         return nullptr;
     }
-    auto reader = std::make_unique<VVektonXmlReader>(file.path, step.file + L"_result", step.rowElement);
+    // The run's check of the package has read the whole file already.
+    const auto counted = context.packageRows.find(fileName);
+    const bool checked = counted != context.packageRows.end();
+    auto reader = std::make_unique<VVektonXmlReader>(
+        file.path, step.file + L"_result", step.rowElement, VVektonFields::ATTRIBUTES,
+        checked ? VVektonFileCheck::CHECKED_BEFORE : VVektonFileCheck::WHOLE_FILE);
     if (file.state == VPackageFileState::AMBIGUOUS || !reader->IsValid())
     {
         if (!file.problem.empty())
@@ -139,8 +144,7 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         throw VSimpleException(text, L"", V_SOURCE);
     }
 
-    const auto counted = context.packageRows.find(fileName);
-    const std::uint32_t total = counted != context.packageRows.end() ? counted->second : reader->GetRowCount();
+    const std::uint32_t total = checked ? counted->second : reader->GetRowCount();
     result.total = total;
     context.SetRows(0, total);
 
@@ -303,8 +307,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         if (emptied.insert(key).second)
             database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
     };
-    // false, journalled, when the database refuses the row.
-    // The gathering shape's rows of each way, the ways in the order of their direction and way codes.
+    // The gathering shape's rows of each way not yet written.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
     // Inserts the rows of one record, journalling the one the database refuses.
@@ -333,11 +336,72 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     };
 
+    // A gathering step writes a way as soon as the file holds no more of its rows, so that a file
+    // grouped by way keeps one way's rows in memory at a time: a first pass finds the row each way
+    // ends at (rows counted from 1).
+    std::map<std::pair<std::wstring, std::wstring>, std::uint32_t> lastRows;
+    if (step.gather)
+    {
+        std::vector<std::wstring> names{L"UP_NOM", step.wayField};
+        if (!step.ignoreField.empty())
+            names.push_back(step.ignoreField);
+        if (!step.keepField.empty())
+            names.push_back(step.keepField);
+        std::uint32_t row = 0;
+        const bool whole = reader.VisitRows(names, L"NULL", [&](const std::vector<std::wstring>& values) {
+            ++row;
+            std::size_t next = 2;
+            if (!step.ignoreField.empty() && values[next++] == step.ignoreValue)
+                return;
+            if (!step.keepField.empty() && values[next] != step.keepValue)
+                return;
+            lastRows[{values[0], values[1]}] = row;
+        });
+        if (!whole)
+        {
+            fail(-3, brokenFile);
+            throw VSimpleException(brokenFile, L"", V_SOURCE);
+        }
+    }
+    std::optional<VVektonWayWriter> writer;
+    const auto writeWay = [&](std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>>::iterator
+                                  place) {
+        if (!writer)
+            writer = step.gather(database, transaction);
+        auto node = gathered.extract(place);
+        const auto& [direction, way] = node.key();
+        const std::wstring key = direction + WAY_SEPARATOR + way;
+        for (const VVektonRowResult& row : (*writer)(direction, way, std::move(node.mapped())))
+        {
+            if (context.stop.load())
+                throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+            if (row.refused)
+            {
+                km = row.km.value_or(0);
+                m = row.m.value_or(0);
+                journal.SetPosition(row.km ? &km : nullptr, row.m ? &m : nullptr);
+                reportFindings(row, direction, way, L"");
+                journal.SetPosition(nullptr, nullptr);
+                continue;
+            }
+            const std::int64_t refId = refOf(direction, way, key);
+            // The rest of the way goes with its period, told once.
+            if (refId == -1)
+                break;
+            emptyOnce(key, refId);
+            std::vector<VIBField> values{VIBField::FromInt64(refId)};
+            values.insert(values.end(), row.values.begin(), row.values.end());
+            insertRecord({values}, direction, way);
+        }
+    };
+
     std::uint32_t done = 0;
+    std::uint32_t rowNumber = 0;
     do
     {
         if (context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+        ++rowNumber;
         // A gathering step shows no progress of its rows: they are only read here.
         if (!step.gather)
             context.SetRowsDone(++done);
@@ -361,6 +425,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 ++result.refused;
             else
                 gathered[{direction, way}].push_back(std::move(row));
+            const auto last = lastRows.find({direction, way});
+            const auto place = gathered.find({direction, way});
+            if (last != lastRows.end() && last->second == rowNumber && place != gathered.end())
+                writeWay(place);
             continue;
         }
         const std::wstring& placedRowstamp = step.bareRowFailures ? NOTHING : rowstamp;
@@ -500,37 +568,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         throw VSimpleException(brokenFile, L"", V_SOURCE);
     }
 
-    if (step.gather)
-    {
-        const VVektonWayWriter writer = step.gather(database, transaction);
-        for (auto& [place, rows] : gathered)
-        {
-            const auto& [direction, way] = place;
-            const std::wstring key = direction + WAY_SEPARATOR + way;
-            for (const VVektonRowResult& row : writer(direction, way, std::move(rows)))
-            {
-                if (context.stop.load())
-                    throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
-                if (row.refused)
-                {
-                    km = row.km.value_or(0);
-                    m = row.m.value_or(0);
-                    journal.SetPosition(row.km ? &km : nullptr, row.m ? &m : nullptr);
-                    reportFindings(row, direction, way, L"");
-                    journal.SetPosition(nullptr, nullptr);
-                    continue;
-                }
-                const std::int64_t refId = refOf(direction, way, key);
-                // The rest of the way goes with its period, told once.
-                if (refId == -1)
-                    break;
-                emptyOnce(key, refId);
-                std::vector<VIBField> values{VIBField::FromInt64(refId)};
-                values.insert(values.end(), row.values.begin(), row.values.end());
-                insertRecord({values}, direction, way);
-            }
-        }
-    }
+    // Ways the second pass read beyond where the first saw them end (the file changed between).
+    while (!gathered.empty())
+        writeWay(gathered.begin());
 
     if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
     {

@@ -7,7 +7,8 @@
 // the count, update or full import, the scope filter, the row id, the date check, the deletions,
 // the period of each way, the insert through one prepared statement, the journal and the summary.
 // Most steps write each row as it is read; a gathering step (VVektonStep::gather) collects the rows
-// per way first and writes them way by way after the last row, through the same lookups and insert.
+// of a way and writes them once the file holds no more of that way, through the same lookups and
+// insert.
 // Everything it writes goes into the run's import transaction, which it never commits; the journal
 // rows go into the journal transaction.
 
@@ -161,11 +162,12 @@ struct VVektonStep
     bool bareRowFailures = false;
     VVektonRowRule rule;
     // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
-    // their own) are collected per way, and after the last row the writer made here once gives each
-    // way's rows to write, the ways ordered by direction and then way code. A way's period is
-    // looked up, and in full import its rows deleted, when its first row is about to be written;
-    // the count line counts the rows attempted, not the file's. Otherwise the rows are written one
-    // by one as they are read.
+    // their own) are collected per way, and at the way's last row in the file (a first pass over
+    // the file finds it) the writer, made here once before the first way, gives that way's rows to
+    // write; the ways are written in the order of their last rows, so a file grouped by way holds
+    // one way's rows at a time. A way's period is looked up, and in full import its rows deleted,
+    // when its first row is about to be written; the count line counts the rows attempted, not the
+    // file's. Otherwise the rows are written one by one as they are read.
     std::function<VVektonWayWriter(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)> gather;
 };
 

@@ -54,6 +54,7 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
     ExpectSeedsReach(FuzzVektonXml, MakeVektonXmlSeeds(),
                      {{"km.xml", {"rows", "several rows"}},
                       {"one-row-other-case.xml", {"rows"}},
+                      {"references.xml", {"rows"}},
                       {"windows-1251.xml", {"rows", "several rows"}},
                       {"header-element.xml", {"refused"}},
                       {"no-row.xml", {"refused"}},

@@ -171,6 +171,49 @@ TEST(VektonXmlReaderTest, DocumentsTheReaderAcceptsOrRefuses)
     }
 }
 
+TEST(VektonXmlReaderTest, AFileCheckedBeforeStillFailsWhereTheRowsBreak)
+{
+    // Rows enough that the break lies beyond what the reader parses at its start.
+    std::string text = "<KM_result VersionDate=\"v\">";
+    for (int row = 1; row <= 20000; ++row)
+        text += "<km KMN=\"" + std::to_string(row) + "\"/>";
+    VPackageFolder folder;
+    const std::wstring path = folder.Write("KM.xml", text + "<km KMN=\"0\"></KM_result>");
+    ASSERT_FALSE(VVektonXmlReader(path, L"KM_result", L"km").IsValid());
+    VVektonXmlReader trusting(path, L"KM_result", L"km", VVektonFields::ATTRIBUTES, VVektonFileCheck::CHECKED_BEFORE);
+    ASSERT_TRUE(trusting.IsValid());
+    EXPECT_EQ(trusting.GetRowCount(), 0u);
+    EXPECT_EQ(trusting.GetField(L"KMN", L""), L"1");
+    int rows = 1;
+    while (trusting.Next())
+        ++rows;
+    EXPECT_GT(rows, 1);
+    EXPECT_FALSE(trusting.IsValid());
+}
+
+TEST(VektonXmlReaderTest, VisitRowsGivesTheNamedFieldsOfEveryRowAsGetFieldDoes)
+{
+    VPackageFolder folder;
+    const std::wstring path =
+        folder.Write("KM.xml", "<KM_result><km A=\"1 &amp; &#1082;\" B=\"x\"/><!-- c --><km B=\"y\" A=\"2\"/>"
+                               "<km/></KM_result>");
+    VVektonXmlReader valid(path, L"KM_result", L"km");
+    ASSERT_TRUE(valid.IsValid());
+    std::vector<std::vector<std::wstring>> visited;
+    EXPECT_TRUE(valid.VisitRows({L"A", L"B"}, L"NULL",
+                                [&visited](const std::vector<std::wstring>& values) { visited.push_back(values); }));
+    std::vector<std::vector<std::wstring>> read;
+    do
+        read.push_back({valid.GetField(L"A", L"NULL"), valid.GetField(L"B", L"NULL")});
+    while (valid.Next());
+    EXPECT_EQ(visited, (std::vector<std::vector<std::wstring>>{{L"1 & к", L"x"}, {L"2", L"y"}, {L"NULL", L"NULL"}}));
+    EXPECT_EQ(visited, read);
+    // A file broken since the reader was made.
+    ASSERT_TRUE(valid.ReadHeader());
+    folder.Write("KM.xml", "<KM_result><km A=\"1\"/><km A=\"2\"></KM_result>");
+    EXPECT_FALSE(valid.VisitRows({L"A"}, L"NULL", [](const std::vector<std::wstring>&) {}));
+}
+
 TEST(VektonXmlReaderTest, AMissingFileIsNotValid)
 {
     VPackageFolder folder;

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 TEST(LevelNormsTest, SortedPointsPairIntoSectionsOfOneSign)
@@ -304,4 +306,30 @@ TEST_F(LevelNormsStepTest, TheChosenWayAloneIsWritten)
     EXPECT_EQ(Import(rows).summary, L"норм уровня: 2 из 2");
     EXPECT_EQ(Sections(1001), FIXTURE_SECTIONS);
     EXPECT_EQ(Sections(1002), (VRows{{L"-6", L"11", L"100", L"11", L"200"}, {L"-6", L"11", L"300", L"11", L"400"}}));
+}
+
+TEST_F(LevelNormsStepTest, AWayIsPairedOnceTheFileHoldsNoMoreOfIt)
+{
+    // Way "1" comes back after way "2": its points go to be paired only with its last row, all
+    // four together; way "2" goes as soon as it ends, before way "1" though its code is greater.
+    VVektonStep step = LevelNormsStep();
+    std::vector<std::pair<std::wstring, std::size_t>> handed;
+    step.gather = [&handed, gather = step.gather](const std::shared_ptr<VIBDatabase>& db,
+                                                  VIBTransaction& transaction) -> VVektonWayWriter {
+        return [&handed, writer = gather(db, transaction)](const std::wstring& direction, const std::wstring& way,
+                                                           std::vector<VVektonRowResult> rows) {
+            handed.emplace_back(way, rows.size());
+            return writer(direction, way, std::move(rows));
+        };
+    };
+    builder.Write({"PLAN",
+                   {LevelPoint(L"11", L"100", L"6"), LevelPoint(L"11", L"200", L"6"),
+                    LevelPoint(L"11", L"100", L"-6", L"2"), LevelPoint(L"11", L"200", L"-6", L"2"),
+                    LevelPoint(L"11", L"300", L"-6", L"2"), LevelPoint(L"11", L"400", L"-6", L"2"),
+                    LevelPoint(L"11", L"300", L"-6"), LevelPoint(L"11", L"400", L"-6")}});
+    const VVektonStepResult result = RunVektonStep(context, journalTransaction, step);
+    EXPECT_EQ(handed, (std::vector<std::pair<std::wstring, std::size_t>>{{L"2", 4}, {L"1", 4}}));
+    EXPECT_EQ(Sections(1001), (VRows{{L"6", L"11", L"100", L"11", L"200"}, {L"-6", L"11", L"300", L"11", L"400"}}));
+    EXPECT_EQ(Sections(1002), (VRows{{L"-6", L"11", L"100", L"11", L"200"}, {L"-6", L"11", L"300", L"11", L"400"}}));
+    EXPECT_EQ(result.summary, L"норм уровня: 4 из 4");
 }

@@ -471,3 +471,33 @@ TEST_F(VektonStepTest, TheLoaderReadsTheImportedWayCode)
     database->Commit(*context.transaction);
     EXPECT_EQ(Loaded().vektonWayCode, (std::map<std::wstring, std::wstring>{{L"17", L"A-1"}}));
 }
+
+TEST_F(VektonStepTest, AFileTheRunCheckedThatBreaksAmongItsRowsEndsTheImport)
+{
+    // Rows enough that the break lies beyond what the reader parses at its start.
+    std::vector<VVektonPackageRow> rows;
+    for (int id = 1; id <= 3000; ++id)
+        rows.push_back(Hole(std::to_wstring(id), L"11"));
+    VVektonPackageTable table{"NAKL", rows, L"2024-05-17 10:42:05"};
+    builder.Write(table);
+    std::string text = ReadBytes(folder.Path("NAKL.xml"));
+    const std::size_t end = text.rfind("</NAKL_result>");
+    ASSERT_NE(end, std::string::npos);
+    text.insert(end, "<nakl NAKLID=\"0\">");
+    folder.Write("NAKL.xml", text);
+    // As the run's check of the package would count it, had the file not changed since.
+    context.packageRows[L"NAKL.xml"] = 3001;
+    try
+    {
+        RunVektonStep(context, journalTransaction, VektonStepOf(VVektonEntity::BOLTSLOT));
+        FAIL() << "no break";
+    }
+    catch (const VException& e)
+    {
+        EXPECT_EQ(e.GetMessage(), L"Файл NAKL.xml прочитан не полностью.");
+    }
+    const VRows journal = Journal();
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(VRows::value_type(journal.back().begin(), journal.back().begin() + 3),
+              (VRows::value_type{L"E", L"-3", L"Файл NAKL.xml прочитан не полностью."}));
+}
