@@ -3,35 +3,7 @@
 #include "keeper/vekton/vektonreadings.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
-
-namespace
-{
-
-VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
-                         const std::wstring& wayKey)
-{
-    row.refused = true;
-    row.values.clear();
-    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
-    return row;
-}
-
-// A metre as the NUMERIC(9,2) column keeps it: its hundredths, bound with the column's scale. None
-// past what the column holds, which would otherwise wrap into another metre.
-std::optional<VIBField> Hundredths(double metre)
-{
-    const double hundredths = std::round(metre * 100);
-    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() &&
-          hundredths <= std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
-    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
-    value.sqlscale = -2;
-    return value;
-}
-
-} // namespace
 
 const VVektonStep& GnssStep()
 {
@@ -63,13 +35,13 @@ VVektonRowResult GnssRow(const VVektonRowFields& fields, const std::wstring& way
     const std::wstring kmText = fields.text(L"KM");
     row.km = ReadVektonInt32(kmText);
     if (!row.km)
-        return Refused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
+        return VektonRefused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
     row.values.push_back(VIBField::FromLong(*row.km));
 
     const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
-    const std::optional<VIBField> hundredths = metre ? Hundredths(*metre) : std::nullopt;
+    const std::optional<VIBField> hundredths = metre ? VektonHundredths(*metre) : std::nullopt;
     if (!hundredths)
-        return Refused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
+        return VektonRefused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
     row.values.push_back(*hundredths);
     row.m = static_cast<std::int32_t>(std::round(*metre));
 
@@ -83,7 +55,7 @@ VVektonRowResult GnssRow(const VVektonRowFields& fields, const std::wstring& way
     {
         const std::optional<double> degrees = ReadVektonDecimal(fields.number(coordinate.field));
         if (!degrees)
-            return Refused(std::move(row), coordinate.prefix, fields.text(coordinate.field), wayKey);
+            return VektonRefused(std::move(row), coordinate.prefix, fields.text(coordinate.field), wayKey);
         row.values.push_back(VIBField::FromDouble(*degrees));
     }
 

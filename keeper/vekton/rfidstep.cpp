@@ -3,34 +3,7 @@
 #include "keeper/vekton/vektonreadings.h"
 
 #include <cmath>
-#include <limits>
 #include <utility>
-
-namespace
-{
-
-VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
-                         const std::wstring& wayKey)
-{
-    row.refused = true;
-    row.values.clear();
-    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
-    return row;
-}
-
-// The metre as the column NUMERIC(9,2) keeps it: whole hundredths, the scale carried by the value;
-// none past the column's range.
-std::optional<VIBField> Hundredths(double metre)
-{
-    const double hundredths = std::round(metre * 100.0);
-    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() && hundredths <= std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
-    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
-    value.sqlscale = -2;
-    return value;
-}
-
-} // namespace
 
 const VVektonStep& RfidStep()
 {
@@ -61,11 +34,11 @@ VVektonRowResult RfidRow(const VVektonRowFields& fields, const std::wstring& way
     const std::wstring kmText = fields.text(L"KM");
     row.km = ReadVektonInt32(kmText);
     if (!row.km)
-        return Refused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
+        return VektonRefused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
     const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
-    const std::optional<VIBField> m = metre ? Hundredths(*metre) : std::nullopt;
+    const std::optional<VIBField> m = metre ? VektonHundredths(*metre) : std::nullopt;
     if (!m)
-        return Refused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
+        return VektonRefused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
     // Within the column's range, so within the journal's too.
     row.m = static_cast<std::int32_t>(std::round(*metre));
     row.values = {VIBField::FromLong(*row.km), *m};

@@ -20,7 +20,9 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <cmath>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -70,6 +72,26 @@ VVektonRowFields VektonReaderFields(const VVektonXmlReader& reader)
 VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
 {
     return {type, code, text.substr(0, JOURNAL_TEXT_LIMIT), L"", withRowstamp};
+}
+
+VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
+                               const std::wstring& wayKey)
+{
+    row.refused = true;
+    row.values.clear();
+    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
+    return row;
+}
+
+std::optional<VIBField> VektonHundredths(double metre)
+{
+    const double hundredths = std::round(metre * 100);
+    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() &&
+          hundredths <= std::numeric_limits<std::int32_t>::max()))
+        return std::nullopt;
+    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
+    value.sqlscale = -2;
+    return value;
 }
 
 std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,

@@ -81,6 +81,15 @@ struct VVektonRowResult
 std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::wstring& text, std::size_t maxLength,
                                         VVektonRowResult& row);
 
+// The row refused with 'E' -7: the prefix, the field's text and the way ("… Направление-путь: <key>").
+VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
+                               const std::wstring& wayKey);
+
+// A metre as a NUMERIC(9,2) column keeps it: its whole hundredths (rounded half away from zero),
+// bound with the column's scale; none past what the column holds, which would otherwise wrap into
+// another metre.
+std::optional<VIBField> VektonHundredths(double metre);
+
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
 // The rows to write of one way of a gathering step, made of the rows its rule let through, in the

@@ -19,16 +19,6 @@
 namespace
 {
 
-// A refusal of the row with 'E' -7: the field's text and the way.
-VVektonRowResult Refused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
-                         const std::wstring& wayKey)
-{
-    row.refused = true;
-    row.values.clear();
-    row.findings.push_back(VektonFinding('E', -7, prefix + value + L" Направление-путь: " + wayKey, true));
-    return row;
-}
-
 const VVektonStep& BoltslotStep()
 {
     static const VVektonStep step = [] {
@@ -151,7 +141,7 @@ VVektonRowResult VektonStretchRow(const VVektonRowFields& fields, const std::wst
         const std::wstring text = fields.text(bound.field);
         const std::optional<std::int32_t> value = ReadVektonInt32(text);
         if (!value)
-            return Refused(std::move(row), bound.prefix, text, wayKey);
+            return VektonRefused(std::move(row), bound.prefix, text, wayKey);
         if (row.values.empty())
             row.km = *value;
         else if (row.values.size() == 1)
@@ -194,7 +184,7 @@ VVektonRowResult BoltslotRow(const VVektonRowFields& fields, const std::wstring&
     const std::wstring typeText = fields.text(L"TYPE");
     const std::optional<std::int32_t> type = ReadVektonInt32(typeText);
     if (!type || (*type != 0 && *type != 1))
-        return Refused(std::move(row), L"Ошибочный тип диаметров отверстий пути: ", typeText, wayKey);
+        return VektonRefused(std::move(row), L"Ошибочный тип диаметров отверстий пути: ", typeText, wayKey);
     // The kinds of the norm table: 2 the diameter of kind 0, 1 that of kind 1.
     row.values.push_back(VIBField::FromLong(*type == 0 ? 2 : 1));
     row.values.push_back(VektonRowstamp(BoltslotStep(), fields, row.findings));
