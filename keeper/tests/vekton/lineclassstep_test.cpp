@@ -186,12 +186,6 @@ protected:
                       "select bpd_id, start_km, end_km, enu_lineclass_id, enu_special_lines_id, rowstamp "
                       "from apr_lineclass where adm_way_id = 1001 order by start_km, bpd_id");
     }
-    // The journal: type, code, description, way id, km, m, rowstamp.
-    VRows Journal()
-    {
-        return RowsOf(*database, journalTransaction,
-                      "select type_bug, code_bug, description, adm_way_id, km, m, rowstamp from srv_report order by id");
-    }
 
     // The line classes of the fixture way as the a-priori loader reads them from what was committed:
     // the class, its name, the group, its names, at the start of each stretch.

@@ -158,12 +158,6 @@ protected:
             .at(0)
             .at(0);
     }
-    // The journal: type, code, description, way id, km, m, rowstamp.
-    VRows Journal()
-    {
-        return RowsOf(*database, journalTransaction,
-                      "select type_bug, code_bug, description, adm_way_id, km, m, rowstamp from srv_report order by id");
-    }
 };
 
 VRows BothSides(const std::wstring& id, const std::wstring& km, const std::wstring& rowstamp)

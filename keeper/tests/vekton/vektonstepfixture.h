@@ -35,6 +35,13 @@ protected:
             database->Rollback(*context.transaction);
     }
 
+    // The journal: type, code, description, way id, km, m, rowstamp.
+    std::vector<std::vector<std::wstring>> Journal()
+    {
+        return RowsOf(*database, journalTransaction,
+                      "select type_bug, code_bug, description, adm_way_id, km, m, rowstamp from srv_report order by id");
+    }
+
     VVektonPackageBuilder builder;
     VIBTransaction journalTransaction;
 };

@@ -185,12 +185,6 @@ protected:
                           table + " t join " + table + "_period p on p.id = t." + table +
                           "_period_id where p.adm_way_id = 1001 order by t.bpd_id, t.start_km, t.start_m");
     }
-    // The journal: type, code, description, way id, km, m, rowstamp.
-    VRows Journal()
-    {
-        return RowsOf(*database, journalTransaction,
-                      "select type_bug, code_bug, description, adm_way_id, km, m, rowstamp from srv_report order by id");
-    }
 };
 
 } // namespace
