@@ -6,7 +6,7 @@
 
 VPackageTextEntryDialog::VPackageTextEntryDialog(wxWindow* parent, const std::wstring& current,
                                                  std::vector<std::wstring> entries) :
-    wxTextEntryDialog(parent, L"Введите имя пакета", PACKAGE_SAVE_CAPTION, current, wxOK | wxCANCEL | wxCENTRE),
+    VTextEntryDialog(parent, L"Введите имя пакета", PACKAGE_SAVE_CAPTION, current),
     current(current),
     entries(std::move(entries))
 {

@@ -4,7 +4,7 @@
 // "Введите имя пакета"). Its OK closes it only for a name AcceptPackageName takes: a refused name
 // or a No to replacing another package keeps it open. GUI thread only.
 
-#include <wx/textdlg.h>
+#include "uilib/messages/textentry.h"
 
 #include <optional>
 #include <string>
@@ -12,7 +12,7 @@
 
 class VReportPackages;
 
-class VPackageTextEntryDialog : public wxTextEntryDialog
+class VPackageTextEntryDialog : public VTextEntryDialog
 {
 public:
     // The current name is the one the dialog opens with; the entries are the package list's, the

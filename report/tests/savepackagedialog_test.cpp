@@ -65,6 +65,7 @@ protected:
 TEST_F(SavePackageDialogTest, OkClosesOnlyForANameThatMayBeStored)
 {
     VPackageTextEntryDialog dialog(nullptr, L"Акт", ENTRIES);
+    EXPECT_EQ(dialog.FindWindow(wxID_CANCEL)->GetLabel(), L"Отмена");
     VMessageBoxRecorder boxes(wxNO);
     const auto pressRefused = [&](const std::wstring& name, const std::wstring& box)
     {

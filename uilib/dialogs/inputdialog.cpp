@@ -1,6 +1,6 @@
 #include "uilib/dialogs/inputdialog.h"
 
-#include <wx/textdlg.h>
+#include "uilib/messages/textentry.h"
 
 VInputDialog::VInputDialog(wxWindow* parent) : parent(parent)
 {
@@ -8,7 +8,7 @@ VInputDialog::VInputDialog(wxWindow* parent) : parent(parent)
 
 bool VInputDialog::Ask(const std::wstring& message, const std::wstring& defaultValue)
 {
-    wxTextEntryDialog dialog(parent, wxEmptyString, message, defaultValue, wxOK | wxCANCEL | wxCENTRE);
+    VTextEntryDialog dialog(parent, L"", message, defaultValue);
     if (dialog.ShowModal() != wxID_OK)
     {
         value = defaultValue;

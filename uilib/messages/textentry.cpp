@@ -1,6 +1,6 @@
 #include "uilib/messages/textentry.h"
 
-#include <wx/textdlg.h>
+#include <wx/button.h>
 
 #include <utility>
 
@@ -8,7 +8,7 @@ namespace {
 
 std::optional<std::wstring> ShowWxTextEntry(const VTextEntry& entry)
 {
-    wxTextEntryDialog dialog(entry.parent, entry.message, entry.caption, entry.value, wxOK | wxCANCEL | wxCENTRE);
+    VTextEntryDialog dialog(entry.parent, entry.message, entry.caption, entry.value);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
     return dialog.GetValue().ToStdWstring();
@@ -21,6 +21,14 @@ VTextEntryFunction& EntryFunction()
 }
 
 } // namespace
+
+VTextEntryDialog::VTextEntryDialog(wxWindow* parent, const std::wstring& message, const std::wstring& caption,
+                                   const std::wstring& value) :
+    wxTextEntryDialog(parent, message, caption, value, wxOK | wxCANCEL | wxCENTRE)
+{
+    if (auto* cancel = wxDynamicCast(FindWindow(wxID_CANCEL), wxButton))
+        cancel->SetLabel(L"Отмена");
+}
 
 std::optional<std::wstring> AskText(const std::wstring& message, const std::wstring& caption,
                                     const std::wstring& value, wxWindow* parent)
