@@ -71,6 +71,13 @@ VWayMatch ByKey(const std::wstring& wayKey)
     return {KEY_JOINS, std::string(WAY_KEY) + " = ?", {VIBField::FromText(wayKey)}};
 }
 
+// A way key as the database compares it with "=": trailing blanks aside.
+std::wstring ComparedKey(std::wstring key)
+{
+    key.erase(key.find_last_not_of(L' ') + 1);
+    return key;
+}
+
 // The date the period rule takes for today: the caller's, else the server's CURRENT_DATE.
 const char TODAY[] = "coalesce(cast(? as date), current_date)";
 
@@ -385,9 +392,11 @@ VCurrentPeriods ReadCurrentPeriods(const std::shared_ptr<VIBDatabase>& database,
                                          " <= p.end_date" + TrainCondition(*table) + " order by p.id",
                                      WithTrain({TodayField(std::nullopt), TodayField(std::nullopt)}, *table), rows);
     VCurrentPeriods periods;
+    // A way without a code has no key that finds it.
     for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        periods[rows.GetValue(r, 0).ToString(std::locale::classic())].push_back(
-            rows.GetValue(r, 1).ToString(std::locale::classic()));
+        if (!rows.GetValue(r, 0).IsNull())
+            periods[ComparedKey(rows.GetValue(r, 0).ToString(std::locale::classic()))].push_back(
+                rows.GetValue(r, 1).ToString(std::locale::classic()));
     return periods;
 }
 
@@ -402,7 +411,7 @@ bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const s
     std::vector<std::wstring> ids;
     if (!context.current)
         ids = CurrentPeriods(context.database, transaction, *table, ByKey(wayKey), std::nullopt);
-    else if (const auto read = context.current->find(wayKey); read != context.current->end())
+    else if (const auto read = context.current->find(ComparedKey(wayKey)); read != context.current->end())
         ids = read->second;
     if (!ids.empty())
         return SingleCurrentPeriod(ids, *table, wayKey, periodId);

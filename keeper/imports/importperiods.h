@@ -50,8 +50,8 @@ struct VImportPeriodContext
     bool creationFailuresPass = false;
 };
 
-// The current periods of a period table by way key "<direction> - <way>", each key's ids in
-// ascending order.
+// The current periods of a period table by way key "<direction> - <way>" without trailing blanks
+// (which the database's comparison of the key ignores), each key's ids in ascending order.
 using VCurrentPeriods = std::map<std::wstring, std::vector<std::wstring>>;
 
 // What a РМН-К table conversion gives them: the database, its transaction and its way lookup.

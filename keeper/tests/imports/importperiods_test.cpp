@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -292,6 +293,16 @@ TEST_F(ImportPeriodsTest, AConversionTakesTheCurrentPeriodsReadAtOnce)
     std::wstring id;
     ASSERT_TRUE(ConversionPeriodProcessing(context, L"90001 - 5", table, id));
     EXPECT_EQ(id, PeriodId(table, L"2023-04-01.." + OPEN_END));
+    EXPECT_EQ(lookups, 0);
+    // Trailing blanks of the key find the way, read at once as when looked up.
+    for (const VCurrentPeriods* read : std::initializer_list<const VCurrentPeriods*>{&current, nullptr})
+    {
+        context.current = read;
+        std::wstring blanks;
+        ASSERT_TRUE(ConversionPeriodProcessing(context, L"90001 - 5  ", table, blanks));
+        EXPECT_EQ(blanks, id);
+    }
+    context.current = &current;
     EXPECT_EQ(lookups, 0);
 
     AddPeriod(table, L"2024-01-01", OPEN_END);
