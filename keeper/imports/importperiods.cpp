@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <exception>
+#include <locale>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -60,12 +61,21 @@ VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
             {VIBField::FromText(direction), VIBField::FromText(way)}};
 }
 
+// The joins and the key of the way of the periods p.
+const char KEY_JOINS[] = " join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id";
+const char WAY_KEY[] = "d.code || ' - ' || w.code";
+
 // A joined key may match several ways ("a - b" and "c", "a" and "b - c").
 VWayMatch ByKey(const std::wstring& wayKey)
 {
-    return {" join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id",
-            "d.code || ' - ' || w.code = ?",
-            {VIBField::FromText(wayKey)}};
+    return {KEY_JOINS, std::string(WAY_KEY) + " = ?", {VIBField::FromText(wayKey)}};
+}
+
+// A way key as the database compares it with "=": trailing blanks aside.
+std::wstring ComparedKey(std::wstring key)
+{
+    key.erase(key.find_last_not_of(L' ') + 1);
+    return key;
 }
 
 // The date the period rule takes for today: the caller's, else the server's CURRENT_DATE.
@@ -369,6 +379,27 @@ bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::w
     return true;
 }
 
+VCurrentPeriods ReadCurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& tableName)
+{
+    const std::optional<VPeriodTable> table = KnownTable(tableName);
+    if (!table)
+        return {};
+    VIBDataHandlerParameter rows;
+    database->ExecuteQueryWithParams(transaction,
+                                     "select " + std::string(WAY_KEY) + ", p.id from " + table->table + " p" +
+                                         KEY_JOINS + " where p.start_date <= " + TODAY + " and " + TODAY +
+                                         " <= p.end_date" + TrainCondition(*table) + " order by p.id",
+                                     WithTrain({TodayField(std::nullopt), TodayField(std::nullopt)}, *table), rows);
+    VCurrentPeriods periods;
+    // A way without a code has no key that finds it.
+    for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
+        if (!rows.GetValue(r, 0).IsNull())
+            periods[ComparedKey(rows.GetValue(r, 0).ToString(std::locale::classic()))].push_back(
+                rows.GetValue(r, 1).ToString(std::locale::classic()));
+    return periods;
+}
+
 bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const std::wstring& wayKey,
                                 const std::string& tableName, std::wstring& periodId)
 {
@@ -377,13 +408,19 @@ bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const s
     if (!table || !context.transaction)
         return false;
     VIBTransaction& transaction = *context.transaction;
-    const VWayMatch match = ByKey(wayKey);
-    const std::vector<std::wstring> ids = CurrentPeriods(context.database, transaction, *table, match, std::nullopt);
+    std::vector<std::wstring> ids;
+    if (!context.current)
+        ids = CurrentPeriods(context.database, transaction, *table, ByKey(wayKey), std::nullopt);
+    else if (const auto read = context.current->find(ComparedKey(wayKey)); read != context.current->end())
+        ids = read->second;
     if (!ids.empty())
         return SingleCurrentPeriod(ids, *table, wayKey, periodId);
     std::wstring wayId;
     if (!context.wayLookup || !context.wayLookup(wayId, wayKey))
         return false;
+    // No way of the key had a current period: the one opened now is the only one the key can
+    // find, and the way's own index finds it.
+    const VWayMatch match{"", "p.adm_way_id = ?", {VIBField::FromInt64(WayIdNumber(wayId))}};
     const bool found =
         OpenAndFind(context.database, transaction, *table, match, wayKey, wayId, std::nullopt, periodId, Unguarded);
     if (!found)

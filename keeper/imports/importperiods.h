@@ -11,9 +11,11 @@
 #include "baselib/time/timelib.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class VIBDatabase;
 
@@ -48,12 +50,19 @@ struct VImportPeriodContext
     bool creationFailuresPass = false;
 };
 
+// The current periods of a period table by way key "<direction> - <way>" without trailing blanks
+// (which the database's comparison of the key ignores), each key's ids in ascending order.
+using VCurrentPeriods = std::map<std::wstring, std::vector<std::wstring>>;
+
 // What a РМН-К table conversion gives them: the database, its transaction and its way lookup.
 struct VConversionPeriodContext
 {
     std::shared_ptr<VIBDatabase> database;
     VIBTransaction* transaction = nullptr;
     VConversionWayLookup wayLookup;
+    // The table's current periods read beforehand (ReadCurrentPeriods) by a caller that asks for
+    // many ways and for each way once; none: each call looks its way's up.
+    const VCurrentPeriods* current = nullptr;
 };
 
 // What the РМН-К package import gives the period function: the database, the run's way ids by
@@ -79,6 +88,11 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
 bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::wstring& direction,
                                const std::wstring& way, const std::string& tableName, const VTime& startDate,
                                const VTime& endDate, VIBTransaction& transaction, std::wstring& periodId);
+
+// The current periods of every way in the table (one of the program's list, else none), read at
+// once in the transaction; database failures pass.
+VCurrentPeriods ReadCurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& tableName);
 
 // VektonPeriodProcessing for a conversion, the way named by its key; database failures pass.
 bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const std::wstring& wayKey,

@@ -1,7 +1,9 @@
 #include "keeper/rmnk/conversion/switchtestruns.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
+#include "dblib/functions/queryvalues.h"
 #include "grlib/reports/substlist.h"
 #include "keeper/imports/rmnktablereader.h"
 #include "keeper/rmnk/conversion/exportfiles.h"
@@ -9,11 +11,16 @@
 
 #include <ibase.h>
 
+#include <any>
 #include <array>
 #include <cstddef>
 #include <ctime>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,6 +104,66 @@ VRmnkMappedRow MapTestRun(const VRmnkMachineTypes& machineTypes, const VRmnkTabl
     return row;
 }
 
+// The values of the switches' subqueries, each subquery and text asked once per run: the one id
+// it finds, or none for no row; one that finds several rows, or that the database refuses (a
+// text too long for the column), stays in the insert, which the database refuses as before.
+class VSwitchEnumerations
+{
+public:
+    explicit VSwitchEnumerations(const VRmnkConversionRun& run)
+        : database(run.context.database), transaction(run.context.transaction)
+    {
+    }
+
+    VRmnkTargetValue Resolve(const VRmnkTargetValue& value)
+    {
+        const auto key = std::make_pair(value.expression, value.text);
+        if (const auto known = found.find(key); known != found.end())
+            return known->second;
+        // The subquery without its parentheses lists what it finds.
+        std::vector<std::wstring> ids;
+        std::vector<VIBField> cells;
+        if (value.expression.find('?') != std::string::npos)
+            cells.push_back(value.text ? VIBField::FromText(*value.text) : VIBField::Null(SQL_TEXT));
+        bool listed = true;
+        try
+        {
+            QueryColumnTexts(database, *transaction, value.expression.substr(1, value.expression.size() - 2), ids,
+                             cells);
+        }
+        catch (const VException&)
+        {
+            listed = false;
+        }
+        VRmnkTargetValue resolved = value;
+        if (listed && ids.size() <= 1)
+            resolved = {ids.empty() ? std::nullopt : std::optional<std::wstring>(ids.front()), ""};
+        return found.emplace(key, resolved).first->second;
+    }
+
+private:
+    std::shared_ptr<VIBDatabase> database;
+    std::shared_ptr<VIBTransaction> transaction;
+    std::map<std::pair<std::string, std::optional<std::wstring>>, VRmnkTargetValue> found;
+};
+
+// The switches' rule with the values of its subqueries found once per run instead of once per
+// inserted row.
+std::optional<VRmnkConverterRule> PrepareSwitches(VRmnkConversionRun& run, const std::wstring&)
+{
+    std::any& prepared = run.prepared[SWITCHES_FILE];
+    if (!prepared.has_value())
+        prepared = std::make_shared<VSwitchEnumerations>(run);
+    auto enumerations = std::any_cast<std::shared_ptr<VSwitchEnumerations>>(prepared);
+    return [enumerations](const VRmnkTableConverter& converter, const VRmnkExportFields& fields) {
+        VRmnkMappedRow row = MapSwitch(converter, fields);
+        if (!row.skipped)
+            for (const std::size_t column : {POINT_TYPE_COLUMN, MARK_COLUMN})
+                row.values[column] = enumerations->Resolve(row.values[column]);
+        return row;
+    };
+}
+
 // The machine types of the folder's warning directory; none when it is missing (told) or holds
 // no row.
 std::optional<VRmnkConverterRule> PrepareTestRuns(VRmnkConversionRun& run, const std::wstring&)
@@ -150,6 +217,7 @@ const VRmnkTableConverter& RmnkSwitchConverter()
         c.deleteKept = "DELETE from TPL_SWITCH where (ID not in (%s)) and tpl_switch_period_id = %s";
         c.deleteAll = "DELETE FROM TPL_SWITCH where tpl_switch_period_id = %s";
         c.rule = MapSwitch;
+        c.prepare = PrepareSwitches;
         // The stations are placed by the same file: its absence is worth a line.
         c.reportMissing = true;
         return c;

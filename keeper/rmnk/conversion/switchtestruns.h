@@ -14,7 +14,8 @@
 // H_ID_OTB 2 is the left side (-1), 3 the right (1), any other number none (0); H_ID_POSH 2 is
 // the switch direction 1, any other number -1. A code that is not exactly an optional sign and
 // digits skips the switch with a line naming the column and its text. TYPE "Гр.пути" is the
-// mark "Обрыв"; the mark and the point object type are found by subqueries.
+// mark "Обрыв"; the mark and the point object type are found by subqueries, which a run asks
+// once for each text instead of once per row.
 const VRmnkTableConverter& RmnkSwitchConverter();
 
 // Without the warning directory the sections get no machine type (the rule the fuzz target and

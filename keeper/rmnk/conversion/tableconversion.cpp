@@ -355,9 +355,14 @@ void PlaceCentre(VRmnkConversionRun& run, const VRmnkTableConverter& converter, 
     {
         const double start = QueryAbsCoordFast(run.context.database, *run.context.transaction, wayId,
                                                VWayCoord(extent.startKm, static_cast<float>(extent.startM)));
-        const double end = QueryAbsCoordFast(run.context.database, *run.context.transaction, wayId,
-                                             VWayCoord(extent.endKm, static_cast<float>(extent.endM)));
-        const std::int64_t length = std::llround(end - start);
+        // Both ends of a section within one kilometre lie from the same base and start metre of that
+        // kilometre, so the procedure would give the metres' difference: its call is spared.
+        const std::int64_t length =
+            extent.startKm == extent.endKm
+                ? std::int64_t{extent.endM} - extent.startM
+                : std::llround(QueryAbsCoordFast(run.context.database, *run.context.transaction, wayId,
+                                                 VWayCoord(extent.endKm, static_cast<float>(extent.endM))) -
+                               start);
         if (length < 0)
         {
             row.skipped = true;
@@ -449,10 +454,17 @@ bool RmnkConversionPeriod(VRmnkConversionRun& run, const std::wstring& wayKey, c
         periodId = had->second;
         return true;
     }
+    auto current = run.currentPeriods.find(periodTable);
+    if (current == run.currentPeriods.end())
+        current = run.currentPeriods
+                      .emplace(periodTable,
+                               ReadCurrentPeriods(run.context.database, *run.context.transaction, periodTable))
+                      .first;
     const VConversionPeriodContext periods{run.context.database, run.context.transaction.get(),
                                            [&](std::wstring& wayId, const std::wstring& key) {
                                                return RmnkConversionWay(run, wayId, key);
-                                           }};
+                                           },
+                                           &current->second};
     if (!ConversionPeriodProcessing(periods, wayKey, periodTable, periodId))
         return false;
     run.periodIds.emplace(key, periodId);

@@ -12,6 +12,7 @@
 // A whole run (ConvertRmnkTables) is one transaction of its own: committed at the end, or rolled
 // back on a break, so that nothing is ever half converted.
 
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/rmnkconversionchoices.h"
 
 #include <any>
@@ -192,6 +193,9 @@ struct VRmnkConversionRun
     // The current periods found or made in this run by way key and period table: the run's own
     // transaction changes no period once it has it.
     std::map<std::pair<std::wstring, std::string>, std::wstring> periodIds;
+    // The current periods of every way by period table, read on the table's first lookup: each
+    // way's is looked up once, and only the run's lookups make periods.
+    std::map<std::string, VCurrentPeriods> currentPeriods;
     // What a converter's prepare reads once for every direction of the run (a directory of the
     // folder), under the name of its file.
     std::map<std::wstring, std::any> prepared;

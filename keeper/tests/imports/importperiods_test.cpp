@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -271,6 +272,58 @@ TEST_F(ImportPeriodsTest, ATemporarySpeedPeriodHasExactlyItsDates)
                   .at(0)
                   .at(0),
               L"1");
+}
+
+// Read at once, the current periods give what the lookups give: the one current period without
+// the way lookup, several refused, and a key without one a period opened as the rule opens it.
+TEST_F(ImportPeriodsTest, AConversionTakesTheCurrentPeriodsReadAtOnce)
+{
+    int lookups = 0;
+    VConversionPeriodContext context{database, &transaction, [&](std::wstring& wayId, const std::wstring& key) {
+                                         ++lookups;
+                                         wayId = key == L"90001 - 5" ? L"9501" : L"";
+                                         return !wayId.empty();
+                                     }};
+    const std::string table = "APR_NORMA_WIDTH_PERIOD";
+    AddPeriod(table, L"2020-01-01", L"2023-03-31");
+    AddPeriod(table, L"2023-04-01", OPEN_END);
+    VCurrentPeriods current = ReadCurrentPeriods(database, transaction, table);
+    EXPECT_EQ(current[L"90001 - 5"], std::vector<std::wstring>{PeriodId(table, L"2023-04-01.." + OPEN_END)});
+    context.current = &current;
+    std::wstring id;
+    ASSERT_TRUE(ConversionPeriodProcessing(context, L"90001 - 5", table, id));
+    EXPECT_EQ(id, PeriodId(table, L"2023-04-01.." + OPEN_END));
+    EXPECT_EQ(lookups, 0);
+    // Trailing blanks of the key find the way, read at once as when looked up.
+    for (const VCurrentPeriods* read : std::initializer_list<const VCurrentPeriods*>{&current, nullptr})
+    {
+        context.current = read;
+        std::wstring blanks;
+        ASSERT_TRUE(ConversionPeriodProcessing(context, L"90001 - 5  ", table, blanks));
+        EXPECT_EQ(blanks, id);
+    }
+    context.current = &current;
+    EXPECT_EQ(lookups, 0);
+
+    AddPeriod(table, L"2024-01-01", OPEN_END);
+    current = ReadCurrentPeriods(database, transaction, table);
+    std::vector<std::wstring> both = {PeriodId(table, L"2023-04-01.." + OPEN_END),
+                                      PeriodId(table, L"2024-01-01.." + OPEN_END)};
+    std::sort(both.begin(), both.end(), [](const std::wstring& a, const std::wstring& b) {
+        return std::stoll(a) < std::stoll(b);
+    });
+    EXPECT_EQ(current[L"90001 - 5"], both);
+    EXPECT_FALSE(ConversionPeriodProcessing(context, L"90001 - 5", table, id));
+    EXPECT_EQ(id, L"");
+
+    Run("delete from apr_norma_width_period where adm_way_id = 9501 and end_date > '2023-03-31'");
+    current = ReadCurrentPeriods(database, transaction, table);
+    EXPECT_EQ(current.count(L"90001 - 5"), 0u);
+    ASSERT_TRUE(ConversionPeriodProcessing(context, L"90001 - 5", table, id));
+    EXPECT_EQ(lookups, 1);
+    EXPECT_EQ(Periods(table), (std::vector<std::wstring>{L"2020-01-01..2023-03-31", L"2023-04-01.." + OPEN_END}));
+    EXPECT_EQ(id, PeriodId(table, L"2023-04-01.." + OPEN_END));
+    EXPECT_TRUE(ReadCurrentPeriods(database, transaction, "NO_SUCH_PERIOD").empty());
 }
 
 TEST_F(ImportPeriodsTest, AConversionFindsTheWayByItsKey)

@@ -285,6 +285,22 @@ TEST_F(RmnkSwitchTestRunConversionTest, SwitchesAreConvertedByTheirCodesAndKeptB
     EXPECT_EQ(Snapshot(), first);
 }
 
+// A mark the enumeration holds twice, or one too long for it, has no value the database can
+// give: those switches are passed over as rows whose values it cannot convert, neither stored
+// with some id nor breaking the run, and the others convert.
+TEST_F(RmnkSwitchTestRunConversionTest, AMarkThatFindsNoSingleIdPassesItsSwitchOver)
+{
+    Only({SWITCHES});
+    copy.Run({"insert into enu_cross_mark (id, mark, itype) values (903, '1/9', 3)"});
+    Export("kv_str.xml", {Switch(L"11", L"12", L"300", L"1", L"3", L"2", L"1/11"),
+                          Switch(L"11", L"12", L"50", L"2", L"3", L"2", L"1/9"),
+                          Switch(L"11", L"11", L"900", L"3", L"3", L"2", std::wstring(70, L'x'))});
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes().back().text, L"Конвертация выполнена\n"
+                                            L"90001 - 1, TPL_SWITCH: оставлено 0, удалено 8, добавлено 1");
+    EXPECT_EQ(Switches(), (VRows{{L"12", L"300", L"1", L"1", L"1", L"100", L"4"}}));
+}
+
 // Without "kv_str.xml" the switches are left as they are and the run goes on.
 TEST_F(RmnkSwitchTestRunConversionTest, AMissingSwitchFileIsToldAndTheRestConverts)
 {
