@@ -153,28 +153,6 @@ VVektonPackageRow PackagePoint(const std::wstring& id, const std::wstring& km, c
             {"HGT", L"140"},   {"ROWSTAMP", L"7" + id}};
 }
 
-VVektonPackageRow Without(VVektonPackageRow row, const std::string& name)
-{
-    std::erase_if(row, [&name](const auto& field) { return field.first == name; });
-    return row;
-}
-
-VVektonPackageRow Set(VVektonPackageRow row, const std::string& name, const std::wstring& value)
-{
-    for (auto& field : row)
-        if (field.first == name)
-            field.second = value;
-    return row;
-}
-
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
-                          const std::wstring& date = L"2030-01-01 00:00:00")
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", date});
-    return row;
-}
-
 class GnssStepTest : public VVektonStepTest
 {
 protected:
@@ -207,8 +185,8 @@ protected:
 TEST_F(GnssStepTest, AFullImportReplacesTheWaysPointsAndJournalsAtTheRowsPosition)
 {
     const VVektonStepResult result =
-        Import({PackagePoint(L"1", L"11", L"0,125"), Without(PackagePoint(L"2", L"12", L"17.5"), "HGT"),
-                PackagePoint(L"3", L"12.0", L"5"), Without(PackagePoint(L"4", L"13", L"-0,5"), "ROWSTAMP")});
+        Import({PackagePoint(L"1", L"11", L"0,125"), VektonRowWithout(PackagePoint(L"2", L"12", L"17.5"), "HGT"),
+                PackagePoint(L"3", L"12.0", L"5"), VektonRowWithout(PackagePoint(L"4", L"13", L"-0,5"), "ROWSTAMP")});
     EXPECT_EQ(result.summary, L"ГНСС: 3 из 4");
     // The fixture's own points of the period are gone.
     EXPECT_EQ(Points(), (VRows{{L"1", L"11", L"0.13", L"55.5", L"37.25", L"140", L"71"},
@@ -228,12 +206,12 @@ TEST_F(GnssStepTest, AFullImportReplacesTheWaysPointsAndJournalsAtTheRowsPositio
 TEST_F(GnssStepTest, AnUpdateReplacesAPointByItsIdAndWithdrawsOne)
 {
     Import({PackagePoint(L"1", L"11", L"100"), PackagePoint(L"2", L"12", L"200"), PackagePoint(L"3", L"13", L"300")});
-    const VVektonPackageRow moved = Changed(PackagePoint(L"2", L"12", L"250,25"), L"0");
+    const VVektonPackageRow moved = VektonChangedRow(PackagePoint(L"2", L"12", L"250,25"), L"0");
     // Applied twice, the changed point is there once.
-    Import({moved, Changed(PackagePoint(L"3", L"13", L"300"), L"1")});
+    Import({moved, VektonChangedRow(PackagePoint(L"3", L"13", L"300"), L"1")});
     Import({moved});
     // A withdrawal older than the stored version is passed over.
-    Import({Changed(PackagePoint(L"1", L"11", L"100"), L"1", L"2001-01-01 00:00:00")});
+    Import({VektonChangedRow(PackagePoint(L"1", L"11", L"100"), L"1", L"2001-01-01 00:00:00")});
     EXPECT_EQ(Points(), (VRows{{L"1", L"11", L"100.00", L"55.5", L"37.25", L"140", L"71"},
                                {L"2", L"12", L"250.25", L"55.5", L"37.25", L"140", L"72"}}));
 }
@@ -296,7 +274,7 @@ TEST_F(GnssStepTest, TheFramesFindingsOfTheStep)
 
     // The scope passes over a direction of unknown kind, and an update says so.
     context.WayFilter = 1;
-    Import({Changed(PackagePoint(L"7", L"13", L"1", L"90002", L"1"), L"0")});
+    Import({VektonChangedRow(PackagePoint(L"7", L"13", L"1", L"90002", L"1"), L"0")});
     EXPECT_EQ(Journal().at(9), (VRows::value_type{L"W", L"-27",
                                                    L"Не удалось определить тип направления 90002. Направление не загружено.",
                                                    L"NULL", L"NULL", L"NULL", L"NULL", L"NULL"}));
@@ -305,7 +283,7 @@ TEST_F(GnssStepTest, TheFramesFindingsOfTheStep)
     // A road the database lacks ends the import.
     try
     {
-        Import({Set(PackagePoint(L"8", L"13", L"1"), "SITEID", L"99")});
+        Import({VektonRowSet(PackagePoint(L"8", L"13", L"1"), "SITEID", L"99")});
         FAIL() << "no break";
     }
     catch (const VException& e)
@@ -335,7 +313,7 @@ protected:
 TEST_F(GnssHeldPointTest, AWithdrawalTheDatabaseRefusesIsAWarningAndThePointStays)
 {
     const VRows before = Points();
-    Import({Changed(PackagePoint(L"5", L"10", L"101,5"), L"1")});
+    Import({VektonChangedRow(PackagePoint(L"5", L"10", L"101,5"), L"1")});
     EXPECT_EQ(Points(), before);
     const VRows journal = Journal();
     ASSERT_EQ(journal.size(), 3u);
@@ -346,8 +324,8 @@ TEST_F(GnssHeldPointTest, AWithdrawalTheDatabaseRefusesIsAWarningAndThePointStay
 TEST_F(GnssStepTest, TheLoaderReadsThePointsAtTheirCoordinates)
 {
     const std::vector<VVektonPackageRow> package = {PackagePoint(L"1", L"11", L"0,125"),
-                                                    Set(PackagePoint(L"2", L"12", L"17.5"), "LAT", L"56.125"),
-                                                    Without(PackagePoint(L"3", L"14", L"250"), "HGT")};
+                                                    VektonRowSet(PackagePoint(L"2", L"12", L"17.5"), "LAT", L"56.125"),
+                                                    VektonRowWithout(PackagePoint(L"3", L"14", L"250"), "HGT")};
     const auto loaded = [this] {
         database->Commit(*context.transaction);
         const VAprinfo aprinfo = Loaded();
@@ -375,7 +353,7 @@ TEST_F(GnssStepTest, TheLoaderReadsThePointsAtTheirCoordinates)
     EXPECT_EQ(loaded().second, points);
 
     // An update of one point leaves it alone with its new value.
-    Import({Changed(Set(PackagePoint(L"2", L"12", L"17.5"), "LON", L"38.5"), L"0")});
+    Import({VektonChangedRow(VektonRowSet(PackagePoint(L"2", L"12", L"17.5"), "LON", L"38.5"), L"0")});
     const auto [updated, updatedPoints] = loaded();
     ASSERT_EQ(updatedPoints.size(), 3u);
     EXPECT_EQ(updatedPoints[1][2], 38.5);

@@ -162,13 +162,6 @@ VVektonPackageRow Line(const std::wstring& id, const std::wstring& beginKm, cons
             {"CLASS", lineClass}, {"CLASS_NOM", L""},   {"GROUP_CODE", group},    {"ROWSTAMP", L"6" + id}};
 }
 
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
-    return row;
-}
-
 class LineClassStepTest : public VVektonStepTest
 {
 protected:
@@ -273,9 +266,9 @@ TEST_F(LineClassStepTest, AnUpdateReplacesByIdAndAWayWhoseRowsAllFailKeepsItsCla
     // Every row refused: the stored classes stay.
     Import({Line(L"1", L"x", L"11", L"3", L"В")});
     EXPECT_EQ(Stored().size(), 2u);
-    const std::vector<VVektonPackageRow> update = {Changed(Line(L"1", L"10", L"11", L"5", L"М"), L"0"),
-                                                   Changed(Line(L"2", L"11", L"12", L"4", L"П"), L"1"),
-                                                   Changed(Line(L"7", L"13", L"14", L"1", L"c"), L"0")};
+    const std::vector<VVektonPackageRow> update = {VektonChangedRow(Line(L"1", L"10", L"11", L"5", L"М"), L"0"),
+                                                   VektonChangedRow(Line(L"2", L"11", L"12", L"4", L"П"), L"1"),
+                                                   VektonChangedRow(Line(L"7", L"13", L"14", L"1", L"c"), L"0")};
     for (int time = 0; time < 2; ++time)
     {
         context.ignoreDates = time == 1;

@@ -117,21 +117,6 @@ VVektonPackageRow Rail(const std::wstring& id, const std::wstring& beginKm, cons
             {"END_M", L"900"},     {"ROWSTAMP", L"5" + id}};
 }
 
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
-    return row;
-}
-
-VVektonPackageRow Set(VVektonPackageRow row, const std::string& name, const std::wstring& value)
-{
-    for (auto& [field, text] : row)
-        if (field == name)
-            text = value;
-    return row;
-}
-
 class LongRailsStepTest : public VVektonStepTest
 {
 protected:
@@ -177,7 +162,7 @@ VRows Joined(std::initializer_list<VRows> parts)
 
 TEST_F(LongRailsStepTest, AFullImportStoresEachStretchOnBothRailsAndPassesOverOtherKinds)
 {
-    VVektonPackageRow broken = Set(Set(Rail(L"x", L"bad", L"1"), "ROWSTAMP", L"y"), "END_M", L"");
+    VVektonPackageRow broken = VektonRowSet(VektonRowSet(Rail(L"x", L"bad", L"1"), "ROWSTAMP", L"y"), "END_M", L"");
     const VVektonStepResult result = Import({Rail(L"1", L"11"), broken, Rail(L"2", L"12")});
     EXPECT_FALSE(result.updateMode);
     EXPECT_EQ(result.imported, 2u);
@@ -200,7 +185,7 @@ TEST_F(LongRailsStepTest, TheFindingsOfTheRowsAreJournalledAtTheirPosition)
 {
     const VDebugLogCapture log;
     const VVektonStepResult result =
-        Import({Set(Rail(L"1", L"11"), "ROWSTAMP", L"x"), Rail(L"2a", L"12"), Set(Rail(L"3", L"13"), "END_KM", L"")});
+        Import({VektonRowSet(Rail(L"1", L"11"), "ROWSTAMP", L"x"), Rail(L"2a", L"12"), VektonRowSet(Rail(L"3", L"13"), "END_KM", L"")});
     EXPECT_EQ(result.imported, 1u);
     const VRows journal = Journal();
     ASSERT_EQ(journal.size(), 5u);
@@ -236,7 +221,7 @@ TEST_F(LongRailsStepTest, AWayWithoutAPeriodIsToldOnceAndAWayOfBadRowsKeepsItsRa
 TEST_F(LongRailsStepTest, AnUpdateReplacesAndWithdrawsBothSidesOfAnId)
 {
     Import({Rail(L"1", L"11"), Rail(L"2", L"12"), Rail(L"3", L"13")});
-    const std::vector<VVektonPackageRow> update = {Changed(Rail(L"1", L"21"), L"0"), Changed(Rail(L"2", L"12"), L"1")};
+    const std::vector<VVektonPackageRow> update = {VektonChangedRow(Rail(L"1", L"21"), L"0"), VektonChangedRow(Rail(L"2", L"12"), L"1")};
     for (int time = 0; time < 2; ++time)
     {
         const VVektonStepResult result = Import(update);
@@ -294,7 +279,7 @@ TEST_F(LongRailsHalfTest, ARecordEitherSideRefusesIsStoredOnNeither)
 
     // A change the database refuses on one side leaves the stored record whole.
     context.ignoreDates = true;
-    Import({Changed(Rail(L"1", L"14"), L"0")});
+    Import({VektonChangedRow(Rail(L"1", L"14"), L"0")});
     EXPECT_EQ(Rails(), BothSides(L"1", L"12", L"51"));
 }
 
@@ -339,7 +324,7 @@ TEST_F(LongRailsStepTest, TheFileAndTheRoadAreCheckedFirst)
     Import({});
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-2", L"Файл NAKL.xml не существует.", L"NULL", L"NULL", L"NULL", L"NULL"},
                                 {L"E", L"-3", L"Файл NAKL.xml не загружен.", L"NULL", L"NULL", L"NULL", L"NULL"}}));
-    EXPECT_THROW(Import({Set(Rail(L"1", L"11"), "SITEID", L"99")}), VException);
+    EXPECT_THROW(Import({VektonRowSet(Rail(L"1", L"11"), "SITEID", L"99")}), VException);
     EXPECT_EQ(Journal().back(), (VRows::value_type{L"E", L"-23", L"В БД ТОРВ-6 отсутствуют дорога с номером 99",
                                                    L"NULL", L"NULL", L"NULL", L"NULL"}));
 }
@@ -372,8 +357,8 @@ TEST_F(LongRailsRunTest, ARunOfBothKindsOfTheFileImportsBoth)
 {
     WriteNetwork();
     builder.Write({"NAKL",
-                   {Section("NAKLID", L"1", L"11"), Set(Section("NAKLID", L"2", L"12"), "TYPE", L"2"),
-                    Set(Section("NAKLID", L"3", L"13"), "TYPE", L"1")}});
+                   {Section("NAKLID", L"1", L"11"), VektonRowSet(Section("NAKLID", L"2", L"12"), "TYPE", L"2"),
+                    VektonRowSet(Section("NAKLID", L"3", L"13"), "TYPE", L"1")}});
     for (VVektonEntity entity : {VVektonEntity::BOLTSLOT, VVektonEntity::LONG_RAILS})
         context.checked[static_cast<std::size_t>(entity)] = true;
     EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();

@@ -35,13 +35,6 @@ VVektonPackageRow Kilometre(const std::wstring& id, const std::wstring& km, cons
             {"ROWSTAMP", L"7" + id}};
 }
 
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
-    return row;
-}
-
 // The kilometre step over the context of a case: the import in the context's transaction, the
 // journal in another.
 class NonStandardKmStepTest : public VVektonStepTest
@@ -186,8 +179,8 @@ TEST_F(NonStandardKmStepTest, RefusedKilometresAreJournalledAtTheirPosition)
 TEST_F(NonStandardKmStepTest, AnUpdateReplacesAChangedKilometreAndDeletesWithoutReadingIt)
 {
     Import({Kilometre(L"1", L"12", L"1199", L"1200"), Kilometre(L"2", L"13", L"950", L"951")});
-    VVektonPackageRow withdrawn = Changed(Kilometre(L"2", L"x", L"950", L"951"), L"1");
-    const VVektonPackageRow changed = Changed(Kilometre(L"1", L"12", L"1099", L"1100"), L"0");
+    VVektonPackageRow withdrawn = VektonChangedRow(Kilometre(L"2", L"x", L"950", L"951"), L"1");
+    const VVektonPackageRow changed = VektonChangedRow(Kilometre(L"1", L"12", L"1099", L"1100"), L"0");
     // Applied twice: one kilometre, not a refusal of its twin.
     for (int pass = 0; pass < 2; ++pass)
     {

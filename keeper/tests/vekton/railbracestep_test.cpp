@@ -160,23 +160,6 @@ VVektonPackageRow Section(const VVektonStep& step, const std::wstring& id, const
             {"END_M", L"900"},  {"ROWSTAMP", L"7" + id}};
 }
 
-// The row as an update gives it.
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
-                          const std::wstring& date = L"2030-01-01 00:00:00")
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", date});
-    return row;
-}
-
-VVektonPackageRow With(VVektonPackageRow row, const std::string& name, const std::wstring& value)
-{
-    for (auto& [field, text] : row)
-        if (field == name)
-            text = value;
-    return row;
-}
-
 class RailsBraceStepTest : public VVektonStepTest
 {
 protected:
@@ -256,9 +239,9 @@ TEST_F(RailsBraceStepTest, AFullImportMapsTheCodesAndJournalsTheRowsItRefuses)
         const VVektonStepResult result =
             Import(step, {Section(step, L"1", L"11", L"0"), Section(step, L"2", L"12", c.lastType),
                           Section(step, L"3", L"13", c.badType), Section(step, L"4", L"14", L"-1"),
-                          With(Section(step, L"5", L"15", L"0"), "BEGIN_M", L"12.5"),
-                          With(Section(step, L"6", L"16", L"0"), "END_KM", L"x"),
-                          With(Section(step, L"7", L"105", L"0"), "END_KM", L"104")});
+                          VektonRowSet(Section(step, L"5", L"15", L"0"), "BEGIN_M", L"12.5"),
+                          VektonRowSet(Section(step, L"6", L"16", L"0"), "END_KM", L"x"),
+                          VektonRowSet(Section(step, L"7", L"105", L"0"), "END_KM", L"104")});
         EXPECT_EQ(result.summary, c.closing.substr(std::wstring(L"Импортировано ").size()));
         // The fixture's own sections of the way are gone.
         VRows sections{{L"11", L"11", first, L"71", L"1"}, {L"12", L"12", c.lastKind, L"72", L"2"}};
@@ -305,8 +288,8 @@ TEST_F(RailsBraceStepTest, ABadIdIsJournalledEvenInAnUpdateOlderThanTheStoredVer
         Import(step, {Section(step, L"1", L"11", L"0")});
         ASSERT_EQ(Version(step), (VRows{{L"2024-05-17 10:42:05"}}));
         const VDebugLogCapture log;
-        VVektonPackageRow bad = With(Section(step, L"r1", L"12", L"0"), "ROWSTAMP", L"17");
-        Import(step, {Changed(bad, L"0", L"2020-01-01 00:00:00")}, L"2024-06-01 00:00:00");
+        VVektonPackageRow bad = VektonRowSet(Section(step, L"r1", L"12", L"0"), "ROWSTAMP", L"17");
+        Import(step, {VektonChangedRow(bad, L"0", L"2020-01-01 00:00:00")}, L"2024-06-01 00:00:00");
         const VRows journal = Journal();
         EXPECT_EQ(journal.at(journal.size() - 2),
                   (VRows::value_type{L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 17", L"1001", L"NULL",
@@ -330,8 +313,8 @@ TEST_F(RailsBraceStepTest, AnUpdateReplacesTheRowsOfItsIdAndWithdrawsMarkedOnes)
         Import(step, {Section(step, L"1", L"11", L"0"), Section(step, L"2", L"12", L"0"), Section(step, L"3", L"13", L"0")});
         // Applied twice, the change leaves one row of its id; a withdrawn row goes however bad its
         // other fields.
-        const std::vector<VVektonPackageRow> update = {Changed(Section(step, L"2", L"14", L"1"), L"0"),
-                                                       Changed(Section(step, L"3", L"bad", L"99"), L"1")};
+        const std::vector<VVektonPackageRow> update = {VektonChangedRow(Section(step, L"2", L"14", L"1"), L"0"),
+                                                       VektonChangedRow(Section(step, L"3", L"bad", L"99"), L"1")};
         for (int time = 0; time < 2; ++time)
         {
             const VVektonStepResult result = Import(step, update);
@@ -385,7 +368,7 @@ TEST_F(RailsBraceStepTest, TheFileTheRoadTheScopeAndThePeriodAreTheFramesForBoth
         // A road the database lacks ends the import.
         try
         {
-            Import(step, {With(Section(step, L"1", L"11", L"0"), "SITEID", L"99")});
+            Import(step, {VektonRowSet(Section(step, L"1", L"11", L"0"), "SITEID", L"99")});
             FAIL() << "no break";
         }
         catch (const VException& e)
@@ -397,8 +380,8 @@ TEST_F(RailsBraceStepTest, TheFileTheRoadTheScopeAndThePeriodAreTheFramesForBoth
         // A way of a direction the database lacks is told once, in the journal without the log
         // line's second sentence.
         const VDebugLogCapture log;
-        const VVektonPackageRow foreign = With(Section(step, L"1", L"11", L"0"), "UP_NOM", L"90002");
-        VVektonPackageRow foreignToo = With(foreign, WStringToUtf8(step.idField), L"2");
+        const VVektonPackageRow foreign = VektonRowSet(Section(step, L"1", L"11", L"0"), "UP_NOM", L"90002");
+        VVektonPackageRow foreignToo = VektonRowSet(foreign, WStringToUtf8(step.idField), L"2");
         const VVektonStepResult result = Import(step, {foreign, foreignToo, Section(step, L"3", L"13", L"0")});
         EXPECT_EQ(result.imported, 1u);
         const std::wstring period =
@@ -463,8 +446,8 @@ TEST_F(RailsBraceRefusingStepTest, AFailedDeletionAndAFailedInsertAreJournalledA
         const std::wstring entity = Utf8ToWString(step.entityName);
         const VRows stored = Sections(kind);
         const VVektonStepResult result =
-            Import(step, {Changed(Section(step, L"1", L"11", L"0"), L"1"), Changed(Section(step, L"2", L"99", L"0"), L"0"),
-                          Changed(Section(step, L"3", L"13", L"0"), L"0")});
+            Import(step, {VektonChangedRow(Section(step, L"1", L"11", L"0"), L"1"), VektonChangedRow(Section(step, L"2", L"99", L"0"), L"0"),
+                          VektonChangedRow(Section(step, L"3", L"13", L"0"), L"0")});
         EXPECT_EQ(result.imported, 1u);
         const VRows journal = Journal();
         ASSERT_EQ(journal.size(), 4u);
@@ -538,8 +521,8 @@ TEST_F(RailsBraceStepTest, TheLoaderReadsTheImportedKindsAndAnImportAgainChanges
 
     // An update changing one row of each kind leaves one row of it with the new kind.
     database->StartTransaction(*context.transaction);
-    Import(brace, {Changed(Section(brace, L"2", L"12", L"9"), L"0")});
-    Import(rails, {Changed(Section(rails, L"2", L"12", L"2"), L"0")});
+    Import(brace, {VektonChangedRow(Section(brace, L"2", L"12", L"9"), L"0")});
+    Import(rails, {VektonChangedRow(Section(rails, L"2", L"12", L"2"), L"0")});
     EXPECT_EQ(RowsOf(*database, *context.transaction, "select enu_brace_type_id from apr_rails_brace where bpd_id = 2"),
               (VRows{{L"8"}}));
     EXPECT_EQ(RowsOf(*database, *context.transaction, "select enu_rails_type_id from apr_rails_sections where bpd_id = 2"),

@@ -120,28 +120,6 @@ VVektonPackageRow Tag(const std::wstring& id, const std::wstring& km, const std:
             {"M", m},          {"ID", L"tag" + id},   {"ROWSTAMP", L"5" + id}};
 }
 
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
-                          const std::wstring& date = L"2030-01-01 00:00:00")
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", date});
-    return row;
-}
-
-VVektonPackageRow Without(VVektonPackageRow row, const std::string& name)
-{
-    std::erase_if(row, [&name](const auto& field) { return field.first == name; });
-    return row;
-}
-
-VVektonPackageRow Set(VVektonPackageRow row, const std::string& name, const std::wstring& value)
-{
-    for (auto& [field, text] : row)
-        if (field == name)
-            text = value;
-    return row;
-}
-
 class RfidStepTest : public VVektonStepTest
 {
 protected:
@@ -174,7 +152,7 @@ protected:
 TEST_F(RfidStepTest, AFullImportReplacesTheWaysTagsAtTheirHundredths)
 {
     const VVektonStepResult result =
-        Import({Tag(L"1", L"11"), Set(Tag(L"2", L"12", L"17.5"), "ROWSTAMP", L"abc"), Without(Tag(L"3", L"13", L"0,125"), "ID")});
+        Import({Tag(L"1", L"11"), VektonRowSet(Tag(L"2", L"12", L"17.5"), "ROWSTAMP", L"abc"), VektonRowWithout(Tag(L"3", L"13", L"0,125"), "ID")});
     EXPECT_FALSE(result.updateMode);
     EXPECT_EQ(result.summary, L"RFID-меток: 3 из 3");
     // The fixture's own tags of the period are gone.
@@ -189,7 +167,7 @@ TEST_F(RfidStepTest, AFullImportReplacesTheWaysTagsAtTheirHundredths)
     EXPECT_EQ(Versions(), L"1");
 
     // A second import of the same file leaves the same rows.
-    Import({Tag(L"1", L"11"), Set(Tag(L"2", L"12", L"17.5"), "ROWSTAMP", L"abc"), Without(Tag(L"3", L"13", L"0,125"), "ID")});
+    Import({Tag(L"1", L"11"), VektonRowSet(Tag(L"2", L"12", L"17.5"), "ROWSTAMP", L"abc"), VektonRowWithout(Tag(L"3", L"13", L"0,125"), "ID")});
     EXPECT_EQ(Tags().size(), 3u);
 }
 
@@ -222,8 +200,8 @@ TEST_F(RfidStepTest, AWayWithoutAPeriodIsToldOnce)
 TEST_F(RfidStepTest, AnUpdateChecksTheIdBeforeTheDateAndReplacesByIt)
 {
     Import({Tag(L"1", L"11"), Tag(L"2", L"12")});
-    const std::vector<VVektonPackageRow> update = {Changed(Tag(L"1", L"21", L"3.25"), L"0"), Changed(Tag(L"2", L"12"), L"1"),
-                                                   Changed(Tag(L"3x", L"13"), L"0", L"2001-01-01 00:00:00")};
+    const std::vector<VVektonPackageRow> update = {VektonChangedRow(Tag(L"1", L"21", L"3.25"), L"0"), VektonChangedRow(Tag(L"2", L"12"), L"1"),
+                                                   VektonChangedRow(Tag(L"3x", L"13"), L"0", L"2001-01-01 00:00:00")};
     for (int time = 0; time < 2; ++time)
     {
         const VVektonStepResult result = Import(update);
@@ -256,7 +234,7 @@ TEST_F(RfidStepTest, ANameLongerThanItsColumnRefusesTheTagAtItsPosition)
 {
     const std::wstring longest(255, L'Я');
     const VVektonStepResult result =
-        Import({Set(Tag(L"1", L"11"), "ID", longest), Set(Tag(L"2", L"12", L"7,5"), "ID", longest + L"Я")});
+        Import({VektonRowSet(Tag(L"1", L"11"), "ID", longest), VektonRowSet(Tag(L"2", L"12", L"7,5"), "ID", longest + L"Я")});
     EXPECT_EQ(result.summary, L"RFID-меток: 1 из 2");
     EXPECT_EQ(Tags(), (VRows{{L"1", L"11", L"17.50", longest, L"51"}}));
     EXPECT_EQ(Journal().at(1), (VRows::value_type{L"E", L"-7", L"Значение поля ID длиннее 255 символов", L"1001",

@@ -29,15 +29,6 @@ VVektonPackageRow Hole(const std::wstring& id, const std::wstring& beginKm, cons
             {"END_M", L"900"},    {"ROWSTAMP", L"5" + id}};
 }
 
-// The same row as an update gives it.
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete,
-                          const std::wstring& date = L"2030-01-01 00:00:00")
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", date});
-    return row;
-}
-
 // The bolt-hole step run over the context of a case: the import in the context's own transaction,
 // the journal in another; the rows read back in the import's transaction.
 class VektonStepTest : public VVektonStepTest
@@ -125,8 +116,8 @@ TEST_F(VektonStepTest, AnUpdateReplacesByIdDeletesWithdrawnRowsAndSkipsOlderOnes
 {
     Import({Hole(L"1", L"11"), Hole(L"2", L"12"), Hole(L"3", L"13"), Hole(L"4", L"14")}, L"2021-03-04 10:20");
     const std::vector<VVektonPackageRow> update = {
-        Changed(Hole(L"1", L"21"), L"0", L"2021-03-04T10:20:30"), Changed(Hole(L"2", L"22"), L"1"),
-        Changed(Hole(L"3", L"23"), L"0", L"2021-03-04 10:19:00"), Changed(Hole(L"4", L"24", L"2"), L"1")};
+        VektonChangedRow(Hole(L"1", L"21"), L"0", L"2021-03-04T10:20:30"), VektonChangedRow(Hole(L"2", L"22"), L"1"),
+        VektonChangedRow(Hole(L"3", L"23"), L"0", L"2021-03-04 10:19:00"), VektonChangedRow(Hole(L"4", L"24", L"2"), L"1")};
     const VVektonStepResult result = Import(update, L"2021-03-05 00:00:00");
     EXPECT_TRUE(result.updateMode);
     EXPECT_EQ(result.summary, L"диаметров отверстий: 1 из 4");
@@ -150,18 +141,18 @@ TEST_F(VektonStepTest, AnUpdateReachesEveryStoredCopyOfAnId)
 {
     Import({Hole(L"1", L"11"), Hole(L"1", L"12", L"0", L"2"), Hole(L"2", L"13")}, L"2021-03-04 10:20");
     ASSERT_EQ(Holes("2").size(), 1u);
-    Import({Changed(Hole(L"1", L"14"), L"0"), Changed(Hole(L"2", L"15"), L"0"), Changed(Hole(L"2", L"13"), L"0")},
+    Import({VektonChangedRow(Hole(L"1", L"14"), L"0"), VektonChangedRow(Hole(L"2", L"15"), L"0"), VektonChangedRow(Hole(L"2", L"13"), L"0")},
            L"2021-03-05 00:00:00");
     EXPECT_EQ(Holes(), (VRows{{L"14", L"2", L"51", L"1"}, {L"13", L"2", L"52", L"2"}}));
     EXPECT_TRUE(Holes("2").empty());
-    Import({Changed(Hole(L"1", L"14"), L"1"), Changed(Hole(L"2", L"13"), L"1")}, L"2021-03-06 00:00:00");
+    Import({VektonChangedRow(Hole(L"1", L"14"), L"1"), VektonChangedRow(Hole(L"2", L"13"), L"1")}, L"2021-03-06 00:00:00");
     EXPECT_TRUE(Holes().empty());
 }
 
 TEST_F(VektonStepTest, AChangedRowThatFailsItsChecksLeavesTheStoredOne)
 {
     Import({Hole(L"1", L"11")});
-    Import({Changed(Hole(L"1", L"bad"), L"0")});
+    Import({VektonChangedRow(Hole(L"1", L"bad"), L"0")});
     EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}}));
 }
 
@@ -261,7 +252,7 @@ TEST_F(VektonStepTest, TheModeIsTheFilesAndTheJournalKeepsTheChoice)
     context.updateMode = true;
     EXPECT_FALSE(Import({Hole(L"1", L"11")}).updateMode);
     context.updateMode = false;
-    EXPECT_TRUE(Import({Changed(Hole(L"2", L"12"), L"0")}).updateMode);
+    EXPECT_TRUE(Import({VektonChangedRow(Hole(L"2", L"12"), L"0")}).updateMode);
     EXPECT_EQ(RowsOf(*database, journalTransaction, "select update_mode, description from srv_report order by id"),
               (VRows{{L"1", L"Диаметр отверстий: полный импорт"},
                      {L"1", L"Импортировано диаметров отверстий: 1 из 1"},
@@ -344,7 +335,7 @@ TEST_F(VektonStepTest, AChangedRowThatTheDatabaseRefusesLeavesTheStoredOne)
 {
     Import({Hole(L"1", L"11"), Hole(L"2", L"12")});
     // Moved onto the start of row 2, row 1 breaks the stretch's unique start.
-    const VVektonStepResult result = Import({Changed(Hole(L"1", L"12"), L"0")});
+    const VVektonStepResult result = Import({VektonChangedRow(Hole(L"1", L"12"), L"0")});
     EXPECT_EQ(result.imported, 0u);
     EXPECT_EQ(Journal().back().at(2), L"Импортировано диаметров отверстий: 0 из 1");
     EXPECT_EQ(Holes(), (VRows{{L"11", L"2", L"51", L"1"}, {L"12", L"2", L"52", L"2"}}));

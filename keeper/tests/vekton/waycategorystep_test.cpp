@@ -158,13 +158,6 @@ VVektonPackageRow Category(const VKind& kind, const std::wstring& id, const std:
             {"ROWSTAMP", L"5" + id}};
 }
 
-VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
-{
-    row.push_back({"ISDELETE", isDelete});
-    row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
-    return row;
-}
-
 class WayCategoryStepTest : public VVektonStepTest
 {
 protected:
@@ -298,9 +291,9 @@ TEST_F(WayCategoryStepTest, AnUpdateReplacesByIdAndDeletesWithdrawnRows)
     {
         Import(kind, {Category(kind, L"1", L"2", L"10", L"1", L"12", L"500"), Category(kind, L"2", L"4", L"12", L"500", L"13", L"1"),
                       Category(kind, L"3", L"1", L"13", L"1", L"14", L"1")});
-        const std::vector<VVektonPackageRow> update = {Changed(Category(kind, L"1", L"5", L"10", L"1", L"11", L"1"), L"0"),
-                                                       Changed(Category(kind, L"2", L"4", L"12", L"500", L"13", L"1"), L"1"),
-                                                       Changed(Category(kind, L"7", L"3", L"15", L"1", L"15", L"500"), L"0")};
+        const std::vector<VVektonPackageRow> update = {VektonChangedRow(Category(kind, L"1", L"5", L"10", L"1", L"11", L"1"), L"0"),
+                                                       VektonChangedRow(Category(kind, L"2", L"4", L"12", L"500", L"13", L"1"), L"1"),
+                                                       VektonChangedRow(Category(kind, L"7", L"3", L"15", L"1", L"15", L"500"), L"0")};
         // Applied twice: a changed row is one row of its id, never one beside the other.
         for (int time = 0; time < 2; ++time)
         {
@@ -342,8 +335,8 @@ TEST_F(WayCategoryKeptTest, AFailedUpdateDeleteIsJournalled)
     const VDebugLogCapture log;
     for (const VKind& kind : Kinds())
     {
-        const VVektonStepResult result = Import(kind, {Changed(Category(kind, L"1", L"2", L"10", L"1", L"12", L"500"), L"1"),
-                                                       Changed(Category(kind, L"5", L"2", L"15", L"1", L"15", L"500"), L"0")});
+        const VVektonStepResult result = Import(kind, {VektonChangedRow(Category(kind, L"1", L"2", L"10", L"1", L"12", L"500"), L"1"),
+                                                       VektonChangedRow(Category(kind, L"5", L"2", L"15", L"1", L"15", L"500"), L"0")});
         EXPECT_EQ(result.imported, 1u);
         const VRows journal = Journal();
         ASSERT_EQ(journal.size(), 3u);
