@@ -9,6 +9,7 @@
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
+#include "keeper/tests/vekton/vektonframecases.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include <gtest/gtest.h>
@@ -368,4 +369,26 @@ TEST_F(LongRailsRunTest, ARunOfBothKindsOfTheFileImportsBoth)
     EXPECT_EQ(CommittedRows("select r.bpd_id, r.enu_side_id from apr_long_rails r join apr_long_rails_period p on "
                             "p.id = r.apr_long_rails_period_id where p.adm_way_id = 1001 order by r.enu_side_id"),
               (VRows{{L"2", L"-1"}, {L"2", L"1"}}));
+}
+
+namespace
+{
+
+// The database refuses to delete the rails of id 99.
+class LongRailsRefusedWithdrawalTest : public LongRailsStepTest
+{
+protected:
+    LongRailsRefusedWithdrawalTest() : LongRailsStepTest(vekton_frame_cases::Triggers("APR_LONG_RAILS")) {}
+};
+
+} // namespace
+
+TEST_F(LongRailsRefusedWithdrawalTest, AWithdrawalTheDatabaseRefusesIsWarnedAndKeepsBothSides)
+{
+    Import({Rail(L"99", L"11"), Rail(L"1", L"12")});
+    Import({VektonChangedRow(Rail(L"99", L"11"), L"1"), VektonChangedRow(Rail(L"1", L"13"), L"0")});
+    EXPECT_EQ(Rails(), Joined({BothSides(L"1", L"13", L"51"), BothSides(L"99", L"11", L"599")}));
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, description, adm_way_id from srv_report where code_bug = -5 order by id"),
+              (VRows{{L"W", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
 }

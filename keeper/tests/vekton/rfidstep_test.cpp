@@ -5,6 +5,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "keeper/tests/vekton/vektonframecases.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,8 @@ VVektonPackageRow Tag(const std::wstring& id, const std::wstring& km, const std:
 class RfidStepTest : public VVektonStepTest
 {
 protected:
+    explicit RfidStepTest(const std::vector<std::string>& committed = {}) : VVektonStepTest(committed) {}
+
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows,
                              const std::wstring& version = L"2024-05-17 10:42:05")
     {
@@ -257,4 +260,26 @@ TEST_F(RfidStepTest, TheFileAndTheScopeAreTheFramesChecks)
                                              L"Не удалось определить тип направления 90002. Направление не загружено.",
                                              L"NULL", L"NULL", L"NULL", L"NULL"}));
     EXPECT_EQ(Tags(), (VRows{{L"2", L"12", L"17.50", L"tag2", L"52"}}));
+}
+
+namespace
+{
+
+// The database refuses to delete the tag of id 99.
+class RfidRefusedWithdrawalTest : public RfidStepTest
+{
+protected:
+    RfidRefusedWithdrawalTest() : RfidStepTest(vekton_frame_cases::Triggers("APR_RFID")) {}
+};
+
+} // namespace
+
+TEST_F(RfidRefusedWithdrawalTest, AWithdrawalTheDatabaseRefusesIsWarnedAndTheNextRowsGoOn)
+{
+    Import({Tag(L"99", L"11"), Tag(L"1", L"12")});
+    Import({VektonChangedRow(Tag(L"99", L"11"), L"1"), VektonChangedRow(Tag(L"1", L"13"), L"0")});
+    EXPECT_EQ(Tags(), (VRows{{L"1", L"13", L"17.50", L"tag1", L"51"}, {L"99", L"11", L"17.50", L"tag99", L"599"}}));
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, description, adm_way_id from srv_report where code_bug = -5 order by id"),
+              (VRows{{L"W", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
 }

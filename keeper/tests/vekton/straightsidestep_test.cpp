@@ -159,7 +159,7 @@ TEST_F(StraightSideStepTest, AStretchEndingBeforeItsStartIsRefusedByTheDatabaseA
 TEST_F(StraightSideStepTest, AWithdrawalDeletesWithoutLookingAtItsBounds)
 {
     Import({Side(L"1", L"11", L"11"), Side(L"2", L"12", L"12")});
-    VVektonPackageRow withdrawal = Changed(Side(L"1", L"x", L"11"), L"1");
+    VVektonPackageRow withdrawal = VektonChangedRow(Side(L"1", L"x", L"11"), L"1");
     const VVektonStepResult result = Import({withdrawal});
     EXPECT_TRUE(result.updateMode);
     EXPECT_EQ(Sides(), (VRows{{L"2", L"12", L"100", L"12", L"900", L"-1", L"52"}}));
@@ -190,7 +190,7 @@ TEST_F(StraightSideStepTest, TheLoaderReadsTheLeftSideOverEachStretch)
     EXPECT_EQ(Threads(Loaded()), expected);
 
     // An update moving one stretch leaves it once, at its new place.
-    VVektonPackageRow moved = Changed(Side(L"2", L"13", L"13"), L"0");
+    VVektonPackageRow moved = VektonChangedRow(Side(L"2", L"13", L"13"), L"0");
     Import({moved});
     CommitImport();
     EXPECT_EQ(Sides().size(), 2u);

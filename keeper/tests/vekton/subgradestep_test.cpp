@@ -225,8 +225,8 @@ TEST_F(SubgradeStepTest, AnUpdateReplacesByIdAndDeletesOnlyNewerWithdrawals)
 {
     Import({Deformation(L"1", L"11", L"100", L"11", L"900", L"Пучина"),
             Deformation(L"2", L"12", L"100", L"12", L"900", L"Осадка")});
-    const VVektonPackageRow changed = Changed(Deformation(L"1", L"11", L"100", L"11", L"950", L"Выплеск"), L"0");
-    VVektonPackageRow olderWithdrawal = Changed(Deformation(L"2", L"12", L"100", L"12", L"900", L"Осадка"), L"1");
+    const VVektonPackageRow changed = VektonChangedRow(Deformation(L"1", L"11", L"100", L"11", L"950", L"Выплеск"), L"0");
+    VVektonPackageRow olderWithdrawal = VektonChangedRow(Deformation(L"2", L"12", L"100", L"12", L"900", L"Осадка"), L"1");
     olderWithdrawal.back().second = L"2020-01-01 00:00:00";
     // Applied twice, the change leaves one row of its id.
     for (int time = 0; time < 2; ++time)
@@ -237,7 +237,7 @@ TEST_F(SubgradeStepTest, AnUpdateReplacesByIdAndDeletesOnlyNewerWithdrawals)
         EXPECT_EQ(Deformations(), (VRows{{L"1", L"11", L"100", L"11", L"950", L"\"Выплеск\"", L"51"},
                                          {L"2", L"12", L"100", L"12", L"900", L"\"Осадка\"", L"52"}}));
     }
-    Import({Changed(Deformation(L"2", L"12", L"100", L"12", L"900", L"Осадка"), L"1")});
+    Import({VektonChangedRow(Deformation(L"2", L"12", L"100", L"12", L"900", L"Осадка"), L"1")});
     EXPECT_EQ(Deformations(), (VRows{{L"1", L"11", L"100", L"11", L"950", L"\"Выплеск\"", L"51"}}));
 }
 
@@ -271,7 +271,7 @@ TEST_F(SubgradeStepTest, TheLoaderReadsTheDeformationsAndTheirComments)
     EXPECT_EQ(Present(Loaded()), Present(first));
 
     // An update of one deformation leaves it once with its new comment.
-    Import({Changed(Deformation(L"2", L"12", L"100", L"12", L"500", L"Сплыв"), L"0")});
+    Import({VektonChangedRow(Deformation(L"2", L"12", L"100", L"12", L"500", L"Сплыв"), L"0")});
     CommitImport();
     EXPECT_EQ(Present(Loaded()), (VPresent{{at(11, 100), at(11, 900), L"Пучина"},
                                            {at(12, 100), at(12, 500), L"Сплыв"},

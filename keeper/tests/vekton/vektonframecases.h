@@ -50,13 +50,6 @@ protected:
                 {"BEGIN_KM", km},     {"BEGIN_M", L"100"},   {"END_KM", km},     {"END_M", L"900"},
                 {"ROWSTAMP", L"5" + id}};
     }
-    // The same row as an update gives it, newer than any stored version.
-    static VVektonPackageRow Changed(VVektonPackageRow row, const std::wstring& isDelete)
-    {
-        row.push_back({"ISDELETE", isDelete});
-        row.push_back({"HRONODATE", L"2030-01-01 00:00:00"});
-        return row;
-    }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
     {
@@ -130,7 +123,7 @@ protected:
         EXPECT_EQ(Ids(), (VRows{{L"1"}, {L"5"}, {L"99"}}));
 
         // An update whose deletion the database refuses keeps the row and says so.
-        Import({Changed(Stretch(L"99", L"13"), L"1")});
+        Import({VektonChangedRow(Stretch(L"99", L"13"), L"1")});
         const VRows update = Journal(9);
         ASSERT_EQ(update.size(), 3u);
         EXPECT_EQ(update[0].at(2), step.title + L": обновление");
