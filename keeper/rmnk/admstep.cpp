@@ -4,6 +4,7 @@
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/admstructure.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/datahandler.h"
@@ -146,7 +147,7 @@ private:
     void JournalRefusal(const VException& e)
     {
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        Journal('E', -32766, e.GetDetails().empty() ? e.GetMessage() : e.GetDetails());
+        Journal('E', -32766, LoaderFailureReason(e));
     }
 
     // Reads the table through all its parts: the header once, then each row by the rule.

@@ -5,6 +5,7 @@
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/rmnksteps.h"
 #include "keeper/rmnk/stephelpers.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "baselib/core/exception.h"
@@ -161,7 +162,7 @@ void VStationImport::Refused(const VException& e, const std::string& table, cons
     const std::string sql = RmnkSqlWithValues(table, columns, values);
     VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
     VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-    const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();
+    const std::wstring text = LoaderFailureReason(e);
     if (position)
         reporter.ReportRmnkDbErrorAt('E', position->first, position->second, text, direction, way, sql, L"");
     else

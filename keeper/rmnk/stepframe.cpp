@@ -4,6 +4,7 @@
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/rmnk/rmnkcontext.h"
+#include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/datahandler.h"
@@ -500,7 +501,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
             const std::string sql = RmnkSqlWithValues(target.target, columns, row.values);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            const std::wstring text = e.GetDetails().empty() ? e.GetMessage() : e.GetDetails();
+            const std::wstring text = LoaderFailureReason(e);
             const std::wstring way = target.journalsWay ? row.way : L"";
             if (target.kmColumn.empty())
                 journal({'E', -32766, text, row.direction, way}, sql);

@@ -58,6 +58,12 @@ std::vector<VPiece> Pieces(const VAprinfoParameter<T>& list, std::function<VPiec
     return pieces;
 }
 
+// A rail kind by its id, its name and its head width.
+VPiece RailPiece(const VAprinfoRailRecord& record)
+{
+    return VPiece{0, 0, record.value, record.descr + L"/" + std::to_wstring(record.head)};
+}
+
 VPiece Value(const VAprinfoIndexRecord& record)
 {
     return {0, 0, record.value};
@@ -254,10 +260,7 @@ TEST_F(AprinfoDbListsTest, RailTypesFasteningsAndChamferedJoints)
     const VLoadedWay at(aprinfo);
 
     // The gaps keep the letters of their defaults: "р65" and "К2" are Cyrillic.
-    const auto rails = [](const VAprinfoRailRecord& record) {
-        return VPiece{0, 0, record.value, record.descr + L"/" + std::to_wstring(record.head)};
-    };
-    EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, rails),
+    EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, RailPiece),
               (std::vector<VPiece>{{at.Base(), at(12, 1), 1, L"Р65/75"},
                                    {at(12, 1), at(12, 501), 4, L"Р43/70"},
                                    {at(12, 501), at.End(), 2,
@@ -292,10 +295,7 @@ TEST_F(AprinfoDbListsTest, RailKindsNamedInTheHeadColumnLoadWithHeadZero)
     VAprinfo aprinfo;
     ASSERT_TRUE(Load(aprinfo, *connection));
     const VLoadedWay at(aprinfo);
-    const auto rails = [](const VAprinfoRailRecord& record) {
-        return VPiece{0, 0, record.value, record.descr + L"/" + std::to_wstring(record.head)};
-    };
-    EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, rails),
+    EXPECT_EQ(Pieces<VAprinfoRailRecord>(aprinfo.railsType, RailPiece),
               (std::vector<VPiece>{{at.Base(), at(12, 1), 1, L"Р65/0"},
                                    {at(12, 1), at(12, 501), 4, L"Р43/0"},
                                    {at(12, 501), at.End(), 2,

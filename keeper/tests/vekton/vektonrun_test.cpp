@@ -428,9 +428,7 @@ TEST_F(VektonRunTest, TheProgressOfAStep)
         while (!shown.load() && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    user.stepBodies[VVektonEntity::SPEEDS] = VektonWorkBody(context, [] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    });
+    user.stepBodies[VVektonEntity::SPEEDS] = VektonWorkBody(context, [] {});
     context.checked[static_cast<std::size_t>(VVektonEntity::CROSSTIE)] = true;
     context.checked[static_cast<std::size_t>(VVektonEntity::SPEEDS)] = true;
     EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
