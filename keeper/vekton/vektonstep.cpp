@@ -274,8 +274,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     const std::string deleteById =
         "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
     // A full import empties what the row refers to: the way's current period, or the way itself.
-    const std::string deleteByRef =
-        "delete from " + step.table + " where " + (period ? periodColumn : std::string("adm_way_id")) + " = ?";
+    const std::string deleteByRef = "delete from " + step.table + " where " +
+                                    (period ? periodColumn : std::string("adm_way_id")) + " = ?" +
+                                    (step.replacedRows.empty() ? "" : " and " + step.replacedRows);
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
@@ -531,6 +532,11 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             return values;
         };
         std::vector<VIBField> values = valuesOf(std::move(row.values));
+        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
+        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
+        // what the file replaces. Before an in-place change, which then finds only the rows kept.
+        if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
+            emptyOnce(key, refId);
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
@@ -555,11 +561,6 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 continue;
             }
         }
-        // Emptied only now that a row of the way is to take its place: a way whose rows all fail
-        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
-        // what the file replaces.
-        if (!step.inPlace && !result.updateMode)
-            emptyOnce(key, refId);
         std::vector<std::vector<VIBField>> record;
         record.reserve(1 + row.moreValues.size());
         record.push_back(std::move(values));

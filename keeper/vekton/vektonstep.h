@@ -131,6 +131,9 @@ struct VVektonStep
     // tables hang on them); a full import of every way then deletes the road's rows the file does
     // not hold.
     bool inPlace = false;
+    // Of an in-place step, the stored rows of a way that a full import still replaces, just before
+    // the way's first accepted row: an SQL condition on them. Empty: none.
+    std::string replacedRows;
     // The name before the ROWSTAMP warning when it is not the file's.
     std::wstring rowstampLabel;
     std::wstring wayField = L"PUT_NOM";

@@ -6,6 +6,7 @@
 #include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/longrailsstep.h"
 #include "keeper/vekton/railbracestep.h"
+#include "keeper/vekton/repairstep.h"
 #include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
@@ -216,6 +217,7 @@ const std::vector<VVektonStep>& VektonSteps()
         BoltslotStep(),
         LongRailsStep(),
         RailsSectionsStep(),
+        RepairStep(),
         RfidStep(),
         GnssStep(),
         CurvePointsStep(),

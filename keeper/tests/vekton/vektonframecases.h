@@ -1,8 +1,9 @@
 #pragma once
 
 // The cases every stretch step of the frame goes through alike (a step whose rows are a way's
-// stretches BEGIN_KM/BEGIN_M to END_KM/END_M under its current period): the file, the road, the
-// mode lines, the scope, the way without a period, and the refused deletion and insert. The
+// stretches BEGIN_KM/BEGIN_M to END_KM/END_M under its current period or on the way itself): the
+// file, the road, the mode lines, the scope, the way without a period or an id, and the refused
+// deletion and insert. The
 // database refuses them by triggers on the step's table: the deletion of id 99 and the insert of
 // id 98.
 
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vekton_frame_cases
@@ -37,8 +39,9 @@ class VVektonFrameCasesTest : public VVektonStepTest
 protected:
     using VRows = std::vector<std::vector<std::wstring>>;
 
-    explicit VVektonFrameCasesTest(const VVektonStep& step)
-        : VVektonStepTest(vekton_frame_cases::Triggers(step.table)), step(step)
+    // The fields are those every sound row of the step has beyond its stretch.
+    explicit VVektonFrameCasesTest(const VVektonStep& step, VVektonPackageRow fields = {})
+        : VVektonStepTest(vekton_frame_cases::Triggers(step.table)), step(step), fields(std::move(fields))
     {
     }
 
@@ -46,9 +49,11 @@ protected:
     VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
                               const std::wstring& way = L"1") const
     {
-        return {{"SITEID", L"17"},    {"UP_NOM", direction}, {"PUT_NOM", way},   {WStringToUtf8(step.idField), id},
-                {"BEGIN_KM", km},     {"BEGIN_M", L"100"},   {"END_KM", km},     {"END_M", L"900"},
-                {"ROWSTAMP", L"5" + id}};
+        VVektonPackageRow row = {{"SITEID", L"17"}, {"UP_NOM", direction}, {"PUT_NOM", way},
+                                 {WStringToUtf8(step.idField), id}, {"BEGIN_KM", km}, {"BEGIN_M", L"100"},
+                                 {"END_KM", km}, {"END_M", L"900"}, {"ROWSTAMP", L"5" + id}};
+        row.insert(row.end(), fields.begin(), fields.end());
+        return row;
     }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
@@ -87,8 +92,8 @@ protected:
                                     {L"E", L"-3", L"Файл " + fileName + L" не загружен.", L"NULL", L"NULL", L"NULL",
                                      L"NULL", L"NULL"}}));
 
-        // A way without a period is told once; the database's refusal of a row is told with the
-        // statement; the others are stored.
+        // A way without a period or an id (a direction the package does not name) is told once;
+        // the database's refusal of a row is told with the statement; the others are stored.
         const VVektonStepResult full = Import({Stretch(L"1", L"11"), Stretch(L"2", L"11", L"90002"),
                                                Stretch(L"3", L"12", L"90002"), Stretch(L"98", L"12"),
                                                Stretch(L"99", L"13")});
@@ -97,8 +102,10 @@ protected:
         ASSERT_EQ(journal.size(), 4u);
         EXPECT_EQ(journal[0], (VRows::value_type{L"I", L"-1", step.title + L": полный импорт", L"NULL", L"NULL",
                                                  L"NULL", L"NULL", L"NULL"}));
-        EXPECT_EQ(journal[1].at(0) + journal[1].at(1), L"E-6");
-        EXPECT_EQ(journal[1].at(2).find(L"Не удалось определить период "), 0u) << journal[1].at(2);
+        const bool period = step.lookup == VVektonLookup::PERIOD;
+        EXPECT_EQ(journal[1].at(0) + journal[1].at(1), period ? L"E-6" : L"E-17");
+        EXPECT_EQ(journal[1].at(2).find(period ? L"Не удалось определить период " : L"Не удалось определить ID"), 0u)
+            << journal[1].at(2);
         EXPECT_NE(journal[1].at(2).find(L" пути 1 направления 90002"), std::wstring::npos) << journal[1].at(2);
         EXPECT_EQ(journal[2].at(0) + journal[2].at(1), L"E-32766");
         EXPECT_NE(journal[2].at(2).find(L"Строка отклонена базой"), std::wstring::npos) << journal[2].at(2);
@@ -141,4 +148,5 @@ protected:
     }
 
     const VVektonStep& step;
+    const VVektonPackageRow fields;
 };
