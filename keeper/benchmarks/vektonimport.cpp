@@ -1,9 +1,9 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
-// two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
-// rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
-// of the test database, then the same package as an update that changes every row, against a bulk
+// bolt-hole stretch, one way category, one way class, one line class and one repair per kilometre
+// and way; and two a kilometre and way of each of the subgrade deformations, GNSS points, straight
+// sides, long rails, RFID tags, fastenings and rail types) imported through the run and its steps
+// into a copy of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
 // in the same run. Targets: the full import within 1.5 times the bulk insert, the replacing update
@@ -63,7 +63,8 @@ const std::vector<std::string> TABLES = {
     "apr_rails_brace",         "apr_rails_sections_period",
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass"};
+    "apr_wayclass",            "apr_lineclass",
+    "repair_project"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -71,7 +72,7 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::REPAIRS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -87,6 +88,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable categories{"CAT", {}};
     VVektonPackageTable classes{"FRAGS", {}};
     VVektonPackageTable lineClasses{"CLASS_LINE", {}};
+    VVektonPackageTable repairs{"REM", {}};
     VVektonPackageTable subgrade{"DZP", {}};
     VVektonPackageTable gnss{"GNSS", {}};
     VVektonPackageTable straightSides{"LRR", {}};
@@ -138,6 +140,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
+                repairs.rows.push_back(section("REMID", "TYPE", std::to_wstring(km % 14)));
+                repairs.rows.back().emplace_back("DATEREM", L"2023-06-01T00:00:00");
                 // Two rows a kilometre of the kinds that follow, in its halves.
                 for (int half = 0; half < 2; ++half)
                 {
@@ -184,8 +188,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
         }
     }
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
-                                               categories, classes,       lineClasses, subgrade, gnss,
-                                               straightSides, rfid,       fastenings,  railTypes};
+                                               categories, classes,       lineClasses, repairs, subgrade,
+                                               gnss,       straightSides, rfid,        fastenings, railTypes};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

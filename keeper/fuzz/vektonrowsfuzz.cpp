@@ -33,7 +33,9 @@ bool OfTheStep(const VVektonFinding& finding)
     return (finding.code == -7 && (finding.type == 'E' || finding.type == 'W')) ||
            (finding.code == -20 && finding.type == 'E') ||
            // A line class or group that is empty, bad or of no kind.
-           (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W');
+           (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W') ||
+           // A repair date that is no day of the calendar.
+           (finding.code == -19 && finding.type == 'E');
 }
 
 } // namespace
@@ -118,6 +120,8 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"UROV", L"5"},
                                         // The way category and class, the line class and group.
                                         {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
+                                        // The date of a repair.
+                                        {"DATEREM", L"2021-07-15"},
                                         // The coordinates of the GNSS points.
                                         {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
         VVektonPackageRow kept = good;

@@ -84,6 +84,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"scr-no-row.xml", {"refused"}},
                       {"rlt-rows.xml", {"mapped row", "refused row"}},
                       {"rlt-no-row.xml", {"refused"}},
+                      {"rem-rows.xml", {"mapped row", "refused row"}},
+                      {"rem-no-row.xml", {"refused"}},
                       {"nakl_lr-rows.xml", {"mapped row", "refused row", "passed over"}},
                       {"nakl_lr-no-row.xml", {"refused"}},
                       {"rfid-rows.xml", {"mapped row", "refused row"}},
