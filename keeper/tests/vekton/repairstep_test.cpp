@@ -42,7 +42,8 @@ VTexts Values(const wchar_t* type, const wchar_t* date)
 
 TEST(RepairRowTest, TheKindsAreTheRepairTypesOfTheTable)
 {
-    const wchar_t* const types[] = {L"0", L"1", L"2", L"7", L"6", L"8", L"10", L"11", L"16", L"0", L"26", L"3", L"30", L"27"};
+    const wchar_t* const types[] = {L"0",  L"1", L"2", L"7", L"6",  L"8",  L"10",
+                                    L"11", L"16", L"0", L"26", L"3", L"30", L"27"};
     for (int kind = 0; kind < 14; ++kind)
     {
         const std::wstring text = std::to_wstring(kind);
@@ -233,12 +234,13 @@ TEST_F(RepairStepTest, AWayThatCannotBeHadIsToldOnceAndNoneOfItsRowsIsWritten)
     const VDebugLogCapture log;
     const VVektonStepResult result =
         Import({Repair(L"1", L"3", L"2021-07-15", L"11", L"11", L"99999"),
-                Repair(L"2", L"3", L"2021-07-15", L"12", L"12", L"99999"), Repair(L"3", L"3", L"2021-07-15", L"13", L"13")});
+                Repair(L"2", L"3", L"2021-07-15", L"12", L"12", L"99999"),
+                Repair(L"3", L"3", L"2021-07-15", L"13", L"13")});
     EXPECT_EQ(result.imported, 1u);
     const VRows journal = Journal();
     ASSERT_EQ(journal.size(), 3u);
-    EXPECT_EQ(journal[1], (VRows::value_type{L"E", L"-17", L"Не удалось определить ID пути 1 направления 99999", L"NULL",
-                                             L"NULL", L"NULL", L"NULL", L"NULL"}));
+    EXPECT_EQ(journal[1], (VRows::value_type{L"E", L"-17", L"Не удалось определить ID пути 1 направления 99999",
+                                             L"NULL", L"NULL", L"NULL", L"NULL", L"NULL"}));
     const VTexts errors = log.LinesOf(LOG_LEVEL_ERROR);
     EXPECT_EQ(std::count(errors.begin(), errors.end(),
                          L"Не удалось определить ID пути 1 направления 99999. Ремонты этого пути не загружены."),
