@@ -335,6 +335,15 @@ TEST_F(RepairStepTest, AnUpdateChangesARepairInPlaceKeepingItsSpeedsTrainsAndEst
     EXPECT_EQ(Query("select count(*) from repair_estim where repair_project_id = " + WStringToUtf8(id)),
               (VRows{{L"1"}}));
     EXPECT_EQ(Unidentified(), L"6");
+
+    // A change older than the stored version passes by without a trace.
+    const VRows stored = Stored();
+    const std::size_t journalled = Journal().size();
+    Import({VektonChangedRow(Repair(L"1", L"0", L"2021-09-01", L"11", L"13"), L"0", L"2020-01-01 00:00:00")});
+    EXPECT_EQ(Stored(), stored);
+    const VRows journal = Journal(journalled);
+    ASSERT_EQ(journal.size(), 2u);
+    EXPECT_EQ(journal[1].at(2), L"Импортировано ремонтов: 0 из 1");
 }
 
 TEST_F(RepairStepTest, TheLoaderReadsTheRepairsWithTheirTypesAndDates)
