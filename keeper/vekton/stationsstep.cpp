@@ -537,7 +537,6 @@ const VVektonStep& StationsStep()
         s.noun = L"границ станций";
         s.table = SECTIONS_TABLE;
         s.idField = L"STANKMID";
-        s.defaultNod = true;
         s.columns = SECTION_COLUMNS;
         return s;
     }();

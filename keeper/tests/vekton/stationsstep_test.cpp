@@ -4,6 +4,7 @@
 #include "keeper/rmnk/stationstep.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "keeper/tests/vekton/vektonrunfixture.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include "baselib/platform/fspath.h"
@@ -407,4 +408,37 @@ TEST_F(StationsStepTest, TheLoaderPlacesTheImportedStationBetweenItsStages)
         EXPECT_EQ(record.axis, expected[i].axis);
         EXPECT_EQ(record.code, expected[i].code);
     }
+}
+
+// The run of a package with the stations' item checked.
+class StationsRunTest : public VVektonRunTest
+{
+};
+
+TEST_F(StationsRunTest, TheRunImportsTheStationsUnderTheNamesOfUpXml)
+{
+    copy.Run({"insert into adm_nod (id, adm_road_id, code, name) values (1002, 1001, '4', 'По умолчанию')"});
+    WriteNetwork();
+    VVektonPackageTable up;
+    up.table = "UP";
+    up.rows = {VektonDirectionRow(L"90001", L"Москва - Тула", L"Направление"),
+               VektonDirectionRow(L"200000", L"Омега", L"Станция")};
+    builder.Write(up);
+    VVektonPackageTable stations;
+    stations.table = "STANKM";
+    stations.rows = {VektonStationRow(L"200000", L"90001", L"10", L"500", L"7")};
+    builder.Write(stations);
+    VVektonPackageTable switches;
+    switches.table = "STR";
+    switches.rows = {VektonStationSwitchRow(L"200000", L"90001", L"1", L"10", L"100", L"1"),
+                     VektonStationSwitchRow(L"200000", L"90001", L"1", L"10", L"900", L"2")};
+    builder.Write(switches);
+    context.checked[static_cast<std::size_t>(VVektonEntity::STATIONS)] = true;
+    ASSERT_EQ(Run(), VVektonRunOutcome::COMMITTED);
+    EXPECT_EQ(CommittedRows("select t.code, t.name, t.adm_nod_id, s.start_km, s.start_m, s.end_km, s.end_m "
+                            "from tpl_station_section s join adm_station t on t.id = s.adm_station_id "
+                            "where s.bpd_id = 7"),
+              (VRows{{L"200000", L"Омега", L"1002", L"10", L"100", L"10", L"900"}}));
+    EXPECT_TRUE(HasRow(L"I", L"-1", L"Импортировано границ станций: 1 из 1"));
+    EXPECT_TRUE(HasEntity(L"stankm"));
 }
