@@ -363,6 +363,16 @@ TEST_F(StationsStepTest, ANameLongerThanItsColumnIsRefusedAndTheNextRowsGoOn)
     EXPECT_EQ(Stations(), (VRows{{L"200000", L"Омега", L"1", L"1002"}}));
 }
 
+TEST_F(StationsStepTest, ACodeLongerThanItsColumnIsStoredAsItsNumber)
+{
+    const std::wstring code = std::wstring(300, L'0') + L"200000";
+    Import({VektonStationRow(code, L"90001", L"10", L"500", L"7")},
+           {Switch(L"1", L"10", L"100", L"1"), Switch(L"1", L"10", L"900", L"2")});
+    EXPECT_EQ(Findings(), VRows{});
+    EXPECT_EQ(Stations(), (VRows{{L"200000", L"Омега", L"1", L"1002"}}));
+    EXPECT_EQ(Query("select count(*) from tpl_station_section where bpd_id = 7"), (VRows{{L"1"}}));
+}
+
 TEST_F(StationsStepTest, TheChosenWayAloneGetsItsSections)
 {
     context.WayFilter = 3;
