@@ -258,7 +258,7 @@ TEST_F(StationsStepTest, AStationWithoutSwitchesIsToldAtItsAxis)
     EXPECT_EQ(Query("select count(*) from tpl_station_section"), (VRows{{L"3"}}));
 }
 
-TEST_F(StationsStepTest, MissingFilesOrDefaultNodEndTheStepAlone)
+TEST_F(StationsStepTest, AMissingOrUnloadedFileOrNoDefaultNodEndsTheStepAlone)
 {
     for (const char* present : {"STANKM", "STR"})
     {
@@ -275,6 +275,16 @@ TEST_F(StationsStepTest, MissingFilesOrDefaultNodEndTheStepAlone)
                   (VRows{{L"E", L"-2", L"Файлы STANKM.xml и/или STR.xml не существуют.", L"NULL", L"NULL", L"NULL",
                           L"NULL"}}));
     }
+    // A switches' file that does not load ends the step after the stations' mode line.
+    builder.Write(Table("STANKM", {VektonStationRow(L"200000", L"90001", L"10", L"500", L"7")}));
+    VVektonPackageTable cut = Table("STR", {Switch(L"1", L"10", L"100", L"1"), Switch(L"1", L"10", L"900", L"2")});
+    cut.cutShort = true;
+    builder.Write(cut);
+    EXPECT_TRUE(ImportStationsSW(context, journalTransaction).summary.empty());
+    EXPECT_EQ(Journal().back(), (std::vector<std::wstring>{L"E", L"-3", L"Файл STR.xml не загружен.", L"NULL", L"NULL",
+                                                           L"NULL", L"NULL"}));
+    EXPECT_EQ(Journal().at(Journal().size() - 2)[2], L"Границы станций: полный импорт");
+
     database->ExecuteImmediate(*context.transaction, "delete from adm_nod where id = 1002");
     const VVektonStepResult result =
         Import({VektonStationRow(L"200000", L"90001", L"10", L"500", L"7")},
