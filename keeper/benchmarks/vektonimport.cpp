@@ -2,11 +2,12 @@
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
 // bolt-hole stretch, one way category, one way class, one line class and one repair per kilometre
 // and way; and two a kilometre and way of each of the subgrade deformations, GNSS points, straight
-// sides, long rails, RFID tags, fastenings and rail types) imported through the run and its steps
-// into a copy of the test database, then the same package as an update that changes every row, against a bulk
-// insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
-// and inserted by one prepared statement per table in one transaction into a fresh copy) measured
-// in the same run. Targets: the full import within 1.5 times the bulk insert, the replacing update
+// sides, long rails, RFID tags, fastenings and rail types; a station every 10 km of each direction,
+// named in UP.xml, with 10 switches on each of its ways and its axis in STANKM.xml) imported through
+// the run and its steps into a copy of the test database, then the same package as an update that
+// changes every row, against a bulk insert of the same rows (the directions, ways, periods and
+// rows the full import wrote, read back and inserted by one prepared statement per table in one
+// transaction into a fresh copy) measured in the same run. Targets: the full import within 1.5 times the bulk insert, the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
 // Third target: the reader streams, so the peak resident set of a full import of the whole road
@@ -64,7 +65,12 @@ const std::vector<std::string> TABLES = {
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
     "apr_wayclass",            "apr_lineclass",
-    "repair_project"};
+    "repair_project",          "adm_station",
+    "tpl_station_section_period", "tpl_station_section"};
+// The stations are made under the road's default НОД, which the package's administrative
+// structure would bring.
+const std::vector<std::string> DEFAULT_NOD = {
+    "insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -72,9 +78,38 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::REPAIRS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::REPAIRS,
+    VVektonEntity::STATIONS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
+
+// The stations of a direction, one every 10 km from km 5 on, into UP.xml, STANKM.xml and STR.xml:
+// each with its axis at its metre 500 and 10 switches on each way, from metre 100 to 900 (an
+// update moves the outermost ones by 10 m).
+void AddRoadStations(const VWholeRoadDescription& road, int direction, bool update, VVektonPackageTable& directions,
+                     VVektonPackageTable& stations, VVektonPackageTable& switches)
+{
+    const std::wstring directionCode = VWholeRoadDescription::DirectionCode(direction);
+    const auto changed = [update](VVektonPackageRow row) {
+        return update ? VektonChangedRow(std::move(row), L"0", UPDATE_DATE) : row;
+    };
+    for (int km = 5, station = 0; km <= road.kilometres; km += 10, ++station)
+    {
+        const int number = 300000 + 100 * direction + station;
+        const std::wstring code = std::to_wstring(number);
+        const std::wstring kmText = std::to_wstring(km);
+        directions.rows.push_back(changed(VektonDirectionRow(code, L"Станция " + code, L"Станция")));
+        stations.rows.push_back(changed(VektonStationRow(code, directionCode, kmText, L"500", code)));
+        for (int w = 0; w < road.waysPerDirection; ++w)
+            for (int s = 0; s < 10; ++s)
+            {
+                const int metre = 100 + 800 * s / 9 + (update && (s == 0 || s == 9) ? 10 : 0);
+                switches.rows.push_back(changed(VektonStationSwitchRow(
+                    code, directionCode, VWholeRoadDescription::WayCode(w), kmText, std::to_wstring(metre),
+                    std::to_wstring(number * 100 + w * 10 + s))));
+            }
+    }
+}
 
 // The road's package; as an update, every row changed after the full package's date.
 std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, bool update)
@@ -95,6 +130,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable rfid{"RFID", {}};
     VVektonPackageTable fastenings{"SCR", {}};
     VVektonPackageTable railTypes{"RLT", {}};
+    VVektonPackageTable stations{"STANKM", {}};
+    VVektonPackageTable switches{"STR", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -110,6 +147,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
         directions.rows.push_back(changed({{"SITEID", L"17"}, {"UP_NOM", direction},
                                            {"NAME", L"Направление " + direction}, {"TYPE", L"Направление"}}));
+        AddRoadStations(road, d, update, directions, stations, switches);
         for (int w = 0; w < road.waysPerDirection; ++w)
         {
             const std::wstring way = VWholeRoadDescription::WayCode(w);
@@ -188,8 +226,10 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
         }
     }
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
-                                               categories, classes,       lineClasses, repairs, subgrade,
-                                               gnss,       straightSides, rfid,        fastenings, railTypes};
+    std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      sleepers,   holes,
+                                               categories, classes,       lineClasses, repairs,    subgrade,
+                                               gnss,       straightSides, rfid,        fastenings, railTypes,
+                                               stations,   switches};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;
@@ -246,6 +286,7 @@ void BM_VektonImport(benchmark::State& state)
     for (auto _ : state)
     {
         const VAprinfoTestDatabaseCopy copy;
+        copy.Run(DEFAULT_NOD);
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, TABLES);
         std::wstring summary;
@@ -287,7 +328,7 @@ void BM_BulkInsert(benchmark::State& state)
         double elapsed = 0;
         try
         {
-            elapsed = TimeBulkInsert(bench.imported);
+            elapsed = TimeBulkInsert(bench.imported, DEFAULT_NOD);
         }
         catch (const VException& error)
         {
@@ -307,6 +348,7 @@ const std::string_view PEAK_ARGUMENT = "--import-peak=";
 int ReportImportPeak(const std::filesystem::path& folder)
 {
     const VAprinfoTestDatabaseCopy copy;
+    copy.Run(DEFAULT_NOD);
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
     ResetPeakResidentSet();
     const std::size_t startKb = StatusKb("VmRSS:");

@@ -4,6 +4,7 @@
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/vekton/stationsstep.h"
 #include "keeper/vekton/vektoncurvesstep.h"
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/text/strlib.h"
@@ -16,12 +17,21 @@
 namespace
 {
 
-// The frame's steps and the curves, whose rule reads the same kind of row.
+// The frame's steps, the curves, whose rule reads the same kind of row, and the switches' places
+// that the stations' step reads from STR.xml.
 const std::vector<VVektonStep>& FuzzedSteps()
 {
     static const std::vector<VVektonStep> steps = [] {
         std::vector<VVektonStep> all = VektonSteps();
         all.push_back(VektonCurvesStep());
+        VVektonStep switches;
+        switches.file = L"STR";
+        switches.rowElement = L"str";
+        switches.entityName = "stankm";
+        switches.idField = L"STRID";
+        switches.columns = {"km", "m"};
+        switches.rule = [](const VVektonRowFields& fields, const std::wstring&) { return StationSwitchPlaceRow(fields); };
+        all.push_back(switches);
         return all;
     }();
     return steps;

@@ -9,6 +9,7 @@
 #include "keeper/vekton/admimport.h"
 #include "keeper/vekton/levelnorms.h"
 #include "keeper/vekton/nonstandardkmstep.h"
+#include "keeper/vekton/stationsstep.h"
 #include "keeper/vekton/vektoncurvesstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/vektonsteps.h"
@@ -357,8 +358,8 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
     const auto entity = static_cast<VVektonEntity>(item);
     const VVektonStep* step = FrameStep(entity);
     const auto replaced = user.stepBodies.find(entity);
-    // The kilometres, the administrative structure and the curves are steps of their own outside the
-    // frame.
+    // The kilometres, the administrative structure, the station sections and the curves are steps of
+    // their own outside the frame.
     VVektonStepResult result;
     VVektonStepBody body;
     if (replaced != user.stepBodies.end())
@@ -377,6 +378,8 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
         body = VektonWorkBody(context, [this] { ImportAdm(context, journalTransaction); });
     else if (entity == VVektonEntity::CURVES)
         body = VektonWorkBody(context, [this] { ImportVektonCurves(context, journalTransaction); });
+    else if (entity == VVektonEntity::STATIONS)
+        body = VektonWorkBody(context, [this] { ImportStationsSW(context, journalTransaction); });
     else
         return std::nullopt;
     box->SetMessage(0, ITEM_TEXTS[item].preparing);

@@ -101,7 +101,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"gnss-rows.xml", {"mapped row", "refused row"}},
                       {"gnss-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
-                      {"curves-no-row.xml", {"refused"}}});
+                      {"curves-no-row.xml", {"refused"}},
+                      {"str-rows.xml", {"mapped row", "refused row"}},
+                      {"str-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 
