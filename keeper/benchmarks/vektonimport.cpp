@@ -225,7 +225,6 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      sleepers,   holes,
                                                categories, classes,       lineClasses, repairs,    subgrade,
                                                gnss,       straightSides, rfid,        fastenings, railTypes,
