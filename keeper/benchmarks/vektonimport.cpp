@@ -2,7 +2,8 @@
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
 // bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
 // two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
-// rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
+// rails, RFID tags, fastenings and rail types; a station every 10 km of a direction with 20 switches
+// over its ways) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
@@ -43,6 +44,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -63,7 +65,8 @@ const std::vector<std::string> TABLES = {
     "apr_rails_brace",         "apr_rails_sections_period",
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass"};
+    "apr_wayclass",            "apr_lineclass",
+    "tpl_switch_period",       "tpl_switch"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -71,9 +74,12 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::SWITCHES};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
+// A station every this many kilometres of a direction, with this many switches over its ways.
+constexpr int STATION_SPACING_KM = 10;
+constexpr int SWITCHES_PER_STATION = 20;
 
 // The road's package; as an update, every row changed after the full package's date.
 std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, bool update)
@@ -93,6 +99,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable rfid{"RFID", {}};
     VVektonPackageTable fastenings{"SCR", {}};
     VVektonPackageTable railTypes{"RLT", {}};
+    VVektonPackageTable switches{"STR", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -103,6 +110,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     };
     int wayId = 0;
     int rowId = 0;
+    int switchId = 0;
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
@@ -116,6 +124,15 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                                          {"WAYID", std::to_wstring(wayId)},
                                          {"ASSETNUM", (update ? L"B-" : L"A-") + std::to_wstring(wayId)},
                                          {"ROWSTAMP", std::to_wstring(wayId)}}));
+            for (int km = STATION_SPACING_KM; km <= road.kilometres; km += STATION_SPACING_KM)
+                for (int s = 0; s < SWITCHES_PER_STATION / road.waysPerDirection; ++s)
+                {
+                    VVektonPackageRow row = VektonSwitchRow(std::to_wstring(++switchId), std::to_wstring(km),
+                                                            std::to_wstring(100 + 40 * s + (update ? 5 : 0)),
+                                                            direction, way);
+                    row = VektonRowSet(std::move(row), "OTB", std::to_wstring(1 + s % 3));
+                    switches.rows.push_back(changed(VektonRowSet(std::move(row), "POSH", std::to_wstring(1 + s % 2))));
+                }
             for (int km = 1; km <= road.kilometres; ++km)
             {
                 const std::wstring id = std::to_wstring(++rowId);
@@ -185,7 +202,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     }
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
                                                categories, classes,       lineClasses, subgrade, gnss,
-                                               straightSides, rfid,       fastenings,  railTypes};
+                                               straightSides, rfid,       fastenings,  railTypes,
+                                               switches};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

@@ -33,7 +33,9 @@ bool OfTheStep(const VVektonFinding& finding)
     return (finding.code == -7 && (finding.type == 'E' || finding.type == 'W')) ||
            (finding.code == -20 && finding.type == 'E') ||
            // A line class or group that is empty, bad or of no kind.
-           (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W');
+           (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W') ||
+           // A switch of unknown lie.
+           (finding.code == -18 && finding.type == 'W');
 }
 
 } // namespace
@@ -119,7 +121,9 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         // The way category and class, the line class and group.
                                         {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
                                         // The coordinates of the GNSS points.
-                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
+                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"},
+                                        // The side and the lie of the switches.
+                                        {"OTB", L"3"},         {"POSH", L"1"}};
         VVektonPackageRow kept = good;
         if (!step.keepField.empty())
             kept[3] = {WStringToUtf8(step.keepField), step.keepValue};

@@ -66,7 +66,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
-                     {{"upsext-rows.xml", {"mapped row", "refused row"}},
+                     {{"str-rows.xml", {"mapped row", "refused row"}},
+                      {"str-no-row.xml", {"refused"}},
+                      {"upsext-rows.xml", {"mapped row", "refused row"}},
                       {"upsext-no-row.xml", {"refused"}},
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
