@@ -5,6 +5,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "keeper/tests/vekton/vektonrunfixture.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
@@ -316,4 +317,28 @@ TEST_F(SwitchStepTest, TheLoaderReadsEverySwitchWithItsMarkAndAnUnknownMarkWithT
     EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_WARN, L"Марка крестовины"),
               (VTexts{L"Марка крестовины стрелки не найдена (enu_cross_mark_id = 15), длины по умолчанию. Стрелка 3, "
                       L"км 13 м 200."}));
+}
+
+namespace
+{
+
+using SwitchRunTest = VVektonRunTest;
+
+} // namespace
+
+TEST_F(SwitchRunTest, TheRunImportsTheSwitchesItemAndASecondRunLeavesTheSameRows)
+{
+    WriteNetwork();
+    builder.Write({"STR", {VektonSwitchRow(L"1", L"11", L"100"), VektonSwitchRow(L"2", L"12", L"400")}});
+    context.checked[static_cast<std::size_t>(VVektonEntity::SWITCHES)] = true;
+    const std::string stored = "select s.bpd_id || ' ' || s.km || ' ' || s.m || ' ' || s.enu_point_object_type_id "
+                               "from tpl_switch s join tpl_switch_period p on p.id = s.tpl_switch_period_id "
+                               "where p.adm_way_id = 1001 order by s.bpd_id";
+    for (int time = 0; time < 2; ++time)
+    {
+        ASSERT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+        EXPECT_EQ(CommittedRows(stored), (VRows{{L"1 11 100 14"}, {L"2 12 400 14"}}));
+        EXPECT_TRUE(HasRow(L"I", L"-1", L"Импортировано стрелок: 2 из 2"));
+        EXPECT_TRUE(HasEntity(L"str"));
+    }
 }
