@@ -2,6 +2,7 @@
 
 #include "calclib/aprinfo/aprinfodbrules.h"
 #include "dblib/statements/datahandler.h"
+#include "baselib/log/log.h"
 
 namespace
 {
@@ -117,16 +118,28 @@ void VAprinfo::LoadStructures(VIBDatabase& database, VIBTransaction& transaction
         crossingList.Add(crossing);
     }
 
-    rows = query(L"select t.km, t.m, t.enu_switch_dir_id, t.enu_side_id, t.num, e.mark, e.len, e.itype, t.id "
+    // A switch of a frog mark the table lacks (an import stores the mark as it comes) is still a
+    // switch: its zone must be excused, so it takes the lengths of an unknown mark.
+    rows = query(L"select t.km, t.m, t.enu_switch_dir_id, t.enu_side_id, t.num, e.mark, t.id, e.id, "
+                 L"t.enu_cross_mark_id "
                  L"from tpl_switch t inner join tpl_switch_period p on t.tpl_switch_period_id = p.id "
-                 L"inner join enu_cross_mark e on t.enu_cross_mark_id = e.id",
+                 L"left join enu_cross_mark e on t.enu_cross_mark_id = e.id",
                  L"order by t.km, t.m");
     for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
     {
         const VAprinfoSwitchRecord record(
             ReadInt(rows, row, 2), ReadInt(rows, row, 3), ReadAbsCoord(*this, rows, row, 0), ReadText(rows, row, 4),
-            ReadText(rows, row, 5), static_cast<std::uint32_t>(rows.GetValue(row, 8).GetInt64()));
-        if (OverlapsSection(*this, record.base, record.end))
-            switchList.Add(record);
+            ReadText(rows, row, 5), static_cast<std::uint32_t>(rows.GetValue(row, 6).GetInt64()));
+        if (!OverlapsSection(*this, record.base, record.end))
+            continue;
+        if (rows.GetValue(row, 7).IsNull())
+        {
+            const VIBField& markId = rows.GetValue(row, 8);
+            VLogStream(LOG_LEVEL_WARN) << L"Марка крестовины стрелки не найдена (enu_cross_mark_id = "
+                                       << (markId.IsNull() ? L"NULL" : ReadText(rows, row, 8))
+                                       << L"), длины по умолчанию. Стрелка " << record.num << L", км "
+                                       << ReadText(rows, row, 0) << L" м " << ReadText(rows, row, 1) << L".";
+        }
+        switchList.Add(record);
     }
 }

@@ -3,11 +3,12 @@
 // bolt-hole stretch, one way category, one way class, one line class and one repair per kilometre
 // and way; and two a kilometre and way of each of the subgrade deformations, GNSS points, straight
 // sides, long rails, RFID tags, fastenings and rail types; a station every 10 km of each direction,
-// named in UP.xml, with 10 switches on each of its ways and its axis in STANKM.xml) imported through
-// the run and its steps into a copy of the test database, then the same package as an update that
-// changes every row, against a bulk insert of the same rows (the directions, ways, periods and
-// rows the full import wrote, read back and inserted by one prepared statement per table in one
-// transaction into a fresh copy) measured in the same run. Targets: the full import within 1.5 times the bulk insert, the replacing update
+// named in UP.xml, with its axis in STANKM.xml and 10 switches on each of its ways in STR.xml)
+// imported through the run and its steps into a copy of the test database, then the same package as
+// an update that changes every row, against a bulk insert of the same rows (the directions, ways,
+// periods and rows the full import wrote, read back and inserted by one prepared statement per
+// table in one transaction into a fresh copy) measured in the same run. Targets: the full import
+// within 1.5 times the bulk insert, the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
 // Third target: the reader streams, so the peak resident set of a full import of the whole road
@@ -44,6 +45,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -66,7 +68,8 @@ const std::vector<std::string> TABLES = {
     "apr_waycat",              "apr_wayclass_period",
     "apr_wayclass",            "apr_lineclass",
     "repair_project",          "adm_station",
-    "tpl_station_section_period", "tpl_station_section"};
+    "tpl_station_section_period", "tpl_station_section",
+    "tpl_switch_period",       "tpl_switch"};
 // The stations are made under the road's default НОД, which the package's administrative
 // structure would bring.
 const std::vector<std::string> DEFAULT_NOD = {
@@ -79,7 +82,7 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
     VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::REPAIRS,
-    VVektonEntity::STATIONS};
+    VVektonEntity::STATIONS,         VVektonEntity::SWITCHES};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 

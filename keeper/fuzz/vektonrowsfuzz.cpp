@@ -45,7 +45,9 @@ bool OfTheStep(const VVektonFinding& finding)
            // A line class or group that is empty, bad or of no kind.
            (finding.code == -18 && finding.type == 'E') || (finding.code == -22 && finding.type == 'W') ||
            // A repair date that is no day of the calendar.
-           (finding.code == -19 && finding.type == 'E');
+           (finding.code == -19 && finding.type == 'E') ||
+           // A switch of unknown lie.
+           (finding.code == -18 && finding.type == 'W');
 }
 
 } // namespace
@@ -133,7 +135,9 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         // The date of a repair.
                                         {"DATEREM", L"2021-07-15"},
                                         // The coordinates of the GNSS points.
-                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
+                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"},
+                                        // The side and the lie of the switches.
+                                        {"OTB", L"3"},         {"POSH", L"1"}};
         VVektonPackageRow kept = good;
         if (!step.keepField.empty())
             kept[3] = {WStringToUtf8(step.keepField), step.keepValue};

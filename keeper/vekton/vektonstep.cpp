@@ -454,7 +454,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 writeWay(place);
             continue;
         }
-        const std::wstring& placedRowstamp = step.bareRowFailures ? NOTHING : rowstamp;
+        const std::wstring& placedRowstamp =
+            step.bareRowFailures && !step.bareFailuresKeepRowstamp ? NOTHING : rowstamp;
         const std::wstring idText = fields.text(step.idField);
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)

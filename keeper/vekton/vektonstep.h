@@ -172,6 +172,8 @@ struct VVektonStep
     // Whether the journal rows of a bad id, a failed deletion and a way without a period go
     // without the row's direction, way and ROWSTAMP.
     bool bareRowFailures = false;
+    // Whether those of a bad id and a failed deletion still carry the ROWSTAMP.
+    bool bareFailuresKeepRowstamp = false;
     VVektonRowRule rule;
     // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
     // their own) are collected per way, and at the way's last row in the file (a first pass over

@@ -10,6 +10,7 @@
 #include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
+#include "keeper/vekton/switchstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/waycategorystep.h"
 #include "baselib/core/exception.h"
@@ -207,6 +208,7 @@ const std::vector<VVektonStep>& VektonSteps()
 {
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
+        SwitchStep(),
         ChamferedJointsStep(),
         CrosstieStep(),
         CheckSectionStep(),

@@ -1,6 +1,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "t6flib/debug/debugoption.h"
@@ -13,6 +14,8 @@
 #include <ctime>
 #include <functional>
 #include <iostream>
+#include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -210,6 +213,44 @@ TEST_F(AprinfoDbListsTest, SwitchesTakeTheGeometryOfTheirCrossMark)
     EXPECT_EQ(L"13", edge->num);
     EXPECT_EQ(nullptr, find(2008));
     EXPECT_EQ(7u, aprinfo.switchList.GetCount());
+}
+
+TEST_F(AprinfoDbListsTest, ASwitchOfAnUnknownMarkKeepsItsPlaceWithTheDefaultLengths)
+{
+    // Mark 15 is not in ENU_CROSS_MARK; a NULL mark id neither.
+    const VAprinfoTestDatabaseCopy copy;
+    copy.Run({"INSERT INTO tpl_switch (id, tpl_switch_period_id, enu_side_id, enu_switch_dir_id, enu_cross_mark_id, "
+              "km, m, num) VALUES (2009, 2001, 1, 1, 15, 12, 501, '17')",
+              "INSERT INTO tpl_switch (id, tpl_switch_period_id, enu_side_id, enu_switch_dir_id, enu_cross_mark_id, "
+              "km, m, num) VALUES (2010, 2001, -1, -1, NULL, 11, 301, '19')"});
+    const std::shared_ptr<VIBDatabase> connection = copy.Connect();
+    const VDebugLogCapture log;
+    VAprinfo aprinfo;
+    ASSERT_TRUE(Load(aprinfo, *connection));
+    const VLoadedWay at(aprinfo);
+
+    std::map<std::uint32_t, const VAprinfoSwitchRecord*> found;
+    for (const VAprinfoSwitchRecord& record : aprinfo.switchList.GetItems())
+        found[record.uid] = &record;
+    EXPECT_EQ(9u, aprinfo.switchList.GetCount());
+    ASSERT_TRUE(found.contains(2009));
+    const VAprinfoSwitchRecord& unknown = *found.at(2009);
+    EXPECT_EQ(L"", unknown.cross_mark);
+    EXPECT_EQ(L"17", unknown.num);
+    EXPECT_EQ(1, unknown.side);
+    EXPECT_EQ(at(12, 501), unknown.o);
+    EXPECT_NEAR(unknown.o + 25, unknown.x, 1e-6);
+    EXPECT_NEAR(unknown.o - 2.5, unknown.pointEnd, 1e-6);
+    EXPECT_NEAR(unknown.x + 2.5, unknown.frogEnd, 1e-6);
+    ASSERT_TRUE(found.contains(2010));
+    EXPECT_NEAR(found.at(2010)->o - 25, found.at(2010)->x, 1e-6);
+
+    EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_WARN, L"Марка крестовины стрелки не найдена"),
+              (std::vector<std::wstring>{
+                  L"Марка крестовины стрелки не найдена (enu_cross_mark_id = NULL), длины по умолчанию. Стрелка 19, "
+                  L"км 11 м 301.",
+                  L"Марка крестовины стрелки не найдена (enu_cross_mark_id = 15), длины по умолчанию. Стрелка 17, "
+                  L"км 12 м 501."}));
 }
 
 TEST_F(AprinfoDbListsTest, LongRailsSleepersSidesAndBoltHoles)

@@ -66,7 +66,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
-                     {{"upsext-rows.xml", {"mapped row", "refused row"}},
+                     {{"str-rows.xml", {"mapped row", "refused row"}},
+                      {"str-no-row.xml", {"refused"}},
+                      {"upsext-rows.xml", {"mapped row", "refused row"}},
                       {"upsext-no-row.xml", {"refused"}},
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
@@ -102,8 +104,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"gnss-no-row.xml", {"refused"}},
                       {"curves-rows.xml", {"mapped row", "refused row"}},
                       {"curves-no-row.xml", {"refused"}},
-                      {"str-rows.xml", {"mapped row", "refused row"}},
-                      {"str-no-row.xml", {"refused"}}});
+                      {"stankm-rows.xml", {"mapped row", "refused row"}},
+                      {"stankm-no-row.xml", {"refused"}}});
     ExpectSavedInputsHold(FuzzVektonRows, "vektonrows");
 }
 
