@@ -7,6 +7,7 @@
 #include "keeper/vekton/longrailsstep.h"
 #include "keeper/vekton/railbracestep.h"
 #include "keeper/vekton/rfidstep.h"
+#include "keeper/vekton/setspeedstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
@@ -207,6 +208,7 @@ const std::vector<VVektonStep>& VektonSteps()
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
         ChamferedJointsStep(),
+        SetSpeedStep(),
         CrosstieStep(),
         CheckSectionStep(),
         StraightSideStep(),

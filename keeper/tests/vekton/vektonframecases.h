@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vekton_frame_cases
@@ -37,18 +38,21 @@ class VVektonFrameCasesTest : public VVektonStepTest
 protected:
     using VRows = std::vector<std::vector<std::wstring>>;
 
-    explicit VVektonFrameCasesTest(const VVektonStep& step)
-        : VVektonStepTest(vekton_frame_cases::Triggers(step.table)), step(step)
+    // A step whose good row needs more than its stretch names the further fields.
+    explicit VVektonFrameCasesTest(const VVektonStep& step, VVektonPackageRow goodFields = {})
+        : VVektonStepTest(vekton_frame_cases::Triggers(step.table)), step(step), goodFields(std::move(goodFields))
     {
     }
 
-    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id.
+    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id, with the step's further fields.
     VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
                               const std::wstring& way = L"1") const
     {
-        return {{"SITEID", L"17"},    {"UP_NOM", direction}, {"PUT_NOM", way},   {WStringToUtf8(step.idField), id},
-                {"BEGIN_KM", km},     {"BEGIN_M", L"100"},   {"END_KM", km},     {"END_M", L"900"},
-                {"ROWSTAMP", L"5" + id}};
+        VVektonPackageRow row{{"SITEID", L"17"}, {"UP_NOM", direction}, {"PUT_NOM", way},  {WStringToUtf8(step.idField), id},
+                              {"BEGIN_KM", km},  {"BEGIN_M", L"100"},   {"END_KM", km},    {"END_M", L"900"},
+                              {"ROWSTAMP", L"5" + id}};
+        row.insert(row.end(), goodFields.begin(), goodFields.end());
+        return row;
     }
 
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
@@ -141,4 +145,5 @@ protected:
     }
 
     const VVektonStep& step;
+    const VVektonPackageRow goodFields;
 };
