@@ -1,6 +1,7 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
+// bolt-hole stretch, one set speed (with two of the five train kinds on every fifth), one way
+// category, one way class and one line class per kilometre and way; and
 // two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
 // rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
@@ -52,7 +53,9 @@ namespace
 const std::vector<std::string> TABLES = {
     "adm_direction",           "adm_way",
     "adm_vekton_code",         "apr_cham_joint_period",
-    "apr_cham_joint",          "apr_crosstie_period",
+    "apr_cham_joint",          "apr_speed_period",
+    "apr_speed",               "apr_speed_tr_period",
+    "apr_speed_tr",            "apr_crosstie_period",
     "apr_crosstie",            "apr_boltslot_period",
     "apr_boltslot",            "apr_deform_subgrade_period",
     "apr_deform_subgrade",     "apr_gnss_period",
@@ -67,11 +70,11 @@ const std::vector<std::string> TABLES = {
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
-    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE,    VVektonEntity::LSIDE,
-    VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
-    VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
-    VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::SPEEDS,         VVektonEntity::CROSSTIE,
+    VVektonEntity::LSIDE,            VVektonEntity::SUBGRADE,       VVektonEntity::RAILS_BRACE,
+    VVektonEntity::BOLTSLOT,         VVektonEntity::LONG_RAILS,     VVektonEntity::RAILS_SECTIONS,
+    VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
+    VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -81,6 +84,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable directions{"UP", {}};
     VVektonPackageTable ways{"WAY", {}};
     VVektonPackageTable joints{"UPSEXT", {}};
+    VVektonPackageTable speeds{"VUS", {}};
     VVektonPackageTable sleepers{"GB", {}};
     // The bolt holes and the long rails share their file, told apart by TYPE.
     VVektonPackageTable holes{"NAKL", {}};
@@ -132,6 +136,11 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                                     {"ROWSTAMP", id}});
                 };
                 joints.rows.push_back(section("UPSEXTID", "TYPE", L""));
+                speeds.rows.push_back(section("VUSID", "VPASS", update ? L"100" : L"120"));
+                speeds.rows.back().insert(speeds.rows.back().end(), {{"VGR", L"80"}, {"VPOR", L"60"}});
+                if (rowId % 5 == 0)
+                    speeds.rows.back().insert(speeds.rows.back().end(),
+                                              {{"VTARV", update ? L"190" : L"200"}, {"VNORIDA", L"180"}});
                 sleepers.rows.push_back(section("GBID", "TYPE", std::to_wstring(km % 2)));
                 holes.rows.push_back(section("NAKLID", "TYPE", std::to_wstring(km % 2)));
                 categories.rows.push_back(section("CATID", "CAT", std::to_wstring(km % 4 + 1)));
@@ -183,7 +192,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
+    std::vector<VVektonPackageTable> tables = {directions, ways,          joints, speeds, sleepers,   holes,
                                                categories, classes,       lineClasses, subgrade, gnss,
                                                straightSides, rfid,       fastenings,  railTypes};
     for (VVektonPackageTable& table : tables)

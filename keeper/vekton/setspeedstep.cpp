@@ -22,7 +22,7 @@ namespace
 
 // The kinds of speeds a row writes: the ordinary ones, then each train kind (1 + its place).
 constexpr std::size_t ORDINARY = 0;
-constexpr std::size_t SPEED_KINDS = 6;
+constexpr std::size_t SPEED_KINDS = 1 + VEKTON_TRAIN_KINDS;
 // The values of SetSpeedRow: the four bounds first, the rowstamp last.
 constexpr std::size_t BOUNDS = 4;
 constexpr std::size_t ROWSTAMP_VALUE = 7;
@@ -76,9 +76,9 @@ struct VSpeedPeriods
 
 } // namespace
 
-const std::array<VTrainKind, 5>& VektonTrainKinds()
+const std::array<VTrainKind, VEKTON_TRAIN_KINDS>& VektonTrainKinds()
 {
-    static const std::array<VTrainKind, 5> kinds = {{
+    static const std::array<VTrainKind, VEKTON_TRAIN_KINDS> kinds = {{
         {L"VTARV", "___SPEED_TARVEL___", 4, L"Тарвела", L"Тарвел"},
         {L"VMIRN", "___SPEED_MIRENA___", 6, L"Мирены", L"Мирена"},
         {L"VVELTON", "___SPEED_VELTON___", 5, L"Вельтона", L"Вельтон"},
@@ -135,7 +135,7 @@ VVektonRowResult SetSpeedRow(const VVektonRowFields& fields, const std::wstring&
 std::vector<VTrainKindSpeed> ReadTrainKindSpeeds(const VVektonRowFields& fields, const std::wstring& wayKey)
 {
     std::vector<VTrainKindSpeed> speeds;
-    const std::array<VTrainKind, 5>& kinds = VektonTrainKinds();
+    const std::array<VTrainKind, VEKTON_TRAIN_KINDS>& kinds = VektonTrainKinds();
     for (std::size_t kind = 0; kind < kinds.size(); ++kind)
     {
         const std::wstring text = fields.text(kinds[kind].field);
@@ -170,7 +170,7 @@ VVektonStepResult ImportSpeeds(VVektonImportContext& context, VIBTransaction& jo
 
     static const VSpeedTable ordinary = OrdinaryTable();
     static const VSpeedTable trainKinds = TrainKindTable();
-    const std::array<VTrainKind, 5>& kinds = VektonTrainKinds();
+    const std::array<VTrainKind, VEKTON_TRAIN_KINDS>& kinds = VektonTrainKinds();
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },

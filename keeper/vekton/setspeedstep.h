@@ -14,6 +14,7 @@
 #include "keeper/vekton/vektonstep.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,8 +34,9 @@ struct VTrainKind
     const wchar_t* name;
 };
 
+inline constexpr std::size_t VEKTON_TRAIN_KINDS = 5;
 // The kinds in the order a row's speeds are read.
-const std::array<VTrainKind, 5>& VektonTrainKinds();
+const std::array<VTrainKind, VEKTON_TRAIN_KINDS>& VektonTrainKinds();
 
 // The step's literal parameters: its file and elements, its journal entity and texts, and the
 // columns of APR_SPEED after the period (bpd_id follows them); its rule is SetSpeedRow and it runs

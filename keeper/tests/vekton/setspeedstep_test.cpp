@@ -254,6 +254,16 @@ TEST_F(SetSpeedStepTest, AnOrdinarySpeedThatIsNoNumberIsToldAndStoredNull)
                                      {L"I", L"-1", L"Импортировано скоростей: 1 из 1", L"NULL", L"11", L"100", L"NULL"}}));
 }
 
+TEST_F(SetSpeedStepTest, AWayWhoseRowsAllFailKeepsItsSpeeds)
+{
+    const VRows stored = Ordinary();
+    const VRows kinds = TrainKinds();
+    EXPECT_EQ(Import({Speed(L"5", L"11", {{"BEGIN_M", L"x"}, {"VTARV", L"200"}})}).summary, L"скоростей: 0 из 1");
+    EXPECT_EQ(Ordinary(), stored);
+    EXPECT_EQ(TrainKinds(), kinds);
+    EXPECT_EQ(stored.size(), 3u);
+}
+
 namespace
 {
 
