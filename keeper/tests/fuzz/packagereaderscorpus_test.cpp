@@ -68,7 +68,7 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
     ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
                      {{"upsext-rows.xml", {"mapped row", "refused row"}},
                       {"upsext-no-row.xml", {"refused"}},
-                      {"vus-rows.xml", {"mapped row", "refused row"}},
+                      {"vus-rows.xml", {"mapped row", "refused row", "train kind"}},
                       {"vus-no-row.xml", {"refused"}},
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
