@@ -464,6 +464,26 @@ TEST_F(SetSpeedStepTest, AnUpdateReplacesAndWithdrawsTheRowsOfAnIdInBothTables)
     EXPECT_EQ(TrainKinds(), (VRows{{L"4", L"98", L"12", L"100", L"12", L"900", L"210", L"17"}, EXPERIMENTAL}));
 }
 
+TEST_F(SetSpeedStepTest, ABadIdIsToldAndAnUpdateTakesOnlyRowsNewerThanTheStoredVersion)
+{
+    // A full import looks at no later row's ISDELETE.
+    Import({Speed(L"x", L"11"), VektonChangedRow(Speed(L"5", L"12"), L"1")});
+    EXPECT_EQ(JournalFrom(1).front(), (VRows::value_type{L"E", L"-4", L"Ошибочный ID у записи с ROWSTAMP = 17", L"1001",
+                                                         L"NULL", L"NULL", L"17"}));
+    EXPECT_EQ(Ordinary(), (VRows{{L"5", L"12", L"100", L"12", L"900", L"120", L"80", L"60", L"17"}}));
+
+    // Stored without a refusal, the file's version passes older rows of an update by.
+    Import({Speed(L"5", L"12")});
+    const VVektonPackageRow older =
+        VektonChangedRow(Speed(L"5", L"12", {{"VPASS", L"90"}, {"VTARV", L"200"}}), L"0", L"2020-01-01 00:00:00");
+    EXPECT_EQ(Import({older}).summary, L"скоростей: 0 из 1");
+    EXPECT_EQ(Ordinary(), (VRows{{L"5", L"12", L"100", L"12", L"900", L"120", L"80", L"60", L"17"}}));
+    context.ignoreDates = true;
+    EXPECT_EQ(Import({older}).summary, L"скоростей: 2 из 2");
+    EXPECT_EQ(Ordinary(), (VRows{{L"5", L"12", L"100", L"12", L"900", L"90", L"80", L"60", L"17"}}));
+    EXPECT_EQ(TrainKinds(), (VRows{{L"4", L"5", L"12", L"100", L"12", L"900", L"200", L"17"}, EXPERIMENTAL}));
+}
+
 TEST_F(SetSpeedStepTest, TheLoaderReadsTheSpeedsOfEveryCategoryThatCame)
 {
     // The fixture way's whole section, so that the loader finds no gap.
