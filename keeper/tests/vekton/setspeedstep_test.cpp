@@ -449,6 +449,17 @@ TEST_F(SetSpeedStepTest, AnUpdateReplacesAndWithdrawsTheRowsOfAnIdInBothTables)
                                    {L"4", L"99", L"13", L"100", L"13", L"900", L"220", L"17"},
                                    EXPERIMENTAL}));
 
+    // A changed row the database refuses in one table leaves that table's stored rows of the id
+    // and still replaces the other's.
+    Import({VektonChangedRow(Speed(L"5", L"11", {{"VPASS", L"110"}, {"VTARV", L"400"}}), L"0")});
+    EXPECT_EQ(Ordinary().front(), (VRows::value_type{L"5", L"11", L"100", L"11", L"900", L"110", L"80", L"60", L"17"}));
+    EXPECT_EQ(TrainKinds().front(), (VRows::value_type{L"4", L"5", L"11", L"100", L"11", L"900", L"190", L"17"}));
+    Import({VektonChangedRow(Speed(L"5", L"11", {{"VPASS", L"200"}, {"VTARV", L"180"}}), L"0")});
+    EXPECT_EQ(Ordinary().front(), (VRows::value_type{L"5", L"11", L"100", L"11", L"900", L"110", L"80", L"60", L"17"}));
+    EXPECT_EQ(TrainKinds().front(), (VRows::value_type{L"4", L"5", L"11", L"100", L"11", L"900", L"180", L"17"}));
+    EXPECT_EQ(Ordinary().size(), 3u);
+    EXPECT_EQ(TrainKinds().size(), 4u);
+
     // A withdrawal the database refuses in one table still goes on in the other.
     const std::size_t from = Journal().size();
     const VVektonStepResult withdrawn = Import({VektonChangedRow(Speed(L"5", L"11"), L"1"),
