@@ -1,14 +1,15 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class, one line class and one repair per kilometre
-// and way; and two a kilometre and way of each of the subgrade deformations, GNSS points, straight
-// sides, long rails, RFID tags, fastenings and rail types; a station every 10 km of each direction,
-// named in UP.xml, with its axis in STANKM.xml and 10 switches on each of its ways in STR.xml)
-// imported through the run and its steps into a copy of the test database, then the same package as
-// an update that changes every row, against a bulk insert of the same rows (the directions, ways,
-// periods and rows the full import wrote, read back and inserted by one prepared statement per
-// table in one transaction into a fresh copy) measured in the same run. Targets: the full import
-// within 1.5 times the bulk insert, the replacing update
+// bolt-hole stretch, one set speed (with two of the five train kinds on every fifth), one way
+// category, one way class, one line class and one repair per kilometre and way; and two a kilometre
+// and way of each of the subgrade deformations, GNSS points, straight sides, long rails, RFID tags,
+// fastenings and rail types; a station every 10 km of each direction, named in UP.xml, with its axis
+// in STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the run and its
+// steps into a copy of the test database, then the same package as an update that changes every
+// row, against a bulk insert of the same rows (the directions, ways, periods and rows the full
+// import wrote, read back and inserted by one prepared statement per table in one transaction into
+// a fresh copy) measured in the same run. Targets: the full import within 1.5 times the bulk
+// insert, the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
 // Third target: the reader streams, so the peak resident set of a full import of the whole road
@@ -55,7 +56,9 @@ namespace
 const std::vector<std::string> TABLES = {
     "adm_direction",           "adm_way",
     "adm_vekton_code",         "apr_cham_joint_period",
-    "apr_cham_joint",          "apr_crosstie_period",
+    "apr_cham_joint",          "apr_speed_period",
+    "apr_speed",               "apr_speed_tr_period",
+    "apr_speed_tr",            "apr_crosstie_period",
     "apr_crosstie",            "apr_boltslot_period",
     "apr_boltslot",            "apr_deform_subgrade_period",
     "apr_deform_subgrade",     "apr_gnss_period",
@@ -77,12 +80,12 @@ const std::vector<std::string> DEFAULT_NOD = {
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
-    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::CROSSTIE,    VVektonEntity::LSIDE,
-    VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
-    VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
-    VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::REPAIRS,
-    VVektonEntity::STATIONS,         VVektonEntity::SWITCHES};
+    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::SPEEDS,         VVektonEntity::CROSSTIE,
+    VVektonEntity::LSIDE,            VVektonEntity::SUBGRADE,       VVektonEntity::RAILS_BRACE,
+    VVektonEntity::BOLTSLOT,         VVektonEntity::LONG_RAILS,     VVektonEntity::RAILS_SECTIONS,
+    VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
+    VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS,
+    VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -120,6 +123,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable directions{"UP", {}};
     VVektonPackageTable ways{"WAY", {}};
     VVektonPackageTable joints{"UPSEXT", {}};
+    VVektonPackageTable speeds{"VUS", {}};
     VVektonPackageTable sleepers{"GB", {}};
     // The bolt holes and the long rails share their file, told apart by TYPE.
     VVektonPackageTable holes{"NAKL", {}};
@@ -175,6 +179,11 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                                     {"ROWSTAMP", id}});
                 };
                 joints.rows.push_back(section("UPSEXTID", "TYPE", L""));
+                speeds.rows.push_back(section("VUSID", "VPASS", update ? L"100" : L"120"));
+                speeds.rows.back().insert(speeds.rows.back().end(), {{"VGR", L"80"}, {"VPOR", L"60"}});
+                if (rowId % 5 == 0)
+                    speeds.rows.back().insert(speeds.rows.back().end(),
+                                              {{"VTARV", update ? L"190" : L"200"}, {"VNORIDA", L"180"}});
                 sleepers.rows.push_back(section("GBID", "TYPE", std::to_wstring(km % 2)));
                 holes.rows.push_back(section("NAKLID", "TYPE", std::to_wstring(km % 2)));
                 categories.rows.push_back(section("CATID", "CAT", std::to_wstring(km % 4 + 1)));
@@ -228,10 +237,10 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
             }
         }
     }
-    std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      sleepers,   holes,
-                                               categories, classes,       lineClasses, repairs,    subgrade,
-                                               gnss,       straightSides, rfid,        fastenings, railTypes,
-                                               stations,   switches};
+    std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      speeds,     sleepers,
+                                               holes,      categories,    classes,     lineClasses, repairs,
+                                               subgrade,   gnss,          straightSides, rfid,      fastenings,
+                                               railTypes,  stations,      switches};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

@@ -5,6 +5,7 @@
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/vekton/stationsstep.h"
+#include "keeper/vekton/setspeedstep.h"
 #include "keeper/vekton/vektoncurvesstep.h"
 #include "keeper/vekton/vektonsteps.h"
 #include "baselib/text/strlib.h"
@@ -81,8 +82,19 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 outcome.reached.insert("passed over");
                 continue;
             }
-            const VVektonRowResult row = step.rule(fields, fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField));
-            for (const VVektonFinding& finding : row.findings)
+            const std::wstring wayKey = fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField);
+            const VVektonRowResult row = step.rule(fields, wayKey);
+            std::vector<VVektonFinding> findings = row.findings;
+            // The set speeds read their train kinds beside the rule: a kind's speed, or its finding.
+            if (step.entity == VVektonEntity::SPEEDS)
+                for (const VTrainKindSpeed& speed : ReadTrainKindSpeeds(fields, wayKey))
+                {
+                    outcome.reached.insert("train kind");
+                    if (speed.speed.has_value() != speed.findings.empty())
+                        outcome.failure = "a train kind's speed that is both read and told, or neither";
+                    findings.insert(findings.end(), speed.findings.begin(), speed.findings.end());
+                }
+            for (const VVektonFinding& finding : findings)
             {
                 if (!OfTheStep(finding))
                     outcome.failure = "a finding with another code";
@@ -134,6 +146,8 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
                                         // The date of a repair.
                                         {"DATEREM", L"2021-07-15"},
+                                        // The set speeds and one train kind's.
+                                        {"VPASS", L"120"}, {"VGR", L"80"}, {"VPOR", L"60"}, {"VTARV", L"200"},
                                         // The coordinates of the GNSS points.
                                         {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"},
                                         // The side and the lie of the switches.

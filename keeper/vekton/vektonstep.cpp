@@ -115,6 +115,46 @@ VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields,
     return VIBField::Null(SQL_INT64);
 }
 
+void ReportVektonFindings(VSrvReporter& journal, const std::vector<VVektonFinding>& findings,
+                          const std::wstring& direction, const std::wstring& way, const std::wstring& rowstamp)
+{
+    for (const VVektonFinding& finding : findings)
+    {
+        VLogStream(finding.logLevel) << (finding.logText.empty() ? finding.text : finding.logText);
+        if (finding.type == 'E')
+            VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
+        if (!finding.journalled)
+            continue;
+        journal.Report(finding.type, finding.code, finding.text, direction, way, "",
+                       finding.withRowstamp ? rowstamp : L"");
+    }
+}
+
+void ReportVektonInsertFailure(VSrvReporter& journal, const VException& failure, const std::string& table,
+                               const std::vector<std::string>& columns, const std::vector<VIBField>& values,
+                               const std::wstring& direction, const std::wstring& way)
+{
+    const std::string sql = RmnkSqlWithValues(table, columns, values);
+    VLogStream(LOG_LEVEL_ERROR) << failure.GetFullDescription();
+    VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
+    journal.Report('E', -32766, LoaderFailureReason(failure), direction, way, sql, L"");
+}
+
+void FinishVektonStep(VVektonImportContext& context, VSrvReporter& journal, const VVektonStep& step,
+                      VVektonStepResult& result, std::uint32_t of, const std::wstring& roadCode,
+                      const std::wstring& versionDate)
+{
+    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported % of).str();
+    const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
+    VLogStream(LOG_LEVEL_INFO) << line;
+    journal.ReportInfo(line);
+    context.AppendResult(result.summary);
+    // A version over refused rows would let the next update's date check pass them by for ever.
+    if (result.refused == 0)
+        SaveVektonVersion(context.database, *context.transaction, roadCode, Utf8ToWString(step.entityName),
+                          versionDate);
+}
+
 std::wstring VektonBrokenFileText(const VVektonStep& step)
 {
     return L"Файл " + step.file + L".xml прочитан не полностью.";
@@ -180,6 +220,8 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
                                 const VVektonStep& step)
 {
+    if (step.run)
+        return step.run(context, journalTransaction);
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
     VSrvReporter journal(database, journalTransaction, &context.wayCache,
@@ -313,16 +355,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     };
     const auto reportFindings = [&](const VVektonRowResult& row, const std::wstring& direction, const std::wstring& way,
                                     const std::wstring& rowstamp) {
-        for (const VVektonFinding& finding : row.findings)
-        {
-            VLogStream(finding.logLevel) << (finding.logText.empty() ? finding.text : finding.logText);
-            if (finding.type == 'E')
-                VLogStream(LOG_LEVEL_DEBUG) << L"RS: " << rowstamp;
-            if (!finding.journalled)
-                continue;
-            journal.Report(finding.type, finding.code, finding.text, direction, way, "",
-                           finding.withRowstamp ? rowstamp : L"");
-        }
+        ReportVektonFindings(journal, row.findings, direction, way, rowstamp);
     };
     // Empties what the row refers to, once, just before the first row that takes its place: a way
     // whose rows all fail keeps what it had.
@@ -350,10 +383,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         catch (const VException& e)
         {
-            const std::string sql = RmnkSqlWithValues(step.table, columns, *current);
-            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
-            journal.Report('E', -32766, LoaderFailureReason(e), direction, way, sql, L"");
+            ReportVektonInsertFailure(journal, e, step.table, columns, *current, direction, way);
             ++result.refused;
             return false;
         }
@@ -614,15 +644,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     }
 
-    result.summary = (ClassicFormat(L"%1%: %2% из %3%") % step.noun % result.imported %
-                      (step.gather ? result.attempted : result.total))
-                         .str();
-    const std::wstring line = (ClassicFormat(L"Импортировано %1%") % result.summary).str();
-    VLogStream(LOG_LEVEL_INFO) << line;
-    journal.ReportInfo(line);
-    context.AppendResult(result.summary);
-    // A version over refused rows would let the next update's date check pass them by for ever.
-    if (result.refused == 0)
-        SaveVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName), reader.GetVersionDate());
+    FinishVektonStep(context, journal, step, result, step.gather ? result.attempted : result.total, roadCode,
+                     reader.GetVersionDate());
     return result;
 }

@@ -106,6 +106,7 @@ enum class VVektonLookup
 };
 
 class VIBDatabase;
+struct VVektonStepResult;
 
 struct VVektonStep
 {
@@ -183,6 +184,10 @@ struct VVektonStep
     // when its first row is about to be written; the count line counts the rows attempted, not the
     // file's. Otherwise the rows are written one by one as they are read.
     std::function<VVektonWayWriter(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)> gather;
+    // A step whose row is more than one row of one table (rows of several tables, each under a
+    // period of its own) runs this in place of the frame's row loop, over the frame's opening,
+    // journal and closing; the members above then describe its file, journal and first table.
+    std::function<VVektonStepResult(VVektonImportContext& context, VIBTransaction& journalTransaction)> run;
 };
 
 // The row's attribute ROWSTAMP as the rowstamp column takes it: NULL with the warning
@@ -211,6 +216,26 @@ struct VVektonStepResult
 };
 
 class VVektonXmlReader;
+class VException;
+
+// The findings of a row: each logged, an 'E' one with "RS: <ROWSTAMP>" after it, and journalled
+// unless it is a log line alone, with the row's direction and way and, when it says so, its
+// ROWSTAMP.
+void ReportVektonFindings(VSrvReporter& journal, const std::vector<VVektonFinding>& findings,
+                          const std::wstring& direction, const std::wstring& way, const std::wstring& rowstamp);
+
+// An insert the database refused: its full description logged, the statement with the row's values
+// logged and journalled as 'E' -32766 with the failure's reason.
+void ReportVektonInsertFailure(VSrvReporter& journal, const VException& failure, const std::string& table,
+                               const std::vector<std::string>& columns, const std::vector<VIBField>& values,
+                               const std::wstring& direction, const std::wstring& way);
+
+// The closing every step shares: the count line "<noun>: <imported> из <of>" into the result's
+// summary, logged and journalled as "Импортировано …" and appended to the context's results; the
+// file's version stored for the road unless a row was refused.
+void FinishVektonStep(VVektonImportContext& context, VSrvReporter& journal, const VVektonStep& step,
+                      VVektonStepResult& result, std::uint32_t of, const std::wstring& roadCode,
+                      const std::wstring& versionDate);
 
 // "Файл <FILE>.xml прочитан не полностью.": the reason of a break when the reader fails among the
 // rows.

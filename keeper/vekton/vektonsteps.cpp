@@ -8,6 +8,7 @@
 #include "keeper/vekton/railbracestep.h"
 #include "keeper/vekton/repairstep.h"
 #include "keeper/vekton/rfidstep.h"
+#include "keeper/vekton/setspeedstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/switchstep.h"
@@ -210,6 +211,7 @@ const std::vector<VVektonStep>& VektonSteps()
     static const std::vector<VVektonStep> steps = {
         SwitchStep(),
         ChamferedJointsStep(),
+        SetSpeedStep(),
         CrosstieStep(),
         CheckSectionStep(),
         StraightSideStep(),

@@ -70,6 +70,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"str-no-row.xml", {"refused"}},
                       {"upsext-rows.xml", {"mapped row", "refused row"}},
                       {"upsext-no-row.xml", {"refused"}},
+                      {"vus-rows.xml", {"mapped row", "refused row", "train kind"}},
+                      {"vus-no-row.xml", {"refused"}},
                       {"gb-rows.xml", {"mapped row", "refused row"}},
                       {"gb-no-row.xml", {"refused"}},
                       {"ctrluch-rows.xml", {"mapped row", "refused row"}},

@@ -45,7 +45,7 @@ protected:
     {
     }
 
-    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id.
+    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id, with the step's further fields.
     VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
                               const std::wstring& way = L"1") const
     {
