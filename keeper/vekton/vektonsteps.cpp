@@ -3,11 +3,13 @@
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
 #include "keeper/vekton/gnssstep.h"
+#include "keeper/vekton/insulatedjointstep.h"
 #include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/longrailsstep.h"
 #include "keeper/vekton/railbracestep.h"
 #include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/straightsidestep.h"
+#include "keeper/vekton/structurestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/waycategorystep.h"
@@ -206,11 +208,13 @@ const std::vector<VVektonStep>& VektonSteps()
 {
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
+        StructureStep(),
         ChamferedJointsStep(),
         CrosstieStep(),
         CheckSectionStep(),
         StraightSideStep(),
         SubgradeStep(),
+        InsulatedJointStep(),
         WayCategoryStep(),
         RailsBraceStep(),
         BoltslotStep(),

@@ -42,9 +42,10 @@ protected:
     {
     }
 
-    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id.
-    VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
-                              const std::wstring& way = L"1") const
+    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id; a step of points gives its point
+    // at metre 100 of the kilometre instead.
+    virtual VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km,
+                                      const std::wstring& direction = L"90001", const std::wstring& way = L"1") const
     {
         return {{"SITEID", L"17"},    {"UP_NOM", direction}, {"PUT_NOM", way},   {WStringToUtf8(step.idField), id},
                 {"BEGIN_KM", km},     {"BEGIN_M", L"100"},   {"END_KM", km},     {"END_M", L"900"},
