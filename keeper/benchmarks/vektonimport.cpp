@@ -1,6 +1,7 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
+// bolt-hole stretch, one way category, one way class, one line class, one engineering structure (a
+// bridge, a tunnel and a level crossing in turn) and one insulated joint per kilometre and way; and
 // two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
 // rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
@@ -63,7 +64,11 @@ const std::vector<std::string> TABLES = {
     "apr_rails_brace",         "apr_rails_sections_period",
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass"};
+    "apr_wayclass",            "apr_lineclass",
+    "bld_bridge_section_period", "bld_bridge_section",
+    "bld_tunnel_section_period", "bld_tunnel_section",
+    "apr_crossings_period",    "apr_crossings",
+    "apr_insulated_joint_period", "apr_insulated_joint"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -71,9 +76,38 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::ISSO,
+    VVektonEntity::INS_JOINTS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
+
+// The engineering structure of a kilometre of a way (ISSOEXT.xml): a bridge, a tunnel and a level
+// crossing in turn, moved by 10 m in the update.
+VVektonPackageRow StructureRow(const std::wstring& direction, const std::wstring& way, int km, const std::wstring& id,
+                               bool update)
+{
+    static const wchar_t* const KINDS[] = {L"0", L"3", L"5"};
+    const std::wstring kmText = std::to_wstring(km);
+    return {{"SITEID", L"17"},
+            {"UP_NOM", direction},
+            {"PUT_NOM", way},
+            {"TYPE", KINDS[km % 3]},
+            {"ISSOEXTID", id},
+            {"BEGIN_KM", kmText},
+            {"BEGIN_M", update ? L"110" : L"100"},
+            {"END_KM", kmText},
+            {"END_M", update ? L"310" : L"300"},
+            {"ROWSTAMP", id}};
+}
+
+// The insulated joint of a kilometre of a way (ISO.xml), moved by 10 m in the update.
+VVektonPackageRow InsulatedJointRow(const std::wstring& direction, const std::wstring& way, int km,
+                                    const std::wstring& id, bool update)
+{
+    return {{"SITEID", L"17"}, {"UP_NOM", direction},   {"PUT_NOM", way},
+            {"ISOID", id},     {"KM", std::to_wstring(km)}, {"M", update ? L"510" : L"500"},
+            {"ROWSTAMP", id}};
+}
 
 // The road's package; as an update, every row changed after the full package's date.
 std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, bool update)
@@ -93,6 +127,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable rfid{"RFID", {}};
     VVektonPackageTable fastenings{"SCR", {}};
     VVektonPackageTable railTypes{"RLT", {}};
+    VVektonPackageTable structures{"ISSOEXT", {}};
+    VVektonPackageTable insulatedJoints{"ISO", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -138,6 +174,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
+                structures.rows.push_back(changed(StructureRow(direction, way, km, id, update)));
+                insulatedJoints.rows.push_back(changed(InsulatedJointRow(direction, way, km, id, update)));
                 // Two rows a kilometre of the kinds that follow, in its halves.
                 for (int half = 0; half < 2; ++half)
                 {
@@ -185,7 +223,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     }
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
                                                categories, classes,       lineClasses, subgrade, gnss,
-                                               straightSides, rfid,       fastenings,  railTypes};
+                                               straightSides, rfid,       fastenings,  railTypes,
+                                               structures,    insulatedJoints};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

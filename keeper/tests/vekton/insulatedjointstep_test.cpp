@@ -2,9 +2,11 @@
 
 #include "keeper/tests/vekton/vektonframecases.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "baselib/tests/fixtures/filebytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,6 +72,14 @@ TEST(InsulatedJointRowTest, TheFirstBadPlaceRefusesTheRow)
         EXPECT_TRUE(row.values.empty()) << c.text;
         EXPECT_EQ(row.findings, std::vector<VVektonFinding>{VektonFinding('E', -7, c.text, true)});
     }
+}
+
+TEST(InsulatedJointRowTest, TheJointTypeIsThatOfTheReferenceRows)
+{
+    const std::string insert = ReadBytes(std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql/insert.sql");
+    const std::string row = "INSERT INTO enu_point_object_type (id, number, stype, name) VALUES (" +
+                            std::to_string(INSULATED_JOINT_OBJECT_TYPE) + ", 26, 'Изостык', 'Изостык');";
+    EXPECT_NE(insert.find(row), std::string::npos) << row;
 }
 
 namespace

@@ -4,9 +4,11 @@
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
+#include "baselib/tests/fixtures/filebytes.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -90,6 +92,21 @@ TEST(StructureRowTest, TheFirstBadBoundRefusesTheRowInTheWordsOfItsKind)
         EXPECT_TRUE(row.values.empty()) << c.finding.text;
         EXPECT_EQ(row.findings, std::vector<VVektonFinding>{c.finding});
     }
+}
+
+TEST(StructureRowTest, TheFixedIdsAreThoseOfTheReferenceRows)
+{
+    const std::string insert = ReadBytes(std::filesystem::path(SLEDIX_SOURCE_DIR) / "sql/insert.sql");
+    const std::string rows[] = {
+        "INSERT INTO enu_bridge_type (id, name) VALUES (" + std::to_string(BRIDGE_TYPE) + ", 'Мост');",
+        "INSERT INTO enu_point_object_type (id, number, stype, name) VALUES (" + std::to_string(STRUCTURE_OBJECT_TYPE) +
+            ", 100, 'Объект', 'Объект');",
+        "INSERT INTO enu_point_object_type (id, number, stype, name) VALUES (" + std::to_string(CROSSING_OBJECT_TYPE) +
+            ", 41, ",
+        "INSERT INTO enu_side (id, name, s_name) VALUES (" + std::to_string(CROSSING_SIDE) + ", 'Нет', '');",
+    };
+    for (const std::string& row : rows)
+        EXPECT_NE(insert.find(row), std::string::npos) << row;
 }
 
 namespace
