@@ -189,7 +189,8 @@ struct VVektonStep
     // A step whose rows go into several tables: the kind whose codes hold the text of the row's
     // kindField takes the place of the step's table, columns, lookup texts and rule, each kind with
     // periods, a full import's emptying and deletions of its own; a row of no kind is passed over
-    // without trace once the scope has let it through. Empty: the one table of the step.
+    // without trace once the scope has let it through. Empty: the one table of the step. Neither a
+    // gathering step nor one kept in place has kinds.
     std::wstring kindField;
     std::vector<VVektonStepKind> kinds;
     // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
