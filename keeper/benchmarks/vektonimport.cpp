@@ -88,25 +88,15 @@ VVektonPackageRow StructureRow(const std::wstring& direction, const std::wstring
 {
     static const wchar_t* const KINDS[] = {L"0", L"3", L"5"};
     const std::wstring kmText = std::to_wstring(km);
-    return {{"SITEID", L"17"},
-            {"UP_NOM", direction},
-            {"PUT_NOM", way},
-            {"TYPE", KINDS[km % 3]},
-            {"ISSOEXTID", id},
-            {"BEGIN_KM", kmText},
-            {"BEGIN_M", update ? L"110" : L"100"},
-            {"END_KM", kmText},
-            {"END_M", update ? L"310" : L"300"},
-            {"ROWSTAMP", id}};
+    return VektonStructureRow(direction, way, id, KINDS[km % 3], kmText, update ? L"110" : L"100", kmText,
+                              update ? L"310" : L"300", id);
 }
 
 // The insulated joint of a kilometre of a way (ISO.xml), moved by 10 m in the update.
 VVektonPackageRow InsulatedJointRow(const std::wstring& direction, const std::wstring& way, int km,
                                     const std::wstring& id, bool update)
 {
-    return {{"SITEID", L"17"}, {"UP_NOM", direction},   {"PUT_NOM", way},
-            {"ISOID", id},     {"KM", std::to_wstring(km)}, {"M", update ? L"510" : L"500"},
-            {"ROWSTAMP", id}};
+    return VektonInsulatedJointRow(direction, way, id, std::to_wstring(km), update ? L"510" : L"500", id);
 }
 
 // The road's package; as an update, every row changed after the full package's date.

@@ -94,8 +94,7 @@ protected:
     static VVektonPackageRow Joint(const std::wstring& id, const std::wstring& km, const std::wstring& m,
                                    const std::wstring& direction = L"90001", const std::wstring& way = L"1")
     {
-        return {{"SITEID", L"17"}, {"UP_NOM", direction},  {"PUT_NOM", way}, {"ISOID", id}, {"KM", km},
-                {"M", m},          {"ROWSTAMP", L"5" + id}};
+        return VektonInsulatedJointRow(direction, way, id, km, m, L"5" + id);
     }
     VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction,
                               const std::wstring& way) const override

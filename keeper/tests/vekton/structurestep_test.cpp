@@ -120,9 +120,7 @@ protected:
                                        const std::wstring& beginM, const std::wstring& endKm, const std::wstring& endM,
                                        const std::wstring& direction = L"90001")
     {
-        return {{"SITEID", L"17"}, {"UP_NOM", direction},  {"PUT_NOM", L"1"},   {"TYPE", type},
-                {"ISSOEXTID", id}, {"BEGIN_KM", beginKm},  {"BEGIN_M", beginM}, {"END_KM", endKm},
-                {"END_M", endM},   {"ROWSTAMP", L"5" + id}};
+        return VektonStructureRow(direction, L"1", id, type, beginKm, beginM, endKm, endM, L"5" + id);
     }
     VVektonStepResult Import(const std::vector<VVektonPackageRow>& rows)
     {
