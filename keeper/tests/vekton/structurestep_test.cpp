@@ -3,6 +3,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
+#include "keeper/tests/vekton/vektonrunfixture.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 #include "baselib/tests/fixtures/filebytes.h"
 
@@ -291,4 +292,59 @@ TEST_F(StructureStepTest, TheLoaderHoldsTheStructuresWithTheirZonesAndTheCrossin
     EXPECT_DOUBLE_EQ(crossings[0].len, 10);
     EXPECT_EQ(crossings[0].side, 0);
     EXPECT_EQ(crossings[0].name, L"");
+}
+
+namespace
+{
+
+class StructureRunTest : public VVektonRunTest
+{
+protected:
+    // The structures and the joints of the package, both kinds ticked.
+    void WriteStructuresAndJoints(const VVektonPackageTable& joints)
+    {
+        WriteNetwork();
+        builder.Write({"ISSOEXT",
+                       {VektonStructureRow(L"90001", L"1", L"1", L"0", L"11", L"200", L"11", L"400", L"51"),
+                        VektonStructureRow(L"90001", L"1", L"2", L"5", L"12", L"500", L"12", L"510", L"52")}});
+        builder.Write(joints);
+        for (VVektonEntity entity : {VVektonEntity::ISSO, VVektonEntity::INS_JOINTS})
+            context.checked[static_cast<std::size_t>(entity)] = true;
+    }
+};
+
+} // namespace
+
+TEST_F(StructureRunTest, TheRunImportsTheStructuresAndTheJointsAndABrokenJointFileStopsItBeforeItsFirstWrite)
+{
+    const VVektonPackageTable joints{"ISO", {VektonInsulatedJointRow(L"90001", L"1", L"1", L"12", L"300", L"61"),
+                                             VektonInsulatedJointRow(L"90001", L"1", L"2", L"13", L"400", L"62")}};
+    VVektonPackageTable cut = joints;
+    cut.unclosedRow = true;
+    WriteStructuresAndJoints(cut);
+    const VMeasurementSnapshot before = Snapshot();
+    EXPECT_EQ(Run(), VVektonRunOutcome::ENDED);
+    EXPECT_TRUE(HasRow(L"E", L"-3", L"Файл ISO.xml не загружен: строка ")) << boxes.Texts();
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_FALSE(HasEntity(L"isso"));
+
+    WriteStructuresAndJoints(joints);
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Committed("select count(*) from bld_bridge_section b join bld_bridge_section_period p on p.id = "
+                        "b.bld_bridge_section_period_id where p.adm_way_id = 1001"),
+              L"1");
+    EXPECT_EQ(Committed("select count(*) from apr_crossings c join apr_crossings_period p on p.id = "
+                        "c.apr_crossings_period_id where p.adm_way_id = 1001"),
+              L"1");
+    EXPECT_EQ(Committed("select count(*) from apr_insulated_joint j join apr_insulated_joint_period p on p.id = "
+                        "j.apr_insulated_joint_period_id where p.adm_way_id = 1001"),
+              L"2");
+    const auto results = BoxesOf(L"Результаты импорта");
+    ASSERT_EQ(results.size(), 1u) << boxes.Texts();
+    EXPECT_EQ(results[0].text.rfind(L"Импортировано:\n\n • искусственных сооружений: 2 из 2\n • изостыков: 2 из 2\n", 0),
+              0u)
+        << boxes.Texts();
+    const auto messages = ProgressCalls("SetMessage", 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().text, L"Подготовка к загрузке искусственных сооружений...");
 }
