@@ -70,8 +70,8 @@ const VVektonStep& StructureStep()
         s.entityName = "isso";
         s.title = L"Искусственные сооружения";
         s.noun = L"искусственных сооружений";
-        s.fullImportMode = L"Режим полного импорта БПД";
-        s.updateModeText = L"Режим обновления БПД";
+        s.fullImportText = L"Режим полного импорта БПД";
+        s.updateText = L"Режим обновления БПД";
         s.rowstampLabel = L"ISSO";
         s.idField = L"ISSOEXTID";
         s.journalPosition = true;

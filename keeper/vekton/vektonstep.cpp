@@ -231,7 +231,7 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
     context.SetRows(0, total);
 
     result.updateMode = reader->GetField(L"ISDELETE", L"NULL") != L"NULL";
-    const std::wstring modeLine = step.title + L": " + (result.updateMode ? step.updateModeText : step.fullImportMode);
+    const std::wstring modeLine = step.title + L": " + (result.updateMode ? step.updateText : step.fullImportText);
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
     return reader;

@@ -135,8 +135,8 @@ struct VVektonStep
     std::wstring title;
     std::wstring noun;
     // What follows the title in the mode line of a full import and of an update.
-    std::wstring fullImportMode = L"полный импорт";
-    std::wstring updateModeText = L"обновление";
+    std::wstring fullImportText = L"полный импорт";
+    std::wstring updateText = L"обновление";
     // The table of the rows and what their first column refers to.
     std::string table;
     VVektonLookup lookup = VVektonLookup::PERIOD;
