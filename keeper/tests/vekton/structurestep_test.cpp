@@ -155,11 +155,6 @@ protected:
             "left join enu_point_object_type o on o.id = c.enu_point_object_type_id "
             "where c.apr_crossings_period_id = 2001 order by c.bpd_id, c.id");
     }
-    void CommitImport()
-    {
-        database->Commit(*context.transaction);
-        database->StartTransaction(*context.transaction);
-    }
 };
 
 } // namespace

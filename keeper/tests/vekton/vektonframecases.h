@@ -72,12 +72,6 @@ protected:
                       "select bpd_id from " + step.table + " where bpd_id is not null order by bpd_id");
     }
 
-    // Commits what the case imported and starts the import's transaction again.
-    void CommitImport()
-    {
-        database->Commit(*context.transaction);
-        database->StartTransaction(*context.transaction);
-    }
     void ExpectFrameCases()
     {
         const std::wstring fileName = step.file + L".xml";
