@@ -1,15 +1,16 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
 // bolt-hole stretch, one set speed (with two of the five train kinds on every fifth), one way
-// category, one way class, one line class and one repair per kilometre and way; and two a kilometre
-// and way of each of the subgrade deformations, GNSS points, straight sides, long rails, RFID tags,
-// fastenings and rail types; a station every 10 km of each direction, named in UP.xml, with its axis
-// in STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the run and its
-// steps into a copy of the test database, then the same package as an update that changes every
-// row, against a bulk insert of the same rows (the directions, ways, periods and rows the full
-// import wrote, read back and inserted by one prepared statement per table in one transaction into
-// a fresh copy) measured in the same run. Targets: the full import within 1.5 times the bulk
-// insert, the replacing update
+// category, one way class, one line class, one repair, one engineering structure (a bridge, a
+// tunnel and a level crossing in turn) and one insulated joint per kilometre and way; and two a
+// kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long rails,
+// RFID tags, fastenings and rail types; a station every 10 km of each direction, named in UP.xml,
+// with its axis in STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the
+// run and its steps into a copy of the test database, then the same package as an update that
+// changes every row, against a bulk insert of the same rows (the directions, ways, periods and rows
+// the full import wrote, read back and inserted by one prepared statement per table in one
+// transaction into a fresh copy) measured in the same run. Targets: the full import within 1.5
+// times the bulk insert, the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
 // Third target: the reader streams, so the peak resident set of a full import of the whole road
@@ -72,7 +73,11 @@ const std::vector<std::string> TABLES = {
     "apr_wayclass",            "apr_lineclass",
     "repair_project",          "adm_station",
     "tpl_station_section_period", "tpl_station_section",
-    "tpl_switch_period",       "tpl_switch"};
+    "tpl_switch_period",       "tpl_switch",
+    "bld_bridge_section_period", "bld_bridge_section",
+    "bld_tunnel_section_period", "bld_tunnel_section",
+    "apr_crossings_period",    "apr_crossings",
+    "apr_insulated_joint_period", "apr_insulated_joint"};
 // The stations are made under the road's default НОД, which the package's administrative
 // structure would bring.
 const std::vector<std::string> DEFAULT_NOD = {
@@ -85,7 +90,8 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::BOLTSLOT,         VVektonEntity::LONG_RAILS,     VVektonEntity::RAILS_SECTIONS,
     VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
     VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS,
-    VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES};
+    VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES,
+    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -117,6 +123,24 @@ void AddRoadStations(const VWholeRoadDescription& road, int direction, bool upda
     }
 }
 
+// The engineering structure of a kilometre of a way (ISSOEXT.xml): a bridge, a tunnel and a level
+// crossing in turn, moved by 10 m in the update.
+VVektonPackageRow StructureRow(const std::wstring& direction, const std::wstring& way, int km, const std::wstring& id,
+                               bool update)
+{
+    static const wchar_t* const KINDS[] = {L"0", L"3", L"5"};
+    const std::wstring kmText = std::to_wstring(km);
+    return VektonStructureRow(direction, way, id, KINDS[km % 3], kmText, update ? L"110" : L"100", kmText,
+                              update ? L"310" : L"300", id);
+}
+
+// The insulated joint of a kilometre of a way (ISO.xml), moved by 10 m in the update.
+VVektonPackageRow InsulatedJointRow(const std::wstring& direction, const std::wstring& way, int km,
+                                    const std::wstring& id, bool update)
+{
+    return VektonInsulatedJointRow(direction, way, id, std::to_wstring(km), update ? L"510" : L"500", id);
+}
+
 // The road's package; as an update, every row changed after the full package's date.
 std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, bool update)
 {
@@ -139,6 +163,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable railTypes{"RLT", {}};
     VVektonPackageTable stations{"STANKM", {}};
     VVektonPackageTable switches{"STR", {}};
+    VVektonPackageTable structures{"ISSOEXT", {}};
+    VVektonPackageTable insulatedJoints{"ISO", {}};
     const auto changed = [update](VVektonPackageRow row) {
         if (update)
         {
@@ -192,6 +218,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
                 repairs.rows.push_back(section("REMID", "TYPE", std::to_wstring(km % 14)));
                 repairs.rows.back().emplace_back("DATEREM", L"2023-06-01T00:00:00");
+                structures.rows.push_back(changed(StructureRow(direction, way, km, id, update)));
+                insulatedJoints.rows.push_back(changed(InsulatedJointRow(direction, way, km, id, update)));
                 // Two rows a kilometre of the kinds that follow, in its halves.
                 for (int half = 0; half < 2; ++half)
                 {
@@ -240,7 +268,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      speeds,     sleepers,
                                                holes,      categories,    classes,     lineClasses, repairs,
                                                subgrade,   gnss,          straightSides, rfid,      fastenings,
-                                               railTypes,  stations,      switches};
+                                               railTypes,  stations,      switches,    structures,  insulatedJoints};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

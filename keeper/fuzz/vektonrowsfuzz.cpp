@@ -82,8 +82,25 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 outcome.reached.insert("passed over");
                 continue;
             }
+            // A step of several tables maps the row by the rule and the columns of its kind.
+            const VVektonRowRule* rule = &step.rule;
+            const std::vector<std::string>* columns = &step.columns;
+            if (!step.kinds.empty())
+            {
+                const std::wstring code = fields.text(step.kindField);
+                const auto kind = std::find_if(step.kinds.begin(), step.kinds.end(), [&code](const VVektonStepKind& k) {
+                    return std::find(k.codes.begin(), k.codes.end(), code) != k.codes.end();
+                });
+                if (kind == step.kinds.end())
+                {
+                    outcome.reached.insert("passed over");
+                    continue;
+                }
+                rule = &kind->rule;
+                columns = &kind->columns;
+            }
             const std::wstring wayKey = fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField);
-            const VVektonRowResult row = step.rule(fields, wayKey);
+            const VVektonRowResult row = (*rule)(fields, wayKey);
             std::vector<VVektonFinding> findings = row.findings;
             // The set speeds read their train kinds beside the rule: a kind's speed, or its finding.
             if (step.entity == VVektonEntity::SPEEDS)
@@ -113,10 +130,10 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 continue;
             }
             outcome.reached.insert("mapped row");
-            if (row.values.size() != step.columns.size())
+            if (row.values.size() != columns->size())
                 outcome.failure = "a row with another number of values than columns";
             for (const std::vector<VIBField>& more : row.moreValues)
-                if (more.size() != step.columns.size())
+                if (more.size() != columns->size())
                     outcome.failure = "a further row of the record with another number of values than columns";
             if (!outcome.failure.empty())
                 return;
@@ -155,11 +172,24 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
         VVektonPackageRow kept = good;
         if (!step.keepField.empty())
             kept[3] = {WStringToUtf8(step.keepField), step.keepValue};
+        // The field that chooses the rows, which the bad row keeps.
+        const std::string chooser = WStringToUtf8(!step.keepField.empty() ? step.keepField : step.kindField);
         VVektonPackageRow bad = kept;
         for (auto& [name, value] : bad)
-            if (name != "SITEID" && name != "UP_NOM" && (step.keepField.empty() || name != WStringToUtf8(step.keepField)))
+            if (name != "SITEID" && name != "UP_NOM" && (chooser.empty() || name != chooser))
                 value = name == "ASSETNUM" ? L"" : L" +2147483648x";
         std::vector<VVektonPackageRow> rows = {kept, bad};
+        // A good row of each kind, and one of no kind.
+        for (const VVektonStepKind& kind : step.kinds)
+        {
+            rows.push_back(good);
+            rows.back()[3] = {chooser, kind.codes.front()};
+        }
+        if (!step.kinds.empty())
+        {
+            rows.push_back(good);
+            rows.back()[3] = {chooser, L"no kind"};
+        }
         if (!step.ignoreField.empty())
         {
             VVektonPackageRow passed = good;

@@ -20,6 +20,7 @@
 
 #include <boost/algorithm/string/case_conv.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -33,6 +34,65 @@ const std::wstring WAY_SEPARATOR = L" - ";
 const std::wstring NOTHING;
 // A changed row of an update is replaced under it.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
+
+// One table of a step: its statements, the texts of a way without a period, its rule and what the
+// run has found and emptied of it.
+struct VStepTable
+{
+    std::string table;
+    // Every column of the insert, the frame's among them.
+    std::vector<std::string> columns;
+    std::string insert;
+    // In place: every column but the id, found by the id within the road.
+    std::string update;
+    // Of a table with the road's column, only the road's row of the id.
+    std::string deleteById;
+    // A full import empties what the row refers to: the way's current period, or the way itself.
+    std::string deleteByRef;
+    const std::wstring* lookupFailure = nullptr;
+    const std::wstring* lookupFailureEnd = nullptr;
+    const VVektonRowRule* rule = nullptr;
+    // Direction-way to the period or way id, -1 for a way whose id could not be had.
+    std::map<std::wstring, std::int64_t> periods;
+    // The ways whose rows (of their current period) a full import has emptied.
+    std::set<std::wstring> emptied;
+};
+
+VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
+                     const std::wstring& lookupFailure, const std::wstring& lookupFailureEnd,
+                     const VVektonRowRule& rule)
+{
+    VStepTable target;
+    target.table = table;
+    const std::string periodColumn = boost::algorithm::to_lower_copy(table) + "_period_id";
+    const bool period = step.lookup == VVektonLookup::PERIOD;
+    std::vector<std::string>& columns = target.columns;
+    columns.push_back(period ? periodColumn : "adm_way_id");
+    if (step.roadColumn)
+        columns.push_back("adm_road_id");
+    columns.insert(columns.end(), own.begin(), own.end());
+    if (!step.idField.empty())
+        columns.push_back("bpd_id");
+    std::string insert = "insert into " + table + " (";
+    std::string markers;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        insert += (i > 0 ? ", " : "") + columns[i];
+        markers += i > 0 ? ", ?" : "?";
+    }
+    target.insert = insert + ") values (" + markers + ")";
+    std::string update = "update " + table + " set ";
+    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
+        update += (i > 0 ? ", " : "") + columns[i] + " = ?";
+    target.update = update + " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
+    target.deleteById = "delete from " + table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
+    target.deleteByRef = "delete from " + table + " where " + (period ? periodColumn : std::string("adm_way_id")) +
+                         " = ?" + (step.replacedRows.empty() ? "" : " and " + step.replacedRows);
+    target.lookupFailure = &lookupFailure;
+    target.lookupFailureEnd = &lookupFailureEnd;
+    target.rule = &rule;
+    return target;
+}
 
 } // namespace
 
@@ -211,7 +271,7 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
     context.SetRows(0, total);
 
     result.updateMode = reader->GetField(L"ISDELETE", L"NULL") != L"NULL";
-    const std::wstring modeLine = step.title + (result.updateMode ? L": обновление" : L": полный импорт");
+    const std::wstring modeLine = step.title + L": " + (result.updateMode ? step.updateText : step.fullImportText);
     VLogStream(LOG_LEVEL_INFO) << modeLine;
     journal.ReportInfo(modeLine);
     return reader;
@@ -284,64 +344,42 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     }
 
     const std::wstring storedVersion = GetVektonVersion(database, transaction, roadCode, Utf8ToWString(step.entityName));
-    std::vector<std::string> columns;
-    const std::string periodColumn = boost::algorithm::to_lower_copy(step.table) + "_period_id";
     const bool period = step.lookup == VVektonLookup::PERIOD;
-    columns.push_back(period ? periodColumn : "adm_way_id");
-    if (step.roadColumn)
-        columns.push_back("adm_road_id");
-    columns.insert(columns.end(), step.columns.begin(), step.columns.end());
-    if (!step.idField.empty())
-        columns.push_back("bpd_id");
-    std::string insert = "insert into " + step.table + " (";
-    std::string markers;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        insert += (i > 0 ? ", " : "") + columns[i];
-        markers += i > 0 ? ", ?" : "?";
-    }
-    insert += ") values (" + markers + ")";
-    // In place: every column but the id, found by the id within the road.
-    std::string update = "update " + step.table + " set ";
-    for (std::size_t i = 0; i + 1 < columns.size(); ++i)
-        update += (i > 0 ? ", " : "") + columns[i] + " = ?";
-    update += " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
+    std::vector<VStepTable> tables;
+    if (step.kinds.empty())
+        tables.push_back(
+            StepTable(step, step.table, step.columns, step.lookupFailure, step.lookupFailureEnd, step.rule));
+    for (const VVektonStepKind& kind : step.kinds)
+        tables.push_back(
+            StepTable(step, kind.table, kind.columns, kind.lookupFailure, kind.lookupFailureEnd, kind.rule));
     // The ids the file holds (kept by an in-place step alone), and the ways with rows of it stored
     // or refused, for the rows an in-place full import leaves: a way whose rows all fail keeps
     // what it had.
     std::set<std::int32_t> held;
     std::set<std::int64_t> storedWays;
     std::set<std::int64_t> refusedWays;
-    // Of a table with the road's column, only the road's row of the id.
-    const std::string deleteById =
-        "delete from " + step.table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
-    // A full import empties what the row refers to: the way's current period, or the way itself.
-    const std::string deleteByRef = "delete from " + step.table + " where " +
-                                    (period ? periodColumn : std::string("adm_way_id")) + " = ?" +
-                                    (step.replacedRows.empty() ? "" : " and " + step.replacedRows);
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
         true};
-    // Direction-way to the period or way id, -1 for a way whose id could not be had.
-    std::map<std::wstring, std::int64_t> periods;
-    // The ways whose rows (of their current period) a full import has emptied.
-    std::set<std::wstring> emptied;
     const VVektonRowFields fields = VektonReaderFields(reader);
-    // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
-    const auto refOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
+    // The period or way id of a direction-way in the table, looked up once; -1, told once, when it
+    // cannot be had.
+    const auto refOf = [&](VStepTable& target, const std::wstring& direction, const std::wstring& way,
+                           const std::wstring& key) {
+        std::map<std::wstring, std::int64_t>& periods = target.periods;
         auto cached = periods.find(key);
         if (cached == periods.end())
         {
             std::wstring idText;
-            const bool found =
-                period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
-                       : AdmWayProcessing(context, idText, direction, way, transaction);
+            const bool found = period ? VektonPeriodProcessing(periodContext, direction, way, target.table + "_PERIOD",
+                                                               transaction, idText)
+                                      : AdmWayProcessing(context, idText, direction, way, transaction);
             const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
             if (!parsed)
             {
-                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
-                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
+                const std::wstring text = (ClassicFormat(target.lookupFailure->c_str()) % way % direction).str();
+                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + *target.lookupFailureEnd
                                                                                : step.lookupFailureLog + key);
                 if (found)
                     VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
@@ -359,16 +397,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     };
     // Empties what the row refers to, once, just before the first row that takes its place: a way
     // whose rows all fail keeps what it had.
-    const auto emptyOnce = [&](const std::wstring& key, std::int64_t refId) {
-        if (emptied.insert(key).second)
-            database->ExecuteCachedWithParams(transaction, deleteByRef, {VIBField::FromInt64(refId)});
+    const auto emptyOnce = [&](VStepTable& target, const std::wstring& key, std::int64_t refId) {
+        if (target.emptied.insert(key).second)
+            database->ExecuteCachedWithParams(transaction, target.deleteByRef, {VIBField::FromInt64(refId)});
     };
     // The gathering shape's rows of each way not yet written.
     std::map<std::pair<std::wstring, std::wstring>, std::vector<VVektonRowResult>> gathered;
 
     // Inserts the rows of one record, journalling the one the database refuses.
-    const auto insertRecord = [&](const std::vector<std::vector<VIBField>>& rows, const std::wstring& direction,
-                                  const std::wstring& way) {
+    const auto insertRecord = [&](const VStepTable& target, const std::vector<std::vector<VIBField>>& rows,
+                                  const std::wstring& direction, const std::wstring& way) {
         ++result.attempted;
         const std::vector<VIBField>* current = &rows.front();
         try
@@ -376,14 +414,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             for (const std::vector<VIBField>& values : rows)
             {
                 current = &values;
-                database->ExecuteCachedWithParams(transaction, insert, values);
+                database->ExecuteCachedWithParams(transaction, target.insert, values);
             }
             ++result.imported;
             return true;
         }
         catch (const VException& e)
         {
-            ReportVektonInsertFailure(journal, e, step.table, columns, *current, direction, way);
+            ReportVektonInsertFailure(journal, e, target.table, target.columns, *current, direction, way);
             ++result.refused;
             return false;
         }
@@ -437,14 +475,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 journal.SetPosition(nullptr, nullptr);
                 continue;
             }
-            const std::int64_t refId = refOf(direction, way, key);
+            const std::int64_t refId = refOf(tables.front(), direction, way, key);
             // The rest of the way goes with its period, told once.
             if (refId == -1)
                 break;
-            emptyOnce(key, refId);
+            emptyOnce(tables.front(), key, refId);
             std::vector<VIBField> values{VIBField::FromInt64(refId)};
             values.insert(values.end(), row.values.begin(), row.values.end());
-            insertRecord({values}, direction, way);
+            insertRecord(tables.front(), {values}, direction, way);
         }
     };
 
@@ -467,12 +505,24 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::wstring key = direction + WAY_SEPARATOR + way;
         if (!VektonInScope(context, journal, direction, way))
             continue;
+        std::size_t kind = 0;
+        if (!step.kinds.empty())
+        {
+            const std::wstring code = fields.text(step.kindField);
+            const auto found = std::find_if(step.kinds.begin(), step.kinds.end(), [&code](const VVektonStepKind& k) {
+                return std::find(k.codes.begin(), k.codes.end(), code) != k.codes.end();
+            });
+            if (found == step.kinds.end())
+                continue;
+            kind = static_cast<std::size_t>(found - step.kinds.begin());
+        }
+        VStepTable& target = tables[kind];
         const std::wstring& placedDirection = step.bareRowFailures ? NOTHING : direction;
         const std::wstring& placedWay = step.bareRowFailures ? NOTHING : way;
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         if (step.gather)
         {
-            VVektonRowResult row = step.rule(fields, key);
+            VVektonRowResult row = (*target.rule)(fields, key);
             reportFindings(row, direction, way, rowstamp);
             if (row.refused)
                 ++result.refused;
@@ -507,7 +557,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 std::vector<VIBField> key{VIBField::FromLong(*id)};
                 if (step.roadColumn)
                     key.push_back(VIBField::FromInt64(roadId));
-                database->ExecuteCachedWithParams(transaction, deleteById, key);
+                database->ExecuteCachedWithParams(transaction, target.deleteById, key);
                 return true;
             }
             catch (const VException& e)
@@ -532,11 +582,11 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        const std::int64_t refId = refOf(direction, way, key);
+        const std::int64_t refId = refOf(target, direction, way, key);
         if (refId == -1)
             continue;
 
-        VVektonRowResult row = step.rule(fields, key);
+        VVektonRowResult row = (*target.rule)(fields, key);
         if (step.journalPosition && row.km)
         {
             km = *row.km;
@@ -567,7 +617,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had. Not under the record's savepoint: a refused record must not bring back
         // what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
-            emptyOnce(key, refId);
+            emptyOnce(target, key, refId);
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
@@ -576,7 +626,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                 changed.push_back(VIBField::FromInt64(roadId));
             try
             {
-                if (database->ExecuteCachedCountingChanges(transaction, update, changed) > 0)
+                if (database->ExecuteCachedCountingChanges(transaction, target.update, changed) > 0)
                 {
                     storedWays.insert(refId);
                     ++result.imported;
@@ -587,7 +637,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             {
                 refusedWays.insert(refId);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-                journal.Report('E', -32766, LoaderFailureReason(e), direction, way, update, L"");
+                journal.Report('E', -32766, LoaderFailureReason(e), direction, way, target.update, L"");
                 ++result.refused;
                 continue;
             }
@@ -609,7 +659,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
             continue;
         }
-        const bool inserted = insertRecord(record, direction, way);
+        const bool inserted = insertRecord(target, record, direction, way);
         if (together && !inserted)
             database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
         if (together)

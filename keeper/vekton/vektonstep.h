@@ -108,6 +108,19 @@ enum class VVektonLookup
 class VIBDatabase;
 struct VVektonStepResult;
 
+// One kind of the rows of a step of several tables (VVektonStep::kinds): its table, columns, texts
+// of a way without a period and rule take the place of the step's.
+struct VVektonStepKind
+{
+    // The texts of the step's kind field, each compared whole, that make a row of this kind.
+    std::vector<std::wstring> codes;
+    std::string table;
+    std::vector<std::string> columns;
+    std::wstring lookupFailure;
+    std::wstring lookupFailureEnd;
+    VVektonRowRule rule;
+};
+
 struct VVektonStep
 {
     // The item of the dialog's list that runs the step.
@@ -122,6 +135,9 @@ struct VVektonStep
     // The kind of data in the mode line and, in the genitive plural, in the count line.
     std::wstring title;
     std::wstring noun;
+    // What follows the title in the mode line of a full import and of an update.
+    std::wstring fullImportText = L"полный импорт";
+    std::wstring updateText = L"обновление";
     // The table of the rows and what their first column refers to.
     std::string table;
     VVektonLookup lookup = VVektonLookup::PERIOD;
@@ -176,6 +192,13 @@ struct VVektonStep
     // Whether those of a bad id and a failed deletion still carry the ROWSTAMP.
     bool bareFailuresKeepRowstamp = false;
     VVektonRowRule rule;
+    // A step whose rows go into several tables: the kind whose codes hold the text of the row's
+    // kindField takes the place of the step's table, columns, lookup texts and rule, each kind with
+    // periods, a full import's emptying and deletions of its own; a row of no kind is passed over
+    // without trace once the scope has let it through. Empty: the one table of the step. Neither a
+    // gathering step nor one kept in place has kinds.
+    std::wstring kindField;
+    std::vector<VVektonStepKind> kinds;
     // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
     // their own) are collected per way, and at the way's last row in the file (a first pass over
     // the file finds it) the writer, made here once before the first way, gives that way's rows to

@@ -3,6 +3,7 @@
 #include "keeper/vekton/checksectionstep.h"
 #include "keeper/vekton/curvepointsstep.h"
 #include "keeper/vekton/gnssstep.h"
+#include "keeper/vekton/insulatedjointstep.h"
 #include "keeper/vekton/lineclassstep.h"
 #include "keeper/vekton/longrailsstep.h"
 #include "keeper/vekton/railbracestep.h"
@@ -10,6 +11,7 @@
 #include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/setspeedstep.h"
 #include "keeper/vekton/straightsidestep.h"
+#include "keeper/vekton/structurestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/switchstep.h"
 #include "keeper/vekton/vektonreadings.h"
@@ -209,6 +211,7 @@ const std::vector<VVektonStep>& VektonSteps()
 {
     // In the order of the dialog's list.
     static const std::vector<VVektonStep> steps = {
+        StructureStep(),
         SwitchStep(),
         ChamferedJointsStep(),
         SetSpeedStep(),
@@ -216,6 +219,7 @@ const std::vector<VVektonStep>& VektonSteps()
         CheckSectionStep(),
         StraightSideStep(),
         SubgradeStep(),
+        InsulatedJointStep(),
         WayCategoryStep(),
         RailsBraceStep(),
         BoltslotStep(),

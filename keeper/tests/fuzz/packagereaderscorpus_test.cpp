@@ -66,7 +66,9 @@ TEST(PackageReadersFuzzCorpusTest, VektonSeedsReachEveryStage)
 TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
 {
     ExpectSeedsReach(FuzzVektonRows, MakeVektonRowsSeeds(),
-                     {{"str-rows.xml", {"mapped row", "refused row"}},
+                     {{"issoext-rows.xml", {"mapped row", "refused row", "passed over"}},
+                      {"issoext-no-row.xml", {"refused"}},
+                      {"str-rows.xml", {"mapped row", "refused row"}},
                       {"str-no-row.xml", {"refused"}},
                       {"upsext-rows.xml", {"mapped row", "refused row"}},
                       {"upsext-no-row.xml", {"refused"}},
@@ -80,6 +82,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"lrr-no-row.xml", {"refused"}},
                       {"dzp-rows.xml", {"mapped row", "refused row"}},
                       {"dzp-no-row.xml", {"refused"}},
+                      {"iso-rows.xml", {"mapped row", "refused row"}},
+                      {"iso-no-row.xml", {"refused"}},
                       {"plan-rows.xml", {"mapped row", "refused row"}},
                       {"plan-no-row.xml", {"refused"}},
                       {"nakl-rows.xml", {"mapped row", "refused row", "passed over"}},

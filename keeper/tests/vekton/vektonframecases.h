@@ -45,9 +45,10 @@ protected:
     {
     }
 
-    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id, with the step's further fields.
-    VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
-                              const std::wstring& way = L"1") const
+    // A stretch of way "1" on kilometre km, the ROWSTAMP "5" + id, with the step's further fields; a
+    // step of points gives its point at metre 100 of the kilometre instead.
+    virtual VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km,
+                                      const std::wstring& direction = L"90001", const std::wstring& way = L"1") const
     {
         VVektonPackageRow row = {{"SITEID", L"17"}, {"UP_NOM", direction}, {"PUT_NOM", way},
                                  {WStringToUtf8(step.idField), id}, {"BEGIN_KM", km}, {"BEGIN_M", L"100"},
@@ -76,12 +77,6 @@ protected:
                       "select bpd_id from " + step.table + " where bpd_id is not null order by bpd_id");
     }
 
-    // Commits what the case imported and starts the import's transaction again.
-    void CommitImport()
-    {
-        database->Commit(*context.transaction);
-        database->StartTransaction(*context.transaction);
-    }
     void ExpectFrameCases()
     {
         const std::wstring fileName = step.file + L".xml";

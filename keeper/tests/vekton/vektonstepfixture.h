@@ -35,6 +35,13 @@ protected:
             database->Rollback(*context.transaction);
     }
 
+    // Commits what the case imported and starts the import's transaction again.
+    void CommitImport()
+    {
+        database->Commit(*context.transaction);
+        database->StartTransaction(*context.transaction);
+    }
+
     // The journal: type, code, description, way id, km, m, rowstamp.
     std::vector<std::vector<std::wstring>> Journal()
     {
