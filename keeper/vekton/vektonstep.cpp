@@ -153,7 +153,8 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         fail(-3, text, step.notLoadedLogTitle.empty() ? text : step.notLoadedLogTitle + L": " + text);
         return nullptr;
     }
-    journal.SetVersionBd(reader->GetVersionDate());
+    if (step.journalVersion)
+        journal.SetVersionBd(reader->GetVersionDate());
 
     roadCode = reader->GetField(L"SITEID", L"NULL");
     roadIds.clear();
@@ -282,9 +283,27 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         true};
     // Direction-way to the period or way id, -1 for a way whose id could not be had.
     std::map<std::wstring, std::int64_t> periods;
-    // The ways whose rows (of their current period) a full import has emptied.
+    // The ways whose rows (of their current period) a full import has emptied; of a step of dated
+    // periods, the periods by id.
     std::set<std::wstring> emptied;
     const VVektonRowFields fields = VektonReaderFields(reader);
+    // The id a lookup gave; none, told, when it failed or gave no number.
+    const auto lookedUp = [&](bool found, const std::wstring& idText, const std::wstring& direction,
+                              const std::wstring& way, const std::wstring& key) {
+        const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
+        if (!parsed)
+        {
+            const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
+            VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
+                                                                           : step.lookupFailureLog + key);
+            if (found)
+                VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
+            journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
+                           step.bareRowFailures ? L"" : way, "", L"");
+            ++result.refused;
+        }
+        return parsed;
+    };
     // The period or way id of a direction-way, looked up once; -1, told once, when it cannot be had.
     const auto refOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
         auto cached = periods.find(key);
@@ -294,21 +313,28 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             const bool found =
                 period ? VektonPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD", transaction, idText)
                        : AdmWayProcessing(context, idText, direction, way, transaction);
-            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
-            if (!parsed)
-            {
-                const std::wstring text = (ClassicFormat(step.lookupFailure.c_str()) % way % direction).str();
-                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + step.lookupFailureEnd
-                                                                               : step.lookupFailureLog + key);
-                if (found)
-                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
-                journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
-                               step.bareRowFailures ? L"" : way, "", L"");
-                ++result.refused;
-            }
-            cached = periods.emplace(key, parsed.value_or(-1)).first;
+            cached = periods.emplace(key, lookedUp(found, idText, direction, way, key).value_or(-1)).first;
         }
         return cached->second;
+    };
+    // The period of the way and the row's own dates, asked for every row: -1, told, when it cannot
+    // be had.
+    const auto datedRefOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
+        std::wstring idText;
+        const std::optional<std::pair<VTime, VTime>> dates = step.rowDates(fields);
+        bool found = false;
+        // A period the database refuses (a constraint of an older schema) is the row's alone: the
+        // failed statement changed nothing.
+        try
+        {
+            found = dates && TempSpeedPeriodProcessing(periodContext, direction, way, step.table + "_PERIOD",
+                                                       dates->first, dates->second, transaction, idText);
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        }
+        return lookedUp(found, idText, direction, way, key).value_or(-1);
     };
     const auto reportFindings = [&](const VVektonRowResult& row, const std::wstring& direction, const std::wstring& way,
                                     const std::wstring& rowstamp) {
@@ -500,7 +526,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        const std::int64_t refId = refOf(direction, way, key);
+        const std::int64_t refId = step.rowDates ? datedRefOf(direction, way, key) : refOf(direction, way, key);
         if (refId == -1)
             continue;
 
@@ -559,7 +585,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had. Not under the record's savepoint: a refused record must not bring back
         // what the file replaces.
         if (!step.inPlace && !result.updateMode)
-            emptyOnce(key, refId);
+            emptyOnce(step.rowDates ? std::to_wstring(refId) : key, refId);
         std::vector<std::vector<VIBField>> record;
         record.reserve(1 + row.moreValues.size());
         record.push_back(std::move(values));

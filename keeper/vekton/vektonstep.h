@@ -16,6 +16,7 @@
 #include "dblib/values/field.h"
 #include "keeper/imports/vektonimportcontext.h"
 #include "baselib/log/log.h"
+#include "baselib/time/timelib.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The fields of the current row by attribute name, an absent one "NULL": as text, and as
@@ -169,6 +171,14 @@ struct VVektonStep
     // Whether the journal rows of a bad id, a failed deletion and a way without a period go
     // without the row's direction, way and ROWSTAMP.
     bool bareRowFailures = false;
+    // Whether the journal rows carry the file's version date; else the journal's empty text.
+    bool journalVersion = true;
+    // The dates of a row that has a period of its own, when set: the row goes under the way's
+    // period of exactly those dates (found or made by TempSpeedPeriodProcessing), looked up for
+    // every row, its failure told for every row; a full import empties each such period once.
+    // None when the row's dates make no period (the reason logged): the row is told as a way
+    // without a period.
+    std::function<std::optional<std::pair<VTime, VTime>>(const VVektonRowFields& fields)> rowDates;
     VVektonRowRule rule;
     // The gathering shape, when set: the rows the rule lets through (no id, date or deletion of
     // their own) are collected per way, and at the way's last row in the file (a first pass over

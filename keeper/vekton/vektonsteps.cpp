@@ -9,6 +9,7 @@
 #include "keeper/vekton/rfidstep.h"
 #include "keeper/vekton/straightsidestep.h"
 #include "keeper/vekton/subgradestep.h"
+#include "keeper/vekton/tempspeedstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/waycategorystep.h"
 #include "baselib/core/exception.h"
@@ -209,6 +210,7 @@ const std::vector<VVektonStep>& VektonSteps()
         ChamferedJointsStep(),
         CrosstieStep(),
         CheckSectionStep(),
+        TempSpeedStep(),
         StraightSideStep(),
         SubgradeStep(),
         WayCategoryStep(),
