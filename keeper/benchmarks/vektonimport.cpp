@@ -1,6 +1,8 @@
 // A ВЕКТОН package of a whole road (50 directions of 2 main ways over 200 km of road "17": its
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
-// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
+// bolt-hole stretch, one way category, one way class and one line class per kilometre and way; one
+// temporary restriction per kilometre and way, under three date pairs a way (a year, a day and a
+// half year of the day's start), so that each row looks its dated period up; and
 // two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
 // rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
@@ -43,6 +45,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace
@@ -63,7 +66,8 @@ const std::vector<std::string> TABLES = {
     "apr_rails_brace",         "apr_rails_sections_period",
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass"};
+    "apr_wayclass",            "apr_lineclass",
+    "apr_tempspeed_period",    "apr_tempspeed"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -71,7 +75,7 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::TEMP_SPEED};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -87,6 +91,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable categories{"CAT", {}};
     VVektonPackageTable classes{"FRAGS", {}};
     VVektonPackageTable lineClasses{"CLASS_LINE", {}};
+    VVektonPackageTable restrictions{"WRN", {}};
     VVektonPackageTable subgrade{"DZP", {}};
     VVektonPackageTable gnss{"GNSS", {}};
     VVektonPackageTable straightSides{"LRR", {}};
@@ -138,6 +143,14 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
                 lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
+                static const std::pair<const wchar_t*, const wchar_t*> DATE_PAIRS[] = {
+                    {L"2024-01-01T00:00:00", L"2024-12-31T00:00:00"},
+                    {L"2024-03-01T00:00:00", L"2024-03-01T00:00:00"},
+                    {L"2024-03-01T00:00:00", L"2024-08-31T00:00:00"}};
+                const auto& [start, end] = DATE_PAIRS[km % 3];
+                restrictions.rows.push_back(section("WRNID", "KOD", km % 2 ? L"440" : L"562"));
+                restrictions.rows.back().insert(restrictions.rows.back().end(),
+                                                {{"B_DATE", start}, {"E_DATE", end}, {"SPEED", update ? L"40" : L"60"}});
                 // Two rows a kilometre of the kinds that follow, in its halves.
                 for (int half = 0; half < 2; ++half)
                 {
@@ -185,7 +198,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     }
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints, sleepers,   holes,
                                                categories, classes,       lineClasses, subgrade, gnss,
-                                               straightSides, rfid,       fastenings,  railTypes};
+                                               straightSides, rfid,       fastenings,  railTypes,
+                                               restrictions};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

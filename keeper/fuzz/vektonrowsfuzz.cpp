@@ -67,6 +67,9 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 outcome.reached.insert("passed over");
                 continue;
             }
+            // The dates of a row of a period of its own are read apart from its rule.
+            if (step.rowDates)
+                outcome.reached.insert(step.rowDates(fields) ? "dated row" : "undated row");
             const VVektonRowResult row = step.rule(fields, fields.text(L"UP_NOM") + L" - " + fields.text(step.wayField));
             for (const VVektonFinding& finding : row.findings)
             {
@@ -119,7 +122,10 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         // The way category and class, the line class and group.
                                         {"CAT", L"1"}, {"CLASS", L"3"}, {"GROUP_CODE", L"П"},
                                         // The coordinates of the GNSS points.
-                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"}};
+                                        {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"},
+                                        // A temporary restriction's dates, reason and speed.
+                                        {"B_DATE", L"2024-06-01T00:00:00"}, {"E_DATE", L"2024-06-30T00:00:00"},
+                                        {"KOD", L"440"},       {"SPEED", L"60"}};
         VVektonPackageRow kept = good;
         if (!step.keepField.empty())
             kept[3] = {WStringToUtf8(step.keepField), step.keepValue};
