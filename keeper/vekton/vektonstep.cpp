@@ -317,11 +317,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         return cached->second;
     };
-    // The period of the way and the row's own dates, asked for every row: -1, told, when it cannot
-    // be had.
+    // The dated periods found in this run by direction-way and dates: a whole road's rows would
+    // otherwise ask the database for the same few periods of each way again and again.
+    std::map<std::wstring, std::int64_t> datedPeriods;
+    // The period of the way and the row's own dates: -1, told, when it cannot be had. A failure is
+    // kept by no cache: the next row of the same way and dates asks again.
     const auto datedRefOf = [&](const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
         std::wstring idText;
         const std::optional<std::pair<VTime, VTime>> dates = step.rowDates(fields);
+        const std::wstring datedKey =
+            dates ? key + L" " + dates->first.FormatDateISO() + L" " + dates->second.FormatDateISO() : std::wstring();
+        if (const auto cached = datedPeriods.find(datedKey); dates && cached != datedPeriods.end())
+            return cached->second;
         bool found = false;
         // A period the database refuses (a constraint of an older schema) is the row's alone: the
         // failed statement changed nothing.
@@ -334,7 +341,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         {
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         }
-        return lookedUp(found, idText, direction, way, key).value_or(-1);
+        const std::optional<std::int64_t> id = lookedUp(found, idText, direction, way, key);
+        if (id)
+            datedPeriods.emplace(datedKey, *id);
+        return id.value_or(-1);
     };
     const auto reportFindings = [&](const VVektonRowResult& row, const std::wstring& direction, const std::wstring& way,
                                     const std::wstring& rowstamp) {

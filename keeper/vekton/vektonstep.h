@@ -174,8 +174,8 @@ struct VVektonStep
     // Whether the journal rows carry the file's version date; else the journal's empty text.
     bool journalVersion = true;
     // The dates of a row that has a period of its own, when set: the row goes under the way's
-    // period of exactly those dates (found or made by TempSpeedPeriodProcessing), looked up for
-    // every row, its failure told for every row; a full import empties each such period once.
+    // period of exactly those dates (found or made by TempSpeedPeriodProcessing), found once a run,
+    // a failure asked and told again for every row; a full import empties each such period once.
     // None when the row's dates make no period (the reason logged): the row is told as a way
     // without a period.
     std::function<std::optional<std::pair<VTime, VTime>>(const VVektonRowFields& fields)> rowDates;
