@@ -7,6 +7,7 @@
 
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -107,7 +108,8 @@ VVektonRowResult TempSpeedRow(const VVektonRowFields& fields, const std::wstring
     row.findings.insert(row.findings.begin(), findings.begin(), findings.end());
     if (row.refused)
         return row;
-    row.values.insert(row.values.begin(), code ? VIBField::FromLong(TempSpeedReasonOf(*code)) : VIBField::Null(SQL_LONG));
+    row.values.insert(row.values.begin(),
+                      code ? VIBField::FromLong(TempSpeedReasonOf(*code)) : VIBField::Null(SQL_LONG));
 
     const std::wstring speedText = fields.text(L"SPEED");
     const std::optional<std::int32_t> speed = ReadVektonInt32(speedText);

@@ -48,9 +48,9 @@ protected:
     VVektonPackageRow Stretch(const std::wstring& id, const std::wstring& km, const std::wstring& direction = L"90001",
                               const std::wstring& way = L"1") const
     {
-        VVektonPackageRow row{{"SITEID", L"17"},    {"UP_NOM", direction}, {"PUT_NOM", way},   {WStringToUtf8(step.idField), id},
-                              {"BEGIN_KM", km},     {"BEGIN_M", L"100"},   {"END_KM", km},     {"END_M", L"900"},
-                              {"ROWSTAMP", L"5" + id}};
+        VVektonPackageRow row{{"SITEID", L"17"}, {"UP_NOM", direction}, {"PUT_NOM", way},
+                              {WStringToUtf8(step.idField), id}, {"BEGIN_KM", km}, {"BEGIN_M", L"100"},
+                              {"END_KM", km}, {"END_M", L"900"}, {"ROWSTAMP", L"5" + id}};
         row.insert(row.end(), stepFields.begin(), stepFields.end());
         return row;
     }
