@@ -4036,8 +4036,8 @@ ALTER TABLE apr_norma_level_period ADD CONSTRAINT UNQ_NLEVEL_PERIOD UNIQUE (adm_
 ALTER TABLE apr_norma_level_period ADD CONSTRAINT VALID_NLEVEL_PERIOD CHECK (start_date < end_date);
 ALTER TABLE apr_norma_level ADD CONSTRAINT UNQ_NLEVEL UNIQUE (apr_norma_level_period_id, start_km, start_m);
 ALTER TABLE apr_norma_level ADD CONSTRAINT CHECK_NLEVEL_SECTION CHECK ((start_km < end_km or (start_km = end_km and start_m < end_m)));
-ALTER TABLE apr_tempspeed_period ADD CONSTRAINT UNQ_TEMPSPEED_PERIOD UNIQUE (adm_way_id, start_date);
-ALTER TABLE apr_tempspeed_period ADD CONSTRAINT VALID_TEMPSPEED_PERIOD CHECK (start_date < end_date);
+ALTER TABLE apr_tempspeed_period ADD CONSTRAINT UNQ_TEMPSPEED_PERIOD UNIQUE (adm_way_id, start_date, end_date);
+ALTER TABLE apr_tempspeed_period ADD CONSTRAINT VALID_TEMPSPEED_PERIOD CHECK (start_date <= end_date);
 ALTER TABLE apr_tempspeed ADD CONSTRAINT UNQ_TEMPSPEED UNIQUE (apr_tempspeed_period_id, start_km, start_m);
 ALTER TABLE apr_tempspeed ADD CONSTRAINT CHECK_TEMPSPEED_SECTION CHECK ((start_km < end_km or (start_km = end_km and start_m < end_m)));
 ALTER TABLE apr_tempspeed ADD CONSTRAINT CHECK_APR_TEMPSPEED_V_VALUE CHECK (coalesce(speed1, 0) <= 140 and coalesce(speed2, 0) <= 90 and coalesce(speed3, 0) <= 90);

@@ -364,12 +364,21 @@ INSERT INTO enu_repair_section_type (id, name) VALUES (1, 'После ремон
 INSERT INTO enu_manage_uklon (id, name, uklon) VALUES (0, 'Нет', 0);
 
 -- enu_tempspeed_reason
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (0, 'Другая причина', 'Др.');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (1, 'Ремонт пути', 'Ремонт');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (2, 'Неисправность пути', 'Неиспр.');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (3, 'Прочие', 'Проч.');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (4, 'Причина 513', '513');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (5, 'Причина 514', '514');
 INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (6, 'Причина 515', '515');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (7, 'Причина 522', '522');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (8, 'Причина 525', '525');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (9, 'Причина 550', '550');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (10, 'Причина 551', '551');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (11, 'Причина 552', '552');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (12, 'Причина 553', '553');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (13, 'Причина 561', '561');
+INSERT INTO enu_tempspeed_reason (id, name, s_name) VALUES (14, 'Причина 562', '562');
 
 -- enu_machine_type
 INSERT INTO enu_machine_type (id, name, s_name) VALUES (1, 'ВПО', 'ВПО');

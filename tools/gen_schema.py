@@ -464,13 +464,14 @@ def not_space(name, tbl, col):
     check(name, tbl, "trim(%s) <> ''" % col)
 
 
-def period(stem, tbl, keys='adm_way_id, start_date'):
+def period(stem, tbl, keys='adm_way_id, start_date', valid='start_date < end_date'):
     unique('UNQ_%s_PERIOD' % stem, tbl, keys)
-    check('VALID_%s_PERIOD' % stem, tbl, 'start_date < end_date')
+    check('VALID_%s_PERIOD' % stem, tbl, valid)
 
 
-def sections(stem, tbl, unq=None, chk=None, period_stem=None, extra=''):
-    period(period_stem or stem, tbl + '_period')
+def sections(stem, tbl, unq=None, chk=None, period_stem=None, extra='', period_keys='adm_way_id, start_date',
+             period_valid='start_date < end_date'):
+    period(period_stem or stem, tbl + '_period', period_keys, period_valid)
     unique(unq or 'UNQ_%s' % stem, tbl, '%s_period_id, %sstart_km, start_m' % (tbl, extra))
     if chk is not False:
         check(chk or 'CHECK_%s_SECTION' % stem, tbl, SECTION)
@@ -516,7 +517,10 @@ check('CHECK_SPEED_TR_SPEED_VALUE', 'apr_speed_tr', 'speed <= 350')
 sections('WIDTH', 'apr_norma_width')
 sections('CATEGORY', 'apr_waycat')
 sections('NLEVEL', 'apr_norma_level')
-sections('TEMPSPEED', 'apr_tempspeed')
+# A restriction's period is its own dates: one a way and date pair, so that two restrictions of
+# the same start with other ends (an extended one too) and a restriction of a single day have one.
+sections('TEMPSPEED', 'apr_tempspeed', period_keys='adm_way_id, start_date, end_date',
+         period_valid='start_date <= end_date')
 check('CHECK_APR_TEMPSPEED_V_VALUE', 'apr_tempspeed', 'coalesce(speed1, 0) <= 140 and coalesce(speed2, 0) <= 90 '
       'and coalesce(speed3, 0) <= 90')
 sections('BOLTSLOT', 'apr_boltslot')

@@ -265,11 +265,13 @@ void LoadTempSpeeds(const VLoadContext& context)
 {
     VAprinfo& aprinfo = context.aprinfo;
     VIBDataHandlerParameter rows;
+    // A restriction binds whatever its reason: one without a reason, or of a reason the
+    // reference data lack, keeps the record's undefined names.
     RunPeriodQuery(context,
-                   L"select t.speed1, t.speed2, t.speed3, t.start_km, t.start_m, t.end_km, t.end_m, e.id, e.name, "
-                   L"e.s_name, p.start_date, p.end_date from apr_tempspeed t "
+                   L"select t.speed1, t.speed2, t.speed3, t.start_km, t.start_m, t.end_km, t.end_m, "
+                   L"t.enu_tempspeed_reason_id, e.name, e.s_name, p.start_date, p.end_date, e.id from apr_tempspeed t "
                    L"inner join apr_tempspeed_period p on p.id = t.apr_tempspeed_period_id "
-                   L"inner join enu_tempspeed_reason e on e.id = t.enu_tempspeed_reason_id",
+                   L"left join enu_tempspeed_reason e on e.id = t.enu_tempspeed_reason_id",
                    L"order by t.start_km, t.start_m", rows);
     for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
     {
@@ -283,8 +285,11 @@ void LoadTempSpeeds(const VLoadContext& context)
         record.spd.SetSpeed(1, ReadInt(rows, row, 1));
         record.spd.SetSpeed(2, ReadInt(rows, row, 2));
         record.reason_id = ReadInt(rows, row, 7);
-        record.reason_full = ReadText(rows, row, 8);
-        record.reason_short = ReadText(rows, row, 9);
+        if (!rows.GetValue(row, 12).IsNull())
+        {
+            record.reason_full = ReadText(rows, row, 8);
+            record.reason_short = ReadText(rows, row, 9);
+        }
         record.time_start = VTime(rows.GetValue(row, 10).GetTimestamp());
         record.time_end = VTime(rows.GetValue(row, 11).GetTimestamp());
         aprinfo.speedTmpList.Add(record);

@@ -2,15 +2,17 @@
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
 // bolt-hole stretch, one set speed (with two of the five train kinds on every fifth), one way
 // category, one way class, one line class, one repair, one engineering structure (a bridge, a
-// tunnel and a level crossing in turn) and one insulated joint per kilometre and way; and two a
-// kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long rails,
-// RFID tags, fastenings and rail types; a station every 10 km of each direction, named in UP.xml,
-// with its axis in STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the
-// run and its steps into a copy of the test database, then the same package as an update that
-// changes every row, against a bulk insert of the same rows (the directions, ways, periods and rows
-// the full import wrote, read back and inserted by one prepared statement per table in one
-// transaction into a fresh copy) measured in the same run. Targets: the full import within 1.5
-// times the bulk insert, the replacing update
+// tunnel and a level crossing in turn), one insulated joint and one temporary restriction per
+// kilometre and way (the restrictions under three date pairs a way: a year, a day and a half year
+// of the day's start, so that each row looks its dated period up); and two a kilometre and way of
+// each of the subgrade deformations, GNSS points, straight sides, long rails, RFID tags, fastenings
+// and rail types; a station every 10 km of each direction, named in UP.xml, with its axis in
+// STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the run and its steps
+// into a copy of the test database, then the same package as an update that changes every row,
+// against a bulk insert of the same rows (the directions, ways, periods and rows the full import
+// wrote, read back and inserted by one prepared statement per table in one transaction into a
+// fresh copy) measured in the same run. Targets: the full import within 1.5 times the bulk insert,
+// the replacing update
 // within 3 times. The index statistics are left out of both imports: they are the server's work
 // and the same for any way of writing the rows.
 // Third target: the reader streams, so the peak resident set of a full import of the whole road
@@ -77,7 +79,8 @@ const std::vector<std::string> TABLES = {
     "bld_bridge_section_period", "bld_bridge_section",
     "bld_tunnel_section_period", "bld_tunnel_section",
     "apr_crossings_period",    "apr_crossings",
-    "apr_insulated_joint_period", "apr_insulated_joint"};
+    "apr_insulated_joint_period", "apr_insulated_joint",
+    "apr_tempspeed_period",    "apr_tempspeed"};
 // The stations are made under the road's default НОД, which the package's administrative
 // structure would bring.
 const std::vector<std::string> DEFAULT_NOD = {
@@ -91,7 +94,7 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
     VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS,
     VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES,
-    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS};
+    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS,     VVektonEntity::TEMP_SPEED};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
@@ -155,6 +158,7 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     VVektonPackageTable classes{"FRAGS", {}};
     VVektonPackageTable lineClasses{"CLASS_LINE", {}};
     VVektonPackageTable repairs{"REM", {}};
+    VVektonPackageTable restrictions{"WRN", {}};
     VVektonPackageTable subgrade{"DZP", {}};
     VVektonPackageTable gnss{"GNSS", {}};
     VVektonPackageTable straightSides{"LRR", {}};
@@ -220,6 +224,14 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                 repairs.rows.back().emplace_back("DATEREM", L"2023-06-01T00:00:00");
                 structures.rows.push_back(changed(StructureRow(direction, way, km, id, update)));
                 insulatedJoints.rows.push_back(changed(InsulatedJointRow(direction, way, km, id, update)));
+                static const std::pair<const wchar_t*, const wchar_t*> DATE_PAIRS[] = {
+                    {L"2024-01-01T00:00:00", L"2024-12-31T00:00:00"},
+                    {L"2024-03-01T00:00:00", L"2024-03-01T00:00:00"},
+                    {L"2024-03-01T00:00:00", L"2024-08-31T00:00:00"}};
+                const auto& [start, end] = DATE_PAIRS[km % 3];
+                restrictions.rows.push_back(section("WRNID", "KOD", km % 2 ? L"440" : L"562"));
+                restrictions.rows.back().insert(restrictions.rows.back().end(),
+                                                {{"B_DATE", start}, {"E_DATE", end}, {"SPEED", update ? L"40" : L"60"}});
                 // Two rows a kilometre of the kinds that follow, in its halves.
                 for (int half = 0; half < 2; ++half)
                 {
@@ -268,7 +280,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
     std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      speeds,     sleepers,
                                                holes,      categories,    classes,     lineClasses, repairs,
                                                subgrade,   gnss,          straightSides, rfid,      fastenings,
-                                               railTypes,  stations,      switches,    structures,  insulatedJoints};
+                                               railTypes,  stations,      switches,    structures,  insulatedJoints,
+                                               restrictions};
     for (VVektonPackageTable& table : tables)
         if (update)
             table.versionDate = UPDATE_DATE;

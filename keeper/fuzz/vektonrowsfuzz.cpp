@@ -82,6 +82,9 @@ VFuzzOutcome FuzzVektonRows(const std::uint8_t* data, std::size_t size)
                 outcome.reached.insert("passed over");
                 continue;
             }
+            // The dates of a row of a period of its own are read apart from its rule.
+            if (step.rowDates)
+                outcome.reached.insert(step.rowDates(fields) ? "dated row" : "undated row");
             // A step of several tables maps the row by the rule and the columns of its kind.
             const VVektonRowRule* rule = &step.rule;
             const std::vector<std::string>* columns = &step.columns;
@@ -168,7 +171,10 @@ std::vector<VFuzzSeed> MakeVektonRowsSeeds()
                                         // The coordinates of the GNSS points.
                                         {"LAT", L"55,75"},     {"LON", L"37.61"},          {"HGT", L"150"},
                                         // The side and the lie of the switches.
-                                        {"OTB", L"3"},         {"POSH", L"1"}};
+                                        {"OTB", L"3"},         {"POSH", L"1"},
+                                        // A temporary restriction's dates, reason and speed.
+                                        {"B_DATE", L"2024-06-01T00:00:00"}, {"E_DATE", L"2024-06-30T00:00:00"},
+                                        {"KOD", L"440"},       {"SPEED", L"60"}};
         VVektonPackageRow kept = good;
         if (!step.keepField.empty())
             kept[3] = {WStringToUtf8(step.keepField), step.keepValue};

@@ -253,7 +253,8 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
         fail(-3, text, step.notLoadedLogTitle.empty() ? text : step.notLoadedLogTitle + L": " + text);
         return nullptr;
     }
-    journal.SetVersionBd(reader->GetVersionDate());
+    if (step.journalVersion)
+        journal.SetVersionBd(reader->GetVersionDate());
 
     roadCode = reader->GetField(L"SITEID", L"NULL");
     roadIds.clear();
@@ -363,6 +364,23 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
         true};
     const VVektonRowFields fields = VektonReaderFields(reader);
+    // The id a lookup of the table gave; none, told, when it failed or gave no number.
+    const auto lookedUp = [&](const VStepTable& target, bool found, const std::wstring& idText,
+                              const std::wstring& direction, const std::wstring& way, const std::wstring& key) {
+        const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
+        if (!parsed)
+        {
+            const std::wstring text = (ClassicFormat(target.lookupFailure->c_str()) % way % direction).str();
+            VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + *target.lookupFailureEnd
+                                                                           : step.lookupFailureLog + key);
+            if (found)
+                VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
+            journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
+                           step.bareRowFailures ? L"" : way, "", L"");
+            ++result.refused;
+        }
+        return parsed;
+    };
     // The period or way id of a direction-way in the table, looked up once; -1, told once, when it
     // cannot be had.
     const auto refOf = [&](VStepTable& target, const std::wstring& direction, const std::wstring& way,
@@ -375,21 +393,39 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             const bool found = period ? VektonPeriodProcessing(periodContext, direction, way, target.table + "_PERIOD",
                                                                transaction, idText)
                                       : AdmWayProcessing(context, idText, direction, way, transaction);
-            const std::optional<std::int64_t> parsed = found ? ReadVektonInt64(idText) : std::nullopt;
-            if (!parsed)
-            {
-                const std::wstring text = (ClassicFormat(target.lookupFailure->c_str()) % way % direction).str();
-                VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + *target.lookupFailureEnd
-                                                                               : step.lookupFailureLog + key);
-                if (found)
-                    VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
-                journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
-                               step.bareRowFailures ? L"" : way, "", L"");
-                ++result.refused;
-            }
-            cached = periods.emplace(key, parsed.value_or(-1)).first;
+            cached = periods.emplace(key, lookedUp(target, found, idText, direction, way, key).value_or(-1)).first;
         }
         return cached->second;
+    };
+    // The dated periods found in this run by direction-way and dates: a whole road's rows would
+    // otherwise ask the database for the same few periods of each way again and again.
+    std::map<std::wstring, std::int64_t> datedPeriods;
+    // The period of the way and the row's own dates: -1, told, when it cannot be had. A failure is
+    // kept by no cache: the next row of the same way and dates asks again.
+    const auto datedRefOf = [&](const VStepTable& target, const std::wstring& direction, const std::wstring& way,
+                                const std::wstring& key) {
+        std::wstring idText;
+        const std::optional<std::pair<VTime, VTime>> dates = step.rowDates(fields);
+        const std::wstring datedKey =
+            dates ? key + L" " + dates->first.FormatDateISO() + L" " + dates->second.FormatDateISO() : std::wstring();
+        if (const auto cached = datedPeriods.find(datedKey); dates && cached != datedPeriods.end())
+            return cached->second;
+        bool found = false;
+        // A period the database refuses (a constraint of an older schema) is the row's alone: the
+        // failed statement changed nothing.
+        try
+        {
+            found = dates && TempSpeedPeriodProcessing(periodContext, direction, way, target.table + "_PERIOD",
+                                                       dates->first, dates->second, transaction, idText);
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        }
+        const std::optional<std::int64_t> id = lookedUp(target, found, idText, direction, way, key);
+        if (id)
+            datedPeriods.emplace(datedKey, *id);
+        return id.value_or(-1);
     };
     const auto reportFindings = [&](const VVektonRowResult& row, const std::wstring& direction, const std::wstring& way,
                                     const std::wstring& rowstamp) {
@@ -582,7 +618,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
         }
 
-        const std::int64_t refId = refOf(target, direction, way, key);
+        const std::int64_t refId =
+            step.rowDates ? datedRefOf(target, direction, way, key) : refOf(target, direction, way, key);
         if (refId == -1)
             continue;
 
@@ -617,7 +654,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had. Not under the record's savepoint: a refused record must not bring back
         // what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
-            emptyOnce(target, key, refId);
+            emptyOnce(target, step.rowDates ? std::to_wstring(refId) : key, refId);
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);

@@ -16,6 +16,7 @@
 #include "dblib/values/field.h"
 #include "keeper/imports/vektonimportcontext.h"
 #include "baselib/log/log.h"
+#include "baselib/time/timelib.h"
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // The fields of the current row by attribute name, an absent one "NULL": as text, and as
@@ -191,6 +193,14 @@ struct VVektonStep
     bool bareRowFailures = false;
     // Whether those of a bad id and a failed deletion still carry the ROWSTAMP.
     bool bareFailuresKeepRowstamp = false;
+    // Whether the journal rows carry the file's version date; else the journal's empty text.
+    bool journalVersion = true;
+    // The dates of a row that has a period of its own, when set: the row goes under the way's
+    // period of exactly those dates (found or made by TempSpeedPeriodProcessing), found once a run,
+    // a failure asked and told again for every row; a full import empties each such period once.
+    // None when the row's dates make no period (the reason logged): the row is told as a way
+    // without a period.
+    std::function<std::optional<std::pair<VTime, VTime>>(const VVektonRowFields& fields)> rowDates;
     VVektonRowRule rule;
     // A step whose rows go into several tables: the kind whose codes hold the text of the row's
     // kindField takes the place of the step's table, columns, lookup texts and rule, each kind with

@@ -14,6 +14,7 @@
 #include "keeper/vekton/structurestep.h"
 #include "keeper/vekton/subgradestep.h"
 #include "keeper/vekton/switchstep.h"
+#include "keeper/vekton/tempspeedstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/waycategorystep.h"
 #include "baselib/core/exception.h"
@@ -217,6 +218,7 @@ const std::vector<VVektonStep>& VektonSteps()
         SetSpeedStep(),
         CrosstieStep(),
         CheckSectionStep(),
+        TempSpeedStep(),
         StraightSideStep(),
         SubgradeStep(),
         InsulatedJointStep(),

@@ -109,6 +109,15 @@ BEGIN
         UNION ALL SELECT 'enu_tempspeed_reason', 4, NULL FROM rdb$database
         UNION ALL SELECT 'enu_tempspeed_reason', 5, NULL FROM rdb$database
         UNION ALL SELECT 'enu_tempspeed_reason', 6, NULL FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 0, 'Другая причина' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 7, 'Причина 522' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 8, 'Причина 525' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 9, 'Причина 550' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 10, 'Причина 551' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 11, 'Причина 552' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 12, 'Причина 553' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 13, 'Причина 561' FROM rdb$database
+        UNION ALL SELECT 'enu_tempspeed_reason', 14, 'Причина 562' FROM rdb$database
         UNION ALL SELECT 'enu_norma_level', 1, NULL FROM rdb$database
         UNION ALL SELECT 'enu_norma_level', 2, NULL FROM rdb$database
         UNION ALL SELECT 'enu_norma_level', 3, NULL FROM rdb$database

@@ -261,6 +261,37 @@ TEST_F(AprinfoDbDriverTest, TemporaryRestrictionsOfTheRideDate)
     }
 }
 
+TEST_F(AprinfoDbDriverTest, ARestrictionWithoutAKnownReasonIsLoadedWithTheUndefinedNames)
+{
+    struct VCase
+    {
+        const char* reason;
+        std::int32_t id;
+        const wchar_t* full;
+        const wchar_t* brief;
+    } cases[] = {
+        {"null", 0, L"Не определён", L"НО"},
+        {"99", 99, L"Не определён", L"НО"},
+        {"3", 3, L"Прочие", L"Проч."},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.reason);
+        VAprinfoTestDatabaseCopy copy;
+        copy.Run({std::string("update apr_tempspeed set enu_tempspeed_reason_id = ") + c.reason + " where id = 1001"});
+        const auto connection = copy.Connect();
+        VAprinfo aprinfo;
+        ASSERT_TRUE(Load(aprinfo, *connection));
+        ASSERT_EQ(3u, aprinfo.speedTmpList.GetCount());
+        const VAprinfoTempSpeedRecord& restriction = aprinfo.speedTmpList.GetItem(1);
+        EXPECT_EQ(11101, restriction.base);
+        EXPECT_EQ(40, restriction.spd.GetSpeed(1));
+        EXPECT_EQ(c.id, restriction.reason_id);
+        EXPECT_EQ(c.full, restriction.reason_full);
+        EXPECT_EQ(c.brief, restriction.reason_short);
+    }
+}
+
 TEST_F(AprinfoDbDriverTest, TestRunsSubgradeAndRfid)
 {
     VAprinfo aprinfo;

@@ -132,7 +132,7 @@ TEST_F(SpeedHandlersWindowTest, APeriodListsItsOwnSections)
     }
     EXPECT_EQ(ColumnMinimalWidth(Page(TRAIN_SPEEDS, 1), 0), 30);
     EXPECT_EQ(ColumnMinimalWidth(Page(TRAIN_SPEEDS, 1), 1), 30);
-    EXPECT_EQ(Choices(Page(TEMPORARY, 1), 7).size(), 6u) << "every reason is offered";
+    EXPECT_EQ(Choices(Page(TEMPORARY, 1), 7).size(), 15u) << "every reason is offered";
 }
 
 TEST_F(SpeedHandlersWindowTest, AHighSpeedPeriodWithoutStartStandsForTheSameTrainTypesFrom1970)

@@ -78,6 +78,8 @@ TEST(PackageReadersFuzzCorpusTest, VektonRowsSeedsReachEveryStage)
                       {"gb-no-row.xml", {"refused"}},
                       {"ctrluch-rows.xml", {"mapped row", "refused row"}},
                       {"ctrluch-no-row.xml", {"refused"}},
+                      {"wrn-rows.xml", {"dated row", "undated row", "mapped row", "refused row", "passed over"}},
+                      {"wrn-no-row.xml", {"refused"}},
                       {"lrr-rows.xml", {"mapped row", "refused row"}},
                       {"lrr-no-row.xml", {"refused"}},
                       {"dzp-rows.xml", {"mapped row", "refused row"}},

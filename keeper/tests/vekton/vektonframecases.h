@@ -87,28 +87,36 @@ protected:
                                     {L"E", L"-3", L"Файл " + fileName + L" не загружен.", L"NULL", L"NULL", L"NULL",
                                      L"NULL", L"NULL"}}));
 
-        // A way without a period or an id (a direction the package does not name) is told once;
-        // the database's refusal of a row is told with the statement; the others are stored.
+        // A way without a period or an id (a direction the package does not name) is told once (a
+        // row of dates of its own asks for every row); the database's refusal of a row is told with
+        // the statement; the others are stored.
         const VVektonStepResult full = Import({Stretch(L"1", L"11"), Stretch(L"2", L"11", L"90002"),
                                                Stretch(L"3", L"12", L"90002"), Stretch(L"98", L"12"),
                                                Stretch(L"99", L"13")});
         EXPECT_EQ(full.imported, 2u);
+        const std::size_t told = step.rowDates ? 2 : 1;
         const VRows journal = Journal(2);
-        ASSERT_EQ(journal.size(), 4u);
+        ASSERT_EQ(journal.size(), 3u + told);
         EXPECT_EQ(journal[0], (VRows::value_type{L"I", L"-1", step.title + L": полный импорт", L"NULL", L"NULL",
                                                  L"NULL", L"NULL", L"NULL"}));
         const bool period = step.lookup == VVektonLookup::PERIOD;
-        EXPECT_EQ(journal[1].at(0) + journal[1].at(1), period ? L"E-6" : L"E-17");
-        EXPECT_EQ(journal[1].at(2).find(period ? L"Не удалось определить период " : L"Не удалось определить ID"), 0u)
-            << journal[1].at(2);
-        EXPECT_NE(journal[1].at(2).find(L" пути 1 направления 90002"), std::wstring::npos) << journal[1].at(2);
-        EXPECT_EQ(journal[2].at(0) + journal[2].at(1), L"E-32766");
-        EXPECT_NE(journal[2].at(2).find(L"Строка отклонена базой"), std::wstring::npos) << journal[2].at(2);
-        EXPECT_EQ(journal[2].at(3), L"1001");
-        EXPECT_EQ(journal[2].at(4).find(L"insert into " + Utf8ToWString(step.table) + L" ("), 0u) << journal[2].at(4);
-        EXPECT_EQ(journal[2].at(6) + L"/" + journal[2].at(7), L"12/100");
-        EXPECT_EQ(journal[3], (VRows::value_type{L"I", L"-1", L"Импортировано " + step.noun + L": 2 из 5", L"NULL",
-                                                 L"NULL", L"NULL", L"13", L"100"}));
+        for (std::size_t failure = 1; failure <= told; ++failure)
+        {
+            EXPECT_EQ(journal[failure].at(0) + journal[failure].at(1), period ? L"E-6" : L"E-17");
+            EXPECT_EQ(journal[failure].at(2).find(period ? L"Не удалось определить период " : L"Не удалось определить ID"),
+                      0u)
+                << journal[failure].at(2);
+            EXPECT_NE(journal[failure].at(2).find(L" 1 направления 90002"), std::wstring::npos)
+                << journal[failure].at(2);
+        }
+        const VRows::value_type& refused = journal[1 + told];
+        EXPECT_EQ(refused.at(0) + refused.at(1), L"E-32766");
+        EXPECT_NE(refused.at(2).find(L"Строка отклонена базой"), std::wstring::npos) << refused.at(2);
+        EXPECT_EQ(refused.at(3), L"1001");
+        EXPECT_EQ(refused.at(4).find(L"insert into " + Utf8ToWString(step.table) + L" ("), 0u) << refused.at(4);
+        EXPECT_EQ(refused.at(6) + L"/" + refused.at(7), L"12/100");
+        EXPECT_EQ(journal[2 + told], (VRows::value_type{L"I", L"-1", L"Импортировано " + step.noun + L": 2 из 5",
+                                                        L"NULL", L"NULL", L"NULL", L"13", L"100"}));
         EXPECT_EQ(Ids(), (VRows{{L"1"}, {L"99"}}));
 
         // The scope of the kinds: a direction of unknown kind is told for each of its rows; a way
@@ -116,7 +124,7 @@ protected:
         context.WayFilter = 1;
         Import({Stretch(L"4", L"14", L"90002"), Stretch(L"5", L"14", L"90001", L"2")});
         context.WayFilter = 0;
-        const VRows scoped = Journal(6);
+        const VRows scoped = Journal(5 + told);
         ASSERT_EQ(scoped.size(), 3u);
         EXPECT_EQ(scoped[1], (VRows::value_type{L"W", L"-27",
                                                 L"Не удалось определить тип направления 90002. Направление не загружено.",
@@ -126,7 +134,7 @@ protected:
 
         // An update whose deletion the database refuses keeps the row and says so.
         Import({VektonChangedRow(Stretch(L"99", L"13"), L"1")});
-        const VRows update = Journal(9);
+        const VRows update = Journal(8 + told);
         ASSERT_EQ(update.size(), 3u);
         EXPECT_EQ(update[0].at(2), step.title + L": обновление");
         // Before any row of the run has read a position, the journal has none.
