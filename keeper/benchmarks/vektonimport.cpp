@@ -2,7 +2,9 @@
 // directions and ways with their ВЕКТОН codes; one expansion device, one sleeper stretch, one
 // bolt-hole stretch, one way category, one way class and one line class per kilometre and way; and
 // two a kilometre and way of each of the subgrade deformations, GNSS points, straight sides, long
-// rails, RFID tags, fastenings and rail types) imported through the run and its steps into a copy
+// rails, RFID tags, fastenings and rail types; a station every 10 km of each direction, made in the
+// database beforehand, with two parks and four station ways in each of them and in its fictitious
+// park) imported through the run and its steps into a copy
 // of the test database, then the same package as an update that changes every row, against a bulk
 // insert of the same rows (the directions, ways, periods and rows the full import wrote, read back
 // and inserted by one prepared statement per table in one transaction into a fresh copy) measured
@@ -63,7 +65,8 @@ const std::vector<std::string> TABLES = {
     "apr_rails_brace",         "apr_rails_sections_period",
     "apr_rails_sections",      "apr_waycat_period",
     "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass"};
+    "apr_wayclass",            "apr_lineclass",
+    "stw_park",                "stw_way"};
 // The kinds of the package the run imports; a kind whose step the run does not have yet is passed
 // over, its tables read back empty.
 const std::vector<VVektonEntity> ENTITIES = {
@@ -71,8 +74,29 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::SUBGRADE,         VVektonEntity::RAILS_BRACE, VVektonEntity::BOLTSLOT,
     VVektonEntity::LONG_RAILS,       VVektonEntity::RAILS_SECTIONS, VVektonEntity::RFID,
     VVektonEntity::GNSS,             VVektonEntity::VEKTON_CODE, VVektonEntity::WAY_CAT,
-    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS};
+    VVektonEntity::WAY_CLASS,        VVektonEntity::LINE_CLASS,  VVektonEntity::PARK};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
+// A station every so many kilometres of each direction, and the station ways of each of its parks.
+constexpr int STATION_SPACING = 10;
+constexpr int STATION_WAYS = 4;
+
+// The code of a station of the road, "200000" upward.
+std::wstring StationCode(int station)
+{
+    return std::to_wstring(200000 + station);
+}
+
+// The stations of the road, as the database holds them before the parks are imported.
+std::vector<std::string> StationStatements(const VWholeRoadDescription& road)
+{
+    std::vector<std::string> statements;
+    const int stations = road.directions * (road.kilometres / STATION_SPACING);
+    for (int s = 0; s < stations; ++s)
+        statements.push_back("INSERT INTO adm_station (id, adm_road_id, code, name) VALUES (" +
+                             std::to_string(3000000 + s) + ", 1001, '" + WStringToUtf8(StationCode(s)) +
+                             "', 'Станция " + std::to_string(s) + "')");
+    return statements;
+}
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
 // The road's package; as an update, every row changed after the full package's date.
@@ -118,6 +142,22 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                                          {"ROWSTAMP", std::to_wstring(wayId)}}));
             for (int km = 1; km <= road.kilometres; ++km)
             {
+                // The station of the kilometre, once for the direction: its parks "01" (named, renamed
+                // by the update) and "02" (unnamed), and its ways in them and in its fictitious park.
+                if (w == 0 && km % STATION_SPACING == 0)
+                {
+                    const int station = d * (road.kilometres / STATION_SPACING) + km / STATION_SPACING - 1;
+                    const std::wstring code = StationCode(station);
+                    const std::wstring number = std::to_wstring(station);
+                    directions.rows.push_back(
+                        changed(VektonParkRow(code + L"01", (update ? L"Парк Б " : L"Парк А ") + number, number)));
+                    directions.rows.push_back(changed(VektonParkRow(code + L"02", L"", number)));
+                    for (const std::wstring park : {L"", L"01", L"02"})
+                        for (int n = 1; n <= STATION_WAYS; ++n)
+                            ways.rows.push_back(changed(VektonStationWayRow(
+                                code + park, std::to_wstring(n), (n + update) % 2 ? L"Приемо-отп." : L"Прочий",
+                                number)));
+                }
                 const std::wstring id = std::to_wstring(++rowId);
                 const auto section = [&](const char* idField, const char* field, const std::wstring& value) {
                     return changed({{"SITEID", L"17"},
@@ -242,6 +282,7 @@ void BM_VektonImport(benchmark::State& state)
     for (auto _ : state)
     {
         const VAprinfoTestDatabaseCopy copy;
+        copy.Run(StationStatements(WholeRoadDescription()));
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
         const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, TABLES);
         std::wstring summary;
@@ -283,7 +324,7 @@ void BM_BulkInsert(benchmark::State& state)
         double elapsed = 0;
         try
         {
-            elapsed = TimeBulkInsert(bench.imported);
+            elapsed = TimeBulkInsert(bench.imported, StationStatements(WholeRoadDescription()));
         }
         catch (const VException& error)
         {
@@ -303,6 +344,7 @@ const std::string_view PEAK_ARGUMENT = "--import-peak=";
 int ReportImportPeak(const std::filesystem::path& folder)
 {
     const VAprinfoTestDatabaseCopy copy;
+    copy.Run(StationStatements(WholeRoadDescription()));
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
     ResetPeakResidentSet();
     const std::size_t startKb = StatusKb("VmRSS:");

@@ -1,7 +1,12 @@
 #include "keeper/vekton/parkimport.h"
 
+#include "baselib/platform/fspath.h"
+#include "calclib/synthetic/synthetictrip.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "calclib/trips/stationtrips.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
+#include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
 
@@ -325,4 +330,18 @@ TEST_F(ParkImportTest, TheMainWaysOnlyImportNoPark)
     Import({VektonParkRow(L"20000001", L"Парк А")}, {VektonStationWayRow(L"200000", L"1")});
     EXPECT_TRUE(Journal().empty());
     EXPECT_TRUE(Parks().empty());
+}
+
+// A station-way trip of the imported station, park and way is entered on that way.
+TEST_F(ParkImportTest, AStationWayTripIsEnteredOnTheImportedWay)
+{
+    Import({VektonParkRow(L"20000001", L"Парк А")}, {VektonStationWayRow(L"20000001", L"1")});
+    database->Commit(*context.transaction);
+    const std::wstring path = FromFsPath(ToFsPath(folder.GetPath()) / "station.r6f");
+    WriteSyntheticTrip(path, StationWayTripSpec(200000, L"Дельта", L"Парк А", "1"));
+    EXPECT_EQ(AddStationTrail(database, VFileName(path), nullptr), L"");
+    const VRows way = CommittedRows("select w.id from stw_way w join stw_park p on p.id = w.stw_park_id where "
+                                    "p.adm_station_id = 2001 and p.code = '01' and w.code = '1'");
+    ASSERT_EQ(way.size(), 1u);
+    EXPECT_EQ(CommittedRows("select stw_way_id from stw_trail where filename = 'station.r6f'"), way);
 }
