@@ -126,6 +126,8 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
         return row;
     };
     int wayId = 0;
+    // Past the main ways' identifiers.
+    int stationWayId = 1000000;
     int rowId = 0;
     for (int d = 0; d < road.directions; ++d)
     {
@@ -152,11 +154,17 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                     directions.rows.push_back(
                         changed(VektonParkRow(code + L"01", (update ? L"Парк Б " : L"Парк А ") + number, number)));
                     directions.rows.push_back(changed(VektonParkRow(code + L"02", L"", number)));
+                    // Each with its ВЕКТОН identifier, as the main ways have theirs.
                     for (const std::wstring park : {L"", L"01", L"02"})
                         for (int n = 1; n <= STATION_WAYS; ++n)
-                            ways.rows.push_back(changed(VektonStationWayRow(
-                                code + park, std::to_wstring(n), (n + update) % 2 ? L"Приемо-отп." : L"Прочий",
-                                number)));
+                        {
+                            VVektonPackageRow way = VektonStationWayRow(
+                                code + park, std::to_wstring(n), (n + update) % 2 ? L"Приемо-отп." : L"Прочий", number);
+                            const std::wstring id = std::to_wstring(++stationWayId);
+                            way.emplace_back("WAYID", id);
+                            way.emplace_back("ASSETNUM", (update ? L"SB-" : L"SA-") + id);
+                            ways.rows.push_back(changed(std::move(way)));
+                        }
                 }
                 const std::wstring id = std::to_wstring(++rowId);
                 const auto section = [&](const char* idField, const char* field, const std::wstring& value) {
@@ -346,6 +354,8 @@ int ReportImportPeak(const std::filesystem::path& folder)
     const VAprinfoTestDatabaseCopy copy;
     copy.Run(StationStatements(WholeRoadDescription()));
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
+    // The ways the import makes for the stations and parks take ids past the fixture's.
+    IdentitiesPastFixture(*database, TABLES);
     ResetPeakResidentSet();
     const std::size_t startKb = StatusKb("VmRSS:");
     std::wstring summary;

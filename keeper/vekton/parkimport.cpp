@@ -22,6 +22,8 @@
 #include <iterator>
 #include <locale>
 #include <map>
+#include <memory>
+#include <utility>
 
 namespace
 {
@@ -75,65 +77,78 @@ bool Insert(VParkStepState& state, const std::string& table, const std::vector<s
                    direction);
 }
 
-bool Rename(VParkStepState& state, std::int64_t parkId, const std::wstring& name, const std::wstring& direction)
+// A statement that changes one stored row, shown in the journal with its values after it.
+bool Change(VParkStepState& state, const std::string& sql, const std::vector<VIBField>& values,
+            const std::vector<std::wstring>& shownValues, const std::wstring& direction)
 {
-    const std::string sql = "update stw_park set name = ? where id = ?";
-    return Guarded(state, sql, sql + " [" + WStringToUtf8(name) + ", " + std::to_string(parkId) + "]",
-                   {VIBField::FromText(name), VIBField::FromInt64(parkId)}, direction);
+    std::string shown = sql + " [";
+    for (std::size_t i = 0; i < shownValues.size(); ++i)
+        shown += (i > 0 ? ", " : "") + WStringToUtf8(shownValues[i]);
+    return Guarded(state, sql, shown + "]", values, direction);
 }
 
-struct VStoredPark
+// A park of a station by its code, renamed.
+bool Rename(VParkStepState& state, std::int64_t stationId, const std::wstring& code, const std::wstring& name,
+            const std::wstring& direction)
 {
-    std::int64_t id = 0;
-    std::wstring code;
-    std::wstring name;
-};
+    return Change(state, "update stw_park set name = ? where adm_station_id = ? and code = ?",
+                  {VIBField::FromText(name), VIBField::FromInt64(stationId), VIBField::FromText(code)},
+                  {name, std::to_wstring(stationId), code}, direction);
+}
 
-// The parks of the stations of the road, by station id.
-std::map<std::int64_t, std::vector<VStoredPark>> RoadParks(VParkStepState& state)
+// The parks of the road's stations, code to name, by station id: read once, and kept as the
+// phase writes them.
+using VStationParks = std::map<std::int64_t, std::map<std::wstring, std::wstring>>;
+
+VStationParks RoadParks(VParkStepState& state)
 {
     VIBDataHandlerParameter rows;
     state.context.database->ExecuteQueryWithParams(
         *state.context.transaction,
-        "select p.adm_station_id, p.id, p.code, p.name from stw_park p join adm_station s on s.id = "
-        "p.adm_station_id where s.adm_road_id = ?",
+        "select p.adm_station_id, p.code, p.name from stw_park p join adm_station s on s.id = p.adm_station_id "
+        "where s.adm_road_id = ?",
         {VIBField::FromInt64(state.roadId)}, rows);
-    std::map<std::int64_t, std::vector<VStoredPark>> parks;
+    VStationParks parks;
     for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        parks[rows.GetValue(r, 0).GetInt64()].push_back(
-            {rows.GetValue(r, 1).GetInt64(), TextOf(rows.GetValue(r, 2)), TextOf(rows.GetValue(r, 3))});
+        parks[rows.GetValue(r, 0).GetInt64()].emplace(TextOf(rows.GetValue(r, 1)), TextOf(rows.GetValue(r, 2)));
     return parks;
 }
 
-std::vector<VStoredPark> StationParks(VParkStepState& state, std::int64_t stationId)
+struct VStation
 {
-    VIBDataHandlerParameter rows;
-    state.context.database->ExecuteCachedQueryWithParams(*state.context.transaction,
-                                                         "select id, code, name from stw_park where adm_station_id = ?",
-                                                         {VIBField::FromInt64(stationId)}, rows);
-    std::vector<VStoredPark> parks;
-    for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        parks.push_back({rows.GetValue(r, 0).GetInt64(), TextOf(rows.GetValue(r, 1)), TextOf(rows.GetValue(r, 2))});
-    return parks;
-}
+    std::int64_t id = 0;
+    std::wstring name;
+};
 
-VParkRowFunction ParkRows(VParkStepState&)
+struct VParkRows
 {
-    return [](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
+    std::map<std::wstring, VStation> stations;
+    VStationParks parks;
+};
+
+VParkRowFunction ParkRows(VParkStepState& state)
+{
+    const auto held = std::make_shared<VParkRows>();
+    VIBDataHandlerParameter stations;
+    state.context.database->ExecuteQueryWithParams(*state.context.transaction,
+                                                   "select s.code, s.id, s.name from adm_station s where "
+                                                   "s.adm_road_id = ? order by s.id",
+                                                   {VIBField::FromInt64(state.roadId)}, stations);
+    for (std::size_t r = 0; r < stations.GetRowCount(); ++r)
+        held->stations.emplace(TextOf(stations.GetValue(r, 0)),
+                               VStation{stations.GetValue(r, 1).GetInt64(), TextOf(stations.GetValue(r, 2))});
+    held->parks = RoadParks(state);
+    return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring stationCode = parkCode.substr(0, 6);
         const std::wstring code = parkCode.substr(parkCode.size() - 2);
-        VIBDataHandlerParameter station;
-        state.context.database->ExecuteCachedQueryWithParams(
-            *state.context.transaction,
-            "select first 1 s.id, s.name from adm_station s where s.adm_road_id = ? and s.code = ?",
-            {VIBField::FromInt64(state.roadId), VIBField::FromText(stationCode)}, station);
-        if (station.GetRowCount() == 0)
+        const auto station = held->stations.find(stationCode);
+        if (station == held->stations.end())
         {
             Journal(state, 'E', -28, L"В БД ТОРВ-6 отсутствуют станция с кодом " + stationCode, L"", L"");
             return VParkRowOutcome::REFUSED;
         }
-        const std::int64_t stationId = station.GetValue(0, 0).GetInt64();
-        const std::wstring stationName = TextOf(station.GetValue(0, 1));
+        const std::int64_t stationId = station->second.id;
+        const std::wstring& stationName = station->second.name;
 
         std::wstring name = fields.text(L"NAME");
         if (name.empty())
@@ -147,24 +162,32 @@ VParkRowFunction ParkRows(VParkStepState&)
             return VParkRowOutcome::REFUSED;
         }
 
-        const std::vector<VStoredPark> parks = StationParks(state, stationId);
+        std::map<std::wstring, std::wstring>& parks = held->parks[stationId];
         // The fictitious park of an earlier run under the name the file gives this one makes room:
         // a station's own code always keeps its park.
-        if (code != FICTITIOUS_CODE)
-            for (const VStoredPark& park : parks)
-                if (park.code == FICTITIOUS_CODE && park.name == name &&
-                    !Rename(state, park.id, SyntheticParkName(stationName, FICTITIOUS_CODE), parkCode))
-                    return VParkRowOutcome::REFUSED;
-        for (const VStoredPark& park : parks)
-            if (park.code == code)
-                return park.name == name || Rename(state, park.id, name, parkCode) ? VParkRowOutcome::WRITTEN
-                                                                                    : VParkRowOutcome::REFUSED;
-        return Insert(state, PARK_TABLE, PARK_COLUMNS,
-                      {VIBField::FromLong(PARK_TYPE), VIBField::FromInt64(stationId), VIBField::FromText(name),
-                       VIBField::FromText(code)},
-                      parkCode)
-                   ? VParkRowOutcome::WRITTEN
-                   : VParkRowOutcome::REFUSED;
+        const auto fictitious = parks.find(FICTITIOUS_CODE);
+        if (code != FICTITIOUS_CODE && fictitious != parks.end() && fictitious->second == name)
+        {
+            const std::wstring renamed = SyntheticParkName(stationName, FICTITIOUS_CODE);
+            if (!Rename(state, stationId, FICTITIOUS_CODE, renamed, parkCode))
+                return VParkRowOutcome::REFUSED;
+            fictitious->second = renamed;
+        }
+        const auto stored = parks.find(code);
+        if (stored != parks.end())
+        {
+            if (stored->second != name && !Rename(state, stationId, code, name, parkCode))
+                return VParkRowOutcome::REFUSED;
+            stored->second = name;
+            return VParkRowOutcome::WRITTEN;
+        }
+        if (!Insert(state, PARK_TABLE, PARK_COLUMNS,
+                    {VIBField::FromLong(PARK_TYPE), VIBField::FromInt64(stationId), VIBField::FromText(name),
+                     VIBField::FromText(code)},
+                    parkCode))
+            return VParkRowOutcome::REFUSED;
+        parks.emplace(code, name);
+        return VParkRowOutcome::WRITTEN;
     };
 }
 
@@ -176,8 +199,7 @@ void AddFictitiousParks(VParkStepState& state)
     state.context.database->ExecuteQueryWithParams(*state.context.transaction,
                                                    "select s.id, s.name from adm_station s where s.adm_road_id = ?",
                                                    {VIBField::FromInt64(state.roadId)}, stations);
-    const std::map<std::int64_t, std::vector<VStoredPark>> parks = RoadParks(state);
-    static const std::vector<VStoredPark> none;
+    const VStationParks parks = RoadParks(state);
     std::uint32_t added = 0;
     for (std::size_t r = 0; r < stations.GetRowCount(); ++r)
     {
@@ -185,14 +207,15 @@ void AddFictitiousParks(VParkStepState& state)
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
         const std::int64_t stationId = stations.GetValue(r, 0).GetInt64();
         const std::wstring stationName = TextOf(stations.GetValue(r, 1));
-        const auto found = parks.find(stationId);
-        const std::vector<VStoredPark>& own = found == parks.end() ? none : found->second;
-        const auto has = [&own](auto&& test) { return std::any_of(own.begin(), own.end(), test); };
-        if (has([](const VStoredPark& park) { return park.code == FICTITIOUS_CODE; }))
-            continue;
         std::wstring name = FictitiousParkName(stationName);
-        if (has([&name](const VStoredPark& park) { return park.name == name; }))
-            name = SyntheticParkName(stationName, FICTITIOUS_CODE);
+        if (const auto own = parks.find(stationId); own != parks.end())
+        {
+            if (own->second.contains(FICTITIOUS_CODE))
+                continue;
+            if (std::any_of(own->second.begin(), own->second.end(),
+                            [&name](const auto& park) { return park.second == name; }))
+                name = SyntheticParkName(stationName, FICTITIOUS_CODE);
+        }
         if (Insert(state, PARK_TABLE, PARK_COLUMNS,
                    {VIBField::FromLong(PARK_TYPE), VIBField::FromInt64(stationId), VIBField::FromText(name),
                     VIBField::FromText(FICTITIOUS_CODE)},
@@ -207,9 +230,23 @@ void AddFictitiousParks(VParkStepState& state)
     state.context.AppendSubResult(text);
 }
 
-VParkRowFunction StationWayRows(VParkStepState&)
+// The kinds of the road's station ways by park id and code: read once, and kept as the phase
+// writes them.
+using VStationWays = std::map<std::pair<std::int64_t, std::wstring>, std::int64_t>;
+
+VParkRowFunction StationWayRows(VParkStepState& state)
 {
-    return [](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
+    const auto held = std::make_shared<VStationWays>();
+    VIBDataHandlerParameter stored;
+    state.context.database->ExecuteQueryWithParams(
+        *state.context.transaction,
+        "select w.stw_park_id, w.code, coalesce(w.enu_way_type_id, 0) from stw_way w join stw_park p on p.id = "
+        "w.stw_park_id join adm_station s on s.id = p.adm_station_id where s.adm_road_id = ?",
+        {VIBField::FromInt64(state.roadId)}, stored);
+    for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
+        held->emplace(std::pair(stored.GetValue(r, 0).GetInt64(), TextOf(stored.GetValue(r, 1))),
+                      stored.GetValue(r, 2).GetInt64());
+    return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         const std::wstring code = fields.text(L"NOM");
         if (code.empty())
@@ -231,27 +268,24 @@ VParkRowFunction StationWayRows(VParkStepState&)
             return VParkRowOutcome::REFUSED;
         }
         const std::int32_t kind = StationWayKind(fields.text(L"TYPE"));
-        VIBDataHandlerParameter stored;
-        state.context.database->ExecuteCachedQueryWithParams(
-            *state.context.transaction, "select id, enu_way_type_id from stw_way where stw_park_id = ? and code = ?",
-            {VIBField::FromLong(park->second), VIBField::FromText(code)}, stored);
-        if (stored.GetRowCount() > 0)
+        const auto way = held->find({park->second, code});
+        if (way != held->end())
         {
-            const std::int64_t id = stored.GetValue(0, 0).GetInt64();
-            if (!stored.GetValue(0, 1).IsNull() && stored.GetValue(0, 1).GetInt64() == kind)
-                return VParkRowOutcome::WRITTEN;
-            const std::string sql = "update stw_way set enu_way_type_id = ? where id = ?";
-            return Guarded(state, sql, sql + " [" + std::to_string(kind) + ", " + std::to_string(id) + "]",
-                           {VIBField::FromLong(kind), VIBField::FromInt64(id)}, parkCode)
-                       ? VParkRowOutcome::WRITTEN
-                       : VParkRowOutcome::REFUSED;
+            if (way->second != kind &&
+                !Change(state, "update stw_way set enu_way_type_id = ? where stw_park_id = ? and code = ?",
+                        {VIBField::FromLong(kind), VIBField::FromLong(park->second), VIBField::FromText(code)},
+                        {std::to_wstring(kind), std::to_wstring(park->second), code}, parkCode))
+                return VParkRowOutcome::REFUSED;
+            way->second = kind;
+            return VParkRowOutcome::WRITTEN;
         }
-        return Insert(state, WAY_TABLE, WAY_COLUMNS,
-                      {VIBField::FromLong(kind), VIBField::Null(SQL_INT64), VIBField::FromLong(park->second),
-                       VIBField::FromText(code)},
-                      parkCode)
-                   ? VParkRowOutcome::WRITTEN
-                   : VParkRowOutcome::REFUSED;
+        if (!Insert(state, WAY_TABLE, WAY_COLUMNS,
+                    {VIBField::FromLong(kind), VIBField::Null(SQL_INT64), VIBField::FromLong(park->second),
+                     VIBField::FromText(code)},
+                    parkCode))
+            return VParkRowOutcome::REFUSED;
+        held->emplace(std::pair(std::int64_t{park->second}, code), kind);
+        return VParkRowOutcome::WRITTEN;
     };
 }
 

@@ -345,3 +345,17 @@ TEST_F(ParkImportTest, AStationWayTripIsEnteredOnTheImportedWay)
     ASSERT_EQ(way.size(), 1u);
     EXPECT_EQ(CommittedRows("select stw_way_id from stw_trail where filename = 'station.r6f'"), way);
 }
+
+// A park or way the file gives twice: the later row changes what the earlier one wrote.
+TEST_F(ParkImportTest, ARowRepeatedInTheFileChangesTheEarlierOne)
+{
+    Import({VektonParkRow(L"20000001", L"Парк А"), VektonParkRow(L"20000001", L"Парк В")},
+           {VektonStationWayRow(L"20000001", L"1"), VektonStationWayRow(L"20000001", L"1", L"Прочий")});
+    EXPECT_EQ(Parks(), (VRows{{L"200000", L"00", L"Дельта", L"3"},
+                              {L"200000", L"01", L"Парк В", L"3"},
+                              {L"300000", L"00", L"Эпсилон", L"3"}}));
+    EXPECT_EQ(Ways(), (VRows{{L"200000", L"01", L"1", L"8", L"NULL"}}));
+    EXPECT_FALSE(Journalled(L"E", L"-32766"));
+    EXPECT_EQ(context.GetResultsText(),
+              L" • парков: 2 из 2\n     • добавлено фиктивных парков: 5 из 5\n     • путей: 2 из 2\n");
+}
