@@ -144,16 +144,20 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
                                          {"ROWSTAMP", std::to_wstring(wayId)}}));
             for (int km = 1; km <= road.kilometres; ++km)
             {
-                // The station of the kilometre, once for the direction: its parks "01" (named, renamed
-                // by the update) and "02" (unnamed), and its ways in them and in its fictitious park.
+                // The station of the kilometre, once for the direction: its own row, its parks "01"
+                // (renamed by the update) and "02", and its ways in them and in its fictitious park.
                 if (w == 0 && km % STATION_SPACING == 0)
                 {
                     const int station = d * (road.kilometres / STATION_SPACING) + km / STATION_SPACING - 1;
                     const std::wstring code = StationCode(station);
                     const std::wstring number = std::to_wstring(station);
+                    directions.rows.push_back(changed({{"SITEID", L"17"},
+                                                       {"UP_NOM", code},
+                                                       {"NAME", L"Станция " + number},
+                                                       {"TYPE", L"Станция"}}));
                     directions.rows.push_back(
                         changed(VektonParkRow(code + L"01", (update ? L"Парк Б " : L"Парк А ") + number, number)));
-                    directions.rows.push_back(changed(VektonParkRow(code + L"02", L"", number)));
+                    directions.rows.push_back(changed(VektonParkRow(code + L"02", L"Парк В " + number, number)));
                     // Each with its ВЕКТОН identifier, as the main ways have theirs.
                     for (const std::wstring park : {L"", L"01", L"02"})
                         for (int n = 1; n <= STATION_WAYS; ++n)
