@@ -51,6 +51,15 @@ void Journal(VParkStepState& state, char type, int code, const std::wstring& tex
     state.journal.Report(type, code, text, direction, L"", "", rowstamp);
 }
 
+// The findings of a row's reading, with the row's park code and ROWSTAMP where they take them.
+void Report(VParkStepState& state, const std::vector<VVektonFinding>& findings, const std::wstring& parkCode,
+            const VVektonRowFields& fields)
+{
+    for (const VVektonFinding& finding : findings)
+        Journal(state, finding.type, finding.code, finding.text, finding.withRowstamp ? parkCode : L"",
+                finding.withRowstamp ? fields.text(L"ROWSTAMP") : L"");
+}
+
 // The statement run; a refusal of the database journalled with the statement's values shown in
 // it, E -32766, the way code left out; false then.
 bool Guarded(VParkStepState& state, const std::string& sql, const std::string& shown,
@@ -140,7 +149,6 @@ VParkRowFunction ParkRows(VParkStepState& state)
     held->parks = RoadParks(state);
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring stationCode = parkCode.substr(0, 6);
-        const std::wstring code = parkCode.substr(parkCode.size() - 2);
         const auto station = held->stations.find(stationCode);
         if (station == held->stations.end())
         {
@@ -150,17 +158,12 @@ VParkRowFunction ParkRows(VParkStepState& state)
         const std::int64_t stationId = station->second.id;
         const std::wstring& stationName = station->second.name;
 
-        std::wstring name = fields.text(L"NAME");
-        if (name.empty())
-        {
-            Journal(state, 'W', -20, L"Пустое имя у парка с ROWSTAMP " + fields.text(L"ROWSTAMP"), L"", L"");
-            name = SyntheticParkName(stationName, code);
-        }
-        else if (name.size() > PARK_NAME_LENGTH)
-        {
-            Journal(state, 'E', -7, RmnkTooLongText("NAME", PARK_NAME_LENGTH), parkCode, L"");
+        const VParkReading reading = ReadParkRow(fields, parkCode, stationName);
+        Report(state, reading.findings, parkCode, fields);
+        if (!reading.name)
             return VParkRowOutcome::REFUSED;
-        }
+        const std::wstring& name = *reading.name;
+        const std::wstring& code = reading.code;
 
         std::map<std::wstring, std::wstring>& parks = held->parks[stationId];
         // The fictitious park of an earlier run under the name the file gives this one makes room:
@@ -248,17 +251,11 @@ VParkRowFunction StationWayRows(VParkStepState& state)
                       stored.GetValue(r, 2).GetInt64());
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
-        const std::wstring code = fields.text(L"NOM");
-        if (code.empty())
-        {
-            Journal(state, 'E', -20, L"Пустой номер пути (Rowstamp: " + rowstamp + L")", parkCode, rowstamp);
+        const VStationWayReading reading = ReadStationWayRow(fields);
+        Report(state, reading.findings, parkCode, fields);
+        if (!reading.code)
             return VParkRowOutcome::REFUSED;
-        }
-        if (code.size() > WAY_CODE_LENGTH)
-        {
-            Journal(state, 'E', -7, RmnkTooLongText("NOM", WAY_CODE_LENGTH), parkCode, rowstamp);
-            return VParkRowOutcome::REFUSED;
-        }
+        const std::wstring& code = *reading.code;
         const auto park = state.parks.find(WStringToUtf8(parkCode));
         if (park == state.parks.end())
         {
@@ -267,7 +264,7 @@ VParkRowFunction StationWayRows(VParkStepState& state)
                     upNom, rowstamp);
             return VParkRowOutcome::REFUSED;
         }
-        const std::int32_t kind = StationWayKind(fields.text(L"TYPE"));
+        const std::int32_t kind = reading.kind;
         const auto way = held->find({park->second, code});
         if (way != held->end())
         {
@@ -348,6 +345,44 @@ std::wstring SyntheticParkName(const std::wstring& stationName, const std::wstri
 std::wstring FictitiousParkName(const std::wstring& stationName)
 {
     return stationName.substr(0, PARK_NAME_LENGTH);
+}
+
+VParkReading ReadParkRow(const VVektonRowFields& fields, const std::wstring& parkCode,
+                         const std::wstring& stationName)
+{
+    VParkReading reading;
+    reading.code = parkCode.substr(parkCode.size() - std::min<std::size_t>(parkCode.size(), 2));
+    std::wstring name = fields.text(L"NAME");
+    if (name.empty())
+    {
+        reading.findings.push_back(
+            VektonFinding('W', -20, L"Пустое имя у парка с ROWSTAMP " + fields.text(L"ROWSTAMP"), false));
+        name = SyntheticParkName(stationName, reading.code);
+    }
+    else if (name.size() > PARK_NAME_LENGTH)
+    {
+        reading.findings.push_back(VektonFinding('E', -7, RmnkTooLongText("NAME", PARK_NAME_LENGTH), false));
+        return reading;
+    }
+    reading.name = std::move(name);
+    return reading;
+}
+
+VStationWayReading ReadStationWayRow(const VVektonRowFields& fields)
+{
+    VStationWayReading reading;
+    const std::wstring code = fields.text(L"NOM");
+    if (code.empty())
+        reading.findings.push_back(
+            VektonFinding('E', -20, L"Пустой номер пути (Rowstamp: " + fields.text(L"ROWSTAMP") + L")", true));
+    else if (code.size() > WAY_CODE_LENGTH)
+        reading.findings.push_back(VektonFinding('E', -7, RmnkTooLongText("NOM", WAY_CODE_LENGTH), true));
+    else
+    {
+        reading.code = code;
+        reading.kind = StationWayKind(fields.text(L"TYPE"));
+    }
+    return reading;
 }
 
 std::int32_t StationWayKind(const std::wstring& type)

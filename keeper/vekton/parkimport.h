@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,30 @@ const std::vector<VParkPhase>& ParkPhases();
 std::wstring SyntheticParkName(const std::wstring& stationName, const std::wstring& parkCode);
 // The name of a fictitious park: the station's name cut to the column's 80 characters.
 std::wstring FictitiousParkName(const std::wstring& stationName);
+
+// What a UP.xml row of a park gives: its park code (the last two characters of UP_NOM) and its name,
+// none when the row is refused; its findings go without direction and ROWSTAMP. An empty NAME is
+// the synthetic name of the station's park with 'W' -20 "Пустое имя у парка с ROWSTAMP <n>", a
+// NAME longer than the column 'E' -7.
+struct VParkReading
+{
+    std::wstring code;
+    std::optional<std::wstring> name;
+    std::vector<VVektonFinding> findings;
+};
+VParkReading ReadParkRow(const VVektonRowFields& fields, const std::wstring& parkCode,
+                         const std::wstring& stationName);
+
+// What a WAY.xml row of a station way gives: its code (NOM) and kind, no code when the row is
+// refused; its findings go with the row's park code and ROWSTAMP. An empty NOM is 'E' -20
+// "Пустой номер пути (Rowstamp: <n>)", one longer than the column 'E' -7.
+struct VStationWayReading
+{
+    std::optional<std::wstring> code;
+    std::int32_t kind = 8;
+    std::vector<VVektonFinding> findings;
+};
+VStationWayReading ReadStationWayRow(const VVektonRowFields& fields);
 
 // The kind of a station way: 2 (receiving and departure) for TYPE "Приемо-отп." in any letter
 // case, 8 for every other text.

@@ -5,12 +5,14 @@
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/trips/stationtrips.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
+#include "keeper/tests/vekton/vektonrowfields.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,75 @@ TEST(ParkNamesTest, OnlyTheReceivingAndDepartureWayIsOfKind2)
     };
     for (const auto& [type, kind] : cases)
         EXPECT_EQ(StationWayKind(type), kind) << type;
+}
+
+TEST(ParkRowTest, TheNameOfAParkRow)
+{
+    struct VCase
+    {
+        VVektonRowMap row;
+        std::wstring parkCode;
+        std::optional<std::wstring> name;
+        std::vector<VVektonFinding> findings;
+    };
+    const std::vector<VCase> cases = {
+        {{{L"NAME", L"Парк А"}, {L"ROWSTAMP", L"17"}}, L"20000001", L"Парк А", {}},
+        {{{L"NAME", L""}, {L"ROWSTAMP", L"17"}},
+         L"20000001",
+         L"Дельта 01",
+         {VektonFinding('W', -20, L"Пустое имя у парка с ROWSTAMP 17", false)}},
+        {{{L"NAME", L""}},
+         L"200000012",
+         L"Дельта 12",
+         {VektonFinding('W', -20, L"Пустое имя у парка с ROWSTAMP NULL", false)}},
+        {{{L"ROWSTAMP", L"17"}}, L"20000001", L"NULL", {}},
+        {{{L"NAME", std::wstring(80, L'П')}}, L"20000001", std::wstring(80, L'П'), {}},
+        {{{L"NAME", std::wstring(81, L'П')}},
+         L"20000001",
+         std::nullopt,
+         {VektonFinding('E', -7, L"Значение поля NAME длиннее 80 символов", false)}},
+    };
+    for (const VCase& c : cases)
+    {
+        const VParkReading reading = ReadParkRow(VektonFieldsOf(c.row), c.parkCode, L"Дельта");
+        EXPECT_EQ(reading.code, c.parkCode.substr(c.parkCode.size() - 2)) << c.parkCode;
+        EXPECT_EQ(reading.name, c.name) << c.parkCode;
+        EXPECT_EQ(reading.findings, c.findings) << c.parkCode;
+    }
+}
+
+TEST(ParkRowTest, TheCodeAndKindOfAStationWayRow)
+{
+    struct VCase
+    {
+        VVektonRowMap row;
+        std::optional<std::wstring> code;
+        std::int32_t kind;
+        std::vector<VVektonFinding> findings;
+    };
+    const std::vector<VCase> cases = {
+        {{{L"NOM", L"3"}, {L"TYPE", L"Приемо-отп."}}, L"3", 2, {}},
+        {{{L"NOM", L"3"}, {L"TYPE", L"приемо-отп."}}, L"3", 2, {}},
+        {{{L"NOM", L"3"}, {L"TYPE", L"Приёмо-отп."}}, L"3", 8, {}},
+        {{{L"NOM", L"3"}}, L"3", 8, {}},
+        {{{L"TYPE", L"Приемо-отп."}}, L"NULL", 2, {}},
+        {{{L"NOM", std::wstring(80, L'9')}}, std::wstring(80, L'9'), 8, {}},
+        {{{L"NOM", L""}, {L"ROWSTAMP", L"17"}, {L"TYPE", L"Приемо-отп."}},
+         std::nullopt,
+         8,
+         {VektonFinding('E', -20, L"Пустой номер пути (Rowstamp: 17)", true)}},
+        {{{L"NOM", std::wstring(81, L'9')}},
+         std::nullopt,
+         8,
+         {VektonFinding('E', -7, L"Значение поля NOM длиннее 80 символов", true)}},
+    };
+    for (const VCase& c : cases)
+    {
+        const VStationWayReading reading = ReadStationWayRow(VektonFieldsOf(c.row));
+        EXPECT_EQ(reading.code, c.code);
+        EXPECT_EQ(reading.kind, c.kind);
+        EXPECT_EQ(reading.findings, c.findings);
+    }
 }
 
 // A named park of a station: its row, the fictitious parks of every station and the journal.
