@@ -63,7 +63,8 @@
 # ВЕКТОН data file walked row by row and again from its header), vektonzip (a ZIP archive of a
 # ВЕКТОН package unpacked into a folder within small bounds), vektonrows (a ВЕКТОН step's file
 # mapped row by row by the step's row rule), vektonadm (PODR.xml or PODRGR.xml read row by row
-# by the administrative structure's unit or section rule), rmnkpackage (up to three parts
+# by the administrative structure's unit or section rule), vektonparks (UP.xml or WAY.xml read row
+# by row by the park or station way rule), rmnkpackage (up to three parts
 # of a РМН-К package table read as one sequence as the table of each import step, every row mapped
 # by the step's row rule, and again after a rewind in another way mode) and rmnktable (a РМН-К
 # table export read in both layouts, its rows mapped by every conversion's row rule and the
@@ -94,7 +95,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows vektonadm rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv vektonwayids); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows vektonadm vektonparks rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv vektonwayids); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

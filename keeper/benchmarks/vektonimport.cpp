@@ -7,7 +7,8 @@
 // of the day's start, so that each row looks its dated period up); and two a kilometre and way of
 // each of the subgrade deformations, GNSS points, straight sides, long rails, RFID tags, fastenings
 // and rail types; a station every 10 km of each direction, named in UP.xml, with its axis in
-// STANKM.xml and 10 switches on each of its ways in STR.xml) imported through the run and its steps
+// STANKM.xml, 10 switches on each of its ways in STR.xml, two parks in UP.xml and four station ways
+// in each of them and in its fictitious park in WAY.xml) imported through the run and its steps
 // into a copy of the test database, then the same package as an update that changes every row,
 // against a bulk insert of the same rows (the directions, ways, periods and rows the full import
 // wrote, read back and inserted by one prepared statement per table in one transaction into a
@@ -80,7 +81,8 @@ const std::vector<std::string> TABLES = {
     "bld_tunnel_section_period", "bld_tunnel_section",
     "apr_crossings_period",    "apr_crossings",
     "apr_insulated_joint_period", "apr_insulated_joint",
-    "apr_tempspeed_period",    "apr_tempspeed"};
+    "apr_tempspeed_period",    "apr_tempspeed",
+    "stw_park",                "stw_way"};
 // The stations are made under the road's default НОД, which the package's administrative
 // structure would bring.
 const std::vector<std::string> DEFAULT_NOD = {
@@ -94,15 +96,20 @@ const std::vector<VVektonEntity> ENTITIES = {
     VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
     VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS,
     VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES,
-    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS,     VVektonEntity::TEMP_SPEED};
+    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS,     VVektonEntity::TEMP_SPEED,
+    VVektonEntity::PARK};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
+// The station ways of each park of a station.
+constexpr int STATION_WAYS = 4;
 const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
 
-// The stations of a direction, one every 10 km from km 5 on, into UP.xml, STANKM.xml and STR.xml:
-// each with its axis at its metre 500 and 10 switches on each way, from metre 100 to 900 (an
-// update moves the outermost ones by 10 m).
+// The stations of a direction, one every 10 km from km 5 on, into UP.xml, STANKM.xml, STR.xml and
+// WAY.xml: each with its axis at its metre 500 and 10 switches on each way, from metre 100 to 900
+// (an update moves the outermost ones by 10 m), its parks "01" (renamed by the update) and "02",
+// and its ways in them and in its fictitious park.
 void AddRoadStations(const VWholeRoadDescription& road, int direction, bool update, VVektonPackageTable& directions,
-                     VVektonPackageTable& stations, VVektonPackageTable& switches)
+                     VVektonPackageTable& stations, VVektonPackageTable& switches, VVektonPackageTable& ways,
+                     int& stationWayId)
 {
     const std::wstring directionCode = VWholeRoadDescription::DirectionCode(direction);
     const auto changed = [update](VVektonPackageRow row) {
@@ -122,6 +129,19 @@ void AddRoadStations(const VWholeRoadDescription& road, int direction, bool upda
                 switches.rows.push_back(changed(VektonStationSwitchRow(
                     code, directionCode, VWholeRoadDescription::WayCode(w), kmText, std::to_wstring(metre),
                     std::to_wstring(number * 100 + w * 10 + s))));
+            }
+        directions.rows.push_back(changed(VektonParkRow(code + L"01", (update ? L"Парк Б " : L"Парк А ") + code, code)));
+        directions.rows.push_back(changed(VektonParkRow(code + L"02", L"Парк В " + code, code)));
+        // Each with its ВЕКТОН identifier, as the main ways have theirs.
+        for (const std::wstring park : {L"", L"01", L"02"})
+            for (int n = 1; n <= STATION_WAYS; ++n)
+            {
+                VVektonPackageRow way = VektonStationWayRow(code + park, std::to_wstring(n),
+                                                            (n + update) % 2 ? L"Приемо-отп." : L"Прочий", code);
+                const std::wstring id = std::to_wstring(++stationWayId);
+                way.emplace_back("WAYID", id);
+                way.emplace_back("ASSETNUM", (update ? L"SB-" : L"SA-") + id);
+                ways.rows.push_back(changed(std::move(way)));
             }
     }
 }
@@ -178,13 +198,15 @@ std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, 
         return row;
     };
     int wayId = 0;
+    // Past the main ways' identifiers.
+    int stationWayId = 1000000;
     int rowId = 0;
     for (int d = 0; d < road.directions; ++d)
     {
         const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
         directions.rows.push_back(changed({{"SITEID", L"17"}, {"UP_NOM", direction},
                                            {"NAME", L"Направление " + direction}, {"TYPE", L"Направление"}}));
-        AddRoadStations(road, d, update, directions, stations, switches);
+        AddRoadStations(road, d, update, directions, stations, switches, ways, stationWayId);
         for (int w = 0; w < road.waysPerDirection; ++w)
         {
             const std::wstring way = VWholeRoadDescription::WayCode(w);
@@ -402,6 +424,8 @@ int ReportImportPeak(const std::filesystem::path& folder)
     const VAprinfoTestDatabaseCopy copy;
     copy.Run(DEFAULT_NOD);
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
+    // The ways the import makes for the stations and parks take ids past the fixture's.
+    IdentitiesPastFixture(*database, TABLES);
     ResetPeakResidentSet();
     const std::size_t startKb = StatusKb("VmRSS:");
     std::wstring summary;

@@ -124,10 +124,27 @@ void VVektonImportContext::SetStepPhase(std::int16_t phase)
     rows.phase = phase;
 }
 
+void VVektonImportContext::BeginStepPhase(std::int16_t phase, bool changed, std::uint32_t total)
+{
+    const std::lock_guard lock(rowsMutex);
+    rows.phase = phase;
+    rows.phaseChanged = changed;
+    rows.done = 0;
+    rows.total = total;
+}
+
 VVektonStepRows VVektonImportContext::GetRows() const
 {
     const std::lock_guard lock(rowsMutex);
     return rows;
+}
+
+VVektonStepRows VVektonImportContext::TakeRows()
+{
+    const std::lock_guard lock(rowsMutex);
+    const VVektonStepRows taken = rows;
+    rows.phaseChanged = false;
+    return taken;
 }
 
 void VVektonImportContext::SetRunning(bool value)
@@ -178,6 +195,12 @@ void VVektonImportContext::AppendResult(const std::wstring& summary)
     resultsText += L" • " + summary + L"\n";
 }
 
+void VVektonImportContext::AppendSubResult(const std::wstring& summary)
+{
+    const std::lock_guard lock(resultsMutex);
+    resultsText += L"     • " + summary + L"\n";
+}
+
 std::wstring VVektonImportContext::GetResultsText() const
 {
     const std::lock_guard lock(resultsMutex);
@@ -186,8 +209,7 @@ std::wstring VVektonImportContext::GetResultsText() const
 
 void VVektonImportContext::ResetStep()
 {
-    SetRows(0, 0);
-    SetStepPhase(0);
+    BeginStepPhase(0, false, 0);
     SetRunning(false);
     SetAcknowledged(false);
 }

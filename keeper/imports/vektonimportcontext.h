@@ -66,8 +66,10 @@ struct VVektonStepRows
 {
     std::uint32_t done = 0;
     std::uint32_t total = 0;
-    // The phase a step of several phases is in.
+    // The phase a step of several phases is in, and whether it has begun since the run last took
+    // the rows (TakeRows): its count is then a new range.
     std::int16_t phase = 0;
+    bool phaseChanged = false;
 };
 
 class VVektonImportContext
@@ -139,7 +141,12 @@ public:
     void SetRows(std::uint32_t done, std::uint32_t total);
     void SetRowsDone(std::uint32_t done);
     void SetStepPhase(std::int16_t phase);
+    // A new phase of the step, in one stroke: its number, the mark of a new range when changed, no
+    // row done of its total.
+    void BeginStepPhase(std::int16_t phase, bool changed, std::uint32_t total);
     VVektonStepRows GetRows() const;
+    // GetRows that clears the mark of a new phase.
+    VVektonStepRows TakeRows();
 
     // Set by a step's thread when it starts, cleared when it ends.
     void SetRunning(bool value);
@@ -152,8 +159,10 @@ public:
     bool IsAcknowledged() const;
     bool WaitAcknowledged(std::chrono::milliseconds timeout) const;
 
-    // Appends the line " • <summary>" of a step to the results text.
+    // Appends the line " • <summary>" of a step to the results text; a line under it, of a part of a
+    // step, is indented: "     • <summary>".
     void AppendResult(const std::wstring& summary);
+    void AppendSubResult(const std::wstring& summary);
     std::wstring GetResultsText() const;
 
     // Clears the counters and both flags before the next step starts.

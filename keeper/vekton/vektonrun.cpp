@@ -10,6 +10,7 @@
 #include "keeper/vekton/levelnorms.h"
 #include "keeper/vekton/nonstandardkmstep.h"
 #include "keeper/vekton/stationsstep.h"
+#include "keeper/vekton/parkimport.h"
 #include "keeper/vekton/vektoncurvesstep.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/vekton/vektonsteps.h"
@@ -87,6 +88,16 @@ const std::array<VItemTexts, VEKTON_ENTITY_COUNT> ITEM_TEXTS = {{
     {L"Подготовка к загрузке классов линии...", L"Импорт классов линии: "},
     {L"Подготовка к загрузке парков...", L"Импорт парков: "},
 }};
+
+// What level 0 shows in front of the progress of each phase of the parks.
+const wchar_t* ParkPhaseText(std::int16_t phase)
+{
+    static const wchar_t* const texts[] = {L"Импорт парков: ", L"Импорт парков (пути): ", L"Импорт парков (стрелки): ",
+                                           L"Импорт парков (изостыки): ",
+                                           L"Импорт парков (искусственные сооружения): "};
+    return phase >= 0 && phase < static_cast<std::int16_t>(std::size(texts)) ? texts[phase]
+                                                                             : L"Импорт парков (неизвестная фаза): ";
+}
 
 // The frame's step of the item; none for an item whose step the frame does not run.
 const VVektonStep* FrameStep(VVektonEntity entity)
@@ -358,8 +369,8 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
     const auto entity = static_cast<VVektonEntity>(item);
     const VVektonStep* step = FrameStep(entity);
     const auto replaced = user.stepBodies.find(entity);
-    // The kilometres, the administrative structure, the station sections and the curves are steps of
-    // their own outside the frame.
+    // The kilometres, the administrative structure, the station sections, the curves and the parks
+    // are steps of their own outside the frame.
     VVektonStepResult result;
     VVektonStepBody body;
     if (replaced != user.stepBodies.end())
@@ -380,6 +391,8 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
         body = VektonWorkBody(context, [this] { ImportVektonCurves(context, journalTransaction); });
     else if (entity == VVektonEntity::STATIONS)
         body = VektonWorkBody(context, [this] { ImportStationsSW(context, journalTransaction); });
+    else if (entity == VVektonEntity::PARK)
+        body = VektonWorkBody(context, [this] { ImportPark(context, journalTransaction); });
     else
         return std::nullopt;
     box->SetMessage(0, ITEM_TEXTS[item].preparing);
@@ -387,7 +400,13 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
     const std::optional<std::wstring> failure = RunOnStepThread(context, body, [&] {
         if (box->GetStopFlag())
             context.stop.store(true);
-        const VVektonStepRows rows = context.GetRows();
+        const VVektonStepRows rows = context.TakeRows();
+        // A new phase of the parks is a new range, taken on the next look.
+        if (rows.phaseChanged)
+        {
+            scale.reset();
+            return;
+        }
         // A step that has not counted its rows leaves its preparation shown.
         if (rows.total == 0)
             return;
@@ -396,7 +415,8 @@ std::optional<std::wstring> VVektonRun::RunItem(std::size_t item)
             scale = ImportProgressScale(rows.total);
             box->SetRange(0, scale->range);
         }
-        box->SetMessage(0, ImportProgressText(ITEM_TEXTS[item].progress, rows.done, rows.total));
+        const wchar_t* prefix = entity == VVektonEntity::PARK ? ParkPhaseText(rows.phase) : ITEM_TEXTS[item].progress;
+        box->SetMessage(0, ImportProgressText(prefix, rows.done, rows.total));
         box->SetPosition(0, static_cast<int>(rows.done >> scale->halvings));
     });
     CommitJournal();

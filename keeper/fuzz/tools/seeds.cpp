@@ -4,6 +4,7 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonadmfuzz.h"
+#include "keeper/fuzz/vektonparksfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonwayidsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
                             {"vektonzip", MakeVektonZipSeeds},
                             {"vektonrows", MakeVektonRowsSeeds},
                             {"vektonadm", MakeVektonAdmSeeds},
+                            {"vektonparks", MakeVektonParksSeeds},
                             {"rmnkpackage", MakeRmnkPackageSeeds},
                             {"rmnktable", MakeRmnkTableSeeds},
                              {"xmlcommands", MakeXmlCommandsSeeds},

@@ -3,6 +3,7 @@
 #include "keeper/fuzz/rmnkpackagefuzz.h"
 #include "keeper/fuzz/rmnktablefuzz.h"
 #include "keeper/fuzz/vektonadmfuzz.h"
+#include "keeper/fuzz/vektonparksfuzz.h"
 #include "keeper/fuzz/vektonrowsfuzz.h"
 #include "keeper/fuzz/vektonwayidsfuzz.h"
 #include "keeper/fuzz/vektonxmlfuzz.h"
@@ -124,6 +125,14 @@ TEST(PackageReadersFuzzCorpusTest, VektonAdmSeedsReachEveryStage)
                       {"podr-no-row.xml", {"refused"}},
                       {"podrgr-rows.xml", {"held row", "refused row", "passed over"}},
                       {"podrgr-update-rows.xml", {"held row", "refused row", "passed over"}}});
+}
+
+TEST(PackageReadersFuzzCorpusTest, VektonParksSeedsReachEveryStage)
+{
+    ExpectSeedsReach(FuzzVektonParks, MakeVektonParksSeeds(),
+                     {{"up-rows.xml", {"passed over", "held row", "held row with a warning", "refused row"}},
+                      {"way-rows.xml", {"passed over", "held row", "refused row"}},
+                      {"up-no-row.xml", {"refused"}}});
 }
 
 TEST(PackageReadersFuzzCorpusTest, VektonZipSeedsReachEveryStage)

@@ -212,3 +212,35 @@ TEST_F(VektonImportContextTest, TheStepAndTheGuiThreadWaitForEachOther)
     }
     EXPECT_EQ(context->GetResultsText(), L" • Станции: 3 из 3\n • Стрелки: 2 из 3\n");
 }
+
+// A new phase of a step starts its rows afresh and marks a new range until the run takes the rows;
+// the lines of a step's parts are indented under its own.
+TEST_F(VektonImportContextTest, APhaseIsANewRangeTakenOnce)
+{
+    const VMessageBoxRecorder boxes;
+    const auto context = MakeContext();
+    context->SetRows(40, 50);
+    context->BeginStepPhase(2, true, 300);
+    VVektonStepRows rows = context->GetRows();
+    EXPECT_EQ(rows.phase, 2);
+    EXPECT_TRUE(rows.phaseChanged);
+    EXPECT_EQ(rows.done, 0u);
+    EXPECT_EQ(rows.total, 300u);
+    EXPECT_TRUE(context->TakeRows().phaseChanged);
+    rows = context->TakeRows();
+    EXPECT_FALSE(rows.phaseChanged);
+    EXPECT_EQ(rows.phase, 2);
+    EXPECT_EQ(rows.total, 300u);
+    context->BeginStepPhase(0, false, 7);
+    EXPECT_FALSE(context->TakeRows().phaseChanged);
+    context->BeginStepPhase(3, true, 7);
+    context->ResetStep();
+    rows = context->GetRows();
+    EXPECT_EQ(rows.phase, 0);
+    EXPECT_FALSE(rows.phaseChanged);
+    EXPECT_EQ(rows.total, 0u);
+
+    context->AppendResult(L"парков: 1 из 1");
+    context->AppendSubResult(L"путей: 2 из 3");
+    EXPECT_EQ(context->GetResultsText(), L" • парков: 1 из 1\n     • путей: 2 из 3\n");
+}

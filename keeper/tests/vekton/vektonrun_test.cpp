@@ -21,6 +21,26 @@ namespace
 
 using VRows = std::vector<std::vector<std::wstring>>;
 
+// The recorded progress that tells when a line of level 0 ending so has been shown.
+class VWatchedProgress : public VKeptRecordingProgress
+{
+public:
+    VWatchedProgress(std::vector<VProgressCall>& kept, std::atomic<bool>& shown, std::wstring ending)
+        : VKeptRecordingProgress(kept), shown(shown), ending(std::move(ending))
+    {
+    }
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        VKeptRecordingProgress::SetMessage(level, text);
+        if (level == 0 && std::wstring(text).ends_with(ending))
+            shown.store(true);
+    }
+
+private:
+    std::atomic<bool>& shown;
+    const std::wstring ending;
+};
+
 TEST(VektonRunNameTest, TheRoadIsTakenFromTheNameOnlyInItsOneShape)
 {
     const std::vector<std::pair<std::wstring, std::wstring>> cases = {
@@ -404,24 +424,7 @@ TEST_F(VektonRunTest, TheProgressOfAStep)
 {
     WriteNetwork();
     std::atomic<bool> shown{false};
-    class VWatchedProgress : public VKeptRecordingProgress
-    {
-    public:
-        VWatchedProgress(std::vector<VProgressCall>& kept, std::atomic<bool>& shown)
-            : VKeptRecordingProgress(kept), shown(shown)
-        {
-        }
-        void SetMessage(unsigned level, const wchar_t* text) override
-        {
-            VKeptRecordingProgress::SetMessage(level, text);
-            if (std::wstring(text).ends_with(L"(1000 из 2500)"))
-                shown.store(true);
-        }
-
-    private:
-        std::atomic<bool>& shown;
-    };
-    user.newProgress = [&] { return std::make_unique<VWatchedProgress>(progress, shown); };
+    user.newProgress = [&] { return std::make_unique<VWatchedProgress>(progress, shown, L"(1000 из 2500)"); };
     user.stepBodies[VVektonEntity::CROSSTIE] = VektonWorkBody(context, [&] {
         context.SetRows(1000, 2500);
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -460,4 +463,93 @@ TEST_F(VektonRunTest, FailedIndexStatisticsOnlyWarn)
                         "c.apr_cham_joint_period_id where p.adm_way_id = 1001"),
               L"2");
     EXPECT_EQ(BoxesOf(L"Результаты импорта").size(), 1u);
+}
+
+// The parks' phases each show their own line and begin a range of their own.
+TEST_F(VektonRunTest, TheProgressOfEachPhaseOfTheParks)
+{
+    WriteNetwork();
+    struct VPhase
+    {
+        std::int16_t phase;
+        std::uint32_t done;
+        std::uint32_t total;
+        std::wstring line;
+    };
+    const std::vector<VPhase> phases = {{0, 50, 100, L"Импорт парков: 50% (50 из 100)"},
+                                        {1, 1000, 2500, L"Импорт парков (пути): 40% (1000 из 2500)"},
+                                        {4, 3, 4, L"Импорт парков (искусственные сооружения): 75% (3 из 4)"},
+                                        {7, 5, 10, L"Импорт парков (неизвестная фаза): 50% (5 из 10)"}};
+    std::atomic<bool> shown{false};
+    std::atomic<std::size_t> current{0};
+    class VPhaseProgress : public VKeptRecordingProgress
+    {
+    public:
+        VPhaseProgress(std::vector<VProgressCall>& kept, std::atomic<bool>& shown, const std::vector<VPhase>& phases,
+                       std::atomic<std::size_t>& current)
+            : VKeptRecordingProgress(kept), shown(shown), phases(phases), current(current)
+        {
+        }
+        void SetMessage(unsigned level, const wchar_t* text) override
+        {
+            VKeptRecordingProgress::SetMessage(level, text);
+            if (level == 0 && text == phases[current.load()].line)
+                shown.store(true);
+        }
+
+    private:
+        std::atomic<bool>& shown;
+        const std::vector<VPhase>& phases;
+        std::atomic<std::size_t>& current;
+    };
+    user.newProgress = [&] { return std::make_unique<VPhaseProgress>(progress, shown, phases, current); };
+    bool allShown = true;
+    user.stepBodies[VVektonEntity::PARK] = VektonWorkBody(context, [&] {
+        for (std::size_t p = 0; p < phases.size(); ++p)
+        {
+            current.store(p);
+            shown.store(false);
+            context.BeginStepPhase(phases[p].phase, phases[p].phase != 0, phases[p].total);
+            context.SetRowsDone(phases[p].done);
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!shown.load() && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            allShown = allShown && shown.load();
+        }
+    });
+    context.checked[static_cast<std::size_t>(VVektonEntity::PARK)] = true;
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_TRUE(allShown);
+    EXPECT_EQ(ProgressCalls("SetRange", 0), (std::vector<VProgressCall>{{"SetRange", 0, 100, L""},
+                                                                        {"SetRange", 0, 625, L""},
+                                                                        {"SetRange", 0, 4, L""},
+                                                                        {"SetRange", 0, 10, L""}}));
+    const auto messages = ProgressCalls("SetMessage", 0);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front().text, L"Подготовка к загрузке парков...");
+}
+
+// The parks run last on their own thread: their rows are committed with the import, their lines end
+// the results.
+TEST_F(VektonRunTest, TheParksAreImportedLastWithTheRun)
+{
+    copy.Run({"INSERT INTO adm_station (id, adm_road_id, code, name) VALUES (2001, 1001, '200000', 'Дельта')"});
+    builder.Write({"UP",
+                   {{{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"NAME", L"Москва - Тула"}, {"TYPE", L"Направление"}},
+                    VektonParkRow(L"20000001", L"Парк А")}});
+    builder.Write({"WAY",
+                   {{{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"NOM", L"1"}, {"WAYID", L"1"}, {"ROWSTAMP", L"11"}},
+                    VektonStationWayRow(L"20000001", L"1"), VektonStationWayRow(L"200000", L"2")}});
+    context.checked[static_cast<std::size_t>(VVektonEntity::PARK)] = true;
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select p.code, p.name, w.code, w.enu_way_type_id from stw_way w join stw_park p on p.id = "
+                            "w.stw_park_id where p.adm_station_id = 2001 order by p.code"),
+              (VRows{{L"00", L"Дельта", L"2", L"2"}, {L"01", L"Парк А", L"1", L"2"}}));
+    const std::wstring results = BoxesOf(L"Результаты импорта").at(0).text;
+    EXPECT_EQ(results.rfind(L"Импортировано:\n\n • парков: 1 из 1\n     • добавлено фиктивных парков: 4 из 4\n     • "
+                            L"путей: 2 из 2\n\n\n",
+                            0),
+              0u)
+        << WStringToUtf8(results);
+    EXPECT_TRUE(HasEntity(L"park"));
 }

@@ -155,3 +155,39 @@ TEST_F(VektonRunWindowTest, TheWindowShowsTheRunningStepAndItsCancelStopsTheImpo
     EXPECT_EQ(Snapshot(), before);
     EXPECT_TRUE(HasRow(L"I", L"-1", L"Импортировано уравнительных приборов: 2 из 2"));
 }
+
+// A later phase of the parks in the run's window: its own line over its own count.
+TEST_F(VektonRunWindowTest, TheWindowShowsThePhaseOfTheParks)
+{
+    WriteNetwork();
+    user.stepBodies[VVektonEntity::PARK] = VektonWorkBody(context, [this] {
+        context.BeginStepPhase(0, false, 10);
+        context.BeginStepPhase(1, true, 2500);
+        context.SetRowsDone(1000);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!context.stop.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    context.checked[static_cast<std::size_t>(VVektonEntity::PARK)] = true;
+
+    std::vector<std::wstring> lines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        VProgressWindow* window = ProgressWindow();
+        const bool shown = window != nullptr && !Lines(*window).empty() &&
+                           Texts(*window)[0].find(L"(1000 из 2500)") != std::wstring::npos;
+        if (!shown && std::chrono::steady_clock::now() < deadline)
+            return;
+        watch.Stop();
+        if (!shown)
+            return;
+        lines = Texts(*window);
+        window->SetCancelQuestion([](wxWindow*) { return true; });
+        Press(*window, wxID_CANCEL);
+    });
+    watch.Start(20);
+    EXPECT_EQ(Run(), VVektonRunOutcome::BROKEN) << boxes.Texts();
+    watch.Stop();
+    EXPECT_EQ(lines, (std::vector<std::wstring>{L"Импорт парков (пути): 40% (1000 из 2500)", L"Всего:"}));
+}
