@@ -3,7 +3,9 @@
 #include "baselib/core/version.h"
 #include "baselib/dataflow/null.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "calclib/oversteps/livekmdata.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -231,6 +233,47 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
     EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// Connecting another database and then the first again reads the first one's trip folder anew:
+// its damaged file was named in a box by the start and is only logged by each later reading.
+TEST_F(AdminFrameDatabaseTest, ConnectingAgainDoesNotNameADamagedFileTwice)
+{
+    const std::wstring other = Path("other");
+    std::filesystem::create_directories(ToFsPath(other));
+    WriteBytes(ConfigFile(".databases"),
+               WStringToUtf8(L"Database=Проба;;;" + Trips() + L"\nDatabase1=Проба;;;" + Trips() +
+                             L"\nDatabase2=Другая;;;" + other + L"\n"));
+    WriteMainTrip("main1.t6f", 1);
+    const std::wstring damaged = Path("trips/damaged.t6f");
+    WriteBytes(damaged, std::string(300, 'x'));
+    VAdminFrameSetup setup = DatabaseSetup();
+    long row = 1;
+    setup.showDatabaseList = [&row](VOpenBaseDialog& dialog) { return AnswerDatabaseList(row, wxID_OPEN)(dialog); };
+    VAdminMainFrame& f = OpenFrame(setup);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(damaged), std::wstring::npos);
+
+    boxes.Clear();
+    const VDebugLogCapture log;
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        row = 1;
+        Command(0);
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Другая]");
+        EXPECT_EQ(f.GetFileList()->GetAllRows().Count(), 0u);
+        row = 0;
+        Command(0);
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+        EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    const std::vector<std::wstring> warnings = log.LinesOf(LOG_LEVEL_WARN);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(),
+                         L"Не удалось прочитать файл с поездкой: " + damaged +
+                             L" (файл повреждён или не является файлом поездки)"),
+              2);
 }
 
 // A damaged database list: its damaged lines are named in one box at start and left out, and

@@ -1,4 +1,5 @@
 #include "admin/redecoding.h"
+#include "admin/tests/mainframewindow.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/dataflow/null.h"
@@ -20,7 +21,9 @@
 #include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/connection/database.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tripfiles/directory.h"
@@ -31,6 +34,7 @@
 
 #include <wx/app.h>
 #include <wx/defs.h>
+#include <wx/dialog.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -582,6 +586,27 @@ TEST(RedecodingEndTest, TheBoxTellsTheFailuresAndOffersTheFolderOfTheResults)
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Не удалось открыть папку " + one +
                                             L": не запускается программа просмотра папок.\n\n"
                                             L"Не удалось выполнить команду по умолчанию. xdg-open");
+}
+
+// The end box as the user sees it after a run where one of three files failed: the count, the
+// folder of the results and the question, with the error icon; its Yes opens the folder.
+TEST(RedecodingEndWindowTest, TheBoxOfARunWithAFailedFileShowsTheCountAndOffersTheFolder)
+{
+    SLEDIX_START_WINDOW_TEST();
+    const std::wstring folder = L"/home/u/Sledix3/spooler/2026-12-29 010203 90001-1";
+    std::vector<std::wstring> opened;
+    VTestPicture picture;
+    RunShownModalSteps({{L"Оценка ГРК",
+                         [&picture](wxDialog& dialog) {
+                             picture = GrabPainted(dialog);
+                             Press(dialog, wxID_YES);
+                         }}},
+                       [&] {
+                           ReportRedecodingEnd(nullptr, {3, 1, {folder}},
+                                               [&opened](const std::wstring& shown) { opened.push_back(shown); });
+                       });
+    EXPECT_TRUE(MatchesGolden(picture, AdminGolden("redecodingend.png"), TEXT_PICTURE));
+    EXPECT_EQ(opened, std::vector<std::wstring>{folder});
 }
 
 // The passport question over three files whose information the fixture database gives with

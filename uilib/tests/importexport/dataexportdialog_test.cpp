@@ -298,6 +298,38 @@ TEST_F(DataExportDialogTest, OkIsDisabledWhileNoKindIsTicked)
     }
 }
 
+// What the user sees of it: the OK button greyed while nothing is ticked, as it is drawn in its
+// ordinary look once a kind is ticked; small pictures of the button alone.
+TEST_F(DataExportDialogTest, TheOkButtonIsDrawnGreyedWhileNoKindIsTicked)
+{
+    VDataExportDialog dialog(nullptr, ENTERING, true);
+    dialog.Show();
+    WaitForPainted(dialog);
+    wxWindow* ok = dialog.FindWindow(wxID_OK);
+    ASSERT_NE(ok, nullptr);
+    const wxRect button(ok->GetScreenPosition(), ok->GetSize());
+    // The toolkit draws a changed state later: each picture waits for the caption's look, dark
+    // text or none.
+    const auto shown = [&button](bool enabled, const std::string& what) {
+        return WaitForScreen(
+            button,
+            [enabled, &button](const VTestPicture& picture) {
+                const int dark = DarkPixels(picture, wxRect(wxPoint(0, 0), button.GetSize()));
+                return enabled ? dark > 10 : dark == 0;
+            },
+            what);
+    };
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_FALSE(ok->IsEnabled());
+    EXPECT_TRUE(MatchesGolden(shown(false, "OK greyed"), UiGolden("dataexportdialog_okgreyed.png"), TEXT_PICTURE));
+
+    dialog.GetKindBox(0)->SetValue(true);
+    dialog.UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    ASSERT_TRUE(ok->IsEnabled());
+    EXPECT_TRUE(MatchesGolden(shown(true, "OK in its ordinary look"), UiGolden("dataexportdialog_ok.png"), TEXT_PICTURE));
+    dialog.Hide();
+}
+
 TEST_F(DataExportDialogTest, ButtonsOfTheModalDialog)
 {
     // "Выбрать всё" then OK: every code 0 to 21, remembered.

@@ -14,8 +14,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -123,6 +126,66 @@ TEST_F(LogViewerWindowTest, FollowsNewRecordsUnselectedUntilTheUserSelectsAnOlde
     EXPECT_TRUE(IsSelected(older));
     EXPECT_EQ(Text(older), L"строка 14");
     EXPECT_EQ(viewer->GetTopItem(), top);
+}
+
+// What the screen shows of the same: after one update per new line no row is drawn selected; a
+// row that is selected is drawn as a band across the message column, which the test sees.
+TEST_F(LogViewerWindowTest, TheScreenShowsNewLinesWithoutABlockOfSelectedRows)
+{
+    for (int i = 0; i < 40; ++i)
+        Write(L"строка " + std::to_wstring(i));
+    viewer->Update();
+    for (int i = 1; i <= 6; ++i)
+    {
+        Write(L"новая " + std::to_wstring(i));
+        viewer->Update();
+    }
+    ASSERT_EQ(Text(LastRow()), L"новая 6");
+    // A column of pixels right of every text, from the top shown row to the bottom of the last.
+    const auto longestBand = [this](const VTestPicture& picture) {
+        const wxRect top = [this] {
+            wxRect rect;
+            viewer->GetItemRect(viewer->GetTopItem(), rect);
+            return rect;
+        }();
+        wxRect last;
+        viewer->GetItemRect(LastRow(), last);
+        const int x = picture.GetWidth() * 3 / 4;
+        const int from = std::max(0, top.y);
+        const int to = std::min(picture.GetHeight(), last.GetBottom() + 1);
+        std::map<std::uint32_t, int> colours;
+        for (int y = from; y < to; ++y)
+            ++colours[picture.At(x, y)];
+        const std::uint32_t background =
+            std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+                return a.second < b.second;
+            })->first;
+        int longest = 0;
+        int run = 0;
+        for (int y = from; y < to; ++y)
+        {
+            run = picture.At(x, y) == background ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+        return longest;
+    };
+    wxRect row;
+    viewer->GetItemRect(LastRow(), row);
+    // The last line's text is on the screen: the rows have been drawn.
+    const auto drawn = [&row](const VTestPicture& picture) { return DarkPixels(picture, row) > 20; };
+    const VTestPicture shown = WaitForScreen(
+        *viewer, [&](const VTestPicture& picture) { return drawn(picture) && longestBand(picture) < 3; },
+        "the rows drawn unselected");
+    EXPECT_TRUE(drawn(shown));
+    EXPECT_LT(longestBand(shown), 3);
+    EXPECT_EQ(viewer->GetSelectedItemCount(), 0);
+
+    // The rows are about as high as the text: a selected one is a band of most of that height.
+    viewer->SetItemState(LastRow(), wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+    const VTestPicture selected = WaitForScreen(
+        *viewer, [&](const VTestPicture& picture) { return longestBand(picture) >= row.height * 2 / 3; },
+        "the selected last row drawn as a band");
+    EXPECT_GE(longestBand(selected), row.height * 2 / 3);
 }
 
 // Memory keeps only the latest records: the rows are the held ones, a row whose record dropped
