@@ -14,9 +14,6 @@
 #include <string_view>
 #include <vector>
 
-struct _xmlTextReader;
-typedef struct _xmlTextReader xmlTextReader;
-
 // Where the rows keep their fields: in their attributes, or in child elements, one per field, the
 // element's text the value.
 enum class VVektonFields
@@ -33,6 +30,9 @@ enum class VVektonFileCheck
     WHOLE_FILE,
     CHECKED_BEFORE,
 };
+
+// One pass of the parser over a file, with the rows it has read and not yet passed.
+class VVektonXmlPass;
 
 class VVektonXmlReader
 {
@@ -85,37 +85,15 @@ public:
     std::uint32_t GetRowCount() const { return rowCount; }
 
 private:
-    struct VReaderFree
-    {
-        void operator()(xmlTextReader* reader) const;
-    };
-
-    // A field of the current row. The rows of a file name the same fields in the same order, so
-    // a slot keeps its name and its room from row to row: the name is converted again only
-    // where it differs from the row before, and a value overwrites the one before in place.
-    struct VRowField
-    {
-        std::string utf8Name;
-        std::wstring name;
-        std::wstring value;
-    };
-
-    // Moves the streaming reader to the next child element of the root.
-    bool ToNextRow(int read);
-    // Reads the fields of the current row, once, as the reader reaches it; false with no fields
-    // when there is no row.
-    bool LoadRowFields();
-    void KeepField(const char* name, const char* value);
-    // The attribute of the element the streaming reader is on.
-    std::wstring Attribute(const std::wstring& name, const std::wstring& defaultValue) const;
+    // Parses on until a row is ready; false at the end of the file or where it breaks (then not
+    // valid).
+    bool FillRows();
 
     std::wstring path;
     std::wstring rootName;
     std::wstring rowName;
     VVektonFields fieldsIn;
-    std::vector<VRowField> rowFields;
-    std::size_t fieldCount = 0;
-    std::unique_ptr<xmlTextReader, VReaderFree> reader;
+    std::unique_ptr<VVektonXmlPass> pass;
     bool onRow = false;
     std::wstring versionDate;
     bool wellFormed = false;
