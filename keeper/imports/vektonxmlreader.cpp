@@ -21,7 +21,7 @@ namespace {
 // Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: a package must not reach the
 // network or local files, nor expand entities.
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-constexpr int PARSE_PIECE = 64 * 1024;
+constexpr int PARSE_PIECE = 16 * 1024;
 // The depths of the parser's elements: the root, the rows, the fields of a row in child elements.
 constexpr int ROOT_DEPTH = 1;
 constexpr int ROW_DEPTH = 2;
