@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -61,15 +62,14 @@ private:
 
 // The values of a package are mostly digits and codes: ASCII text is widened within the room the
 // target already has, without the new string of a conversion.
-void AssignUtf8(std::wstring& target, const std::string& text)
+void AssignUtf8(std::wstring& target, std::string_view text)
 {
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     {
-        target = Utf8ToWString(text);
+        target = Utf8ToWString(std::string(text));
         return;
     }
-    target.resize(text.size());
-    std::copy(text.begin(), text.end(), target.begin());
+    target.assign(text.begin(), text.end());
 }
 
 std::string QualifiedName(const xmlChar* localName, const xmlChar* prefix)
@@ -84,11 +84,17 @@ std::string QualifiedName(const xmlChar* localName, const xmlChar* prefix)
 // prefix, namespace, value and its end), through the scratch string of the caller.
 void AssignAttributeValue(std::wstring& target, const xmlChar* const* attribute, std::string& scratch)
 {
-    scratch.assign(reinterpret_cast<const char*>(attribute[3]), reinterpret_cast<const char*>(attribute[4]));
+    const std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                                 static_cast<std::size_t>(attribute[4] - attribute[3]));
+    if (value.find('&') == std::string_view::npos)
+    {
+        AssignUtf8(target, value);
+        return;
+    }
     // Without its entities replaced the parser keeps an ampersand as its reference, the only one
     // left in a file that declares no entity.
-    if (scratch.find('&') != std::string::npos)
-        boost::algorithm::replace_all(scratch, "&#38;", "&");
+    scratch.assign(value);
+    boost::algorithm::replace_all(scratch, "&#38;", "&");
     AssignUtf8(target, scratch);
 }
 
