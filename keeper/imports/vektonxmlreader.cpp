@@ -15,6 +15,7 @@
 #include <functional>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -105,6 +106,13 @@ std::wstring ErrorText(const xmlError* error)
         text.pop_back();
     return L"строка " + std::to_wstring(error->line) + L", столбец " + std::to_wstring(error->int2) + L": " + text;
 }
+
+// Names looked up as the views the callers give.
+struct VNameHash
+{
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
+};
 
 struct VParserFree
 {
@@ -221,9 +229,13 @@ public:
     {
         if (!HasRow())
             return nullptr;
+        // A name no row has had so far the current one has not either.
+        const auto known = nameIndices.find(name);
+        if (known == nameIndices.end())
+            return nullptr;
         const std::size_t end = currentRow + 1 < rowStarts.size() ? rowStarts[currentRow + 1] : fieldCount;
         for (std::size_t f = rowStarts[currentRow]; f < end; ++f)
-            if (names[fields[f].name] == name)
+            if (fields[f].name == known->second)
                 return &fields[f].value;
         return nullptr;
     }
@@ -266,25 +278,28 @@ private:
     std::wstring TooLarge() const { return L"файл больше " + std::to_wstring(GetPackageSizeBound()) + L" байт"; }
 
     // The index of a name, by the parser's dictionary, in which one name is one pointer. The rows
-    // of a file name the same fields in the same order: the name after the field before is tried
+    // of a file name the same fields in the same order: the key after the one before is tried
     // first.
     std::size_t NameOf(const xmlChar* localName, const xmlChar* prefix)
     {
         const std::pair<const xmlChar*, const xmlChar*> key{localName, prefix};
-        if (lastName + 1 < nameKeys.size() && nameKeys[lastName + 1] == key)
-            return ++lastName;
+        if (lastKey + 1 < nameKeys.size() && nameKeys[lastKey + 1] == key)
+            return keyNames[++lastKey];
         const auto found = std::find(nameKeys.begin(), nameKeys.end(), key);
-        lastName = static_cast<std::size_t>(found - nameKeys.begin());
+        lastKey = static_cast<std::size_t>(found - nameKeys.begin());
         if (found != nameKeys.end())
-            return lastName;
+            return keyNames[lastKey];
         // A declaration is named "xmlns" or "xmlns:<prefix>".
         const std::string name = localName != NAMESPACE_DECLARATION ? QualifiedName(localName, prefix)
                                  : prefix != nullptr                 ? QualifiedName(prefix, NAMESPACE_DECLARATION)
                                                                      : QualifiedName(NAMESPACE_DECLARATION, nullptr);
+        // Two keys of one name share its index.
+        const auto [named, added] = nameIndices.emplace(Utf8ToWString(name), wanted.size());
+        if (added)
+            wanted.push_back(only == nullptr || std::find(only->begin(), only->end(), name) != only->end());
         nameKeys.push_back(key);
-        names.push_back(Utf8ToWString(name));
-        wanted.push_back(only == nullptr || std::find(only->begin(), only->end(), name) != only->end());
-        return lastName;
+        keyNames.push_back(named->second);
+        return named->second;
     }
 
     // A new field of the row being read, its value to be written by the caller.
@@ -430,11 +445,14 @@ private:
     std::wstring versionDate;
     std::uint32_t rows = 0;
     std::string firstRowName;
-    // The field names met, each once: the parser's keys, the names, whether a row keeps them.
+    // The parser's keys of the field names met, each once, with the index of their name. A step
+    // asks for every field of every row by its name: the names are hashed to their index, which
+    // tells whether a row keeps them.
     std::vector<std::pair<const xmlChar*, const xmlChar*>> nameKeys;
-    std::vector<std::wstring> names;
+    std::vector<std::size_t> keyNames;
+    std::size_t lastKey = 0;
+    std::unordered_map<std::wstring, std::size_t, VNameHash, std::equal_to<>> nameIndices;
     std::vector<bool> wanted;
-    std::size_t lastName = 0;
     // The rows parsed and not yet passed, one after the other in the first fieldCount slots; the
     // rest keep their room for the rows to come. A row starts at its entry of rowStarts; the first
     // completeRows are whole, the one after them may still be read.
