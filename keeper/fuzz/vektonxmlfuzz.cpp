@@ -58,6 +58,11 @@ VFuzzOutcome FuzzVektonXml(const std::uint8_t* data, std::size_t size)
             outcome.failure = "a file checked whole breaks while its rows are read";
             return;
         }
+        if (first.size() != reader.GetRowCount())
+        {
+            outcome.failure = "the check of the file counts other rows than the reader gives";
+            return;
+        }
         VRows visited;
         const bool whole = reader.VisitRows({L"ROWSTAMP", L"KMN"}, DEFAULT, [&visited](const std::vector<std::wstring>& values) {
             visited.emplace_back(values[0], values[1]);

@@ -3,26 +3,35 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/substlist.h"
-#include "keeper/imports/packagedocument.h"
 #include "keeper/imports/packagefiles.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <libxml/parser.h>
-#include <libxml/xmlreader.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
 // Never XML_PARSE_NOENT, XML_PARSE_DTDLOAD or XML_PARSE_HUGE: a package must not reach the
 // network or local files, nor expand entities.
 constexpr int PARSE_OPTIONS = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-constexpr int PARSE_PIECE = 64 * 1024;
+constexpr int PARSE_PIECE = 16 * 1024;
+// The depths of the parser's elements: the root, the rows, the fields of a row in child elements.
+constexpr int ROOT_DEPTH = 1;
+constexpr int ROW_DEPTH = 2;
+constexpr int FIELD_DEPTH = 3;
+// The key of a namespace declaration among the field names: no name of the parser's dictionary.
+const xmlChar NAMESPACE_DECLARATION[] = "xmlns";
+
+const std::wstring UNREADABLE = L"файл не читается";
 
 // The file's bytes up to the package bound: more counts as a read error, so a file that grows
 // after its size was checked is still refused.
@@ -47,103 +56,47 @@ public:
         return static_cast<int>(count);
     }
 
-    static int ReadCallback(void* context, char* buffer, int size)
-    {
-        return static_cast<VBoundedInput*>(context)->Read(buffer, size);
-    }
-
-    static int CloseCallback(void* context)
-    {
-        delete static_cast<VBoundedInput*>(context);
-        return 0;
-    }
-
 private:
     std::ifstream stream;
     std::uint64_t left;
 };
 
-void IgnoreError(void*, xmlErrorPtr)
-{
-}
-
 // The values of a package are mostly digits and codes: ASCII text is widened within the room the
 // target already has, without the new string of a conversion.
-void AssignUtf8(std::wstring& target, const char* text)
+void AssignUtf8(std::wstring& target, std::string_view text)
 {
-    const std::size_t size = std::strlen(text);
-    if (std::any_of(text, text + size, [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+    if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
     {
-        target = Utf8ToWString(text);
+        target = Utf8ToWString(std::string(text));
         return;
     }
-    target.resize(size);
-    std::copy(text, text + size, target.begin());
+    target.assign(text.begin(), text.end());
 }
 
-// The named fields of every row, for VisitRows.
-struct VRowVisit
+std::string QualifiedName(const xmlChar* localName, const xmlChar* prefix)
 {
-    const std::vector<std::string>& names;
-    const std::wstring& defaultValue;
-    const std::function<void(const std::vector<std::wstring>&)>& visit;
-    std::vector<std::wstring> values;
-};
-
-struct VCheckState
-{
-    VRowVisit* rowVisit = nullptr;
-    bool declaresType = false;
-    // The parser's first error: "строка <line>, столбец <column>: <text>".
-    std::wstring error;
-    // The depth of the element the parser is in (the root 1), and the elements seen at the
-    // depth of the rows.
-    int depth = 0;
-    std::uint32_t rows = 0;
-};
-
-VCheckState& StateOf(void* context)
-{
-    return *static_cast<VCheckState*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+    std::string name = reinterpret_cast<const char*>(localName);
+    if (prefix != nullptr)
+        name = reinterpret_cast<const char*>(prefix) + (":" + name);
+    return name;
 }
 
-// The attributes come as five pointers each: local name, prefix, namespace, value and its end.
-void CountRow(void* context, const xmlChar*, const xmlChar*, const xmlChar*, int, const xmlChar**, int attributeCount,
-              int, const xmlChar** attributes)
+// The value of an attribute as the parser gives it (five pointers an attribute: local name,
+// prefix, namespace, value and its end), through the scratch string of the caller.
+void AssignAttributeValue(std::wstring& target, const xmlChar* const* attribute, std::string& scratch)
 {
-    VCheckState& state = StateOf(context);
-    if (++state.depth != 2)
-        return;
-    ++state.rows;
-    VRowVisit* const rowVisit = state.rowVisit;
-    if (rowVisit == nullptr)
-        return;
-    rowVisit->values.assign(rowVisit->names.size(), rowVisit->defaultValue);
-    std::vector<bool> seen(rowVisit->names.size(), false);
-    for (int a = 0; a < attributeCount; ++a)
+    const std::string_view value(reinterpret_cast<const char*>(attribute[3]),
+                                 static_cast<std::size_t>(attribute[4] - attribute[3]));
+    if (value.find('&') == std::string_view::npos)
     {
-        const xmlChar* const* attribute = attributes + 5 * a;
-        std::string name = reinterpret_cast<const char*>(attribute[0]);
-        if (attribute[1] != nullptr)
-            name = reinterpret_cast<const char*>(attribute[1]) + (":" + name);
-        const auto found = std::find(rowVisit->names.begin(), rowVisit->names.end(), name);
-        const auto index = static_cast<std::size_t>(found - rowVisit->names.begin());
-        // Of a repeated name the first, as GetField.
-        if (found == rowVisit->names.end() || seen[index])
-            continue;
-        seen[index] = true;
-        std::string value(reinterpret_cast<const char*>(attribute[3]), reinterpret_cast<const char*>(attribute[4]));
-        // Without its entities replaced the parser keeps an ampersand as its reference, the only one
-        // left in a file that declares no entity.
-        boost::algorithm::replace_all(value, "&#38;", "&");
-        AssignUtf8(rowVisit->values[index], value.c_str());
+        AssignUtf8(target, value);
+        return;
     }
-    rowVisit->visit(rowVisit->values);
-}
-
-void LeaveElement(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
-{
-    --StateOf(context).depth;
+    // Without its entities replaced the parser keeps an ampersand as its reference, the only one
+    // left in a file that declares no entity.
+    scratch.assign(value);
+    boost::algorithm::replace_all(scratch, "&#38;", "&");
+    AssignUtf8(target, scratch);
 }
 
 std::wstring ErrorText(const xmlError* error)
@@ -154,85 +107,381 @@ std::wstring ErrorText(const xmlError* error)
     return L"строка " + std::to_wstring(error->line) + L", столбец " + std::to_wstring(error->int2) + L": " + text;
 }
 
-void KeepFirstError(void* context, xmlErrorPtr error)
+// Names looked up as the views the callers give.
+struct VNameHash
 {
-    const auto parser = static_cast<xmlParserCtxtPtr>(context);
-    auto* state = static_cast<VCheckState*>(parser->_private);
-    if (error != nullptr && state != nullptr && state->error.empty())
-        state->error = ErrorText(error);
-}
-
-void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
-{
-    const auto parser = static_cast<xmlParserCtxtPtr>(context);
-    static_cast<VCheckState*>(parser->_private)->declaresType = true;
-    xmlStopParser(parser);
-}
+    using is_transparent = void;
+    std::size_t operator()(std::wstring_view name) const { return std::hash<std::wstring_view>{}(name); }
+};
 
 struct VParserFree
 {
     void operator()(xmlParserCtxt* parser) const { xmlFreeParserCtxt(parser); }
 };
 
-const std::wstring UNREADABLE = L"файл не читается";
+} // namespace
 
-// Parses the whole file without building anything: empty when it is within the bound,
-// well-formed and declares no document type (the packages never do, and the entities it
-// declares would be expanded by whoever reads a value); otherwise why not. Counts the root's
-// child elements on the way, which are the rows of a valid file.
-std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows, VRowVisit* rowVisit = nullptr)
+// libxml2's push parser fed the file a piece at a time through its SAX2 handler, which builds no
+// nodes. What it meets at the depth of the rows it keeps as rows of fields, when it is made to; a
+// check keeps nothing but the count.
+class VVektonXmlPass
 {
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
-    if (error)
-        return UNREADABLE;
-    const std::wstring tooLarge = L"файл больше " + std::to_wstring(GetPackageSizeBound()) + L" байт";
-    if (size > GetPackageSizeBound())
-        return tooLarge;
-    VBoundedInput input(path);
-    if (!input.IsOpen())
-        return UNREADABLE;
-    xmlSAXHandler handler{};
-    handler.initialized = XML_SAX2_MAGIC;
-    handler.internalSubset = RefuseDocumentType;
-    handler.startElementNs = CountRow;
-    handler.endElementNs = LeaveElement;
-    // The handler's context is the parser, whose private part is the state.
-    handler.serror = KeepFirstError;
-    std::string piece(PARSE_PIECE, '\0');
-    int count = input.Read(piece.data(), PARSE_PIECE);
-    if (count < 0)
-        return tooLarge;
-    if (count == 0)
-        return L"файл пуст";
-    const std::unique_ptr<xmlParserCtxt, VParserFree> parser(
-        xmlCreatePushParserCtxt(&handler, nullptr, piece.data(), count, ToNativePath(path).c_str()));
-    if (!parser)
-        return UNREADABLE;
-    VCheckState state;
-    state.rowVisit = rowVisit;
-    parser->_private = &state;
-    xmlCtxtUseOptions(parser.get(), PARSE_OPTIONS);
-    while ((count = input.Read(piece.data(), PARSE_PIECE)) > 0 && !state.declaresType && parser->wellFormed)
-        xmlParseChunk(parser.get(), piece.data(), count, 0);
-    if (count < 0)
-        return tooLarge;
-    if (!state.declaresType && parser->wellFormed)
-        xmlParseChunk(parser.get(), nullptr, 0, 1);
-    if (state.declaresType)
-        return L"файл объявляет тип документа (DOCTYPE)";
-    if (!parser->wellFormed)
-        return state.error.empty() ? ErrorText(&parser->lastError) : state.error;
-    rows = state.rows;
-    return L"";
+public:
+    // What a pass keeps of each row.
+    enum class VKeep
+    {
+        NOTHING,
+        ATTRIBUTES,
+        ELEMENTS,
+    };
+
+    // only: of the attributes just these names (none: all of them).
+    VVektonXmlPass(const std::wstring& path, VKeep keep, const std::vector<std::string>* only = nullptr) :
+        keep(keep), only(only), input(path)
+    {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(ToFsPath(path), error);
+        if (error || !input.IsOpen())
+        {
+            openProblem = UNREADABLE;
+            return;
+        }
+        if (size > GetPackageSizeBound())
+        {
+            openProblem = TooLarge();
+            return;
+        }
+        const int count = input.Read(piece.data(), PARSE_PIECE);
+        if (count <= 0)
+        {
+            openProblem = count < 0 ? TooLarge() : L"файл пуст";
+            return;
+        }
+        xmlSAXHandler handler{};
+        handler.initialized = XML_SAX2_MAGIC;
+        handler.internalSubset = RefuseDocumentType;
+        handler.startElementNs = Start;
+        handler.endElementNs = End;
+        handler.characters = Text;
+        // Blanks are text like any other: a field of blanks keeps them.
+        handler.ignorableWhitespace = Text;
+        handler.cdataBlock = CData;
+        handler.comment = Comment;
+        handler.processingInstruction = Instruction;
+        // The handler's context is the parser, whose private part is the pass.
+        handler.serror = KeepFirstError;
+        parser.reset(xmlCreatePushParserCtxt(&handler, nullptr, piece.data(), count, ToNativePath(path).c_str()));
+        if (!parser)
+        {
+            openProblem = UNREADABLE;
+            return;
+        }
+        parser->_private = this;
+        xmlCtxtUseOptions(parser.get(), PARSE_OPTIONS);
+    }
+
+    VVektonXmlPass(const VVektonXmlPass&) = delete;
+    VVektonXmlPass& operator=(const VVektonXmlPass&) = delete;
+
+    // Parses the next piece of the file: false once it is all parsed, or it cannot be or breaks.
+    bool Parse()
+    {
+        if (!parser || finished || IsBroken())
+            return false;
+        const int count = input.Read(piece.data(), PARSE_PIECE);
+        if (count < 0)
+            readFailed = true;
+        else
+            xmlParseChunk(parser.get(), piece.data(), count, count == 0 ? 1 : 0);
+        finished = count <= 0;
+        return !finished && !IsBroken();
+    }
+
+    // Why the file is not one well-formed document without a document type, so far as it is
+    // parsed; empty when it is.
+    std::wstring Fault() const
+    {
+        if (!openProblem.empty())
+            return openProblem;
+        if (readFailed)
+            return TooLarge();
+        if (declaresType)
+            return L"файл объявляет тип документа (DOCTYPE)";
+        if (!parser->wellFormed)
+            return error.empty() ? ErrorText(&parser->lastError) : error;
+        return L"";
+    }
+
+    bool IsBroken() const { return !openProblem.empty() || readFailed || declaresType || !parser->wellFormed; }
+
+    bool HasRoot() const { return rootSeen; }
+    bool HasRootEnded() const { return rootEnded; }
+    const std::string& GetRootName() const { return rootName; }
+    const std::wstring& GetVersionDate() const { return versionDate; }
+    // The elements met at the depth of the rows, and the name of the first.
+    std::uint32_t GetRowCount() const { return rows; }
+    const std::string& GetFirstRowName() const { return firstRowName; }
+
+    // Whether a whole row is there to be passed.
+    bool HasRow() const { return currentRow < completeRows; }
+    // The field of the current row (of a repeated name the first); none when it has none.
+    const std::wstring* Field(std::wstring_view name) const
+    {
+        if (!HasRow())
+            return nullptr;
+        // A name no row has had so far the current one has not either.
+        const auto known = nameIndices.find(name);
+        if (known == nameIndices.end())
+            return nullptr;
+        const std::size_t end = currentRow + 1 < rowStarts.size() ? rowStarts[currentRow + 1] : fieldCount;
+        for (std::size_t f = rowStarts[currentRow]; f < end; ++f)
+            if (fields[f].name == known->second)
+                return &fields[f].value;
+        return nullptr;
+    }
+    // Passes the current row. Once every whole row is passed their slots are taken again from the
+    // first, the row still being read moved before them.
+    void PassRow()
+    {
+        if (!HasRow() || ++currentRow < completeRows)
+            return;
+        const std::size_t kept = completeRows < rowStarts.size() ? rowStarts[completeRows] : fieldCount;
+        std::rotate(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(kept),
+                    fields.begin() + static_cast<std::ptrdiff_t>(fieldCount));
+        fieldCount -= kept;
+        const bool reading = completeRows < rowStarts.size();
+        rowStarts.assign(reading ? 1 : 0, 0);
+        completeRows = 0;
+        currentRow = 0;
+    }
+
+private:
+    // A field of a row: its name as an index into the names, and its value.
+    struct VField
+    {
+        std::size_t name;
+        std::wstring value;
+    };
+
+    // The first text of a field in child elements: a row in the parser's tree would keep the
+    // element's first text or CDATA node, into which the parser's pieces of one kind run.
+    enum class VText
+    {
+        NONE,
+        TEXT,
+        CDATA,
+        DONE,
+    };
+
+    static VVektonXmlPass& Of(void* context) { return *static_cast<VVektonXmlPass*>(static_cast<xmlParserCtxtPtr>(context)->_private); }
+
+    std::wstring TooLarge() const { return L"файл больше " + std::to_wstring(GetPackageSizeBound()) + L" байт"; }
+
+    // The index of a name, by the parser's dictionary, in which one name is one pointer. The rows
+    // of a file name the same fields in the same order: the key after the one before is tried
+    // first.
+    std::size_t NameOf(const xmlChar* localName, const xmlChar* prefix)
+    {
+        const std::pair<const xmlChar*, const xmlChar*> key{localName, prefix};
+        if (lastKey + 1 < nameKeys.size() && nameKeys[lastKey + 1] == key)
+            return keyNames[++lastKey];
+        const auto found = std::find(nameKeys.begin(), nameKeys.end(), key);
+        lastKey = static_cast<std::size_t>(found - nameKeys.begin());
+        if (found != nameKeys.end())
+            return keyNames[lastKey];
+        // A declaration is named "xmlns" or "xmlns:<prefix>".
+        const std::string name = localName != NAMESPACE_DECLARATION ? QualifiedName(localName, prefix)
+                                 : prefix != nullptr                 ? QualifiedName(prefix, NAMESPACE_DECLARATION)
+                                                                     : QualifiedName(NAMESPACE_DECLARATION, nullptr);
+        // Two keys of one name share its index.
+        const auto [named, added] = nameIndices.emplace(Utf8ToWString(name), wanted.size());
+        if (added)
+            wanted.push_back(only == nullptr || std::find(only->begin(), only->end(), name) != only->end());
+        nameKeys.push_back(key);
+        keyNames.push_back(named->second);
+        return named->second;
+    }
+
+    // A new field of the row being read, its value to be written by the caller.
+    std::wstring& AddField(std::size_t name)
+    {
+        if (fieldCount == fields.size())
+            fields.emplace_back();
+        VField& field = fields[fieldCount++];
+        field.name = name;
+        return field.value;
+    }
+
+    void StartRow(int namespaceCount, const xmlChar** namespaces, int attributeCount, const xmlChar** attributes)
+    {
+        rowStarts.push_back(fieldCount);
+        if (keep == VKeep::ELEMENTS)
+            return;
+        // The namespaces the row declares come first, as a tree's reader gives them.
+        for (int n = 0; n < namespaceCount; ++n)
+        {
+            const xmlChar* uri = namespaces[2 * n + 1];
+            const std::size_t name = NameOf(NAMESPACE_DECLARATION, namespaces[2 * n]);
+            if (wanted[name])
+                AssignUtf8(AddField(name), uri != nullptr ? reinterpret_cast<const char*>(uri) : "");
+        }
+        for (int a = 0; a < attributeCount; ++a)
+        {
+            const xmlChar* const* attribute = attributes + 5 * a;
+            const std::size_t name = NameOf(attribute[0], attribute[1]);
+            if (wanted[name])
+                AssignAttributeValue(AddField(name), attribute, scratch);
+        }
+        ++completeRows;
+    }
+
+    static void Start(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar*, int namespaceCount,
+                      const xmlChar** namespaces, int attributeCount, int, const xmlChar** attributes)
+    {
+        VVektonXmlPass& pass = Of(context);
+        const int depth = ++pass.depth;
+        if (depth == ROOT_DEPTH)
+        {
+            pass.rootSeen = true;
+            pass.rootName = QualifiedName(localName, prefix);
+            for (int a = 0; a < attributeCount; ++a)
+                if (attributes[5 * a + 1] == nullptr &&
+                    std::strcmp(reinterpret_cast<const char*>(attributes[5 * a]), "VersionDate") == 0)
+                {
+                    AssignAttributeValue(pass.versionDate, attributes + 5 * a, pass.scratch);
+                    break;
+                }
+            return;
+        }
+        if (depth == ROW_DEPTH)
+        {
+            if (++pass.rows == 1)
+                pass.firstRowName = QualifiedName(localName, prefix);
+            if (pass.keep != VKeep::NOTHING)
+                pass.StartRow(namespaceCount, namespaces, attributeCount, attributes);
+            return;
+        }
+        if (pass.keep != VKeep::ELEMENTS)
+            return;
+        if (depth == FIELD_DEPTH)
+        {
+            pass.AddField(pass.NameOf(localName, prefix)).clear();
+            pass.text = VText::NONE;
+        }
+        else
+            pass.EndText();
+    }
+
+    static void End(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        VVektonXmlPass& pass = Of(context);
+        const int depth = pass.depth--;
+        if (depth == ROOT_DEPTH)
+            pass.rootEnded = true;
+        else if (depth == ROW_DEPTH && pass.keep == VKeep::ELEMENTS)
+            ++pass.completeRows;
+    }
+
+    // A field's first text ends at any other node within its element.
+    void EndText()
+    {
+        if (text != VText::NONE)
+            text = VText::DONE;
+    }
+
+    void AddText(const xmlChar* characters, int length, VText kind)
+    {
+        if (keep != VKeep::ELEMENTS || depth != FIELD_DEPTH)
+            return;
+        if (text == VText::NONE)
+            text = kind;
+        if (text != kind)
+        {
+            text = VText::DONE;
+            return;
+        }
+        // The parser gives whole characters in each piece.
+        std::wstring& value = fields[fieldCount - 1].value;
+        const std::string piece(reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length));
+        value += Utf8ToWString(piece);
+    }
+
+    static void Text(void* context, const xmlChar* characters, int length) { Of(context).AddText(characters, length, VText::TEXT); }
+    static void CData(void* context, const xmlChar* characters, int length) { Of(context).AddText(characters, length, VText::CDATA); }
+    static void Comment(void* context, const xmlChar*) { Of(context).EndText(); }
+    static void Instruction(void* context, const xmlChar*, const xmlChar*) { Of(context).EndText(); }
+
+    static void KeepFirstError(void* context, xmlErrorPtr error)
+    {
+        auto* pass = static_cast<VVektonXmlPass*>(static_cast<xmlParserCtxtPtr>(context)->_private);
+        if (error != nullptr && pass != nullptr && pass->error.empty())
+            pass->error = ErrorText(error);
+    }
+
+    // The packages never declare a document type, and the entities it declares would be expanded
+    // by whoever reads a value.
+    static void RefuseDocumentType(void* context, const xmlChar*, const xmlChar*, const xmlChar*)
+    {
+        Of(context).declaresType = true;
+        xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+    }
+
+    VKeep keep;
+    const std::vector<std::string>* only;
+    VBoundedInput input;
+    std::string piece = std::string(PARSE_PIECE, '\0');
+    std::unique_ptr<xmlParserCtxt, VParserFree> parser;
+    std::wstring openProblem;
+    bool readFailed = false;
+    bool finished = false;
+    bool declaresType = false;
+    // The parser's first error: "строка <line>, столбец <column>: <text>".
+    std::wstring error;
+    // The depth of the element the parser is in, the root 1.
+    int depth = 0;
+    bool rootSeen = false;
+    bool rootEnded = false;
+    std::string rootName;
+    std::wstring versionDate;
+    std::uint32_t rows = 0;
+    std::string firstRowName;
+    // The parser's keys of the field names met, each once, with the index of their name. A step
+    // asks for every field of every row by its name: the names are hashed to their index, which
+    // tells whether a row keeps them.
+    std::vector<std::pair<const xmlChar*, const xmlChar*>> nameKeys;
+    std::vector<std::size_t> keyNames;
+    std::size_t lastKey = 0;
+    std::unordered_map<std::wstring, std::size_t, VNameHash, std::equal_to<>> nameIndices;
+    std::vector<bool> wanted;
+    // The rows parsed and not yet passed, one after the other in the first fieldCount slots; the
+    // rest keep their room for the rows to come. A row starts at its entry of rowStarts; the first
+    // completeRows are whole, the one after them may still be read.
+    std::vector<VField> fields;
+    std::size_t fieldCount = 0;
+    std::vector<std::size_t> rowStarts;
+    std::size_t completeRows = 0;
+    std::size_t currentRow = 0;
+    VText text = VText::NONE;
+    std::string scratch;
+};
+
+namespace {
+
+// Parses the whole file without keeping anything: empty when it is within the bound,
+// well-formed and declares no document type; otherwise why not. Counts the root's child
+// elements on the way, which are the rows of a valid file.
+std::wstring PackageFault(const std::wstring& path, std::uint32_t& rows)
+{
+    VVektonXmlPass pass(path, VVektonXmlPass::VKeep::NOTHING);
+    while (pass.Parse())
+        ;
+    const std::wstring fault = pass.Fault();
+    if (fault.empty())
+        rows = pass.GetRowCount();
+    return fault;
 }
 
 } // namespace
-
-void VVektonXmlReader::VReaderFree::operator()(xmlTextReader* reader) const
-{
-    xmlFreeTextReader(reader);
-}
 
 VVektonXmlReader::VVektonXmlReader(const std::wstring& path, const std::wstring& rootName, const std::wstring& rowName,
                                    VVektonFields fields, VVektonFileCheck check) :
@@ -257,48 +506,41 @@ bool VVektonXmlReader::ReadHeader()
     valid = false;
     rowless = false;
     versionDate.clear();
-    reader.reset();
+    pass.reset();
     if (!wellFormed)
         return false;
-    problem = UNREADABLE;
-    auto input = std::make_unique<VBoundedInput>(path);
-    if (!input->IsOpen())
-        return false;
-    // The reader owns the input from here on, and closes it even when it is not made.
-    reader.reset(xmlReaderForIO(VBoundedInput::ReadCallback, VBoundedInput::CloseCallback, input.release(),
-                                ToNativePath(path).c_str(), nullptr, PARSE_OPTIONS));
-    if (!reader)
-        return false;
-    xmlTextReaderSetStructuredErrorHandler(reader.get(), IgnoreError, nullptr);
-    int read = 0;
-    while ((read = xmlTextReaderRead(reader.get())) == 1 && xmlTextReaderNodeType(reader.get()) != XML_READER_TYPE_ELEMENT)
+    pass = std::make_unique<VVektonXmlPass>(
+        path, fieldsIn == VVektonFields::ELEMENTS ? VVektonXmlPass::VKeep::ELEMENTS : VVektonXmlPass::VKeep::ATTRIBUTES);
+    // Up to the first whole row, or the end of the root.
+    while (!pass->HasRow() && !pass->HasRootEnded() && pass->Parse())
         ;
-    if (read != 1)
+    problem = UNREADABLE;
+    if (!pass->HasRoot())
         return false;
-    const auto elementName = [this] {
-        return Utf8ToWString(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get())));
-    };
-    if (!EqualNoCase(elementName(), rootName))
+    const std::wstring root = Utf8ToWString(pass->GetRootName());
+    if (!EqualNoCase(root, rootName))
     {
-        problem = L"корневой элемент <" + elementName() + L"> вместо <" + rootName + L">";
+        problem = L"корневой элемент <" + root + L"> вместо <" + rootName + L">";
         return false;
     }
-    versionDate = Attribute(L"VersionDate", L"");
-    problem = L"нет ни одной записи <" + rowName + L">";
-    if (xmlTextReaderIsEmptyElement(reader.get()) == 1 || !ToNextRow(xmlTextReaderRead(reader.get())))
+    versionDate = pass->GetVersionDate();
+    if (pass->GetRowCount() == 0)
     {
-        rowless = true;
-        onRow = false;
+        rowless = !pass->IsBroken();
+        if (rowless)
+            problem = L"нет ни одной записи <" + rowName + L">";
         return false;
     }
-    if (!EqualNoCase(elementName(), rowName))
+    const std::wstring first = Utf8ToWString(pass->GetFirstRowName());
+    if (!EqualNoCase(first, rowName))
     {
-        problem = L"первый элемент <" + elementName() + L"> вместо <" + rowName + L">";
-        onRow = false;
+        problem = L"первый элемент <" + first + L"> вместо <" + rowName + L">";
         return false;
     }
+    if (!pass->HasRow())
+        return false;
     problem.clear();
-    LoadRowFields();
+    onRow = true;
     valid = true;
     return true;
 }
@@ -311,67 +553,32 @@ bool VVektonXmlReader::VisitRows(const std::vector<std::wstring>& names, const s
     std::vector<std::string> utf8Names;
     for (const std::wstring& name : names)
         utf8Names.push_back(WStringToUtf8(name));
-    VRowVisit rowVisit{utf8Names, defaultValue, visit, {}};
-    std::uint32_t rows = 0;
-    return PackageFault(path, rows, &rowVisit).empty();
-}
-
-void VVektonXmlReader::KeepField(const char* name, const char* value)
-{
-    if (fieldCount == rowFields.size())
-        rowFields.emplace_back();
-    VRowField& field = rowFields[fieldCount++];
-    if (field.utf8Name != name)
+    VVektonXmlPass visiting(path, VVektonXmlPass::VKeep::ATTRIBUTES, &utf8Names);
+    std::vector<std::wstring> values(names.size());
+    for (bool more = true; more;)
     {
-        field.utf8Name = name;
-        field.name = Utf8ToWString(name);
-    }
-    AssignUtf8(field.value, value);
-}
-
-bool VVektonXmlReader::LoadRowFields()
-{
-    fieldCount = 0;
-    if (!onRow)
-        return false;
-    if (fieldsIn == VVektonFields::ELEMENTS)
-    {
-        // The row's subtree only, freed as the reader moves on.
-        const xmlNode* row = xmlTextReaderExpand(reader.get());
-        if (row == nullptr)
-            return false;
-        for (const auto& [name, text] : ChildElementTexts(row))
-            KeepField(name.c_str(), text.c_str());
-        return true;
-    }
-    for (int more = xmlTextReaderMoveToFirstAttribute(reader.get()); more == 1;
-         more = xmlTextReaderMoveToNextAttribute(reader.get()))
-    {
-        const xmlChar* value = xmlTextReaderConstValue(reader.get());
-        KeepField(reinterpret_cast<const char*>(xmlTextReaderConstName(reader.get())),
-                  value ? reinterpret_cast<const char*>(value) : "");
-    }
-    xmlTextReaderMoveToElement(reader.get());
-    return true;
-}
-
-bool VVektonXmlReader::ToNextRow(int read)
-{
-    onRow = false;
-    for (; read == 1; read = xmlTextReaderRead(reader.get()))
-    {
-        const int depth = xmlTextReaderDepth(reader.get());
-        if (depth == 1 && xmlTextReaderNodeType(reader.get()) == XML_READER_TYPE_ELEMENT)
+        more = visiting.Parse();
+        for (; visiting.HasRow(); visiting.PassRow())
         {
-            onRow = true;
-            return true;
+            for (std::size_t n = 0; n < names.size(); ++n)
+            {
+                const std::wstring* value = visiting.Field(names[n]);
+                values[n] = value != nullptr ? *value : defaultValue;
+            }
+            visit(values);
         }
-        // The end of the root; the nodes between rows (text, comments) are passed over.
-        if (depth <= 0)
-            return false;
     }
+    return visiting.Fault().empty();
+}
+
+bool VVektonXmlReader::FillRows()
+{
+    while (!pass->HasRow() && pass->Parse())
+        ;
+    if (pass->HasRow())
+        return true;
     // The file changed since it was checked.
-    if (read < 0)
+    if (pass->IsBroken())
         valid = false;
     return false;
 }
@@ -380,29 +587,15 @@ bool VVektonXmlReader::Next()
 {
     if (!onRow)
         return false;
-    const bool moved = ToNextRow(xmlTextReaderNext(reader.get()));
-    LoadRowFields();
-    return moved;
-}
-
-std::wstring VVektonXmlReader::Attribute(const std::wstring& name, const std::wstring& defaultValue) const
-{
-    xmlChar* const value = xmlTextReaderGetAttribute(reader.get(), reinterpret_cast<const xmlChar*>(WStringToUtf8(name).c_str()));
-    if (value == nullptr)
-        return defaultValue;
-    std::wstring text = Utf8ToWString(reinterpret_cast<const char*>(value));
-    xmlFree(value);
-    return text;
+    pass->PassRow();
+    onRow = FillRows();
+    return onRow;
 }
 
 std::wstring VVektonXmlReader::GetField(std::wstring_view name, const std::wstring& defaultValue) const
 {
-    if (!onRow)
-        return defaultValue;
-    const auto last = rowFields.begin() + static_cast<std::ptrdiff_t>(fieldCount);
-    const auto found =
-        std::find_if(rowFields.begin(), last, [name](const VRowField& field) { return field.name == name; });
-    return found != last ? found->value : defaultValue;
+    const std::wstring* value = onRow ? pass->Field(name) : nullptr;
+    return value != nullptr ? *value : defaultValue;
 }
 
 std::wstring VVektonXmlReader::GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const

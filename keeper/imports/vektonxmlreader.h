@@ -2,10 +2,11 @@
 
 // Reads a ВЕКТОН data file, one table per file: the root "<TABLE>_result" (its VersionDate the
 // version of the data set) over the rows "<table>", whose attributes (or, when the reader is made
-// so, child elements) are the fields. The file is
-// walked by libxml2's streaming reader, so a whole road's table is never held in memory; it is
-// checked whole for well-formedness when the reader is made, so that a file broken anywhere is
-// refused before a row of it is imported. Names are compared without regard to letter case.
+// so, child elements) are the fields. The file is fed a piece at a time to libxml2's SAX2 push
+// parser, which builds no nodes: a row is the names and values of its fields in slots reused from
+// row to row, and a whole road's table is never held in memory. The file is checked whole for
+// well-formedness when the reader is made, so that a file broken anywhere is refused before a row
+// of it is imported. Names are compared without regard to letter case.
 
 #include <cstdint>
 #include <functional>
@@ -13,9 +14,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-struct _xmlTextReader;
-typedef struct _xmlTextReader xmlTextReader;
 
 // Where the rows keep their fields: in their attributes, or in child elements, one per field, the
 // element's text the value.
@@ -26,13 +24,16 @@ enum class VVektonFields
 };
 
 // Whether the reader checks the whole file when it is made, or trusts the check of another reader
-// of the same file made before (the import run's check of its package): a fault the streaming reader
-// meets among the rows still makes it not valid.
+// of the same file made before (the import run's check of its package): a fault the parser meets
+// among the rows still makes it not valid.
 enum class VVektonFileCheck
 {
     WHOLE_FILE,
     CHECKED_BEFORE,
 };
+
+// One pass of the parser over a file, with the rows it has read and not yet passed.
+class VVektonXmlPass;
 
 class VVektonXmlReader
 {
@@ -70,8 +71,8 @@ public:
     // GetField with the first decimal comma replaced by a point.
     std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
 
-    // Walks every row of the file by the parser alone, without building the rows as the reader
-    // does, and gives visit the values of the named attributes of each in the order of names
+    // Walks every row of the file in a pass of its own that keeps of each row the named attributes
+    // alone, and gives visit the values of the named attributes of each in the order of names
     // (exact names, of a repeated one the first; defaultValue for an absent one): a pass far
     // cheaper than the rows read one by one, for what must be known of the whole file before its
     // first row is taken. The reader stays where it is. False when the reader is not valid, reads
@@ -85,37 +86,15 @@ public:
     std::uint32_t GetRowCount() const { return rowCount; }
 
 private:
-    struct VReaderFree
-    {
-        void operator()(xmlTextReader* reader) const;
-    };
-
-    // A field of the current row. The rows of a file name the same fields in the same order, so
-    // a slot keeps its name and its room from row to row: the name is converted again only
-    // where it differs from the row before, and a value overwrites the one before in place.
-    struct VRowField
-    {
-        std::string utf8Name;
-        std::wstring name;
-        std::wstring value;
-    };
-
-    // Moves the streaming reader to the next child element of the root.
-    bool ToNextRow(int read);
-    // Reads the fields of the current row, once, as the reader reaches it; false with no fields
-    // when there is no row.
-    bool LoadRowFields();
-    void KeepField(const char* name, const char* value);
-    // The attribute of the element the streaming reader is on.
-    std::wstring Attribute(const std::wstring& name, const std::wstring& defaultValue) const;
+    // Parses on until a row is ready; false at the end of the file or where it breaks (then not
+    // valid).
+    bool FillRows();
 
     std::wstring path;
     std::wstring rootName;
     std::wstring rowName;
     VVektonFields fieldsIn;
-    std::vector<VRowField> rowFields;
-    std::size_t fieldCount = 0;
-    std::unique_ptr<xmlTextReader, VReaderFree> reader;
+    std::unique_ptr<VVektonXmlPass> pass;
     bool onRow = false;
     std::wstring versionDate;
     bool wellFormed = false;

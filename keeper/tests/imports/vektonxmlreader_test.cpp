@@ -280,3 +280,79 @@ TEST(VektonXmlReaderTest, FieldsInChildElementsKeepTheFirstOfARepeatedNameAndEmp
     ASSERT_TRUE(reader.ReadHeader());
     EXPECT_EQ(Rowstamps(reader), (std::vector<std::wstring>{L"11", L"-", L"13"}));
 }
+
+TEST(VektonXmlReaderTest, RowsAcrossTheParsersPiecesKeepTheirOwnFields)
+{
+    // Rows enough for many pieces of the parser, so that rows, fields and values are cut between
+    // pieces; each row's values are its own number.
+    std::string attributes = "<KM_result>";
+    std::string elements = "<KM_result>";
+    constexpr int ROWS = 5000;
+    for (int row = 1; row <= ROWS; ++row)
+    {
+        const std::string n = std::to_string(row);
+        attributes += "<km ROWSTAMP=\"" + n + "\" NAME=\"\xD0\x9A" + n + "\"" + (row % 2 ? " ODD=\"1\"" : "") + "/>";
+        elements += "<km><ROWSTAMP>" + n + "</ROWSTAMP><NAME>\xD0\x9A" + n + "</NAME>" + (row % 2 ? "<ODD>1</ODD>" : "") +
+                    "<PAD>" + std::string(20, 'x') + "</PAD></km>";
+    }
+    VPackageFolder folder;
+    for (const bool inElements : {false, true})
+    {
+        const std::wstring path = folder.Write(inElements ? "E.xml" : "A.xml", (inElements ? elements : attributes) + "</KM_result>");
+        VVektonXmlReader reader(path, L"KM_result", L"km", inElements ? VVektonFields::ELEMENTS : VVektonFields::ATTRIBUTES);
+        ASSERT_TRUE(reader.IsValid());
+        int row = 0;
+        do
+        {
+            ++row;
+            ASSERT_EQ(reader.GetField(L"ROWSTAMP", L"-"), std::to_wstring(row)) << inElements;
+            ASSERT_EQ(reader.GetField(L"NAME", L"-"), L"К" + std::to_wstring(row)) << inElements;
+            ASSERT_EQ(reader.GetField(L"ODD", L"-"), row % 2 ? L"1" : L"-") << inElements << " " << row;
+        } while (reader.Next());
+        EXPECT_EQ(row, ROWS) << inElements;
+        EXPECT_TRUE(reader.IsValid()) << inElements;
+    }
+}
+
+struct VElementTextCase
+{
+    const char* field;
+    const wchar_t* value;
+};
+
+TEST(VektonXmlReaderTest, AFieldInAChildElementIsItsFirstTextOrCData)
+{
+    VPackageFolder folder;
+    const std::string text = "<KM_result><km>"
+                             "<A>x&amp;y&#1082;</A>"
+                             "<B>x<!-- c -->y</B>"
+                             "<C><!-- c -->y</C>"
+                             "<D>x<inner>z</inner>y</D>"
+                             "<E><inner>z</inner>y</E>"
+                             "<F><![CDATA[a]]><![CDATA[b]]>x</F>"
+                             "<G>x<![CDATA[a]]></G>"
+                             "<H> </H>"
+                             "<I><inner>z</inner></I>"
+                             "<p:J xmlns:p=\"u\">j</p:J>"
+                             "</km></KM_result>";
+    VVektonXmlReader reader(folder.Write("KM.xml", text), L"KM_result", L"km", VVektonFields::ELEMENTS);
+    ASSERT_TRUE(reader.IsValid());
+    const std::vector<VElementTextCase> cases = {
+        {"A", L"x&yк"}, {"B", L"x"}, {"C", L"y"}, {"D", L"x"}, {"E", L"y"}, {"F", L"ab"},
+        {"G", L"x"},    {"H", L" "}, {"I", L""},  {"p:J", L"j"}, {"inner", L"-"},
+    };
+    for (const VElementTextCase& c : cases)
+        EXPECT_EQ(reader.GetField(Utf8ToWString(c.field), L"-"), c.value) << c.field;
+}
+
+TEST(VektonXmlReaderTest, ARowsNamespaceDeclarationsAndPrefixesAreInItsFieldNames)
+{
+    VPackageFolder folder;
+    VVektonXmlReader reader(folder.Write("KM.xml", "<KM_result><km xmlns=\"d\" xmlns:p=\"u\" p:KMN=\"1\" KMN=\"2\"/></KM_result>"),
+                            L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetField(L"xmlns", L"-"), L"d");
+    EXPECT_EQ(reader.GetField(L"xmlns:p", L"-"), L"u");
+    EXPECT_EQ(reader.GetField(L"p:KMN", L"-"), L"1");
+    EXPECT_EQ(reader.GetField(L"KMN", L"-"), L"2");
+}
