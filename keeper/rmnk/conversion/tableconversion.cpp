@@ -50,9 +50,20 @@ struct VStatementParts
     std::vector<VIBField> cells;
 };
 
+// A text as a row's statement binds it. A whole number written as the database writes one ("12",
+// "-1"; not "+2", "007" or " 1") goes as a number, which every column type takes as it takes
+// the text, so that the engine parses no text for the most common value; others go as text.
+VIBField TextCell(const std::wstring& text)
+{
+    int number = 0;
+    if (TryParseInt(text, number) && std::to_wstring(number) == text)
+        return VIBField::FromLong(number);
+    return VIBField::FromText(text);
+}
+
 VIBField Cell(const VRmnkTargetValue& value)
 {
-    return value.text ? VIBField::FromText(*value.text) : VIBField::Null(SQL_TEXT);
+    return value.text ? TextCell(*value.text) : VIBField::Null(SQL_TEXT);
 }
 
 VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnkMappedRow& row,
@@ -76,7 +87,7 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
         if (column.source.empty())
         {
             values += '?';
-            parts.cells.push_back(VIBField::FromText(periodId));
+            parts.cells.push_back(TextCell(periodId));
         }
         else if (!value.expression.empty())
         {
