@@ -56,7 +56,10 @@ struct VStatementParts
 VIBField TextCell(const std::wstring& text)
 {
     int number = 0;
-    if (TryParseInt(text, number) && std::to_wstring(number) == text)
+    // A sign other than the minus, a leading zero or a blank would be lost in the number.
+    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const bool written = text == L"0" || (text.size() > first && text[first] >= L'1' && text[first] <= L'9');
+    if (written && TryParseInt(text, number))
         return VIBField::FromLong(number);
     return VIBField::FromText(text);
 }
