@@ -9,6 +9,7 @@
 #include <boost/lexical_cast.hpp>
 
 #include <cstdint>
+#include <string>
 
 namespace
 {
@@ -66,9 +67,9 @@ bool RmnkAdmWayProcessing(const VRmnkTablesChoices& context, std::wstring& wayId
         VLogStream(LOG_LEVEL_DEBUG) << L"Создано новое направление: id = '" << directionId << L"', code = '"
                                     << direction << L"', name = '" << name << L"'.";
     }
-    context.database->ExecuteImmediateWithParams(
-        *context.transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
-        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
-    wayId = FindRmnkConversionWay(context.database, *context.transaction, wayKey);
+    // The new way's id as the insert gives it: looking the key up again would read every way.
+    wayId = std::to_wstring(context.database->ExecuteReturningInt64(
+        *context.transaction, "insert into adm_way (code, adm_direction_id) values (?, ?) returning id",
+        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))}));
     return true;
 }

@@ -50,9 +50,23 @@ struct VStatementParts
     std::vector<VIBField> cells;
 };
 
+// A text as a row's statement binds it. A whole number written as the database writes one ("12",
+// "-1"; not "+2", "007" or " 1") goes as a number, which every column type takes as it takes
+// the text, so that the engine parses no text for the most common value; others go as text.
+VIBField TextCell(const std::wstring& text)
+{
+    int number = 0;
+    // A sign other than the minus, a leading zero or a blank would be lost in the number.
+    const std::size_t first = !text.empty() && text[0] == L'-' ? 1 : 0;
+    const bool written = text == L"0" || (text.size() > first && text[first] >= L'1' && text[first] <= L'9');
+    if (written && TryParseInt(text, number))
+        return VIBField::FromLong(number);
+    return VIBField::FromText(text);
+}
+
 VIBField Cell(const VRmnkTargetValue& value)
 {
-    return value.text ? VIBField::FromText(*value.text) : VIBField::Null(SQL_TEXT);
+    return value.text ? TextCell(*value.text) : VIBField::Null(SQL_TEXT);
 }
 
 VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnkMappedRow& row,
@@ -76,7 +90,7 @@ VStatementParts StatementParts(const VRmnkTableConverter& converter, const VRmnk
         if (column.source.empty())
         {
             values += '?';
-            parts.cells.push_back(VIBField::FromText(periodId));
+            parts.cells.push_back(TextCell(periodId));
         }
         else if (!value.expression.empty())
         {

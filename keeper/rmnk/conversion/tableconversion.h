@@ -13,6 +13,7 @@
 // back on a break, so that nothing is ever half converted.
 
 #include "keeper/imports/importperiods.h"
+#include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkconversionchoices.h"
 
 #include <any>
@@ -186,6 +187,8 @@ struct VRmnkConversionRun
     std::size_t refused = 0;
     // The exports by path, each parsed once in the run, with its rows by PUTGL_ID in file order.
     std::map<std::wstring, VRmnkRunExport> exports;
+    // The export files by name as the run's folder held them when first looked for.
+    std::map<std::wstring, VPackageFile> exportFiles;
     // The files whose absence the log has told in this run.
     std::set<std::wstring> missingTold;
     // The ways found or made in this run by their keys: a way once had stays for the run.

@@ -285,6 +285,33 @@ TEST_F(RmnkSwitchTestRunConversionTest, SwitchesAreConvertedByTheirCodesAndKeptB
     EXPECT_EQ(Snapshot(), first);
 }
 
+// A number goes to the database as a number only where that changes nothing: a text column keeps
+// every other writing of a number as exported, and a second run finds each of them again.
+TEST_F(RmnkSwitchTestRunConversionTest, ASwitchNumberIsStoredAsItsExportWritesIt)
+{
+    Only({SWITCHES});
+    const std::vector<std::wstring> numbers = {L"12", L"-3", L"0", L"007", L"+2", L"-0", L"2147483648", L"1.5", L"-"};
+    std::vector<VRmnkExportRow> switches;
+    VRows stored;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+    {
+        const std::wstring m = std::to_wstring(100 + 10 * i);
+        switches.push_back(Switch(L"11", L"12", m, numbers[i], L"3", L"2", L"1/11"));
+        stored.push_back({m, numbers[i]});
+    }
+    Export("kv_str.xml", switches);
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select t.m, t.num from tpl_switch t join tpl_switch_period p on "
+                            "p.id = t.tpl_switch_period_id join adm_way w on w.id = p.adm_way_id join adm_direction d "
+                            "on d.id = w.adm_direction_id where d.code = '90001' and w.code = '1' order by t.m"),
+              stored);
+    const VMeasurementSnapshot first = Snapshot();
+    ASSERT_EQ(Run(), VRmnkConversionOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Snapshot(), first);
+    EXPECT_EQ(boxes.GetBoxes().back().text, L"Конвертация выполнена\n"
+                                            L"90001 - 1, TPL_SWITCH: оставлено 9, удалено 0, добавлено 0");
+}
+
 // A mark the enumeration holds twice, or one too long for it, has no value the database can
 // give: those switches are passed over as rows whose values it cannot convert, neither stored
 // with some id nor breaking the run, and the others convert.
