@@ -26,7 +26,7 @@ std::wstring DecodeKeepingNul(const std::string& bytes)
     for (std::size_t start = 0;;)
     {
         const std::size_t nul = bytes.find('\0', start);
-        const std::string part = bytes.substr(start, nul == std::string::npos ? nul : nul - start);
+        const std::string part = bytes.substr(start, nul - start);
         text += utf8 ? Utf8ToWString(part) : Cp1251ToWString(part);
         if (nul == std::string::npos)
             return text;
