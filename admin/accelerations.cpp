@@ -115,7 +115,8 @@ VAccelerationResult ImportAccelerations(const VAccelerationTable& table, const s
     // A trip without a stored a-priori block opens too: the database's information serves here.
     dataSet->Open(trip, 1);
     if (!dataSet->IsOpen())
-        return Unchanged(trip, L"Не удалось открыть файл " + path + L": " + dataSet->GetLastError());
+        // The failure names the file itself.
+        return Unchanged(trip, dataSet->GetLastError());
     if (!database || !dataSet->LoadAprinfo(database, VTime(), DATABASE_LOAD_MODE))
     {
         const std::wstring reason = database ? TrimCopy(dataSet->GetAprinfo().message) : L"Отсутствует соединение с БД";

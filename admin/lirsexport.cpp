@@ -5,7 +5,7 @@
 #include "admin/lirskinds.h"
 #include "admin/mainframe.h"
 #include "baselib/core/exception.h"
-#include "baselib/core/sourcelocation.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
@@ -121,7 +121,7 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
     }
     catch (const std::exception& e)
     {
-        ShowStepFailure(parent, path, Utf8ToWString(WithoutSourceLocation(e.what())));
+        ShowStepFailure(parent, path, DescribeExceptionForUser(e));
         return false;
     }
     if (noArchive)

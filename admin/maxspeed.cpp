@@ -51,7 +51,8 @@ VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::share
     dataSet->Open(file, 1);
     if (!dataSet->IsOpen())
     {
-        const std::wstring text = L"Не удалось открыть файл " + path + L": " + dataSet->GetLastError();
+        // The failure names the file itself.
+        const std::wstring text = dataSet->GetLastError();
         VLogStream(LOG_LEVEL_ERROR) << text;
         ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
         return VFileEnd::LEFT_OUT;

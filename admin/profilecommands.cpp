@@ -132,7 +132,7 @@ std::wstring RestoreCurvatureOfFiles(const std::vector<VFileName>& files,
         std::wstring reason;
         dataSet->Open(file, 1);
         if (!dataSet->IsOpen())
-            reason = L"Не удалось открыть файл. " + dataSet->GetLastError();
+            reason = dataSet->GetLastError();
         else if (!dataSet->RestoreCourseFromRich())
             reason = L"Кривизна и курс не восстановлены: в файле нет рихтовки обеих нитей или истории операций.";
         else if (!dataSet->Save())

@@ -1,6 +1,7 @@
 #include "admin/tripdeleting.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/trips/stationtrips.h"
@@ -40,7 +41,7 @@ std::wstring Attempt(const std::function<std::wstring()>& deletion)
     }
     catch (const std::exception& error)
     {
-        return Utf8ToWString(error.what());
+        return DescribeExceptionForUser(error);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "admin/mainframe.h"
 #include "admin/tableexports.h"
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/verificationmark.h"
@@ -37,7 +38,7 @@ bool VerifyDocument(const std::wstring& path, wxWindow* parent)
     }
     catch (const std::exception& error)
     {
-        reason = Utf8ToWString(error.what());
+        reason = DescribeExceptionForUser(error);
     }
     if (verified)
     {

@@ -275,8 +275,9 @@ TEST_F(AccelerationImportTest, ATableOrTripThatCannotBeReadIsNamed)
     EXPECT_FALSE(Load(Table("t.csv", "1,t,10,525,1,1,1,1,1,1,1\n"), {gone}));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Не удалось открыть файл " + gone.GetPath() + L": ", 0), 0u)
-        << WStringToUtf8(boxes.GetBoxes()[0].text);
+    // The file is named once, in words said once.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось открыть файл для чтения (" + gone.GetPath() + L")\nФайл " +
+                                            gone.GetPath() + L" не изменён.");
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(gone.GetPath())));
 }
 

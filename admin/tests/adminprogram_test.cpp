@@ -163,7 +163,8 @@ TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
     }
     const std::string failure = FailureOf(run);
     EXPECT_NE(failure.find("(exit code 3)"), std::string::npos) << failure;
-    EXPECT_NE(failure.find("Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() + " ("),
+    EXPECT_NE(failure.find("Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() +
+                           " (одна из папок пути не является папкой)"),
               std::string::npos)
         << failure;
     EXPECT_EQ(failure.find(".cpp:"), std::string::npos) << failure;
@@ -183,7 +184,7 @@ TEST_F(AdminSampleProgramTest, AHomeThatCannotBeWrittenIsNamed)
         [&] { return RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
     const std::string failure = FailureOf(run);
     EXPECT_NE(failure.find("(exit code 1): Нет доступа на запись в папку " + (home / "Sledix3" / "config").string() +
-                           " ("),
+                           " (одна из папок пути не является папкой)"),
               std::string::npos)
         << failure;
     EXPECT_EQ(failure.find(".cpp:"), std::string::npos) << failure;

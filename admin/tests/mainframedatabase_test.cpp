@@ -281,8 +281,8 @@ TEST_F(AdminFrameDatabaseTest, ConnectingAgainDoesNotNameADamagedFileTwice)
 // written only then, with its damaged form kept beside it.
 TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpened)
 {
-    // The reading stops at the NUL byte: what follows it is kept in the copy. The bytes are no
-    // UTF-8, so the file reads as CP1251: the names are Latin.
+    // A NUL byte ends its line, whose rest is kept in the copy; the lines after it are read. The
+    // bytes are no UTF-8, so the file reads as CP1251: the names are Latin.
     const std::string damaged =
         WStringToUtf8(L"Database=;;;;;;;;;\nDatabase2=Sample;;" + Utf8ToWString(db.GetPath()) + L";" + Trips()) +
         std::string("\nDatabase1=\xff\xfe\0garbage;;;\nDatabase3=a;b\n[[[\n", 43);
@@ -301,12 +301,12 @@ TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpen
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
                                             L" есть записи, которые не удалось разобрать; они пропущены:"
-                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю"
-                                            L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
+                                            L"\nDatabase=;;;;;;;;;\nDatabase1=яю\nDatabase3=a;b"
+                                            L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
     EXPECT_EQ(ReadConfig(".databases"), damaged);
 
     Command(0);
-    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Sample"}));
+    EXPECT_EQ(listed, (std::vector<std::wstring>{BROKEN_ENTRY_NAME, L"Sample", BROKEN_ENTRY_NAME}));
     EXPECT_TRUE(f.GetDatabase()->IsConnected());
     EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Sample]");
     EXPECT_EQ(boxes.GetBoxes().size(), 1u);

@@ -244,9 +244,11 @@ TEST_F(MaxSpeedDialogTest, TripsWithoutInformationAreLeftOut)
             errors.push_back(line);
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0], L"Не удалось загрузить априорные данные для файла " + unknown.GetPath());
-    EXPECT_EQ(errors[1].rfind(L"Не удалось открыть файл " + broken.GetPath(), 0), 0u) << WStringToUtf8(errors[1]);
+    // The file is named once, in words said once.
+    const std::wstring notOpened = L"Не удалось открыть файл для чтения (" + broken.GetPath() + L")";
+    EXPECT_EQ(errors[1], notOpened);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(L"Не удалось открыть файл " + broken.GetPath(), 0), 0u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, notOpened);
     EXPECT_EQ(ReadBytes(broken.GetPath()), "not a trip");
 }
 

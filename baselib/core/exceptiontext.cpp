@@ -1,5 +1,6 @@
 #include "baselib/core/exceptiontext.h"
 
+#include "baselib/core/sourcelocation.h"
 #include "baselib/text/strlib.h"
 
 std::wstring DescribeException(const std::exception_ptr& failure)
@@ -16,4 +17,25 @@ std::wstring DescribeException(const std::exception_ptr& failure)
     {
         return Utf8ToWString(e.what());
     }
+}
+
+std::wstring DescribeExceptionForUser(const std::exception_ptr& failure)
+{
+    try
+    {
+        std::rethrow_exception(failure);
+    }
+    catch (const VException& e)
+    {
+        return e.GetDescription();
+    }
+    catch (const std::exception& e)
+    {
+        return DescribeExceptionForUser(e);
+    }
+}
+
+std::wstring DescribeExceptionForUser(const std::exception& failure)
+{
+    return Utf8ToWString(WithoutSourceLocation(failure.what()));
 }

@@ -5,6 +5,13 @@
 #include <exception>
 #include <string>
 
-// The text of a failure for the log or a box: the full description of one of the system's own,
-// the text of a standard one. A failure of any other kind is thrown on.
+// The text of a failure for the log: the full description of one of the system's own (with its
+// source location), the text of a standard one. A failure of any other kind is thrown on.
 std::wstring DescribeException(const std::exception_ptr& failure);
+// The text of a failure for a box: the description of one of the system's own (its message and
+// details), the text of a standard one without the source location that ends a located error
+// (WithoutSourceLocation); the log keeps the whole text (DescribeException). A failure of any
+// other kind is thrown on.
+std::wstring DescribeExceptionForUser(const std::exception_ptr& failure);
+// The same of a caught standard failure.
+std::wstring DescribeExceptionForUser(const std::exception& failure);

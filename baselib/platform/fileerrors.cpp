@@ -9,6 +9,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace {
+
+// An error without words of its own: its number and the system's text.
+std::wstring SystemErrorText(int error)
+{
+    return L"системная ошибка " + std::to_wstring(error) + L" (" + Utf8ToWString(std::strerror(error)) + L")";
+}
+
+} // namespace
+
 std::wstring GetFileReadFailure(const std::string& path)
 {
     int fd = -1;
@@ -51,5 +61,24 @@ std::wstring DescribeFileError(int error)
     case ESTALE: return L"файл на сетевом диске больше недоступен";
     default: break;
     }
-    return L"системная ошибка " + std::to_wstring(error) + L" (" + Utf8ToWString(std::strerror(error)) + L")";
+    return SystemErrorText(error);
+}
+
+std::wstring DescribeFolderWriteError(int error)
+{
+    switch (error)
+    {
+    case EACCES:
+    case EPERM: return L"нет прав на запись";
+    case EROFS: return L"диск доступен только для чтения";
+    case ENOSPC:
+    case EDQUOT: return L"на диске нет места";
+    case ENOTDIR: return L"одна из папок пути не является папкой";
+    case EEXIST: return L"на месте папки лежит файл";
+    case ENAMETOOLONG: return L"слишком длинное имя папки";
+    case ELOOP: return L"слишком много символических ссылок по пути к папке";
+    case EIO: return L"ошибка ввода-вывода при записи на носитель";
+    default: break;
+    }
+    return SystemErrorText(error);
 }

@@ -12,3 +12,8 @@ std::wstring GetFileReadFailure(const std::string& path);
 // на чтение файла" for EACCES and EPERM, and so on; an error without words of its own is named
 // by its number and the system's text.
 std::wstring DescribeFileError(int error);
+
+// The user's words for a system error of making or writing a folder: "нет прав на запись" for
+// EACCES and EPERM, "диск доступен только для чтения" for EROFS, and so on; an error without
+// words of its own is named by its number and the system's text.
+std::wstring DescribeFolderWriteError(int error);

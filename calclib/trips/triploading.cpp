@@ -1,7 +1,7 @@
 #include "calclib/trips/triploading.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/sourcelocation.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/tables/sharedtexts.h"
@@ -40,7 +40,7 @@ std::wstring CurrentFailureDescription()
     catch (const std::exception& failure)
     {
         VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(failure.what());
-        return Utf8ToWString(WithoutSourceLocation(failure.what()));
+        return DescribeExceptionForUser(failure);
     }
     catch (...)
     {

@@ -5,7 +5,7 @@
 #include "dblib/errors/attachmessages.h"
 #include "dblib/errors/statusvector.h"
 #include "baselib/core/exception.h"
-#include "baselib/core/sourcelocation.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
@@ -161,7 +161,7 @@ std::wstring GetServerInformation(const std::string& host, char item)
     {
         try { ServiceDetach(handle); } catch (...) {}
         // The text is shown in the about box: without the source location.
-        return (boost::wformat(L"не удалось соединиться: %1%") % Utf8ToWString(WithoutSourceLocation(e.what()))).str();
+        return (boost::wformat(L"не удалось соединиться: %1%") % DescribeExceptionForUser(e)).str();
     }
 }
 

@@ -1,13 +1,14 @@
 #include "t6flib/files/programfolders.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/platform/fileerrors.h"
 #include "baselib/text/strlib.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -31,7 +32,8 @@ int FolderWriteError(const fs::path& folder)
         return error.value();
     if (!fs::is_directory(folder, error))
         return error ? error.value() : ENOTDIR;
-    return ::access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+    // The rights the program writes with: the effective ones, not those of the user who started it.
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 } // namespace
@@ -85,7 +87,7 @@ void VProgramFolders::CheckUserFolders() const
     for (const VFileName* folder : UserFolders())
         if (const int error = FolderWriteError(folder->GetFsPath()))
             throw VSimpleException(L"Нет доступа на запись в папку",
-                                   folder->GetPath() + L" (" + Utf8ToWString(std::strerror(error)) + L")", V_SOURCE);
+                                   folder->GetPath() + L" (" + DescribeFolderWriteError(error) + L")", V_SOURCE);
 }
 
 VFileName FindProgramDataFolder(const VFileName& programFile)

@@ -19,8 +19,9 @@ public:
     VProgramFolders(const VFileName& home, const VFileName& programFile);
 
     // Makes sure that each per-user folder exists and can be written: VSimpleException "Нет
-    // доступа на запись в папку" with the first folder that cannot and the system's reason, so
-    // that a program does not run without its log and settings.
+    // доступа на запись в папку" with the first folder that cannot and the reason in the user's
+    // words (DescribeFolderWriteError), so that a program does not run without its log and
+    // settings.
     void CheckUserFolders() const;
 
     const VFileName& GetRootFolder() const { return root; }

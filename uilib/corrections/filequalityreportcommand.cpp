@@ -1,6 +1,7 @@
 #include "uilib/corrections/filequalityreportcommand.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/progress/auiprogressdialog.h"
 #include "baselib/progress/progressbox.h"
@@ -108,7 +109,7 @@ VFileQualityOutcome BuildFileQualityReport(wxWindow* parent, const std::vector<V
             }
             catch (const std::exception& error)
             {
-                outcome.errors += path + L": " + Utf8ToWString(error.what()) + L"\n";
+                outcome.errors += path + L": " + DescribeExceptionForUser(error) + L"\n";
             }
             window.SetPosition(1, STEPS_PER_FILE * (i + 1));
         }

@@ -1,6 +1,7 @@
 #include "uilib/corrections/parametercopy.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
@@ -137,7 +138,7 @@ bool CopyParametersToFile(VDataSet& source, const VWaySection& section, const VF
     }
     catch (const std::exception& e)
     {
-        error = Utf8ToWString(e.what());
+        error = DescribeExceptionForUser(e);
     }
     return false;
 }

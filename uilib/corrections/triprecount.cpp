@@ -1,6 +1,7 @@
 #include "uilib/corrections/triprecount.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -149,7 +150,7 @@ bool VTripRecount::Apply(const VRecountTexts& texts, std::wstring& error)
     }
     catch (const std::exception& e)
     {
-        error = Utf8ToWString(e.what());
+        error = DescribeExceptionForUser(e);
     }
     if (!done)
     {

@@ -78,7 +78,7 @@ std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std:
     for (const VDatabaseEntry& entry : broken)
         text += L"\n" + entry.key + L"=" + entry.text;
     if (!settings.IsReadWhole())
-        text += L"\nФайл прочитан не до конца: в нём есть нулевой байт.";
+        text += L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.";
     return text;
 }
 

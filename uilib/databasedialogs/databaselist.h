@@ -41,12 +41,12 @@ VDatabaseEntry ReadActiveEntry(const wxConfigBase& config);
 // write of the file first keeps a copy of it as it is (VSettingsFile::KeepCopyBeforeWrite), so
 // that whatever the user saves, the damaged lines are not lost.
 std::vector<VDatabaseEntry> FindBrokenDatabaseEntries(VSettingsFile& settings);
-// Whether the start names anything: a line that does not parse, or a file not read to its end.
+// Whether the start names anything: a line that does not parse, or a file with a NUL byte.
 bool IsDatabaseListDamaged(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken);
 // The one box text that names the lines left out: "В списке баз данных <path> есть записи, которые
 // не удалось разобрать; они пропущены:" and one line "<key>=<text>" each, then, for a file with a
-// NUL byte, "Файл прочитан не до конца: в нём есть нулевой байт." A copy of the file is kept
-// beside it before it is next written.
+// NUL byte, "В файле есть нулевой байт: строка с ним прочитана только до него." A copy of the
+// file is kept beside it before it is next written.
 std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken);
 
 // The entries from number 1 up to the first missing key. A line that does not parse throws its

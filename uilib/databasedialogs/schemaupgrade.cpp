@@ -1,6 +1,7 @@
 #include "uilib/databasedialogs/schemaupgrade.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
@@ -46,22 +47,6 @@ std::string TransactionNumber(VIBDatabase& database, VIBTransaction& transaction
     catch (...)
     {
         return {};
-    }
-}
-
-std::wstring ErrorText(const std::exception_ptr& error)
-{
-    try
-    {
-        std::rethrow_exception(error);
-    }
-    catch (const VException& e)
-    {
-        return e.GetDescription();
-    }
-    catch (const std::exception& e)
-    {
-        return Utf8ToWString(e.what());
     }
 }
 
@@ -136,7 +121,7 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
         }
         if (failure)
         {
-            std::wstring text = path + L"\n\n" + ErrorText(failure);
+            std::wstring text = path + L"\n\n" + DescribeExceptionForUser(failure);
             // A commit of the script itself ran before the failure: what it committed stays.
             const bool partly = !started.empty() && TransactionNumber(database, transaction) != started &&
                                 CommitsItself(WStringToUtf8(path));

@@ -16,6 +16,25 @@
 
 namespace {
 
+// The text of the bytes, each NUL byte kept as a NUL character: the conversions end a text at its
+// first NUL, and the lines after it would not be read. The configuration class then reads the
+// line that holds it up to the NUL only.
+std::wstring DecodeKeepingNul(const std::string& bytes)
+{
+    const bool utf8 = IsUtf8Text(bytes);
+    std::wstring text;
+    for (std::size_t start = 0;;)
+    {
+        const std::size_t nul = bytes.find('\0', start);
+        const std::string part = bytes.substr(start, nul - start);
+        text += utf8 ? Utf8ToWString(part) : Cp1251ToWString(part);
+        if (nul == std::string::npos)
+            return text;
+        text.push_back(L'\0');
+        start = nul + 1;
+    }
+}
+
 // Reads UTF-8, or the Windows code page of a file that is not UTF-8 (a byte that code page lacks
 // reads as U+FFFD), and always writes UTF-8. Writing a file back in the code page it was read in
 // could make it valid UTF-8, which the next reading would then take for UTF-8: a damaged UTF-8
@@ -28,7 +47,7 @@ public:
         const bool terminated = srcLen == wxNO_LEN;
         std::string bytes(src, terminated ? std::strlen(src) : srcLen);
         StripUtf8Bom(bytes);
-        std::wstring text = DecodeToWString(bytes);
+        std::wstring text = DecodeKeepingNul(bytes);
         if (terminated)
             text.push_back(L'\0');
         if (dst)
@@ -100,14 +119,15 @@ VSettingsFile::VSettingsFile(const VFileName& path) : path(path)
                                             VSettingsTextConv());
     // Paths are stored as typed: a "$" in a folder name is no variable.
     config->SetExpandEnvVars(false);
-    // The class reads the file as one C string: a NUL byte ends it there, and a write would lose
-    // the lines after it.
+    // The class reads each line as a C string: a NUL byte ends its line there, and a write would
+    // lose the rest of that line.
     const std::string bytes = FileBytes(path.GetFsPath());
     readWhole = bytes.find('\0') == std::string::npos;
     if (!readWhole)
     {
         keepCopy = true;
-        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек прочитан не до конца (в нём есть нулевой байт): "
+        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек прочитан не полностью (в нём есть нулевой байт, строка с ним "
+                                      L"прочитана только до него): "
                                    << path.GetPath();
     }
 }

@@ -39,8 +39,9 @@ public:
     // ("<name>.broken", then "<name>.broken1", ...), so that lines the programs could not read
     // stay somewhere for the user; one copy per object. The path of the copy is logged.
     void KeepCopyBeforeWrite() { keepCopy = true; }
-    // False when the file holds a NUL byte: the lines after it are not read, and the file keeps a
-    // copy of itself before it is written (KeepCopyBeforeWrite).
+    // False when the file holds a NUL byte: the line that holds it is read up to it only (the
+    // lines after it are read), and the file keeps a copy of itself before it is written
+    // (KeepCopyBeforeWrite).
     bool IsReadWhole() const { return readWhole; }
 
 private:

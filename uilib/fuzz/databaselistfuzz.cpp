@@ -99,7 +99,7 @@ void CheckList(VSettingsFile& settings, const std::vector<VDatabaseEntry>& list,
         outcome.failure = "the damaged lines found are not the ones read";
         return;
     }
-    // A file the class reads only up to a NUL byte is kept whole in the copy too.
+    // A file whose NUL byte ends a line is kept whole in the copy too.
     damaged = damaged || !settings.IsReadWhole();
     if (Bytes(InputPath()) != input)
     {

@@ -1,6 +1,6 @@
 #include "uilib/importexport/optionsfile.h"
 
-#include "baselib/core/sourcelocation.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/options.h"
@@ -69,7 +69,7 @@ std::wstring ExportOptions(const VOptions& options, const std::wstring& path)
     }
     catch (const std::exception& failure)
     {
-        return Utf8ToWString(WithoutSourceLocation(failure.what()));
+        return DescribeExceptionForUser(failure);
     }
     return {};
 }

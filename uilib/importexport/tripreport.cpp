@@ -1,6 +1,7 @@
 #include "uilib/importexport/tripreport.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -209,7 +210,7 @@ std::wstring VTripReport::Build(const std::wstring& outputPath)
     }
     catch (const std::exception& e)
     {
-        return Utf8ToWString(e.what());
+        return DescribeExceptionForUser(e);
     }
     if (!failure.empty())
         return failure;

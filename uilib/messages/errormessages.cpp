@@ -1,7 +1,7 @@
 #include "uilib/messages/errormessages.h"
 
 #include "baselib/core/exception.h"
-#include "baselib/core/sourcelocation.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "uilib/messages/messagebox.h"
@@ -56,7 +56,7 @@ void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent)
 {
     try
     {
-        LogAndShow(Utf8ToWString(error.what()), Utf8ToWString(WithoutSourceLocation(error.what())), parent);
+        LogAndShow(Utf8ToWString(error.what()), DescribeExceptionForUser(error), parent);
     }
     catch (...)
     {

@@ -17,3 +17,32 @@ TEST(ExceptionTextTest, AFailureOfAnotherKindIsThrownOn)
 {
     EXPECT_THROW(DescribeException(std::make_exception_ptr(42)), int);
 }
+
+// A box shows what the user can act on: the message and details, never the source file and line
+// that the log records.
+TEST(ExceptionTextTest, TheUsersTextLeavesOutTheSourceLocation)
+{
+    struct Case
+    {
+        std::exception_ptr failure;
+        std::wstring logged;
+        std::wstring shown;
+    };
+    const Case cases[] = {
+        {std::make_exception_ptr(VSimpleException(L"Не найден файл", L"a.t6f", L"/src/trips/tripfile.cpp", 12)),
+         L"Не найден файл a.t6f tripfile.cpp:12", L"Не найден файл a.t6f"},
+        {std::make_exception_ptr(RUNTIME_ERROR("Ошибка разбора строки: яю")),
+         L"Ошибка разбора строки: яю [exceptiontext_test.cpp:" + std::to_wstring(__LINE__ - 1) + L"]",
+         L"Ошибка разбора строки: яю"},
+        // Brackets that are no location stay.
+        {std::make_exception_ptr(std::runtime_error("Файл [a b.t6f:1] не открыт")), L"Файл [a b.t6f:1] не открыт",
+         L"Файл [a b.t6f:1] не открыт"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(DescribeException(c.failure), c.logged);
+        EXPECT_EQ(DescribeExceptionForUser(c.failure), c.shown);
+    }
+    EXPECT_EQ(DescribeExceptionForUser(std::runtime_error("Нет места [disk.cpp:7]")), L"Нет места");
+    EXPECT_THROW(DescribeExceptionForUser(std::make_exception_ptr(42)), int);
+}

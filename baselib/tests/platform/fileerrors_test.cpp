@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,23 @@ TEST(FileErrorTest, ErrorsWithoutWordsOfTheirOwnAreNamedByNumber)
     const std::wstring other = DescribeFileError(ENOSPC);
     EXPECT_TRUE(other.starts_with(L"системная ошибка 28 (")) << other;
     EXPECT_TRUE(other.ends_with(L")")) << other;
+}
+
+// A folder that cannot be made or written is told why in the user's words, the others by number.
+TEST(FileErrorTest, AFolderThatCannotBeWrittenIsToldWhy)
+{
+    const std::pair<int, std::wstring> cases[] = {
+        {EACCES, L"нет прав на запись"},
+        {EPERM, L"нет прав на запись"},
+        {EROFS, L"диск доступен только для чтения"},
+        {ENOSPC, L"на диске нет места"},
+        {ENOTDIR, L"одна из папок пути не является папкой"},
+        {EEXIST, L"на месте папки лежит файл"},
+    };
+    for (const auto& [error, words] : cases)
+        EXPECT_EQ(DescribeFolderWriteError(error), words) << error;
+    const std::wstring other = DescribeFolderWriteError(EBADF);
+    EXPECT_TRUE(other.starts_with(L"системная ошибка 9 (")) << other;
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include "dblib/errors/attachmessages.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -104,4 +107,31 @@ TEST(AttachMessages, TheEmbeddedEnginesFailuresAreToldInTheUsersWords)
         EXPECT_EQ(e.GetMessage(), expected) << WStringToUtf8(e.GetDetails());
         EXPECT_FALSE(e.GetDetails().empty());
     }
+}
+
+// A database file that may only be read: the engine opens it read-only and refuses the
+// read-write attach in English, which the user reads in the system's words, the engine's in the
+// details. The bits hold for root too while the rights apply.
+TEST(AttachMessages, AFileThatMayOnlyBeReadIsToldInTheUsersWords)
+{
+    const VTestDatabase scratch;
+    scratch.Run({"create table probe (id integer)"});
+    ASSERT_EQ(::chmod(scratch.GetPath().c_str(), 0444), 0);
+    std::wstring message;
+    std::wstring details;
+    bool applied = false;
+    {
+        VFileRightsApply rights;
+        if ((applied = rights.Apply()))
+        {
+            const VSimpleException e = AttachFailureOf(scratch.GetPath());
+            message = e.GetMessage();
+            details = e.GetDetails();
+        }
+    }
+    ASSERT_EQ(::chmod(scratch.GetPath().c_str(), 0644), 0);
+    if (!applied)
+        GTEST_SKIP() << "the permission bits cannot be made to hold for this thread";
+    EXPECT_EQ(message, L"Нет прав на чтение и запись базы данных " + Utf8ToWString(scratch.GetPath()) + L".");
+    EXPECT_NE(details.find(L"no permission for read-write access"), std::wstring::npos) << WStringToUtf8(details);
 }

@@ -1,6 +1,7 @@
 #include "t6flib/files/programfolders.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -165,17 +166,33 @@ TEST_F(ProgramFoldersTest, UserFoldersThatCannotBeWrittenAreNamed)
     catch (const VException& e)
     {
         EXPECT_EQ(e.GetMessage(), L"Нет доступа на запись в папку");
-        EXPECT_EQ(e.GetDetails(), folders.GetConfigFolder().GetPath() + L" (" +
-                                      Utf8ToWString(std::strerror(ENOTDIR)) + L")");
+        EXPECT_EQ(e.GetDetails(),
+                  folders.GetConfigFolder().GetPath() + L" (одна из папок пути не является папкой)");
     }
 
-    if (::geteuid() == 0)
-        return;
-    // Without the right to write, for a user other than root.
-    fs::permissions(folder / "home" / "ivan" / "Sledix3" / "log", fs::perms::owner_read | fs::perms::owner_exec);
-    const VProgramFolders readOnly(Home(), Program());
-    EXPECT_THROW(readOnly.CheckUserFolders(), VException);
-    fs::permissions(folder / "home" / "ivan" / "Sledix3" / "log", fs::perms::owner_all);
+    // Without the right to write: the bits hold for root too while the rights apply.
+    const fs::path log = folder / "home" / "ivan" / "Sledix3" / "log";
+    fs::permissions(log, fs::perms::owner_read | fs::perms::owner_exec);
+    {
+        VFileRightsApply rights;
+        if (!rights.Apply())
+        {
+            fs::permissions(log, fs::perms::owner_all);
+            GTEST_SKIP() << "the permission bits cannot be made to hold for this thread";
+        }
+        const VProgramFolders readOnly(Home(), Program());
+        try
+        {
+            readOnly.CheckUserFolders();
+            ADD_FAILURE() << "a folder without the right to write passed";
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(e.GetDescription(), L"Нет доступа на запись в папку " + readOnly.GetLogFolder().GetPath() +
+                                              L" (нет прав на запись)");
+        }
+    }
+    fs::permissions(log, fs::perms::owner_all);
 }
 
 // Folder settings keep their Windows defaults; on this system a drive path and a relative path lie

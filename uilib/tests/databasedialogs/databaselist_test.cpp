@@ -324,9 +324,12 @@ TEST_F(DatabaseListTest, DamagedLinesAreReadAsSuchAndTheOthersAsEntries)
         bool readWhole = true;
     };
     const Case cases[] = {
-        // The reading stops at the NUL byte; the lines after it are in the copy that a write keeps.
-        {std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47), {L"!яю"}, {L"Database1"},
-         false},
+        // A NUL byte ends its line, whose rest is in the copy that a write keeps; the lines after
+        // it are read, a good entry among them.
+        {std::string("Database1=\xff\xfe\0garbage;;;\n[[[\nDatabase=;;;;;;;;;\n", 47), {L"!яю"},
+         {L"Database", L"Database1"}, false},
+        {std::string("Database1=a\0;;/x.fdb;/x\nDatabase2=b;;/b.fdb;/b\nDatabase=b;;/b.fdb;/b\n", 69),
+         {L"!a", L"b"}, {L"Database1"}, false},
         {"Database=a;;/a.fdb;/a\nDatabase1=a;;/a.fdb;/a\nDatabase2=b;;/b\nDatabase3=c;;/c.fdb;/c;1;2\n",
          {L"a", L"!b;;/b", L"c"}, {L"Database2"}},
         {"Database=;;;;;;;;;\nDatabase1=a;;/a.fdb;/a\n", {L"a"}, {L"Database"}},
@@ -364,7 +367,7 @@ TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
         EXPECT_EQ(BrokenDatabaseEntriesText(*settings, broken),
                   L"В списке баз данных " + Path().GetPath() +
                       L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase=;;;;;;;;;\nDatabase1=яю"
-                      L"\nФайл прочитан не до конца: в нём есть нулевой байт.");
+                      L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
         // The user deletes the damaged line and opens a new entry.
         RemoveDatabaseEntry(settings->GetConfig(), 1);
         WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"new;;/n.fdb;/n"));
