@@ -23,6 +23,7 @@
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/programlogs.h"
+#include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
@@ -382,12 +383,12 @@ TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloa
         auto* app = new VScriptedAdminApp([&home, &edited](VScriptedAdminApp& app) {
             checks.Expect(angle().GetValue() != L"47", "the default at the start");
             WriteBytes(home.GetConfigFile(".calcoptions"), edited);
-            WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&home, &app](bool held) {
+            WaitInTheLoop([] { return angle().GetValue() == L"47"; }, WINDOW_DEADLINE, [&home, &app](bool held) {
                 checks.Expect(held, "the edited option file is read");
                 // Any other file of the folder reloads the sets as well.
                 angle().SetValue(L"48");
                 WriteBytes(home.GetConfigFile(".admin"), "ShowLog=0\n");
-                WaitInTheLoop([] { return angle().GetValue() == L"47"; }, std::chrono::seconds(5), [&app](bool held) {
+                WaitInTheLoop([] { return angle().GetValue() == L"47"; }, WINDOW_DEADLINE, [&app](bool held) {
                     checks.Expect(held, "an edit of the settings file reloads the options");
                     // A choice held in memory only.
                     VSingleton<VDetectOptions>::Instance().GetOption(L"INSTRUCTION").SetValue(L"ГН-617");

@@ -117,6 +117,27 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(::ReadBytes(called), "");
 }
 
+// The run command starts the programs under the Russian UTF-8 locale when the machine has it,
+// whatever locale it was started under, and leaves the locale as it was when the machine lacks
+// it. The program it starts here only says its locale.
+TEST_F(AdminProgramTest, TheRunCommandStartsTheProgramUnderTheRussianLocaleWhenInstalled)
+{
+    const fs::path home = ToFsPath(Path(""));
+    const fs::path build = home / "build";
+    fs::create_directories(build / "admin");
+    ::WriteBytes(build / "admin" / "admin", "#!/bin/sh\necho \"$LANG $LC_ALL\"\n");
+    fs::permissions(build / "admin" / "admin", fs::perms::owner_all);
+    std::vector<std::string> environment = RunScriptEnvironment(home, build, home / "called");
+    environment.insert(environment.end(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    const std::string script = (fs::path(SLEDIX_SOURCE_DIR) / "scripts" / "run.sh").string();
+
+    const std::string locales = RunProgram({"locale", "-a"});
+    const bool installed = std::regex_search(locales, std::regex(R"((^|\n)ru_RU\.(utf8|UTF-8)(\n|$))"));
+    EXPECT_EQ(RunProgram({"bash", script}, std::chrono::seconds(60), environment),
+              installed ? "ru_RU.UTF-8 ru_RU.UTF-8\n" : "C.UTF-8 C.UTF-8\n");
+    EXPECT_EQ(::ReadBytes(home / "called"), "");
+}
+
 namespace {
 
 // What a run that must fail said: the text of RunProgram's error, which names the exit code and

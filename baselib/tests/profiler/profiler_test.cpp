@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <thread>
 #include <vector>
@@ -28,16 +29,25 @@ TEST(ProfileScopeTest, ReportsStartAndWallTime)
 TEST(ProfileScopeTest, StartLineIsNotMeasured)
 {
     std::vector<std::string> lines;
+    std::chrono::steady_clock::duration slept{};
+    const auto start = std::chrono::steady_clock::now();
     {
-        VProfileScope scope("slow sink", [&lines](const std::string& line) {
+        VProfileScope scope("slow sink", [&](const std::string& line) {
             if (lines.empty())
+            {
+                const auto before = std::chrono::steady_clock::now();
                 std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                slept = std::chrono::steady_clock::now() - before;
+            }
             lines.push_back(line);
         });
     }
+    const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(lines.size(), 2u);
     const double seconds = std::stod(lines[1].substr(std::string("Complete in ").size()));
-    EXPECT_LT(seconds, 0.05) << lines[1];
+    // The scope's time leaves out the sink's pause however long the machine keeps the thread
+    // waiting; the report is in whole milliseconds.
+    EXPECT_LE(seconds, (whole - slept).count() + 0.001) << lines[1];
 }
 
 TEST(ProfileScopeTest, EmptySinkRefusesTheScope)

@@ -7,6 +7,7 @@
 #include "dblib/statements/datahandler.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
@@ -50,19 +51,6 @@ std::string Variable(const char* name)
 {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-template <typename Condition>
-bool WaitFor(Condition condition, std::chrono::steady_clock::duration limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
-        std::this_thread::sleep_for(20ms);
-    }
-    return true;
 }
 
 std::int64_t QueryNumber(VIBDatabase& database, const std::string& sql)
@@ -116,7 +104,7 @@ public:
     int Wait()
     {
         int status = 0;
-        const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, childLimit);
+        const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, childLimit);
         if (!ended)
             return -1;
         pid = 0;
@@ -163,14 +151,14 @@ void Read(const std::string& path, int total)
     VIBDatabase database;
     database.Connect("", path.c_str(), "SYSDBA", "", true);
     std::int64_t seen = 0;
-    const bool all = WaitFor(
+    const bool all = WaitUntil(
         [&] {
             const std::int64_t count = QueryNumber(database, "SELECT COUNT(*) FROM K");
             EXPECT_GE(count, seen);
             seen = count;
             return count >= total;
         },
-        childLimit / 2);
+        childLimit / 2, 20ms);
     EXPECT_TRUE(all) << seen;
 }
 
@@ -188,7 +176,7 @@ void Hold(const std::string& path)
                                      block.data()))
         << FormatStatusVector(status);
     std::ofstream(path + ".attached");
-    EXPECT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".release"); }, childLimit / 2));
+    EXPECT_TRUE(WaitUntil([&] { return std::filesystem::exists(path + ".release"); }, childLimit / 2));
     isc_detach_database(status, &handle);
 }
 
@@ -258,7 +246,7 @@ TEST(DatabaseProcessesTest, AFileHeldInAnotherModeIsRefusedInTheUsersWords)
     const std::string& path = testDatabase.GetPath();
     // A process of the engine package's own configuration keeps the file to itself.
     VChildProcess holder(testDatabase.GetFolder() + "/holder.out", RoleSettings("hold", path, 0, 0), false);
-    ASSERT_TRUE(WaitFor([&] { return std::filesystem::exists(path + ".attached"); }, childLimit / 2))
+    ASSERT_TRUE(WaitUntil([&] { return std::filesystem::exists(path + ".attached"); }, childLimit / 2))
         << holder.Output();
 
     VIBDatabase database;

@@ -172,7 +172,7 @@ TEST_F(LiveCtrlAreaListWindowTest, NewRowsDoNotScroll)
     other->SetFocus();
     for (int i = 0; i < 40; ++i)
         list->AddOverstep(Section(1521.34, 120));
-    wxYield();
+    FlushWindows();
     ASSERT_LT(list->GetCountPerPage(), 40);
     EXPECT_EQ(list->GetTopItem(), 0);
     const wxRect last = [this] {

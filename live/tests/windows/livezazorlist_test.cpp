@@ -323,8 +323,7 @@ TEST_F(LiveZazorListWindowTest, NewRowsScrollIntoView)
         list->AddGap(MakeLiveGap(i % 2 == 0 ? -1 : 1, 3.0f, 1000.0 + 12.5 * i, VWayCoord(12, 12.5f * i), i));
     list->EndRide();
     ASSERT_EQ(list->GetItemCount(), 40);
-    wxYield();
-    EXPECT_GT(list->GetTopItem(), 0);
+    EXPECT_TRUE(WaitFor([this] { return list->GetTopItem() > 0; }, "the list to scroll to its last row"));
     wxRect last;
     list->GetItemRect(39, last);
     EXPECT_LE(last.GetBottom(), list->GetClientSize().GetHeight());

@@ -65,7 +65,7 @@ private:
             Press(*dialog);
             return;
         }
-        if (std::chrono::steady_clock::now() - started > std::chrono::seconds(5))
+        if (std::chrono::steady_clock::now() - started > WINDOW_DEADLINE)
         {
             timer.Stop();
             ADD_FAILURE() << "no modal dialog appeared";

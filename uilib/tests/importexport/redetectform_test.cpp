@@ -64,7 +64,7 @@ protected:
     int ShowAnswered(VRedetectForm& form, const std::function<void(VRedetectForm&)>& answer)
     {
         bool answered = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             if (!form.IsModal())

@@ -90,7 +90,7 @@ protected:
                             VShownQuestion& shown)
     {
         bool answered = false;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
         wxTimer timer;
         timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
             for (wxWindow* window : wxTopLevelWindows)

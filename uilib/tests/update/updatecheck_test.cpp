@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "t6flib/debug/debugoption.h"
@@ -34,20 +35,6 @@ std::string Latest(const std::string& major, const std::string& minor, const std
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><software major=\"" + major + "\" minor=\"" + minor +
            "\" patch=\"" + patch + "\" url=\"" + url + "\"/>";
-}
-
-// Waits a bounded time for the condition.
-template <class Condition>
-bool WaitFor(Condition condition, std::chrono::milliseconds limit = std::chrono::seconds(5))
-{
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return true;
 }
 
 // The update server of the test, an updates folder of the test and the hooks of a development
@@ -166,7 +153,7 @@ TEST_F(UpdateTest, TheCheckStartsOnlyInAnInstalledDevelopmentBuildWithTheSwitchO
         if (c.starts)
         {
             // The thread asks the server of the test, which has no latest.xml.
-            EXPECT_TRUE(WaitFor([this] {
+            EXPECT_TRUE(WaitUntil([this] {
                 return peers.Contains(LOG_LEVEL_DEBUG,
                                       L"Не удалось проверить обновления. Не найден файл. "
                                       L"/software/sledix/development/x64-windows/latest.xml");
@@ -344,7 +331,7 @@ TEST_F(UpdateTest, ChoosingTheDownloadFetchesVerifiesAndInstalls)
     answers = {0, 0};
     CheckForUpdateAndAsk();
     // The download runs on a thread of its own.
-    ASSERT_TRUE(WaitFor([this] { return fs::exists(updates / "setup.sh.ran"); }));
+    ASSERT_TRUE(WaitUntil([this] { return fs::exists(updates / "setup.sh.ran"); }));
     ASSERT_EQ(Questions().size(), 2u);
     EXPECT_EQ(Questions()[1].message, L"Обновление загружено и готово к установке.");
     EXPECT_EQ(Questions()[1].choices,
