@@ -245,6 +245,21 @@ TEST_F(RouteListTest, ASavedRouteIsTheRootWithItsSectionsFirstThenLastToSecond)
     EXPECT_EQ(Read("R.xml"), DECLARATION + "<route name=\"R\"/>\n");
 }
 
+// A reader of the file's bytes (a search, another program that does not decode references) finds
+// the names as they are.
+TEST_F(RouteListTest, TheFileHoldsItsTextsAsUtf8Characters)
+{
+    VWaySelection route;
+    route.SetName(L"Октябрьская");
+    route.Add(WaySectionEntry(L"90001", L"Главный", 1, 0, 2, 0));
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L"out.xml"));
+    EXPECT_EQ(Read("out.xml"),
+              DECLARATION + "<route name=\"\xD0\x9E\xD0\xBA\xD1\x82\xD1\x8F\xD0\xB1\xD1\x80\xD1\x8C\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F\">\n"
+                            " <section direction=\"90001\" way=\"\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xBD\xD1\x8B\xD0\xB9\" "
+                            "start_km=\"1\" start_m=\"0.000000\" end_km=\"2\" end_m=\"0.000000\"/>\n"
+                            "</route>\n");
+}
+
 TEST_F(RouteListTest, MetresWithoutDecimalsAreWrittenWithSix)
 {
     VXMLRouteList list;
