@@ -177,6 +177,19 @@ TEST_F(KspdExportTest, TheHeaderFollowsTheElementTable)
     EXPECT_NE(GetVersionWithBuildNarrow().find('.'), std::string::npos);
 }
 
+// The bytes, not only what a parser makes of them: the texts are characters of the declared UTF-8.
+TEST_F(KspdExportTest, TheFileHoldsItsTextsAsUtf8Characters)
+{
+    VDataSet dataSet;
+    ASSERT_TRUE(dataSet.Open(VFileName(Trip("utf8.t6f", Spec(25))), 1));
+    const VKspdDocument document = MakeKspdDocument(dataSet, Now(), progress);
+    ASSERT_EQ(document.error, L"");
+    EXPECT_EQ(document.bytes.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", 0), 0u);
+    for (const char* text : {"<CoordSystem>ПМСК</CoordSystem>", "<WagonNum>ВИК-01</WagonNum>"})
+        EXPECT_NE(document.bytes.find(text), std::string::npos) << text;
+    EXPECT_EQ(document.bytes.find("&#"), std::string::npos);
+}
+
 // A way code of the trip header holding a control character: the document still parses, the
 // character replaced by U+FFFD.
 TEST_F(KspdExportTest, AControlCharacterOfTheHeaderIsReplaced)

@@ -5,6 +5,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmldocumentsave.h"
 
 #include <libxml/tree.h>
 
@@ -249,14 +250,7 @@ std::string VVEKTON_Comparator::GetResultXml() const
             SetSide(km, "v_", finding.package);
         }
     }
-    xmlChar* text = nullptr;
-    int size = 0;
-    xmlDocDumpFormatMemoryEnc(document.get(), &text, &size, "UTF-8", 1);
-    if (!text)
-        throw BAD_ALLOCATION_ERROR;
-    std::string result(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));
-    xmlFree(text);
-    return result;
+    return SaveXmlDocument(document.get(), "UTF-8", "  ");
 }
 
 std::wstring VVEKTON_Comparator::GetPackageFolder() const

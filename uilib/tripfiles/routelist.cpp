@@ -4,12 +4,12 @@
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmlelementwriter.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/lexical_cast.hpp>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
-#include <libxml/xmlwriter.h>
 
 #include <array>
 #include <charconv>
@@ -74,79 +74,17 @@ std::string FixedMetres(float metres)
     return std::string(buffer.data(), result.ptr);
 }
 
-class VRouteWriter
+void WriteSection(VXmlElementWriter& xml, const VWaySectionEntry& entry)
 {
-public:
-    VRouteWriter() : buffer(xmlBufferCreate())
-    {
-        if (buffer == nullptr)
-            throw BAD_ALLOCATION_ERROR;
-        writer = xmlNewTextWriterMemory(buffer, 0);
-        if (writer == nullptr)
-        {
-            xmlBufferFree(buffer);
-            throw BAD_ALLOCATION_ERROR;
-        }
-    }
-    ~VRouteWriter()
-    {
-        if (writer != nullptr)
-            xmlFreeTextWriter(writer);
-        if (buffer != nullptr)
-            xmlBufferFree(buffer);
-    }
-    VRouteWriter(const VRouteWriter&) = delete;
-    VRouteWriter& operator=(const VRouteWriter&) = delete;
-
-    void Check(int result)
-    {
-        if (result < 0)
-            throw MakeInternalError("the route document cannot be written", __FILE__, __LINE__);
-    }
-    void Start(const char* element) { Check(xmlTextWriterStartElement(writer, BAD_CAST element)); }
-    void End() { Check(xmlTextWriterEndElement(writer)); }
-    void Put(const char* name, const std::string& value)
-    {
-        Check(xmlTextWriterWriteAttribute(writer, BAD_CAST name, BAD_CAST value.c_str()));
-    }
-    void Section(const VWaySectionEntry& entry)
-    {
-        Start("section");
-        Put("direction", WStringToUtf8(entry.dirCode));
-        Put("way", WStringToUtf8(entry.wayCode));
-        Put("start_km", std::to_string(entry.section.start.km));
-        Put("start_m", FixedMetres(entry.section.start.m));
-        Put("end_km", std::to_string(entry.section.end.km));
-        Put("end_m", FixedMetres(entry.section.end.m));
-        End();
-    }
-
-    std::string Write(const VWaySelection& route)
-    {
-        Check(xmlTextWriterSetIndent(writer, 1));
-        Check(xmlTextWriterSetIndentString(writer, BAD_CAST " "));
-        // The library would name the encoding "UTF-8"; the files carry it in lower case.
-        Check(xmlTextWriterWriteRaw(writer, BAD_CAST "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"));
-        Start("route");
-        Put("name", WStringToUtf8(route.GetName()));
-        // Every section after the first goes in directly behind the first, so the file holds the
-        // first and then the others from the last back to the second.
-        if (route.Count() > 0)
-            Section(route.At(0));
-        for (std::uint64_t i = route.Count(); i > 1; --i)
-            Section(route.At(i - 1));
-        End();
-        Check(xmlTextWriterEndDocument(writer));
-        xmlFreeTextWriter(writer);
-        writer = nullptr;
-        return std::string(reinterpret_cast<const char*>(xmlBufferContent(buffer)),
-                           static_cast<std::size_t>(xmlBufferLength(buffer)));
-    }
-
-private:
-    xmlBuffer* buffer;
-    xmlTextWriter* writer = nullptr;
-};
+    xml.Start("section");
+    xml.Text("direction", entry.dirCode);
+    xml.Text("way", entry.wayCode);
+    xml.Integer("start_km", entry.section.start.km);
+    xml.Raw("start_m", FixedMetres(entry.section.start.m));
+    xml.Integer("end_km", entry.section.end.km);
+    xml.Raw("end_m", FixedMetres(entry.section.end.m));
+    xml.End();
+}
 
 } // namespace
 
@@ -200,8 +138,18 @@ VWaySelection ReadRouteFile(const std::wstring& path)
 
 std::string WriteRouteText(const VWaySelection& route)
 {
-    VRouteWriter writer;
-    return writer.Write(route);
+    // The files declare their encoding in lower case.
+    VXmlElementWriter xml("utf-8");
+    xml.Start("route");
+    xml.Text("name", route.GetName());
+    // Every section after the first goes in directly behind the first, so the file holds the
+    // first and then the others from the last back to the second.
+    if (route.Count() > 0)
+        WriteSection(xml, route.At(0));
+    for (std::uint64_t i = route.Count(); i > 1; --i)
+        WriteSection(xml, route.At(i - 1));
+    xml.End();
+    return xml.Save(" ");
 }
 
 std::wstring RouteFileName(const std::wstring& routeName)

@@ -126,6 +126,14 @@ TEST_F(DrawSwitchCardTest, TheWearOfTheLeftChannelIsDrawnForALeftSwitchOnlyAndEv
         EXPECT_DOUBLE_EQ(card.switchAxes->GetOriginValueY(), 0);
         EXPECT_LE(card.switchAxes->GetVisibleMinY(), -1);
         EXPECT_GE(card.switchAxes->GetVisibleMaxY(), 1);
+        // The scales the fits choose from the standard series at 96 dots per inch, the smallest
+        // that holds both ends: the zone's 50 m with its margins 472 pixels wide at 4 m/cm (630 at
+        // 3), -2 .. 20 mm 208 pixels high at 4 mm/cm (277 at 3); the band's 20 m 378 pixels wide
+        // at 2 m/cm (756 at 0.99...), -1 .. 1 38 pixels high at 2 (76 at 0.99...).
+        EXPECT_DOUBLE_EQ(card.wearAxes->GetScaleX(), 4);
+        EXPECT_DOUBLE_EQ(card.wearAxes->GetScaleY(), 4);
+        EXPECT_DOUBLE_EQ(card.switchAxes->GetScaleX(), 2);
+        EXPECT_DOUBLE_EQ(card.switchAxes->GetScaleY(), 2);
         ASSERT_NE(card.coordinates, nullptr);
     }
 }

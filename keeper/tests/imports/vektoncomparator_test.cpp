@@ -144,6 +144,7 @@ TEST_F(VektonComparatorTest, TheResultDocumentListsTheWaysAsTexts)
                             {L"90001", L"2", std::nullopt, Side(7, 0, 1100, 1100)},
                             {L"90001", L"10", Side(5, 0, 1000, 1000), std::nullopt},
                             {L"90001", L"2", Side(8, 0, 990, std::nullopt), Side(9, 0, 1000, 1000)},
+                            {L"90001", L"Б", Side(3, 0, 1000, 1000), std::nullopt},
                         }));
     ASSERT_EQ(comparator.Start({0}), 1u);
     ASSERT_TRUE(WaitFinished(comparator));
@@ -157,6 +158,10 @@ TEST_F(VektonComparatorTest, TheResultDocumentListsTheWaysAsTexts)
               "    <napr napr=\"90001-2\">\n"
               "      <km km=\"7\" t_start_m=\"\" t_end_m=\"\" t_len=\"\" v_start_m=\"0\" v_end_m=\"1100\" v_len=\"1100\"/>\n"
               "      <km km=\"8\" t_start_m=\"0\" t_end_m=\"990\" t_len=\"\" v_start_m=\"0\" v_end_m=\"1000\" v_len=\"1000\"/>\n"
+              "    </napr>\n"
+              // A way code beyond ASCII as its UTF-8 characters, not a character reference.
+              "    <napr napr=\"90001-\xD0\x91\">\n"
+              "      <km km=\"3\" t_start_m=\"0\" t_end_m=\"1000\" t_len=\"1000\" v_start_m=\"\" v_end_m=\"\" v_len=\"\"/>\n"
               "    </napr>\n"
               "  </kms>\n"
               "</result>\n");

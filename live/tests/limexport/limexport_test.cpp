@@ -94,6 +94,9 @@ TEST_F(LimExportCopiesTest, BothCopiesAreWrittenWholeUnderTheConfiguredFolder)
     EXPECT_TRUE(HasCrLfOnly(ftp));
     EXPECT_EQ(WithoutCr(ftp), WStringToUtf8(record.WriteKmXml()));
     EXPECT_EQ(web, BOM + ftp);
+    // The declaration names no encoding: the texts are UTF-8 characters, not references.
+    EXPECT_NE(ftp.find("soft=\"ПО Бортлайна\""), std::string::npos) << ftp;
+    EXPECT_EQ(ftp.find("&#"), std::string::npos) << ftp;
     EXPECT_FALSE(fs::exists(fragment));
     EXPECT_TRUE(LogIsQuiet());
     // Nothing but the two copies: no temporary files left.

@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/waysectionentry.h"
@@ -243,6 +244,38 @@ TEST_F(RouteListTest, ASavedRouteIsTheRootWithItsSectionsFirstThenLastToSecond)
                             " <section direction=\"1\" way=\"B\" start_km=\"3\" start_m=\"250.000000\" end_km=\"4\" end_m=\"1000.000000\"/>\n"
                             "</route>\n");
     EXPECT_EQ(Read("R.xml"), DECLARATION + "<route name=\"R\"/>\n");
+}
+
+// A reader of the file's bytes (a search, another program that does not decode references) finds
+// the names as they are.
+TEST_F(RouteListTest, TheFileHoldsItsTextsAsUtf8Characters)
+{
+    VWaySelection route;
+    route.SetName(L"Октябрьская");
+    route.Add(WaySectionEntry(L"90001", L"Главный", 1, 0, 2, 0));
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L"out.xml"));
+    EXPECT_EQ(Read("out.xml"),
+              DECLARATION + "<route name=\"\xD0\x9E\xD0\xBA\xD1\x82\xD1\x8F\xD0\xB1\xD1\x80\xD1\x8C\xD1\x81\xD0\xBA\xD0\xB0\xD1\x8F\">\n"
+                            " <section direction=\"90001\" way=\"\xD0\x93\xD0\xBB\xD0\xB0\xD0\xB2\xD0\xBD\xD1\x8B\xD0\xB9\" "
+                            "start_km=\"1\" start_m=\"0.000000\" end_km=\"2\" end_m=\"0.000000\"/>\n"
+                            "</route>\n");
+}
+
+// A control character of a name would leave a file that no reader parses, and the route would be
+// lost at the next load: it is written as U+FFFD, with one warning.
+TEST_F(RouteListTest, CharactersXmlForbidsAreReplacedSoTheFileLoadsAgain)
+{
+    VWaySelection route;
+    route.SetName(L"a\x01" L"b");
+    route.Add(WaySectionEntry(L"90001", L"1\x1F", 1, 0, 2, 0));
+    const VDebugLogCapture log;
+    ASSERT_TRUE(VXMLRouteList::Save(Folder(), route, L"out.xml"));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>{L"Недопустимые в XML знаки заменены знаком \xFFFD"});
+    VXMLRouteList list;
+    list.Load(FromFsPath(folder / "out.xml"));
+    ASSERT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(list.At(0).GetName(), L"a\xFFFD" L"b");
+    EXPECT_EQ(Sections(list.At(0)), std::vector<std::string>{"90001|1\xEF\xBF\xBD|1|0.000|2|0.000"});
 }
 
 TEST_F(RouteListTest, MetresWithoutDecimalsAreWrittenWithSix)
