@@ -47,7 +47,8 @@ const VStationObjectMode UPDATE{true, true, L""};
 class StationWayObjectsTest : public VVektonStepTest
 {
 protected:
-    StationWayObjectsTest() : VVektonStepTest(STATION), journal(database, journalTransaction, &context.wayCache, 7, "park", false)
+    explicit StationWayObjectsTest(const std::vector<std::string>& more = {})
+        : VVektonStepTest(Statements(more)), journal(database, journalTransaction, &context.wayCache, 7, "park", false)
     {
         // The park map as the parks step makes it, of every park of the road.
         for (const auto& row : ImportRows("select s.code, p.code, p.id from stw_park p join adm_station s on "
@@ -56,6 +57,12 @@ protected:
         // Stations and parks are directions of kinds 1 and 2 of the package.
         context.directionNames[L"200000"] = L"Станция";
         context.directionTypes[L"200000"] = 1;
+    }
+
+    static std::vector<std::string> Statements(std::vector<std::string> more)
+    {
+        more.insert(more.begin(), STATION.begin(), STATION.end());
+        return more;
     }
 
     // What the import transaction sees.
@@ -215,6 +222,33 @@ TEST_F(StationWayObjectsTest, AStructureWhoseAxisCannotBeHadIsJournalled)
                                  L"Не удалось определить ось и длину ИССО. Направление-путь: 559000 - 3 Rowstamp: 17",
                                  L"NULL", L"NULL", L"NULL", L"17"}}));
     EXPECT_EQ(ObjectCount(), L"0");
+}
+
+// The database cannot convert a way coordinate.
+class BrokenAbsCoordTest : public StationWayObjectsTest
+{
+protected:
+    BrokenAbsCoordTest()
+        : StationWayObjectsTest({"create or alter procedure get_abscoord_fast (adm_way_id bigint, km integer, "
+                                 "m double precision, at_date timestamp) returns (abscoord double precision) as "
+                                 "begin abscoord = 1 / 0; suspend; end"})
+    {
+    }
+};
+
+TEST_F(BrokenAbsCoordTest, AStructureWhoseConversionFailsIsJournalledAndTheNextRowsGoOn)
+{
+    const VDebugLogCapture log;
+    EXPECT_FALSE(Import(VStationObjectKind::STRUCTURE, STRUCTURE));
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
+    EXPECT_EQ(Journal(), (VRows{{L"E", L"-31",
+                                 L"Не удалось определить ось и длину ИССО. Направление-путь: 200000 - 3 Rowstamp: 17",
+                                 L"NULL", L"NULL", L"NULL", L"17"}}));
+    EXPECT_EQ(ObjectCount(), L"1");
+    // The database's reason goes to the debug log.
+    const std::vector<std::wstring> debug = log.LinesOf(LOG_LEVEL_DEBUG);
+    ASSERT_FALSE(debug.empty());
+    EXPECT_TRUE(Contains(debug.back(), L"divide by zero")) << WStringToUtf8(debug.back());
 }
 
 TEST_F(StationWayObjectsTest, AnUpdateDeletionRemovesItsPointAndTheObjectOnceNoPointIsLeft)
