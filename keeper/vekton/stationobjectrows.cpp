@@ -19,8 +19,9 @@ namespace
 {
 
 // The structure kinds by TYPE.
-const wchar_t* const STRUCTURE_NAMES[] = {L"Не определено (возможно мост)", L"Мост безбалластный", L"Мост балластный",
-                                          L"Тоннель", L"Путепровод", L"Переезд", L"Мост смешанного типа"};
+const wchar_t* const STRUCTURE_NAMES[] = {
+    L"Не определено (возможно мост)", L"Мост безбалластный", L"Мост балластный", L"Тоннель", L"Путепровод", L"Переезд",
+    L"Мост смешанного типа"};
 
 constexpr std::int32_t JOINT_POINT_KIND = 26;
 constexpr std::int32_t STRUCTURE_POINT_KIND = 100;
@@ -61,9 +62,9 @@ VStationObjectRow Opening(const VVektonRowFields& fields, const VStationParkMap&
     const std::wstring idText = fields.text(idField);
     const std::optional<std::int32_t> id = ReadVektonInt32(idText);
     if (!id)
-        return Refuse(row, {'E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + row.rowstamp, L"", L"", true,
-                            L"Ошибочный ID: " + idText + L" Направление-путь: " + row.wayKey + L"RS: " + row.rowstamp,
-                            L""});
+        return Refuse(row,
+                      {'E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + row.rowstamp, L"", L"", true,
+                       L"Ошибочный ID: " + idText + L" Направление-путь: " + row.wayKey + L"RS: " + row.rowstamp, L""});
     row.object.bpdId = *id;
     row.point.bpdId = *id;
     if (mode.updateMode && !mode.ignoreDates && !IsNewerThanVersion(fields.text(L"HRONODATE"), mode.storedVersion))
@@ -77,15 +78,15 @@ VStationObjectRow Opening(const VVektonRowFields& fields, const VStationParkMap&
         return row;
     }
     if (row.way.empty())
-        return Refuse(row, {'E', -20, L"Пустой номер пути (Rowstamp: " + row.rowstamp + L")", row.park, L"", true,
-                            L"", L""});
+        return Refuse(
+            row, {'E', -20, L"Пустой номер пути (Rowstamp: " + row.rowstamp + L")", row.park, L"", true, L"", L""});
     if (!between(row))
         return row;
     const auto park = parks.find(WStringToUtf8(row.park));
     if (park == parks.end())
-        return Refuse(row, {'E', -29,
-                            L"Парк " + row.park + L" не найден в БД ТОРВ-6. Путь " + row.way + L" не загружен.",
-                            row.park, L"", true, L"", L""});
+        return Refuse(row,
+                      {'E', -29, L"Парк " + row.park + L" не найден в БД ТОРВ-6. Путь " + row.way + L" не загружен.",
+                       row.park, L"", true, L"", L""});
     row.object.parkId = park->second;
     return row;
 }
@@ -273,8 +274,7 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
         catch (const VException& e)
         {
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + row.rowstamp, L"", L"", "",
-                           row.rowstamp);
+            journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + row.rowstamp, L"", L"", "", row.rowstamp);
         }
         return false;
     }
@@ -289,8 +289,8 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
         try
         {
             std::int32_t length = 0;
-            const VWayCoord middle = GetStructureAxis(context, transaction, length, row.direction, row.way,
-                                                      row.start, row.end);
+            const VWayCoord middle =
+                GetStructureAxis(context, transaction, length, row.direction, row.way, row.start, row.end);
             row.object.length = length;
             row.point.km = static_cast<std::int32_t>(middle.km);
             row.point.m = static_cast<std::int32_t>(std::lround(middle.m));

@@ -89,12 +89,14 @@ VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VStat
 class VSrvReporter;
 class VVektonImportContext;
 
-// One row of the phase of that kind, in the context's transaction: the rule's findings journalled
-// and logged; a deletion done (a failure: 'W' -5, the next row goes on); a structure's middle and
-// length by GetStructureAxis ('E' -31 when they cannot be had); the station way found ('E' -30
-// "Не удалось найти станционный путь <UP_NOM> - <PUT_NOM>"); the object and its point written, a
-// refusal by the database 'E' -32766 with its reason and the statement. True when a point was
-// written. A database failure of the way lookup passes to the caller.
+// One row of the phase of that kind, for each row the phase loop lets through (a UP_NOM of at most
+// 5 characters is passed over here too, silently), in the context's transaction, where objects
+// writes: the rule's findings journalled and logged; a deletion done (a failure: 'W' -5, the next
+// row goes on); a structure's middle and length by GetStructureAxis ('E' -31 when they cannot be
+// had, whatever failed); the station way found ('E' -30 "Не удалось найти станционный путь
+// <UP_NOM> - <PUT_NOM>"); the object and its point written, a refusal by the database 'E' -32766
+// with its reason and the statement. True when a point was written. A database failure of the way
+// lookup passes to the caller.
 bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& context, VStationWayObjects& objects,
                             const VVektonRowFields& fields, const VStationParkMap& parks, VSrvReporter& journal,
                             const VStationObjectMode& mode);

@@ -13,8 +13,9 @@ namespace
 {
 
 const std::vector<std::string> OBJECT_COLUMNS = {"stw_park_id", "enu_object_type_id", "name", "len", "bpd_id"};
-const std::vector<std::string> POINT_COLUMNS = {"stw_way_id", "enu_point_object_type_id", "enu_side_id", "km", "m",
-                                                "height", "height_apr", "bpd_id", "stw_object_id"};
+const std::vector<std::string> POINT_COLUMNS = {
+    "stw_way_id",   "enu_point_object_type_id", "enu_side_id", "km", "m", "height", "height_apr", "bpd_id",
+    "stw_object_id"};
 
 std::vector<VIBField> ObjectValues(const VStationObject& object)
 {
@@ -27,9 +28,9 @@ std::vector<VIBField> ObjectValues(const VStationObject& object)
 // In the order of POINT_COLUMNS, the object last.
 std::vector<VIBField> PointValues(const VStationObjectPoint& point)
 {
-    return {VIBField::FromInt64(point.wayId),  VIBField::FromLong(point.pointKind), VIBField::FromLong(point.side),
-            VIBField::FromLong(point.km),      VIBField::FromLong(point.m),         VIBField::Null(SQL_DOUBLE),
-            VIBField::Null(SQL_FLOAT),         VIBField::FromLong(point.bpdId),     VIBField::FromInt64(point.objectId)};
+    return {VIBField::FromInt64(point.wayId), VIBField::FromLong(point.pointKind), VIBField::FromLong(point.side),
+            VIBField::FromLong(point.km),     VIBField::FromLong(point.m),         VIBField::Null(SQL_DOUBLE),
+            VIBField::Null(SQL_FLOAT),        VIBField::FromLong(point.bpdId),     VIBField::FromInt64(point.objectId)};
 }
 
 } // namespace
@@ -41,9 +42,9 @@ VStationWayObjects::VStationWayObjects(std::shared_ptr<VIBDatabase> database, VI
 
 std::optional<std::int64_t> VStationWayObjects::FindWay(std::int64_t parkId, const std::wstring& code)
 {
-    return ReadVektonInt64(SelectSingleValue(database, transaction,
-                                  "select first 1 id from stw_way where stw_park_id = ? and code = ? order by id",
-                                  {VIBField::FromInt64(parkId), VIBField::FromText(code)}));
+    return ReadVektonInt64(SelectSingleValue(
+        database, transaction, "select first 1 id from stw_way where stw_park_id = ? and code = ? order by id",
+        {VIBField::FromInt64(parkId), VIBField::FromText(code)}));
 }
 
 std::int64_t VStationWayObjects::WriteObject(const VStationObject& object)
@@ -83,11 +84,12 @@ void VStationWayObjects::WritePoint(const VStationObjectPoint& point)
     if (found && takenPoints.insert(*found).second)
     {
         values.back() = VIBField::FromInt64(*found);
-        database->ExecuteCachedWithParams(transaction,
-                                          "update stw_point_to_object set stw_way_id = ?, enu_point_object_type_id = ?, "
-                                          "enu_side_id = ?, km = ?, m = ?, height = ?, height_apr = ?, bpd_id = ? "
-                                          "where id = ?",
-                                          values);
+        database->ExecuteCachedWithParams(
+            transaction,
+            "update stw_point_to_object set stw_way_id = ?, enu_point_object_type_id = ?, "
+            "enu_side_id = ?, km = ?, m = ?, height = ?, height_apr = ?, bpd_id = ? "
+            "where id = ?",
+            values);
         return;
     }
     takenPoints.insert(database->ExecuteCachedReturningInt64(

@@ -17,17 +17,26 @@ const VStationParkMap PARKS = {{"20000000", 500}, {"20000001", 501}};
 const VStationObjectMode FULL;
 const VStationObjectMode UPDATE{true, false, L"2024-05-17 10:00:00"};
 
-const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"STRID", L"77"}, {L"NOM", L"5"},
-                              {L"OTB", L"3"},          {L"POSH", L"2"},    {L"KM", L"10"},    {L"M", L"150"},
-                              {L"ROWSTAMP", L"17"},    {L"ISDELETE", L"0"}, {L"HRONODATE", L"2024-05-18 08:00:00"}};
-const VVektonRowMap JOINT = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"ISOID", L"12"}, {L"KM", L"10"},
-                             {L"M", L"150"},          {L"ROWSTAMP", L"17"}};
-const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},      {L"ISSOEXTID", L"501"},
-                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"},    {L"BEGIN_M", L"100"},
-                                 {L"END_KM", L"10"},     {L"END_M", L"300"},      {L"ROWSTAMP", L"17"}};
+const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"},
+                              {L"PUT_NOM", L"1"},
+                              {L"STRID", L"77"},
+                              {L"NOM", L"5"},
+                              {L"OTB", L"3"},
+                              {L"POSH", L"2"},
+                              {L"KM", L"10"},
+                              {L"M", L"150"},
+                              {L"ROWSTAMP", L"17"},
+                              {L"ISDELETE", L"0"},
+                              {L"HRONODATE", L"2024-05-18 08:00:00"}};
+const VVektonRowMap JOINT = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"ISOID", L"12"},
+                             {L"KM", L"10"},           {L"M", L"150"},     {L"ROWSTAMP", L"17"}};
+const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},   {L"ISSOEXTID", L"501"},
+                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"}, {L"BEGIN_M", L"100"},
+                                 {L"END_KM", L"10"},     {L"END_M", L"300"},   {L"ROWSTAMP", L"17"}};
 
-VStationObjectFinding On(int code, const std::wstring& text, const wchar_t* park = L"20000001", const wchar_t* way = L"1",
-                         const std::wstring& logText = L"", const std::wstring& debugText = L"", bool withRowstamp = true)
+VStationObjectFinding On(int code, const std::wstring& text, const wchar_t* park = L"20000001",
+                         const wchar_t* way = L"1", const std::wstring& logText = L"",
+                         const std::wstring& debugText = L"", bool withRowstamp = true)
 {
     return {'E', code, text, park, way, withRowstamp, logText, debugText};
 }
@@ -51,7 +60,7 @@ TEST(StationObjectRowTest, TheSwitchSideAndPointKindComeFromItsBranchAndPosition
         std::int32_t side;
         std::int32_t pointKind;
     };
-    const VCase cases[] = {{L"3", L"2", 1, 13}, {L"5", L"1", 0, 10}, {L"2", L"1", -1, 12},
+    const VCase cases[] = {{L"3", L"2", 1, 13},  {L"5", L"1", 0, 10}, {L"2", L"1", -1, 12},
                            {L"2", L"2", -1, 11}, {L"3", L"1", 1, 14}, {L"1", L"2", 0, 9}};
     for (const VCase& c : cases)
     {
@@ -74,9 +83,9 @@ TEST(StationObjectRowTest, TheSwitchSideAndPointKindComeFromItsBranchAndPosition
 
 TEST(StationObjectRowTest, ABareStationCodeNamesItsFictitiousParkAndAnAbsentNumberIsStoredAsRead)
 {
-    const VStationObjectRow row =
-        SwitchObjectRow(VektonFieldsOf(VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"NOM", nullptr}})),
-                        PARKS, FULL);
+    const VStationObjectRow row = SwitchObjectRow(
+        VektonFieldsOf(VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"NOM", nullptr}})), PARKS,
+        FULL);
     ASSERT_EQ(row.outcome, VStationObjectRow::PLACED);
     EXPECT_EQ(row.object.parkId, 500);
     EXPECT_EQ(row.park, L"20000000");
@@ -96,7 +105,8 @@ TEST(StationObjectRowTest, ASwitchRowFailsAtItsFirstBadField)
     };
     const VCase cases[] = {
         {VektonRowWith(SWITCH, {{L"POSH", L"0"}}),
-         {On(-18, L"Положение стрелки не определено.", L"20000001", L"1", L"Положение стрелки не определено" + place, rs)}},
+         {On(-18, L"Положение стрелки не определено.", L"20000001", L"1", L"Положение стрелки не определено" + place,
+             rs)}},
         {VektonRowWith(SWITCH, {{L"M", L"12.5"}}),
          {On(-7, L"Ошибочный метр: 12.5", L"20000001", L"1", L"Ошибочный метр: 12.5" + place, rs)}},
         {VektonRowWith(SWITCH, {{L"KM", L"NULL"}}),
@@ -106,7 +116,8 @@ TEST(StationObjectRowTest, ASwitchRowFailsAtItsFirstBadField)
          {On(-7, L"Ошибочный признак отвода: x", L"20000001", L"1", L"Ошибочный признак отвода: x" + place, rs)}},
         {VektonRowWith(SWITCH, {{L"POSH", L"2.0"}}),
          {On(-7, L"Ошибочное положение: 2.0", L"20000001", L"1", L"Ошибочное положение: 2.0" + place, rs)}},
-        {VektonRowWith(SWITCH, {{L"NOM", L""}}), {On(-20, L"Пустой номер стрелки" + place, L"20000001", L"1", L"", rs)}},
+        {VektonRowWith(SWITCH, {{L"NOM", L""}}),
+         {On(-20, L"Пустой номер стрелки" + place, L"20000001", L"1", L"", rs)}},
         {VektonRowWith(SWITCH, {{L"NOM", std::wstring(81, L'7').c_str()}}),
          {On(-7, L"Значение поля NOM длиннее 80 символов")}},
         {VektonRowWith(SWITCH, {{L"PUT_NOM", L""}}), {On(-20, L"Пустой номер пути (Rowstamp: 17)", L"20000001", L"")}},
@@ -196,9 +207,12 @@ TEST(StationObjectRowTest, AStructureIsNamedByItsKindAndIdBetweenItsEnds)
         const wchar_t* type;
         const wchar_t* name;
     };
-    const VCase cases[] = {{L"0", L"Не определено (возможно мост) 501"}, {L"1", L"Мост безбалластный 501"},
-                           {L"2", L"Мост балластный 501"},             {L"3", L"Тоннель 501"},
-                           {L"4", L"Путепровод 501"},                  {L"5", L"Переезд 501"},
+    const VCase cases[] = {{L"0", L"Не определено (возможно мост) 501"},
+                           {L"1", L"Мост безбалластный 501"},
+                           {L"2", L"Мост балластный 501"},
+                           {L"3", L"Тоннель 501"},
+                           {L"4", L"Путепровод 501"},
+                           {L"5", L"Переезд 501"},
                            {L"6", L"Мост смешанного типа 501"}};
     for (const VCase& c : cases)
     {

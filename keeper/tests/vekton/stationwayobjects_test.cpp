@@ -32,14 +32,22 @@ const std::vector<std::string> STATION = {
     "INSERT INTO stw_way (id, stw_park_id, code, enu_way_type_id) VALUES (2003, 2000, '3', 8)",
 };
 
-const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"STRID", L"77"}, {L"NOM", L"5"},
-                              {L"OTB", L"3"},          {L"POSH", L"2"},    {L"KM", L"10"},    {L"M", L"150"},
-                              {L"ROWSTAMP", L"17"},    {L"ISDELETE", L"1"}, {L"HRONODATE", L"2024-05-18 08:00:00"}};
+const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"},
+                              {L"PUT_NOM", L"1"},
+                              {L"STRID", L"77"},
+                              {L"NOM", L"5"},
+                              {L"OTB", L"3"},
+                              {L"POSH", L"2"},
+                              {L"KM", L"10"},
+                              {L"M", L"150"},
+                              {L"ROWSTAMP", L"17"},
+                              {L"ISDELETE", L"0"},
+                              {L"HRONODATE", L"2024-05-18 08:00:00"}};
 const VVektonRowMap JOINT = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"ISOID", L"12"},
-                             {L"KM", L"10"},          {L"M", L"150"},     {L"ROWSTAMP", L"17"}};
-const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},      {L"ISSOEXTID", L"501"},
-                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"},    {L"BEGIN_M", L"100"},
-                                 {L"END_KM", L"10"},     {L"END_M", L"300"},      {L"ROWSTAMP", L"17"}};
+                             {L"KM", L"10"},           {L"M", L"150"},     {L"ROWSTAMP", L"17"}};
+const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},   {L"ISSOEXTID", L"501"},
+                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"}, {L"BEGIN_M", L"100"},
+                                 {L"END_KM", L"10"},     {L"END_M", L"300"},   {L"ROWSTAMP", L"17"}};
 
 const VStationObjectMode FULL;
 const VStationObjectMode UPDATE{true, true, L""};
@@ -52,7 +60,7 @@ protected:
     {
         // The park map as the parks step makes it, of every park of the road.
         for (const auto& row : ImportRows("select s.code, p.code, p.id from stw_park p join adm_station s on "
-                                    "s.id = p.adm_station_id where s.adm_road_id = 1001 order by p.id"))
+                                          "s.id = p.adm_station_id where s.adm_road_id = 1001 order by p.id"))
             parks.emplace(WStringToUtf8(row[0] + row[1]), std::stoi(row[2]));
         // Stations and parks are directions of kinds 1 and 2 of the package.
         context.directionNames[L"200000"] = L"Станция";
@@ -82,9 +90,9 @@ protected:
     VRows Objects()
     {
         return ImportRows("select o.enu_object_type_id, o.stw_park_id, o.name, o.len, o.bpd_id, p.stw_way_id, "
-                    "p.enu_point_object_type_id, p.enu_side_id, p.km, p.m, p.bpd_id from stw_object o left join "
-                    "stw_point_to_object p on p.stw_object_id = o.id where o.stw_park_id in (2000, 2001) "
-                    "order by o.id, p.id");
+                          "p.enu_point_object_type_id, p.enu_side_id, p.km, p.m, p.bpd_id from stw_object o left join "
+                          "stw_point_to_object p on p.stw_object_id = o.id where o.stw_park_id in (2000, 2001) "
+                          "order by o.id, p.id");
     }
 
     VStationParkMap parks;
@@ -119,8 +127,9 @@ TEST_F(StationWayObjectsTest, TheIdsWrittenAreThoseOfTheDatabasesEnumerations)
 TEST_F(StationWayObjectsTest, OneSwitchOnTwoWaysIsOneObjectWithTwoPoints)
 {
     EXPECT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
-    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"},
-                                                                          {L"OTB", L"5"}, {L"POSH", L"1"}})));
+    EXPECT_TRUE(
+        Import(VStationObjectKind::SWITCH,
+               VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}, {L"OTB", L"5"}, {L"POSH", L"1"}})));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2001", L"13", L"1", L"10", L"150", L"77"},
                                 {L"1", L"2001", L"5", L"NULL", L"77", L"2002", L"10", L"0", L"10", L"150", L"78"}}));
     EXPECT_TRUE(Journal().empty());
@@ -162,14 +171,16 @@ TEST_F(StationWayObjectsTest, ASecondInsulatedJointOfOneIdIsRefusedAsAnObject)
 
 TEST_F(StationWayObjectsTest, ABareStationCodePlacesTheRowOnItsFictitiousPark)
 {
-    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}})));
+    EXPECT_TRUE(
+        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}})));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2000", L"5", L"NULL", L"77", L"2003", L"13", L"1", L"10", L"150", L"77"}}));
 }
 
 TEST_F(StationWayObjectsTest, AStationWayThatIsNotThereIsJournalled)
 {
     const VDebugLogCapture log;
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"9"}})));
+    EXPECT_FALSE(
+        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"9"}})));
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-30", L"Не удалось найти станционный путь 200000 - 9", L"NULL", L"NULL",
                                  L"NULL", L"17"}}));
     // The journal writer adds that a park code is no way of its own.
@@ -258,10 +269,11 @@ TEST_F(StationWayObjectsTest, AnUpdateDeletionRemovesItsPointAndTheObjectOnceNoP
     ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, VektonRowWith(JOINT, {{L"ISOID", L"77"}})));
 
     // The object carries the first row's id, yet serves the other row still.
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, SWITCH, UPDATE));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}}), UPDATE));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2002", L"13", L"1", L"10", L"150", L"78"},
                                 {L"3", L"2001", L"77", L"NULL", L"77", L"2001", L"26", L"0", L"10", L"150", L"77"}}));
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"STRID", L"78"}}), UPDATE));
+    EXPECT_FALSE(
+        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"STRID", L"78"}, {L"ISDELETE", L"1"}}), UPDATE));
     EXPECT_EQ(Objects(), (VRows{{L"3", L"2001", L"77", L"NULL", L"77", L"2001", L"26", L"0", L"10", L"150", L"77"}}));
     EXPECT_TRUE(Journal().empty());
 }
@@ -287,7 +299,8 @@ TEST_F(StationWayObjectsTest, ASecondImportOfTheSameRowsKeepsTheirIds)
         return ImportStationObjectRow(kind, context, again, VektonFieldsOf(row), parks, journal, FULL);
     };
     EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, SWITCH));
-    EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
+    EXPECT_TRUE(
+        importAgain(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
     EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, JOINT));
     EXPECT_TRUE(importAgain(VStationObjectKind::STRUCTURE, STRUCTURE));
     EXPECT_EQ(ImportRows(ids), first);
@@ -332,7 +345,7 @@ TEST_F(StationWayObjectsTest, TheStructureAxisOfAStationWayIsTakenOnTheWayCreate
               VWayCoord(10, 250));
     EXPECT_EQ(length, 301);
     EXPECT_EQ(ImportRows("select d.enu_dir_type_id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
-                   "where d.code = '200000' and w.code = '3'"),
+                         "where d.code = '200000' and w.code = '3'"),
               (VRows{{L"1"}}));
 }
 
