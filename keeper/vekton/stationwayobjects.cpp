@@ -12,6 +12,9 @@
 namespace
 {
 
+// A deletion is done whole or not at all.
+const std::string DELETE_SAVEPOINT = "STATION_OBJECT_DELETE";
+
 const std::vector<std::string> OBJECT_COLUMNS = {"stw_park_id", "enu_object_type_id", "name", "len", "bpd_id"};
 const std::vector<std::string> POINT_COLUMNS = {
     "stw_way_id",   "enu_point_object_type_id", "enu_side_id", "km", "m", "height", "height_apr", "bpd_id",
@@ -102,20 +105,31 @@ void VStationWayObjects::WritePoint(const VStationObjectPoint& point)
 void VStationWayObjects::Delete(VStationObjectKind kind, std::int32_t bpdId)
 {
     const std::vector<VIBField> key = {VIBField::FromLong(static_cast<std::int32_t>(kind)), VIBField::FromLong(bpdId)};
-    std::vector<std::wstring> objects;
-    QueryColumnTexts(database, transaction,
-                     "select o.id from stw_object o where o.enu_object_type_id = ? and (o.bpd_id = ? or exists "
-                     "(select 1 from stw_point_to_object p where p.stw_object_id = o.id and p.bpd_id = ?))",
-                     objects, {key[0], key[1], key[1]});
-    database->ExecuteWithParams(transaction,
-                                "delete from stw_point_to_object p where p.bpd_id = ? and exists (select 1 from "
-                                "stw_object o where o.id = p.stw_object_id and o.enu_object_type_id = ?)",
-                                {key[1], key[0]});
-    for (const std::wstring& object : objects)
-        database->ExecuteCachedWithParams(transaction,
-                                          "delete from stw_object o where o.id = ? and not exists (select 1 from "
-                                          "stw_point_to_object p where p.stw_object_id = o.id)",
-                                          {VIBField::FromInt64(*ReadVektonInt64(object))});
+    database->Savepoint(transaction, DELETE_SAVEPOINT);
+    try
+    {
+        std::vector<std::wstring> objects;
+        QueryColumnTexts(database, transaction,
+                         "select o.id from stw_object o where o.enu_object_type_id = ? and (o.bpd_id = ? or exists "
+                         "(select 1 from stw_point_to_object p where p.stw_object_id = o.id and p.bpd_id = ?))",
+                         objects, {key[0], key[1], key[1]});
+        database->ExecuteWithParams(transaction,
+                                    "delete from stw_point_to_object p where p.bpd_id = ? and exists (select 1 from "
+                                    "stw_object o where o.id = p.stw_object_id and o.enu_object_type_id = ?)",
+                                    {key[1], key[0]});
+        for (const std::wstring& object : objects)
+            database->ExecuteCachedWithParams(transaction,
+                                              "delete from stw_object o where o.id = ? and not exists (select 1 from "
+                                              "stw_point_to_object p where p.stw_object_id = o.id)",
+                                              {VIBField::FromInt64(*ReadVektonInt64(object))});
+    }
+    catch (...)
+    {
+        database->RollbackToSavepoint(transaction, DELETE_SAVEPOINT);
+        database->ReleaseSavepoint(transaction, DELETE_SAVEPOINT);
+        throw;
+    }
+    database->ReleaseSavepoint(transaction, DELETE_SAVEPOINT);
 }
 
 std::string VStationWayObjects::SqlOf(const VStationObject& object)

@@ -68,7 +68,8 @@ public:
     // (updated), else inserted; a refused insert throws as WriteObject does.
     void WritePoint(const VStationObjectPoint& point);
     // The points of that kind of object whose bpd_id is the ВЕКТОН id, then those of their objects
-    // and of the objects of that id that have no point left.
+    // and of the objects of that id that have no point left. A failure undoes the deletion whole and
+    // throws.
     void Delete(VStationObjectKind kind, std::int32_t bpdId);
 
     // The inserts as the journal shows them, with the values in place of the markers.

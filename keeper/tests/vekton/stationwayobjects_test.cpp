@@ -278,6 +278,31 @@ TEST_F(StationWayObjectsTest, AnUpdateDeletionRemovesItsPointAndTheObjectOnceNoP
     EXPECT_TRUE(Journal().empty());
 }
 
+// The database refuses to delete a switch object.
+class UndeletableObjectTest : public StationWayObjectsTest
+{
+protected:
+    UndeletableObjectTest()
+        : StationWayObjectsTest({"create exception kept_object 'Объект удалить нельзя'",
+                                 "create trigger kept_object for stw_object before delete as begin "
+                                 "exception kept_object; end"})
+    {
+    }
+};
+
+TEST_F(UndeletableObjectTest, ADeletionThatFailsKeepsThePointsAndTheNextRowsGoOn)
+{
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
+    const VRows written = Objects();
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}}), UPDATE));
+    EXPECT_EQ(Objects(), written);
+    EXPECT_TRUE(
+        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}}), UPDATE));
+    EXPECT_EQ(ObjectCount(), L"1");
+    EXPECT_EQ(Journal(),
+              (VRows{{L"W", L"-5", L"Ошибка удаления записи с ROWSTAMP = 17", L"NULL", L"NULL", L"NULL", L"17"}}));
+}
+
 TEST_F(StationWayObjectsTest, ASecondImportOfTheSameRowsKeepsTheirIds)
 {
     const auto importAll = [&] {
