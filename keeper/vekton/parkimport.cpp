@@ -5,6 +5,8 @@
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/rmnk/stepframe.h"
+#include "keeper/vekton/stationobjectrows.h"
+#include "keeper/vekton/stationwayobjects.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
@@ -329,11 +331,62 @@ VParkPhase StationWaysPhase()
     return p;
 }
 
+// The rows of an object phase, placed on the station ways by the writer the first object phase
+// makes, with the stored version of the phase's entity for the date filter of an update.
+std::function<VParkRowFunction(VParkStepState& state)> ObjectRows(VStationObjectKind kind, const std::string& entity)
+{
+    return [kind, entity](VParkStepState& state) -> VParkRowFunction {
+        if (!state.objects)
+            state.objects = std::make_shared<VStationWayObjects>(state.context.database, *state.context.transaction);
+        const VStationObjectMode mode{state.updateMode, state.context.ignoreDates,
+                                      GetVektonVersion(state.context.database, *state.context.transaction,
+                                                       state.roadCode, Utf8ToWString(entity))};
+        return [kind, mode](VParkStepState& state, const VVektonRowFields& fields, const std::wstring&) {
+            return ImportStationObjectRow(kind, state.context, *state.objects, fields, state.parks, state.journal,
+                                          mode);
+        };
+    };
+}
+
+VParkPhase ObjectPhase(std::int16_t phase, VStationObjectKind kind, VVektonStep file, const std::wstring& what)
+{
+    VParkPhase p;
+    p.phase = phase;
+    p.file = std::move(file);
+    p.logLine = L">>>ImportPark(): STW_OBJECT (" + what + L")";
+    p.rows = ObjectRows(kind, p.file.entityName);
+    return p;
+}
+
+VParkPhase SwitchesPhase()
+{
+    VParkPhase p = ObjectPhase(2, VStationObjectKind::SWITCH,
+                               PhaseFile(L"STR", L"str", "stw_str", L"STW.Стрелки", L"стрелок"), L"стрелки");
+    p.leadLine = L">>>ImportPark(): STW_OBJECT";
+    return p;
+}
+
+VParkPhase InsulatedJointsPhase()
+{
+    return ObjectPhase(3, VStationObjectKind::INSULATED_JOINT,
+                       PhaseFile(L"ISO", L"iso", "stw_iso", L"STW.Изостыки", L"изостыков"), L"изостыки");
+}
+
+VParkPhase StructuresPhase()
+{
+    VVektonStep file = PhaseFile(L"ISSOEXT", L"issoext", "stw_issoext", L"STW.Искусственные сооружения",
+                                 L"искусственных сооружений");
+    file.fullImportText = L"Режим полного импорта БПД";
+    file.updateText = L"Режим обновления БПД";
+    return ObjectPhase(4, VStationObjectKind::STRUCTURE, std::move(file), L"искусственные сооружения");
+}
+
 } // namespace
 
 const std::vector<VParkPhase>& ParkPhases()
 {
-    static const std::vector<VParkPhase> phases = {ParksPhase(), StationWaysPhase()};
+    static const std::vector<VParkPhase> phases = {ParksPhase(),    StationWaysPhase(),     SwitchesPhase(),
+                                                   InsulatedJointsPhase(), StructuresPhase()};
     return phases;
 }
 
@@ -407,6 +460,8 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
     {
         if (context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+        if (!phase.leadLine.empty())
+            VLogStream(LOG_LEVEL_DEBUG) << phase.leadLine;
         const std::wstring fileName = phase.file.file + L".xml";
         if (FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName))).state ==
             VPackageFileState::MISSING)
@@ -428,6 +483,7 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
         }
         state.roadId = ReadVektonInt64(roadIds.front()).value_or(0);
         state.updateMode = result.updateMode;
+        state.roadCode = roadCode;
         const std::wstring brokenFile = VektonBrokenFileText(phase.file);
         const auto broken = [&] {
             VLogStream(LOG_LEVEL_ERROR) << brokenFile;

@@ -44,7 +44,7 @@ VStationObjectFinding OnWay(const VStationObjectRow& row, int code, const std::w
 // date filter and the deletion of an update, the way number; then, after between (a structure's
 // type), the park. Anything but PLACED ends the row.
 template <typename VBetween>
-VStationObjectRow Opening(const VVektonRowFields& fields, const VStationParkMap& parks, const VStationObjectMode& mode,
+VStationObjectRow Opening(const VVektonRowFields& fields, const VParkMap& parks, const VStationObjectMode& mode,
                           VStationObjectKind kind, const wchar_t* idField, VBetween between)
 {
     VStationObjectRow row;
@@ -109,7 +109,7 @@ bool SetName(VStationObjectRow& row, const std::wstring& field, const std::wstri
 
 } // namespace
 
-VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                   const VStationObjectMode& mode)
 {
     VStationObjectRow row = Opening(fields, parks, mode, VStationObjectKind::SWITCH, L"STRID", NOTHING_BETWEEN);
@@ -154,7 +154,7 @@ VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VStation
     return row;
 }
 
-VStationObjectRow InsulatedJointObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow InsulatedJointObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                           const VStationObjectMode& mode)
 {
     VStationObjectRow row =
@@ -185,7 +185,7 @@ VStationObjectRow InsulatedJointObjectRow(const VVektonRowFields& fields, const 
     return row;
 }
 
-VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                      const VStationObjectMode& mode)
 {
     const auto kindOf = [&](VStationObjectRow& row) {
@@ -255,9 +255,9 @@ void Refused(VSrvReporter& journal, const VStationObjectRow& row, const VExcepti
 
 } // namespace
 
-bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& context, VStationWayObjects& objects,
-                            const VVektonRowFields& fields, const VStationParkMap& parks, VSrvReporter& journal,
-                            const VStationObjectMode& mode)
+VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& context,
+                                       VStationWayObjects& objects, const VVektonRowFields& fields,
+                                       const VParkMap& parks, VSrvReporter& journal, const VStationObjectMode& mode)
 {
     VStationObjectRow row = kind == VStationObjectKind::SWITCH            ? SwitchObjectRow(fields, parks, mode)
                             : kind == VStationObjectKind::INSULATED_JOINT ? InsulatedJointObjectRow(fields, parks, mode)
@@ -275,11 +275,14 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
         {
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + row.rowstamp, L"", L"", "", row.rowstamp);
+            return VParkRowOutcome::REFUSED;
         }
-        return false;
+        return VParkRowOutcome::PASSED;
     }
+    if (row.outcome == VStationObjectRow::SKIPPED)
+        return VParkRowOutcome::PASSED;
     if (row.outcome != VStationObjectRow::PLACED)
-        return false;
+        return VParkRowOutcome::REFUSED;
 
     if (kind == VStationObjectKind::STRUCTURE)
     {
@@ -310,7 +313,7 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
                           L"Не удалось определить ось и длину ИССО. Направление-путь: " + row.wayKey + L" Rowstamp: " +
                               row.rowstamp));
             VLogStream(LOG_LEVEL_DEBUG) << reason;
-            return false;
+            return VParkRowOutcome::REFUSED;
         }
     }
 
@@ -332,7 +335,7 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
         if (!lookupFailure.empty())
             VLogStream(LOG_LEVEL_DEBUG) << lookupFailure;
         journal.Report('E', -30, text, row.park, row.way, "", row.rowstamp);
-        return false;
+        return VParkRowOutcome::REFUSED;
     }
     row.point.wayId = *way;
     try
@@ -342,7 +345,7 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
     catch (const VException& e)
     {
         Refused(journal, row, e, VStationWayObjects::SqlOf(row.object));
-        return false;
+        return VParkRowOutcome::REFUSED;
     }
     try
     {
@@ -351,7 +354,7 @@ bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& conte
     catch (const VException& e)
     {
         Refused(journal, row, e, VStationWayObjects::SqlOf(row.point));
-        return false;
+        return VParkRowOutcome::REFUSED;
     }
-    return true;
+    return VParkRowOutcome::WRITTEN;
 }

@@ -7,17 +7,15 @@
 // does the rest: its file, the UP_NOM length test (at most 5 characters: passed over; 6: a station
 // code) with rowsDone and the partial filter, the count and the closing line.
 
+#include "keeper/vekton/parkimport.h"
+#include "keeper/vekton/parkmap.h"
 #include "keeper/vekton/stationwayobjects.h"
 #include "keeper/vekton/vektonstep.h"
 #include "t6flib/coords/waycoord.h"
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
-
-// Station code followed by park code (UTF-8) to the STW_PARK id.
-using VStationParkMap = std::map<std::string, std::int32_t>;
 
 // What the phase knows of its rows before they come: update or full import, and the stored version
 // that an update row must not be older than (unless the dates are ignored).
@@ -76,14 +74,14 @@ struct VStationObjectRow
 };
 
 // Switches: NOM, OTB (side 2 -1, 3 1, else 0), POSH (1 or 2, with the side the point kind), KM, M.
-VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                   const VStationObjectMode& mode);
 // Insulated joints: ISOID as the name, KM, M; point kind 26.
-VStationObjectRow InsulatedJointObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow InsulatedJointObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                           const VStationObjectMode& mode);
 // Structures: TYPE 0 to 6 names the object ("Тоннель 501"), BEGIN_KM, BEGIN_M, END_KM, END_M its
 // ends; point kind 100.
-VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VStationParkMap& parks,
+VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VParkMap& parks,
                                      const VStationObjectMode& mode);
 
 class VSrvReporter;
@@ -95,8 +93,9 @@ class VVektonImportContext;
 // row goes on); a structure's middle and length by GetStructureAxis ('E' -31 when they cannot be
 // had, whatever failed); the station way found ('E' -30 "Не удалось найти станционный путь
 // <UP_NOM> - <PUT_NOM>"); the object and its point written, a refusal by the database 'E' -32766
-// with its reason and the statement. True when a point was written. A database failure of the way
-// lookup passes to the caller.
-bool ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& context, VStationWayObjects& objects,
-                            const VVektonRowFields& fields, const VStationParkMap& parks, VSrvReporter& journal,
+// with its reason and the statement. A database failure of the way lookup passes to the caller.
+// WRITTEN when a point was written; REFUSED when a finding, a refusal or a failed deletion leaves
+// the row to a later update; else PASSED.
+VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportContext& context, VStationWayObjects& objects,
+                            const VVektonRowFields& fields, const VParkMap& parks, VSrvReporter& journal,
                             const VStationObjectMode& mode);

@@ -13,7 +13,7 @@ namespace
 
 using VFindings = std::vector<VStationObjectFinding>;
 
-const VStationParkMap PARKS = {{"20000000", 500}, {"20000001", 501}};
+const VParkMap PARKS = {{"20000000", 500}, {"20000001", 501}};
 const VStationObjectMode FULL;
 const VStationObjectMode UPDATE{true, false, L"2024-05-17 10:00:00"};
 

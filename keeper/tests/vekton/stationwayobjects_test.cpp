@@ -82,7 +82,8 @@ protected:
 
     bool Import(VStationObjectKind kind, const VVektonRowMap& row, const VStationObjectMode& mode = FULL)
     {
-        return ImportStationObjectRow(kind, context, objects, VektonFieldsOf(row), parks, journal, mode);
+        return ImportStationObjectRow(kind, context, objects, VektonFieldsOf(row), parks, journal, mode) ==
+               VParkRowOutcome::WRITTEN;
     }
 
     // Objects with their points: kind, park, name, len, bpd_id, then way, point kind, side, km, m,
@@ -95,7 +96,7 @@ protected:
                           "order by o.id, p.id");
     }
 
-    VStationParkMap parks;
+    VParkMap parks;
     VStationWayObjects objects{database, *context.transaction};
     VSrvReporter journal;
 };
@@ -321,7 +322,8 @@ TEST_F(StationWayObjectsTest, ASecondImportOfTheSameRowsKeepsTheirIds)
     // The next import finds what the first wrote.
     VStationWayObjects again(database, *context.transaction);
     const auto importAgain = [&](VStationObjectKind kind, const VVektonRowMap& row) {
-        return ImportStationObjectRow(kind, context, again, VektonFieldsOf(row), parks, journal, FULL);
+        return ImportStationObjectRow(kind, context, again, VektonFieldsOf(row), parks, journal, FULL) ==
+                   VParkRowOutcome::WRITTEN;
     };
     EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, SWITCH));
     EXPECT_TRUE(
