@@ -37,7 +37,7 @@ VStationObjectRow& Refuse(VStationObjectRow& row, VStationObjectFinding finding)
 // A finding on the row's park and way.
 VStationObjectFinding OnWay(const VStationObjectRow& row, int code, const std::wstring& text)
 {
-    return {'E', code, text, row.park, row.way, true, L"", L""};
+    return {{'E', code, text}, row.park, row.way};
 }
 
 // Steps common to the object phases up to the phase's own fields: the row's codes, its id, the
@@ -63,8 +63,10 @@ VStationObjectRow Opening(const VVektonRowFields& fields, const VParkMap& parks,
     const std::optional<std::int32_t> id = ReadVektonInt32(idText);
     if (!id)
         return Refuse(row,
-                      {'E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + row.rowstamp, L"", L"", true,
-                       L"Ошибочный ID: " + idText + L" Направление-путь: " + row.wayKey + L"RS: " + row.rowstamp, L""});
+                      {{'E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + row.rowstamp,
+                        L"Ошибочный ID: " + idText + L" Направление-путь: " + row.wayKey + L"RS: " + row.rowstamp},
+                       L"",
+                       L""});
     row.object.bpdId = *id;
     row.point.bpdId = *id;
     if (mode.updateMode && !mode.ignoreDates && !IsNewerThanVersion(fields.text(L"HRONODATE"), mode.storedVersion))
@@ -79,14 +81,15 @@ VStationObjectRow Opening(const VVektonRowFields& fields, const VParkMap& parks,
     }
     if (row.way.empty())
         return Refuse(
-            row, {'E', -20, L"Пустой номер пути (Rowstamp: " + row.rowstamp + L")", row.park, L"", true, L"", L""});
+            row, {{'E', -20, L"Пустой номер пути (Rowstamp: " + row.rowstamp + L")"}, row.park, L""});
     if (!between(row))
         return row;
     const auto park = parks.find(WStringToUtf8(row.park));
     if (park == parks.end())
         return Refuse(row,
-                      {'E', -29, L"Парк " + row.park + L" не найден в БД ТОРВ-6. Путь " + row.way + L" не загружен.",
-                       row.park, L"", true, L"", L""});
+                      {{'E', -29, L"Парк " + row.park + L" не найден в БД ТОРВ-6. Путь " + row.way + L" не загружен."},
+                       row.park,
+                       L""});
     row.object.parkId = park->second;
     return row;
 }
@@ -103,7 +106,7 @@ bool SetName(VStationObjectRow& row, const std::wstring& field, const std::wstri
         return true;
     }
     for (const VVektonFinding& finding : check.findings)
-        Refuse(row, OnWay(row, finding.code, finding.text));
+        Refuse(row, {finding, row.park, row.way});
     return false;
 }
 
@@ -121,14 +124,14 @@ VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VParkMap
     if (nom.empty())
     {
         const std::wstring text = L"Пустой номер стрелки" + place;
-        return Refuse(row, {'E', -20, text, row.park, row.way, true, L"", rs});
+        return Refuse(row, {{'E', -20, text}, row.park, row.way, rs});
     }
     if (!SetName(row, L"NOM", nom))
         return row;
     // A field that is no whole number.
     const auto bad = [&](const wchar_t* label, const wchar_t* field) -> VStationObjectRow& {
         const std::wstring text = label + fields.text(field);
-        return Refuse(row, {'E', -7, text, row.park, row.way, true, text + place, rs});
+        return Refuse(row, {{'E', -7, text, text + place}, row.park, row.way, rs});
     };
     const std::optional<std::int32_t> otb = ReadVektonInt32(fields.text(L"OTB"));
     if (!otb)
@@ -138,8 +141,10 @@ VStationObjectRow SwitchObjectRow(const VVektonRowFields& fields, const VParkMap
     if (!posh)
         return bad(L"Ошибочное положение: ", L"POSH");
     if (*posh != 1 && *posh != 2)
-        return Refuse(row, {'E', -18, L"Положение стрелки не определено.", row.park, row.way, true,
-                            L"Положение стрелки не определено" + place, rs});
+        return Refuse(row, {{'E', -18, L"Положение стрелки не определено.", L"Положение стрелки не определено" + place},
+                            row.park,
+                            row.way,
+                            rs});
     // By position, then side -1, 1, 0.
     static const std::int32_t POINT_KINDS[2][3] = {{12, 14, 10}, {11, 13, 9}};
     row.point.pointKind = POINT_KINDS[*posh - 1][row.point.side == -1 ? 0 : row.point.side == 1 ? 1 : 2];
@@ -223,7 +228,7 @@ VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VPark
             VStationObjectFinding finding = OnWay(row, -7,
                                                   ENDS[i].label + fields.text(ENDS[i].field) + L" Направление-путь: " +
                                                       row.wayKey + L" Rowstamp: " + row.rowstamp);
-            finding.withRowstamp = false;
+            finding.finding.withRowstamp = false;
             return Refuse(row, std::move(finding));
         }
         values[i] = *value;
@@ -236,13 +241,15 @@ VStationObjectRow StructureObjectRow(const VVektonRowFields& fields, const VPark
 namespace
 {
 
-void Journal(VSrvReporter& journal, const VStationObjectRow& row, const VStationObjectFinding& finding)
+void Journal(VSrvReporter& journal, const VStationObjectRow& row, const VStationObjectFinding& placed)
 {
-    VLogStream(LOG_LEVEL_ERROR) << (finding.logText.empty() ? finding.text : finding.logText);
-    if (!finding.debugText.empty())
-        VLogStream(LOG_LEVEL_DEBUG) << finding.debugText;
-    journal.Report(finding.type, finding.code, finding.text, finding.direction, finding.way, "",
-                   finding.withRowstamp ? row.rowstamp : L"");
+    const VVektonFinding& finding = placed.finding;
+    VLogStream(finding.logLevel) << (finding.logText.empty() ? finding.text : finding.logText);
+    if (!placed.debugText.empty())
+        VLogStream(LOG_LEVEL_DEBUG) << placed.debugText;
+    if (finding.journalled)
+        journal.Report(finding.type, finding.code, finding.text, placed.direction, placed.way, "",
+                       finding.withRowstamp ? row.rowstamp : L"");
 }
 
 // A write the database refused.

@@ -26,17 +26,13 @@ struct VStationObjectMode
     std::wstring storedVersion;
 };
 
-// A journal row of an object row and its log lines: the text at level error (logText when that
-// says more), then debugText at level debug when there is one.
+// A journal row of an object row: the frame's finding with the row's park and way as its direction
+// and way, then debugText at level debug when there is one.
 struct VStationObjectFinding
 {
-    char type = 'E';
-    int code = 0;
-    std::wstring text;
+    VVektonFinding finding;
     std::wstring direction;
     std::wstring way;
-    bool withRowstamp = true;
-    std::wstring logText;
     std::wstring debugText;
 
     bool operator==(const VStationObjectFinding&) const = default;

@@ -38,7 +38,7 @@ VStationObjectFinding On(int code, const std::wstring& text, const wchar_t* park
                          const wchar_t* way = L"1", const std::wstring& logText = L"",
                          const std::wstring& debugText = L"", bool withRowstamp = true)
 {
-    return {'E', code, text, park, way, withRowstamp, logText, debugText};
+    return {{'E', code, text, logText, withRowstamp}, park, way, debugText};
 }
 
 std::string Name(const VVektonRowMap& row)
