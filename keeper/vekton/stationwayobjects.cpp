@@ -2,6 +2,7 @@
 
 #include "keeper/rmnk/stepframe.h"
 #include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "dblib/functions/queryvalues.h"
 #include "keeper/vekton/vektonreadings.h"
 
@@ -36,6 +37,18 @@ std::vector<VIBField> PointValues(const VStationObjectPoint& point)
             VIBField::Null(SQL_FLOAT),        VIBField::FromLong(point.bpdId),     VIBField::FromInt64(point.objectId)};
 }
 
+// The id of the first row of a lookup that runs once per package row, kept prepared; none without
+// rows.
+std::optional<std::int64_t> FirstId(VIBDatabase& database, VIBTransaction& transaction, const std::string& sql,
+                                    const std::vector<VIBField>& params)
+{
+    VIBDataHandlerParameter rows;
+    database.ExecuteCachedQueryWithParams(transaction, sql, params, rows);
+    if (rows.GetRowCount() == 0 || rows.GetValue(0, 0).IsNull())
+        return std::nullopt;
+    return rows.GetValue(0, 0).GetInt64();
+}
+
 } // namespace
 
 VStationWayObjects::VStationWayObjects(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction)
@@ -45,18 +58,17 @@ VStationWayObjects::VStationWayObjects(std::shared_ptr<VIBDatabase> database, VI
 
 std::optional<std::int64_t> VStationWayObjects::FindWay(std::int64_t parkId, const std::wstring& code)
 {
-    return ReadVektonInt64(SelectSingleValue(
-        database, transaction, "select first 1 id from stw_way where stw_park_id = ? and code = ? order by id",
-        {VIBField::FromInt64(parkId), VIBField::FromText(code)}));
+    return FirstId(*database, transaction, "select first 1 id from stw_way where stw_park_id = ? and code = ? order by id",
+                   {VIBField::FromInt64(parkId), VIBField::FromText(code)});
 }
 
 std::int64_t VStationWayObjects::WriteObject(const VStationObject& object)
 {
-    const std::optional<std::int64_t> found = ReadVektonInt64(SelectSingleValue(
-        database, transaction,
+    const std::optional<std::int64_t> found = FirstId(
+        *database, transaction,
         "select first 1 id from stw_object where stw_park_id = ? and enu_object_type_id = ? and name = ? order by id",
         {VIBField::FromInt64(object.parkId), VIBField::FromLong(static_cast<std::int32_t>(object.kind)),
-         VIBField::FromText(object.name)}));
+         VIBField::FromText(object.name)});
     if (found && object.kind == VStationObjectKind::SWITCH)
         return *found;
     if (found && takenObjects.insert(*found).second)
@@ -78,11 +90,11 @@ std::int64_t VStationWayObjects::WriteObject(const VStationObject& object)
 
 void VStationWayObjects::WritePoint(const VStationObjectPoint& point)
 {
-    const std::optional<std::int64_t> found = ReadVektonInt64(SelectSingleValue(
-        database, transaction,
+    const std::optional<std::int64_t> found = FirstId(
+        *database, transaction,
         "select first 1 id from stw_point_to_object where stw_way_id = ? and stw_object_id = ? and "
         "enu_point_object_type_id = ? order by id",
-        {VIBField::FromInt64(point.wayId), VIBField::FromInt64(point.objectId), VIBField::FromLong(point.pointKind)}));
+        {VIBField::FromInt64(point.wayId), VIBField::FromInt64(point.objectId), VIBField::FromLong(point.pointKind)});
     std::vector<VIBField> values = PointValues(point);
     if (found && takenPoints.insert(*found).second)
     {
