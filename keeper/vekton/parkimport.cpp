@@ -113,15 +113,15 @@ using VStationParks = std::map<std::int64_t, std::map<std::wstring, std::wstring
 
 VStationParks RoadParks(VParkStepState& state)
 {
-    VIBDataHandlerParameter rows;
+    VStationParks parks;
+    VIBDataHandlerVisitor rows([&parks](const std::vector<VIBField>& row) {
+        parks[row[0].GetInt64()].emplace(TextOf(row[1]), TextOf(row[2]));
+    });
     state.context.database->ExecuteQueryWithParams(
         *state.context.transaction,
         "select p.adm_station_id, p.code, p.name from stw_park p join adm_station s on s.id = p.adm_station_id "
         "where s.adm_road_id = ?",
         {VIBField::FromInt64(state.roadId)}, rows);
-    VStationParks parks;
-    for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        parks[rows.GetValue(r, 0).GetInt64()].emplace(TextOf(rows.GetValue(r, 1)), TextOf(rows.GetValue(r, 2)));
     return parks;
 }
 
@@ -140,14 +140,13 @@ struct VParkRows
 VParkRowFunction ParkRows(VParkStepState& state)
 {
     const auto held = std::make_shared<VParkRows>();
-    VIBDataHandlerParameter stations;
+    VIBDataHandlerVisitor stations([&held](const std::vector<VIBField>& row) {
+        held->stations.emplace(TextOf(row[0]), VStation{row[1].GetInt64(), TextOf(row[2])});
+    });
     state.context.database->ExecuteQueryWithParams(*state.context.transaction,
                                                    "select s.code, s.id, s.name from adm_station s where "
                                                    "s.adm_road_id = ? order by s.id",
                                                    {VIBField::FromInt64(state.roadId)}, stations);
-    for (std::size_t r = 0; r < stations.GetRowCount(); ++r)
-        held->stations.emplace(TextOf(stations.GetValue(r, 0)),
-                               VStation{stations.GetValue(r, 1).GetInt64(), TextOf(stations.GetValue(r, 2))});
     held->parks = RoadParks(state);
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring stationCode = parkCode.substr(0, 6);
@@ -242,15 +241,15 @@ using VStationWays = std::map<std::pair<std::int64_t, std::wstring>, std::int64_
 VParkRowFunction StationWayRows(VParkStepState& state)
 {
     const auto held = std::make_shared<VStationWays>();
-    VIBDataHandlerParameter stored;
+    // The road's station ways are visited, not held: they are thousands.
+    VIBDataHandlerVisitor stored([&held](const std::vector<VIBField>& row) {
+        held->emplace(std::pair(row[0].GetInt64(), TextOf(row[1])), row[2].GetInt64());
+    });
     state.context.database->ExecuteQueryWithParams(
         *state.context.transaction,
         "select w.stw_park_id, w.code, coalesce(w.enu_way_type_id, 0) from stw_way w join stw_park p on p.id = "
         "w.stw_park_id join adm_station s on s.id = p.adm_station_id where s.adm_road_id = ?",
         {VIBField::FromInt64(state.roadId)}, stored);
-    for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
-        held->emplace(std::pair(stored.GetValue(r, 0).GetInt64(), TextOf(stored.GetValue(r, 1))),
-                      stored.GetValue(r, 2).GetInt64());
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         const VStationWayReading reading = ReadStationWayRow(fields);
