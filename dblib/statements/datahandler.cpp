@@ -19,6 +19,32 @@ std::wstring ToLower(const std::wstring& text)
     return lower;
 }
 
+// The fetched row's cells, a text BLOB read whole.
+std::vector<VIBField> RowOf(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* current)
+{
+    std::vector<VIBField> row;
+    row.reserve(descriptor->sqld);
+    for (int i = 0; i < descriptor->sqld; ++i)
+    {
+        const XSQLVAR& column = descriptor->sqlvar[i];
+        if ((column.sqltype & ~1) == SQL_BLOB && column.sqlsubtype == 1)
+        {
+            std::string text;
+            const bool isNull = (column.sqltype & 1) && column.sqlind && *column.sqlind == -1;
+            if (!isNull)
+            {
+                ISC_QUAD id;
+                std::memcpy(&id, column.sqldata, sizeof(id));
+                text = ReadTextBlob(attachment, current, id);
+            }
+            row.push_back(VIBField::TextFromColumn(column, text));
+        }
+        else
+            row.push_back(VIBField::FromColumn(column));
+    }
+    return row;
+}
+
 } // namespace
 
 void VIBDataHandler::SetConnection(VIBDatabase* owner, VIBTransaction* current)
@@ -42,27 +68,12 @@ void VIBDataHandlerParameter::SetColumns(XSQLDA* descriptor)
 
 void VIBDataHandlerParameter::AddRow(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* current)
 {
-    std::vector<VIBField> row;
-    row.reserve(descriptor->sqld);
-    for (int i = 0; i < descriptor->sqld; ++i)
-    {
-        const XSQLVAR& column = descriptor->sqlvar[i];
-        if ((column.sqltype & ~1) == SQL_BLOB && column.sqlsubtype == 1)
-        {
-            std::string text;
-            const bool isNull = (column.sqltype & 1) && column.sqlind && *column.sqlind == -1;
-            if (!isNull)
-            {
-                ISC_QUAD id;
-                std::memcpy(&id, column.sqldata, sizeof(id));
-                text = ReadTextBlob(attachment, current, id);
-            }
-            row.push_back(VIBField::TextFromColumn(column, text));
-        }
-        else
-            row.push_back(VIBField::FromColumn(column));
-    }
-    rows.push_back(std::move(row));
+    rows.push_back(RowOf(descriptor, attachment, current));
+}
+
+void VIBDataHandlerVisitor::AddRow(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* current)
+{
+    visitor(RowOf(descriptor, attachment, current));
 }
 
 const VIBField& VIBDataHandlerParameter::GetValue(std::size_t row, std::size_t column) const

@@ -7,8 +7,10 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VIBDatabase;
@@ -49,6 +51,22 @@ private:
     std::uint64_t columnCount = 0;
     std::deque<std::vector<VIBField>> rows;
     std::set<std::wstring> columnNames;
+};
+
+// The rows of a query given one at a time to the visitor as they are fetched, none of them kept:
+// for a result as long as a table, of which the caller needs only what it makes of each row.
+class VIBDataHandlerVisitor : public VIBDataHandler
+{
+public:
+    using VVisitor = std::function<void(const std::vector<VIBField>& row)>;
+
+    explicit VIBDataHandlerVisitor(VVisitor visitor) : visitor(std::move(visitor)) {}
+
+    void SetColumns(XSQLDA*) override {}
+    void AddRow(XSQLDA* descriptor, isc_db_handle* attachment, isc_tr_handle* transaction) override;
+
+private:
+    VVisitor visitor;
 };
 
 // The whole text of a text BLOB; a read failure other than its end throws.

@@ -8,7 +8,8 @@
 // each of the subgrade deformations, GNSS points, straight sides, long rails, RFID tags, fastenings
 // and rail types; a station every 10 km of each direction, named in UP.xml, with its axis in
 // STANKM.xml, 10 switches on each of its ways in STR.xml, two parks in UP.xml and four station ways
-// in each of them and in its fictitious park in WAY.xml) imported through the run and its steps
+// in each of them and in its fictitious park in WAY.xml, each station way with a switch, an
+// insulated joint and a structure on it) imported through the run and its steps
 // into a copy of the test database, then the same package as an update that changes every row,
 // against a bulk insert of the same rows (the directions, ways, periods and rows the full import
 // wrote, read back and inserted by one prepared statement per table in one transaction into a
@@ -23,8 +24,7 @@
 
 #include "keeper/imports/vektonimportcontext.h"
 #include "keeper/tests/fixtures/tablereadback.h"
-#include "keeper/tests/fixtures/vektonpackage.h"
-#include "keeper/tests/fixtures/wholeroad.h"
+#include "keeper/tests/fixtures/vektonroadpackage.h"
 #include "keeper/vekton/vektonrun.h"
 
 #include "baselib/benchmarks/residentset.h"
@@ -56,259 +56,11 @@
 namespace
 {
 
-// The tables the import writes, in the order their rows refer to each other.
-const std::vector<std::string> TABLES = {
-    "adm_direction",           "adm_way",
-    "adm_vekton_code",         "apr_cham_joint_period",
-    "apr_cham_joint",          "apr_speed_period",
-    "apr_speed",               "apr_speed_tr_period",
-    "apr_speed_tr",            "apr_crosstie_period",
-    "apr_crosstie",            "apr_boltslot_period",
-    "apr_boltslot",            "apr_deform_subgrade_period",
-    "apr_deform_subgrade",     "apr_gnss_period",
-    "apr_gnss",                "apr_straight_side_period",
-    "apr_straight_side",       "apr_long_rails_period",
-    "apr_long_rails",          "apr_rfid_period",
-    "apr_rfid",                "apr_rails_brace_period",
-    "apr_rails_brace",         "apr_rails_sections_period",
-    "apr_rails_sections",      "apr_waycat_period",
-    "apr_waycat",              "apr_wayclass_period",
-    "apr_wayclass",            "apr_lineclass",
-    "repair_project",          "adm_station",
-    "tpl_station_section_period", "tpl_station_section",
-    "tpl_switch_period",       "tpl_switch",
-    "bld_bridge_section_period", "bld_bridge_section",
-    "bld_tunnel_section_period", "bld_tunnel_section",
-    "apr_crossings_period",    "apr_crossings",
-    "apr_insulated_joint_period", "apr_insulated_joint",
-    "apr_tempspeed_period",    "apr_tempspeed",
-    "stw_park",                "stw_way"};
 // The stations are made under the road's default НОД, which the package's administrative
 // structure would bring.
 const std::vector<std::string> DEFAULT_NOD = {
     "insert into adm_nod (adm_road_id, code, name) values (1001, '4', 'По умолчанию')"};
-// The kinds of the package the run imports; a kind whose step the run does not have yet is passed
-// over, its tables read back empty.
-const std::vector<VVektonEntity> ENTITIES = {
-    VVektonEntity::CHAMFERED_JOINTS, VVektonEntity::SPEEDS,         VVektonEntity::CROSSTIE,
-    VVektonEntity::LSIDE,            VVektonEntity::SUBGRADE,       VVektonEntity::RAILS_BRACE,
-    VVektonEntity::BOLTSLOT,         VVektonEntity::LONG_RAILS,     VVektonEntity::RAILS_SECTIONS,
-    VVektonEntity::RFID,             VVektonEntity::GNSS,           VVektonEntity::VEKTON_CODE,
-    VVektonEntity::WAY_CAT,          VVektonEntity::WAY_CLASS,      VVektonEntity::LINE_CLASS,
-    VVektonEntity::REPAIRS,          VVektonEntity::STATIONS,       VVektonEntity::SWITCHES,
-    VVektonEntity::ISSO,             VVektonEntity::INS_JOINTS,     VVektonEntity::TEMP_SPEED,
-    VVektonEntity::PARK};
 const std::wstring PACKAGE_NAME = L"bpd_17_20240105";
-// The station ways of each park of a station.
-constexpr int STATION_WAYS = 4;
-const std::wstring UPDATE_DATE = L"2030-01-01 00:00:00";
-
-// The stations of a direction, one every 10 km from km 5 on, into UP.xml, STANKM.xml, STR.xml and
-// WAY.xml: each with its axis at its metre 500 and 10 switches on each way, from metre 100 to 900
-// (an update moves the outermost ones by 10 m), its parks "01" (renamed by the update) and "02",
-// and its ways in them and in its fictitious park.
-void AddRoadStations(const VWholeRoadDescription& road, int direction, bool update, VVektonPackageTable& directions,
-                     VVektonPackageTable& stations, VVektonPackageTable& switches, VVektonPackageTable& ways,
-                     int& stationWayId)
-{
-    const std::wstring directionCode = VWholeRoadDescription::DirectionCode(direction);
-    const auto changed = [update](VVektonPackageRow row) {
-        return update ? VektonChangedRow(std::move(row), L"0", UPDATE_DATE) : row;
-    };
-    for (int km = 5, station = 0; km <= road.kilometres; km += 10, ++station)
-    {
-        const int number = 300000 + 100 * direction + station;
-        const std::wstring code = std::to_wstring(number);
-        const std::wstring kmText = std::to_wstring(km);
-        directions.rows.push_back(changed(VektonDirectionRow(code, L"Станция " + code, L"Станция")));
-        stations.rows.push_back(changed(VektonStationRow(code, directionCode, kmText, L"500", code)));
-        for (int w = 0; w < road.waysPerDirection; ++w)
-            for (int s = 0; s < 10; ++s)
-            {
-                const int metre = 100 + 800 * s / 9 + (update && (s == 0 || s == 9) ? 10 : 0);
-                switches.rows.push_back(changed(VektonStationSwitchRow(
-                    code, directionCode, VWholeRoadDescription::WayCode(w), kmText, std::to_wstring(metre),
-                    std::to_wstring(number * 100 + w * 10 + s))));
-            }
-        directions.rows.push_back(changed(VektonParkRow(code + L"01", (update ? L"Парк Б " : L"Парк А ") + code, code)));
-        directions.rows.push_back(changed(VektonParkRow(code + L"02", L"Парк В " + code, code)));
-        // Each with its ВЕКТОН identifier, as the main ways have theirs.
-        for (const std::wstring park : {L"", L"01", L"02"})
-            for (int n = 1; n <= STATION_WAYS; ++n)
-            {
-                VVektonPackageRow way = VektonStationWayRow(code + park, std::to_wstring(n),
-                                                            (n + update) % 2 ? L"Приемо-отп." : L"Прочий", code);
-                const std::wstring id = std::to_wstring(++stationWayId);
-                way.emplace_back("WAYID", id);
-                way.emplace_back("ASSETNUM", (update ? L"SB-" : L"SA-") + id);
-                ways.rows.push_back(changed(std::move(way)));
-            }
-    }
-}
-
-// The engineering structure of a kilometre of a way (ISSOEXT.xml): a bridge, a tunnel and a level
-// crossing in turn, moved by 10 m in the update.
-VVektonPackageRow StructureRow(const std::wstring& direction, const std::wstring& way, int km, const std::wstring& id,
-                               bool update)
-{
-    static const wchar_t* const KINDS[] = {L"0", L"3", L"5"};
-    const std::wstring kmText = std::to_wstring(km);
-    return VektonStructureRow(direction, way, id, KINDS[km % 3], kmText, update ? L"110" : L"100", kmText,
-                              update ? L"310" : L"300", id);
-}
-
-// The insulated joint of a kilometre of a way (ISO.xml), moved by 10 m in the update.
-VVektonPackageRow InsulatedJointRow(const std::wstring& direction, const std::wstring& way, int km,
-                                    const std::wstring& id, bool update)
-{
-    return VektonInsulatedJointRow(direction, way, id, std::to_wstring(km), update ? L"510" : L"500", id);
-}
-
-// The road's package; as an update, every row changed after the full package's date.
-std::vector<VVektonPackageTable> RoadPackage(const VWholeRoadDescription& road, bool update)
-{
-    VVektonPackageTable directions{"UP", {}};
-    VVektonPackageTable ways{"WAY", {}};
-    VVektonPackageTable joints{"UPSEXT", {}};
-    VVektonPackageTable speeds{"VUS", {}};
-    VVektonPackageTable sleepers{"GB", {}};
-    // The bolt holes and the long rails share their file, told apart by TYPE.
-    VVektonPackageTable holes{"NAKL", {}};
-    VVektonPackageTable categories{"CAT", {}};
-    VVektonPackageTable classes{"FRAGS", {}};
-    VVektonPackageTable lineClasses{"CLASS_LINE", {}};
-    VVektonPackageTable repairs{"REM", {}};
-    VVektonPackageTable restrictions{"WRN", {}};
-    VVektonPackageTable subgrade{"DZP", {}};
-    VVektonPackageTable gnss{"GNSS", {}};
-    VVektonPackageTable straightSides{"LRR", {}};
-    VVektonPackageTable rfid{"RFID", {}};
-    VVektonPackageTable fastenings{"SCR", {}};
-    VVektonPackageTable railTypes{"RLT", {}};
-    VVektonPackageTable stations{"STANKM", {}};
-    VVektonPackageTable switches{"STR", {}};
-    VVektonPackageTable structures{"ISSOEXT", {}};
-    VVektonPackageTable insulatedJoints{"ISO", {}};
-    const auto changed = [update](VVektonPackageRow row) {
-        if (update)
-        {
-            row.emplace_back("ISDELETE", L"0");
-            row.emplace_back("HRONODATE", UPDATE_DATE);
-        }
-        return row;
-    };
-    int wayId = 0;
-    // Past the main ways' identifiers.
-    int stationWayId = 1000000;
-    int rowId = 0;
-    for (int d = 0; d < road.directions; ++d)
-    {
-        const std::wstring direction = VWholeRoadDescription::DirectionCode(d);
-        directions.rows.push_back(changed({{"SITEID", L"17"}, {"UP_NOM", direction},
-                                           {"NAME", L"Направление " + direction}, {"TYPE", L"Направление"}}));
-        AddRoadStations(road, d, update, directions, stations, switches, ways, stationWayId);
-        for (int w = 0; w < road.waysPerDirection; ++w)
-        {
-            const std::wstring way = VWholeRoadDescription::WayCode(w);
-            ++wayId;
-            ways.rows.push_back(changed({{"SITEID", L"17"}, {"UP_NOM", direction}, {"NOM", way},
-                                         {"WAYID", std::to_wstring(wayId)},
-                                         {"ASSETNUM", (update ? L"B-" : L"A-") + std::to_wstring(wayId)},
-                                         {"ROWSTAMP", std::to_wstring(wayId)}}));
-            for (int km = 1; km <= road.kilometres; ++km)
-            {
-                const std::wstring id = std::to_wstring(++rowId);
-                const auto section = [&](const char* idField, const char* field, const std::wstring& value) {
-                    return changed({{"SITEID", L"17"},
-                                    {"UP_NOM", direction},
-                                    {"PUT_NOM", way},
-                                    {idField, id},
-                                    {field, value},
-                                    {"BEGIN_KM", std::to_wstring(km)},
-                                    {"BEGIN_M", update ? L"10" : L"0"},
-                                    {"END_KM", std::to_wstring(km)},
-                                    {"END_M", L"999"},
-                                    {"ROWSTAMP", id}});
-                };
-                joints.rows.push_back(section("UPSEXTID", "TYPE", L""));
-                speeds.rows.push_back(section("VUSID", "VPASS", update ? L"100" : L"120"));
-                speeds.rows.back().insert(speeds.rows.back().end(), {{"VGR", L"80"}, {"VPOR", L"60"}});
-                if (rowId % 5 == 0)
-                    speeds.rows.back().insert(speeds.rows.back().end(),
-                                              {{"VTARV", update ? L"190" : L"200"}, {"VNORIDA", L"180"}});
-                sleepers.rows.push_back(section("GBID", "TYPE", std::to_wstring(km % 2)));
-                holes.rows.push_back(section("NAKLID", "TYPE", std::to_wstring(km % 2)));
-                categories.rows.push_back(section("CATID", "CAT", std::to_wstring(km % 4 + 1)));
-                classes.rows.push_back(section("FRAGSID", "CLASS", std::to_wstring(km % 5 + 1)));
-                lineClasses.rows.push_back(section("CLASS_LINEID", "CLASS", std::to_wstring(km % 5 + 1)));
-                lineClasses.rows.back().emplace_back("GROUP_CODE", km % 2 ? L"в" : L"П");
-                repairs.rows.push_back(section("REMID", "TYPE", std::to_wstring(km % 14)));
-                repairs.rows.back().emplace_back("DATEREM", L"2023-06-01T00:00:00");
-                structures.rows.push_back(changed(StructureRow(direction, way, km, id, update)));
-                insulatedJoints.rows.push_back(changed(InsulatedJointRow(direction, way, km, id, update)));
-                static const std::pair<const wchar_t*, const wchar_t*> DATE_PAIRS[] = {
-                    {L"2024-01-01T00:00:00", L"2024-12-31T00:00:00"},
-                    {L"2024-03-01T00:00:00", L"2024-03-01T00:00:00"},
-                    {L"2024-03-01T00:00:00", L"2024-08-31T00:00:00"}};
-                const auto& [start, end] = DATE_PAIRS[km % 3];
-                restrictions.rows.push_back(section("WRNID", "KOD", km % 2 ? L"440" : L"562"));
-                restrictions.rows.back().insert(restrictions.rows.back().end(),
-                                                {{"B_DATE", start}, {"E_DATE", end}, {"SPEED", update ? L"40" : L"60"}});
-                // Two rows a kilometre of the kinds that follow, in its halves.
-                for (int half = 0; half < 2; ++half)
-                {
-                    const int pair = 2 * rowId - 1 + half;
-                    const std::wstring pairId = std::to_wstring(pair);
-                    const auto stretch = [&](const char* idField, const std::wstring& rowIdText,
-                                             VVektonPackageRow more) {
-                        VVektonPackageRow row{{"SITEID", L"17"},
-                                              {"UP_NOM", direction},
-                                              {"PUT_NOM", way},
-                                              {idField, rowIdText},
-                                              {"BEGIN_KM", std::to_wstring(km)},
-                                              {"BEGIN_M", std::to_wstring(500 * half + (update ? 10 : 0))},
-                                              {"END_KM", std::to_wstring(km)},
-                                              {"END_M", std::to_wstring(500 * half + 499)},
-                                              {"ROWSTAMP", pairId}};
-                        row.insert(row.end(), more.begin(), more.end());
-                        return changed(std::move(row));
-                    };
-                    const auto point = [&](const char* idField, VVektonPackageRow more) {
-                        VVektonPackageRow row{{"SITEID", L"17"},
-                                              {"UP_NOM", direction},
-                                              {"PUT_NOM", way},
-                                              {idField, pairId},
-                                              {"KM", std::to_wstring(km)},
-                                              {"M", std::to_wstring(500 * half + 100 + (update ? 10 : 0)) + L",25"},
-                                              {"ROWSTAMP", pairId}};
-                        row.insert(row.end(), more.begin(), more.end());
-                        return changed(std::move(row));
-                    };
-                    // Past the bolt holes' ids, which share the file.
-                    holes.rows.push_back(stretch("NAKLID", std::to_wstring(10000000 + pair), {{"TYPE", L"2"}}));
-                    subgrade.rows.push_back(
-                        stretch("DZPID", pairId, {{"NAME", (update ? L"Просадка " : L"Пучина ") + pairId}}));
-                    straightSides.rows.push_back(stretch("LRRID", pairId, {}));
-                    fastenings.rows.push_back(stretch("SCRID", pairId, {{"TYPE", std::to_wstring((km + half) % 11)}}));
-                    railTypes.rows.push_back(stretch("RLTID", pairId, {{"TYPE", std::to_wstring((km + half) % 4)}}));
-                    gnss.rows.push_back(point("GNSSID", {{"LAT", L"55," + std::to_wstring(100000 + pair)},
-                                                         {"LON", L"37." + std::to_wstring(200000 + pair)},
-                                                         {"HGT", update ? L"151.5" : L"150"}}));
-                    rfid.rows.push_back(point("RFIDID", {{"ID", (update ? L"B-" : L"A-") + pairId}}));
-                }
-            }
-        }
-    }
-    std::vector<VVektonPackageTable> tables = {directions, ways,          joints,      speeds,     sleepers,
-                                               holes,      categories,    classes,     lineClasses, repairs,
-                                               subgrade,   gnss,          straightSides, rfid,      fastenings,
-                                               railTypes,  stations,      switches,    structures,  insulatedJoints,
-                                               restrictions};
-    for (VVektonPackageTable& table : tables)
-        if (update)
-            table.versionDate = UPDATE_DATE;
-    return tables;
-}
 
 struct VBench
 {
@@ -338,7 +90,7 @@ double Import(const std::shared_ptr<VIBDatabase>& database, const std::filesyste
 {
     VVektonImportContext context(database, std::make_shared<VIBTransaction>(), FromFsPath(folder), PACKAGE_NAME);
     context.checked.fill(false);
-    for (VVektonEntity entity : ENTITIES)
+    for (VVektonEntity entity : VEKTON_ROAD_PACKAGE_ENTITIES)
         context.checked[static_cast<std::size_t>(entity)] = true;
     context.updateMode = update;
     std::vector<VProgressCall> progress;
@@ -362,7 +114,7 @@ void BM_VektonImport(benchmark::State& state)
         const VAprinfoTestDatabaseCopy copy;
         copy.Run(DEFAULT_NOD);
         const std::shared_ptr<VIBDatabase> database = copy.Connect();
-        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, TABLES);
+        const std::map<std::string, std::int64_t> lastIds = IdentitiesPastFixture(*database, VEKTON_ROAD_PACKAGE_TABLES);
         std::wstring summary;
         std::string boxes;
         const double full = Import(database, bench.fullFolder, false, summary, boxes);
@@ -375,7 +127,7 @@ void BM_VektonImport(benchmark::State& state)
         bench.imports.push_back(full);
         if (bench.imported.empty())
         {
-            bench.imported = ReadBackRows(*database, TABLES, lastIds);
+            bench.imported = ReadBackRows(*database, VEKTON_ROAD_PACKAGE_TABLES, lastIds);
             bench.summary = summary;
         }
         const double update = Import(database, bench.updateFolder, true, summary, boxes);
@@ -425,7 +177,7 @@ int ReportImportPeak(const std::filesystem::path& folder)
     copy.Run(DEFAULT_NOD);
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
     // The ways the import makes for the stations and parks take ids past the fixture's.
-    IdentitiesPastFixture(*database, TABLES);
+    IdentitiesPastFixture(*database, VEKTON_ROAD_PACKAGE_TABLES);
     ResetPeakResidentSet();
     const std::size_t startKb = StatusKb("VmRSS:");
     std::wstring summary;
@@ -486,7 +238,7 @@ int main(int argc, char** argv)
         {
             std::filesystem::create_directories(folder);
             const VVektonPackageBuilder builder(FromFsPath(folder));
-            for (const VVektonPackageTable& table : RoadPackage(road, update))
+            for (const VVektonPackageTable& table : VektonRoadPackage(road, update))
             {
                 builder.Write(table);
                 (folder == bench.tenthFolder ? tenthRows : bench.packageRows) += update ? 0 : table.rows.size();

@@ -5,6 +5,8 @@
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
 #include "keeper/rmnk/stepframe.h"
+#include "keeper/vekton/stationobjectrows.h"
+#include "keeper/vekton/stationwayobjects.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "calclib/measurements/loaderframe.h"
 #include "dblib/connection/database.h"
@@ -111,15 +113,15 @@ using VStationParks = std::map<std::int64_t, std::map<std::wstring, std::wstring
 
 VStationParks RoadParks(VParkStepState& state)
 {
-    VIBDataHandlerParameter rows;
+    VStationParks parks;
+    VIBDataHandlerVisitor rows([&parks](const std::vector<VIBField>& row) {
+        parks[row[0].GetInt64()].emplace(TextOf(row[1]), TextOf(row[2]));
+    });
     state.context.database->ExecuteQueryWithParams(
         *state.context.transaction,
         "select p.adm_station_id, p.code, p.name from stw_park p join adm_station s on s.id = p.adm_station_id "
         "where s.adm_road_id = ?",
         {VIBField::FromInt64(state.roadId)}, rows);
-    VStationParks parks;
-    for (std::size_t r = 0; r < rows.GetRowCount(); ++r)
-        parks[rows.GetValue(r, 0).GetInt64()].emplace(TextOf(rows.GetValue(r, 1)), TextOf(rows.GetValue(r, 2)));
     return parks;
 }
 
@@ -138,14 +140,13 @@ struct VParkRows
 VParkRowFunction ParkRows(VParkStepState& state)
 {
     const auto held = std::make_shared<VParkRows>();
-    VIBDataHandlerParameter stations;
+    VIBDataHandlerVisitor stations([&held](const std::vector<VIBField>& row) {
+        held->stations.emplace(TextOf(row[0]), VStation{row[1].GetInt64(), TextOf(row[2])});
+    });
     state.context.database->ExecuteQueryWithParams(*state.context.transaction,
                                                    "select s.code, s.id, s.name from adm_station s where "
                                                    "s.adm_road_id = ? order by s.id",
                                                    {VIBField::FromInt64(state.roadId)}, stations);
-    for (std::size_t r = 0; r < stations.GetRowCount(); ++r)
-        held->stations.emplace(TextOf(stations.GetValue(r, 0)),
-                               VStation{stations.GetValue(r, 1).GetInt64(), TextOf(stations.GetValue(r, 2))});
     held->parks = RoadParks(state);
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring stationCode = parkCode.substr(0, 6);
@@ -240,15 +241,15 @@ using VStationWays = std::map<std::pair<std::int64_t, std::wstring>, std::int64_
 VParkRowFunction StationWayRows(VParkStepState& state)
 {
     const auto held = std::make_shared<VStationWays>();
-    VIBDataHandlerParameter stored;
+    // The road's station ways are visited, not held: they are thousands.
+    VIBDataHandlerVisitor stored([&held](const std::vector<VIBField>& row) {
+        held->emplace(std::pair(row[0].GetInt64(), TextOf(row[1])), row[2].GetInt64());
+    });
     state.context.database->ExecuteQueryWithParams(
         *state.context.transaction,
         "select w.stw_park_id, w.code, coalesce(w.enu_way_type_id, 0) from stw_way w join stw_park p on p.id = "
         "w.stw_park_id join adm_station s on s.id = p.adm_station_id where s.adm_road_id = ?",
         {VIBField::FromInt64(state.roadId)}, stored);
-    for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
-        held->emplace(std::pair(stored.GetValue(r, 0).GetInt64(), TextOf(stored.GetValue(r, 1))),
-                      stored.GetValue(r, 2).GetInt64());
     return [held](VParkStepState& state, const VVektonRowFields& fields, const std::wstring& parkCode) {
         const std::wstring rowstamp = fields.text(L"ROWSTAMP");
         const VStationWayReading reading = ReadStationWayRow(fields);
@@ -329,11 +330,62 @@ VParkPhase StationWaysPhase()
     return p;
 }
 
+// The rows of an object phase, placed on the station ways by the writer the first object phase
+// makes, with the stored version of the phase's entity for the date filter of an update.
+std::function<VParkRowFunction(VParkStepState& state)> ObjectRows(VStationObjectKind kind, const std::string& entity)
+{
+    return [kind, entity](VParkStepState& state) -> VParkRowFunction {
+        if (!state.objects)
+            state.objects = std::make_shared<VStationWayObjects>(state.context.database, *state.context.transaction);
+        const VStationObjectMode mode{state.updateMode, state.context.ignoreDates,
+                                      GetVektonVersion(state.context.database, *state.context.transaction,
+                                                       state.roadCode, Utf8ToWString(entity))};
+        return [kind, mode](VParkStepState& state, const VVektonRowFields& fields, const std::wstring&) {
+            return ImportStationObjectRow(kind, state.context, *state.objects, fields, state.parks, state.journal,
+                                          mode);
+        };
+    };
+}
+
+VParkPhase ObjectPhase(std::int16_t phase, VStationObjectKind kind, VVektonStep file, const std::wstring& what)
+{
+    VParkPhase p;
+    p.phase = phase;
+    p.file = std::move(file);
+    p.logLine = L">>>ImportPark(): STW_OBJECT (" + what + L")";
+    p.rows = ObjectRows(kind, p.file.entityName);
+    return p;
+}
+
+VParkPhase SwitchesPhase()
+{
+    VParkPhase p = ObjectPhase(2, VStationObjectKind::SWITCH,
+                               PhaseFile(L"STR", L"str", "stw_str", L"STW.Стрелки", L"стрелок"), L"стрелки");
+    p.leadLine = L">>>ImportPark(): STW_OBJECT";
+    return p;
+}
+
+VParkPhase InsulatedJointsPhase()
+{
+    return ObjectPhase(3, VStationObjectKind::INSULATED_JOINT,
+                       PhaseFile(L"ISO", L"iso", "stw_iso", L"STW.Изостыки", L"изостыков"), L"изостыки");
+}
+
+VParkPhase StructuresPhase()
+{
+    VVektonStep file = PhaseFile(L"ISSOEXT", L"issoext", "stw_issoext", L"STW.Искусственные сооружения",
+                                 L"искусственных сооружений");
+    file.fullImportText = L"Режим полного импорта БПД";
+    file.updateText = L"Режим обновления БПД";
+    return ObjectPhase(4, VStationObjectKind::STRUCTURE, std::move(file), L"искусственные сооружения");
+}
+
 } // namespace
 
 const std::vector<VParkPhase>& ParkPhases()
 {
-    static const std::vector<VParkPhase> phases = {ParksPhase(), StationWaysPhase()};
+    static const std::vector<VParkPhase> phases = {ParksPhase(),    StationWaysPhase(),     SwitchesPhase(),
+                                                   InsulatedJointsPhase(), StructuresPhase()};
     return phases;
 }
 
@@ -407,6 +459,8 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
     {
         if (context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
+        if (!phase.leadLine.empty())
+            VLogStream(LOG_LEVEL_DEBUG) << phase.leadLine;
         const std::wstring fileName = phase.file.file + L".xml";
         if (FindPackageFile(FromFsPath(ToFsPath(context.dataFolder) / ToFsPath(fileName))).state ==
             VPackageFileState::MISSING)
@@ -428,6 +482,7 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
         }
         state.roadId = ReadVektonInt64(roadIds.front()).value_or(0);
         state.updateMode = result.updateMode;
+        state.roadCode = roadCode;
         const std::wstring brokenFile = VektonBrokenFileText(phase.file);
         const auto broken = [&] {
             VLogStream(LOG_LEVEL_ERROR) << brokenFile;

@@ -28,6 +28,7 @@
 
 class VIBDatabase;
 class VSrvReporter;
+class VStationWayObjects;
 
 // What the phases work on: the step's for its whole run, the road and mode of the phase running.
 struct VParkStepState
@@ -39,6 +40,10 @@ struct VParkStepState
     bool updateMode = false;
     // Read once, before the first phase that needs it, after the parks and the fictitious parks.
     VParkMap parks;
+    // The SITEID of the phase's file.
+    std::wstring roadCode;
+    // The writer of the object phases, made by the first of them.
+    std::shared_ptr<VStationWayObjects> objects;
 };
 
 // What a phase's function made of a row: written (counted), refused (its finding journalled; the
@@ -64,6 +69,8 @@ struct VParkPhase
     VVektonStep file;
     // The log line that opens the phase.
     std::wstring logLine;
+    // A log line before the phase, whether its file is there or not.
+    std::wstring leadLine;
     // Whether a file that does not load ends the whole step; else the next phase follows.
     bool endsStep = false;
     // Whether update rows marked "1" in ISDELETE are passed over before they count as done.

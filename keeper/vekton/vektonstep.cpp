@@ -715,20 +715,21 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
     {
-        VIBDataHandlerParameter stored;
+        // The road's rows are as many as its ways: only the ids of those to go are kept.
+        std::vector<std::int64_t> left;
+        VIBDataHandlerVisitor stored([&](const std::vector<VIBField>& row) {
+            const std::int64_t wayId = row[2].IsNull() ? -1 : row[2].GetInt64();
+            const bool heldId = !row[1].IsNull() && held.contains(static_cast<std::int32_t>(row[1].GetInt64()));
+            const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
+            if (!heldId && !keptWay)
+                left.push_back(row[0].GetInt64());
+        });
         database->ExecuteQueryWithParams(transaction,
                                          "select id, bpd_id, adm_way_id from " + step.table + " where adm_road_id = ?",
                                          {VIBField::FromInt64(roadId)}, stored);
-        for (std::size_t r = 0; r < stored.GetRowCount(); ++r)
-        {
-            const std::int64_t wayId = stored.GetValue(r, 2).IsNull() ? -1 : stored.GetValue(r, 2).GetInt64();
-            const bool heldId = !stored.GetValue(r, 1).IsNull() &&
-                                held.contains(static_cast<std::int32_t>(stored.GetValue(r, 1).GetInt64()));
-            const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
-            if (!heldId && !keptWay)
-                database->ExecuteCachedWithParams(transaction, "delete from " + step.table + " where id = ?",
-                                                  {VIBField::FromInt64(stored.GetValue(r, 0).GetInt64())});
-        }
+        for (const std::int64_t id : left)
+            database->ExecuteCachedWithParams(transaction, "delete from " + step.table + " where id = ?",
+                                              {VIBField::FromInt64(id)});
     }
 
     FinishVektonStep(context, journal, step, result, step.gather ? result.attempted : result.total, roadCode,

@@ -333,3 +333,25 @@ TEST_F(SelectTest, AQueryThatMovesASequenceIsRefusedBeforeItRuns)
     }
     EXPECT_EQ(current("G"), before);
 }
+
+// A visited query gives each row as it comes, the cells those of the rows held in memory, a text
+// BLOB read whole; rows are visited in the order of the select.
+TEST_F(SelectTest, AVisitedQueryGivesEachRowAsTheHeldRowsAre)
+{
+    const std::string sql = "SELECT ID, NAME, CAST(NAME || '-' || ID AS BLOB SUB_TYPE TEXT) FROM T ORDER BY ID DESC";
+    VIBDataHandlerParameter held;
+    database->ExecuteQuery(transaction, sql, held);
+    std::vector<std::vector<VIBField>> visited;
+    VIBDataHandlerVisitor visitor([&visited](const std::vector<VIBField>& row) { visited.push_back(row); });
+    database->ExecuteQuery(transaction, sql, visitor);
+    const std::locale classic = std::locale::classic();
+    const std::vector<std::vector<std::wstring>> expected = {{L"2", L"ж", L"ж-2"}, {L"1", L"Путь", L"Путь-1"}};
+    ASSERT_EQ(visited.size(), expected.size());
+    ASSERT_EQ(held.GetRowCount(), expected.size());
+    for (std::size_t r = 0; r < expected.size(); ++r)
+        for (std::size_t c = 0; c < expected[r].size(); ++c)
+        {
+            EXPECT_EQ(visited[r].at(c).ToString(classic), expected[r][c]) << r << ' ' << c;
+            EXPECT_EQ(held.GetValue(r, c).ToString(classic), expected[r][c]) << r << ' ' << c;
+        }
+}

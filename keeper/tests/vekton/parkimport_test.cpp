@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -92,6 +93,28 @@ protected:
         ids.insert(ids.end(), ways.begin(), ways.end());
         return ids;
     }
+    // The objects of station 200000 with their points: kind, park code, name, length, bpd_id, then
+    // the point's way code, kind, side, km, m and bpd_id.
+    VRows Objects()
+    {
+        return Imported("select o.enu_object_type_id, p.code, o.name, o.len, o.bpd_id, w.code, "
+                        "t.enu_point_object_type_id, t.enu_side_id, t.km, t.m, t.bpd_id from stw_object o join "
+                        "stw_park p on p.id = o.stw_park_id left join stw_point_to_object t on t.stw_object_id = o.id "
+                        "left join stw_way w on w.id = t.stw_way_id where p.adm_station_id = 2001 order by o.id, t.id");
+    }
+    // The files of the object phases, then the parks "01" "Парк А" and "00" of station 200000 with
+    // the ways "1" and "2" of the one and "3" of the other.
+    void ImportObjects(const std::vector<VVektonPackageTable>& files)
+    {
+        // The station is a direction of the package, whose ways a structure's axis is taken on.
+        context.directionNames[L"200000"] = L"Дельта";
+        context.directionTypes[L"200000"] = 1;
+        for (const VVektonPackageTable& file : files)
+            builder.Write(file);
+        Import({VektonParkRow(L"20000001", L"Парк А")},
+               {VektonStationWayRow(L"20000001", L"1"), VektonStationWayRow(L"20000001", L"2"),
+                VektonStationWayRow(L"200000", L"3")});
+    }
     bool Journalled(const std::wstring& type, const std::wstring& code)
     {
         const VRows rows = Journal();
@@ -99,6 +122,25 @@ protected:
                            [&](const std::vector<std::wstring>& row) { return row[0] == type && row[1] == code; });
     }
 };
+
+// A switch of number 5 of park "01" on way "1" (OTB 3, POSH 2), the same switch on way "2" (OTB 5,
+// POSH 1); an insulated joint on way "1"; a tunnel on way "3" of the fictitious park.
+const VVektonPackageRow SWITCH_ONE = VektonRowSet(
+    VektonRowSet(VektonRowSet(VektonStationSwitchRow(L"200000", L"20000001", L"1", L"10", L"150", L"77"), "NOM", L"5"),
+                 "OTB", L"3"),
+    "POSH", L"2");
+const VVektonPackageRow SWITCH_TWO = VektonRowSet(
+    VektonRowSet(VektonRowSet(VektonRowSet(SWITCH_ONE, "PUT_NOM", L"2"), "STRID", L"78"), "OTB", L"5"), "POSH", L"1");
+const VVektonPackageRow JOINT = VektonInsulatedJointRow(L"20000001", L"1", L"12", L"10", L"400", L"18");
+const VVektonPackageRow TUNNEL = VektonStructureRow(L"200000", L"3", L"501", L"3", L"10", L"100", L"10", L"300", L"19");
+
+const std::vector<VVektonPackageTable> OBJECT_FILES = {
+    {"STR", {SWITCH_ONE, SWITCH_TWO}}, {"ISO", {JOINT}}, {"ISSOEXT", {TUNNEL}}};
+
+const VRows OBJECTS = {{L"1", L"01", L"5", L"NULL", L"77", L"1", L"13", L"1", L"10", L"150", L"77"},
+                       {L"1", L"01", L"5", L"NULL", L"77", L"2", L"10", L"0", L"10", L"150", L"78"},
+                       {L"3", L"01", L"12", L"NULL", L"12", L"1", L"26", L"0", L"10", L"400", L"12"},
+                       {L"9", L"00", L"Тоннель 501", L"200", L"501", L"3", L"100", L"0", L"10", L"200", L"501"}};
 
 } // namespace
 
@@ -429,4 +471,92 @@ TEST_F(ParkImportTest, ARowRepeatedInTheFileChangesTheEarlierOne)
     EXPECT_FALSE(Journalled(L"E", L"-32766"));
     EXPECT_EQ(context.GetResultsText(),
               L" • парков: 2 из 2\n     • добавлено фиктивных парков: 5 из 5\n     • путей: 2 из 2\n");
+}
+
+// The switches, insulated joints and structures of the three object phases on the station ways,
+// with each phase's mode line, count line and stored version.
+TEST_F(ParkImportTest, TheObjectPhasesPlaceTheirRowsOnTheStationWays)
+{
+    ImportObjects(OBJECT_FILES);
+    EXPECT_EQ(Objects(), OBJECTS);
+    const VRows journal = Journal();
+    const VRows objectLines(journal.end() - 6, journal.end());
+    EXPECT_EQ(objectLines, (VRows{Info(L"STW.Стрелки: полный импорт"), Info(L"Импортировано стрелок: 2 из 2"),
+                                  Info(L"STW.Изостыки: полный импорт"), Info(L"Импортировано изостыков: 1 из 1"),
+                                  Info(L"STW.Искусственные сооружения: Режим полного импорта БПД"),
+                                  Info(L"Импортировано искусственных сооружений: 1 из 1")}));
+    EXPECT_FALSE(Journalled(L"E", L"-32766"));
+    EXPECT_EQ(context.GetResultsText(),
+              L" • парков: 1 из 1\n     • добавлено фиктивных парков: 5 из 5\n     • путей: 3 из 3\n     • стрелок: 2 "
+              L"из 2\n     • изостыков: 1 из 1\n     • искусственных сооружений: 1 из 1\n");
+    EXPECT_EQ(Imported("select v.entity from srv_vekton v where v.entity starting with 'stw_' order by v.entity"),
+              (VRows{{L"stw_iso"}, {L"stw_issoext"}, {L"stw_str"}, {L"stw_way"}}));
+}
+
+// The same package again finds every object and point: no refusal, the same rows under the same
+// ids.
+TEST_F(ParkImportTest, ASecondImportKeepsTheObjectsAndTheirPoints)
+{
+    const std::string ids = "select o.id, t.id from stw_object o join stw_point_to_object t on t.stw_object_id = o.id "
+                            "join stw_park p on p.id = o.stw_park_id where p.adm_station_id = 2001 order by o.id, t.id";
+    ImportObjects(OBJECT_FILES);
+    const VRows first = Imported(ids);
+    ASSERT_EQ(first.size(), 4u);
+    ImportObjects(OBJECT_FILES);
+    EXPECT_EQ(Imported(ids), first);
+    EXPECT_EQ(Objects(), OBJECTS);
+    EXPECT_FALSE(Journalled(L"E", L"-32766"));
+    const VRows journal = Journal();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), Info(L"Импортировано стрелок: 2 из 2")), 2);
+}
+
+// An update withdrawing a switch's row removes its point alone, the object keeping the other.
+TEST_F(ParkImportTest, AnUpdateRemovesTheWithdrawnPointAlone)
+{
+    ImportObjects(OBJECT_FILES);
+    std::filesystem::remove(ToFsPath(folder.GetPath()) / "ISO.xml");
+    std::filesystem::remove(ToFsPath(folder.GetPath()) / "ISSOEXT.xml");
+    ImportObjects({{"STR", {VektonChangedRow(SWITCH_ONE, L"1")}, L"2030-01-01 00:00:00"}});
+    EXPECT_EQ(Objects(), (VRows{OBJECTS[1], OBJECTS[2], OBJECTS[3]}));
+    const VRows journal = Journal();
+    EXPECT_EQ(journal.back(), Info(L"Импортировано стрелок: 0 из 1"));
+    EXPECT_EQ(*(journal.end() - 2), Info(L"STW.Стрелки: обновление"));
+}
+
+// A partial import of one station passes over the objects of the others before their ways are
+// looked for.
+TEST_F(ParkImportTest, APartialImportPlacesTheObjectsOfItsStationOnly)
+{
+    context.WayFilter = 3;
+    context.chosenDirection = L"200000";
+    ImportObjects({{"STR", {SWITCH_ONE, VektonRowSet(VektonRowSet(SWITCH_TWO, "UP_NOM", L"30000001"), "STRID", L"79")}}});
+    EXPECT_EQ(Objects(), (VRows{OBJECTS[0]}));
+    EXPECT_FALSE(Journalled(L"E", L"-30"));
+    EXPECT_EQ(Journal().back(), Info(L"Импортировано стрелок: 1 из 2"));
+}
+
+// A station-way trip of the imported station, park and way is entered on the way the objects were
+// placed on.
+TEST_F(ParkImportTest, AStationWayTripIsEnteredOnTheWayOfTheImportedObjects)
+{
+    ImportObjects(OBJECT_FILES);
+    database->Commit(*context.transaction);
+    const std::wstring path = FromFsPath(ToFsPath(folder.GetPath()) / "station.r6f");
+    WriteSyntheticTrip(path, StationWayTripSpec(200000, L"Дельта", L"Парк А", "1"));
+    EXPECT_EQ(AddStationTrail(database, VFileName(path), nullptr), L"");
+    EXPECT_EQ(CommittedRows("select o.enu_object_type_id, o.name, t.enu_point_object_type_id, t.km, t.m from stw_trail "
+                            "r join stw_point_to_object t on t.stw_way_id = r.stw_way_id join stw_object o on o.id = "
+                            "t.stw_object_id where r.filename = 'station.r6f' order by t.id"),
+              (VRows{{L"1", L"5", L"13", L"10", L"150"}, {L"3", L"12", L"26", L"10", L"400"}}));
+}
+
+// A package without STR.xml passes the switches phase over silently; the joints follow.
+TEST_F(ParkImportTest, APackageWithoutSwitchesGoesOnWithTheJoints)
+{
+    ImportObjects({{"ISO", {JOINT}}});
+    EXPECT_EQ(Objects(), (VRows{OBJECTS[2]}));
+    const VRows journal = Journal();
+    EXPECT_EQ(VRows(journal.end() - 3, journal.end()),
+              (VRows{Info(L"Импортировано путей: 3 из 3"), Info(L"STW.Изостыки: полный импорт"),
+                     Info(L"Импортировано изостыков: 1 из 1")}));
 }
