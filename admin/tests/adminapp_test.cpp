@@ -4,6 +4,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/settings/logrecordlimit.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/scopedlocale.h"
@@ -41,7 +42,9 @@
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -369,6 +372,45 @@ TEST_F(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
         std::exit(checks.ExitCode(RunAdmin(app)));
     };
     EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "^$");
+}
+
+// A logout while a command runs: the end signal makes the command's progress window answer
+// stopped at the command's next step, so the command ends there rather than at its end; the
+// frame then closes from the main loop, its settings saved, and the program ends with exit code 0.
+TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsTheProgram)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_END_SIGNAL_HOME", {});
+    const auto child = [] {
+        static VChildChecks checks;
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            constexpr int STEPS = 100000;
+            constexpr int SIGNALLED_AT = 10;
+            const auto progress = NewProgressWindow(1, L"Перешифровка", true);
+            progress->SetRange(0, STEPS);
+            int step = 0;
+            for (; step < STEPS && !progress->GetStopFlag(); ++step)
+            {
+                if (step == SIGNALLED_AT)
+                    ::kill(::getpid(), SIGTERM);
+                progress->SetPosition(0, step);
+                progress->Update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
+                          "the command stops soon after the signal, at step " + std::to_string(step));
+            checks.Expect(app.IsEndRequested(), "the end is requested");
+            checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
+        });
+        std::exit(checks.ExitCode(RunAdmin(app)));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
+    EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+    std::string log;
+    for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+        log += ReadBytes(entry.path());
+    EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
 }
 
 TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)

@@ -41,6 +41,18 @@ struct VZstdContextFree
     void operator()(ZSTD_DCtx* context) const { ZSTD_freeDCtx(context); }
 };
 
+// The decompression context of this thread, made at its first block and kept: a context of its
+// own per block would take and free its window buffers for every block of every file, and a
+// folder's first read then spends its time in the allocator, the more the more files it holds.
+// Null when it cannot be made; the next block tries again.
+ZSTD_DCtx* ThreadDecompressor()
+{
+    thread_local std::unique_ptr<ZSTD_DCtx, VZstdContextFree> context;
+    if (!context)
+        context.reset(ZSTD_createDCtx());
+    return context.get();
+}
+
 // A field of a header as bytes: headers are packed, and a pointer of the field's own type
 // would be misaligned.
 std::uint8_t* HeaderField(VBlockHeader& header, std::size_t offset)
@@ -383,10 +395,12 @@ bool VDataBlock::ReadHeader(const VBlockInfo* entry)
 
 bool VDataBlock::Unpack(const std::uint8_t* source)
 {
-    const std::unique_ptr<ZSTD_DCtx, VZstdContextFree> context(ZSTD_createDCtx());
-    if (!context)
+    ZSTD_DCtx* const context = ThreadDecompressor();
+    if (context == nullptr)
         return Fail(statustext::ALLOCATION_FAILED);
-    ZSTD_DCtx_setParameter(context.get(), ZSTD_d_windowLogMax, ZSTD_WINDOW_LOG_MAX);
+    // What the last block left in the context (a frame that failed half-way) goes.
+    ZSTD_DCtx_reset(context, ZSTD_reset_session_and_parameters);
+    ZSTD_DCtx_setParameter(context, ZSTD_d_windowLogMax, ZSTD_WINDOW_LOG_MAX);
     // The size the header and the frame claim bounds the buffer, which grows only when the
     // decompressor has filled it. The data size follows what has come out, so that after a
     // failure the block's size is what its buffer holds.
@@ -412,7 +426,7 @@ bool VDataBlock::Unpack(const std::uint8_t* source)
         }
         ZSTD_outBuffer out{data, static_cast<std::size_t>(capacity), static_cast<std::size_t>(dataSize)};
         const std::size_t consumed = in.pos;
-        const std::size_t result = ZSTD_decompressStream(context.get(), &out, &in);
+        const std::size_t result = ZSTD_decompressStream(context, &out, &in);
         if (ZSTD_isError(result))
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Ошибка распаковки: " << ZSTD_getErrorName(result);
