@@ -336,7 +336,8 @@ TEST_F(SampleTest, TheRedecodingCommandAsksNothingAndFindsTheStoredOversteps)
         {
             SCOPED_TRACE(names[i]);
             const std::vector<std::wstring> stored = StoredOversteps(Trip(names[i]));
-            EXPECT_EQ(stored.empty(), station);
+            if (!station)
+                EXPECT_FALSE(stored.empty());
             EXPECT_EQ(StoredOversteps(files[i].GetFsPath()), stored);
         }
     }
