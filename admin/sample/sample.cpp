@@ -278,6 +278,26 @@ void StoreDatabaseAprinfo(const fs::path& file, const std::shared_ptr<VIBDatabas
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
 }
 
+// The curves of a main-way trip marked as the program's automatic marking marks them, both the
+// marked and the model ones, so that the database gets the trip's curves with their elements;
+// every curve the car rode is found.
+void MarkCurves(const fs::path& file, std::size_t ridden)
+{
+    const auto dataSet = boost::make_shared<VDataSet>();
+    if (!dataSet->Open(VFileName(FromFsPath(file)), 2))
+        throw VSimpleException(L"Не удалось открыть файл", dataSet->GetLastError(), V_SOURCE);
+    for (const std::int32_t code : {CURVE_MARKS, MODEL_CURVES})
+    {
+        if (!PrepareCurves(*dataSet, code))
+            throw VSimpleException(L"Не удалось загрузить кривые", dataSet->GetLastError(), V_SOURCE);
+        dataSet->AutomarkCurves(nullptr, code);
+        if (dataSet->GetCurveList(code).GetCount() != ridden)
+            throw VSimpleException(L"Разметка кривых примера нашла не все кривые", FromFsPath(file), V_SOURCE);
+    }
+    if (!dataSet->Save())
+        throw VSimpleException(L"Не удалось сохранить файл", dataSet->GetLastError(), V_SOURCE);
+}
+
 // Every kind of a trip's data that a loader enters.
 VTripDataKinds LoadedKinds()
 {
@@ -467,6 +487,7 @@ VSampleReport MakeSample(const VSamplePlace& place)
             if (!station)
             {
                 StoreDatabaseAprinfo(files.back(), database);
+                MarkCurves(files.back(), specs[i].curves.size());
                 mainWays.emplace_back(FromFsPath(files.back()));
             }
         }

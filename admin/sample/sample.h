@@ -68,8 +68,10 @@ struct VSampleReport
 // "sample.fdb" (the schema scripts and the rows of the track, the product account allowed in it,
 // made today, so no backup is due in its first week) and "trips/" with the trips of
 // SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
-// stored in them, decoded by DecodeSampleTrips with the detection options of the process, then entered into the database with every data kind (the station trip
-// as a station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
+// stored in them, the curves of the main-way trips marked (the marked and the model curves) by the
+// automatic curve marking, decoded by DecodeSampleTrips with the detection options of the
+// process, then entered into the database with every data kind (the station trip as a
+// station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
 // free number, and as the active entry when there is none. The recalculation's output folders
 // are left in no folder of the user's. With repairProject the database gets the repair project
 // after its trips. Needs the detection and calculation options loaded.

@@ -3,6 +3,7 @@
 #include "admin/redecoding.h"
 #include "admin/sample/sampleway.h"
 #include "baselib/core/exception.h"
+#include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/tests/fixtures/filebytes.h"
@@ -11,12 +12,15 @@
 #include "calclib/assembly/recalculationbatch.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -24,7 +28,9 @@
 #include "uilib/databasedialogs/databaseconnection.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaseservice.h"
+#include "uilib/importexport/redetectform.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/richmessageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +72,15 @@ std::vector<std::vector<std::wstring>> Rows(VIBDatabase& database, const std::st
     }
     transaction.Commit();
     return texts;
+}
+
+// Log lines one a line, readable in a failure's message.
+std::string Joined(const std::vector<std::wstring>& lines)
+{
+    std::string text;
+    for (const std::wstring& line : lines)
+        text += WStringToUtf8(line) + "\n";
+    return text;
 }
 
 VSamplePlace PlaceIn(const fs::path& home)
@@ -269,6 +284,65 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
         EXPECT_EQ(Counts(Trip(name)), counts) << name;
 }
 
+// The user's "Оценка ГРК" over copies of the trips, with the database's a-priori information on
+// each trip's date and the passport question on, as a new user first decodes them again: no
+// passport question, no warning, no failed file, and each trip keeps exactly the oversteps stored
+// for it. The main-way trips go from the folder list; the station trip goes from the station list
+// with the a-priori information it stores, as the sample decoded it.
+TEST_F(SampleTest, TheRedecodingCommandAsksNothingAndFindsTheStoredOversteps)
+{
+    const VScopedDetectOption ask(L"SHOW_PASSPORT_WARNINGS", L"Да");
+    const VScratchFolder copies;
+    const VProgramFolders folders{VFileName(FromFsPath(copies / "user")), GetProgramFileName()};
+    VRecordingWindows windows;
+    VRedecodingServices services;
+    VRedecodingChoices choices;
+    services.askChoices = [&choices](wxWindow*) { return choices; };
+    services.newProgress = windows.Factory();
+    services.makeTapeStage = [](const VTapeStageSettings&) {
+        return std::make_unique<VNull<boost::shared_ptr<VLiveKmData>>>();
+    };
+    services.folders = &folders;
+    std::vector<VRedecodingSummary> ends;
+    services.reportEnd = [&ends](wxWindow*, const VRedecodingSummary& summary) { ends.push_back(summary); };
+    const auto database = Connect();
+    for (const bool station : {false, true})
+    {
+        SCOPED_TRACE(station ? "station trip" : "main-way trips");
+        choices.passportSource = station ? VRedetectForm::SOURCE_FILE : VRedetectForm::SOURCE_DATABASE_RIDE_DATE;
+        std::vector<VFileName> files;
+        std::vector<std::string> names;
+        for (const std::string& name : SampleTripNames())
+            if (name.ends_with(".r6f") == station)
+            {
+                names.push_back(name);
+                fs::copy_file(Trip(name), copies / name);
+                files.emplace_back(FromFsPath(copies / name));
+            }
+        const VDebugLogCapture log;
+        VMessageBoxRecorder boxes(wxYES);
+        const VRichMessageBoxRecorder questions;
+        ASSERT_EQ(RedecodeTripFiles(nullptr, files, database, nullptr, station, {}, services),
+                  VRedecodingEnd::FINISHED);
+        EXPECT_EQ(questions.GetQuestions().size(), 0u);
+        // Only the question whether to save.
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(Joined(log.LinesOf(LOG_LEVEL_WARN)), "");
+        EXPECT_EQ(Joined(log.LinesOf(LOG_LEVEL_ERROR)), "");
+        ASSERT_FALSE(ends.empty());
+        EXPECT_EQ(ends.back().files, files.size());
+        EXPECT_EQ(ends.back().failed, 0u);
+        for (std::size_t i = 0; i < files.size(); ++i)
+        {
+            SCOPED_TRACE(names[i]);
+            const std::vector<std::wstring> stored = StoredOversteps(Trip(names[i]));
+            if (!station)
+                EXPECT_FALSE(stored.empty());
+            EXPECT_EQ(StoredOversteps(files[i].GetFsPath()), stored);
+        }
+    }
+}
+
 // The database holds the five main-way trips and the station trip with their oversteps, and the
 // program's entry connects to it as the product account with no reminder due.
 TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
@@ -298,6 +372,19 @@ TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
         EXPECT_EQ(Rows(*database, "select otst_count from msr_trail where filename = '" + name + "'"),
                   (std::vector<std::vector<std::wstring>>{{std::to_wstring(StoredOversteps(Trip(name)).size())}}));
     }
+    // The marked and the model curves of each main-way trip: the six curves of the line, the worn
+    // trip the one of km 14.
+    EXPECT_EQ(Rows(*database, "select t.filename, "
+                              "(select count(*) from msr_curve c inner join msr_plan_elem p "
+                              "on p.id = c.msr_plan_elem_id where p.msr_trail_id = t.id), "
+                              "(select count(*) from msr_curve_model c inner join msr_plan_elem_model p "
+                              "on p.id = c.msr_plan_elem_model_id where p.msr_trail_id = t.id) "
+                              "from msr_trail t order by t.filename"),
+              (std::vector<std::vector<std::wstring>>{{L"2026_10_13_way1.t6f", L"6", L"6"},
+                                                      {L"2026_10_13_way2.t6f", L"6", L"6"},
+                                                      {L"2026_11_17_way1.t6f", L"6", L"6"},
+                                                      {L"2026_11_17_way1_wear.t6f", L"1", L"1"},
+                                                      {L"2026_11_17_way2.t6f", L"6", L"6"}}));
 }
 
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
