@@ -515,19 +515,40 @@ TEST(OverstepConditions, CompositesOfGeometryConditions)
     EXPECT_TRUE(copies.Test(1539, 10));
 }
 
-TEST(OverstepConditions, InstructionIsReadAtEachTest)
+// A condition takes the instruction's tables when it is built and tests by them until it goes,
+// whatever the option says meanwhile; a place without speeds reads no option at all.
+TEST(OverstepConditions, TheInstructionIsTakenWhenTheConditionIsBuilt)
 {
-    // Degree 1 exists in the general table only; "УТН-436/р" shares it.
-    const VPitCondition pit(1, VSpeeds(130, 85));
-    const VWidenCondition widen(2, VSpeeds(100, 70), 1520, 1520, 5000, 0);
+    const VSpeeds pitSpeeds(130, 85);
     for (const wchar_t* instruction : {GN515, GN617, UTN436})
     {
         const VNormOptions options(instruction);
         const bool gn617 = std::wstring(instruction) == GN617;
-        EXPECT_EQ(pit.Test(10.4, 1), !gn617);
+        // Degree 1 exists in the general table only; "УТН-436/р" shares it.
+        const VPitCondition pit(1, pitSpeeds);
         // Widening 9 mm: general degree 1 (9, 18] holds it, "ГН-617" degree 2 (8, 18] does.
-        EXPECT_EQ(widen.Test(1529, 1), gn617);
+        const VWidenCondition widen(2, VSpeeds(100, 70), 1520, 1520, 5000, 0);
+        // Under "УТН-436/р" a side wear allowance of 4 mm widens degree 1 of 1520 mm at 130 km/h
+        // from (9, 14] to (9, 18]: a widening of 16 mm is degree 1 there, under "ГН-515" not.
+        const VWidenCondition worn(1, pitSpeeds, 1520, 1520, 5000, 4);
+        const bool under436 = std::wstring(instruction) == UTN436;
+        for (const wchar_t* meanwhile : {GN515, GN617, UTN436})
+        {
+            SCOPED_TRACE(testing::Message() << "built under " << WStringToUtf8(instruction) << ", tested under "
+                                            << WStringToUtf8(meanwhile));
+            const VNormOptions other(meanwhile);
+            EXPECT_EQ(pit.Test(10.4, 1), !gn617);
+            EXPECT_EQ(widen.Test(1529, 1), gn617);
+            if (!gn617)
+                EXPECT_EQ(worn.Test(1536, 1), under436);
+        }
     }
+    VDetectOptions& detect = VNormOptions::Detect();
+    const bool loaded = detect.IsLoaded();
+    detect.SetLoaded(false);
+    EXPECT_FALSE(VPitCondition(4, VSpeeds()).Test(40, 1));
+    EXPECT_THROW(static_cast<void>(VConditionSpeeds(pitSpeeds)), std::exception);
+    detect.SetLoaded(loaded);
 }
 
 // Outside 1/11 above, and below 1/31 on the inner rail where the level norm exceeds 85 mm, else
