@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -580,8 +581,9 @@ TEST(OverstepConditions, NoDegreeWithoutSpeeds)
 {
     const VSpeeds none;
     const VSpeeds set(120, 80);
-    const VConditionSpeeds takenNone(none);
-    const VConditionSpeeds takenSet(set);
+    // Taken under each instruction below, as a detector takes them.
+    std::optional<VConditionSpeeds> takenNone;
+    std::optional<VConditionSpeeds> takenSet;
     struct VCase
     {
         const char* what;
@@ -590,27 +592,29 @@ TEST(OverstepConditions, NoDegreeWithoutSpeeds)
     };
     const std::vector<VCase> cases = {
         {"widening 30 mm", [&] { return VWidenCondition(4, set, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
-        {"widening 30 mm, speeds taken", [&] { return VWidenCondition(4, takenSet, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
+        {"widening 30 mm, speeds taken", [&] { return VWidenCondition(4, *takenSet, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
         {"widening 30 mm without speeds", [&] { return VWidenCondition(4, none, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
         {"widening 30 mm without speeds, taken",
-         [&] { return VWidenCondition(4, takenNone, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
-        {"narrowing 12 mm", [&] { return VNarrowCondition(4, takenSet, 1520, 1520, 2000, false).Test(1508, 1); }, true},
+         [&] { return VWidenCondition(4, *takenNone, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
+        {"narrowing 12 mm", [&] { return VNarrowCondition(4, *takenSet, 1520, 1520, 2000, false).Test(1508, 1); }, true},
         {"narrowing 12 mm without speeds",
-         [&] { return VNarrowCondition(4, takenNone, 1520, 1520, 2000, false).Test(1508, 1); }, false},
-        {"pit 40 mm", [&] { return VPitCondition(4, takenSet).Test(40, 1); }, true},
-        {"pit 40 mm without speeds", [&] { return VPitCondition(4, takenNone).Test(40, 1); }, false},
-        {"alignment 60 mm", [&] { return VRichCondition(4, takenSet, 0, 0).Test(60, 15); }, true},
-        {"alignment 60 mm without speeds", [&] { return VRichCondition(4, takenNone, 0, 0).Test(60, 15); }, false},
-        {"distortion 40 mm", [&] { return VDistortionCondition(4, takenSet, 0).Test(40, 10); }, true},
-        {"distortion 40 mm without speeds", [&] { return VDistortionCondition(4, takenNone, 0).Test(40, 10); }, false},
-        {"level 50 mm", [&] { return VLevelCondition(4, takenSet).Test(50, 10); }, true},
-        {"level 50 mm without speeds", [&] { return VLevelCondition(4, takenNone).Test(50, 10); }, false},
-        {"joint pit 30 mm", [&] { return VInsulatedJointPitCondition(4, takenSet).Test(30, 1); }, true},
-        {"joint pit 30 mm without speeds", [&] { return VInsulatedJointPitCondition(4, takenNone).Test(30, 1); }, false},
+         [&] { return VNarrowCondition(4, *takenNone, 1520, 1520, 2000, false).Test(1508, 1); }, false},
+        {"pit 40 mm", [&] { return VPitCondition(4, *takenSet).Test(40, 1); }, true},
+        {"pit 40 mm without speeds", [&] { return VPitCondition(4, *takenNone).Test(40, 1); }, false},
+        {"alignment 60 mm", [&] { return VRichCondition(4, *takenSet, 0, 0).Test(60, 15); }, true},
+        {"alignment 60 mm without speeds", [&] { return VRichCondition(4, *takenNone, 0, 0).Test(60, 15); }, false},
+        {"distortion 40 mm", [&] { return VDistortionCondition(4, *takenSet, 0).Test(40, 10); }, true},
+        {"distortion 40 mm without speeds", [&] { return VDistortionCondition(4, *takenNone, 0).Test(40, 10); }, false},
+        {"level 50 mm", [&] { return VLevelCondition(4, *takenSet).Test(50, 10); }, true},
+        {"level 50 mm without speeds", [&] { return VLevelCondition(4, *takenNone).Test(50, 10); }, false},
+        {"joint pit 30 mm", [&] { return VInsulatedJointPitCondition(4, *takenSet).Test(30, 1); }, true},
+        {"joint pit 30 mm without speeds", [&] { return VInsulatedJointPitCondition(4, *takenNone).Test(30, 1); }, false},
     };
     for (const wchar_t* instruction : {GN515, UTN436, GN617})
     {
         const VNormOptions options(instruction);
+        takenNone.emplace(none);
+        takenSet.emplace(set);
         for (const VCase& c : cases)
             EXPECT_EQ(c.test(), c.holds) << WStringToUtf8(instruction) << ": " << c.what;
     }
