@@ -335,6 +335,30 @@ std::uint64_t VZeroLine::FirstInRange(const VInterval& range) const
     return first;
 }
 
+std::uint64_t VZeroLine::FirstInRange(const VInterval& range, VCursor& cursor) const
+{
+    // Past this many points a step costs more than the halving.
+    constexpr std::size_t MAX_STEPS = 8;
+    const double lower = range.lower;
+    const std::size_t count = indexed.size();
+    std::size_t at = std::min(cursor.at, count);
+    // On ordered points everything left of a place whose left neighbour lies below the range is
+    // below it too, so the first point not below it is the one the halving finds.
+    if (ordered && (at == 0 || indexed[at - 1].point.x < lower))
+    {
+        const std::size_t last = std::min(at + MAX_STEPS, count);
+        while (at < last && indexed[at].point.x < lower)
+            ++at;
+        if (at == count || !(indexed[at].point.x < lower))
+        {
+            cursor.at = at;
+            return at;
+        }
+    }
+    cursor.at = FirstInRange(range);
+    return cursor.at;
+}
+
 bool VZeroLine::HasPointOfSign(const VInterval& range, std::int32_t sign) const
 {
     for (std::uint64_t i = FirstInRange(range); i < points.size() && points[i].x <= range.upper; ++i)
@@ -348,6 +372,14 @@ std::uint64_t VZeroLine::CountPointsInRange(const VInterval& range) const
     std::uint64_t count = 0;
     for (std::uint64_t i = FirstInRange(range); i < points.size() && points[i].x <= range.upper; ++i)
         count += range.Contains(points[i].x) ? 1 : 0;
+    return count;
+}
+
+std::uint64_t VZeroLine::CountPointsInRange(const VInterval& range, VCursor& cursor) const
+{
+    std::uint64_t count = 0;
+    for (std::size_t i = FirstInRange(range, cursor); i < indexed.size() && indexed[i].point.x <= range.upper; ++i)
+        count += range.Contains(indexed[i].point.x) ? 1 : 0;
     return count;
 }
 

@@ -118,6 +118,18 @@ public:
     double GetSegmentLength(double x) const;
     bool HasPointOfSign(const VInterval& range, std::int32_t sign) const;
     std::uint64_t CountPointsInRange(const VInterval& range) const;
+
+    // A reader's place among the points, kept between its lookups. A reader that moves forward
+    // along the line, as the wave checks do, finds a range's first point a few steps on from its
+    // last one; a range that starts left of that place, far past it, or on a line whose points
+    // changed is found by halving, so the answer is always the one without a cursor.
+    class VCursor
+    {
+        friend class VZeroLine;
+        std::size_t at = 0;
+    };
+    // CountPointsInRange, looking from the cursor and leaving it at the range's first point.
+    std::uint64_t CountPointsInRange(const VInterval& range, VCursor& cursor) const;
     // Throws std::out_of_range past the last point.
     const point_t& GetPoint(std::uint64_t i) const;
     std::int32_t GetPointTag(std::uint64_t i) const;
@@ -205,6 +217,7 @@ private:
     // lies there, else a binary search.
     std::size_t FindRight(double x) const;
     std::uint64_t FirstInRange(const VInterval& range) const;
+    std::uint64_t FirstInRange(const VInterval& range, VCursor& cursor) const;
     // Works out what the lookups keep of the points: whether they are ordered and which
     // segments are regular. Called whenever the points change.
     void IndexPoints();

@@ -69,10 +69,10 @@ const VInterval& ValueOf(const Row* row)
     return row ? row->value : EMPTY_NORM_RANGE;
 }
 
-const VGeometryNormRow* FindGeometryNormRow(std::int64_t degree, const VNormSpeedKey& key)
+const VGeometryNormRow* FindGeometryNormRow(std::int64_t degree, const VNormSpeedKey& key, VNormTables tables)
 {
     thread_local VNormRowMemo<VGeometryNormRow> memo{};
-    const bool table617 = NormDetectOptions().IsInstruction617();
+    const bool table617 = tables.of617;
     return memo.Get(table617, degree, key, 0.0, 0.0, [&] {
         return table617 ? FindSortedNormRow(GeometryNormTable617, degree, key)
                         : FindSortedNormRow(GeometryNormTable, degree, key);
@@ -112,39 +112,49 @@ const VDetectOptions& NormDetectOptions()
     return VSingleton<VDetectOptions>::CheckInitialized(VSingleton<VDetectOptions>::Instance());
 }
 
-const VInterval& FindPitNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
+VNormTables VNormTables::Current()
 {
-    return FindPitNormRow(degree, VNormSpeedKey(speeds), length);
+    const VDetectOptions& options = NormDetectOptions();
+    VNormTables tables;
+    tables.of436 = options.IsInstruction436();
+    tables.of617 = options.IsInstruction617();
+    return tables;
 }
 
-const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length)
+const VInterval& FindPitNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
+{
+    return FindPitNormRow(degree, VNormSpeedKey(speeds), length, VNormTables::Current());
+}
+
+const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length, VNormTables tables)
 {
     // The negated test refuses NaN as well.
     if (!(length >= 0 && length <= 6))
         return EMPTY_NORM_RANGE;
-    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::pit);
+    return RangeOf(FindGeometryNormRow(degree, key, tables), &VGeometryNormRow::pit);
 }
 
 const VInterval& FindDistortionNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
-    return FindDistortionNormRow(degree, VNormSpeedKey(speeds), length);
+    return FindDistortionNormRow(degree, VNormSpeedKey(speeds), length, VNormTables::Current());
 }
 
-const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length)
+const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length,
+                                       VNormTables tables)
 {
     if (!(length > 0 && length <= 20))
         return EMPTY_NORM_RANGE;
-    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::distortion);
+    return RangeOf(FindGeometryNormRow(degree, key, tables), &VGeometryNormRow::distortion);
 }
 
 const VInterval& FindLevelNormRow(std::int64_t degree, const VSpeeds& speeds)
 {
-    return FindLevelNormRow(degree, VNormSpeedKey(speeds));
+    return FindLevelNormRow(degree, VNormSpeedKey(speeds), VNormTables::Current());
 }
 
-const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key)
+const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key, VNormTables tables)
 {
-    return RangeOf(FindGeometryNormRow(degree, key), &VGeometryNormRow::level);
+    return RangeOf(FindGeometryNormRow(degree, key, tables), &VGeometryNormRow::level);
 }
 
 const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VSpeeds& speeds)
@@ -159,14 +169,15 @@ const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VNormSp
 
 const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth)
 {
-    return FindNarrowNormRow(degree, VNormSpeedKey(speeds), normWidth);
+    return FindNarrowNormRow(degree, VNormSpeedKey(speeds), normWidth, VNormTables::Current());
 }
 
-const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth)
+const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth,
+                                   VNormTables tables)
 {
     thread_local VNormRowMemo<VNarrowNormRow> memo{};
     const auto sameWidth = [normWidth](const VNarrowNormRow& row) { return IsNearlyEqual(row.normWidth, normWidth); };
-    const bool table617 = NormDetectOptions().IsInstruction617();
+    const bool table617 = tables.of617;
     return ValueOf(memo.Get(table617, degree, key, normWidth, 0.0, [&] {
         return table617 ? FindLinearNormRow(NarrowNormTable617, degree, key, sameWidth)
                         : FindLinearNormRow(NarrowNormTable, degree, key, sameWidth);
@@ -175,16 +186,17 @@ const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key
 
 const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius)
 {
-    return FindWidenNormRow(degree, VNormSpeedKey(speeds), normWidth, radius);
+    return FindWidenNormRow(degree, VNormSpeedKey(speeds), normWidth, radius, VNormTables::Current());
 }
 
-const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius)
+const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius,
+                                  VNormTables tables)
 {
     thread_local VNormRowMemo<VWidenNormRow> memo{};
     const auto sameKey = [normWidth, radius](const VWidenNormRow& row) {
         return IsNearlyEqual(row.normWidth, normWidth) && row.radius.Contains(radius);
     };
-    const bool table617 = NormDetectOptions().IsInstruction617();
+    const bool table617 = tables.of617;
     return ValueOf(memo.Get(table617, degree, key, normWidth, radius, [&] {
         return table617 ? FindSortedNormRow(WidenNormTable617, degree, key, sameKey)
                         : FindSortedNormRow(WidenNormTable, degree, key, sameKey);
@@ -193,14 +205,14 @@ const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key,
 
 const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length)
 {
-    return FindRichNormRow(degree, VNormSpeedKey(speeds), length);
+    return FindRichNormRow(degree, VNormSpeedKey(speeds), length, VNormTables::Current());
 }
 
-const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length)
+const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length, VNormTables tables)
 {
     thread_local VNormRowMemo<VRichNormRow> memo{};
     const auto sameLength = [length](const VRichNormRow& row) { return row.length.Contains(length); };
-    const bool table617 = NormDetectOptions().IsInstruction617();
+    const bool table617 = tables.of617;
     // The general table goes by the highest speed alone.
     if (!table617)
         key.freightSpeed = NoSpeed;

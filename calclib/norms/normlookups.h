@@ -2,8 +2,9 @@
 
 // Lookups over the built-in criteria tables: the norm range of a degree at a speed set, the
 // norms of curves and ramps, and the speed limits of the overstep kinds. The tables with a
-// variant of "ГН-617" are chosen by the detection option INSTRUCTION at each call, which needs
-// the detection options to be loaded. A range lookup that finds no row returns EMPTY_NORM_RANGE,
+// variant of "ГН-617" are chosen by the detection option INSTRUCTION: the lookups by a speed set
+// read it at each call, which needs the detection options to be loaded; those by a speed key take
+// the choice their caller read once. A range lookup that finds no row returns EMPTY_NORM_RANGE,
 // which holds no value. No lookup allocates.
 
 #include "baselib/math/interval.h"
@@ -16,6 +17,16 @@ class VDetectOptions;
 
 // The detection options of the process; the not-initialised error until they are loaded.
 const VDetectOptions& NormDetectOptions();
+
+// The instruction's choice among the norm tables and their amendments.
+struct VNormTables
+{
+    // The choice of the detection option INSTRUCTION in force.
+    static VNormTables Current();
+
+    bool of436 = false;
+    bool of617 = false;
+};
 
 // Pit range of the degree; the empty range unless 0 <= length <= 6 m.
 const VInterval& FindPitNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
@@ -31,15 +42,18 @@ const VInterval& FindNarrowNormRow(std::int64_t degree, const VSpeeds& speeds, d
 const VInterval& FindWidenNormRow(std::int64_t degree, const VSpeeds& speeds, double normWidth, double radius);
 // Alignment range of the degree for a length (m); the general table ignores the freight speed.
 const VInterval& FindRichNormRow(std::int64_t degree, const VSpeeds& speeds, double length);
-// The same lookups by the speeds a row is matched with, for a caller that tests several degrees
-// at one place and takes them from the speed set once.
-const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length);
-const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length);
-const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key);
+// The same lookups by the speeds a row is matched with and the tables chosen, for a caller that
+// tests several degrees at one place and takes both once.
+const VInterval& FindPitNormRow(std::int64_t degree, const VNormSpeedKey& key, double length, VNormTables tables);
+const VInterval& FindDistortionNormRow(std::int64_t degree, const VNormSpeedKey& key, double length,
+                                       VNormTables tables);
+const VInterval& FindLevelNormRow(std::int64_t degree, const VNormSpeedKey& key, VNormTables tables);
 const VInterval& FindInsulatedJointPitNormRow(std::int64_t degree, const VNormSpeedKey& key);
-const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth);
-const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius);
-const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length);
+const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth,
+                                   VNormTables tables);
+const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius,
+                                  VNormTables tables);
+const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length, VNormTables tables);
 // Range of the passport level deviation at the highest speed.
 const VInterval& FindPassportLevelNormRow(const VSpeeds& speeds);
 // Range of the gauge gradient (mm/m) at the highest speed.

@@ -5,7 +5,6 @@
 #include "calclib/norms/normlookups.h"
 #include "calclib/norms/sleeperraisetable.h"
 #include "calclib/options/calcoptions.h"
-#include "calclib/options/detectoptions.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 
@@ -64,7 +63,7 @@ VPitCondition::VPitCondition(std::int64_t degree, const VSpeeds& speeds) : VPitC
 
 bool VPitCondition::Test(double value, double length) const
 {
-    return speeds.defined && FindPitNormRow(degree, speeds.key, NormLength(length))
+    return speeds.defined && FindPitNormRow(degree, speeds.key, NormLength(length), speeds.tables)
                                  .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
@@ -75,7 +74,7 @@ VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, doubl
 
 bool VRichCondition::Test(double value, double length) const
 {
-    return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length))
+    return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length), speeds.tables)
                                  .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
@@ -87,7 +86,7 @@ VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& s
 bool VDistortionCondition::Test(double value, double length) const
 {
     return speeds.defined &&
-           FindDistortionNormRow(degree, speeds.key, NormLength(length))
+           FindDistortionNormRow(degree, speeds.key, NormLength(length), speeds.tables)
                .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
@@ -109,7 +108,7 @@ VLevelCondition::VLevelCondition(std::int64_t degree, const VSpeeds& speeds)
 bool VLevelCondition::Test(double value, double length) const
 {
     return speeds.defined && length <= 1000 &&
-           FindLevelNormRow(degree, speeds.key).Contains(std::fabs(RoundLevelValue(value)));
+           FindLevelNormRow(degree, speeds.key, speeds.tables).Contains(std::fabs(RoundLevelValue(value)));
 }
 
 VPassportLevelCondition::VPassportLevelCondition(const VSpeeds& speeds, double addend)
@@ -149,9 +148,8 @@ bool VNarrowCondition::Test(double value, double length) const
     if (!speeds.defined)
         return false;
     const double gauge = RoundNarrowValue(value);
-    VInterval range = FindNarrowNormRow(degree, speeds.key, normWidth);
-    const VDetectOptions& options = NormDetectOptions();
-    if (options.IsInstruction617())
+    VInterval range = FindNarrowNormRow(degree, speeds.key, normWidth, speeds.tables);
+    if (speeds.tables.of617)
     {
         if (degree == 2 && radius < GN617_GAUGE_MIN_RADIUS)
             return false;
@@ -161,7 +159,7 @@ bool VNarrowCondition::Test(double value, double length) const
             range.upper += 2;
         }
     }
-    else if (options.IsInstruction436() && oldConcreteSleeper1520)
+    else if (speeds.tables.of436 && oldConcreteSleeper1520)
     {
         const VSleeperRaise raise = FindSleeperRaise436(degree, speeds.key.maxSpeed);
         range.lower += raise.lower;
@@ -184,9 +182,8 @@ VWidenCondition::VWidenCondition(std::int64_t degree, const VConditionSpeeds& sp
 
 VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
 {
-    VInterval range = FindWidenNormRow(degree, speeds.key, normWidth, radius);
-    const VDetectOptions& options = NormDetectOptions();
-    if (options.IsInstruction617())
+    VInterval range = FindWidenNormRow(degree, speeds.key, normWidth, radius, speeds.tables);
+    if (speeds.tables.of617)
     {
         if (degree != 2)
             return range;
@@ -196,13 +193,13 @@ VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
             range.lower = 10;
         return range;
     }
-    if (!options.IsInstruction436() || maxSpeed <= 60 || maxSpeed > 140 || (normWidth != 1520 && normWidth != 1524))
+    if (!speeds.tables.of436 || maxSpeed <= 60 || maxSpeed > 140 || (normWidth != 1520 && normWidth != 1524))
         return range;
 
     // The side wear allowance of the norm document widens degrees 1 to 3.
     if (DebugOptionValue<debugtags::WIDEN_WEAR_EXPERIMENTAL>())
     {
-        const double degree4Lower = FindWidenNormRow(4, speeds.key, normWidth, radius).lower;
+        const double degree4Lower = FindWidenNormRow(4, speeds.key, normWidth, radius, speeds.tables).lower;
         if (degree == 1 || degree == 2)
             range.upper = std::min(range.upper + wearNorm, degree4Lower);
         if (degree == 2 || degree == 3)
@@ -216,8 +213,8 @@ VInterval VWidenCondition::AdjustedRange(std::int32_t maxSpeed) const
     }
     if (degree != 2 && degree != 3)
         return range;
-    const VInterval& degree2 = FindWidenNormRow(2, speeds.key, normWidth, radius);
-    const VInterval& degree4 = FindWidenNormRow(4, speeds.key, normWidth, radius);
+    const VInterval& degree2 = FindWidenNormRow(2, speeds.key, normWidth, radius, speeds.tables);
+    const VInterval& degree4 = FindWidenNormRow(4, speeds.key, normWidth, radius, speeds.tables);
     const VInterval allowance(degree2.lower + wearNorm, degree4.upper, degree2.lowerInclusive, degree4.upperInclusive);
     if (!allowance.Intersects(range))
         return VInterval();

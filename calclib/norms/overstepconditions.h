@@ -2,12 +2,13 @@
 
 // The track geometry conditions: whether a sample value (mm) over a length (m) is a deviation of
 // one degree at a place with the given set speeds, by the norm tables of the instruction in force
-// (the detection option INSTRUCTION, read at each test). A speed set without any speed, a length
-// outside a table's range and a missing norm row all make a test false.
+// (the detection option INSTRUCTION, read when the condition is built). A speed set without any
+// speed, a length outside a table's range and a missing norm row all make a test false.
 
 #include "baselib/math/interval.h"
 #include "baselib/signal/overstepcondition.h"
 #include "calclib/norms/criteriarow.h"
+#include "calclib/norms/normlookups.h"
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
@@ -24,13 +25,15 @@ double RoundNarrowValue(double x);
 // The debug option OVERSTEP_VALUE_ROUND_TO_LESS.
 bool RoundsOverstepValuesToLess();
 
-// What the degree tests read of a place's speed set, and the rounding of the values they test.
-// A detector that tests a value against every degree at one place takes it once and builds each
-// degree's condition from it.
+// What the degree tests read of a place's speed set, the tables of the instruction and the
+// rounding of the values they test. A detector that tests a value against every degree at one
+// place takes it once and builds each degree's condition from it.
 struct VConditionSpeeds
 {
+    // A set without speeds reads no option: none of its tests looks a norm up.
     explicit VConditionSpeeds(const VSpeeds& speeds)
-        : key(speeds), defined(speeds.IsDefined()), roundToLess(RoundsOverstepValuesToLess())
+        : key(speeds), defined(speeds.IsDefined()), roundToLess(RoundsOverstepValuesToLess()),
+          tables(defined ? VNormTables::Current() : VNormTables())
     {
     }
 
@@ -39,6 +42,8 @@ struct VConditionSpeeds
     bool defined;
     // The debug option of RoundOverstepValue, read once for the place.
     bool roundToLess;
+    // The instruction's tables, read once for the place.
+    VNormTables tables;
 };
 
 // The rounded value, signed, lies in the pit range of the degree for the length.

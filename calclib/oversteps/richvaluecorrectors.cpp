@@ -172,6 +172,6 @@ double VRichPalet::CorrectWithKey(std::uint64_t degree, const VSpeeds& speeds, c
         return RoundOverstepValue(value);
     // Without a norm row (a negative length among others) the bound rescaled to is the empty
     // range's 0.
-    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), key, length);
+    const VInterval& normRow = FindRichNormRow(static_cast<std::int64_t>(degree), key, length, VNormTables::Current());
     return RoundOverstepValue(normRow.lower / *paletBound * value);
 }

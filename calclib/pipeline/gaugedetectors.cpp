@@ -263,7 +263,8 @@ void VNarrowOverstepDetector436::Put(const VFramePtr& frame)
     if (sample.value > normWidth)
         return Flush();
     const VNarrowContext context(situation, x, normWidth);
-    if (!PassesGate(sample, normWidth - sample.value, FindNarrowNormRow(1, context.speeds.key, normWidth).lower))
+    const double degree1Lower = FindNarrowNormRow(1, context.speeds.key, normWidth, context.speeds.tables).lower;
+    if (!PassesGate(sample, normWidth - sample.value, degree1Lower))
         return Flush();
     FeedDegrees(sample, 1, [&context](std::int64_t degree) { return context.Condition(degree); });
 }
@@ -281,7 +282,8 @@ void VWidenOverstepDetector436::Put(const VFramePtr& frame)
     if (normWidth > sample.value)
         return Flush();
     const VWidenContext context(situation, sample.coordinate, normWidth);
-    const double degree1Lower = FindWidenNormRow(1, context.speeds.key, normWidth, context.radius).lower;
+    const double degree1Lower =
+        FindWidenNormRow(1, context.speeds.key, normWidth, context.radius, context.speeds.tables).lower;
     if (!PassesGate(sample, sample.value - normWidth, degree1Lower))
         return Flush();
     if (DebugOptionValue<debugtags::SHOW_EXCLUDED_WIDENS>())

@@ -61,12 +61,14 @@ void CheckWholeOrEnds(const boost::shared_ptr<VWave>& wave, bool split, double p
 // the amplitudes over the start segment, over the end segment and across both; with none inside
 // but some within `expand` metres, the lesser of the plain amplitude and the one across both
 // segments; else the one across both. The count of the line's points within the half-wave is
-// taken when the caller knows it.
+// taken when the caller knows it; the line's points are looked up from the caller's cursor.
 std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line, double expand,
+                                        VZeroLine::VCursor& cursor,
                                         std::optional<std::uint64_t> knownInnerPoints = std::nullopt)
 {
     const VInterval inner = wave.GetCoordinateInterval();
-    const std::uint64_t innerPoints = knownInnerPoints ? *knownInnerPoints : line.CountPointsInRange(inner);
+    const std::uint64_t innerPoints =
+        knownInnerPoints ? *knownInnerPoints : line.CountPointsInRange(inner, cursor);
     if (innerPoints > 1)
         return std::nullopt;
     const VLineEquation atStart = line.GetLine(wave.GetStart().coordinate);
@@ -76,7 +78,7 @@ std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line
         return std::min({RoundOverstepValue(wave.GetAmplitudeToLines(atStart, atStart)),
                          RoundOverstepValue(wave.GetAmplitudeToLines(atEnd, atEnd)), across});
     const VInterval outer(inner.lower - expand, inner.upper + expand, true, true);
-    if (line.CountPointsInRange(outer) > 0)
+    if (line.CountPointsInRange(outer, cursor) > 0)
         return std::min(RoundOverstepValue(wave.GetAmplitude()), across);
     return across;
 }
@@ -141,7 +143,8 @@ void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
     const bool under436 = NormDetectOptions().IsInstruction436();
     if (under436 && wave->IsFlatAroundMiddle(8.0, 3.0))
         return;
-    const std::uint64_t planPoints = CheckedCurrentSituation().CountWorkPlanPoints(wave->GetCoordinateInterval());
+    const std::uint64_t planPoints =
+        CheckedCurrentSituation().GetWorkPlanZeroLine().CountPointsInRange(wave->GetCoordinateInterval(), planCursor);
     if (planPoints > 1)
         return;
     const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
@@ -163,7 +166,7 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
     const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value =
         ValueFromZeroLine(*wave, situation.GetWorkPlanZeroLine(),
-                          DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>(), planPoints);
+                          DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>(), planCursor, planPoints);
     if (!value)
         return;
     // The norm does not depend on the radius or the empty-freight restriction: the overstep
@@ -235,7 +238,7 @@ void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstep
     const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value =
         ValueFromZeroLine(*wave, situation.GetWorkLevelZeroLine(),
-                          DebugOptionValue<debugtags::DISTORTION_OVERSTEP_RANGE_EXPAND_VALUE>());
+                          DebugOptionValue<debugtags::DISTORTION_OVERSTEP_RANGE_EXPAND_VALUE>(), levelCursor);
     if (!value)
         return;
     const double length = RoundedLength(wave->GetLength());

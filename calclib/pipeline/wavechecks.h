@@ -4,8 +4,10 @@
 // most one overstep, of the highest degree whose norm the half-wave reaches at the speeds of its
 // centre. Long half-waves are judged by their two end parts where the norm document asks for
 // it; such an overstep carries the comment "*". The checks read the process-wide situation and
-// detection options at each half-wave and keep nothing between half-waves.
+// detection options at each half-wave and keep nothing between half-waves but where their last
+// lookup among the points of a zero line was: half-waves come in order along the ride.
 
+#include "calclib/curves/zeroline.h"
 #include "calclib/oversteps/groupoversteps.h"
 
 #include "baselib/dataflow/dataflow.h"
@@ -68,6 +70,9 @@ private:
     boost::shared_ptr<VRichCorrector> corrector;
     // The candidates of the half-wave in hand, kept between half-waves only for their storage.
     VOverstepSeries candidates;
+    // The place of the last lookup among the working plan zero line's points: a lookup place
+    // only, which changes no answer.
+    mutable VZeroLine::VCursor planCursor;
 };
 
 // Distortions of the cross level, degrees 4 down to 1, measured from the working level zero line.
@@ -87,4 +92,7 @@ public:
 private:
     // The candidates of the half-wave in hand, kept between half-waves only for their storage.
     VOverstepSeries candidates;
+    // The place of the last lookup among the working level zero line's points: a lookup place
+    // only, which changes no answer.
+    mutable VZeroLine::VCursor levelCursor;
 };

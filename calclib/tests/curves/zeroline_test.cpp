@@ -19,6 +19,7 @@
 #include <utility>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -147,28 +148,38 @@ TEST(VZeroLineTest, SegmentQueries)
     EXPECT_FALSE(line.HasPointOfSign(VInterval(0, 10, false, false), -1));
 }
 
+// Points every 10 m with the values 0, 5 and -5 in turn: a whole trip's curves.
+VZeroLine ManyPointsLine(int count)
+{
+    std::deque<point_t> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({10.0 * i, i % 3 == 0 ? 0.0 : i % 3 == 1 ? 5.0 : -5.0});
+    return VZeroLine(points);
+}
+
+// The count of the line's points in the range, one by one, and whether one of them has the sign.
+std::pair<std::uint64_t, bool> PointsHeld(const VZeroLine& line, const VInterval& range, int sign)
+{
+    std::uint64_t count = 0;
+    bool found = false;
+    for (std::size_t i = 0; i < line.GetPointCount(); ++i)
+    {
+        const point_t& p = line.GetPoint(i);
+        if (range.Contains(p.x))
+        {
+            ++count;
+            found = found || (p.value > 0 ? 1 : p.value < 0 ? -1 : 0) == sign;
+        }
+    }
+    return {count, found};
+}
+
 // A line of many points (a whole trip's curves): every range, whatever its ends and wherever it
 // lies, counts the points it holds and finds the signs of those alone.
 TEST(VZeroLineTest, RangeQueriesOverManyPoints)
 {
-    std::deque<point_t> points;
-    for (int i = 0; i < 300; ++i)
-        points.push_back({10.0 * i, i % 3 == 0 ? 0.0 : i % 3 == 1 ? 5.0 : -5.0});
-    const VZeroLine line(points);
-    const auto holding = [&](const VInterval& range, int sign) {
-        std::uint64_t count = 0;
-        bool found = false;
-        for (std::size_t i = 0; i < line.GetPointCount(); ++i)
-        {
-            const point_t& p = line.GetPoint(i);
-            if (range.Contains(p.x))
-            {
-                ++count;
-                found = found || (p.value > 0 ? 1 : p.value < 0 ? -1 : 0) == sign;
-            }
-        }
-        return std::pair{count, found};
-    };
+    const VZeroLine line = ManyPointsLine(300);
+    const auto holding = [&](const VInterval& range, int sign) { return PointsHeld(line, range, sign); };
     for (const double lower : {-15.0, 0.0, 5.0, 10.0, 1230.0, 1235.0, 2990.0, 2995.0, 3100.0})
         for (const double length : {0.0, 5.0, 10.0, 20.0, 400.0, 5000.0})
             for (const bool closed : {false, true})
@@ -181,6 +192,54 @@ TEST(VZeroLineTest, RangeQueriesOverManyPoints)
                     EXPECT_EQ(line.HasPointOfSign(range, sign), found) << lower << " " << length << " " << sign;
                 }
             }
+}
+
+// One cursor read along the line as the wave checks read it, in small steps forward, then back,
+// far ahead, before the first point and past the last: every count is the points the range holds.
+TEST(VZeroLineTest, ACursorCountsAsTheSearchWhereverTheNextRangeLies)
+{
+    const VZeroLine line = ManyPointsLine(300);
+    std::vector<VInterval> ranges;
+    for (double lower = -20; lower < 3020; lower += 3.5)
+        ranges.emplace_back(lower, lower + 7, true, true);
+    for (const double lower : {2000.0, 1990.0, 1500.0, 10.0, 10.0, 2500.0, 2505.0, -50.0, 4000.0, 3000.0, 2990.0})
+        for (const double length : {0.0, 10.0, 35.0})
+            for (const bool closed : {false, true})
+                ranges.emplace_back(lower, lower + length, closed, closed);
+    VZeroLine::VCursor cursor;
+    for (const VInterval& range : ranges)
+        EXPECT_EQ(line.CountPointsInRange(range, cursor), PointsHeld(line, range, 1).first)
+            << range.lower << " " << range.upper << " " << range.lowerInclusive;
+}
+
+// A cursor left on a longer line, on a line of repeated points and on one whose points go back
+// answers as the search without it.
+TEST(VZeroLineTest, ACursorFromAnotherLineOrOverUnorderedPointsChangesNoCount)
+{
+    const VZeroLine longLine = ManyPointsLine(300);
+    const VZeroLine shortLine = ManyPointsLine(4);
+    const VZeroLine repeated({{0, 0}, {10, 1}, {10, 2}, {10, 3}, {20, 0}});
+    const VZeroLine unordered({{0, 0}, {30, 1}, {10, 2}, {40, 3}, {20, 0}, {50, 1}});
+    struct VCase
+    {
+        const VZeroLine& line;
+        VInterval range;
+        std::uint64_t count;
+    };
+    const std::vector<VCase> cases = {
+        {longLine, VInterval(2900, 2950, true, true), 6},  {shortLine, VInterval(0, 15, true, true), 2},
+        {shortLine, VInterval(25, 100, true, true), 1},    {repeated, VInterval(10, 10, true, true), 3},
+        {repeated, VInterval(5, 10, true, false), 0},      {repeated, VInterval(10, 20, false, true), 1},
+        {unordered, VInterval(15, 45, true, true), 3},     {unordered, VInterval(0, 0, true, true), 1},
+        {longLine, VInterval(-5, 5, true, true), 1},       {unordered, VInterval(45, 60, true, true), 1},
+    };
+    VZeroLine::VCursor cursor;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.range.lower << " " << c.range.upper << " of " << c.line.GetPointCount());
+        EXPECT_EQ(c.line.CountPointsInRange(c.range), c.count);
+        EXPECT_EQ(c.line.CountPointsInRange(c.range, cursor), c.count);
+    }
 }
 
 TEST(VZeroLineTest, GaugeLineFromWidthRecords)

@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -515,19 +516,40 @@ TEST(OverstepConditions, CompositesOfGeometryConditions)
     EXPECT_TRUE(copies.Test(1539, 10));
 }
 
-TEST(OverstepConditions, InstructionIsReadAtEachTest)
+// A condition takes the instruction's tables when it is built and tests by them until it goes,
+// whatever the option says meanwhile; a place without speeds reads no option at all.
+TEST(OverstepConditions, TheInstructionIsTakenWhenTheConditionIsBuilt)
 {
-    // Degree 1 exists in the general table only; "УТН-436/р" shares it.
-    const VPitCondition pit(1, VSpeeds(130, 85));
-    const VWidenCondition widen(2, VSpeeds(100, 70), 1520, 1520, 5000, 0);
+    const VSpeeds pitSpeeds(130, 85);
     for (const wchar_t* instruction : {GN515, GN617, UTN436})
     {
         const VNormOptions options(instruction);
         const bool gn617 = std::wstring(instruction) == GN617;
-        EXPECT_EQ(pit.Test(10.4, 1), !gn617);
+        // Degree 1 exists in the general table only; "УТН-436/р" shares it.
+        const VPitCondition pit(1, pitSpeeds);
         // Widening 9 mm: general degree 1 (9, 18] holds it, "ГН-617" degree 2 (8, 18] does.
-        EXPECT_EQ(widen.Test(1529, 1), gn617);
+        const VWidenCondition widen(2, VSpeeds(100, 70), 1520, 1520, 5000, 0);
+        // Under "УТН-436/р" a side wear allowance of 4 mm widens degree 1 of 1520 mm at 130 km/h
+        // from (9, 14] to (9, 18]: a widening of 16 mm is degree 1 there, under "ГН-515" not.
+        const VWidenCondition worn(1, pitSpeeds, 1520, 1520, 5000, 4);
+        const bool under436 = std::wstring(instruction) == UTN436;
+        for (const wchar_t* meanwhile : {GN515, GN617, UTN436})
+        {
+            SCOPED_TRACE(testing::Message() << "built under " << WStringToUtf8(instruction) << ", tested under "
+                                            << WStringToUtf8(meanwhile));
+            const VNormOptions other(meanwhile);
+            EXPECT_EQ(pit.Test(10.4, 1), !gn617);
+            EXPECT_EQ(widen.Test(1529, 1), gn617);
+            if (!gn617)
+                EXPECT_EQ(worn.Test(1536, 1), under436);
+        }
     }
+    VDetectOptions& detect = VNormOptions::Detect();
+    const bool loaded = detect.IsLoaded();
+    detect.SetLoaded(false);
+    EXPECT_FALSE(VPitCondition(4, VSpeeds()).Test(40, 1));
+    EXPECT_THROW(static_cast<void>(VConditionSpeeds(pitSpeeds)), std::exception);
+    detect.SetLoaded(loaded);
 }
 
 // Outside 1/11 above, and below 1/31 on the inner rail where the level norm exceeds 85 mm, else
@@ -559,8 +581,9 @@ TEST(OverstepConditions, NoDegreeWithoutSpeeds)
 {
     const VSpeeds none;
     const VSpeeds set(120, 80);
-    const VConditionSpeeds takenNone(none);
-    const VConditionSpeeds takenSet(set);
+    // Taken under each instruction below, as a detector takes them.
+    std::optional<VConditionSpeeds> takenNone;
+    std::optional<VConditionSpeeds> takenSet;
     struct VCase
     {
         const char* what;
@@ -569,27 +592,29 @@ TEST(OverstepConditions, NoDegreeWithoutSpeeds)
     };
     const std::vector<VCase> cases = {
         {"widening 30 mm", [&] { return VWidenCondition(4, set, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
-        {"widening 30 mm, speeds taken", [&] { return VWidenCondition(4, takenSet, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
+        {"widening 30 mm, speeds taken", [&] { return VWidenCondition(4, *takenSet, 1520, 1520, 2000, 0).Test(1550, 1); }, true},
         {"widening 30 mm without speeds", [&] { return VWidenCondition(4, none, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
         {"widening 30 mm without speeds, taken",
-         [&] { return VWidenCondition(4, takenNone, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
-        {"narrowing 12 mm", [&] { return VNarrowCondition(4, takenSet, 1520, 1520, 2000, false).Test(1508, 1); }, true},
+         [&] { return VWidenCondition(4, *takenNone, 1520, 1520, 2000, 0).Test(1550, 1); }, false},
+        {"narrowing 12 mm", [&] { return VNarrowCondition(4, *takenSet, 1520, 1520, 2000, false).Test(1508, 1); }, true},
         {"narrowing 12 mm without speeds",
-         [&] { return VNarrowCondition(4, takenNone, 1520, 1520, 2000, false).Test(1508, 1); }, false},
-        {"pit 40 mm", [&] { return VPitCondition(4, takenSet).Test(40, 1); }, true},
-        {"pit 40 mm without speeds", [&] { return VPitCondition(4, takenNone).Test(40, 1); }, false},
-        {"alignment 60 mm", [&] { return VRichCondition(4, takenSet, 0, 0).Test(60, 15); }, true},
-        {"alignment 60 mm without speeds", [&] { return VRichCondition(4, takenNone, 0, 0).Test(60, 15); }, false},
-        {"distortion 40 mm", [&] { return VDistortionCondition(4, takenSet, 0).Test(40, 10); }, true},
-        {"distortion 40 mm without speeds", [&] { return VDistortionCondition(4, takenNone, 0).Test(40, 10); }, false},
-        {"level 50 mm", [&] { return VLevelCondition(4, takenSet).Test(50, 10); }, true},
-        {"level 50 mm without speeds", [&] { return VLevelCondition(4, takenNone).Test(50, 10); }, false},
-        {"joint pit 30 mm", [&] { return VInsulatedJointPitCondition(4, takenSet).Test(30, 1); }, true},
-        {"joint pit 30 mm without speeds", [&] { return VInsulatedJointPitCondition(4, takenNone).Test(30, 1); }, false},
+         [&] { return VNarrowCondition(4, *takenNone, 1520, 1520, 2000, false).Test(1508, 1); }, false},
+        {"pit 40 mm", [&] { return VPitCondition(4, *takenSet).Test(40, 1); }, true},
+        {"pit 40 mm without speeds", [&] { return VPitCondition(4, *takenNone).Test(40, 1); }, false},
+        {"alignment 60 mm", [&] { return VRichCondition(4, *takenSet, 0, 0).Test(60, 15); }, true},
+        {"alignment 60 mm without speeds", [&] { return VRichCondition(4, *takenNone, 0, 0).Test(60, 15); }, false},
+        {"distortion 40 mm", [&] { return VDistortionCondition(4, *takenSet, 0).Test(40, 10); }, true},
+        {"distortion 40 mm without speeds", [&] { return VDistortionCondition(4, *takenNone, 0).Test(40, 10); }, false},
+        {"level 50 mm", [&] { return VLevelCondition(4, *takenSet).Test(50, 10); }, true},
+        {"level 50 mm without speeds", [&] { return VLevelCondition(4, *takenNone).Test(50, 10); }, false},
+        {"joint pit 30 mm", [&] { return VInsulatedJointPitCondition(4, *takenSet).Test(30, 1); }, true},
+        {"joint pit 30 mm without speeds", [&] { return VInsulatedJointPitCondition(4, *takenNone).Test(30, 1); }, false},
     };
     for (const wchar_t* instruction : {GN515, UTN436, GN617})
     {
         const VNormOptions options(instruction);
+        takenNone.emplace(none);
+        takenSet.emplace(set);
         for (const VCase& c : cases)
             EXPECT_EQ(c.test(), c.holds) << WStringToUtf8(instruction) << ": " << c.what;
     }
