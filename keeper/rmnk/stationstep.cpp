@@ -65,36 +65,9 @@ VRmnkRowResult MapStationSwitch(const VRmnkStep& step, const VRmnkRowSettings& s
 // A kilometre and metre of a journal row.
 using VPosition = std::pair<std::int32_t, std::int32_t>;
 
-// A section of a station on one way, as the insert takes it.
-struct VStationSection
-{
-    std::wstring code;
-    std::wstring direction;
-    std::wstring way;
-    std::int64_t station = 0;
-    std::int64_t period = 0;
-    VWayCoord start;
-    VWayCoord end;
-    std::int32_t axisKm = 0;
-    std::int32_t axisM = 0;
-};
-
 const std::vector<std::string> SECTION_COLUMNS = {
     "enu_point_object_type_id", "adm_station_id", "tpl_station_section_period_id", "start_km", "start_m",
     "end_km",                   "end_m",          "axis_km",                       "axis_m"};
-
-std::vector<VIBField> SectionValues(const VStationSection& section)
-{
-    return {VIBField::FromLong(100),
-            VIBField::FromInt64(section.station),
-            VIBField::FromInt64(section.period),
-            VIBField::FromLong(section.start.km),
-            VIBField::FromLong(RmnkWholeMetre(section.start.m)),
-            VIBField::FromLong(section.end.km),
-            VIBField::FromLong(RmnkWholeMetre(section.end.m)),
-            VIBField::FromLong(section.axisKm),
-            VIBField::FromLong(section.axisM)};
-}
 
 // One run of the step: its journal, its counts and the inserts.
 class VStationImport
@@ -321,7 +294,7 @@ void VStationImport::ImportStation(const VRmnkFields& fields)
 void VStationImport::InsertSection(const VStationSection& section)
 {
     static const std::string INSERT = RmnkInsertSql(SECTIONS_TABLE, SECTION_COLUMNS);
-    const std::vector<VIBField> values = SectionValues(section);
+    const std::vector<VIBField> values = StationSectionValues(section);
     ++attempted;
     clearing.BeforeInsert(context.transaction, section.period);
     try
@@ -426,6 +399,19 @@ VRmnkStepResult VStationImport::Run()
 }
 
 } // namespace
+
+std::vector<VIBField> StationSectionValues(const VStationSection& section)
+{
+    return {VIBField::FromLong(100),
+            VIBField::FromInt64(section.station),
+            VIBField::FromInt64(section.period),
+            VIBField::FromLong(section.start.km),
+            VIBField::FromLong(RmnkWholeMetre(section.start.m)),
+            VIBField::FromLong(section.end.km),
+            VIBField::FromLong(RmnkWholeMetre(section.end.m)),
+            VIBField::FromLong(section.axisKm),
+            VIBField::FromLong(section.axisM)};
+}
 
 std::vector<VRmnkStep> RmnkStationSteps()
 {

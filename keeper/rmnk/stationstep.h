@@ -28,6 +28,24 @@ using VRmnkStationWays = std::map<std::pair<std::wstring, std::wstring>, VRmnkSw
 // Station code to its ways.
 using VRmnkStationSwitches = std::map<std::int32_t, VRmnkStationWays>;
 
+// A section of a station on one way, as the insert takes it.
+struct VStationSection
+{
+    std::wstring code;
+    std::wstring direction;
+    std::wstring way;
+    std::int64_t station = 0;
+    std::int64_t period = 0;
+    VWayCoord start;
+    VWayCoord end;
+    std::int32_t axisKm = 0;
+    std::int32_t axisM = 0;
+};
+
+// The values of the section's TPL_STATION_SECTION row: the point-object type 100, the station, the
+// period, its ends in whole metres and its axis.
+std::vector<VIBField> StationSectionValues(const VStationSection& section);
+
 // The row of the switches' pass of the step: its rule takes a switch row to the values station
 // code, kilometre and metre (the metre a decimal number, its first comma a point) or to the
 // switch's journal entry.

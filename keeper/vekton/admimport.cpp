@@ -466,8 +466,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
 {
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
-    VSrvReporter journal(database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), "adm", context.updateMode);
+    VSrvReporter journal = VektonStepJournal(context, journalTransaction, "adm");
     VAdmImportResult result;
     const auto fail = [&](int code, const std::wstring& text) {
         VLogStream(LOG_LEVEL_ERROR) << text;

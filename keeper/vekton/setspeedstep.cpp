@@ -157,8 +157,7 @@ VVektonStepResult ImportSpeeds(VVektonImportContext& context, VIBTransaction& jo
     const VVektonStep& step = SetSpeedStep();
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
-    VSrvReporter journal(database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), step.entityName, context.updateMode);
+    VSrvReporter journal = VektonStepJournal(context, journalTransaction, step.entityName);
     VVektonStepResult result;
     std::wstring roadCode;
     std::vector<std::wstring> roads;

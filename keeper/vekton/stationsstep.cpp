@@ -54,37 +54,21 @@ const std::string ROW_SAVEPOINT = "VEKTON_STATION_ROW";
 // A kilometre and metre of a journal row.
 using VPosition = std::pair<std::int32_t, std::int32_t>;
 
-// A section of a station on one way, as the insert takes it.
-struct VStationSection
+// A section of a station on one way with the ВЕКТОН row it comes from.
+struct VVektonStationSection : VStationSection
 {
-    std::wstring code;
-    std::wstring direction;
-    std::wstring way;
-    std::int64_t station = 0;
-    std::int64_t period = 0;
-    VWayCoord start;
-    VWayCoord end;
-    std::int32_t axisKm = 0;
-    std::int32_t axisM = 0;
     // NULL for a ROWSTAMP that is no whole number; the journal then names none.
     VIBField rowstamp = VIBField::Null(SQL_INT64);
     std::wstring rowstampText;
     std::int32_t bpdId = 0;
 };
 
-std::vector<VIBField> SectionValues(const VStationSection& section)
+std::vector<VIBField> SectionValues(const VVektonStationSection& section)
 {
-    return {VIBField::FromLong(100),
-            VIBField::FromInt64(section.station),
-            VIBField::FromInt64(section.period),
-            VIBField::FromLong(section.start.km),
-            VIBField::FromLong(RmnkWholeMetre(section.start.m)),
-            VIBField::FromLong(section.end.km),
-            VIBField::FromLong(RmnkWholeMetre(section.end.m)),
-            VIBField::FromLong(section.axisKm),
-            VIBField::FromLong(section.axisM),
-            section.rowstamp,
-            VIBField::FromLong(section.bpdId)};
+    std::vector<VIBField> values = StationSectionValues(section);
+    values.push_back(section.rowstamp);
+    values.push_back(VIBField::FromLong(section.bpdId));
+    return values;
 }
 
 // One run of the step: its journal, its extents and counts, and the inserts.
@@ -95,8 +79,7 @@ public:
         : context(context),
           database(context.database),
           transaction(*context.transaction),
-          journal(database, journalTransaction, &context.wayCache, static_cast<std::int16_t>(context.importNumber),
-                  StationsStep().entityName, context.updateMode)
+          journal(VektonStepJournal(context, journalTransaction, StationsStep().entityName))
     {
     }
 
@@ -127,7 +110,7 @@ private:
                                           const std::wstring& rowstamp, std::optional<VPosition> rowPosition);
     // The way's current period, looked up once; none, told once, when it cannot be had.
     std::optional<std::int64_t> PeriodOf(const std::wstring& direction, const std::wstring& way);
-    void InsertSection(const VStationSection& section);
+    void InsertSection(const VVektonStationSection& section);
 
     VVektonImportContext& context;
     const std::shared_ptr<VIBDatabase>& database;
@@ -138,7 +121,7 @@ private:
     std::map<std::wstring, std::int64_t> periods;
     std::set<std::int64_t> emptied;
     std::set<std::int32_t> replaced;
-    std::vector<VStationSection> deferred;
+    std::vector<VVektonStationSection> deferred;
     std::int64_t roadId = 0;
     std::int64_t nodId = 0;
     std::uint32_t done = 0;
@@ -368,9 +351,11 @@ void VStationsImport::ImportStation(const VVektonRowFields& fields)
         const VIBField rowstampValue = VektonRowstamp(StationsStep(), fields, findings);
         for (const VVektonFinding& finding : findings)
             Report(finding.type, finding.code, finding.text, direction, way, L"");
-        VStationSection section{codeText, direction,     way,     *station,      *period,
-                                extent.first, extent.last, *axisKm, *axisM,        rowstampValue,
-                                rowstampValue.IsNull() ? L"" : rowstamp, *bpdId};
+        VVektonStationSection section{
+            {codeText, direction, way, *station, *period, extent.first, extent.last, *axisKm, *axisM},
+            rowstampValue,
+            rowstampValue.IsNull() ? L"" : rowstamp,
+            *bpdId};
         if (!(extent.first == extent.last))
         {
             InsertSection(section);
@@ -403,7 +388,7 @@ void VStationsImport::ImportStation(const VVektonRowFields& fields)
     }
 }
 
-void VStationsImport::InsertSection(const VStationSection& section)
+void VStationsImport::InsertSection(const VVektonStationSection& section)
 {
     static const std::string INSERT = RmnkInsertSql(SECTIONS_TABLE, SECTION_COLUMNS);
     const std::vector<VIBField> values = SectionValues(section);
@@ -498,7 +483,7 @@ VVektonStepResult VStationsImport::Run()
     if (!stations->IsValid())
         Broken(STATIONS_FILE);
 
-    for (const VStationSection& section : deferred)
+    for (const VVektonStationSection& section : deferred)
     {
         if (context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);

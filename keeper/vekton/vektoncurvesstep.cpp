@@ -135,8 +135,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     const VVektonStep& step = VektonCurvesStep();
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
-    VSrvReporter journal(database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), step.entityName, context.updateMode);
+    VSrvReporter journal = VektonStepJournal(context, journalTransaction, step.entityName);
     VVektonStepResult result;
     const auto report = [&](char type, int code, const std::wstring& text, const std::wstring& logText,
                             const std::string& sql = "") {

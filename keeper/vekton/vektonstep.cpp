@@ -278,6 +278,13 @@ std::unique_ptr<VVektonXmlReader> OpenVektonStepFile(VVektonImportContext& conte
     return reader;
 }
 
+VSrvReporter VektonStepJournal(VVektonImportContext& context, VIBTransaction& journalTransaction,
+                               const std::string& entityName)
+{
+    return VSrvReporter(context.database, journalTransaction, &context.wayCache,
+                        static_cast<std::int16_t>(context.importNumber), entityName, context.updateMode);
+}
+
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
                                 const VVektonStep& step)
 {
@@ -285,8 +292,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         return step.run(context, journalTransaction);
     VIBTransaction& transaction = *context.transaction;
     const std::shared_ptr<VIBDatabase>& database = context.database;
-    VSrvReporter journal(database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), step.entityName, context.updateMode);
+    VSrvReporter journal = VektonStepJournal(context, journalTransaction, step.entityName);
     // NULL until a row has read its position.
     std::int32_t km = 0;
     std::int32_t m = 0;

@@ -223,12 +223,17 @@ struct VVektonStep
     std::function<VVektonStepResult(VVektonImportContext& context, VIBTransaction& journalTransaction)> run;
 };
 
+class VSrvReporter;
+// The journal writer of a step of the run: its rows in journalTransaction under the run's import
+// and the kind of data entityName.
+VSrvReporter VektonStepJournal(VVektonImportContext& context, VIBTransaction& journalTransaction,
+                               const std::string& entityName);
+
 // The row's attribute ROWSTAMP as the rowstamp column takes it: NULL with the warning
 // "<FILE>: ROWSTAMP не является целым числом: <text>" when it is no whole 64-bit number (the step's
 // rowstampLabel in place of the file when it has one).
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings);
 
-class VSrvReporter;
 // Whether the row's direction-way is one the context's scope takes; a direction of unknown kind
 // under the kind scopes is a warning of its own ('W' -27) for every row.
 bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, const std::wstring& direction,

@@ -1,6 +1,7 @@
 #include "keeper/vekton/stationobjectrows.h"
 
 #include "baselib/text/strlib.h"
+#include "keeper/tests/vekton/stationobjectrowsfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
@@ -16,23 +17,6 @@ using VFindings = std::vector<VStationObjectFinding>;
 const VParkMap PARKS = {{"20000000", 500}, {"20000001", 501}};
 const VStationObjectMode FULL;
 const VStationObjectMode UPDATE{true, false, L"2024-05-17 10:00:00"};
-
-const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"},
-                              {L"PUT_NOM", L"1"},
-                              {L"STRID", L"77"},
-                              {L"NOM", L"5"},
-                              {L"OTB", L"3"},
-                              {L"POSH", L"2"},
-                              {L"KM", L"10"},
-                              {L"M", L"150"},
-                              {L"ROWSTAMP", L"17"},
-                              {L"ISDELETE", L"0"},
-                              {L"HRONODATE", L"2024-05-18 08:00:00"}};
-const VVektonRowMap JOINT = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"ISOID", L"12"},
-                             {L"KM", L"10"},           {L"M", L"150"},     {L"ROWSTAMP", L"17"}};
-const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},   {L"ISSOEXTID", L"501"},
-                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"}, {L"BEGIN_M", L"100"},
-                                 {L"END_KM", L"10"},     {L"END_M", L"300"},   {L"ROWSTAMP", L"17"}};
 
 VStationObjectFinding On(int code, const std::wstring& text, const wchar_t* park = L"20000001",
                          const wchar_t* way = L"1", const std::wstring& logText = L"",
@@ -65,7 +49,7 @@ TEST(StationObjectRowTest, TheSwitchSideAndPointKindComeFromItsBranchAndPosition
     for (const VCase& c : cases)
     {
         const VStationObjectRow row =
-            SwitchObjectRow(VektonFieldsOf(VektonRowWith(SWITCH, {{L"OTB", c.otb}, {L"POSH", c.posh}})), PARKS, FULL);
+            SwitchObjectRow(VektonFieldsOf(VektonRowWith(STW_SWITCH_ROW, {{L"OTB", c.otb}, {L"POSH", c.posh}})), PARKS, FULL);
         ASSERT_EQ(row.outcome, VStationObjectRow::PLACED) << WStringToUtf8(c.otb) << " " << WStringToUtf8(c.posh);
         EXPECT_EQ(row.point.side, c.side);
         EXPECT_EQ(row.point.pointKind, c.pointKind);
@@ -84,7 +68,7 @@ TEST(StationObjectRowTest, TheSwitchSideAndPointKindComeFromItsBranchAndPosition
 TEST(StationObjectRowTest, ABareStationCodeNamesItsFictitiousParkAndAnAbsentNumberIsStoredAsRead)
 {
     const VStationObjectRow row = SwitchObjectRow(
-        VektonFieldsOf(VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"NOM", nullptr}})), PARKS,
+        VektonFieldsOf(VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"NOM", nullptr}})), PARKS,
         FULL);
     ASSERT_EQ(row.outcome, VStationObjectRow::PLACED);
     EXPECT_EQ(row.object.parkId, 500);
@@ -104,26 +88,26 @@ TEST(StationObjectRowTest, ASwitchRowFailsAtItsFirstBadField)
         VFindings findings;
     };
     const VCase cases[] = {
-        {VektonRowWith(SWITCH, {{L"POSH", L"0"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"POSH", L"0"}}),
          {On(-18, L"Положение стрелки не определено.", L"20000001", L"1", L"Положение стрелки не определено" + place,
              rs)}},
-        {VektonRowWith(SWITCH, {{L"M", L"12.5"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"M", L"12.5"}}),
          {On(-7, L"Ошибочный метр: 12.5", L"20000001", L"1", L"Ошибочный метр: 12.5" + place, rs)}},
-        {VektonRowWith(SWITCH, {{L"KM", L"NULL"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"KM", L"NULL"}}),
          {On(-7, L"Ошибочный километр: NULL", L"20000001", L"1", L"Ошибочный километр: NULL" + place, rs)}},
         // A bad branch stops the row before its position is read.
-        {VektonRowWith(SWITCH, {{L"OTB", L"x"}, {L"POSH", L"0"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"OTB", L"x"}, {L"POSH", L"0"}}),
          {On(-7, L"Ошибочный признак отвода: x", L"20000001", L"1", L"Ошибочный признак отвода: x" + place, rs)}},
-        {VektonRowWith(SWITCH, {{L"POSH", L"2.0"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"POSH", L"2.0"}}),
          {On(-7, L"Ошибочное положение: 2.0", L"20000001", L"1", L"Ошибочное положение: 2.0" + place, rs)}},
-        {VektonRowWith(SWITCH, {{L"NOM", L""}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"NOM", L""}}),
          {On(-20, L"Пустой номер стрелки" + place, L"20000001", L"1", L"", rs)}},
-        {VektonRowWith(SWITCH, {{L"NOM", std::wstring(81, L'7').c_str()}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"NOM", std::wstring(81, L'7').c_str()}}),
          {On(-7, L"Значение поля NOM длиннее 80 символов")}},
-        {VektonRowWith(SWITCH, {{L"PUT_NOM", L""}}), {On(-20, L"Пустой номер пути (Rowstamp: 17)", L"20000001", L"")}},
-        {VektonRowWith(SWITCH, {{L"UP_NOM", L"20000009"}, {L"PUT_NOM", L"3"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L""}}), {On(-20, L"Пустой номер пути (Rowstamp: 17)", L"20000001", L"")}},
+        {VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"20000009"}, {L"PUT_NOM", L"3"}}),
          {On(-29, L"Парк 20000009 не найден в БД ТОРВ-6. Путь 3 не загружен.", L"20000009", L"")}},
-        {VektonRowWith(SWITCH, {{L"STRID", L"7x"}, {L"POSH", L"0"}}),
+        {VektonRowWith(STW_SWITCH_ROW, {{L"STRID", L"7x"}, {L"POSH", L"0"}}),
          {On(-4, L"Ошибочный ID у записи с ROWSTAMP = 17", L"", L"",
              L"Ошибочный ID: 7x Направление-путь: 20000001 - 1RS: 17")}},
     };
@@ -145,14 +129,14 @@ TEST(StationObjectRowTest, AnUpdateDeletesOrPassesOverByItsMarkAndDate)
     };
     const VStationObjectMode ignoring{true, true, UPDATE.storedVersion};
     const VCase cases[] = {
-        {VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}, {L"KM", L"x"}, {L"PUT_NOM", L""}}), UPDATE,
+        {VektonRowWith(STW_SWITCH_ROW, {{L"ISDELETE", L"1"}, {L"KM", L"x"}, {L"PUT_NOM", L""}}), UPDATE,
          VStationObjectRow::DELETION},
         // A full import knows no deletion mark.
-        {VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}}), FULL, VStationObjectRow::PLACED},
-        {VektonRowWith(SWITCH, {{L"HRONODATE", L"2024-05-16 08:00:00"}, {L"KM", L"x"}}), UPDATE,
+        {VektonRowWith(STW_SWITCH_ROW, {{L"ISDELETE", L"1"}}), FULL, VStationObjectRow::PLACED},
+        {VektonRowWith(STW_SWITCH_ROW, {{L"HRONODATE", L"2024-05-16 08:00:00"}, {L"KM", L"x"}}), UPDATE,
          VStationObjectRow::SKIPPED},
-        {VektonRowWith(SWITCH, {{L"HRONODATE", L"2024-05-16 08:00:00"}}), ignoring, VStationObjectRow::PLACED},
-        {VektonRowWith(SWITCH, {{L"UP_NOM", L"20000"}, {L"STRID", L"x"}}), FULL, VStationObjectRow::SKIPPED},
+        {VektonRowWith(STW_SWITCH_ROW, {{L"HRONODATE", L"2024-05-16 08:00:00"}}), ignoring, VStationObjectRow::PLACED},
+        {VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"20000"}, {L"STRID", L"x"}}), FULL, VStationObjectRow::SKIPPED},
     };
     for (const VCase& c : cases)
     {
@@ -168,7 +152,7 @@ TEST(StationObjectRowTest, AnUpdateDeletesOrPassesOverByItsMarkAndDate)
 
 TEST(StationObjectRowTest, AnInsulatedJointIsNamedByItsIdOnItsPoint)
 {
-    const VStationObjectRow row = InsulatedJointObjectRow(VektonFieldsOf(JOINT), PARKS, FULL);
+    const VStationObjectRow row = InsulatedJointObjectRow(VektonFieldsOf(STW_JOINT_ROW), PARKS, FULL);
     ASSERT_EQ(row.outcome, VStationObjectRow::PLACED);
     EXPECT_EQ(row.object.kind, VStationObjectKind::INSULATED_JOINT);
     EXPECT_EQ(row.object.name, L"12");
@@ -184,11 +168,11 @@ TEST(StationObjectRowTest, AnInsulatedJointIsNamedByItsIdOnItsPoint)
         VFindings findings;
     };
     const VCase cases[] = {
-        {VektonRowWith(JOINT, {{L"M", nullptr}}),
+        {VektonRowWith(STW_JOINT_ROW, {{L"M", nullptr}}),
          {On(-7, L"Ошибочный метр: NULL Направление-путь: 20000001 - 1", L"20000001", L"1", L"", L"RS: 17")}},
-        {VektonRowWith(JOINT, {{L"KM", L"1,5"}, {L"M", L"x"}}),
+        {VektonRowWith(STW_JOINT_ROW, {{L"KM", L"1,5"}, {L"M", L"x"}}),
          {On(-7, L"Ошибочный километр: 1,5 Направление-путь: 20000001 - 1", L"20000001", L"1", L"", L"RS: 17")}},
-        {VektonRowWith(JOINT, {{L"ISOID", L""}}),
+        {VektonRowWith(STW_JOINT_ROW, {{L"ISOID", L""}}),
          {On(-4, L"Ошибочный ID у записи с ROWSTAMP = 17", L"", L"",
              L"Ошибочный ID:  Направление-путь: 20000001 - 1RS: 17")}},
     };
@@ -217,7 +201,7 @@ TEST(StationObjectRowTest, AStructureIsNamedByItsKindAndIdBetweenItsEnds)
     for (const VCase& c : cases)
     {
         const VStationObjectRow row =
-            StructureObjectRow(VektonFieldsOf(VektonRowWith(STRUCTURE, {{L"TYPE", c.type}})), PARKS, FULL);
+            StructureObjectRow(VektonFieldsOf(VektonRowWith(STW_STRUCTURE_ROW, {{L"TYPE", c.type}})), PARKS, FULL);
         ASSERT_EQ(row.outcome, VStationObjectRow::PLACED) << WStringToUtf8(c.type);
         EXPECT_EQ(row.object.name, c.name);
         EXPECT_EQ(row.object.kind, VStationObjectKind::STRUCTURE);
@@ -239,21 +223,21 @@ TEST(StationObjectRowTest, AStructureRowFailsAtItsTypeOrItsEnds)
         VFindings findings;
     };
     const VCase cases[] = {
-        {VektonRowWith(STRUCTURE, {{L"TYPE", L"7"}}), {On(-18, L"Ошибочный тип ИССО: 7" + tail, L"20000000", L"3")}},
-        {VektonRowWith(STRUCTURE, {{L"TYPE", L"-1"}}), {On(-18, L"Ошибочный тип ИССО: -1" + tail, L"20000000", L"3")}},
-        {VektonRowWith(STRUCTURE, {{L"TYPE", L"3.0"}}), {On(-7, L"Ошибочный тип ИССО: 3.0" + tail, L"20000000", L"3")}},
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"TYPE", L"7"}}), {On(-18, L"Ошибочный тип ИССО: 7" + tail, L"20000000", L"3")}},
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"TYPE", L"-1"}}), {On(-18, L"Ошибочный тип ИССО: -1" + tail, L"20000000", L"3")}},
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"TYPE", L"3.0"}}), {On(-7, L"Ошибочный тип ИССО: 3.0" + tail, L"20000000", L"3")}},
         // The type comes before the park.
-        {VektonRowWith(STRUCTURE, {{L"TYPE", L"9"}, {L"UP_NOM", L"300000"}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"TYPE", L"9"}, {L"UP_NOM", L"300000"}}),
          {On(-18, L"Ошибочный тип ИССО: 9 Направление-путь: 300000 - 3 Rowstamp: 17", L"30000000", L"3")}},
-        {VektonRowWith(STRUCTURE, {{L"UP_NOM", L"300000"}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"UP_NOM", L"300000"}}),
          {On(-29, L"Парк 30000000 не найден в БД ТОРВ-6. Путь 3 не загружен.", L"30000000", L"")}},
-        {VektonRowWith(STRUCTURE, {{L"BEGIN_M", L"12.5"}, {L"END_KM", L"x"}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"BEGIN_M", L"12.5"}, {L"END_KM", L"x"}}),
          {On(-7, L"Ошибочный начальный метр: 12.5" + tail, L"20000000", L"3", L"", L"", false)}},
-        {VektonRowWith(STRUCTURE, {{L"BEGIN_KM", nullptr}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"BEGIN_KM", nullptr}}),
          {On(-7, L"Ошибочный начальный километр: NULL" + tail, L"20000000", L"3", L"", L"", false)}},
-        {VektonRowWith(STRUCTURE, {{L"END_KM", L""}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"END_KM", L""}}),
          {On(-7, L"Ошибочный конечный километр: " + tail, L"20000000", L"3", L"", L"", false)}},
-        {VektonRowWith(STRUCTURE, {{L"END_M", L"3e2"}}),
+        {VektonRowWith(STW_STRUCTURE_ROW, {{L"END_M", L"3e2"}}),
          {On(-7, L"Ошибочный конечный метр: 3e2" + tail, L"20000000", L"3", L"", L"", false)}},
     };
     for (const VCase& c : cases)

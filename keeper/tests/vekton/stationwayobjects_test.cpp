@@ -7,6 +7,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "dblib/tests/fixtures/failureof.h"
 #include "keeper/imports/srvreporter.h"
+#include "keeper/tests/vekton/stationobjectrowsfixture.h"
 #include "keeper/tests/vekton/vektonrowfields.h"
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
@@ -31,23 +32,6 @@ const std::vector<std::string> STATION = {
     "INSERT INTO stw_way (id, stw_park_id, code, enu_way_type_id) VALUES (2002, 2001, '2', 2)",
     "INSERT INTO stw_way (id, stw_park_id, code, enu_way_type_id) VALUES (2003, 2000, '3', 8)",
 };
-
-const VVektonRowMap SWITCH = {{L"UP_NOM", L"20000001"},
-                              {L"PUT_NOM", L"1"},
-                              {L"STRID", L"77"},
-                              {L"NOM", L"5"},
-                              {L"OTB", L"3"},
-                              {L"POSH", L"2"},
-                              {L"KM", L"10"},
-                              {L"M", L"150"},
-                              {L"ROWSTAMP", L"17"},
-                              {L"ISDELETE", L"0"},
-                              {L"HRONODATE", L"2024-05-18 08:00:00"}};
-const VVektonRowMap JOINT = {{L"UP_NOM", L"20000001"}, {L"PUT_NOM", L"1"}, {L"ISOID", L"12"},
-                             {L"KM", L"10"},           {L"M", L"150"},     {L"ROWSTAMP", L"17"}};
-const VVektonRowMap STRUCTURE = {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"},   {L"ISSOEXTID", L"501"},
-                                 {L"TYPE", L"3"},        {L"BEGIN_KM", L"10"}, {L"BEGIN_M", L"100"},
-                                 {L"END_KM", L"10"},     {L"END_M", L"300"},   {L"ROWSTAMP", L"17"}};
 
 const VStationObjectMode FULL;
 const VStationObjectMode UPDATE{true, true, L""};
@@ -127,10 +111,10 @@ TEST_F(StationWayObjectsTest, TheIdsWrittenAreThoseOfTheDatabasesEnumerations)
 
 TEST_F(StationWayObjectsTest, OneSwitchOnTwoWaysIsOneObjectWithTwoPoints)
 {
-    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
     EXPECT_TRUE(
         Import(VStationObjectKind::SWITCH,
-               VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}, {L"OTB", L"5"}, {L"POSH", L"1"}})));
+               VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}, {L"OTB", L"5"}, {L"POSH", L"1"}})));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2001", L"13", L"1", L"10", L"150", L"77"},
                                 {L"1", L"2001", L"5", L"NULL", L"77", L"2002", L"10", L"0", L"10", L"150", L"78"}}));
     EXPECT_TRUE(Journal().empty());
@@ -138,8 +122,8 @@ TEST_F(StationWayObjectsTest, OneSwitchOnTwoWaysIsOneObjectWithTwoPoints)
 
 TEST_F(StationWayObjectsTest, ASecondPointOfASwitchOnTheSameWayIsRefusedAndTheObjectKept)
 {
-    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"STRID", L"78"}, {L"M", L"160"}})));
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"STRID", L"78"}, {L"M", L"160"}})));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2001", L"13", L"1", L"10", L"150", L"77"}}));
     const VRows journalRows = RowsOf(*database, journalTransaction,
                                      "select type_bug, code_bug, description, sql_string, rowstamp from srv_report");
@@ -157,8 +141,8 @@ TEST_F(StationWayObjectsTest, ASecondPointOfASwitchOnTheSameWayIsRefusedAndTheOb
 
 TEST_F(StationWayObjectsTest, ASecondInsulatedJointOfOneIdIsRefusedAsAnObject)
 {
-    ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, JOINT));
-    EXPECT_FALSE(Import(VStationObjectKind::INSULATED_JOINT, VektonRowWith(JOINT, {{L"PUT_NOM", L"2"}})));
+    ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, STW_JOINT_ROW));
+    EXPECT_FALSE(Import(VStationObjectKind::INSULATED_JOINT, VektonRowWith(STW_JOINT_ROW, {{L"PUT_NOM", L"2"}})));
     EXPECT_EQ(Objects(), (VRows{{L"3", L"2001", L"12", L"NULL", L"12", L"2001", L"26", L"0", L"10", L"150", L"12"}}));
     const VRows journalRows =
         RowsOf(*database, journalTransaction, "select type_bug, code_bug, description, sql_string from srv_report");
@@ -173,7 +157,7 @@ TEST_F(StationWayObjectsTest, ASecondInsulatedJointOfOneIdIsRefusedAsAnObject)
 TEST_F(StationWayObjectsTest, ABareStationCodePlacesTheRowOnItsFictitiousPark)
 {
     EXPECT_TRUE(
-        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}})));
+        Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}})));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2000", L"5", L"NULL", L"77", L"2003", L"13", L"1", L"10", L"150", L"77"}}));
 }
 
@@ -181,7 +165,7 @@ TEST_F(StationWayObjectsTest, AStationWayThatIsNotThereIsJournalled)
 {
     const VDebugLogCapture log;
     EXPECT_FALSE(
-        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"9"}})));
+        Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"9"}})));
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-30", L"Не удалось найти станционный путь 200000 - 9", L"NULL", L"NULL",
                                  L"NULL", L"17"}}));
     // The journal writer adds that a park code is no way of its own.
@@ -194,8 +178,8 @@ TEST_F(StationWayObjectsTest, AStationWayThatIsNotThereIsJournalled)
 
 TEST_F(StationWayObjectsTest, ARefusedRowIsJournalledWithItsRowstamp)
 {
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"POSH", L"0"}})));
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"M", L"12.5"}})));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"POSH", L"0"}})));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"M", L"12.5"}})));
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-18", L"Положение стрелки не определено.", L"NULL", L"NULL", L"NULL", L"17"},
                                 {L"E", L"-7", L"Ошибочный метр: 12.5", L"NULL", L"NULL", L"NULL", L"17"}}));
     EXPECT_EQ(ObjectCount(), L"0");
@@ -219,7 +203,7 @@ TEST_F(StationWayObjectsTest, AStructureLiesAtItsMiddleWithItsLength)
     for (const VCase& c : cases)
     {
         EXPECT_TRUE(Import(VStationObjectKind::STRUCTURE,
-                           VektonRowWith(STRUCTURE, {{L"ISSOEXTID", c.id}, {L"TYPE", c.type}, {L"END_M", c.endM}})));
+                           VektonRowWith(STW_STRUCTURE_ROW, {{L"ISSOEXTID", c.id}, {L"TYPE", c.type}, {L"END_M", c.endM}})));
         expected.push_back({L"9", L"2000", c.name, c.length, c.id, L"2003", L"100", L"0", L"10", c.middle, c.id});
     }
     EXPECT_EQ(Objects(), expected);
@@ -229,7 +213,7 @@ TEST_F(StationWayObjectsTest, AStructureLiesAtItsMiddleWithItsLength)
 TEST_F(StationWayObjectsTest, AStructureWhoseAxisCannotBeHadIsJournalled)
 {
     parks.emplace("55900000", 2000);
-    EXPECT_FALSE(Import(VStationObjectKind::STRUCTURE, VektonRowWith(STRUCTURE, {{L"UP_NOM", L"559000"}})));
+    EXPECT_FALSE(Import(VStationObjectKind::STRUCTURE, VektonRowWith(STW_STRUCTURE_ROW, {{L"UP_NOM", L"559000"}})));
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-31",
                                  L"Не удалось определить ось и длину ИССО. Направление-путь: 559000 - 3 Rowstamp: 17",
                                  L"NULL", L"NULL", L"NULL", L"17"}}));
@@ -251,8 +235,8 @@ protected:
 TEST_F(BrokenAbsCoordTest, AStructureWhoseConversionFailsIsJournalledAndTheNextRowsGoOn)
 {
     const VDebugLogCapture log;
-    EXPECT_FALSE(Import(VStationObjectKind::STRUCTURE, STRUCTURE));
-    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
+    EXPECT_FALSE(Import(VStationObjectKind::STRUCTURE, STW_STRUCTURE_ROW));
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
     EXPECT_EQ(Journal(), (VRows{{L"E", L"-31",
                                  L"Не удалось определить ось и длину ИССО. Направление-путь: 200000 - 3 Rowstamp: 17",
                                  L"NULL", L"NULL", L"NULL", L"17"}}));
@@ -265,16 +249,16 @@ TEST_F(BrokenAbsCoordTest, AStructureWhoseConversionFailsIsJournalledAndTheNextR
 
 TEST_F(StationWayObjectsTest, AnUpdateDeletionRemovesItsPointAndTheObjectOnceNoPointIsLeft)
 {
-    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
-    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
-    ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, VektonRowWith(JOINT, {{L"ISOID", L"77"}})));
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
+    ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, VektonRowWith(STW_JOINT_ROW, {{L"ISOID", L"77"}})));
 
     // The object carries the first row's id, yet serves the other row still.
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}}), UPDATE));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"ISDELETE", L"1"}}), UPDATE));
     EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2002", L"13", L"1", L"10", L"150", L"78"},
                                 {L"3", L"2001", L"77", L"NULL", L"77", L"2001", L"26", L"0", L"10", L"150", L"77"}}));
     EXPECT_FALSE(
-        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"STRID", L"78"}, {L"ISDELETE", L"1"}}), UPDATE));
+        Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"STRID", L"78"}, {L"ISDELETE", L"1"}}), UPDATE));
     EXPECT_EQ(Objects(), (VRows{{L"3", L"2001", L"77", L"NULL", L"77", L"2001", L"26", L"0", L"10", L"150", L"77"}}));
     EXPECT_TRUE(Journal().empty());
 }
@@ -293,12 +277,12 @@ protected:
 
 TEST_F(UndeletableObjectTest, ADeletionThatFailsKeepsThePointsAndTheNextRowsGoOn)
 {
-    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
     const VRows written = Objects();
-    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"ISDELETE", L"1"}}), UPDATE));
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"ISDELETE", L"1"}}), UPDATE));
     EXPECT_EQ(Objects(), written);
     EXPECT_TRUE(
-        Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}}), UPDATE));
+        Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}}), UPDATE));
     EXPECT_EQ(ObjectCount(), L"1");
     EXPECT_EQ(Journal(),
               (VRows{{L"W", L"-5", L"Ошибка удаления записи с ROWSTAMP = 17", L"NULL", L"NULL", L"NULL", L"17"}}));
@@ -307,10 +291,10 @@ TEST_F(UndeletableObjectTest, ADeletionThatFailsKeepsThePointsAndTheNextRowsGoOn
 TEST_F(StationWayObjectsTest, ASecondImportOfTheSameRowsKeepsTheirIds)
 {
     const auto importAll = [&] {
-        EXPECT_TRUE(Import(VStationObjectKind::SWITCH, SWITCH));
-        EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
-        EXPECT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, JOINT));
-        EXPECT_TRUE(Import(VStationObjectKind::STRUCTURE, STRUCTURE));
+        EXPECT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+        EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
+        EXPECT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, STW_JOINT_ROW));
+        EXPECT_TRUE(Import(VStationObjectKind::STRUCTURE, STW_STRUCTURE_ROW));
     };
     importAll();
     const std::string ids = "select o.id, p.id from stw_object o join stw_point_to_object p on p.stw_object_id = o.id "
@@ -325,11 +309,11 @@ TEST_F(StationWayObjectsTest, ASecondImportOfTheSameRowsKeepsTheirIds)
         return ImportStationObjectRow(kind, context, again, VektonFieldsOf(row), parks, journal, FULL) ==
                    VParkRowOutcome::WRITTEN;
     };
-    EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, SWITCH));
+    EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
     EXPECT_TRUE(
-        importAgain(VStationObjectKind::SWITCH, VektonRowWith(SWITCH, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
-    EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, JOINT));
-    EXPECT_TRUE(importAgain(VStationObjectKind::STRUCTURE, STRUCTURE));
+        importAgain(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
+    EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, STW_JOINT_ROW));
+    EXPECT_TRUE(importAgain(VStationObjectKind::STRUCTURE, STW_STRUCTURE_ROW));
     EXPECT_EQ(ImportRows(ids), first);
     EXPECT_EQ(Objects(), written);
     EXPECT_TRUE(Journal().empty());
