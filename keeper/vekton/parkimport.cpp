@@ -451,8 +451,7 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
         VLogStream(LOG_LEVEL_ERROR) << L"MAIN_ONLY";
         return;
     }
-    VSrvReporter journal(context.database, journalTransaction, &context.wayCache,
-                         static_cast<std::int16_t>(context.importNumber), "park", context.updateMode);
+    VSrvReporter journal = VektonStepJournal(context, journalTransaction, "park");
     VParkStepState state{context, journal, 0, false, {}};
     bool parksRead = false;
     for (const VParkPhase& phase : ParkPhases())
