@@ -2,6 +2,7 @@
 
 #include "keeper/imports/importrun.h"
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
@@ -427,9 +428,7 @@ TEST_F(VektonRunTest, TheProgressOfAStep)
     user.newProgress = [&] { return std::make_unique<VWatchedProgress>(progress, shown, L"(1000 из 2500)"); };
     user.stepBodies[VVektonEntity::CROSSTIE] = VektonWorkBody(context, [&] {
         context.SetRows(1000, 2500);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!shown.load() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        WaitUntil([&] { return shown.load(); }, std::chrono::seconds(10));
     });
     user.stepBodies[VVektonEntity::SPEEDS] = VektonWorkBody(context, [] {});
     context.checked[static_cast<std::size_t>(VVektonEntity::CROSSTIE)] = true;
@@ -511,9 +510,7 @@ TEST_F(VektonRunTest, TheProgressOfEachPhaseOfTheParks)
             shown.store(false);
             context.BeginStepPhase(phases[p].phase, phases[p].phase != 0, phases[p].total);
             context.SetRowsDone(phases[p].done);
-            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!shown.load() && std::chrono::steady_clock::now() < until)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            WaitUntil([&] { return shown.load(); }, std::chrono::seconds(10));
             allShown = allShown && shown.load();
         }
     });

@@ -1,6 +1,7 @@
 #include "keeper/vekton/vektonrun.h"
 
 #include "baselib/progress/progresswindow.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/tests/imports/keepergolden.h"
@@ -18,7 +19,6 @@
 #include <atomic>
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace
@@ -100,9 +100,7 @@ TEST_F(VektonRunWindowTest, TheWindowShowsTheRunningStepAndItsCancelStopsTheImpo
     // The step shows 1000 of 2500 rows until the run has been cancelled.
     user.stepBodies[VVektonEntity::CROSSTIE] = VektonWorkBody(context, [this] {
         context.SetRows(1000, 2500);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!context.stop.load() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitUntil([&] { return context.stop.load(); }, std::chrono::seconds(20));
     });
 
     std::wstring title;
@@ -164,9 +162,7 @@ TEST_F(VektonRunWindowTest, TheWindowShowsThePhaseOfTheParks)
         context.BeginStepPhase(0, false, 10);
         context.BeginStepPhase(1, true, 2500);
         context.SetRowsDone(1000);
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!context.stop.load() && std::chrono::steady_clock::now() < until)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        WaitUntil([&] { return context.stop.load(); }, std::chrono::seconds(20));
     });
     context.checked[static_cast<std::size_t>(VVektonEntity::PARK)] = true;
 
