@@ -109,9 +109,14 @@ VPassportVerdict CheckPassport(const VAprinfo& aprinfo, VPassportMode& mode, wxW
 
 // The a-priori information of the chosen source in the data set's working information; false
 // when it does not load from the database, or when the file holds none that can be read: rated
-// without kilometres the trip would find nothing, and saving that would wipe its oversteps.
+// without kilometres the trip would find nothing, and saving that would wipe its oversteps. The
+// database holds a station-way trip's information in its station-way tables, which keep no
+// dates: either date gives the information of the trip's station way as it is now, as entering
+// the trip's curves reads it.
 bool LoadChosenAprinfo(VDataSet& dataSet, std::int32_t source, const std::shared_ptr<VIBDatabase>& database)
 {
+    if (source != VRedetectForm::SOURCE_FILE && dataSet.IsStation())
+        return dataSet.LoadStationAprinfo(database, dataSet.GetFileName().GetName());
     switch (source)
     {
     case VRedetectForm::SOURCE_DATABASE_RIDE_DATE:

@@ -102,8 +102,9 @@ enum class VRedecodingEnd
 
 // The command over the selected files: the form, the question "Сохранить результаты
 // перешифровки?" (Yes, No, Cancel), then, one file after another in their order, the a-priori
-// information of the chosen source (the database on the trip's date or now, with load mode 3; or
-// the file's own, which never touches the database and fails for a file without it) and the
+// information of the chosen source (the database on the trip's date or now, with load mode 3, a
+// station-way trip's from the station-way tables for either date; or the file's own, which never
+// touches the database and fails for a file without it) and the
 // passport-warning handling of SHOW_PASSPORT_WARNINGS (ask, go on or skip; the question through
 // ShowRichMessageBox over the parent). The files made ready are then recalculated at once
 // (RecalculateBatch, services.parallel at a time), each file written only after Yes and its whole

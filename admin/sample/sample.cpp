@@ -258,18 +258,43 @@ VSyntheticTripSpec StationTrip(const VTime& start)
         spec.codes.push_back(code);
     spec.gaugeChannelsAgree = true;
     spec.defects = {{PIT_LEFT, 700, 4, -45}};
+    // The operator's marks at the start and the end of the way, which BindStationWayEnds binds to
+    // the way's points: the station-way information measures the way between them and takes its
+    // profile marks from them.
+    spec.listItems[21] = {{spec.startCoordinate, 0}, {spec.startCoordinate + spec.length - 0.25, 0}};
     return spec;
 }
 
+// The station trip's first and last operator marks bound to the start and the end point of its
+// way (as the database editor binds them), and the points given the heights of the trip's
+// profile there.
+void BindStationWayEnds(const std::shared_ptr<VIBDatabase>& database, const fs::path& file)
+{
+    const std::string name = file.filename().string();
+    const std::string marks = "from stw_opmark o inner join stw_trail t on t.id = o.stw_trail_id "
+                              "where t.filename = '" + name + "'";
+    const auto bind = [&](const char* end, std::int64_t point) {
+        return "insert into stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) select o.id, " +
+               std::to_string(point) + " " + marks + " and o.abscoord = (select " + end + "(o.abscoord) " + marks +
+               ")";
+    };
+    Execute(*database, {bind("min", SAMPLE_STATION_WAY_START_POINT), bind("max", SAMPLE_STATION_WAY_END_POINT)});
+    const std::wstring failure = CalcStationPointHeights(database, VFileName(FromFsPath(file)));
+    if (!failure.empty())
+        throw VSimpleException(L"Не удалось рассчитать высоты точек станционного пути примера", failure, V_SOURCE);
+}
+
 // The trip file with the database's a-priori information stored in it, as the car stores the
-// information it rode with.
+// information it rode with: a station-way trip, entered before, that of its station way.
 void StoreDatabaseAprinfo(const fs::path& file, const std::shared_ptr<VIBDatabase>& database)
 {
     VDataSet dataSet;
     const VFileName name(FromFsPath(file));
     if (!dataSet.Open(name, 2))
         throw VSimpleException(L"Не удалось открыть файл", dataSet.GetLastError(), V_SOURCE);
-    if (!dataSet.LoadAprinfo(database, VTime(), DATABASE_LOAD_MODE))
+    const bool loaded = dataSet.IsStation() ? dataSet.LoadStationAprinfo(database, name.GetName())
+                                            : dataSet.LoadAprinfo(database, VTime(), DATABASE_LOAD_MODE);
+    if (!loaded)
         throw VSimpleException(L"Не удалось загрузить априорные данные", dataSet.GetAprinfo().message, V_SOURCE);
     if (!TrimCopy(dataSet.GetAprinfo().message).empty())
         throw VSimpleException(L"Паспортные данные примера содержат ошибки", dataSet.GetAprinfo().message, V_SOURCE);
@@ -484,7 +509,17 @@ VSampleReport MakeSample(const VSamplePlace& place)
             files.push_back(trips / names[i]);
             WriteSyntheticTrip(FromFsPath(files.back()), specs[i]);
             const bool station = specs[i].header.stationCode != 0;
-            if (!station)
+            if (station)
+            {
+                // The station-way information is that of the entered trip between its bound marks.
+                const std::wstring failures =
+                    AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, QuietProgressFactory());
+                if (!failures.empty())
+                    throw VSimpleException(L"Не удалось занести поездку примера в базу данных", failures, V_SOURCE);
+                BindStationWayEnds(database, files.back());
+                StoreDatabaseAprinfo(files.back(), database);
+            }
+            else
             {
                 StoreDatabaseAprinfo(files.back(), database);
                 MarkCurves(files.back(), specs[i].curves.size());
@@ -499,10 +534,6 @@ VSampleReport MakeSample(const VSamplePlace& place)
             LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, QuietProgressFactory());
         if (!failures.empty())
             throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
-        const std::wstring stationFailures =
-            AddStationTrails(database, {VFileName(FromFsPath(files.back()))}, QuietProgressFactory());
-        if (!stationFailures.empty())
-            throw VSimpleException(L"Не удалось занести поездку примера в базу данных", stationFailures, V_SOURCE);
         if (place.repairProject)
             AddRepairProject(*database);
         // Made today: no backup is due before its first week is out.

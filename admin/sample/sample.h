@@ -70,8 +70,10 @@ struct VSampleReport
 // SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
 // stored in them, the curves of the main-way trips marked (the marked and the model curves) by the
 // automatic curve marking, decoded by DecodeSampleTrips with the detection options of the
-// process, then entered into the database with every data kind (the station trip as a
-// station-way trip). The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
+// process, then entered into the database with every data kind. The station trip is entered as a
+// station-way trip before it is decoded: its operator marks at either end are bound to the start
+// and end points of its way, which get the heights of its profile, and it stores the information
+// of its station way, as a re-decoding from the database loads it. The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
 // free number, and as the active entry when there is none. The recalculation's output folders
 // are left in no folder of the user's. With repairProject the database gets the repair project
 // after its trips. Needs the detection and calculation options loaded.

@@ -117,6 +117,7 @@ void AddLine(std::vector<std::string>& sql)
                           .str());
         for (std::int64_t kind = 1; kind <= 2; ++kind)
         {
+            // Way 1 gets SAMPLE_STATION_WAY_START_POINT and SAMPLE_STATION_WAY_END_POINT.
             const std::int64_t point = 2 * (way - 1) + kind;
             sql.push_back((boost::format("INSERT INTO stw_point_to_object (id, stw_way_id, enu_point_object_type_id) "
                                          "VALUES (%1%, %2%, %3%)") %

@@ -44,6 +44,10 @@ inline constexpr std::int32_t SAMPLE_STATION_CODE = 24101;
 inline constexpr wchar_t SAMPLE_STATION_NAME[] = L"Сосновка";
 inline constexpr wchar_t SAMPLE_PARK_NAME[] = L"Парк 1";
 inline constexpr char SAMPLE_STATION_WAY[] = "3";
+// The rows of stw_point_to_object that mark the start ("Начало пути") and the end ("Конец пути")
+// of that way.
+inline constexpr std::int64_t SAMPLE_STATION_WAY_START_POINT = 1;
+inline constexpr std::int64_t SAMPLE_STATION_WAY_END_POINT = 2;
 
 // The statements that describe the track in a database made by the schema scripts, in order;
 // each is one statement without its terminator.

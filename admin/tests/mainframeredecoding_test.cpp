@@ -219,10 +219,10 @@ TEST_F(AdminFrameRedecodingTest, ATripWithoutAPrioriInformationOfItsOwnIsEntered
 }
 
 // A station-way trip written without any a-priori block opens all the same, and "Занесение
-// поездки в базу" enters it. A re-decoding has nothing to rate it by: the database gives the
-// information of main ways only, and the file holds none; each source skips it as a failed load,
-// the file unchanged.
-TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndLeftByARedecoding)
+// поездки в базу" enters it. A re-decoding from its own file has nothing to rate it by and skips
+// it as a failed load, the file unchanged; from the database, on either date, it is rated on the
+// information of its station way, and rewritten.
+TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndDecodedFromTheDatabase)
 {
     const std::wstring path = Path("trips/noblock.r6f");
     VSyntheticTripSpec spec = StationWayTripSpec(123, L"Альфа", L"Парк А", "1");
@@ -243,17 +243,26 @@ TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndLe
 
     boxes.SetAnswer(wxYES);
     const std::string bytes = ReadBytes(path);
-    for (const std::int32_t source : {0, 1, 2})
+    for (const std::int32_t source : {2, 0, 1})
     {
         SCOPED_TRACE(source);
+        const bool fromFile = source == 2;
         choices = VRedecodingChoices{source, false};
         SelectRows(stationList, {0});
         const VDebugLogCapture log;
         Command(86);
-        EXPECT_TRUE(ReadBytes(path) == bytes);
+        EXPECT_EQ(ReadBytes(path) == bytes, fromFile);
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
-                  std::vector<std::wstring>{L"Не удалось загрузить априорные данные для файла " + path});
+                  fromFile ? std::vector<std::wstring>{L"Не удалось загрузить априорные данные для файла " + path}
+                           : std::vector<std::wstring>{});
         const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_INFO);
+        EXPECT_EQ(std::any_of(lines.begin(), lines.end(),
+                              [&path](const std::wstring& line) {
+                                  return boost::starts_with(line, L"Перешифровка файла " + path + L" заняла ");
+                              }),
+                  !fromFile);
+        if (!fromFile)
+            EXPECT_EQ(LastHistoryText(path), L"Перешифровка отступлений программой Sledix 3.77.29223");
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
             return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
         }));

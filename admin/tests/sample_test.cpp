@@ -143,7 +143,11 @@ protected:
         home = std::make_unique<VScratchFolder>();
         try
         {
+            const VDebugLogCapture log;
             made = MakeSample(PlaceIn(home->GetPath()));
+            for (const int level : {LOG_LEVEL_ERROR, LOG_LEVEL_WARN})
+                for (const std::wstring& line : log.LinesOf(level))
+                    makingWarnings.push_back(GetLevelName(level) + L": " + line);
         }
         catch (const VException& e)
         {
@@ -168,11 +172,14 @@ protected:
     static std::unique_ptr<VLoadedOptions> options;
     static std::unique_ptr<VScratchFolder> home;
     static VSampleReport made;
+    // What making the sample logged as a warning or an error, the level before each line.
+    static std::vector<std::wstring> makingWarnings;
 };
 
 std::unique_ptr<VLoadedOptions> SampleTest::options;
 std::unique_ptr<VScratchFolder> SampleTest::home;
 VSampleReport SampleTest::made;
+std::vector<std::wstring> SampleTest::makingWarnings;
 
 // The environment of the program run over a user's home of its own, which it creates.
 std::vector<std::string> UserEnvironment(const fs::path& home)
@@ -182,6 +189,13 @@ std::vector<std::string> UserEnvironment(const fs::path& home)
 }
 
 } // namespace
+
+// Making the sample, its trips written, decoded and entered, logs no warning and no error: its
+// track and trips agree, and every loader finds the channels it enters.
+TEST_F(SampleTest, MakingItLogsNoWarning)
+{
+    EXPECT_EQ(Joined(makingWarnings), "");
+}
 
 // The service's validation finds nothing to mend in the sample database.
 TEST_F(SampleTest, TheDatabaseValidates)
@@ -271,14 +285,16 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
     // level deviation at another speed of its ride: degree 3 on the first date. The twenty battered
     // joints at 65 km/h: the four of 14 mm and three of the four of 18 mm give degree 2, the
     // three of 22 mm and one of 18 mm degree 3, the nine of 26 to 34 mm degree 4. Every main way
-    // measures its six curves, the worn trip the one of km 14.
+    // measures its six curves, the worn trip the one of km 14. The station trip, rated on the
+    // information of its station way at the way's set speed, finds its dip of 45 mm (4) and
+    // measures its one curve.
     const std::map<std::string, VOverstepCounts> expected = {
         {"2026_10_13_way1.t6f", {{{2, 2}, {3, 1}}, 6}},
         {"2026_10_13_way2.t6f", {{{2, 1}, {3, 2}}, 6}},
         {"2026_11_17_way1.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
         {"2026_11_17_way2.t6f", {{{2, 1}, {3, 2}, {4, 1}}, 6}},
         {"2026_11_17_way1_wear.t6f", {{{2, 7}, {3, 4}, {4, 9}}, 1}},
-        {"2026_11_17_station.r6f", {{}, 0}},
+        {"2026_11_17_station.r6f", {{{4, 1}}, 1}},
     };
     for (const auto& [name, counts] : expected)
         EXPECT_EQ(Counts(Trip(name)), counts) << name;
@@ -287,8 +303,9 @@ TEST_F(SampleTest, EachTripDecodesToItsStoredOversteps)
 // The user's "Оценка ГРК" over copies of the trips, with the database's a-priori information on
 // each trip's date and the passport question on, as a new user first decodes them again: no
 // passport question, no warning, no failed file, and each trip keeps exactly the oversteps stored
-// for it. The main-way trips go from the folder list; the station trip goes from the station list
-// with the a-priori information it stores, as the sample decoded it.
+// for it. The main-way trips go from the folder list, the station trip from the station list,
+// with the information of its station way; and the station trip the same with the information it
+// stores, and with the database's of today.
 TEST_F(SampleTest, TheRedecodingCommandAsksNothingAndFindsTheStoredOversteps)
 {
     const VScopedDetectOption ask(L"SHOW_PASSPORT_WARNINGS", L"Да");
@@ -306,17 +323,23 @@ TEST_F(SampleTest, TheRedecodingCommandAsksNothingAndFindsTheStoredOversteps)
     std::vector<VRedecodingSummary> ends;
     services.reportEnd = [&ends](wxWindow*, const VRedecodingSummary& summary) { ends.push_back(summary); };
     const auto database = Connect();
-    for (const bool station : {false, true})
+    const std::pair<bool, std::int32_t> runs[] = {
+        {false, VRedetectForm::SOURCE_DATABASE_RIDE_DATE},
+        {true, VRedetectForm::SOURCE_DATABASE_RIDE_DATE},
+        {true, VRedetectForm::SOURCE_FILE},
+        {true, VRedetectForm::SOURCE_DATABASE_NOW},
+    };
+    for (const auto& [station, source] : runs)
     {
-        SCOPED_TRACE(station ? "station trip" : "main-way trips");
-        choices.passportSource = station ? VRedetectForm::SOURCE_FILE : VRedetectForm::SOURCE_DATABASE_RIDE_DATE;
+        SCOPED_TRACE((station ? "station trip, source " : "main-way trips, source ") + std::to_string(source));
+        choices.passportSource = source;
         std::vector<VFileName> files;
         std::vector<std::string> names;
         for (const std::string& name : SampleTripNames())
             if (name.ends_with(".r6f") == station)
             {
                 names.push_back(name);
-                fs::copy_file(Trip(name), copies / name);
+                fs::copy_file(Trip(name), copies / name, fs::copy_options::overwrite_existing);
                 files.emplace_back(FromFsPath(copies / name));
             }
         const VDebugLogCapture log;
@@ -336,8 +359,7 @@ TEST_F(SampleTest, TheRedecodingCommandAsksNothingAndFindsTheStoredOversteps)
         {
             SCOPED_TRACE(names[i]);
             const std::vector<std::wstring> stored = StoredOversteps(Trip(names[i]));
-            if (!station)
-                EXPECT_FALSE(stored.empty());
+            EXPECT_FALSE(stored.empty());
             EXPECT_EQ(StoredOversteps(files[i].GetFsPath()), stored);
         }
     }
