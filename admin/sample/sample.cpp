@@ -152,6 +152,20 @@ private:
     VAprinfo aprinfo;
 };
 
+// The channels of the sample's car beside the standard ones, so that every loader finds what it
+// enters: the front and back gauge, which measure as the standard one does, the wear sensors and
+// rail thermometers, the satellite and inertial positions, the rail-profile unit (its gauge,
+// thermometers, wear of either face, head tilt and underslope) and the distance counter.
+void AddCarChannels(VSyntheticTripSpec& spec)
+{
+    for (const std::vector<std::int32_t>& codes :
+         {std::vector<std::int32_t>{WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT, TEMP_LEFT, TEMP_RIGHT, DPP},
+          VSyntheticTripSpec::PositionCodes(), VSyntheticTripSpec::RailProfileGaugeCodes(),
+          VSyntheticTripSpec::RailWearCodes(), VSyntheticTripSpec::RailProfileCodes()})
+        spec.codes.insert(spec.codes.end(), codes.begin(), codes.end());
+    spec.gaugeChannelsAgree = true;
+}
+
 VSyntheticHeader MainWayHeader(const std::string& way, const VTime& start)
 {
     VSyntheticHeader header;
@@ -187,15 +201,13 @@ VSyntheticTripSpec MainWayTrip(const VSampleTrack& track, const std::string& way
     spec.cruiseSpeed = 75;
     spec.header = MainWayHeader(way, start);
     spec.aprinfoBlocks = {10};
-    // The front and back gauge beside the standard one, as the car measures them, and the wear.
-    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT})
-        spec.codes.push_back(code);
-    spec.gaugeChannelsAgree = true;
+    AddCarChannels(spec);
     spec.curves = RiddenCurves(track);
     spec.defects = {
         {WIDTH, track.At(5, 500), 8, 10 * growth},
         {WIDTH_FRONT, track.At(5, 500), 8, 10 * growth},
         {WIDTH_BACK, track.At(5, 500), 8, 10 * growth},
+        {PPR_WIDTH, track.At(5, 500), 8, 10 * growth},
         {PIT_LEFT, track.At(11, 400), 6, -12 * growth},
         {LEVEL, track.At(17, 300), 15, 14 * growth},
         {RICH_RIGHT, track.At(23, 600), 10, 18 * growth},
@@ -217,17 +229,19 @@ VSyntheticTripSpec WearTrip(const VSampleTrack& track, const VTime& start)
     spec.cruiseSpeed = 65;
     spec.header = MainWayHeader("1", start);
     spec.aprinfoBlocks = {10};
-    for (std::int32_t code : {WEAR_LEFT, WEAR_RIGHT, WIDTH_FRONT, WIDTH_BACK})
-        spec.codes.push_back(code);
-    spec.gaugeChannelsAgree = true;
+    AddCarChannels(spec);
     const std::vector<VSyntheticCurve> curves = RiddenCurves(track);
     std::copy_if(curves.begin(), curves.end(), std::back_inserter(spec.curves), [&spec](const VSyntheticCurve& c) {
         return c.start >= spec.startCoordinate && c.End() <= spec.startCoordinate + spec.length;
     });
     const VSampleCurve& worn = SampleCurves()[2];
     const double body = track.At(worn.km, worn.m + worn.entry);
-    spec.defects.push_back({WEAR_LEFT, body + worn.body / 2, worn.body * 0.8, 20});
-    spec.defects.push_back({WEAR_RIGHT, body + worn.body / 2, worn.body * 0.8, 5});
+    // The side wear as the sensors and the rail-profile unit's working face measure it.
+    for (const auto& [left, right] : {std::pair{WEAR_LEFT, WEAR_RIGHT}, std::pair{PPR_IZN_INT_LEFT, PPR_IZN_INT_RIGHT}})
+    {
+        spec.defects.push_back({left, body + worn.body / 2, worn.body * 0.8, 20});
+        spec.defects.push_back({right, body + worn.body / 2, worn.body * 0.8, 5});
+    }
     const double joints = track.At(15, 101);
     for (int joint = 0; joint < 20; ++joint)
         spec.defects.push_back({joint % 2 == 0 ? PIT_LEFT : PIT_RIGHT, joints + 25.0 * joint, 3,
@@ -254,9 +268,7 @@ VSyntheticTripSpec StationTrip(const VTime& start)
     spec.header.dataSource = L"Пример";
     spec.aprinfoBlocks = {10};
     spec.curves = {{300, 40, 200, 40, 600, 40, 0}};
-    for (std::int32_t code : {WIDTH_FRONT, WIDTH_BACK})
-        spec.codes.push_back(code);
-    spec.gaugeChannelsAgree = true;
+    AddCarChannels(spec);
     spec.defects = {{PIT_LEFT, 700, 4, -45}};
     // The operator's marks at the start and the end of the way, which BindStationWayEnds binds to
     // the way's points: the station-way information measures the way between them and takes its

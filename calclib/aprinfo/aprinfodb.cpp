@@ -93,10 +93,12 @@ void LoadDateComp(const VLoadContext& context)
 {
     VIBDataHandlerParameter rows;
     Run(context, L"select date_comp from get_last_date_comp(?)", {VIBField::FromInt64(context.wayId)}, rows);
-    if (rows.GetRowCount() == 1 && !rows.GetValue(0, 0).IsNull())
-        context.aprinfo.dateComp = VTime(rows.GetValue(0, 0).GetTimestamp());
-    else
+    // One row without a date is a way that nothing has been computed for yet: no date, and
+    // nothing wrong.
+    if (rows.GetRowCount() != 1)
         VLogStream(LOG_LEVEL_WARN) << L"Некорректный результат функции GET_LAST_DATE_COMP()";
+    else if (!rows.GetValue(0, 0).IsNull())
+        context.aprinfo.dateComp = VTime(rows.GetValue(0, 0).GetTimestamp());
 }
 
 // A bound of a distance or unit row checked into `errors`; the absolute coordinate of it.

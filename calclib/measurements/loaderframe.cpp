@@ -58,6 +58,14 @@ std::wstring LogLoaderFailure(const std::wstring& text)
     return text;
 }
 
+bool LoadOptionalInput(VDataSet& dataSet, std::int32_t code)
+{
+    if (dataSet.Load(code))
+        return true;
+    VLogStream(dataSet.FileHasParameter(code) ? LOG_LEVEL_WARN : LOG_LEVEL_DEBUG) << dataSet.GetLastError();
+    return false;
+}
+
 std::wstring CurrentFailureWords(const std::wstring& unknown)
 {
     try

@@ -54,6 +54,10 @@ extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
 std::wstring LoaderFailureReason(const VException& failure);
 // Writes the text to the log at level 1 and returns it.
 std::wstring LogLoaderFailure(const std::wstring& text);
+// Loads an input that the rows can do without. A trip whose file holds no block of the code
+// lacks that equipment, which is said at the debug level; a block that does not load is a
+// warning. True when loaded.
+bool LoadOptionalInput(VDataSet& dataSet, std::int32_t code);
 // The words of the failure being handled: a VException's message and its details in brackets, a
 // standard exception's text, or `unknown` for anything else. Called only inside a catch block.
 std::wstring CurrentFailureWords(const std::wstring& unknown = UNKNOWN_EXCEPTION_TEXT);

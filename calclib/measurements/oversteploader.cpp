@@ -385,13 +385,6 @@ std::wstring LoadFailure(const VDataSet& dataSet)
     return LogLoaderFailure(dataSet.GetLastError());
 }
 
-// Loads an input the rows can do without; a failure is only a warning.
-void LoadOptional(VDataSet& dataSet, std::int32_t code)
-{
-    if (!dataSet.Load(code))
-        VLogStream(LOG_LEVEL_WARN) << dataSet.GetLastError();
-}
-
 // Whether some stored overstep names a norm document.
 bool NamesInstruction(const VOverstepAnalysisList& list)
 {
@@ -458,10 +451,10 @@ std::wstring AddOvrs(std::shared_ptr<VIBDatabase> database, VIBTransaction& tran
     dataSet->Load(SIDEWAYS);
     const std::int32_t pictureCode = dataSet->GetPictureSourceCode();
     if (pictureCode != 0)
-        LoadOptional(*dataSet, pictureCode);
-    LoadOptional(*dataSet, DPP);
-    LoadOptional(*dataSet, SPEED);
-    LoadOptional(*dataSet, TRACKMEASURE);
+        LoadOptionalInput(*dataSet, pictureCode);
+    LoadOptionalInput(*dataSet, DPP);
+    LoadOptionalInput(*dataSet, SPEED);
+    LoadOptionalInput(*dataSet, TRACKMEASURE);
 
     if (std::wstring failure = rows.ReadKnownTypes(); !failure.empty())
         return failure;

@@ -94,16 +94,16 @@ private:
     VIBStatement insert;
 };
 
-// Loads a source of the rails (one the data set holds already stays as it is); a failure is a
-// warning, or the loader's failure when the trip file holds the thread's reported lengths, which
+// Loads a source of the rails (one the data set holds already stays as it is) as an optional
+// input, or the loader's failure when the trip file holds the thread's reported lengths, which
 // then have not been written.
 std::wstring LoadSource(VDataSet& dataSet, std::int32_t code, std::int32_t lengths)
 {
-    if (dataSet.IsLoaded(code) || dataSet.Load(code))
+    if (dataSet.IsLoaded(code))
         return std::wstring();
     if (lengths != 0 && dataSet.FileHasParameter(lengths))
-        return LogLoaderFailure(dataSet.GetLastError());
-    VLogStream(LOG_LEVEL_WARN) << dataSet.GetLastError();
+        return dataSet.Load(code) ? std::wstring() : LogLoaderFailure(dataSet.GetLastError());
+    LoadOptionalInput(dataSet, code);
     return std::wstring();
 }
 

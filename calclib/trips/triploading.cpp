@@ -7,6 +7,7 @@
 #include "baselib/tables/sharedtexts.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/trailheader.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/trips/stationtrips.h"
@@ -170,8 +171,7 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
         return dataSet->GetLastError();
     }
     for (std::int32_t code : {HISTORY, SIDEWAYS})
-        if (!dataSet->Load(code))
-            VLogStream(LOG_LEVEL_WARN) << dataSet->GetLastError();
+        LoadOptionalInput(*dataSet, code);
 
     ShowStep(progress, update ? L"Обновление информации о поездке" : L"Занесение информации о поездке");
     const std::wstring header = AddTrailHeader(database, transaction.Get(), dataSet);
