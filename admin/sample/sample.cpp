@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -335,14 +336,35 @@ void MarkCurves(const fs::path& file, std::size_t ridden)
         throw VSimpleException(L"Не удалось сохранить файл", dataSet->GetLastError(), V_SOURCE);
 }
 
-// Every kind of a trip's data that a loader enters.
+// The kinds of a trip's data that a loader enters from what the sample's car measures: every
+// one but the complex rating of the joints, which needs the gap measurements, and the sleepers
+// and ballast, which need the ballast scanner; the car has neither.
 VTripDataKinds LoadedKinds()
 {
+    constexpr int JOINT_RATING_KIND = 18;
+    constexpr int SLEEPERS_AND_BALLAST_KIND = 20;
     VTripDataKinds kinds;
     for (const int kind : GetAllTrailDataKinds())
-        if (GetTripLoader(kind))
+        if (GetTripLoader(kind) && kind != JOINT_RATING_KIND && kind != SLEEPERS_AND_BALLAST_KIND)
             kinds.insert(kind);
     return kinds;
+}
+
+// The trips in rounds, the n-th trip of each way in round n: a trip decoded before an earlier
+// trip of its way was entered would read as decoded before the database's last computation for
+// the way, so each round is decoded after the rounds before it were entered.
+std::vector<std::vector<std::size_t>> DecodingRounds(const std::vector<VSyntheticTripSpec>& specs)
+{
+    std::vector<std::vector<std::size_t>> rounds;
+    std::map<std::pair<std::int32_t, std::string>, std::size_t> tripsOfWay;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+    {
+        const std::size_t round = tripsOfWay[{specs[i].header.stationCode, specs[i].header.wayCode}]++;
+        if (rounds.size() <= round)
+            rounds.emplace_back();
+        rounds[round].push_back(i);
+    }
+    return rounds;
 }
 
 // The repair project with its estimate: the trip before the repair and the trip after it, each
@@ -515,7 +537,6 @@ VSampleReport MakeSample(const VSamplePlace& place)
             StationTrip(RideStart(11, 17, 16)),
         };
         std::vector<fs::path> files;
-        std::vector<VFileName> mainWays;
         for (std::size_t i = 0; i < specs.size(); ++i)
         {
             files.push_back(trips / names[i]);
@@ -535,17 +556,28 @@ VSampleReport MakeSample(const VSamplePlace& place)
             {
                 StoreDatabaseAprinfo(files.back(), database);
                 MarkCurves(files.back(), specs[i].curves.size());
-                mainWays.emplace_back(FromFsPath(files.back()));
             }
         }
-        DecodeSampleTrips(files, partial.GetPath() / ".work");
+        const std::vector<std::vector<std::size_t>> rounds = DecodingRounds(specs);
+        for (std::size_t number = 0; number < rounds.size(); ++number)
+        {
+            const std::vector<std::size_t>& round = rounds[number];
+            std::vector<fs::path> decoded;
+            std::vector<VFileName> mainWays;
+            for (const std::size_t i : round)
+            {
+                decoded.push_back(files[i]);
+                if (specs[i].header.stationCode == 0)
+                    mainWays.emplace_back(FromFsPath(files[i]));
+            }
+            DecodeSampleTrips(decoded, partial.GetPath() / ".work" / std::to_string(number));
+            std::vector<VFileName> loaded;
+            const std::wstring failures =
+                LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, QuietProgressFactory());
+            if (!failures.empty())
+                throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
+        }
         fs::remove_all(partial.GetPath() / ".work");
-
-        std::vector<VFileName> loaded;
-        const std::wstring failures =
-            LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, QuietProgressFactory());
-        if (!failures.empty())
-            throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
         if (place.repairProject)
             AddRepairProject(*database);
         // Made today: no backup is due before its first week is out.

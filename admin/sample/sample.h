@@ -70,7 +70,10 @@ struct VSampleReport
 // SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
 // stored in them, the curves of the main-way trips marked (the marked and the model curves) by the
 // automatic curve marking, decoded by DecodeSampleTrips with the detection options of the
-// process, then entered into the database with every data kind. The station trip is entered as a
+// process, then entered into the database with every data kind that the car measures (all but
+// the joints' complex rating and the sleepers and ballast), the n-th trip of each way decoded
+// after the earlier ones were entered, so that no entered trip reads as decoded before the
+// database's last computation for its way. The station trip is entered as a
 // station-way trip before it is decoded: its operator marks at either end are bound to the start
 // and end points of its way, which get the heights of its profile, and it stores the information
 // of its station way, as a re-decoding from the database loads it. The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
