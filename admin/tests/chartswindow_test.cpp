@@ -443,8 +443,9 @@ TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
     EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Ширина колеи станции"});
     const std::int64_t before = ListedStationSize(station);
     Regrow(station);
-    // Stale mark counts: the sample's station trip has no operator marks, so the database's
-    // counts, read again at the close, are 0 and 0.
+    // Stale mark counts: the sample's station trip has two operator marks, bound to the start
+    // and the end point of its way, both with a height, so the database's counts, read again at
+    // the close, are 2 and 2.
     VListStations& stations = frame->GetDirectory().stations;
     const std::uint64_t entry = stations.Find(VFileName(TripPath(station)));
     ASSERT_NE(entry, VListStations::NOT_FOUND);
@@ -454,8 +455,8 @@ TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
     EXPECT_EQ(ListedStationSize(station), before + 4096);
     EXPECT_EQ(windows.GetWindows().back().title, L"Обновление файлов");
     const auto& counted = *stations.At(stations.Find(VFileName(TripPath(station))));
-    EXPECT_EQ(counted.attachedToKnown, 0);
-    EXPECT_EQ(counted.attached, 0);
+    EXPECT_EQ(counted.attachedToKnown, 2);
+    EXPECT_EQ(counted.attached, 2);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 

@@ -1,6 +1,9 @@
 #include "admin/tests/mainframewindow.h"
 
 #include "admin/sample/sample.h"
+#include "baselib/text/strlib.h"
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/database.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -14,7 +17,7 @@ using AdminFrameSampleTest = VAdminFrameTest;
 } // namespace
 
 // The frame over the sample that a new user starts with: its database connected, the folder's
-// trips and the stored ones in both views.
+// trips and the stored ones in both views, and no warning or error in its log.
 TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
 {
     const VNormOptions options{L"ГН-617"};
@@ -31,6 +34,12 @@ TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
         sample.Commit(transaction);
         sample.Disconnect();
     }
+    // The frame shows the log from the information level on; at that level already, its start
+    // leaves the indices of the records as they are.
+    VLog& log = VLog::Instance();
+    const int oldLevel = log.GetLevel();
+    log.SetLevel(LOG_LEVEL_INFO);
+    const std::size_t first = log.GetRecordCount();
     VAdminMainFrame& f = OpenFrame();
     ASSERT_TRUE(f.GetDatabase()->IsConnected());
     EXPECT_EQ(f.GetDirectory().files.Count(), 5u);
@@ -50,4 +59,15 @@ TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
         ASSERT_EQ(picture.GetHeight(), 1024);
         EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(c.golden), TEXT_PICTURE));
     }
+    // The frame's start is among the records read: its connection line.
+    bool connected = false;
+    for (std::size_t i = first; i < log.GetRecordCount(); ++i)
+    {
+        const VLogRecord record = log.GetRecord(i);
+        connected = connected || record.GetText().starts_with(L"Соединение с БД: " + FromFsPath(SampleDatabase(made.folder)));
+        if (record.GetLevel() <= LOG_LEVEL_WARN)
+            ADD_FAILURE() << WStringToUtf8(GetLevelName(record.GetLevel()) + L": " + record.GetText());
+    }
+    EXPECT_TRUE(connected);
+    log.SetLevel(oldLevel);
 }
