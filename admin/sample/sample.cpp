@@ -10,6 +10,7 @@
 #include "calclib/assembly/recalculationbatch.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/measurements/loaderframe.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
@@ -19,6 +20,7 @@
 #include "calclib/trips/tripprogress.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
@@ -283,15 +285,26 @@ VSyntheticTripSpec StationTrip(const VTime& start)
 // profile there.
 void BindStationWayEnds(const std::shared_ptr<VIBDatabase>& database, const fs::path& file)
 {
-    const std::string name = file.filename().string();
-    const std::string marks = "from stw_opmark o inner join stw_trail t on t.id = o.stw_trail_id "
-                              "where t.filename = '" + name + "'";
-    const auto bind = [&](const char* end, std::int64_t point) {
-        return "insert into stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) select o.id, " +
-               std::to_string(point) + " " + marks + " and o.abscoord = (select " + end + "(o.abscoord) " + marks +
-               ")";
-    };
-    Execute(*database, {bind("min", SAMPLE_STATION_WAY_START_POINT), bind("max", SAMPLE_STATION_WAY_END_POINT)});
+    const VIBField name = TripFileNameCell(FromFsPath(file.filename()));
+    {
+        VTransactionGuard transaction(*database);
+        for (const auto& [end, point] : {std::pair{"min", SAMPLE_STATION_WAY_START_POINT},
+                                         std::pair{"max", SAMPLE_STATION_WAY_END_POINT}})
+        {
+            const std::string sql =
+                std::string("insert into stw_opmark_to_point (stw_opmark_id, stw_point_to_object_id) "
+                            "select o.id, cast(? as bigint) from stw_opmark o "
+                            "inner join stw_trail t on t.id = o.stw_trail_id where t.filename = ? and o.abscoord = "
+                            "(select ") +
+                end +
+                "(m.abscoord) from stw_opmark m inner join stw_trail r on r.id = m.stw_trail_id where r.filename = ?)";
+            const std::wstring failure =
+                RunLoaderStatement(*database, transaction.Get(), sql, {VIBField::FromInt64(point), name, name});
+            if (!failure.empty())
+                throw VSimpleException(L"Не удалось привязать метки станционного пути примера", failure, V_SOURCE);
+        }
+        transaction.Commit();
+    }
     const std::wstring failure = CalcStationPointHeights(database, VFileName(FromFsPath(file)));
     if (!failure.empty())
         throw VSimpleException(L"Не удалось рассчитать высоты точек станционного пути примера", failure, V_SOURCE);
