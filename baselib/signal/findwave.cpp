@@ -11,7 +11,7 @@ VFindWave::~VFindWave()
 {
     if (!extrema.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: input buffer is not empty";
-    if (!outputQueue.empty())
+    if (!output.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: output buffer is not empty";
 }
 
@@ -37,7 +37,7 @@ void VFindWave::BuildWaves()
     const boost::shared_ptr<VExtremum>& newest = extrema.back();
     PairWithNewest(
         extrema.size(), [this](std::size_t i) -> const VExtremum& { return *extrema[i]; }, span, minAmplitude, mode,
-        [&](const VExtremum& from) { outputQueue.push_back({from.point, newest->point, newest}); });
+        [&](const VExtremum& from) { output.emplace_back(VHalfWave{from.point, newest->point, newest}); });
 }
 
 boost::shared_ptr<VWave> FindLargestWave(std::span<const VExtremumPlace> extrema,

@@ -54,7 +54,7 @@ void PairWithNewest(std::size_t count, const At& at, double span, double minAmpl
 // extrema more than span metres before the newest leave the buffer.
 // The wave filter and the detectors' checks reject the pairs that are no half-waves: the finder
 // makes many for each extremum, so it hands them on as records, not as VWave objects.
-class VFindWave : public VDataProcessor<boost::shared_ptr<VExtremum>, VHalfWave>
+class VFindWave : public VBufferedProcessor<boost::shared_ptr<VExtremum>, VHalfWave>
 {
 public:
     VFindWave(double span, double minAmplitude, int mode) : span(span), minAmplitude(minAmplitude), mode(mode) {}

@@ -24,7 +24,7 @@ VWaveFilter::~VWaveFilter()
 {
     if (!cluster.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: input buffer is not empty";
-    if (!outputQueue.empty())
+    if (!output.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: output buffer is not empty";
 }
 
@@ -32,7 +32,7 @@ void VWaveFilter::Put(const VHalfWave& wave)
 {
     if (!enabled)
     {
-        outputQueue.push_back(wave);
+        output.push_back(wave);
         return;
     }
     const VInterval range = OpenRange(wave);
@@ -173,7 +173,7 @@ void VWaveFilter::ProcessCluster()
 {
     for (auto& wave : cluster)
         if (!IsSplit(wave))
-            outputQueue.push_back(std::move(wave));
+            output.emplace_back(std::move(wave));
     cluster.clear();
     while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
         ForgetOldest();

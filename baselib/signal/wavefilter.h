@@ -16,7 +16,7 @@
 // of every wave; while the ends of the waves of one direction run one way, as the finder builds
 // them, the split test looks only at the opposite waves whose end lies inside the judged one.
 // It judges the finder's records by their ends alone and hands the kept ones on as they came.
-class VWaveFilter : public VDataProcessor<VHalfWave, VHalfWave>
+class VWaveFilter : public VBufferedProcessor<VHalfWave, VHalfWave>
 {
 public:
     // A wave is significant when its length reaches minLength or its amplitude minAmplitude.
