@@ -93,7 +93,7 @@ void PitChain(benchmark::State& state)
     VFindExtremum extrema(1, 10);
     VFindWave waves(10, 0, 1);
     VWaveFilter filter(1, 1, 3);
-    Counter<boost::shared_ptr<VWave>> sink;
+    Counter<VHalfWave> sink;
     Stream(
         state,
         [&](std::size_t i) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "baselib/dataflow/slidingbuffer.h"
 #include "baselib/dataflow/stagequeue.h"
 #include "baselib/log/log.h"
 
@@ -54,6 +55,22 @@ protected:
 template <class In, class Out>
 class VDataProcessor : public VDataIn<In>, public VDataOut<Out>
 {
+};
+
+// A stage that offers its output from a sliding buffer instead of the queue: for stages that hand
+// on many small records a step, which the consumer takes before the next one, so that one piece
+// of memory serves them along the whole ride. The queue of VDataOut stays empty.
+template <class In, class Out>
+class VBufferedProcessor : public VDataProcessor<In, Out>
+{
+public:
+    bool Ready() override { return !output.empty(); }
+    bool Empty() override { return output.empty(); }
+    Out& Front() override { return output.front(); }
+    void Pop() override { output.pop_front(); }
+
+protected:
+    VSlidingBuffer<Out> output;
 };
 
 // The consumer loop during the data: moves every item the source offers now.

@@ -11,7 +11,7 @@ VFindWave::~VFindWave()
 {
     if (!extrema.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: input buffer is not empty";
-    if (!outputQueue.empty())
+    if (!output.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VFindWave: output buffer is not empty";
 }
 
@@ -32,15 +32,12 @@ void VFindWave::End()
 
 void VFindWave::BuildWaves()
 {
-    // Taken once for all the waves of the newest extremum: each conversion or copy of a shared
-    // pointer costs an atomic count change. Every wave of the newest extremum shares its buffer,
-    // unchanged once found, instead of copying its part.
-    const boost::shared_ptr<const VExtremum> newest = extrema.back();
+    // Every wave of the newest extremum shares its buffer, unchanged once found, instead of
+    // copying its part.
+    const boost::shared_ptr<VExtremum>& newest = extrema.back();
     PairWithNewest(
         extrema.size(), [this](std::size_t i) -> const VExtremum& { return *extrema[i]; }, span, minAmplitude, mode,
-        [&](const VExtremum& from) {
-            outputQueue.push_back(boost::allocate_shared<VWave>(waveAllocator, from, newest));
-        });
+        [&](const VExtremum& from) { output.emplace_back(VHalfWave{from.point, newest->point, newest}); });
 }
 
 boost::shared_ptr<VWave> FindLargestWave(std::span<const VExtremumPlace> extrema,

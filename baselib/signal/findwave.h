@@ -1,7 +1,6 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
-#include "baselib/dataflow/nodepool.h"
 #include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/extremum.h"
 #include "baselib/signal/wave.h"
@@ -12,7 +11,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -54,8 +52,9 @@ void PairWithNewest(std::size_t count, const At& at, double span, double minAmpl
 // Joins extrema into half-waves. For each new extremum it hands on a wave back to every
 // buffered extremum (the extremum to itself included), as PairWithNewest pairs them; the
 // extrema more than span metres before the newest leave the buffer.
-// The wave filter and the detectors' checks reject the pairs that are no half-waves.
-class VFindWave : public VDataProcessor<boost::shared_ptr<VExtremum>, boost::shared_ptr<VWave>>
+// The wave filter and the detectors' checks reject the pairs that are no half-waves: the finder
+// makes many for each extremum, so it hands them on as records, not as VWave objects.
+class VFindWave : public VBufferedProcessor<boost::shared_ptr<VExtremum>, VHalfWave>
 {
 public:
     VFindWave(double span, double minAmplitude, int mode) : span(span), minAmplitude(minAmplitude), mode(mode) {}
@@ -71,8 +70,6 @@ private:
     void BuildWaves();
 
     VStageQueue<boost::shared_ptr<VExtremum>> extrema;
-    // The half-waves are made from a pool: the finder makes many for each extremum.
-    VPoolAllocator<VWave> waveAllocator{std::make_shared<VNodePool>()};
     double span;
     double minAmplitude;
     int mode;

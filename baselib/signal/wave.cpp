@@ -53,8 +53,9 @@ VWave::VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& s
     TakeSamplesAround(*copy, copy);
 }
 
-VWave::VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second)
-    : start(first.point), end(second->point), source(second), order(second->GetOrder())
+VWave::VWave(const VHalfWave& halfWave)
+    : start(halfWave.start), end(halfWave.end), source(halfWave.source),
+      order(source ? source->GetOrder() : VSampleOrder::RISING)
 {
 }
 
@@ -113,7 +114,7 @@ std::span<const VPoint> VWave::GetSamples() const
 
 double VWave::GetLength() const
 {
-    return std::fabs(start.coordinate - end.coordinate);
+    return GetLength(start, end);
 }
 
 double VWave::GetAmplitude() const
@@ -121,12 +122,22 @@ double VWave::GetAmplitude() const
     return GetAmplitude(start, end);
 }
 
+double VWave::GetSlope() const
+{
+    return GetSlope(start, end);
+}
+
+double VWave::GetLength(const VPoint& start, const VPoint& end)
+{
+    return std::fabs(start.coordinate - end.coordinate);
+}
+
 double VWave::GetAmplitude(const VPoint& start, const VPoint& end)
 {
     return std::fabs(start.value - end.value);
 }
 
-double VWave::GetSlope() const
+double VWave::GetSlope(const VPoint& start, const VPoint& end)
 {
     if (end.coordinate == start.coordinate)
         return 0;

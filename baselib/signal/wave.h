@@ -12,6 +12,7 @@
 #include <utility>
 
 class VWave;
+struct VHalfWave;
 using VWavePair = std::pair<VWave, VWave>;
 
 // A half-wave from one extremum to the next, in the order of the data (so the end's
@@ -25,10 +26,10 @@ public:
     VWave(const VExtremum& first, const VExtremum& second);
     // From start to end, with the listed samples that lie within 1 m of that range.
     VWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples);
-    // As from two extrema, but the samples are taken from the second extremum's buffer, which
-    // the wave shares, only when first asked for (most half-waves are dropped before that). The
-    // extremum's samples must not change while the wave lives.
-    VWave(const VExtremum& first, const boost::shared_ptr<const VExtremum>& second);
+    // The half-wave of the record. Its samples are taken from the source extremum's buffer, which
+    // the wave shares, only when first asked for; the extremum's samples must not change while
+    // the wave lives.
+    explicit VWave(const VHalfWave& halfWave);
     // From start to end, with the samples of `from` (whose coordinates go in the given order)
     // that lie within 1 m of that range; keeper owns what `from` points into.
     VWave(const VPoint& start, const VPoint& end, std::span<const VPoint> from, boost::shared_ptr<const void> keeper,
@@ -36,10 +37,12 @@ public:
 
     double GetLength() const;
     double GetAmplitude() const;
-    // The amplitude of a wave between the two samples, without making it.
-    static double GetAmplitude(const VPoint& start, const VPoint& end);
     // (end − start value)/(end − start coordinate); 0 when the coordinates are equal.
     double GetSlope() const;
+    // The length, amplitude and slope of a wave between the two samples, without making it.
+    static double GetLength(const VPoint& start, const VPoint& end);
+    static double GetAmplitude(const VPoint& start, const VPoint& end);
+    static double GetSlope(const VPoint& start, const VPoint& end);
     double GetMiddleCoordinate() const;
     // The sample nearest to the middle coordinate, the first of equally near ones; the wave
     // must have samples (out-of-bounds error otherwise).
@@ -82,4 +85,19 @@ private:
     mutable boost::shared_ptr<const void> keeper;
     mutable std::span<const VPoint> samples;
     mutable bool samplesTaken = false;
+};
+
+// A half-wave as the wave finder hands it on: its two ends and the newer extremum, whose samples
+// it spans. A plain value in the stages' reused queues, so that the filter and the checks' length
+// tests sort the half-waves out without making a VWave of each; a check makes one of those it
+// judges.
+struct VHalfWave
+{
+    double GetLength() const { return VWave::GetLength(start, end); }
+    double GetAmplitude() const { return VWave::GetAmplitude(start, end); }
+    double GetSlope() const { return VWave::GetSlope(start, end); }
+
+    VPoint start;
+    VPoint end;
+    boost::shared_ptr<const VExtremum> source;
 };

@@ -11,10 +11,10 @@
 
 namespace {
 
-VInterval OpenRange(const VWave& wave)
+VInterval OpenRange(const VHalfWave& wave)
 {
-    const double a = wave.GetStart().coordinate;
-    const double b = wave.GetEnd().coordinate;
+    const double a = wave.start.coordinate;
+    const double b = wave.end.coordinate;
     return VInterval(std::min(a, b), std::max(a, b), false, false);
 }
 
@@ -24,18 +24,18 @@ VWaveFilter::~VWaveFilter()
 {
     if (!cluster.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: input buffer is not empty";
-    if (!outputQueue.empty())
+    if (!output.empty())
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: output buffer is not empty";
 }
 
-void VWaveFilter::Put(const boost::shared_ptr<VWave>& wave)
+void VWaveFilter::Put(const VHalfWave& wave)
 {
     if (!enabled)
     {
-        outputQueue.push_back(wave);
+        output.push_back(wave);
         return;
     }
-    const VInterval range = OpenRange(*wave);
+    const VInterval range = OpenRange(wave);
     // Each wave joins the cluster by overlapping one of its waves, so their open ranges together
     // make one open range: a wave overlaps one of them exactly when it overlaps that range.
     if (!cluster.empty() && range.Intersects(clusterRange))
@@ -49,7 +49,7 @@ void VWaveFilter::Put(const boost::shared_ptr<VWave>& wave)
         clusterRange = range;
     }
     cluster.push_back(wave);
-    Remember(*wave);
+    Remember(wave);
 }
 
 void VWaveFilter::End()
@@ -57,12 +57,12 @@ void VWaveFilter::End()
     ProcessCluster();
 }
 
-void VWaveFilter::Remember(const VWave& wave)
+void VWaveFilter::Remember(const VHalfWave& wave)
 {
-    const double middle = (wave.GetStart().coordinate + wave.GetEnd().coordinate) / 2;
+    const double middle = (wave.start.coordinate + wave.end.coordinate) / 2;
     if (wave.GetLength() >= minLength || wave.GetAmplitude() >= minAmplitude)
         significant[wave.GetSlope() >= 0].Push(
-            {wave.GetStart().coordinate, wave.GetEnd().coordinate, oldestOrder + middles.size()});
+            {wave.start.coordinate, wave.end.coordinate, oldestOrder + middles.size()});
     middles.push_back(middle);
 }
 
@@ -75,10 +75,10 @@ void VWaveFilter::ForgetOldest()
     ++oldestOrder;
 }
 
-bool VWaveFilter::IsSplit(const VWave& wave) const
+bool VWaveFilter::IsSplit(const VHalfWave& wave) const
 {
-    const double lower = std::min(wave.GetStart().coordinate, wave.GetEnd().coordinate);
-    const double upper = std::max(wave.GetStart().coordinate, wave.GetEnd().coordinate);
+    const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
+    const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
     return significant[!(wave.GetSlope() >= 0)].HasInside(lower, upper);
 }
 
@@ -172,8 +172,8 @@ bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
 void VWaveFilter::ProcessCluster()
 {
     for (auto& wave : cluster)
-        if (!IsSplit(*wave))
-            outputQueue.push_back(std::move(wave));
+        if (!IsSplit(wave))
+            output.emplace_back(std::move(wave));
     cluster.clear();
     while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
         ForgetOldest();

@@ -6,8 +6,6 @@
 #include "baselib/math/interval.h"
 #include "baselib/signal/wave.h"
 
-#include <boost/shared_ptr.hpp>
-
 #include <cstddef>
 #include <vector>
 
@@ -17,7 +15,8 @@
 // The history keeps only the bounds of its significant waves, apart by direction, and the middle
 // of every wave; while the ends of the waves of one direction run one way, as the finder builds
 // them, the split test looks only at the opposite waves whose end lies inside the judged one.
-class VWaveFilter : public VDataProcessor<boost::shared_ptr<VWave>, boost::shared_ptr<VWave>>
+// It judges the finder's records by their ends alone and hands the kept ones on as they came.
+class VWaveFilter : public VBufferedProcessor<VHalfWave, VHalfWave>
 {
 public:
     // A wave is significant when its length reaches minLength or its amplitude minAmplitude.
@@ -30,13 +29,13 @@ public:
     ~VWaveFilter() override;
 
     // When not enabled every wave passes through unchanged.
-    void Put(const boost::shared_ptr<VWave>& wave) override;
+    void Put(const VHalfWave& wave) override;
     // Judges the last cluster.
     void End() override;
 
 private:
     void ProcessCluster();
-    bool IsSplit(const VWave& wave) const;
+    bool IsSplit(const VHalfWave& wave) const;
 
     // A significant wave of the history: its bounds and its place in the order of arrival.
     struct VWaveBounds
@@ -79,12 +78,12 @@ private:
         bool BatchHasInside(const VEndBatch& batch, double lower, double upper, bool ascending) const;
     };
 
-    void Remember(const VWave& wave);
+    void Remember(const VHalfWave& wave);
     void ForgetOldest();
 
     bool enabled;
     // Emptied whole once judged: a vector keeps its storage for the next one.
-    std::vector<boost::shared_ptr<VWave>> cluster;
+    std::vector<VHalfWave> cluster;
     // The open coordinate range the cluster's waves cover together.
     VInterval clusterRange;
     // The middle of every wave of the history in the order of arrival; the oldest has the order

@@ -222,7 +222,7 @@ void AddExpressPit(VComplexJoint& joint, std::int32_t side, const VParameter& pi
     const boost::shared_ptr<VWave> wave =
         pit.FindMaxWave(frame, PIT_WINDOW, coordinates, PIT_THRESHOLD, PIT_WAVE_SETTING);
     if (wave && wave->IsAllValid())
-        joint.AddPitOverstep(boost::make_shared<VPitExpressOverstep>(wave, side, situation), side);
+        joint.AddPitOverstep(boost::make_shared<VPitExpressOverstep>(*wave, side, situation), side);
     else
         joint.AddPitOverstep(boost::make_shared<VPitExpressOverstep>(x, side, situation), side);
 }

@@ -105,10 +105,10 @@ void VWaveOverstep::SetSpeeds(const VSituation& situation)
     Bind(situation);
 }
 
-VPitOverstep::VPitOverstep(const boost::shared_ptr<VWave>& wave, double value, double length, std::int32_t side,
+VPitOverstep::VPitOverstep(const VWave& wave, double value, double length, std::int32_t side,
                            std::uint64_t degree, const VSituation& situation)
 {
-    SetPosition(*wave, false, situation);
+    SetPosition(wave, false, situation);
     leftValue = rightValue = this->value = value;
     this->length = length;
     type = PitCode(side);
@@ -124,7 +124,7 @@ VPitOverstep::VPitOverstep(const boost::shared_ptr<VWave>& wave, double value, d
         Restrict617(situation);
     else
         RestrictOther(situation);
-    slope = wave->GetSlope();
+    slope = wave.GetSlope();
 }
 
 void VPitOverstep::Restrict617(const VSituation&)
@@ -225,13 +225,13 @@ bool VPitOverstep::IsVisible() const
     return GetDegree() != 0 && VBasicOverstep::IsVisible();
 }
 
-VPitExpressOverstep::VPitExpressOverstep(const boost::shared_ptr<VWave>& wave, std::int32_t side,
+VPitExpressOverstep::VPitExpressOverstep(const VWave& wave, std::int32_t side,
                                          const VSituation& situation)
 {
-    SetPosition(*wave, true, situation);
-    leftValue = rightValue = wave->GetAmplitude();
+    SetPosition(wave, true, situation);
+    leftValue = rightValue = wave.GetAmplitude();
     value = Round(leftValue);
-    length = std::ceil(wave->GetLength());
+    length = std::ceil(wave.GetLength());
     type = PitCode(side);
     this->side = side;
 }
@@ -244,10 +244,10 @@ VPitExpressOverstep::VPitExpressOverstep(double coordinate, std::int32_t side, c
     this->side = side;
 }
 
-VDistortionOverstep::VDistortionOverstep(const boost::shared_ptr<VWave>& wave, double value, double length,
+VDistortionOverstep::VDistortionOverstep(const VWave& wave, double value, double length,
                                          std::uint64_t degree, const VSituation& situation)
 {
-    SetPosition(*wave, false, situation);
+    SetPosition(wave, false, situation);
     leftValue = rightValue = value;
     this->value = Round(value);
     this->length = std::ceil(length);
@@ -260,12 +260,12 @@ VDistortionOverstep::VDistortionOverstep(const boost::shared_ptr<VWave>& wave, d
             return r.GetMaxSpeed() > 0 && VDistortionCondition(4, r, prjRestricted).Test(this->value, this->length);
         });
     if (NormDetectOptions().IsInstruction617())
-        Restrict617(*wave);
+        Restrict617(wave);
     else
-        RestrictOther(*wave);
+        RestrictOther(wave);
     const VZeroLine& zeroLine = situation.GetWorkLevelZeroLine();
-    ramp = wave->GetSlopeToLines(zeroLine.GetLine(wave->GetEnd().coordinate),
-                                 zeroLine.GetLine(wave->GetStart().coordinate));
+    ramp = wave.GetSlopeToLines(zeroLine.GetLine(wave.GetEnd().coordinate),
+                                 zeroLine.GetLine(wave.GetStart().coordinate));
 }
 
 void VDistortionOverstep::Restrict617(const VWave&)

@@ -55,7 +55,7 @@ class VPitOverstep : public VWaveOverstep
 {
 public:
     // The side is -1 (left) or 1 (right); the value is the depth the detector found, not rounded.
-    VPitOverstep(const boost::shared_ptr<VWave>& wave, double value, double length, std::int32_t side,
+    VPitOverstep(const VWave& wave, double value, double length, std::int32_t side,
                  std::uint64_t degree, const VSituation& situation);
 
     // The pit table with the radius as extra key; 100 at least for a restricting pit marked "м",
@@ -82,7 +82,7 @@ private:
 class VPitExpressOverstep : public VWaveOverstep
 {
 public:
-    VPitExpressOverstep(const boost::shared_ptr<VWave>& wave, std::int32_t side, const VSituation& situation);
+    VPitExpressOverstep(const VWave& wave, std::int32_t side, const VSituation& situation);
     VPitExpressOverstep(double coordinate, std::int32_t side, const VSituation& situation);
 };
 
@@ -90,7 +90,7 @@ public:
 class VDistortionOverstep : public VWaveOverstep
 {
 public:
-    VDistortionOverstep(const boost::shared_ptr<VWave>& wave, double value, double length, std::uint64_t degree,
+    VDistortionOverstep(const VWave& wave, double value, double length, std::uint64_t degree,
                         const VSituation& situation);
 
     // The short distortion table below 10 m at 61-120 km/h with freight at 61-90 km/h, the

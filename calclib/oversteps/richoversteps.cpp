@@ -36,10 +36,10 @@ bool IsRichDegree3Or4(const VSpeeds& speeds, double radius, bool prj, double val
            VRichCondition(4, speeds, radius, emptyFreight).Test(value, length);
 }
 
-VRichOverstep::VRichOverstep(const boost::shared_ptr<VWave>& wave, double value, double length, std::int32_t side,
+VRichOverstep::VRichOverstep(const VWave& wave, double value, double length, std::int32_t side,
                              std::uint64_t degree, const VSituation& situation)
 {
-    SetPosition(*wave, false, situation);
+    SetPosition(wave, false, situation);
     leftValue = rightValue = this->value = value;
     this->length = length;
     this->side = side;
@@ -57,9 +57,9 @@ VRichOverstep::VRichOverstep(const boost::shared_ptr<VWave>& wave, double value,
     else
         RestrictOther(situation);
 
-    const VPoint& first = wave->GetStart();
-    const VPoint& last = wave->GetEnd();
-    slope = wave->GetSlopeToLines(situation.GetWorkPlanSegment(first.coordinate),
+    const VPoint& first = wave.GetStart();
+    const VPoint& last = wave.GetEnd();
+    slope = wave.GetSlopeToLines(situation.GetWorkPlanSegment(first.coordinate),
                                   situation.GetWorkPlanSegment(last.coordinate));
 }
 

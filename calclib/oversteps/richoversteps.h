@@ -26,7 +26,7 @@ class VRichOverstep : public VWaveOverstep
 public:
     // The side is -1 (left) or 1 (right); the value is the corrected amplitude in whole
     // millimetres, the length that of the half-wave; the degree is 1 to 4.
-    VRichOverstep(const boost::shared_ptr<VWave>& wave, double value, double length, std::int32_t side,
+    VRichOverstep(const VWave& wave, double value, double length, std::int32_t side,
                   std::uint64_t degree, const VSituation& situation);
 
     // The alignment table with the radius as extra key; 100 at least when it restricts speed.

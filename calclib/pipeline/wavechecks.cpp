@@ -38,15 +38,15 @@ double RoundedLength(double length)
 // check into the candidates (the stage's own list, emptied first); the most severe of them goes
 // to the output.
 template <class Check>
-void CheckWholeOrEnds(const boost::shared_ptr<VWave>& wave, bool split, double part, const Check& check,
-                      VOverstepSeries& candidates, VStageQueue<VOverstepPtr>& output)
+void CheckWholeOrEnds(const VWave& wave, bool split, double part, const Check& check, VOverstepSeries& candidates,
+                      VStageQueue<VOverstepPtr>& output)
 {
     candidates.clear();
     if (split)
     {
-        const VWavePair ends = wave->Split(part);
-        check(boost::make_shared<VWave>(ends.first), candidates, true);
-        check(boost::make_shared<VWave>(ends.second), candidates, true);
+        const VWavePair ends = wave.Split(part);
+        check(ends.first, candidates, true);
+        check(ends.second, candidates, true);
     }
     else
     {
@@ -92,28 +92,29 @@ bool IsOptionYes(const wchar_t* key)
 
 VCheckPit::~VCheckPit() { ReportUnprocessedData(L"VCheckPit"); }
 
-void VCheckPit::Put(const boost::shared_ptr<VWave>& wave)
+void VCheckPit::Put(const VHalfWave& halfWave)
 {
-    const double length = RoundedLength(wave->GetLength());
+    const double length = RoundedLength(halfWave.GetLength());
     const bool under436 = NormDetectOptions().IsInstruction436();
     if (length > (under436 ? 10 : 6))
         return;
-    const bool split = under436 && length > 6 && wave->IsCoveredBySamples();
+    const VWave wave(halfWave);
+    const bool split = under436 && length > 6 && wave.IsCoveredBySamples();
     CheckWholeOrEnds(
         wave, split, PIT_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
         outputQueue);
 }
 
-void VCheckPit::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked) const
+void VCheckPit::CheckWave(const VWave& wave, VOverstepSeries& candidates, bool marked) const
 {
     const VSituation& situation = CheckedCurrentSituation();
-    const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
-    const double length = RoundedLength(wave->GetLength());
-    const double value = RoundOverstepValue(wave->GetAmplitude());
+    const VSpeeds speeds = situation.GetSpeeds(wave.GetMiddleCoordinate());
+    const double length = RoundedLength(wave.GetLength());
+    const double value = RoundOverstepValue(wave.GetAmplitude());
     const VConditionSpeeds normSpeeds(speeds);
     for (std::uint64_t degree = 5; degree-- > 0;)
     {
-        if (!VPitCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(value, length) || !wave->IsAllValid())
+        if (!VPitCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(value, length) || !wave.IsAllValid())
             continue;
         const auto pit = boost::make_shared<VPitOverstep>(wave, value, length, side, degree, situation);
         if (marked)
@@ -135,19 +136,20 @@ VCheckRich::VCheckRich(std::int32_t side) : side(side)
 
 VCheckRich::~VCheckRich() { ReportUnprocessedData(L"VCheckRich"); }
 
-void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
+void VCheckRich::Put(const VHalfWave& halfWave)
 {
-    const double length = RoundedLength(wave->GetLength());
+    const double length = RoundedLength(halfWave.GetLength());
     if (length > 30)
         return;
+    const VWave wave(halfWave);
     const bool under436 = NormDetectOptions().IsInstruction436();
-    if (under436 && wave->IsFlatAroundMiddle(8.0, 3.0))
+    if (under436 && wave.IsFlatAroundMiddle(8.0, 3.0))
         return;
     const std::uint64_t planPoints =
-        CheckedCurrentSituation().GetWorkPlanZeroLine().CountPointsInRange(wave->GetCoordinateInterval(), planCursor);
+        CheckedCurrentSituation().GetWorkPlanZeroLine().CountPointsInRange(wave.GetCoordinateInterval(), planCursor);
     if (planPoints > 1)
         return;
-    const bool split = under436 && length > 20 && wave->IsCoveredBySamples() && wave->IsAllValid();
+    const bool split = under436 && length > 20 && wave.IsCoveredBySamples() && wave.IsAllValid();
     // The whole half-wave's count of plan points is the one just taken; its ends count their own.
     CheckWholeOrEnds(
         wave, split, LONG_END_PART,
@@ -157,21 +159,21 @@ void VCheckRich::Put(const boost::shared_ptr<VWave>& wave)
         candidates, outputQueue);
 }
 
-void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates, bool marked,
+void VCheckRich::CheckWave(const VWave& wave, VOverstepSeries& candidates, bool marked,
                            std::optional<std::uint64_t> planPoints) const
 {
-    const double length = std::max(Round(2 * wave->GetLength()), 1.0);
+    const double length = std::max(Round(2 * wave.GetLength()), 1.0);
     if (length > (NormDetectOptions().IsInstruction436() ? 60 : 40))
         return;
     const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value =
-        ValueFromZeroLine(*wave, situation.GetWorkPlanZeroLine(),
+        ValueFromZeroLine(wave, situation.GetWorkPlanZeroLine(),
                           DebugOptionValue<debugtags::RICH_OVERSTEP_RANGE_EXPAND_VALUE>(), planCursor, planPoints);
     if (!value)
         return;
     // The norm does not depend on the radius or the empty-freight restriction: the overstep
     // looks them up itself, for the half-waves that reach a degree.
-    const VSpeeds speeds = situation.GetSpeeds(wave->GetMiddleCoordinate());
+    const VSpeeds speeds = situation.GetSpeeds(wave.GetMiddleCoordinate());
     const VConditionSpeeds normSpeeds(speeds);
     // A corrector that ignores the degree corrects the value once for all of them.
     const bool perDegree = corrector->DependsOnDegree();
@@ -181,7 +183,7 @@ void VCheckRich::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries
         const double corrected =
             perDegree ? corrector->CorrectWithKey(degree, speeds, normSpeeds.key, *value, length) : anyDegree;
         if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(corrected, length) ||
-            !wave->IsAllValid())
+            !wave.IsAllValid())
             continue;
         const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, degree, situation);
         if (!CheckSide(*rich))
@@ -220,34 +222,35 @@ bool VCheckRich::CheckSide(const VBasicOverstep& overstep) const
 
 VCheckDistortion::~VCheckDistortion() { ReportUnprocessedData(L"VCheckDistortion"); }
 
-void VCheckDistortion::Put(const boost::shared_ptr<VWave>& wave)
+void VCheckDistortion::Put(const VHalfWave& halfWave)
 {
-    const double length = RoundedLength(wave->GetLength());
+    const double length = RoundedLength(halfWave.GetLength());
     const bool under436 = NormDetectOptions().IsInstruction436();
     if (length > (under436 ? 30 : 20))
         return;
-    const bool split = under436 && length > 20 && wave->IsCoveredBySamples();
+    const VWave wave(halfWave);
+    const bool split = under436 && length > 20 && wave.IsCoveredBySamples();
     CheckWholeOrEnds(
         wave, split, LONG_END_PART, [this](const auto& w, auto& c, bool m) { CheckWave(w, c, m); }, candidates,
         outputQueue);
 }
 
-void VCheckDistortion::CheckWave(const boost::shared_ptr<VWave>& wave, VOverstepSeries& candidates,
+void VCheckDistortion::CheckWave(const VWave& wave, VOverstepSeries& candidates,
                                  bool marked) const
 {
     const VSituation& situation = CheckedCurrentSituation();
     const std::optional<double> value =
-        ValueFromZeroLine(*wave, situation.GetWorkLevelZeroLine(),
+        ValueFromZeroLine(wave, situation.GetWorkLevelZeroLine(),
                           DebugOptionValue<debugtags::DISTORTION_OVERSTEP_RANGE_EXPAND_VALUE>(), levelCursor);
     if (!value)
         return;
-    const double length = RoundedLength(wave->GetLength());
+    const double length = RoundedLength(wave.GetLength());
     // The norm does not depend on the empty-freight restriction: the overstep looks it up itself.
-    const VConditionSpeeds normSpeeds(situation.GetSpeeds(wave->GetMiddleCoordinate()));
+    const VConditionSpeeds normSpeeds(situation.GetSpeeds(wave.GetMiddleCoordinate()));
     for (std::uint64_t degree = 4; degree >= 1; --degree)
     {
         if (!VDistortionCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(*value, length) ||
-            !wave->IsAllValid())
+            !wave.IsAllValid())
             continue;
         const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length, degree, situation);
         if (marked)

@@ -34,7 +34,6 @@ class VWaveOverstepDetector
 {
 public:
     using VFramePtr = boost::shared_ptr<VLiveParameter>;
-    using VWavePtr = boost::shared_ptr<VWave>;
     using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
 
     VWaveOverstepDetector(const VWaveOverstepDetector&) = delete;
@@ -60,7 +59,7 @@ protected:
         double selectorDistance;
     };
     using VSampleSource = std::function<VPoint(const VLiveParameter&)>;
-    using VCheckStage = VDataProcessor<VWavePtr, VOverstepPtr>;
+    using VCheckStage = VDataProcessor<VHalfWave, VOverstepPtr>;
 
     VWaveOverstepDetector(std::wstring className, VSampleSource sample, const VChainSettings& settings,
                           std::unique_ptr<VCheckStage> check);

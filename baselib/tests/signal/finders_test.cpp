@@ -14,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <string>
@@ -302,7 +303,7 @@ TEST(FindWave, WavesTakeTheSamplesAroundThem)
             {
                 const VExtremum& first = *extrema[f];
                 const VExtremum& newest = *extrema[n];
-                const VWave wave(first, extrema[n]);
+                const VWave wave(VHalfWave{first.point, newest.point, extrema[n]});
                 const double lower = std::min(first.point.coordinate, newest.point.coordinate) - 1;
                 const double upper = std::max(first.point.coordinate, newest.point.coordinate) + 1;
                 const double middle = wave.GetMiddleCoordinate();
@@ -474,11 +475,16 @@ boost::shared_ptr<VExtremum> Extremum(double coordinate, double value, int type)
 
 using WaveEnds = std::pair<double, double>;
 
-std::vector<WaveEnds> Ends(const std::vector<boost::shared_ptr<VWave>>& waves)
+WaveEnds EndsOf(const VWave& wave)
+{
+    return {wave.GetStart().coordinate, wave.GetEnd().coordinate};
+}
+
+std::vector<WaveEnds> Ends(const std::vector<VHalfWave>& waves)
 {
     std::vector<WaveEnds> ends;
-    for (const auto& w : waves)
-        ends.emplace_back(w->GetStart().coordinate, w->GetEnd().coordinate);
+    for (const VHalfWave& w : waves)
+        ends.emplace_back(w.start.coordinate, w.end.coordinate);
     return ends;
 }
 
@@ -487,7 +493,7 @@ std::vector<WaveEnds> Ends(const std::vector<boost::shared_ptr<VWave>>& waves)
 TEST(FindWave, EveryNewExtremumPairsWithEveryBufferedOne)
 {
     VFindWave finder(30, 0, 1);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     finder.Put(Extremum(10, 5, +1));
     TransferReady(finder, sink);
     EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{10, 10}}));
@@ -533,7 +539,7 @@ TEST(FindWave, InterruptedRegularPairsAreHeldBackInCleanMode)
     for (const Case& c : cases)
     {
         VFindWave finder(30, c.minAmplitude, c.mode);
-        Sink<boost::shared_ptr<VWave>> sink;
+        Sink<VHalfWave> sink;
         finder.Put(Extremum(0, 5, +1));
         finder.Put(Extremum(4, -1, -1));
         finder.Put(Extremum(8, 8, +1));
@@ -556,7 +562,7 @@ TEST(FindWave, LargestWaveIsTheFirstOfTheLargestAmplitude)
         {VPoint(0, 5), +1}, {VPoint(4, -1), -1}, {VPoint(8, 8), +1}, {VPoint(12, -1), -1}};
     const boost::shared_ptr<VWave> largest = FindLargestWave(extrema, nullptr, 30, 0, 1);
     ASSERT_TRUE(largest);
-    EXPECT_EQ(Ends({largest}), (std::vector<WaveEnds>{{4, 8}}));
+    EXPECT_EQ(EndsOf(*largest), WaveEnds(4, 8));
     EXPECT_EQ(largest->GetAmplitude(), 9);
 
     // Maximum 5 at 0 m, minimum -1 at 4 m, maximum 3 at 8 m, minimum -4 at 12 m: over 30 m the
@@ -567,10 +573,10 @@ TEST(FindWave, LargestWaveIsTheFirstOfTheLargestAmplitude)
         {VPoint(0, 5), +1}, {VPoint(4, -1), -1}, {VPoint(8, 3), +1}, {VPoint(12, -4), -1}};
     const boost::shared_ptr<VWave> far = FindLargestWave(falling, nullptr, 30, 0, 1);
     ASSERT_TRUE(far);
-    EXPECT_EQ(Ends({far}), (std::vector<WaveEnds>{{0, 12}}));
+    EXPECT_EQ(EndsOf(*far), WaveEnds(0, 12));
     const boost::shared_ptr<VWave> near = FindLargestWave(falling, nullptr, 3, 0, 1);
     ASSERT_TRUE(near);
-    EXPECT_EQ(Ends({near}), (std::vector<WaveEnds>{{8, 12}}));
+    EXPECT_EQ(EndsOf(*near), WaveEnds(8, 12));
 
     // No extrema, no wave.
     EXPECT_FALSE(FindLargestWave({}, nullptr, 30, 0, 1));
@@ -615,12 +621,12 @@ std::vector<VPoint> RandomWindow(std::mt19937& random)
 
 // The first wave of the largest amplitude among all that an extremum finder and a wave finder of
 // the stream hand on.
-boost::shared_ptr<VWave> LargestOfAllWaves(const std::vector<VPoint>& samples, double base, double delay,
+std::optional<VWave> LargestOfAllWaves(const std::vector<VPoint>& samples, double base, double delay,
                                            double span, double minAmplitude, int mode)
 {
     VFindExtremum extrema(base, delay);
     VFindWave waves(span, minAmplitude, mode);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     for (const VPoint& sample : samples)
     {
         extrema.Put(sample);
@@ -631,10 +637,10 @@ boost::shared_ptr<VWave> LargestOfAllWaves(const std::vector<VPoint>& samples, d
     FlushTransfer(extrema, waves);
     waves.End();
     FlushTransfer(waves, sink);
-    boost::shared_ptr<VWave> largest;
-    for (const auto& wave : sink.items)
-        if (!largest || wave->GetAmplitude() > largest->GetAmplitude())
-            largest = wave;
+    std::optional<VWave> largest;
+    for (const VHalfWave& wave : sink.items)
+        if (!largest || wave.GetAmplitude() > largest->GetAmplitude())
+            largest.emplace(wave);
     return largest;
 }
 
@@ -667,7 +673,7 @@ TEST(FindWave, LargestWaveOfAWindowIsTheLargestOfTheStreamsWaves)
         const double span = 1 + 25 * unit(random);
         const double minAmplitude = unit(random) < 0.5 ? 0 : 3 * unit(random);
         const int mode = unit(random) < 0.7 ? 1 : 0;
-        const boost::shared_ptr<VWave> expected = LargestOfAllWaves(samples, base, delay, span, minAmplitude, mode);
+        const std::optional<VWave> expected = LargestOfAllWaves(samples, base, delay, span, minAmplitude, mode);
 
         VExtremumSearch search(base, delay, samples.size());
         for (const VPoint& sample : samples)
@@ -697,10 +703,9 @@ TEST(FindWave, LargestWaveOfAWindowIsTheLargestOfTheStreamsWaves)
 
 namespace {
 
-boost::shared_ptr<VWave> Wave(double startCoordinate, double startValue, double endCoordinate, double endValue)
+VHalfWave Wave(double startCoordinate, double startValue, double endCoordinate, double endValue)
 {
-    return boost::make_shared<VWave>(VPoint(startCoordinate, startValue), VPoint(endCoordinate, endValue),
-                                     std::deque<VPoint>{});
+    return {VPoint(startCoordinate, startValue), VPoint(endCoordinate, endValue), nullptr};
 }
 
 } // namespace
@@ -710,7 +715,7 @@ TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
     struct Case
     {
         const char* name;
-        boost::shared_ptr<VWave> inner;
+        VHalfWave inner;
         bool outerKept;
     };
     const std::vector<Case> cases = {
@@ -723,7 +728,7 @@ TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
     for (const Case& c : cases)
     {
         VWaveFilter filter(1, 1, 3);
-        Sink<boost::shared_ptr<VWave>> sink;
+        Sink<VHalfWave> sink;
         const auto outer = Wave(0, 0, 10, 5);
         filter.Put(outer);
         TransferReady(filter, sink);
@@ -732,11 +737,11 @@ TEST(WaveFilter, DropsWavesSplitBySignificantOppositeWaves)
         EXPECT_TRUE(sink.items.empty()) << c.name << ": the cluster is still open";
         filter.End();
         FlushTransfer(filter, sink);
-        std::vector<boost::shared_ptr<VWave>> expected;
+        std::vector<VHalfWave> expected;
         if (c.outerKept)
             expected.push_back(outer);
         expected.push_back(c.inner);
-        EXPECT_EQ(sink.items, expected) << c.name;
+        EXPECT_EQ(Ends(sink.items), Ends(expected)) << c.name;
     }
 }
 
@@ -746,7 +751,7 @@ TEST(WaveFilter, ForgottenWavesNoLongerSplit)
     // history forget the shorter one, which alone lay inside (90, 110): a falling wave over that
     // range judged afterwards is no longer split.
     VWaveFilter filter(1, 1, 3);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     const auto judged = Wave(90, 5, 110, 0);
     for (const auto& wave : {Wave(95, 0, 100, 5), Wave(60, 0, 100, 5), Wave(-20, 5, 0, 0), judged})
     {
@@ -755,7 +760,8 @@ TEST(WaveFilter, ForgottenWavesNoLongerSplit)
     }
     filter.End();
     FlushTransfer(filter, sink);
-    EXPECT_NE(std::find(sink.items.begin(), sink.items.end(), judged), sink.items.end());
+    const std::vector<WaveEnds> passed = Ends(sink.items);
+    EXPECT_NE(std::find(passed.begin(), passed.end(), Ends({judged}).front()), passed.end());
 }
 
 TEST(WaveFilter, SplitsWhateverWayTheEndsOfTheHistoryRun)
@@ -766,7 +772,7 @@ TEST(WaveFilter, SplitsWhateverWayTheEndsOfTheHistoryRun)
     struct Case
     {
         std::string name;
-        std::vector<boost::shared_ptr<VWave>> waves;
+        std::vector<VHalfWave> waves;
         std::vector<std::size_t> passed;
     };
     const std::vector<Case> cases = {
@@ -780,22 +786,22 @@ TEST(WaveFilter, SplitsWhateverWayTheEndsOfTheHistoryRun)
     for (const Case& c : cases)
     {
         VWaveFilter filter(1, 1, 3);
-        Sink<boost::shared_ptr<VWave>> sink;
+        Sink<VHalfWave> sink;
         for (const auto& wave : c.waves)
             filter.Put(wave);
         filter.End();
         FlushTransfer(filter, sink);
-        std::vector<boost::shared_ptr<VWave>> expected;
+        std::vector<VHalfWave> expected;
         for (const std::size_t i : c.passed)
             expected.push_back(c.waves[i]);
-        EXPECT_EQ(sink.items, expected) << c.name;
+        EXPECT_EQ(Ends(sink.items), Ends(expected)) << c.name;
     }
 }
 
 TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
 {
     VWaveFilter filter(1, 1, 3);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     const auto outer = Wave(0, 0, 10, 5);
     const auto inner = Wave(4, 3, 6, 1);
     const auto later = Wave(20, 0, 30, 1);
@@ -803,10 +809,10 @@ TEST(WaveFilter, ClustersAreJudgedWhenADisjointWaveArrives)
     filter.Put(inner);
     filter.Put(later);
     TransferReady(filter, sink);
-    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner}));
+    EXPECT_EQ(Ends(sink.items), Ends({inner}));
     filter.End();
     FlushTransfer(filter, sink);
-    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{inner, later}));
+    EXPECT_EQ(Ends(sink.items), Ends({inner, later}));
 }
 
 TEST(WaveFilter, AClusterGrowsByWavesThatOverlapAnyOfIt)
@@ -835,7 +841,7 @@ TEST(WaveFilter, AClusterGrowsByWavesThatOverlapAnyOfIt)
     for (const Case& c : cases)
     {
         VWaveFilter filter(1, 1, 3);
-        Sink<boost::shared_ptr<VWave>> sink;
+        Sink<VHalfWave> sink;
         std::vector<std::size_t> released;
         for (const auto& [start, end] : c.ranges)
         {
@@ -855,7 +861,7 @@ TEST(WaveFilter, HistoryKeepsAboutAHundredMetres)
     // A split wave far behind in the history no longer vetoes: the history is cut to 100 m
     // between the middles of its oldest and newest wave whenever a cluster is judged.
     VWaveFilter filter(1, 1, 3);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     filter.Put(Wave(4, 3, 6, 1));
     filter.Put(Wave(200, 0, 201, 0));
     filter.Put(Wave(300, 0, 301, 0));
@@ -864,19 +870,19 @@ TEST(WaveFilter, HistoryKeepsAboutAHundredMetres)
     filter.End();
     FlushTransfer(filter, sink);
     ASSERT_EQ(sink.items.size(), 4u);
-    EXPECT_EQ(sink.items.back(), outer);
+    EXPECT_EQ(Ends({sink.items.back()}), Ends({outer}));
 }
 
 TEST(WaveFilter, DisabledPassesEverythingThrough)
 {
     VWaveFilter filter(0, 1, 3);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     const auto outer = Wave(0, 0, 10, 5);
     const auto inner = Wave(4, 3, 6, 1);
     filter.Put(outer);
     filter.Put(inner);
     TransferReady(filter, sink);
-    EXPECT_EQ(sink.items, (std::vector<boost::shared_ptr<VWave>>{outer, inner}));
+    EXPECT_EQ(Ends(sink.items), Ends({outer, inner}));
     filter.End();
     EXPECT_TRUE(filter.Empty());
 }
@@ -901,7 +907,7 @@ TEST(SignalPipeline, PlateauExtremumWaveAndFilterStagesSampleBySample)
     VFindExtremum extrema(1, 10);
     VFindWave waves(30, 0, 1);
     VWaveFilter filter(1, 1, 3);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
 
     // Peak at 10 m with a flat top, trough at 25 m, peak at 47 m: 3 m before the end.
     auto samples = Signal(0, 50, 0.25, BrokenLine({{0, 0}, {10, 5}, {10.5, 5}, {25, -5}, {47, 3}, {50, 0}}));
@@ -930,7 +936,7 @@ TEST(SignalPipeline, PlateauExtremumWaveAndFilterStagesSampleBySample)
     EXPECT_EQ(duringData, (std::vector<WaveEnds>{{10.25, 10.25}, {25, 25}}));
     EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{10.25, 10.25}, {25, 25}, {10.25, 25}, {47, 47},
                                                         {25, 47}, {10.25, 47}}));
-    for (auto* stage : std::initializer_list<VDataOut<boost::shared_ptr<VWave>>*>{&waves, &filter})
+    for (auto* stage : std::initializer_list<VDataOut<VHalfWave>*>{&waves, &filter})
         EXPECT_TRUE(stage->Empty());
     EXPECT_TRUE(plateau.Empty());
     EXPECT_TRUE(extrema.Empty());
@@ -954,7 +960,7 @@ TEST(Finders, NegativeSpansNeverEmptyTheBuffers)
     EXPECT_TRUE(FindExtrema(extrema, Signal(0, 10, 0.25, BrokenLine({{0, 0}, {5, 5}, {10, 0}}))).empty());
 
     VFindWave waves(-1, 0, 1);
-    Sink<boost::shared_ptr<VWave>> sink;
+    Sink<VHalfWave> sink;
     for (double x : {0.0, 5.0, 10.0})
     {
         waves.Put(Extremum(x, x, x == 5 ? -1 : +1));

@@ -109,7 +109,7 @@ TEST(WorstOverstepSelector, NearnessIsTheKindsOwn)
         std::deque<VPoint> samples;
         for (double x = from; x <= from + 2; x += 1)
             samples.emplace_back(x, rising ? x - from : from + 2 - x);
-        const auto wave = boost::make_shared<VWave>(samples.front(), samples.back(), samples);
+        const VWave wave(samples.front(), samples.back(), samples);
         return boost::make_shared<VPitOverstep>(wave, value, 2, -1, 2, situation);
     };
     // Pits 2 m apart: slopes of one sign are near only within 1 m, of both signs within 4 m.

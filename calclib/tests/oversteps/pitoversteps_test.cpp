@@ -26,13 +26,13 @@ constexpr const wchar_t* GN617 = L"ГН-617";
 constexpr const wchar_t* UTN436 = L"УТН-436/р";
 
 // A half-wave from (from, first) to (to, last); with samples every metre over it, or none.
-boost::shared_ptr<VWave> MakeWave(double from, double to, double first = 0, double last = 1, bool sampled = true)
+VWave MakeWave(double from, double to, double first = 0, double last = 1, bool sampled = true)
 {
     std::deque<VPoint> samples;
     if (sampled)
         for (double x = from; x <= to; x += 1)
             samples.emplace_back(x, first + (last - first) * (x - from) / (to - from));
-    return boost::make_shared<VWave>(VPoint(from, first), VPoint(to, last), samples);
+    return VWave(VPoint(from, first), VPoint(to, last), samples);
 }
 
 // A pit of 3 m on the left rail around x.
@@ -228,7 +228,7 @@ TEST(PitOverstep, PositionFromWave)
     // Samples at 100, 101, 102, 103 and 104.5: the middle 102.25 is nearest to 102.
     std::deque<VPoint> samples{{100, 0}, {101, 1}, {102, 2}, {103, 3}, {104.5, 4}};
     samples[2].dpp = 77;
-    const auto sampled = boost::make_shared<VWave>(VPoint(100, 0), VPoint(104.5, 4), samples);
+    const VWave sampled(VPoint(100, 0), VPoint(104.5, 4), samples);
     const VPitOverstep pit(sampled, 13, 4, -1, 2, situation);
     EXPECT_DOUBLE_EQ(pit.GetAbsCoordExact(), 102);
     EXPECT_EQ(pit.GetDpp(), 77u);

@@ -19,12 +19,12 @@ namespace {
 constexpr const wchar_t* GN515 = L"ГН-515";
 constexpr const wchar_t* GN617 = L"ГН-617";
 
-boost::shared_ptr<VWave> MakeWave(double from, double to)
+VWave MakeWave(double from, double to)
 {
     std::deque<VPoint> samples;
     for (double x = from; x <= to; x += 1)
         samples.emplace_back(x, 0);
-    return boost::make_shared<VWave>(VPoint(from, 0), VPoint(to, 0), samples);
+    return VWave(VPoint(from, 0), VPoint(to, 0), samples);
 }
 
 // Members of the length centred at x.
@@ -219,7 +219,7 @@ TEST(RichGroupOverstep, StartAndEndPositionsAreTheMembersCentres)
         std::deque<VPoint> samples;
         for (double at = x - 5; at <= x + 5; at += 1)
             samples.emplace_back(at, 0, false, false, static_cast<int>(at), 0, 0, at / 1000, 0, 0, 0);
-        const auto wave = boost::make_shared<VWave>(samples.front(), samples.back(), samples);
+        const VWave wave(samples.front(), samples.back(), samples);
         return boost::make_shared<VRichOverstep>(wave, 20, 10, 1, 2, situation);
     };
     const auto first = traced(150);

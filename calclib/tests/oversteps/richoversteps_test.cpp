@@ -29,12 +29,12 @@ constexpr double WeldedStart = 100;
 constexpr double WeldedEnd = 200;
 
 // A half-wave over [from, to] rising from the first to the last value, sampled every metre.
-boost::shared_ptr<VWave> MakeWave(double from, double to, double first, double last)
+VWave MakeWave(double from, double to, double first, double last)
 {
     std::deque<VPoint> samples;
     for (double x = from; x <= to; x += 1)
         samples.emplace_back(x, first + (last - first) * (x - from) / (to - from));
-    return boost::make_shared<VWave>(VPoint(from, first), VPoint(to, last), samples);
+    return VWave(VPoint(from, first), VPoint(to, last), samples);
 }
 
 // An alignment overstep of the length centred at x.

@@ -39,10 +39,17 @@ enum class VSampling
     Corrupt
 };
 
+// The half-wave record from start to end over the samples, as the wave finder hands it on: they
+// are its newer extremum's.
+VHalfWave HalfWave(const VPoint& start, const VPoint& end, const std::deque<VPoint>& samples)
+{
+    return {start, end, boost::make_shared<const VExtremum>(end, samples, end.value >= start.value ? 1 : -1)};
+}
+
 // A half-wave over [from, to] going from `first` to `last` along half a cosine, sampled every
 // 0.25 m as the car samples.
-boost::shared_ptr<VWave> MakeWave(double from, double to, double first, double last,
-                                  VSampling sampling = VSampling::Covered)
+VHalfWave MakeWave(double from, double to, double first, double last,
+                 VSampling sampling = VSampling::Covered)
 {
     std::deque<VPoint> samples;
     const auto at = [&](double x) {
@@ -55,12 +62,12 @@ boost::shared_ptr<VWave> MakeWave(double from, double to, double first, double l
         const bool corrupt = sampling == VSampling::Corrupt && std::fabs(x - (from + to) / 2) < 0.2;
         samples.emplace_back(x, at(x), corrupt);
     }
-    return boost::make_shared<VWave>(VPoint(from, first), VPoint(to, last), samples);
+    return HalfWave(VPoint(from, first), VPoint(to, last), samples);
 }
 
 // What the stage hands on for one half-wave.
 template <class Stage>
-std::vector<VOverstepPtr> Check(Stage& stage, const boost::shared_ptr<VWave>& wave)
+std::vector<VOverstepPtr> Check(Stage& stage, const VHalfWave& wave)
 {
     stage.Put(wave);
     return TakeReady(stage);
@@ -202,7 +209,7 @@ TEST_F(WaveChecksTest, AlignmentFlatAroundItsMiddleCountsOnlyOutside436)
     std::deque<VPoint> samples;
     for (double x = 300; x <= 310; x += 0.25)
         samples.emplace_back(x, x < 301 ? 0 : x <= 309 ? 11 : 22);
-    const auto wave = boost::make_shared<VWave>(samples.front(), samples.back(), samples);
+    const VHalfWave wave = HalfWave(samples.front(), samples.back(), samples);
     for (const wchar_t* instruction : {UTN436, GN515})
     {
         const VNormOptions options(instruction);
@@ -354,7 +361,7 @@ VSituation MakeSwitchWay(const std::wstring& crossMark, std::optional<double> ra
 VRichOverstep MakeRich(double x, std::int32_t side, std::uint64_t degree, const VSituation& situation)
 {
     const double value = degree == 4 ? 45 : 12;
-    return VRichOverstep(MakeWave(x - 5, x + 5, 0, value), value, 20, side, degree, situation);
+    return VRichOverstep(VWave(MakeWave(x - 5, x + 5, 0, value)), value, 20, side, degree, situation);
 }
 
 } // namespace
