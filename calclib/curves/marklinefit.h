@@ -75,8 +75,7 @@ public:
 // value of each inner pair of marks (1, 2), (3, 4), ...; the first and last marks keep their
 // values. A trial the bounds refuse, or one that gives an inner zero mark another value when
 // zero marks are kept, leaves the marks and the cost as they were. Minimize leaves the best
-// marks found; one fit serves one minimisation on one thread (its RMS queries, const as they
-// are, keep the trail of their last pass).
+// marks found; one fit serves one minimisation on one thread.
 class VMarkLineFit
 {
 public:
