@@ -242,8 +242,8 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     const std::vector<VPiecewiseSection>& sections = line.GetSections();
 
     // Only the fit's own weights are known not to change between passes.
-    const bool trailed = weights == nullptr || weights == &this->weights;
-    const bool sameInputs = trailed && trail.valid && trail.weighted == (weights != nullptr) &&
+    const bool ownWeights = weights == &this->weights;
+    const bool sameInputs = trail.valid && (weights == nullptr || ownWeights) && trail.weighted == (weights != nullptr) &&
                             SameBits(trail.transitionWeight, transitionWeight) &&
                             trail.sumBefore.size() == samples.size() + 1;
     // A sample before the upper end of the last section both passes share finds its section among
@@ -255,31 +255,6 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
         std::is_sorted(sections.begin(), sections.end(), [](const VPiecewiseSection& a, const VPiecewiseSection& b) {
             return a.interval.upper < b.interval.upper;
         });
-    const bool keep = trailed && ordered;
-
-    // The samples side by side, each with the factor of its weight (1 without weights, which
-    // multiplies exactly): copied once for the passes of a trail, else for this pass alone.
-    VSampleArrays local;
-    const VSampleArrays& arrays = sameInputs ? trail.arrays : keep ? trail.arrays : local;
-    if (!sameInputs)
-    {
-        VSampleArrays& filled = keep ? trail.arrays : local;
-        filled.x.resize(samples.size());
-        filled.value.resize(samples.size());
-        filled.factor.assign(samples.size(), 1.0);
-        for (std::size_t k = 0; k < samples.size(); ++k)
-        {
-            filled.x[k] = samples[k].x;
-            filled.value[k] = samples[k].value;
-        }
-        if (weights)
-            std::copy(weights->begin(), weights->begin() + static_cast<std::ptrdiff_t>(samples.size()), filled.factor.begin());
-        // A NaN orders with nothing.
-        if (keep)
-            trail.ascending = std::none_of(filled.x.begin(), filled.x.end(), [](double x) { return std::isnan(x); }) &&
-                              std::is_sorted(filled.x.begin(), filled.x.end());
-    }
-
     std::size_t shared = 0;
     if (sameInputs && ordered)
         while (shared < sections.size() && shared < trail.sections.size() &&
@@ -289,34 +264,43 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     if (shared > 0)
     {
         const double end = sections[shared - 1].interval.upper;
-        const auto before = [end](double x) { return x < end; };
+        const auto before = [end](const point_t& sample) { return sample.x < end; };
         if (trail.ascending)
-            first = static_cast<std::size_t>(std::partition_point(arrays.x.begin(), arrays.x.end(), before) -
-                                             arrays.x.begin());
+            first = static_cast<std::size_t>(std::partition_point(samples.begin(), samples.end(), before) - samples.begin());
         else
-            while (first < arrays.x.size() && before(arrays.x[first]))
+            while (first < samples.size() && before(samples[first]))
                 ++first;
     }
 
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
-    // weight and its value, and the weight is taken anew only where the section changes. The
-    // section of the sample before is the one the lookup would keep while it holds x, so it is
-    // asked only then, and the samples it holds are summed in one run over its line.
-    const std::size_t count = arrays.x.size();
+    // weight and its value, the weight is taken anew only where the section changes, and the
+    // lists are walked rather than indexed. The section of the sample before is the one the
+    // lookup would keep while it holds x, so it is asked only then, and the samples it holds are
+    // summed in one run over its line.
     double sum = first > 0 ? trail.sumBefore[first] : 0;
     const VPiecewiseSection* weighted = first > 0 ? &sections[trail.section[first - 1]] : nullptr;
     double t = weighted && weighted->line.GetSlope() != 0 ? transitionWeight : 1;
+    const bool keep = (weights == nullptr || ownWeights) && ordered;
     if (keep)
     {
         trail.valid = false;
-        trail.sumBefore.resize(count + 1);
-        trail.section.resize(count);
+        trail.sumBefore.resize(samples.size() + 1);
+        trail.section.resize(samples.size());
+        // Whether the samples rise is told anew once they may have changed; a NaN orders with nothing.
+        if (!sameInputs)
+            trail.ascending =
+                std::none_of(samples.begin(), samples.end(), [](const point_t& p) { return std::isnan(p.x); }) &&
+                std::is_sorted(samples.begin(), samples.end(),
+                               [](const point_t& a, const point_t& b) { return a.x < b.x; });
     }
-    for (std::size_t k = first; k < count;)
+    auto weight = weights ? weights->begin() + static_cast<std::ptrdiff_t>(first) : std::deque<double>::const_iterator();
+    const auto factor = [&] { return weights ? *weight++ : 1.0; };
+    std::size_t index = first;
+    for (auto sample = samples.begin() + static_cast<std::ptrdiff_t>(first); sample != samples.end();)
     {
-        const double x = arrays.x[k];
-        const VPiecewiseSection* section =
-            weighted && weighted->interval.Contains(x) ? weighted : line.FindSection(x);
+        const VPiecewiseSection* section = weighted && weighted->interval.Contains(sample->x)
+                                               ? weighted
+                                               : line.FindSection(sample->x);
         if (!section)
             throw RUNTIME_ERROR("Section not found.");
         if (section != weighted)
@@ -326,23 +310,24 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
         }
         const std::size_t sectionIndex = static_cast<std::size_t>(section - sections.data());
         const VInterval& interval = section->interval;
-        const bool inside = interval.Contains(x);
+        const bool inside = interval.Contains(sample->x);
         const VLineEquation& sectionLine = section->line;
         do
         {
             if (keep)
             {
-                trail.sumBefore[k] = sum;
-                trail.section[k] = sectionIndex;
+                trail.sumBefore[index] = sum;
+                trail.section[index] = sectionIndex;
             }
-            const double d = (inside ? sectionLine.GetY(arrays.x[k]) : 0) - arrays.value[k];
-            sum += t * d * d * arrays.factor[k];
-            ++k;
-        } while (inside && k < count && interval.Contains(arrays.x[k]));
+            const double d = (inside ? sectionLine.GetY(sample->x) : 0) - sample->value;
+            sum += t * d * d * factor();
+            ++sample;
+            ++index;
+        } while (inside && sample != samples.end() && interval.Contains(sample->x));
     }
     if (keep)
     {
-        trail.sumBefore[count] = sum;
+        trail.sumBefore[samples.size()] = sum;
         trail.sections = sections;
         trail.weighted = weights != nullptr;
         trail.transitionWeight = transitionWeight;

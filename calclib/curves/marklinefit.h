@@ -109,13 +109,6 @@ public:
     const VSearchMemo& GetMemo() const { return memo; }
 
 private:
-    // The samples' x and values and their weights' factors, side by side.
-    struct VSampleArrays
-    {
-        std::vector<double> x;
-        std::vector<double> value;
-        std::vector<double> factor;
-    };
     // The sum of the last pass over the samples, kept so that the next pass, whose trial most
     // often moves one mark, takes over the running sum of the samples before the first section
     // that changed instead of summing them again: they meet the same sections in the same order.
@@ -127,7 +120,6 @@ private:
         double transitionWeight = 0;
         // The samples' x never falls: the first sample past a section is found by halving.
         bool ascending = false;
-        VSampleArrays arrays;
         std::vector<VPiecewiseSection> sections;
         // Per sample: the running sum before it (and after the last) and the section it was
         // measured from.
