@@ -264,12 +264,8 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     if (shared > 0)
     {
         const double end = sections[shared - 1].interval.upper;
-        const auto before = [end](const point_t& sample) { return sample.x < end; };
-        if (trail.ascending)
-            first = static_cast<std::size_t>(std::partition_point(samples.begin(), samples.end(), before) - samples.begin());
-        else
-            while (first < samples.size() && before(samples[first]))
-                ++first;
+        while (first < samples.size() && samples[first].x < end)
+            ++first;
     }
 
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
@@ -286,12 +282,6 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
         trail.valid = false;
         trail.sumBefore.resize(samples.size() + 1);
         trail.section.resize(samples.size());
-        // Whether the samples rise is told anew once they may have changed; a NaN orders with nothing.
-        if (!sameInputs)
-            trail.ascending =
-                std::none_of(samples.begin(), samples.end(), [](const point_t& p) { return std::isnan(p.x); }) &&
-                std::is_sorted(samples.begin(), samples.end(),
-                               [](const point_t& a, const point_t& b) { return a.x < b.x; });
     }
     auto weight = weights ? weights->begin() + static_cast<std::ptrdiff_t>(first) : std::deque<double>::const_iterator();
     const auto factor = [&] { return weights ? *weight++ : 1.0; };

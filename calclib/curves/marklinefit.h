@@ -118,8 +118,6 @@ private:
         // The weights the pass read: none, or the fit's own.
         bool weighted = false;
         double transitionWeight = 0;
-        // The samples' x never falls: the first sample past a section is found by halving.
-        bool ascending = false;
         std::vector<VPiecewiseSection> sections;
         // Per sample: the running sum before it (and after the last) and the section it was
         // measured from.
