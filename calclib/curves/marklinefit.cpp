@@ -6,10 +6,8 @@
 #include "baselib/stats/leastsquareswindow.h"
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <utility>
 
 namespace {
@@ -22,20 +20,6 @@ constexpr double WeightWindow = 50;
 constexpr double EndExtension = 1000;
 // The most samples ExtendSamples adds at one end.
 constexpr double MaxExtension = 1e6;
-
-// Bit for bit: a pass may take over only what the same numbers gave.
-bool SameBits(double a, double b)
-{
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
-}
-
-bool SameSection(const VPiecewiseSection& a, const VPiecewiseSection& b)
-{
-    return SameBits(a.interval.lower, b.interval.lower) && SameBits(a.interval.upper, b.interval.upper) &&
-           a.interval.lowerInclusive == b.interval.lowerInclusive &&
-           a.interval.upperInclusive == b.interval.upperInclusive && SameBits(a.line.GetA(), b.line.GetA()) &&
-           SameBits(a.line.GetB(), b.line.GetB()) && SameBits(a.line.GetC(), b.line.GetC());
-}
 
 bool HaveOppositeSigns(double a, double b)
 {
@@ -226,7 +210,6 @@ void VMarkLineFit::Minimize(double initialStep, double minStep)
 
 void VMarkLineFit::ExtendSamples(const VInterval& interval, bool zeroFill)
 {
-    trail.valid = false;
     ::ExtendSamples(samples, interval, zeroFill);
 }
 
@@ -239,54 +222,18 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     for (const point_t& point : extended)
         nodes.push_back({point.x, point.value});
     const VPiecewiseLinear line(nodes, false);
-    const std::vector<VPiecewiseSection>& sections = line.GetSections();
-
-    // Only the fit's own weights are known not to change between passes.
-    const bool ownWeights = weights == &this->weights;
-    const bool sameInputs = trail.valid && (weights == nullptr || ownWeights) && trail.weighted == (weights != nullptr) &&
-                            SameBits(trail.transitionWeight, transitionWeight) &&
-                            trail.sumBefore.size() == samples.size() + 1;
-    // A sample before the upper end of the last section both passes share finds its section among
-    // the shared ones, provided both passes' sections follow each other (as the lookup expects),
-    // and is measured as before, with the same running sum.
-    const bool ordered =
-        std::none_of(sections.begin(), sections.end(),
-                     [](const VPiecewiseSection& section) { return std::isnan(section.interval.upper); }) &&
-        std::is_sorted(sections.begin(), sections.end(), [](const VPiecewiseSection& a, const VPiecewiseSection& b) {
-            return a.interval.upper < b.interval.upper;
-        });
-    std::size_t shared = 0;
-    if (sameInputs && ordered)
-        while (shared < sections.size() && shared < trail.sections.size() &&
-               SameSection(sections[shared], trail.sections[shared]))
-            ++shared;
-    std::size_t first = 0;
-    if (shared > 0)
-    {
-        const double end = sections[shared - 1].interval.upper;
-        while (first < samples.size() && samples[first].x < end)
-            ++first;
-    }
 
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
-    // weight and its value, the weight is taken anew only where the section changes, and the
-    // lists are walked rather than indexed. The section of the sample before is the one the
-    // lookup would keep while it holds x, so it is asked only then, and the samples it holds are
-    // summed in one run over its line.
-    double sum = first > 0 ? trail.sumBefore[first] : 0;
-    const VPiecewiseSection* weighted = first > 0 ? &sections[trail.section[first - 1]] : nullptr;
-    double t = weighted && weighted->line.GetSlope() != 0 ? transitionWeight : 1;
-    const bool keep = (weights == nullptr || ownWeights) && ordered;
-    if (keep)
-    {
-        trail.valid = false;
-        trail.sumBefore.resize(samples.size() + 1);
-        trail.section.resize(samples.size());
-    }
-    auto weight = weights ? weights->begin() + static_cast<std::ptrdiff_t>(first) : std::deque<double>::const_iterator();
+    // weight and its value, the weight is taken anew only where the section changes (the samples
+    // run in increasing x), and the lists are walked rather than indexed. The section of the
+    // sample before is the one the lookup would keep while it holds x, so it is asked only then,
+    // and the samples it holds are summed in one run over its line.
+    double sum = 0;
+    auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
     const auto factor = [&] { return weights ? *weight++ : 1.0; };
-    std::size_t index = first;
-    for (auto sample = samples.begin() + static_cast<std::ptrdiff_t>(first); sample != samples.end();)
+    const VPiecewiseSection* weighted = nullptr;
+    double t = 1;
+    for (auto sample = samples.begin(); sample != samples.end();)
     {
         const VPiecewiseSection* section = weighted && weighted->interval.Contains(sample->x)
                                                ? weighted
@@ -298,30 +245,21 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
             weighted = section;
             t = section->line.GetSlope() != 0 ? transitionWeight : 1;
         }
-        const std::size_t sectionIndex = static_cast<std::size_t>(section - sections.data());
         const VInterval& interval = section->interval;
-        const bool inside = interval.Contains(sample->x);
+        if (!interval.Contains(sample->x))
+        {
+            const double d = 0 - sample->value;
+            sum += t * d * d * factor();
+            ++sample;
+            continue;
+        }
         const VLineEquation& sectionLine = section->line;
         do
         {
-            if (keep)
-            {
-                trail.sumBefore[index] = sum;
-                trail.section[index] = sectionIndex;
-            }
-            const double d = (inside ? sectionLine.GetY(sample->x) : 0) - sample->value;
+            const double d = sectionLine.GetY(sample->x) - sample->value;
             sum += t * d * d * factor();
             ++sample;
-            ++index;
-        } while (inside && sample != samples.end() && interval.Contains(sample->x));
-    }
-    if (keep)
-    {
-        trail.sumBefore[samples.size()] = sum;
-        trail.sections = sections;
-        trail.weighted = weights != nullptr;
-        trail.transitionWeight = transitionWeight;
-        trail.valid = true;
+        } while (sample != samples.end() && interval.Contains(sample->x));
     }
     return sum;
 }

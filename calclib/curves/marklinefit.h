@@ -7,12 +7,10 @@
 #include "calclib/curves/zerolinetraits.h"
 
 #include "baselib/math/interval.h"
-#include "baselib/math/piecewise.h"
 #include "baselib/math/optimization.h"
 
 #include <cstddef>
 #include <deque>
-#include <vector>
 
 class VMarkLineFit;
 
@@ -109,22 +107,6 @@ public:
     const VSearchMemo& GetMemo() const { return memo; }
 
 private:
-    // The sum of the last pass over the samples, kept so that the next pass, whose trial most
-    // often moves one mark, takes over the running sum of the samples before the first section
-    // that changed instead of summing them again: they meet the same sections in the same order.
-    struct VSumTrail
-    {
-        bool valid = false;
-        // The weights the pass read: none, or the fit's own.
-        bool weighted = false;
-        double transitionWeight = 0;
-        std::vector<VPiecewiseSection> sections;
-        // Per sample: the running sum before it (and after the last) and the section it was
-        // measured from.
-        std::vector<double> sumBefore;
-        std::vector<std::size_t> section;
-    };
-
     double SumSquares(const VZeroLineTraits::VPoints& points, const std::deque<double>* weights,
                       double transitionWeight) const;
 
@@ -136,7 +118,6 @@ private:
     VSearchMemo memo;
     VZeroLineFitBounds bounds;
     VZeroLineFitSettings settings;
-    mutable VSumTrail trail;
 };
 
 // Extends samples (in increasing or decreasing x) at their mean spacing: prepends while the

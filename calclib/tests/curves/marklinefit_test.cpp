@@ -2,11 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
-#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -361,60 +358,5 @@ TEST(VMarkLineFitTest, MinimizeFindsTheCurve)
         EXPECT_EQ(marks[2].value, marks[1].value);
         EXPECT_EQ(marks[0].value, 0);
         EXPECT_LT(fit.FitError(), 1);
-    }
-}
-
-// A fit sums again only the samples from the first section a trial changed; every sum stays bit
-// for bit the one of a pass over all samples (the fit reads a copy of its weights in one pass
-// over all of them). The trials move one mark at a time, a value, every mark, a mark onto its
-// neighbour (a section without length) and the marks out of order, and samples fall on the
-// marks themselves.
-TEST(VMarkLineFitTest, SumsFromTheFirstChangedSectionAreThoseOfAWholePass)
-{
-    VPoints samples = Trapezoid(20, 60, 140, 180, 45, 0, 200);
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i].value += 3 * std::sin(0.7 * double(i));
-    const VPoints start = Line({20, 60, 140, 180}, {0, 45, 45, 0});
-    const auto moved = [&](std::size_t mark, double dx, double dv) {
-        VPoints points = start;
-        points[mark].x += dx;
-        points[mark].value += dv;
-        return points;
-    };
-    struct VCase
-    {
-        std::string name;
-        VPoints points;
-    };
-    const std::vector<VCase> trials{
-        {"the last mark", moved(3, 10, 0)},
-        {"the last mark back", moved(3, -10, 0)},
-        {"a middle mark", moved(2, 2.5, 0)},
-        {"a value", moved(1, 0, 1.25)},
-        {"the first mark", moved(0, -7, 0)},
-        {"the start again", start},
-        {"every mark", Line({18, 59, 141, 185}, {0, 44, 44, 0})},
-        {"a mark onto its neighbour", Line({18, 59, 59, 185}, {0, 44, 44, 0})},
-        {"marks out of order", Line({18, 141, 59, 185}, {0, 44, 44, 0})},
-        {"the start once more", start},
-    };
-    for (const double transitionWeight : {1.0, 2.5})
-    {
-        // One fit asked with its own weights, one without: each pass follows one of its kind.
-        VMarkLineFit weighted(samples, start, Unbounded, BaseSettings, false);
-        VMarkLineFit plain(samples, start, Unbounded, BaseSettings, false);
-        const std::deque<double> copy = weighted.GetWeights();
-        for (const VCase& trial : trials)
-        {
-            const double whole = weighted.GetWeightedRms(trial.points, copy, transitionWeight);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(
-                          weighted.GetWeightedRms(trial.points, weighted.GetWeights(), transitionWeight)),
-                      std::bit_cast<std::uint64_t>(whole))
-                << trial.name << ", weight " << transitionWeight;
-            const VMarkLineFit fresh(samples, start, Unbounded, BaseSettings, false);
-            EXPECT_EQ(std::bit_cast<std::uint64_t>(plain.GetRms(trial.points, transitionWeight)),
-                      std::bit_cast<std::uint64_t>(fresh.GetRms(trial.points, transitionWeight)))
-                << trial.name << ", weight " << transitionWeight;
-        }
     }
 }
