@@ -1,6 +1,7 @@
 #include "calclib/curves/initialzeroline.h"
 
 #include "calclib/derived/gaussianwindow.h"
+#include "calclib/derived/slidingextremes.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
@@ -215,7 +216,11 @@ std::vector<double> FindBreakpoints(const VZeroLineTraits::VSamples& slopes)
         run.clear();
     };
 
-    // The neighbourhood of point i is [from, to); it always holds point i itself.
+    // The neighbourhood of point i is [from, to); it always holds point i itself. Its ends only
+    // move on, so its extremes are kept as it slides, unless a slope is no number and orders with
+    // nothing: then each neighbourhood is compared anew.
+    const bool ordered = std::none_of(slopes.begin(), slopes.end(), [](const point_t& p) { return std::isnan(p.value); });
+    VSlidingExtremes extremes;
     std::size_t from = 0;
     std::size_t to = 0;
     for (std::size_t i = 0; i < slopes.size(); ++i)
@@ -223,13 +228,25 @@ std::vector<double> FindBreakpoints(const VZeroLineTraits::VSamples& slopes)
         const point_t& point = slopes[i];
         while (slopes[from].x < point.x - SpreadHalfWidth)
             ++from;
+        const std::size_t taken = to;
         to = std::max(to, i + 1);
         while (to < slopes.size() && slopes[to].x <= point.x + SpreadHalfWidth)
             ++to;
-        const auto [lowest, highest] =
-            std::minmax_element(slopes.begin() + from, slopes.begin() + to,
-                                [](const point_t& a, const point_t& b) { return a.value < b.value; });
-        const double spread = highest->value - lowest->value;
+        double spread = 0;
+        if (ordered)
+        {
+            for (std::size_t k = taken; k < to; ++k)
+                extremes.Push(k, slopes[k].value);
+            extremes.DropBefore(from);
+            spread = extremes.Highest() - extremes.Lowest();
+        }
+        else
+        {
+            const auto [lowest, highest] =
+                std::minmax_element(slopes.begin() + from, slopes.begin() + to,
+                                    [](const point_t& a, const point_t& b) { return a.value < b.value; });
+            spread = highest->value - lowest->value;
+        }
 
         if (!run.empty())
         {

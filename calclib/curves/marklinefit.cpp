@@ -226,15 +226,18 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
     // Every trial of a fit comes here for every sample: one lookup of the section serves both its
     // weight and its value, the weight is taken anew only where the section changes (the samples
     // run in increasing x), and the lists are walked rather than indexed. The section of the
-    // sample before is the one the lookup would keep while it holds x, so it is asked only then.
+    // sample before is the one the lookup would keep while it holds x, so it is asked only then,
+    // and the samples it holds are summed in one run over its line.
     double sum = 0;
     auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
+    const auto factor = [&] { return weights ? *weight++ : 1.0; };
     const VPiecewiseSection* weighted = nullptr;
     double t = 1;
-    for (const point_t& sample : samples)
+    for (auto sample = samples.begin(); sample != samples.end();)
     {
-        const VPiecewiseSection* section =
-            weighted && weighted->interval.Contains(sample.x) ? weighted : line.FindSection(sample.x);
+        const VPiecewiseSection* section = weighted && weighted->interval.Contains(sample->x)
+                                               ? weighted
+                                               : line.FindSection(sample->x);
         if (!section)
             throw RUNTIME_ERROR("Section not found.");
         if (section != weighted)
@@ -242,8 +245,21 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
             weighted = section;
             t = section->line.GetSlope() != 0 ? transitionWeight : 1;
         }
-        const double d = (section->interval.Contains(sample.x) ? section->line.GetY(sample.x) : 0) - sample.value;
-        sum += t * d * d * (weights ? *weight++ : 1);
+        const VInterval& interval = section->interval;
+        if (!interval.Contains(sample->x))
+        {
+            const double d = 0 - sample->value;
+            sum += t * d * d * factor();
+            ++sample;
+            continue;
+        }
+        const VLineEquation& sectionLine = section->line;
+        do
+        {
+            const double d = sectionLine.GetY(sample->x) - sample->value;
+            sum += t * d * d * factor();
+            ++sample;
+        } while (sample != samples.end() && interval.Contains(sample->x));
     }
     return sum;
 }

@@ -1,5 +1,7 @@
 #include "calclib/derived/gaussianwindow.h"
 
+#include "calclib/derived/slidingextremes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -155,16 +157,14 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples, double lo
 std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples,
                                             std::span<const VSampleStretch> windows, double widthFactor)
 {
-    // The indices of the values that may still become the first smallest (lows) or the last
-    // largest (highs) of a later window, as std::minmax_element picks them. A NaN value orders
-    // with nothing, so samples holding one have the values of each window compared anew.
+    // A NaN value orders with nothing, so samples holding one have the values of each window
+    // compared anew.
     const bool ordered =
         std::none_of(samples.begin(), samples.end(), [](const VPlanePoint& p) { return std::isnan(p.y); });
     VGaussianWeights weights(widthFactor);
     std::vector<double> means;
     means.reserve(windows.size());
-    std::deque<std::size_t> lows;
-    std::deque<std::size_t> highs;
+    VSlidingExtremes extremes;
     std::size_t taken = windows.empty() ? 0 : windows.front().first;
     for (const VSampleStretch& stretch : windows)
     {
@@ -175,20 +175,9 @@ std::vector<double> GetSlidingGaussianMeans(std::span<const VPlanePoint> samples
             continue;
         }
         for (; taken < stretch.last; ++taken)
-        {
-            const double y = samples[taken].y;
-            while (!lows.empty() && samples[lows.back()].y > y)
-                lows.pop_back();
-            lows.push_back(taken);
-            while (!highs.empty() && samples[highs.back()].y <= y)
-                highs.pop_back();
-            highs.push_back(taken);
-        }
-        while (lows.front() < stretch.first)
-            lows.pop_front();
-        while (highs.front() < stretch.first)
-            highs.pop_front();
-        means.push_back(weights.GetMean(window, samples[lows.front()].y, samples[highs.front()].y));
+            extremes.Push(taken, samples[taken].y);
+        extremes.DropBefore(stretch.first);
+        means.push_back(weights.GetMean(window, extremes.Lowest(), extremes.Highest()));
     }
     return means;
 }

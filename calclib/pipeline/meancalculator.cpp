@@ -71,7 +71,7 @@ enum VMeanSource : std::size_t
 const std::array<VSource, VMeanCalculator::SOURCE_COUNT> SOURCES{
     {Curv, Level, RichLeft, RichRight, ProfileHeight, Width, WidthFront, WidthBack, PprWidth}};
 
-const std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS{{
+constexpr std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS{{
     {FIRST_BASE, CURV, 5},
     {FIRST_BASE, LEVEL, 8},
     {FIRST_BASE, RICH_LEFT, 6},
@@ -91,6 +91,23 @@ const std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS{{
     {GAUGE, WIDTH_BACK, 11},
     {GAUGE, PPR_WIDTH, 12},
 }};
+
+// The channels of each group, as MEAN_CHANNELS lists them.
+struct VGroupChannels
+{
+    std::array<std::size_t, 4> channels{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<VGroupChannels, VMeanCalculator::GROUP_COUNT> GROUP_CHANNELS = [] {
+    std::array<VGroupChannels, VMeanCalculator::GROUP_COUNT> groups{};
+    for (std::size_t c = 0; c < MEAN_CHANNELS.size(); ++c)
+    {
+        VGroupChannels& group = groups[MEAN_CHANNELS[c].group];
+        group.channels[group.count++] = c;
+    }
+    return groups;
+}();
 
 // Channels carried over as they were measured.
 const std::array<std::pair<VSource, std::size_t>, 4> WEAR_COPIES{{
@@ -124,6 +141,12 @@ VMeanCalculator::VMeanCalculator()
 void VMeanCalculator::Put(const VFramePtr& frame)
 {
     VLiveParameter& newest = *frame;
+    // A coordinate that is no number counts both ways: it orders with nothing.
+    if (!coordinates.empty())
+    {
+        risings += !(newest.absCoord <= coordinates.back()) ? 1 : 0;
+        fallings += !(newest.absCoord >= coordinates.back()) ? 1 : 0;
+    }
     buffer.push_back(frame);
     coordinates.push_back(newest.absCoord);
     written.push_back(newest.meansWritten);
@@ -149,6 +172,11 @@ void VMeanCalculator::Put(const VFramePtr& frame)
         ComputeMeans(index);
     while (std::fabs(coordinates.front() - centre) > HALF_RELEASE_DISTANCE)
     {
+        if (coordinates.size() > 1)
+        {
+            risings -= !(coordinates[1] <= coordinates[0]) ? 1 : 0;
+            fallings -= !(coordinates[1] >= coordinates[0]) ? 1 : 0;
+        }
         // Moved: a copy would touch the reference count of the old record, long out of cache.
         outputQueue.push_back(std::move(buffer.front()));
         buffer.pop_front();
@@ -169,31 +197,45 @@ void VMeanCalculator::Flush()
     coordinates.clear();
     written.clear();
     sources.clear();
+    risings = 0;
+    fallings = 0;
 }
 
 std::size_t VMeanCalculator::ArrivalIndex(std::size_t ordered, bool reversed) const
 {
-    return reversed ? buffer.size() - 1 - ordered : ordered;
+    return reversed ? coordinates.size() - 1 - ordered : ordered;
 }
 
-VMeanCalculator::VRun VMeanCalculator::FindWindow(double centre, double half, bool reversed) const
+VMeanCalculator::VRun VMeanCalculator::FindWindow(double centre, double half, bool reversed, const VRun& hint) const
 {
-    // Binary searches over the positions in the order of increasing coordinate.
-    const auto firstNotBelow = [&](auto inside) {
+    const std::size_t count = coordinates.size();
+    const auto at = [&](std::size_t ordered) { return coordinates[ArrivalIndex(ordered, reversed)]; };
+    // The first position in the order of increasing coordinate whose frame is inside.
+    const auto firstInside = [&](auto inside, std::size_t start) {
+        if (InOrder(reversed))
+        {
+            // Every frame from the first inside one on is inside: walk there from the start.
+            std::size_t position = std::min(start, count);
+            while (position > 0 && inside(at(position - 1)))
+                --position;
+            while (position < count && !inside(at(position)))
+                ++position;
+            return position;
+        }
         std::size_t low = 0;
-        std::size_t high = buffer.size();
+        std::size_t high = count;
         while (low < high)
         {
             const std::size_t middle = low + (high - low) / 2;
-            if (inside(coordinates[ArrivalIndex(middle, reversed)]))
+            if (inside(at(middle)))
                 high = middle;
             else
                 low = middle + 1;
         }
         return low;
     };
-    return VRun{firstNotBelow([&](double c) { return c >= centre - half; }),
-                firstNotBelow([&](double c) { return c > centre + half; })};
+    return VRun{firstInside([&](double c) { return c >= centre - half; }, hint.first),
+                firstInside([&](double c) { return c > centre + half; }, hint.last)};
 }
 
 void VMeanCalculator::ComputeMeans(std::size_t index)
@@ -229,9 +271,43 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
             oldRun[group] = oldRun[same];
             continue;
         }
-        newRun[group] = FindWindow(x, half[group], reversed);
+        newRun[group] = FindWindow(x, half[group], reversed, previousRun[group]);
         // Before the first frame the old windows are empty, wherever they are taken.
-        oldRun[group] = started ? FindWindow(previousCentre, previousHalf[group], reversed) : VRun{};
+        oldRun[group] = started ? FindWindow(previousCentre, previousHalf[group], reversed, previousRun[group]) : VRun{};
+    }
+
+    // The frames that entered and left each window, summed for every channel of its group in
+    // the order of increasing coordinate: each channel's sums take their terms as one channel
+    // alone would.
+    std::array<double, CHANNEL_COUNT> entered{};
+    std::array<double, CHANNEL_COUNT> left{};
+    std::array<std::int32_t, CHANNEL_COUNT> corruptEntered{};
+    std::array<std::int32_t, CHANNEL_COUNT> corruptLeft{};
+    const std::array<VSourceValue, SOURCE_COUNT>* rows = sources.begin();
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(sources.size()) - 1;
+    for (std::size_t group = 0; group < GROUP_COUNT; ++group)
+    {
+        if (group == MAX_SPEED && !hasSpeeds)
+            continue;
+        // The frames from p up to q, negated when q comes first.
+        const auto span = [&](std::size_t p, std::size_t q, std::array<double, CHANNEL_COUNT>& sum,
+                              std::array<std::int32_t, CHANNEL_COUNT>& corrupt) {
+            const double sign = p <= q ? 1 : -1;
+            for (std::size_t i = std::min(p, q); i < std::max(p, q); ++i)
+            {
+                const std::ptrdiff_t ordered = static_cast<std::ptrdiff_t>(i);
+                const std::array<VSourceValue, SOURCE_COUNT>& row = rows[reversed ? last - ordered : ordered];
+                for (std::size_t k = 0; k < GROUP_CHANNELS[group].count; ++k)
+                {
+                    const std::size_t c = GROUP_CHANNELS[group].channels[k];
+                    const VSourceValue& value = row[MEAN_CHANNELS[c].source];
+                    sum[c] += sign * value.value;
+                    corrupt[c] += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
+                }
+            }
+        };
+        span(oldRun[group].last, newRun[group].last, entered, corruptEntered);
+        span(oldRun[group].first, newRun[group].first, left, corruptLeft);
     }
 
     for (std::size_t c = 0; c < CHANNEL_COUNT; ++c)
@@ -240,26 +316,9 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
         if (channel.group == MAX_SPEED && !hasSpeeds)
             continue;
         const VRun& now = newRun[channel.group];
-        const VRun& old = oldRun[channel.group];
-        // The frames from p up to q, negated when q comes first.
-        const auto span = [&](std::size_t p, std::size_t q, double& sum, std::int32_t& corrupt) {
-            const double sign = p <= q ? 1 : -1;
-            for (std::size_t i = std::min(p, q); i < std::max(p, q); ++i)
-            {
-                const VSourceValue& value = sources[ArrivalIndex(i, reversed)][channel.source];
-                sum += sign * value.value;
-                corrupt += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
-            }
-        };
-        double entered = 0;
-        double left = 0;
-        std::int32_t corruptEntered = 0;
-        std::int32_t corruptLeft = 0;
-        span(old.last, now.last, entered, corruptEntered);
-        span(old.first, now.first, left, corruptLeft);
         VAccumulator& accumulator = accumulators[c];
-        accumulator.sum.Add(entered - left);
-        accumulator.corruptCount += corruptEntered - corruptLeft;
+        accumulator.sum.Add(entered[c] - left[c]);
+        accumulator.corruptCount += corruptEntered[c] - corruptLeft[c];
 
         const double count = static_cast<double>(now.last - now.first);
         const bool cut = channel.group != FIRST_BASE && channel.group != PROFILE && channel.group != GAUGE &&
@@ -268,6 +327,7 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
             .Set(static_cast<float>(accumulator.sum.GetSum() / count), accumulator.corruptCount > 0 || cut);
     }
     previousHalf = half;
+    previousRun = newRun;
     previousCentre = x;
     started = true;
     frame.meansWritten = 1;

@@ -20,7 +20,9 @@ class VLiveParameter;
 // data. Frames are computed one per Put, once the data reach 80 m past them, and leave 80 m
 // behind the frame being computed; Flush computes and releases the rest.
 // Each mean keeps a running compensated sum that the frames entering and leaving its window
-// change, found by binary search, so the cost per frame does not grow with the window.
+// change, so the cost per frame does not grow with the window. The window ends are found by
+// moving them on from where the frame before left them while the held coordinates run one way
+// (where any search finds the same frames), else by binary search.
 class VMeanCalculator
     : public VDataProcessor<boost::shared_ptr<VLiveParameter>, boost::shared_ptr<VLiveParameter>>
 {
@@ -68,8 +70,11 @@ private:
     void ComputeMeans(std::size_t index);
     // Index in the order of increasing coordinate <-> index in arrival order.
     std::size_t ArrivalIndex(std::size_t ordered, bool reversed) const;
-    // The frames within `half` of `centre`.
-    VRun FindWindow(double centre, double half, bool reversed) const;
+    // The frames within `half` of `centre`; `hint` is where the search starts when the held
+    // coordinates are in order.
+    VRun FindWindow(double centre, double half, bool reversed, const VRun& hint) const;
+    // The held coordinates never fall (reversed: never rise) from one frame to the next.
+    bool InOrder(bool reversed) const { return reversed ? risings == 0 : fallings == 0; }
 
     VStageQueue<VFramePtr> buffer;
     // The coordinates of the buffered frames, side by side for the searches, whether their
@@ -78,11 +83,16 @@ private:
     VSlidingBuffer<double> coordinates;
     VSlidingBuffer<std::uint8_t> written;
     VSlidingBuffer<std::array<VSourceValue, SOURCE_COUNT>> sources;
+    // How many neighbouring held frames rise or fall in coordinate.
+    std::size_t risings = 0;
+    std::size_t fallings = 0;
     double meanHalf;
     double profileHalf;
     // Nothing has been averaged yet: the old windows are empty.
     bool started = false;
     double previousCentre = 0;
     std::array<double, GROUP_COUNT> previousHalf{};
+    // The windows of the frame before, in the order of increasing coordinate.
+    std::array<VRun, GROUP_COUNT> previousRun{};
     std::array<VAccumulator, CHANNEL_COUNT> accumulators;
 };

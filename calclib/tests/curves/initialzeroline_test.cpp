@@ -131,6 +131,26 @@ TEST(FindBreakpointsTest, LobesOfTheSlopes)
     EXPECT_TRUE(FindBreakpoints({}).empty());
 }
 
+TEST(FindBreakpointsTest, ALobeEndsWhereItsSlopesFallBelowTheSpreadAroundThem)
+{
+    // +2 over x 50..59, then +0.5 over 60..64: within 40 m of the steep slopes the spread is 2,
+    // and 0.5 stays below 30 % of it, so the lobe ends at 59. It begins at the level slope of 49,
+    // which counts as rising; the falling lobe lies at 200..204.
+    VSamples slopes;
+    for (double x = 0; x < 300; ++x)
+    {
+        double s = 0;
+        if (x >= 50 && x < 60)
+            s = 2;
+        else if (x >= 60 && x < 65)
+            s = 0.5;
+        else if (x >= 200 && x < 205)
+            s = -1;
+        slopes.push_back({x, s});
+    }
+    EXPECT_EQ(FindBreakpoints(slopes), (std::vector<double>{49, 59, 200, 204}));
+}
+
 TEST(GetRangeSignTest, SignsOfTheRange)
 {
     const auto points = [](const std::vector<double>& values) {

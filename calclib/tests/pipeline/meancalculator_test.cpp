@@ -280,6 +280,52 @@ TEST(MeanCalculator, RunningMeansAgreeWithDirectSumsOverALongStream)
     EXPECT_GT(compared, 100000u);
 }
 
+TEST(MeanCalculator, FramesOfAStandingCarAllCountAtTheirCoordinate)
+{
+    // The car stands twice: 40 frames at 100 m and 12 at 130.5 m, whose windows' ends fall on
+    // them; the level is the frame's number, so every frame of a window shows in its mean.
+    const VScopedCurrentSituation situation{VSituation(VSituationTestWay::Make())};
+    std::vector<double> xs;
+    for (double x = 0; x < 100; x += 0.5)
+        xs.push_back(x);
+    xs.insert(xs.end(), 40, 100.0);
+    for (double x = 100.5; x < 130.5; x += 0.5)
+        xs.push_back(x);
+    xs.insert(xs.end(), 12, 130.5);
+    for (double x = 131; x < 300; x += 0.5)
+        xs.push_back(x);
+    for (const bool reversed : {false, true})
+    {
+        std::vector<VFramePtr> frames;
+        for (std::size_t k = 0; k < xs.size(); ++k)
+        {
+            auto frame = boost::make_shared<VLiveParameter>();
+            frame->absCoord = reversed ? 300 - xs[k] : xs[k];
+            SetAll(*frame, 0);
+            frame->level.Set(float(k), false);
+            frames.push_back(frame);
+        }
+        const std::vector<VFramePtr> out = PassThrough(frames);
+        ASSERT_EQ(out, frames);
+        const double lowest = std::min(frames.front()->absCoord, frames.back()->absCoord);
+        const double highest = std::max(frames.front()->absCoord, frames.back()->absCoord);
+        for (const VFramePtr& frame : out)
+        {
+            const double x = frame->absCoord;
+            const double h = std::min({15.0, x - lowest, highest - x});
+            double sum = 0;
+            std::size_t count = 0;
+            for (std::size_t k = 0; k < frames.size(); ++k)
+                if (frames[k]->absCoord >= x - h && frames[k]->absCoord <= x + h)
+                {
+                    sum += double(k);
+                    ++count;
+                }
+            ASSERT_NEAR(frame->Derived(8).GetValue(), sum / double(count), 1e-3) << x << (reversed ? " reversed" : "");
+        }
+    }
+}
+
 TEST(MeanCalculator, RefusesWindowsLongerThanTheFramesItHolds)
 {
     ExpectWithDebugOptions("MEAN_BASE_TEST", "DEFAULT_MEAN_BASE = 161\n", [] {
