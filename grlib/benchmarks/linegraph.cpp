@@ -55,6 +55,8 @@ public:
     std::uint64_t GetFlags(std::size_t i) const override { return flags.at(i); }
     double GetMinY() const override { return -14; }
     double GetMaxY() const override { return 14; }
+    // Its arrays are made once and only read.
+    bool PrepareToReadAtOnce() const override { return true; }
 
 private:
     std::vector<double> y;

@@ -5,6 +5,7 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sidebyside.h"
 #include "baselib/dialogs/auiselectitemdialog.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
@@ -69,15 +70,23 @@ void VParameterDrawing::LoadDataSets(const std::vector<VFileName>& files, std::s
     substitutions.erase(REPAIR_ID_PLACEHOLDER);
     if (entry.useRepairProject)
         substitutions[REPAIR_ID_PLACEHOLDER] = std::to_wstring(entry.repairProjectId);
-    for (const VFileName& file : files)
-    {
+    // The trips open side by side, each on a thread of its own: a data set shares nothing with
+    // another but the registries and options, which they only read. The first file that does not
+    // open, in the order given, is the one named.
+    std::vector<boost::shared_ptr<VDataSet>> opened(files.size());
+    RunSideBySide(files.size(), [&](std::size_t i) {
         auto dataSet = boost::make_shared<VDataSet>();
-        dataSet->Open(file, 1);
+        dataSet->Open(files[i], 1);
+        if (dataSet->IsOpen())
+            for (const std::int32_t code : {ABS_COORD, DPP, PPR_DPP, RA_SYSCOORD, HISTORY})
+                dataSet->Load(code);
+        opened[i] = std::move(dataSet);
+    });
+    for (const auto& dataSet : opened)
+    {
         if (!dataSet->IsOpen())
             throw DRAWING_ERROR(dataSet->GetLastError());
         dataSets.push_back(dataSet);
-        for (const std::int32_t code : {ABS_COORD, DPP, PPR_DPP, RA_SYSCOORD, HISTORY})
-            dataSet->Load(code);
     }
     std::stable_sort(dataSets.begin(), dataSets.end(), [](const auto& a, const auto& b) {
         return a->GetHeader().GetTripDate() > b->GetHeader().GetTripDate();

@@ -53,6 +53,13 @@ public:
     // GetFlags give them. Graphs that draw every point of a long range read them this way, so a
     // provider over arrays answers it without a lookup per point; this one asks per point.
     virtual void GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const;
+    // Readies the provider for reads of its points from several threads at once (GetCount, GetX,
+    // GetY, GetFlags, GetPoints, GetVisibleRanges) by filling what those reads would fill on
+    // first use, and answers whether they are then safe: whether they change nothing, neither here
+    // nor in what the provider reads. False unless it says so. The areas of a chart paint side by
+    // side only over providers that answer true, asked on the painting thread before the others
+    // start.
+    virtual bool PrepareToReadAtOnce() const;
     // The label, a short one used when the label does not fit, and texts naming the point's
     // position and value; all empty.
     virtual std::wstring GetLabel(std::size_t i) const;
