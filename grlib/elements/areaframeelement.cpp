@@ -5,8 +5,6 @@
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/drawingdevice.h"
 
-#include <algorithm>
-
 VAreaFrameElement::VAreaFrameElement(std::shared_ptr<VArea> area, std::shared_ptr<VDrawingDevice> device,
                                      double width, int sides)
     : area(std::move(area)), device(std::move(device)), width(width), sides(sides)
@@ -15,23 +13,11 @@ VAreaFrameElement::VAreaFrameElement(std::shared_ptr<VArea> area, std::shared_pt
         throw NULL_POINTER_ERROR;
 }
 
-double VAreaFrameElement::LineWidth() const
-{
-    return std::max(1.0, device->CmToPixelsX(area->IsActive() ? 0.04 : width / 10));
-}
-
-std::optional<VPaintRows> VAreaFrameElement::GetPaintRows() const
-{
-    // Half the line lies outside the edges; a pixel more holds any rounding.
-    const double margin = LineWidth() + 1;
-    return VPaintRows{area->GetTop() - margin, area->GetTop() + area->GetHeight() + margin};
-}
-
 void VAreaFrameElement::Paint(cairo_t* cr)
 {
     const double w = area->GetWidth();
     const double h = area->GetHeight();
-    SetLineWidth(cr, LineWidth());
+    SetLineWidth(cr, device->CmToPixelsX(area->IsActive() ? 0.04 : width / 10));
     SetSourceColor(cr, 0x000000ff);
     area->ClipAndTranslate(cr, 0);
     if (sides & FRAME_TOP)

@@ -23,16 +23,11 @@ public:
     VAreaFrameElement(std::shared_ptr<VArea> area, std::shared_ptr<VDrawingDevice> device, double width, int sides);
 
     void Paint(cairo_t* cr) override;
-    // The area's rows and, above and below them, the width of the line.
-    std::optional<VPaintRows> GetPaintRows() const override;
     const std::shared_ptr<VArea>& GetArea() const { return area; }
     double GetWidth() const { return width; }
     int GetSides() const { return sides; }
 
 private:
-    // In pixels: the active width or the given one, at least one pixel.
-    double LineWidth() const;
-
     std::shared_ptr<VArea> area;
     std::shared_ptr<VDrawingDevice> device;
     double width;

@@ -18,8 +18,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <latch>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -34,7 +34,8 @@ constexpr int HEIGHT = 200;
 
 // A slanted line across the drawing from the top of its rows to their bottom, three pixels wide,
 // so that its antialiased edges fall on many rows. It names its rows unless told otherwise and
-// notes the thread it painted on and the height of the surface it was given.
+// notes the thread it painted on and the height of the surface it was given; given a latch, it
+// paints only when every element of the latch has come to paint.
 class VRowsElement : public VElement
 {
 public:
@@ -46,6 +47,8 @@ public:
     void Paint(cairo_t* cr) override
     {
         thread = std::this_thread::get_id();
+        if (together)
+            together->arrive_and_wait();
         cairo_surface_t* target = cairo_get_target(cr);
         if (cairo_surface_get_type(target) == CAIRO_SURFACE_TYPE_IMAGE)
             surfaceHeight = cairo_image_surface_get_height(target);
@@ -70,6 +73,7 @@ public:
     std::uint32_t color;
     bool namesRows;
     std::optional<std::string> failure;
+    std::latch* together = nullptr;
     std::thread::id thread;
     int surfaceHeight = 0;
 };
@@ -133,14 +137,18 @@ std::shared_ptr<VElement> Background()
 
 TEST(BandPaintingTest, EachAreasRowsPaintOnAThreadOfTheirOwnOnASurfaceOverThemAlone)
 {
+    if (std::thread::hardware_concurrency() < 3)
+        GTEST_SKIP() << "fewer processors than areas";
     auto a = std::make_shared<VRowsElement>(10, 60, 0xc00000ff);
     auto b = std::make_shared<VRowsElement>(70, 120, 0x00c000ff);
     auto c = std::make_shared<VRowsElement>(130, 190, 0x0000c0ff);
     VLayeredDrawing chart({{Background()}, {a, b, c}});
     ExpectSamePictureBothWays(chart.drawing);
 
+    // Each waits for the other two: the render ends only when the three paint at the same time.
+    std::latch together(3);
+    a->together = b->together = c->together = &together;
     chart.drawing.RenderToBuffer();
-    EXPECT_EQ(a->thread, std::this_thread::get_id());
     EXPECT_NE(b->thread, a->thread);
     EXPECT_NE(c->thread, a->thread);
     EXPECT_NE(c->thread, b->thread);
@@ -149,14 +157,15 @@ TEST(BandPaintingTest, EachAreasRowsPaintOnAThreadOfTheirOwnOnASurfaceOverThemAl
     EXPECT_EQ(c->surfaceHeight, 60);
 }
 
-// Each case: the rows of the elements of one layer, whether each names them, and which of them
-// share a thread with the first.
+// Each case: the rows of the elements of one layer, whether each names them, and the height of the
+// surface each is painted on: that of its band, or the whole picture's when it is not painted
+// side by side with others.
 struct VBandCase
 {
     const char* name;
     std::vector<std::pair<double, double>> rows;
     std::vector<bool> namesRows;
-    std::vector<bool> onFirstThread;
+    std::vector<int> surfaceHeights;
 };
 
 class BandSplitTest : public testing::TestWithParam<VBandCase>
@@ -180,31 +189,29 @@ TEST_P(BandSplitTest, ThePictureIsThatOfOneThreadWhateverTheBands)
 
     chart.drawing.RenderToBuffer();
     for (std::size_t i = 0; i < elements.size(); ++i)
-    {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(elements[i]->thread == elements[0]->thread, test.onFirstThread[i]);
-    }
+        EXPECT_EQ(elements[i]->surfaceHeight, test.surfaceHeights[i]) << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, BandSplitTest,
     testing::Values(
         // Overlapping rows make one band, painted in the elements' order.
-        VBandCase{"Overlapping", {{10, 80}, {60, 120}, {130, 190}}, {true, true, true}, {true, true, false}},
+        VBandCase{"Overlapping", {{10, 80}, {60, 120}, {130, 190}}, {true, true, true}, {110, 110, 60}},
         // Rows that only touch stay apart.
-        VBandCase{"Touching", {{10, 70}, {70, 130}}, {true, true}, {true, false}},
-        // A band takes in every element whose rows lie within it, wherever it stands in the order.
-        VBandCase{"Nested", {{10, 190}, {20, 40}, {150, 180}}, {true, true, true}, {true, true, true}},
+        VBandCase{"Touching", {{10, 70}, {70, 130}}, {true, true}, {60, 60}},
+        // A band takes in every element whose rows lie within it, wherever it stands in the order;
+        // one band is painted on the picture itself.
+        VBandCase{"Nested", {{10, 190}, {20, 40}, {150, 180}}, {true, true, true}, {HEIGHT, HEIGHT, HEIGHT}},
         // A line over all the rows between the area elements comes after the first two and before
         // the last two in every pixel: it is drawn on the calling thread between the two runs.
         VBandCase{"Between",
                   {{10, 50}, {60, 100}, {0, 200}, {110, 150}, {160, 190}},
                   {true, true, false, true, true},
-                  {true, false, true, true, false}},
+                  {40, 40, HEIGHT, 40, 30}},
         // Rows off the picture draw nothing, on the calling thread.
-        VBandCase{"OffThePicture", {{-80, -10}, {20, 90}, {110, 180}}, {true, true, true}, {true, true, false}},
+        VBandCase{"OffThePicture", {{-80, -10}, {20, 90}, {110, 180}}, {true, true, true}, {HEIGHT, 70, 70}},
         // Rows reaching past the picture are cut at its edges.
-        VBandCase{"PastTheEdges", {{-30, 90}, {110, 260}}, {true, true}, {true, false}}),
+        VBandCase{"PastTheEdges", {{-30, 90}, {110, 260}}, {true, true}, {90, 90}}),
     [](const testing::TestParamInfo<VBandCase>& info) { return info.param.name; });
 
 TEST(BandPaintingTest, ALayerOverAllRowsDoesNotJoinTheBandsOfTheNext)
@@ -215,7 +222,9 @@ TEST(BandPaintingTest, ALayerOverAllRowsDoesNotJoinTheBandsOfTheNext)
     VLayeredDrawing chart({{Background(), wide}, {a, b}});
     ExpectSamePictureBothWays(chart.drawing);
     chart.drawing.RenderToBuffer();
-    EXPECT_NE(a->thread, b->thread);
+    EXPECT_EQ(wide->surfaceHeight, HEIGHT);
+    EXPECT_EQ(a->surfaceHeight, 80);
+    EXPECT_EQ(b->surfaceHeight, 80);
 }
 
 TEST(BandPaintingTest, AFailingBandLetsTheOthersFinishAndTheTopmostFailureIsRaised)
@@ -297,8 +306,8 @@ private:
 
 } // namespace
 
-// The chart elements that name their rows, with their labels beside the areas, against the same
-// chart painted on one thread: the line graphs overshoot their areas' tops and bottoms.
+// The line graphs, which name their rows, among grids with their labels beside the areas and frames,
+// against the same chart painted on one thread: the graphs overshoot their areas' tops and bottoms.
 TEST(BandPaintingTest, AChartOfLineGraphsFramesAndGridsIsPaintedAsOnOneThread)
 {
     VDrawing drawing;
