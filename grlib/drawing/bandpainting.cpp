@@ -135,7 +135,7 @@ void PaintRun(cairo_t* cr, const std::vector<std::pair<VElement*, VRowSpan>>& ru
     contexts.reserve(bands.size());
     for (const VBand& band : bands)
         contexts.push_back(MakeBandContext(cr, band.rows));
-    // One thread a band: a chart has a few areas, and the bands of one are done together.
+    // A band an item: a chart has a few areas, each about as much work as the others.
     RunSideBySide(bands.size(), [&](std::size_t b) {
         cairo_t* context = contexts[b].context.get();
         for (VElement* element : bands[b].elements)

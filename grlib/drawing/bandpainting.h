@@ -12,8 +12,8 @@ class VElement;
 // On an image surface painted whole (the context's matrix the identity, no group pushed, its clip
 // the whole surface), every run of consecutive elements that name their rows (GetPaintRows) is
 // painted side by side: the rows of the run are split into bands that no element's rows cross,
-// and each band is painted on a thread of its own, on a surface over its rows of the image, with
-// its elements in their order. Every pixel so gets the same paints in the same order as on one
+// and the bands are painted side by side (RunSideBySide), each on a surface over its rows of the
+// image, with its elements in their order. Every pixel so gets the same paints in the same order as on one
 // thread, and no two threads touch the same pixels. Elements that may paint anywhere are drawn on
 // the context itself, between the runs. Elsewhere (vector pages, a transformed or clipped
 // context) every element is drawn on the context.

@@ -25,8 +25,9 @@ struct VPointBlock
 // It also keeps the chart's editing state of the series (current point, selection) and, where a
 // provider allows it, editing and exports. Elements never see where the points come from.
 //
-// Held by shared pointers, used by one thread at a time. Reading a record that is not there
-// raises the out-of-range error of the container that holds it; nothing is caught here.
+// Held by shared pointers, used by one thread at a time but for the reads of a paint side by side
+// (PrepareToReadAtOnce). Reading a record that is not there raises the out-of-range error of the
+// container that holds it; nothing is caught here.
 class VDataProvider : public VEventHandler, public VActiveObject
 {
 public:
