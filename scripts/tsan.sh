@@ -23,7 +23,11 @@ export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/s
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
 echo "tsan: the areas of charts painted side by side, and the trips of a parameter chart opened and loaded side by side (grlib_tests)"
-(cd "$build/grlib" && ./grlib_tests --gtest_filter='BandPaintingTest.*:Rows/BandSplitTest.*:ParameterDrawingTripsTest.*:ParameterDrawingBuildTest.*:BuiltChartTest.*')
+# Some of the charts take their ways from the a-priori test database of the embedded Firebird
+# engine, whose own lock order the deadlock detector cannot follow (as for the ride thread below):
+# data races only.
+(cd "$build/grlib" && TSAN_OPTIONS="$TSAN_OPTIONS:detect_deadlocks=0" \
+     ./grlib_tests --gtest_filter='BandPaintingTest.*:Rows/BandSplitTest.*:ParameterDrawingTripsTest.*:ParameterDrawingBuildTest.*:BuiltChartTest.*')
 echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads and the side-by-side workers of baselib_tests"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
 (cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*:RunSideBySideTest.*')
