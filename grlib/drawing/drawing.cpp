@@ -137,9 +137,9 @@ VImageBuffer VDrawing::RenderToBuffer()
     VImageBuffer buffer(w, h);
     std::uint8_t* pixels = buffer.GetPixels();
     // The rows are packed in blocks side by side; a small picture in one.
-    const std::size_t blocks = std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(),
-                                                                             static_cast<std::size_t>(h) / PACKING_ROWS),
-                                                       1, PACKING_BLOCKS);
+    const std::size_t rowBlocks = static_cast<std::size_t>(h) / PACKING_ROWS;
+    const std::size_t blocks =
+        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), rowBlocks), 1, PACKING_BLOCKS);
     RunSideBySide(blocks, [&](std::size_t block) {
         const int from = static_cast<int>(h * block / blocks);
         const int to = static_cast<int>(h * (block + 1) / blocks);
