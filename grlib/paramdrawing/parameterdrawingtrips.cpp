@@ -72,9 +72,9 @@ void VParameterDrawing::LoadDataSets(const std::vector<VFileName>& files, std::s
     substitutions.erase(REPAIR_ID_PLACEHOLDER);
     if (entry.useRepairProject)
         substitutions[REPAIR_ID_PLACEHOLDER] = std::to_wstring(entry.repairProjectId);
-    // The trips open side by side, each on a thread of its own: a data set shares nothing with
-    // another but the registries and options, which they only read. The first file that does not
-    // open, in the order given, is the one named.
+    // The trips open side by side, each loading what the description's PARAMETER graphs will read
+    // of it: a data set shares nothing with another but the registries and options, which they
+    // only read. The first file that does not open, in the order given, is the one named.
     std::vector<boost::shared_ptr<VDataSet>> opened(files.size());
     const std::vector<std::int32_t> drawn = GetDrawnParameterCodes();
     RunSideBySide(files.size(), [&](std::size_t i) {
