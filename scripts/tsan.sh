@@ -2,6 +2,7 @@
 # Builds the chart, calculation and base libraries' tests with the thread sanitizer, in a build
 # folder of their own, and runs the tests where threads meet: the first calls of the four shared
 # faces from eight threads at once, the font and symbol sizes stepped from several threads, the
+# areas of charts painted side by side and a chart's trips opened side by side, the
 # recalculation chain on worker threads and the link between its threads, several trips
 # recalculated at once, the zero-line build threads, the maximum-speed passes, the live ride
 # thread and the live ride's processing chain, a frame failing on its workers among them, and the
@@ -21,9 +22,15 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calcl
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
-echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads of baselib_tests"
+echo "tsan: the areas of charts painted side by side, and the trips of a parameter chart opened and loaded side by side (grlib_tests)"
+# Some of the charts take their ways from the a-priori test database of the embedded Firebird
+# engine, whose own lock order the deadlock detector cannot follow (as for the ride thread below):
+# data races only.
+(cd "$build/grlib" && TSAN_OPTIONS="$TSAN_OPTIONS:detect_deadlocks=0" \
+     ./grlib_tests --gtest_filter='BandPaintingTest.*:Rows/BandSplitTest.*:ParameterDrawingTripsTest.*:ParameterDrawingBuildTest.*:BuiltChartTest.*')
+echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads and the side-by-side workers of baselib_tests"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
-(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
+(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*:RunSideBySideTest.*')
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"

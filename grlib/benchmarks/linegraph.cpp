@@ -4,6 +4,7 @@
 // same points of the same eight providers (GetVisibleRanges, then GetX and GetY of every visible
 // point), and against the same chart drawn with every point streamed as its own line-to, so that
 // the gain of merging the points of one pixel column shows beside it.
+// Times and rates are wall-clock: the areas paint on threads of their own.
 
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
@@ -55,6 +56,8 @@ public:
     std::uint64_t GetFlags(std::size_t i) const override { return flags.at(i); }
     double GetMinY() const override { return -14; }
     double GetMaxY() const override { return 14; }
+    // Its arrays are made once and only read.
+    bool PrepareToReadAtOnce() const override { return true; }
 
 private:
     std::vector<double> y;
@@ -155,13 +158,13 @@ void BM_RenderLineGraphs(benchmark::State& state)
 {
     Render(state, false);
 }
-BENCHMARK(BM_RenderLineGraphs)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderLineGraphs)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 void BM_RenderStreamedLines(benchmark::State& state)
 {
     Render(state, true);
 }
-BENCHMARK(BM_RenderStreamedLines)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderStreamedLines)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The baseline: the points the chart draws, read and summed.
 void BM_ReadVisiblePoints(benchmark::State& state)
@@ -187,7 +190,7 @@ void BM_ReadVisiblePoints(benchmark::State& state)
     state.counters["windows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["points_per_window"] = static_cast<double>(points) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ReadVisiblePoints)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadVisiblePoints)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

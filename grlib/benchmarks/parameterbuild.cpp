@@ -4,6 +4,7 @@
 // view; against the loading that any chart of the same trips must do in the same run (opening the
 // three trips and loading their coordinates, a-priori information, parameters, corrupt marks and
 // curve marks), with the ratio of the two times at the end.
+// Times and rates are wall-clock: the areas paint, and the trips open, on threads of their own.
 
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -117,7 +118,7 @@ void BM_BuildParameterChart(benchmark::State& state)
     state.counters["charts_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_BuildParameterChart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_BuildParameterChart)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The baseline: the trips opened and what the chart shows of them loaded.
 void BM_LoadChartTrips(benchmark::State& state)
@@ -144,7 +145,7 @@ void BM_LoadChartTrips(benchmark::State& state)
     state.counters["loads_per_s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LoadChartTrips)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_LoadChartTrips)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

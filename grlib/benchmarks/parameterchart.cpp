@@ -4,6 +4,7 @@
 // new window every frame; against reading the same points of the same eight providers
 // (GetVisibleRanges, then GetX and GetY of every visible point) in the same run, with the ratio
 // of the two rates at the end.
+// Times and rates are wall-clock: the areas paint on threads of their own.
 
 #include "baselib/math/interval.h"
 #include "calclib/dataset/dataset.h"
@@ -123,7 +124,7 @@ void BM_RenderParameterChart(benchmark::State& state)
     }
     state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderParameterChart)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_RenderParameterChart)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 // The baseline: the points the chart draws, read and summed.
 void BM_ReadParameterWindows(benchmark::State& state)
@@ -151,7 +152,7 @@ void BM_ReadParameterWindows(benchmark::State& state)
     state.counters["windows_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["points_per_window"] = static_cast<double>(points) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_ReadParameterWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_ReadParameterWindows)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 
 } // namespace
 

@@ -2,6 +2,7 @@
 // eight polylines, against the same paint into a cairo surface alone and against a memcpy of the
 // surface's bytes, so that the cost of packing the pixels into the window's bytes shows beside
 // what painting takes anyway.
+// Times and rates are wall-clock: the areas paint on threads of their own.
 
 #include "grlib/drawing/cairohelpers.h"
 #include "grlib/drawing/cairowrappers.h"
@@ -66,7 +67,7 @@ void BM_RenderToBuffer(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_RenderToBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderToBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The baseline: the same paint into a surface, without packing.
 void BM_PaintOnly(benchmark::State& state)
@@ -84,7 +85,7 @@ void BM_PaintOnly(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaintOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The least a pass over the pixels costs: a copy of the surface's bytes.
 void BM_CopyPixels(benchmark::State& state)

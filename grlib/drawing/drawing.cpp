@@ -1,6 +1,8 @@
 #include "grlib/drawing/drawing.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sidebyside.h"
+#include "grlib/drawing/bandpainting.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/drawingdevice.h"
 #include "grlib/drawing/event.h"
@@ -12,8 +14,10 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <thread>
 
 namespace {
 
@@ -22,6 +26,11 @@ int RasterSize(double size)
 {
     return static_cast<int>(std::lround(size));
 }
+
+// Blocks of rows that RenderToBuffer packs side by side, at most, and the least rows of one: a
+// window's picture is packed in well under a millisecond this way.
+constexpr std::size_t PACKING_BLOCKS = 8;
+constexpr std::size_t PACKING_ROWS = 64;
 
 void ThrowIfFailed(cairo_status_t status)
 {
@@ -39,8 +48,10 @@ VDrawing::~VDrawing() = default;
 
 void VDrawing::Paint(cairo_t* cr)
 {
+    // Layer by layer, so that the wide elements of one layer (labels beside the areas) do not join
+    // the bands of the areas in the next one.
     for (const auto& layer : layers)
-        layer->Paint(cr);
+        PaintElements(cr, layer->GetPaintOrder());
 }
 
 void VDrawing::SaveSVG(const std::string& path)
@@ -124,19 +135,28 @@ VImageBuffer VDrawing::RenderToBuffer()
     const int stride = cairo_image_surface_get_stride(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
     VImageBuffer buffer(w, h);
-    std::uint8_t* out = buffer.GetPixels();
-    // A pixel is the native 32-bit value 0x00RRGGBB, whatever the byte order of the machine.
-    for (int y = 0; y < h; ++y)
-    {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-        for (int x = 0; x < w; ++x, out += 3)
+    std::uint8_t* pixels = buffer.GetPixels();
+    // The rows are packed in blocks side by side; a small picture in one.
+    const std::size_t rowBlocks = static_cast<std::size_t>(h) / PACKING_ROWS;
+    const std::size_t blocks =
+        std::clamp<std::size_t>(std::min<std::size_t>(std::thread::hardware_concurrency(), rowBlocks), 1, PACKING_BLOCKS);
+    RunSideBySide(blocks, [&](std::size_t block) {
+        const int from = static_cast<int>(h * block / blocks);
+        const int to = static_cast<int>(h * (block + 1) / blocks);
+        std::uint8_t* out = pixels + static_cast<std::ptrdiff_t>(from) * w * 3;
+        // A pixel is the native 32-bit value 0x00RRGGBB, whatever the byte order of the machine.
+        for (int y = from; y < to; ++y)
         {
-            const std::uint32_t pixel = row[x];
-            out[0] = static_cast<std::uint8_t>(pixel >> 16);
-            out[1] = static_cast<std::uint8_t>(pixel >> 8);
-            out[2] = static_cast<std::uint8_t>(pixel);
+            const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            for (int x = 0; x < w; ++x, out += 3)
+            {
+                const std::uint32_t pixel = row[x];
+                out[0] = static_cast<std::uint8_t>(pixel >> 16);
+                out[1] = static_cast<std::uint8_t>(pixel >> 8);
+                out[2] = static_cast<std::uint8_t>(pixel);
+            }
         }
-    }
+    });
     return buffer;
 }
 

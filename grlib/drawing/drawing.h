@@ -30,7 +30,7 @@ constexpr int DRAWING_FORMAT_PNG = 3;
 // PDF or PNG, passes window events to the handlers registered for their types and keeps the
 // actions of the window's menus. Its device converts centimetres into pixels for it and for
 // every axes built on it. The trip chart, the tapes, the report chart and the cards derive from
-// it. Used by one thread at a time.
+// it. Used by one thread at a time; while that thread paints, workers paint areas beside it.
 //
 // Failures raise std::runtime_error in the "%1% [%2%:%3%]" form, cairo's status text as the
 // cause. A file is saved whole or not at all: the file that was there before stays as it was
@@ -42,7 +42,8 @@ public:
     VDrawing(const VDrawing&) = delete;
     VDrawing& operator=(const VDrawing&) = delete;
 
-    // Every layer in list order; nothing else (no background).
+    // Every layer in list order; nothing else (no background). On an image surface the areas'
+    // elements of each layer paint side by side, each area's rows apart (PaintElements).
     virtual void Paint(cairo_t* cr);
     // Page lround(width) x lround(height) points.
     virtual void SaveSVG(const std::string& path);

@@ -34,6 +34,11 @@ int VElement::GetDepth() const
     return 0;
 }
 
+std::optional<VPaintRows> VElement::GetPaintRows() const
+{
+    return std::nullopt;
+}
+
 void VElement::Draw(cairo_t* cr)
 {
     PrePaint(cr);

@@ -11,14 +11,19 @@ void VLayer::AddElement(const std::shared_ptr<VElement>& element)
     elements.push_back(element);
 }
 
-void VLayer::Paint(cairo_t* cr)
+std::vector<std::shared_ptr<VElement>> VLayer::GetPaintOrder()
 {
     if (!visible)
-        return;
+        return {};
     std::stable_sort(elements.begin(), elements.end(),
                      [](const auto& a, const auto& b) { return a->GetDepth() < b->GetDepth(); });
-    for (auto element = elements.rbegin(); element != elements.rend(); ++element)
-        (*element)->Draw(cr);
+    return {elements.rbegin(), elements.rend()};
+}
+
+void VLayer::Paint(cairo_t* cr)
+{
+    for (const auto& element : GetPaintOrder())
+        element->Draw(cr);
 }
 
 bool VLayer::ProcessEvent(VEvent& event)

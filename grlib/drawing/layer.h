@@ -8,6 +8,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
 // A named group of elements painted together. Visible decides whether they are painted,
 // active whether they get events; the two are independent. Both on when built.
@@ -26,8 +27,11 @@ public:
     void SetVisible(bool value) { visible = value; }
     bool IsVisible() const { return visible; }
 
-    // Nothing when hidden; else sorts the elements by depth (stable, in place) and draws them
-    // from the back to the front. A cairo error stops the painting and raises.
+    // None when hidden; else sorts the elements by depth (stable, in place) and gives them from
+    // the back to the front, the order in which they are drawn.
+    std::vector<std::shared_ptr<VElement>> GetPaintOrder();
+    // Draws the elements of GetPaintOrder in their order. A cairo error stops the painting and
+    // raises.
     void Paint(cairo_t* cr);
     // False when the layer is not active; else offers the event to every element, front to
     // back, even after one marked it handled: true when any of them answered true.

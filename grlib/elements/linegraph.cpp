@@ -111,6 +111,14 @@ void VLineGraph::Paint(cairo_t* cr)
     cairo_restore(cr);
 }
 
+std::optional<VPaintRows> VLineGraph::GetPaintRows() const
+{
+    if ((clipMode & CLIP_TOP) == 0 || (clipMode & CLIP_HEIGHT) == 0 || !GetProvider()->PrepareToReadAtOnce())
+        return std::nullopt;
+    const VArea& area = *GetAxes()->GetArea();
+    return VPaintRows{area.GetTop(), area.GetTop() + area.GetHeight()};
+}
+
 void VLineGraph::PaintPlain(cairo_t* cr, std::size_t first, std::size_t last)
 {
     const VDataProvider& provider = *GetProvider();

@@ -23,6 +23,9 @@ public:
                const VDash& flaggedDash = {});
 
     void Paint(cairo_t* cr) override;
+    // The area's rows when the clip mode takes the top and the height from the area and the
+    // provider may be read beside other painters; else none.
+    std::optional<VPaintRows> GetPaintRows() const override;
     std::uint32_t GetColor() const { return style.color; }
     std::uint32_t GetFlaggedColor() const { return flaggedStyle.color; }
     const VDash& GetDash() const { return style.dash; }

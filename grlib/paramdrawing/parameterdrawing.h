@@ -134,9 +134,12 @@ public:
     // not committed.
     void SaveChanges() override;
 
-    // Trip files.
+    // Trip files. They open side by side, and each loads on its own thread what the PARAMETER
+    // graphs of the description will read of it.
     void LoadDataSets(const std::vector<VFileName>& files, std::shared_ptr<VIBDatabase> db,
                       const VWaySectionEntry& entry);
+    // The known codes of the description's PARAMETER graphs, each once.
+    std::vector<std::int32_t> GetDrawnParameterCodes() const;
     boost::shared_ptr<VDataSet> GetActiveDataSet();
     boost::shared_ptr<VDataSet> GetReferenceDataSet();
     // The active trip's time when the description dates at the trip (which may ask for the active

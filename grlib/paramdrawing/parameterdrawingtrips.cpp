@@ -5,6 +5,7 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sidebyside.h"
 #include "baselib/dialogs/auiselectitemdialog.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
@@ -12,11 +13,13 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "dblib/connection/database.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/elements/datasetselement.h"
 #include "grlib/elements/graphheaderelement.h"
 #include "grlib/providers/graphinfo.h"
+#include "grlib/providers/parameterprovider.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/algorithm/string/replace.hpp>
@@ -69,15 +72,28 @@ void VParameterDrawing::LoadDataSets(const std::vector<VFileName>& files, std::s
     substitutions.erase(REPAIR_ID_PLACEHOLDER);
     if (entry.useRepairProject)
         substitutions[REPAIR_ID_PLACEHOLDER] = std::to_wstring(entry.repairProjectId);
-    for (const VFileName& file : files)
-    {
+    // The trips open side by side, each loading what the description's PARAMETER graphs will read
+    // of it: a data set shares nothing with another but the registries and options, which they
+    // only read. The first file that does not open, in the order given, is the one named.
+    std::vector<boost::shared_ptr<VDataSet>> opened(files.size());
+    const std::vector<std::int32_t> drawn = GetDrawnParameterCodes();
+    RunSideBySide(files.size(), [&](std::size_t i) {
         auto dataSet = boost::make_shared<VDataSet>();
-        dataSet->Open(file, 1);
+        dataSet->Open(files[i], 1);
+        if (dataSet->IsOpen())
+        {
+            for (const std::int32_t code : {ABS_COORD, DPP, PPR_DPP, RA_SYSCOORD, HISTORY})
+                dataSet->Load(code);
+            for (const std::int32_t code : drawn)
+                PreloadParameterProvider(dataSet, code);
+        }
+        opened[i] = std::move(dataSet);
+    });
+    for (const auto& dataSet : opened)
+    {
         if (!dataSet->IsOpen())
             throw DRAWING_ERROR(dataSet->GetLastError());
         dataSets.push_back(dataSet);
-        for (const std::int32_t code : {ABS_COORD, DPP, PPR_DPP, RA_SYSCOORD, HISTORY})
-            dataSet->Load(code);
     }
     std::stable_sort(dataSets.begin(), dataSets.end(), [](const auto& a, const auto& b) {
         return a->GetHeader().GetTripDate() > b->GetHeader().GetTripDate();
@@ -134,6 +150,26 @@ void VParameterDrawing::LoadDataSets(const std::vector<VFileName>& files, std::s
     // A chart of trip files alone has no database to write into.
     if (database)
         database->StartTransaction(*transaction);
+}
+
+std::vector<std::int32_t> VParameterDrawing::GetDrawnParameterCodes() const
+{
+    std::vector<std::int32_t> codes;
+    for (const VAreaLayout& area : layout.areas)
+        for (const VGraphLayout& graph : area.axes.graphs)
+        {
+            // A text that the build refuses is passed over here: the build names it at its graph.
+            if (!IsSourceCallText(graph.dataType))
+                continue;
+            const VSourceCall call(graph.dataType);
+            const VSourceRow* row = FindSource(call.GetName());
+            if (!row || row->make != &VParameterDrawing::MakeParameterSource || call.GetArguments().size() != 1)
+                continue;
+            const std::int32_t code = GetParameterCodeByName(call.GetArguments().front());
+            if (code != 0 && std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+        }
+    return codes;
 }
 
 boost::shared_ptr<VDataSet> VParameterDrawing::GetActiveDataSet()

@@ -9,6 +9,13 @@
 #include <cmath>
 #include <typeinfo>
 
+bool IsSourceCallText(const std::wstring& text)
+{
+    const std::size_t open = text.find(L'(');
+    const std::size_t close = text.rfind(L')');
+    return open == std::wstring::npos || close == std::wstring::npos || close > open;
+}
+
 VSourceCall::VSourceCall(const std::wstring& text)
 {
     const std::size_t open = text.find(L'(');
@@ -17,9 +24,9 @@ VSourceCall::VSourceCall(const std::wstring& text)
         name = text;
         return;
     }
-    const std::size_t close = text.rfind(L')');
-    if (close != std::wstring::npos && close < open)
+    if (!IsSourceCallText(text))
         throw RUNTIME_ERROR((boost::format("Неверная запись источника данных: %1%") % WStringToUtf8(text)).str());
+    const std::size_t close = text.rfind(L')');
     name = text.substr(0, open);
     argumentText = text.substr(open + 1, close == std::wstring::npos ? std::wstring::npos : close - open - 1);
     if (argumentText.empty())

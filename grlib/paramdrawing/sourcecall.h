@@ -28,6 +28,9 @@ private:
     std::vector<std::wstring> arguments;
 };
 
+// Whether VSourceCall takes the text: it has no last ")" before its first "(".
+bool IsSourceCallText(const std::wstring& text);
+
 // "Неверные параметры функции: <data type> [file:line]".
 std::runtime_error MakeSourceArgumentError(const std::wstring& dataType, const char* sourceFile, int line);
 #define SOURCE_ARGUMENT_ERROR(dataType) MakeSourceArgumentError((dataType), __FILE__, __LINE__)

@@ -42,6 +42,11 @@ std::uint64_t VDataProvider::GetFlags(std::size_t) const
     return 0;
 }
 
+bool VDataProvider::PrepareToReadAtOnce() const
+{
+    return false;
+}
+
 void VDataProvider::GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const
 {
     block.x.resize(count);

@@ -25,8 +25,9 @@ struct VPointBlock
 // It also keeps the chart's editing state of the series (current point, selection) and, where a
 // provider allows it, editing and exports. Elements never see where the points come from.
 //
-// Held by shared pointers, used by one thread at a time. Reading a record that is not there
-// raises the out-of-range error of the container that holds it; nothing is caught here.
+// Held by shared pointers, used by one thread at a time but for the reads of a paint side by side
+// (PrepareToReadAtOnce). Reading a record that is not there raises the out-of-range error of the
+// container that holds it; nothing is caught here.
 class VDataProvider : public VEventHandler, public VActiveObject
 {
 public:
@@ -53,6 +54,13 @@ public:
     // GetFlags give them. Graphs that draw every point of a long range read them this way, so a
     // provider over arrays answers it without a lookup per point; this one asks per point.
     virtual void GetPoints(std::size_t first, std::size_t count, VPointBlock& block) const;
+    // Readies the provider for reads of its points from several threads at once (GetCount, GetX,
+    // GetY, GetFlags, GetPoints, GetVisibleRanges) by filling what those reads would fill on
+    // first use, and answers whether they are then safe: whether they change nothing, neither here
+    // nor in what the provider reads. False unless it says so. The areas of a chart paint side by
+    // side only over providers that answer true, asked on the painting thread before the others
+    // start.
+    virtual bool PrepareToReadAtOnce() const;
     // The label, a short one used when the label does not fit, and texts naming the point's
     // position and value; all empty.
     virtual std::wstring GetLabel(std::size_t i) const;

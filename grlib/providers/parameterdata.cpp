@@ -85,6 +85,14 @@ std::vector<std::size_t> VParameterData::GetVisibleRanges(double xMin, double yM
     return NarrowToDefined(std::move(range), GetParameter());
 }
 
+bool VParameterData::PrepareToReadAtOnce() const
+{
+    const VParameter& parameter = GetParameter();
+    parameter.GetFirstNonZero();
+    parameter.GetLastNonZero();
+    return true;
+}
+
 void VParameterData::SetFlags(std::size_t i, std::uint64_t value)
 {
     const VParameter& parameter = GetParameter();

@@ -25,6 +25,9 @@ public:
     double GetMinY() const override;
     double GetMaxY() const override;
     std::vector<std::size_t> GetVisibleRanges(double xMin, double yMax, double xMax, double yMin) const override;
+    // Reads go straight to the data set's arrays; the parameter's non-zero stretch, which it works
+    // out on first use, is worked out here.
+    bool PrepareToReadAtOnce() const override;
 
     // Sets (non-zero value) or clears the corrupt mark of frame i and records CORRUPT as changed,
     // so that saving writes it; a parameter keeping no marks stays as it is.

@@ -1,10 +1,13 @@
 #include "grlib/providers/parameterprovider.h"
 
+#include "baselib/core/exception.h"
 #include "calclib/parameters/parametercodes.h"
 #include "grlib/providers/currentspeeddata.h"
 #include "grlib/providers/parameterdata.h"
 #include "grlib/providers/raildata.h"
 #include "grlib/providers/zazordata.h"
+
+#include <exception>
 
 std::shared_ptr<VDataProvider> CreateParameterProvider(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t code)
 {
@@ -41,5 +44,21 @@ std::shared_ptr<VDataProvider> CreateParameterProvider(const boost::shared_ptr<V
         return std::make_shared<VRailsRightData>(dataSet);
     default:
         return std::make_shared<VParameterData>(dataSet, code);
+    }
+}
+
+void PreloadParameterProvider(const boost::shared_ptr<VDataSet>& dataSet, std::int32_t code)
+{
+    try
+    {
+        const auto provider = CreateParameterProvider(dataSet, code);
+        provider->GetMinY();
+        provider->GetMaxY();
+    }
+    catch (const VException&)
+    {
+    }
+    catch (const std::exception&)
+    {
     }
 }

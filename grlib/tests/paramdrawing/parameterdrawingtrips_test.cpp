@@ -24,6 +24,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -58,6 +59,7 @@ struct VTripFile
     std::int32_t directionCode = 12345;
     std::string wayCode = "1";
     bool withAprinfo = true;
+    std::vector<std::int32_t> codes = {ABS_COORD, SPEED, DPP, RA_SYSCOORD};
 };
 
 class ParameterDrawingTripsTest : public ::testing::Test
@@ -69,7 +71,8 @@ protected:
         drawing.SetSelectItemDialog(dialog);
     }
 
-    // Trip files of 50 m with the coordinate, speed, distance counter and video coordinate.
+    // Trip files of 50 m with the coordinate, speed, distance counter and video coordinate, unless
+    // they name their codes.
     VFileName Write(const VTripFile& file)
     {
         VSyntheticTripSpec spec;
@@ -80,7 +83,7 @@ protected:
         spec.header.wayCode = file.wayCode;
         if (file.withAprinfo)
             spec.aprinfoBlocks = {10};
-        spec.codes = {ABS_COORD, SPEED, DPP, RA_SYSCOORD};
+        spec.codes = file.codes;
         const auto path = folder / file.name;
         std::filesystem::create_directories(path.parent_path());
         WriteSyntheticTrip(path.wstring(), spec);
@@ -173,6 +176,53 @@ TEST_F(ParameterDrawingTripsTest, AFileThatDoesNotOpenGivesItsOwnMessage)
 
     const std::string error = ErrorOf([&] { drawing.LoadDataSets({missing}, nullptr, VWaySectionEntry()); });
     EXPECT_THAT(error, StartsWith(WStringToUtf8(probe.GetLastError()) + " [parameterdrawingtrips.cpp:"));
+}
+
+TEST_F(ParameterDrawingTripsTest, AmongFilesThatDoNotOpenTheFirstGivenIsNamed)
+{
+    const VFileName good = Write({"good.t6f", At(5, 9, 30)});
+    const VFileName bare = Write({"bare.t6f", At(6, 9, 30), 12345, "1", false});
+    const VFileName missing((folder / "missing.t6f").wstring());
+    const auto message = [](const VFileName& file) {
+        VDataSet probe;
+        probe.Open(file, 1);
+        return WStringToUtf8(probe.GetLastError());
+    };
+    ASSERT_NE(message(bare), message(missing));
+    for (const auto& [files, named] : std::vector<std::pair<std::vector<VFileName>, VFileName>>{
+             {{good, bare, missing}, bare}, {{good, missing, bare}, missing}})
+    {
+        VTripsDrawing fresh;
+        fresh.layout.aprinfoSource = 1;
+        const std::string error = ErrorOf([&] { fresh.LoadDataSets(files, nullptr, VWaySectionEntry()); });
+        EXPECT_THAT(error, StartsWith(message(named) + " [parameterdrawingtrips.cpp:"));
+    }
+}
+
+TEST_F(ParameterDrawingTripsTest, EachTripLoadsWhatTheParameterGraphsDrawAsItOpens)
+{
+    VAreaLayout area;
+    // Matched as the build matches them: the source name in any case, a known parameter name;
+    // the others are left to the build, which names them at their graphs.
+    for (const wchar_t* dataType : {L"PARAMETER(WIDTH)", L"parameter(LEVEL)", L"PARAMETER(NO_SUCH)", L")X(",
+                                    L"CONSTANT(0)", L" PARAMETER(PIT_LEFT)", L"PARAMETER(RICH_LEFT, 1)"})
+    {
+        VGraphLayout graph;
+        graph.dataType = dataType;
+        area.axes.graphs.push_back(graph);
+    }
+    drawing.layout.areas = {area};
+    const std::vector<std::int32_t> codes = {ABS_COORD, DPP,   RA_SYSCOORD, CORRUPT_BLOCK,
+                                             WIDTH,     LEVEL, PIT_LEFT,    RICH_LEFT};
+    Load({{"a.t6f", At(5, 9, 30), 12345, "1", true, codes}, {"b.t6f", At(6, 9, 30), 12345, "1", true, codes}});
+    ASSERT_EQ(drawing.GetDataSets().size(), 2u);
+    for (const auto& dataSet : drawing.GetDataSets())
+    {
+        EXPECT_TRUE(dataSet->IsLoaded(WIDTH));
+        EXPECT_TRUE(dataSet->IsLoaded(LEVEL));
+        EXPECT_FALSE(dataSet->IsLoaded(PIT_LEFT));
+        EXPECT_FALSE(dataSet->IsLoaded(RICH_LEFT));
+    }
 }
 
 TEST_F(ParameterDrawingTripsTest, AWayTripWithoutItsAprioriBlockDoesNotOpen)
