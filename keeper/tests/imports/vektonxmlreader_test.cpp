@@ -84,8 +84,13 @@ TEST(VektonXmlReaderTest, EachRowReadsItsOwnFieldsWhateverTheRowBeforeHeld)
     {
         read.emplace_back();
         for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"LONG_FIELD_NAME"})
+        {
             read.back().push_back(reader.GetField(name, L"-"));
+            // The view of the slot the row's field took over from the row before.
+            EXPECT_EQ(reader.GetFieldView(name, L"-"), read.back().back()) << name;
+        }
     } while (reader.Next());
+    EXPECT_EQ(reader.GetFieldView(L"A", L"после"), L"после");
     EXPECT_EQ(read, expected);
 }
 
