@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -60,23 +62,24 @@ const VCheckValue OPTIONAL[] = {
 // The powers of ten of the decimals a value keeps.
 const double SCALES[] = {1.0, 10.0, 100.0, 1000.0};
 
-// The value as its column takes it, from the field's text read once; none for a text that is no
-// number of its kind. The columns are DOUBLE PRECISION: a decimal of n decimals is rounded there as
-// a NUMERIC of scale n would be.
-std::optional<VIBField> Read(const VCheckValue& value, std::wstring_view text)
+// Appends the value as its column takes it, from the field's text read once; false, appending
+// nothing, for a text that is no number of its kind. The columns are DOUBLE PRECISION: a decimal of
+// n decimals is rounded there as a NUMERIC of scale n would be.
+bool Append(const VCheckValue& value, std::wstring_view text, std::vector<VIBField>& values)
 {
     if (value.decimals < 0)
     {
         const std::optional<std::int32_t> whole = ReadVektonInt32(text);
-        return whole ? std::optional<VIBField>(VIBField::FromLong(*whole)) : std::nullopt;
+        if (whole)
+            values.push_back(VIBField::FromLong(*whole));
+        return whole.has_value();
     }
     const std::optional<double> decimal = ReadVektonFieldDecimal(text);
     if (!decimal)
-        return std::nullopt;
-    if (value.decimals == 0)
-        return VIBField::FromDouble(*decimal);
+        return false;
     const double scale = SCALES[value.decimals];
-    return VIBField::FromDouble(std::round(*decimal * scale) / scale);
+    values.push_back(VIBField::FromDouble(value.decimals == 0 ? *decimal : std::round(*decimal * scale) / scale));
+    return true;
 }
 
 VVektonFinding BadValue(const VCheckValue& value, std::wstring_view text, const std::wstring& wayKey)
@@ -121,26 +124,22 @@ VVektonRowResult CheckSectionRow(const VVektonRowFields& fields, const std::wstr
     for (const VCheckValue& value : REQUIRED)
     {
         const std::wstring_view text = fields.view(value.field);
-        std::optional<VIBField> read = Read(value, text);
-        if (!read)
+        if (!Append(value, text, row.values))
         {
             row.refused = true;
             row.values.clear();
             row.findings.push_back(BadValue(value, text, wayKey));
             return row;
         }
-        row.values.push_back(std::move(*read));
     }
     row.values.push_back(VektonRowstamp(CheckSectionStep(), fields, row.findings));
     for (const VCheckValue& value : OPTIONAL)
     {
         const std::wstring_view text = fields.view(value.field);
-        std::optional<VIBField> read = Read(value, text);
-        if (!read)
-            row.findings.push_back(BadValue(value, text, wayKey));
-        row.values.push_back(read                ? std::move(*read)
-                             : value.decimals < 0 ? VIBField::Null(SQL_LONG)
-                                                  : VIBField::Null(SQL_DOUBLE));
+        if (Append(value, text, row.values))
+            continue;
+        row.findings.push_back(BadValue(value, text, wayKey));
+        row.values.push_back(VIBField::Null(value.decimals < 0 ? SQL_LONG : SQL_DOUBLE));
     }
     return row;
 }
