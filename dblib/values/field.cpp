@@ -7,6 +7,7 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -250,7 +251,9 @@ void VIBField::Allocate(std::size_t dataSize, bool withData, ISC_SHORT indicator
 {
     // The value and its indicator in one block, the value at its start and the indicator after it
     // at its alignment: one allocation for each of the many values a loader binds, not two.
-    const std::size_t offset = (dataSize + alignof(ISC_SHORT) - 1) / alignof(ISC_SHORT) * alignof(ISC_SHORT);
+    // A value of no bytes still has a byte of its own, apart from the indicator.
+    const std::size_t room = withData ? std::max<std::size_t>(dataSize, 1) : 0;
+    const std::size_t offset = (room + alignof(ISC_SHORT) - 1) / alignof(ISC_SHORT) * alignof(ISC_SHORT);
     char* block = new char[offset + sizeof(ISC_SHORT)]();
     sqldata = withData ? block : nullptr;
     sqlind = new (block + offset) ISC_SHORT(indicator);
