@@ -7,11 +7,13 @@
 #include <boost/lexical_cast.hpp>
 #include <boost/numeric/conversion/cast.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <iomanip>
+#include <new>
 #include <sstream>
 
 namespace
@@ -185,7 +187,7 @@ VIBField::VIBField(int type, const void* value, int length) : XSQLVAR{}
         ISC_TIMESTAMP encoded{};
         isc_encode_timestamp(static_cast<const std::tm*>(value), &encoded);
         sqllen = sizeof(encoded);
-        sqldata = new char[sizeof(encoded)];
+        Allocate(sizeof(encoded), true, 0);
         std::memcpy(sqldata, &encoded, sizeof(encoded));
     }
     else
@@ -195,17 +197,16 @@ VIBField::VIBField(int type, const void* value, int length) : XSQLVAR{}
         if (IsTextType(type))
         {
             sqllen = length > 0x7FFF ? -1 : static_cast<ISC_SHORT>(length);
-            sqldata = new char[length + 2]();
-            std::memcpy(sqldata, value, length);
+            // Two zero bytes after the text.
+            Allocate(static_cast<std::size_t>(length) + 2, true, 0);
         }
         else
         {
             sqllen = static_cast<ISC_SHORT>(length);
-            sqldata = new char[length];
-            std::memcpy(sqldata, value, length);
+            Allocate(static_cast<std::size_t>(length), true, 0);
         }
+        std::memcpy(sqldata, value, length);
     }
-    sqlind = new ISC_SHORT(0);
 }
 
 VIBField::VIBField(const VIBField& other) : XSQLVAR{}
@@ -246,10 +247,22 @@ VIBField::~VIBField()
     Release();
 }
 
+void VIBField::Allocate(std::size_t dataSize, bool withData, ISC_SHORT indicator)
+{
+    // The value and its indicator in one block, the value at its start and the indicator after it
+    // at its alignment: one allocation for each of the many values a loader binds, not two.
+    // A value of no bytes still has a byte of its own, apart from the indicator.
+    const std::size_t room = withData ? std::max<std::size_t>(dataSize, 1) : 0;
+    const std::size_t offset = (room + alignof(ISC_SHORT) - 1) / alignof(ISC_SHORT) * alignof(ISC_SHORT);
+    char* block = new char[offset + sizeof(ISC_SHORT)]();
+    sqldata = withData ? block : nullptr;
+    sqlind = new (block + offset) ISC_SHORT(indicator);
+}
+
 void VIBField::Release()
 {
-    delete[] sqldata;
-    delete sqlind;
+    // The block starts at the value, or at the indicator of a field without one.
+    delete[] (sqldata != nullptr ? sqldata : reinterpret_cast<char*>(sqlind));
     sqldata = nullptr;
     sqlind = nullptr;
 }
@@ -260,15 +273,16 @@ void VIBField::CopyFrom(const XSQLVAR& source)
     sqlscale = source.sqlscale;
     sqlsubtype = source.sqlsubtype;
     sqllen = source.sqllen;
+    std::size_t size = 0;
     if (source.sqldata)
     {
-        std::size_t size = static_cast<std::size_t>(source.sqllen);
+        size = static_cast<std::size_t>(source.sqllen);
         if (IsTextType(source.sqltype))
             size = (source.sqllen >= 0 ? size : std::strlen(source.sqldata)) + 2;
-        sqldata = new char[size];
-        std::memcpy(sqldata, source.sqldata, size);
     }
-    sqlind = new ISC_SHORT(source.sqlind ? *source.sqlind : 0);
+    Allocate(size, source.sqldata != nullptr, source.sqlind ? *source.sqlind : 0);
+    if (source.sqldata)
+        std::memcpy(sqldata, source.sqldata, size);
     sqlname_length = source.sqlname_length;
     std::memcpy(sqlname, source.sqlname, sizeof(sqlname));
     relname_length = source.relname_length;

@@ -55,6 +55,9 @@ public:
 private:
     VIBField();
     void CopyFrom(const XSQLVAR& source);
+    // The value's room of dataSize bytes (zeroed; sqldata stays null without withData) and the
+    // indicator, in one block that Release frees.
+    void Allocate(std::size_t dataSize, bool withData, ISC_SHORT indicator);
     void Release();
     std::string TextValue() const;
 };

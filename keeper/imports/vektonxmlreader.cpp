@@ -62,7 +62,8 @@ private:
 };
 
 // The values of a package are mostly digits and codes: ASCII text is widened within the room the
-// target already has, without the new string of a conversion.
+// target already has, without the new string of a conversion (assign from narrow iterators would
+// build one).
 void AssignUtf8(std::wstring& target, std::string_view text)
 {
     if (std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
@@ -70,7 +71,8 @@ void AssignUtf8(std::wstring& target, std::string_view text)
         target = Utf8ToWString(std::string(text));
         return;
     }
-    target.assign(text.begin(), text.end());
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.begin());
 }
 
 std::string QualifiedName(const xmlChar* localName, const xmlChar* prefix)
@@ -229,14 +231,27 @@ public:
     {
         if (!HasRow())
             return nullptr;
+        const std::size_t start = rowStarts[currentRow];
+        const std::size_t end = currentRow + 1 < rowStarts.size() ? rowStarts[currentRow + 1] : fieldCount;
+        // A step asks for a row's fields mostly in the order the file gives them: the one after the
+        // field found last is tried first, by its text, before the name is hashed. Only among
+        // attributes, whose names a well-formed row never repeats.
+        const std::size_t next = start + lastPlace + 1;
+        if (keep == VKeep::ATTRIBUTES && next < end && *names[fields[next].name] == name)
+        {
+            ++lastPlace;
+            return &fields[next].value;
+        }
         // A name no row has had so far the current one has not either.
         const auto known = nameIndices.find(name);
         if (known == nameIndices.end())
             return nullptr;
-        const std::size_t end = currentRow + 1 < rowStarts.size() ? rowStarts[currentRow + 1] : fieldCount;
-        for (std::size_t f = rowStarts[currentRow]; f < end; ++f)
+        for (std::size_t f = start; f < end; ++f)
             if (fields[f].name == known->second)
+            {
+                lastPlace = f - start;
                 return &fields[f].value;
+            }
         return nullptr;
     }
     // Passes the current row. Once every whole row is passed their slots are taken again from the
@@ -296,7 +311,10 @@ private:
         // Two keys of one name share its index.
         const auto [named, added] = nameIndices.emplace(Utf8ToWString(name), wanted.size());
         if (added)
+        {
             wanted.push_back(only == nullptr || std::find(only->begin(), only->end(), name) != only->end());
+            names.push_back(&named->first);
+        }
         nameKeys.push_back(key);
         keyNames.push_back(named->second);
         return named->second;
@@ -452,6 +470,10 @@ private:
     std::vector<std::size_t> keyNames;
     std::size_t lastKey = 0;
     std::unordered_map<std::wstring, std::size_t, VNameHash, std::equal_to<>> nameIndices;
+    // The names by their index (the map's keys, which stay where they are as it grows).
+    std::vector<const std::wstring*> names;
+    // The place in its row of the field Field found last.
+    mutable std::size_t lastPlace = 0;
     std::vector<bool> wanted;
     // The rows parsed and not yet passed, one after the other in the first fieldCount slots; the
     // rest keep their room for the rows to come. A row starts at its entry of rowStarts; the first
@@ -594,8 +616,13 @@ bool VVektonXmlReader::Next()
 
 std::wstring VVektonXmlReader::GetField(std::wstring_view name, const std::wstring& defaultValue) const
 {
+    return std::wstring(GetFieldView(name, defaultValue));
+}
+
+std::wstring_view VVektonXmlReader::GetFieldView(std::wstring_view name, std::wstring_view defaultValue) const
+{
     const std::wstring* value = onRow ? pass->Field(name) : nullptr;
-    return value != nullptr ? *value : defaultValue;
+    return value != nullptr ? std::wstring_view(*value) : defaultValue;
 }
 
 std::wstring VVektonXmlReader::GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const

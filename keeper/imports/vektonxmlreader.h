@@ -68,6 +68,9 @@ public:
     // The field of the current row (exact name; of a repeated one the first); the default when it
     // has none or there is no current row.
     std::wstring GetField(std::wstring_view name, const std::wstring& defaultValue) const;
+    // GetField without a copy: a view of the field's text (or of the default) that holds until the
+    // reader moves on.
+    std::wstring_view GetFieldView(std::wstring_view name, std::wstring_view defaultValue) const;
     // GetField with the first decimal comma replaced by a point.
     std::wstring GetNumberText(std::wstring_view name, const std::wstring& defaultValue) const;
 

@@ -6,7 +6,11 @@
 
 #include <cmath>
 #include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -14,7 +18,7 @@ namespace
 // A value of the row: a whole number, or a decimal kept to its number of decimals (none: as read).
 struct VCheckValue
 {
-    const wchar_t* field;
+    std::wstring_view field;
     // -1 for a whole number.
     int decimals;
     const wchar_t* prefix;
@@ -55,27 +59,32 @@ const VCheckValue OPTIONAL[] = {
     {L"R_SHGR_SKO", 1, L"Ошибочное СКО ширины головки рельса правой нити: "},
 };
 
-// The value as its column takes it; none for a text that is no number of its kind. The columns
-// are DOUBLE PRECISION: a decimal of n decimals is rounded there as a NUMERIC of scale n would be.
-std::optional<VIBField> Read(const VCheckValue& value, const VVektonRowFields& fields)
+// The powers of ten of the decimals a value keeps.
+const double SCALES[] = {1.0, 10.0, 100.0, 1000.0};
+
+// Appends the value as its column takes it, from the field's text read once; false, appending
+// nothing, for a text that is no number of its kind. The columns are DOUBLE PRECISION: a decimal of
+// n decimals is rounded there as a NUMERIC of scale n would be.
+bool Append(const VCheckValue& value, std::wstring_view text, std::vector<VIBField>& values)
 {
     if (value.decimals < 0)
     {
-        const std::optional<std::int32_t> whole = ReadVektonInt32(fields.text(value.field));
-        return whole ? std::optional<VIBField>(VIBField::FromLong(*whole)) : std::nullopt;
+        const std::optional<std::int32_t> whole = ReadVektonInt32(text);
+        if (whole)
+            values.push_back(VIBField::FromLong(*whole));
+        return whole.has_value();
     }
-    const std::optional<double> decimal = ReadVektonDecimal(fields.number(value.field));
+    const std::optional<double> decimal = ReadVektonFieldDecimal(text);
     if (!decimal)
-        return std::nullopt;
-    if (value.decimals == 0)
-        return VIBField::FromDouble(*decimal);
-    const double scale = std::pow(10.0, value.decimals);
-    return VIBField::FromDouble(std::round(*decimal * scale) / scale);
+        return false;
+    const double scale = SCALES[value.decimals];
+    values.push_back(VIBField::FromDouble(value.decimals == 0 ? *decimal : std::round(*decimal * scale) / scale));
+    return true;
 }
 
-VVektonFinding BadValue(const VCheckValue& value, const VVektonRowFields& fields, const std::wstring& wayKey)
+VVektonFinding BadValue(const VCheckValue& value, std::wstring_view text, const std::wstring& wayKey)
 {
-    return VektonFinding('E', -7, value.prefix + fields.text(value.field) + L" Направление-путь: " + wayKey, true);
+    return VektonFinding('E', -7, value.prefix + std::wstring(text) + L" Направление-путь: " + wayKey, true);
 }
 
 } // namespace
@@ -97,7 +106,7 @@ const VVektonStep& CheckSectionStep()
         s.columns = {"start_km", "start_m", "end_km", "end_m", "avg_width", "avg_level", "sko_width", "sko_level",
                      "rowstamp"};
         for (const VCheckValue& value : OPTIONAL)
-            s.columns.push_back(WStringToUtf8(value.field));
+            s.columns.push_back(WStringToUtf8(std::wstring(value.field)));
         s.lookupFailure = L"Не удалось определить период контрольных участков пути %1% направления %2%";
         s.lookupFailureEnd = L". Контрольные участки этого пути не загружены.";
         s.rule = CheckSectionRow;
@@ -114,25 +123,23 @@ VVektonRowResult CheckSectionRow(const VVektonRowFields& fields, const std::wstr
     row.values.reserve(row.values.size() + std::size(REQUIRED) + 1 + std::size(OPTIONAL));
     for (const VCheckValue& value : REQUIRED)
     {
-        std::optional<VIBField> read = Read(value, fields);
-        if (!read)
+        const std::wstring_view text = fields.view(value.field);
+        if (!Append(value, text, row.values))
         {
             row.refused = true;
             row.values.clear();
-            row.findings.push_back(BadValue(value, fields, wayKey));
+            row.findings.push_back(BadValue(value, text, wayKey));
             return row;
         }
-        row.values.push_back(std::move(*read));
     }
     row.values.push_back(VektonRowstamp(CheckSectionStep(), fields, row.findings));
     for (const VCheckValue& value : OPTIONAL)
     {
-        std::optional<VIBField> read = Read(value, fields);
-        if (!read)
-            row.findings.push_back(BadValue(value, fields, wayKey));
-        row.values.push_back(read                ? std::move(*read)
-                             : value.decimals < 0 ? VIBField::Null(SQL_LONG)
-                                                  : VIBField::Null(SQL_DOUBLE));
+        const std::wstring_view text = fields.view(value.field);
+        if (Append(value, text, row.values))
+            continue;
+        row.findings.push_back(BadValue(value, text, wayKey));
+        row.values.push_back(VIBField::Null(value.decimals < 0 ? SQL_LONG : SQL_DOUBLE));
     }
     return row;
 }

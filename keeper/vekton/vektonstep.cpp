@@ -126,7 +126,8 @@ VVektonRowFields VektonReaderFields(const VVektonXmlReader& reader)
 {
     static const std::wstring absent = L"NULL";
     return {[&reader](std::wstring_view name) { return reader.GetField(name, absent); },
-            [&reader](std::wstring_view name) { return reader.GetNumberText(name, absent); }};
+            [&reader](std::wstring_view name) { return reader.GetNumberText(name, absent); },
+            [&reader](std::wstring_view name) { return reader.GetFieldView(name, absent); }};
 }
 
 VVektonFinding VektonFinding(char type, int code, const std::wstring& text, bool withRowstamp)
@@ -167,11 +168,12 @@ std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::ws
 
 VIBField VektonRowstamp(const VVektonStep& step, const VVektonRowFields& fields, std::vector<VVektonFinding>& findings)
 {
-    const std::wstring text = fields.text(L"ROWSTAMP");
+    const std::wstring_view text = fields.view(L"ROWSTAMP");
     if (const std::optional<std::int64_t> rowstamp = ReadVektonInt64(text))
         return VIBField::FromInt64(*rowstamp);
     const std::wstring& label = step.rowstampLabel.empty() ? step.file : step.rowstampLabel;
-    findings.push_back(VektonFinding('W', -7, label + L": ROWSTAMP не является целым числом: " + text, false));
+    findings.push_back(
+        VektonFinding('W', -7, label + L": ROWSTAMP не является целым числом: " + std::wstring(text), false));
     return VIBField::Null(SQL_INT64);
 }
 

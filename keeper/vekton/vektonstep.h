@@ -27,12 +27,14 @@
 #include <utility>
 #include <vector>
 
-// The fields of the current row by attribute name, an absent one "NULL": as text, and as
-// GetNumberText gives a decimal.
+// The fields of the current row by attribute name, an absent one "NULL": as text, as GetNumberText
+// gives a decimal, and as a view of the text that holds while the row is current, for a rule that
+// reads many values of every row without a copy of each.
 struct VVektonRowFields
 {
     std::function<std::wstring(std::wstring_view name)> text;
     std::function<std::wstring(std::wstring_view name)> number;
+    std::function<std::wstring_view(std::wstring_view name)> view;
 };
 
 class VVektonXmlReader;

@@ -144,10 +144,10 @@ VVektonRowResult VektonStretchRow(const VVektonRowFields& fields, const std::wst
     VVektonRowResult row;
     for (const VBound& bound : BOUNDS)
     {
-        const std::wstring text = fields.text(bound.field);
+        const std::wstring_view text = fields.view(bound.field);
         const std::optional<std::int32_t> value = ReadVektonInt32(text);
         if (!value)
-            return VektonRefused(std::move(row), bound.prefix, text, wayKey);
+            return VektonRefused(std::move(row), bound.prefix, std::wstring(text), wayKey);
         if (row.values.empty())
             row.km = *value;
         else if (row.values.size() == 1)

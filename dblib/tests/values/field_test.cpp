@@ -319,3 +319,55 @@ TEST(FieldTest, CopiesAreIndependent)
     copy = moved;
     EXPECT_EQ(L"один", copy.ToString(classic));
 }
+
+TEST(FieldTest, AValueAndItsIndicatorShareNoBytes)
+{
+    std::tm stamp{};
+    stamp.tm_year = 124;
+    stamp.tm_mday = 5;
+    struct VCase
+    {
+        VIBField field;
+        const wchar_t* text;
+    };
+    const VCase cases[] = {
+        {VIBField::FromLong(-7), L"-7"},
+        {VIBField::FromInt64(1234567890123LL), L"1234567890123"},
+        {VIBField::FromDouble(1520.25), L"1520.25"},
+        {VIBField::FromText(L"ab"), L"ab"},
+        {VIBField::FromText(L""), L""},
+        {VIBField::FromText(L"один"), L"один"},
+        {VIBField::FromTimestamp(stamp), L"2024-01-05 00:00:00"},
+    };
+    for (const VCase& c : cases)
+    {
+        // The indicator written as a NULL's is no part of the value; a copy keeps both.
+        VIBField field = c.field;
+        *field.sqlind = -1;
+        EXPECT_EQ(c.text, field.ToString(classic));
+        const VIBField copy(field);
+        EXPECT_EQ(-1, *copy.sqlind);
+        EXPECT_EQ(c.text, copy.ToString(classic));
+        EXPECT_NE(static_cast<const void*>(copy.sqlind), static_cast<const void*>(field.sqlind));
+    }
+    // A text keeps its two closing zero bytes.
+    const VIBField text = VIBField::FromText(L"ab");
+    EXPECT_EQ(0, text.sqldata[2]);
+    EXPECT_EQ(0, text.sqldata[3]);
+}
+
+TEST(FieldTest, AColumnWithoutAValueCopiesItsIndicatorAlone)
+{
+    XSQLVAR column{};
+    column.sqltype = SQL_LONG | 1;
+    column.sqllen = 4;
+    ISC_SHORT indicator = -1;
+    column.sqlind = &indicator;
+    const VIBField field = VIBField::FromColumn(column);
+    EXPECT_EQ(nullptr, field.sqldata);
+    ASSERT_NE(nullptr, field.sqlind);
+    EXPECT_TRUE(field.IsNull());
+    const VIBField copy(field);
+    EXPECT_EQ(nullptr, copy.sqldata);
+    EXPECT_TRUE(copy.IsNull());
+}

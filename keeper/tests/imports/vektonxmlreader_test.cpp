@@ -84,7 +84,39 @@ TEST(VektonXmlReaderTest, EachRowReadsItsOwnFieldsWhateverTheRowBeforeHeld)
     {
         read.emplace_back();
         for (const wchar_t* name : {L"A", L"B", L"C", L"D", L"LONG_FIELD_NAME"})
+        {
             read.back().push_back(reader.GetField(name, L"-"));
+            // The view of the slot the row's field took over from the row before.
+            EXPECT_EQ(reader.GetFieldView(name, L"-"), read.back().back()) << name;
+        }
+    } while (reader.Next());
+    EXPECT_EQ(reader.GetFieldView(L"A", L"после"), L"после");
+    EXPECT_EQ(read, expected);
+}
+
+TEST(VektonXmlReaderTest, AFieldIsFoundByItsWholeNameInWhateverOrderTheRowsAreAsked)
+{
+    VPackageFolder folder;
+    const std::string text = "<KM_result>\n"
+                             "  <km A=\"1\" AA=\"2\" B=\"3\"/>\n"
+                             "  <km B=\"6\" A=\"4\" AA=\"5\"/>\n"
+                             "  <km AA=\"8\" B=\"9\"/>\n"
+                             "</KM_result>\n";
+    VVektonXmlReader reader(folder.Write("KM.xml", text), L"KM_result", L"km");
+    ASSERT_TRUE(reader.IsValid());
+    // Asked in the file's order, again, backwards, and for a name no row has.
+    const std::vector<const wchar_t*> asked = {L"A", L"AA", L"B", L"B", L"A", L"A", L"X", L"AA", L"B", L"AA", L"A"};
+    const std::vector<std::vector<std::wstring>> expected = {
+        {L"1", L"2", L"3", L"3", L"1", L"1", L"-", L"2", L"3", L"2", L"1"},
+        {L"4", L"5", L"6", L"6", L"4", L"4", L"-", L"5", L"6", L"5", L"4"},
+        {L"-", L"8", L"9", L"9", L"-", L"-", L"-", L"8", L"9", L"8", L"-"},
+    };
+    std::vector<std::vector<std::wstring>> read;
+    do
+    {
+        read.emplace_back();
+        for (const wchar_t* name : asked)
+            read.back().emplace_back(reader.GetFieldView(name, L"-"));
     } while (reader.Next());
     EXPECT_EQ(read, expected);
 }

@@ -3,6 +3,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "keeper/tests/fixtures/vektonpackage.h"
 #include "keeper/tests/vekton/vektoncontextfixture.h"
+#include "keeper/tests/vekton/vektonrowfields.h"
 
 #include <gtest/gtest.h>
 
@@ -15,15 +16,6 @@ namespace
 
 using VRows = std::vector<std::vector<std::wstring>>;
 using VRowMap = std::map<std::wstring, std::wstring>;
-
-VVektonRowFields FieldsOf(const VRowMap& row)
-{
-    const auto text = [row](std::wstring_view name) {
-        const auto found = row.find(std::wstring(name));
-        return found == row.end() ? std::wstring(L"NULL") : found->second;
-    };
-    return {text, text};
-}
 
 VRowMap With(VRowMap row, const std::wstring& name, const wchar_t* value)
 {
@@ -171,7 +163,7 @@ const VRows PACKAGE_SECTIONS = {
 
 TEST(AdmUnitReadingTest, AGoodRowIsHeldWithItsParent)
 {
-    const VAdmUnitReading reading = ReadVektonAdmUnit(FieldsOf(UNIT), L"17");
+    const VAdmUnitReading reading = ReadVektonAdmUnit(VektonFieldsOf(UNIT), L"17");
     ASSERT_TRUE(reading.unit);
     EXPECT_TRUE(reading.findings.empty());
     EXPECT_EQ(reading.unit->kind, VAdmKind::PCHU);
@@ -183,10 +175,10 @@ TEST(AdmUnitReadingTest, AGoodRowIsHeldWithItsParent)
     EXPECT_EQ(reading.unit->rowstamp, 77);
     EXPECT_EQ(reading.unit->podrId, 103);
     // A distance's parent is its kind, whatever PARENT_ID says.
-    EXPECT_EQ(ReadVektonAdmUnit(FieldsOf(With(With(UNIT, L"TYPE", L"ИЧ"), L"PARENT_ID", L"x")), L"17")
+    EXPECT_EQ(ReadVektonAdmUnit(VektonFieldsOf(With(With(UNIT, L"TYPE", L"ИЧ"), L"PARENT_ID", L"x")), L"17")
                   .unit->record.kindOrParent,
               2);
-    EXPECT_EQ(ReadVektonAdmUnit(FieldsOf(With(UNIT, L"TYPE", L"ПЧ")), L"17").unit->record.kindOrParent, 1);
+    EXPECT_EQ(ReadVektonAdmUnit(VektonFieldsOf(With(UNIT, L"TYPE", L"ПЧ")), L"17").unit->record.kindOrParent, 1);
 }
 
 TEST(AdmUnitReadingTest, ABadFieldRefusesTheRowWithItsJournalRow)
@@ -225,7 +217,7 @@ TEST(AdmUnitReadingTest, ABadFieldRefusesTheRowWithItsJournalRow)
     };
     for (const VCase& c : cases)
     {
-        const VAdmUnitReading reading = ReadVektonAdmUnit(FieldsOf(c.row), L"17");
+        const VAdmUnitReading reading = ReadVektonAdmUnit(VektonFieldsOf(c.row), L"17");
         EXPECT_FALSE(reading.unit) << c.finding.text;
         EXPECT_EQ(reading.kind.has_value(), c.kind);
         EXPECT_EQ(reading.findings, std::vector<VAdmFinding>{c.finding});
@@ -234,7 +226,7 @@ TEST(AdmUnitReadingTest, ABadFieldRefusesTheRowWithItsJournalRow)
 
 TEST(AdmUnitReadingTest, ABadRowstampIsWarnedAndHeldNull)
 {
-    const VAdmUnitReading reading = ReadVektonAdmUnit(FieldsOf(With(UNIT, L"ROWSTAMP", L"abc")), L"17");
+    const VAdmUnitReading reading = ReadVektonAdmUnit(VektonFieldsOf(With(UNIT, L"ROWSTAMP", L"abc")), L"17");
     ASSERT_TRUE(reading.unit);
     EXPECT_FALSE(reading.unit->rowstamp);
     EXPECT_EQ(reading.findings, (std::vector<VAdmFinding>{{'W', -7, L"PODR: Некорректный ROWSTAMP: abc",
@@ -275,13 +267,13 @@ TEST(AdmSectionReadingTest, TheChecksGoInTheirOrder)
     };
     for (const VCase& c : cases)
     {
-        const VAdmSectionReading reading = ReadVektonAdmSection(FieldsOf(c.row), false);
+        const VAdmSectionReading reading = ReadVektonAdmSection(VektonFieldsOf(c.row), false);
         EXPECT_TRUE(reading.kind);
         EXPECT_EQ(reading.section.has_value(), c.held);
         EXPECT_EQ(reading.findings, c.findings);
     }
     // A kind outside the five is no section at all, without a word.
-    const VAdmSectionReading other = ReadVektonAdmSection(FieldsOf(With(SECTION, L"TYPE", L"X")), false);
+    const VAdmSectionReading other = ReadVektonAdmSection(VektonFieldsOf(With(SECTION, L"TYPE", L"X")), false);
     EXPECT_FALSE(other.kind);
     EXPECT_TRUE(other.findings.empty());
 }

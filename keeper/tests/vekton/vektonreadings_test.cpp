@@ -64,3 +64,21 @@ TEST(VektonReadingsTest, ADecimalIsReadInTheCLocaleAndFiniteOnly)
     for (const VCase& c : cases)
         EXPECT_EQ(ReadVektonDecimal(c.text), c.value) << c.text;
 }
+
+TEST(VektonReadingsTest, AFieldsDecimalTakesItsFirstCommaForThePoint)
+{
+    struct VCase
+    {
+        const wchar_t* text;
+        std::optional<double> value;
+    };
+    // The field's own text, as the package holds it.
+    const VCase cases[] = {
+        {L"1520,25", 1520.25},  {L"1520.25", 1520.25},  {L"-0,5", -0.5},         {L"12", 12.0},
+        {L"1e3", 1000.0},       {L"1,2,3", std::nullopt}, {L"1,2.3", std::nullopt}, {L",5", 0.5},
+        {L"", std::nullopt},    {L"NULL", std::nullopt}, {L"nan", std::nullopt},  {L"1520,25 ", std::nullopt},
+        {L"١٫٥", std::nullopt}, {L"1\u00A05", std::nullopt},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(ReadVektonFieldDecimal(c.text), c.value) << c.text;
+}

@@ -7,7 +7,9 @@
 #include <initializer_list>
 #include <locale>
 #include <map>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -33,17 +35,20 @@ inline VVektonRowMap VektonRowWith(VVektonRowMap row, std::initializer_list<VVek
 // as the reader gives them.
 inline VVektonRowFields VektonFieldsOf(const VVektonRowMap& row)
 {
-    const auto text = [row](std::wstring_view name) {
-        const auto found = row.find(std::wstring(name));
-        return found == row.end() ? std::wstring(L"NULL") : found->second;
+    // Shared by the copies of the fields, so that a view holds as long as any of them.
+    const auto held = std::make_shared<const VVektonRowMap>(row);
+    const auto view = [held](std::wstring_view name) {
+        const auto found = held->find(std::wstring(name));
+        return found == held->end() ? std::wstring_view(L"NULL") : std::wstring_view(found->second);
     };
+    const auto text = [view](std::wstring_view name) { return std::wstring(view(name)); };
     const auto number = [text](std::wstring_view name) {
         std::wstring value = text(name);
         if (const std::size_t comma = value.find(L','); comma != std::wstring::npos)
             value[comma] = L'.';
         return value;
     };
-    return {text, number};
+    return {text, number, view};
 }
 
 // The values of a rule as texts, NULL for a null.
