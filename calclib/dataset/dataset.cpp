@@ -28,8 +28,7 @@ namespace {
 
 const wchar_t UNKNOWN_PARAMETER[] = L"Неизвестный параметр";
 
-// The measured float parameters, in the order of construction, of the scan of GetParameter and
-// of unloading.
+// The measured float parameters, in the order of unloading.
 constexpr std::int32_t GENERIC_CODES[] = {
     KURS, KURS_BACKUP, GRADIENT, LEVEL, KREN, TANGAGE, WIDTH, WIDTH_FRONT, WIDTH_BACK, PIT_LEFT, PIT_RIGHT, CURV,
     DIST_SHORT, DIST_LONG, RICH_LEFT, RICH_RIGHT, TEMP_LEFT, TEMP_RIGHT, WEAR_LEFT, WEAR_RIGHT, UNI_WEAR_SENSOR,
@@ -122,6 +121,12 @@ bool Contains(const Range& range, std::int32_t code)
 }
 
 template <class Range>
+bool HasRow(const Range& range, std::int32_t code)
+{
+    return std::any_of(std::begin(range), std::end(range), [code](const auto& row) { return row.code == code; });
+}
+
+template <class Range>
 std::int32_t BlockOf(const Range& range, std::int32_t code)
 {
     for (const auto& row : range)
@@ -159,27 +164,21 @@ bool DropMismatched(T& values, std::uint64_t frames, std::wstring& reason)
 
 } // namespace
 
-VDataSet::VDataSet() : lastError(parameterNotLoadedStatus)
+VDataSet::VDataSet()
+    : zazorLists([](std::int32_t code) { return HasRow(ZAZOR_BLOCKS, code); }),
+      ugonLists([](std::int32_t code) { return HasRow(UGON_BLOCKS, code); }),
+      slopeLists([](std::int32_t code) { return Contains(SLOPE_CODES, code); }),
+      generic([](std::int32_t code) { return Contains(GENERIC_CODES, code); }),
+      derivedFloat(
+          [](std::int32_t code)
+          {
+              return Contains(FIXED_FLOAT_CODES, code) && code != SPEED && code != ANP_REAL && code != PSI_REAL &&
+                     code != TIMESTAMP && code != PROFILE;
+          }),
+      doubles([](std::int32_t code) { return Contains(DOUBLE_CODES, code); }),
+      ulongs([](std::int32_t code) { return HasRow(ULONG_BLOCKS, code); }),
+      pictures([](std::int32_t code) { return HasRow(PICTURE_BLOCKS, code); }), lastError(parameterNotLoadedStatus)
 {
-    for (std::int32_t code : GENERIC_CODES)
-        generic[code] = std::make_shared<VParameter>();
-    for (std::int32_t code : FIXED_FLOAT_CODES)
-    {
-        if (code != SPEED && code != ANP_REAL && code != PSI_REAL && code != TIMESTAMP && code != PROFILE)
-            derivedFloat[code];
-    }
-    for (std::int32_t code : DOUBLE_CODES)
-        doubles[code];
-    for (const VCodeBlock& row : ULONG_BLOCKS)
-        ulongs[row.code];
-    for (const VCodeBlock& row : ZAZOR_BLOCKS)
-        zazorLists[row.code];
-    for (const VCodeBlock& row : UGON_BLOCKS)
-        ugonLists[row.code];
-    for (const VCodeBlock& row : PICTURE_BLOCKS)
-        pictures[row.code];
-    for (std::int32_t code : SLOPE_CODES)
-        slopeLists[code];
 }
 
 std::wstring NotLoadedMessage(std::int32_t code)
@@ -411,7 +410,7 @@ bool VDataSet::LoadCode(std::int32_t code, std::uint16_t speedCategory)
     default:
         break;
     }
-    if (generic.count(code) != 0)
+    if (generic.Holds(code))
         return LoadMeasured(code, Contains(CORRUPT_FLAGGED_CODES, code));
     bool handled = true;
     const bool ok = LoadStored(code, handled);
@@ -422,7 +421,7 @@ bool VDataSet::LoadCode(std::int32_t code, std::uint16_t speedCategory)
 
 bool VDataSet::LoadMeasured(std::int32_t code, bool withCorrupt)
 {
-    VParameter& parameter = *generic.at(code);
+    VParameter& parameter = generic.At(code);
     const std::int32_t blockType = GetParameterBlockType(code);
     bool ok = false;
     if (withCorrupt)
@@ -445,7 +444,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
 {
     if (std::int32_t type = BlockOf(ULONG_BLOCKS, code); type != 0)
     {
-        VTemplateParameter<unsigned int>& values = ulongs.at(code);
+        VTemplateParameter<unsigned int>& values = ulongs.At(code);
         const bool ok = values.Load(file, type);
         if (std::wstring reason; ok && DropMismatched(values, absCoord.GetCount(), reason))
             return FailLoad(code, reason);
@@ -458,7 +457,7 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     }
     if (std::int32_t type = BlockOf(ZAZOR_BLOCKS, code); type != 0)
     {
-        VZazorList& list = zazorLists.at(code);
+        VZazorList& list = zazorLists.At(code);
         bool ok = false;
         if (code == RA_ZAZOR_LEFT || code == RA_ZAZOR_RIGHT)
         {
@@ -476,17 +475,17 @@ bool VDataSet::LoadStored(std::int32_t code, bool& handled)
     const std::uint64_t frames = absCoord.GetCount();
     if (std::int32_t type = BlockOf(UGON_BLOCKS, code); type != 0)
     {
-        VUgonList& list = ugonLists.at(code);
+        VUgonList& list = ugonLists.At(code);
         return Loaded(code, list.LoadSorted(file, type, frames), list.GetStatus());
     }
     if (std::int32_t type = BlockOf(PICTURE_BLOCKS, code); type != 0)
     {
-        VPictureList& list = pictures.at(code);
+        VPictureList& list = pictures.At(code);
         return Loaded(code, list.Load(file, type), list.GetStatus());
     }
     if (Contains(DOUBLE_CODES, code))
     {
-        VTemplateParameter<double>& values = doubles.at(code);
+        VTemplateParameter<double>& values = doubles.At(code);
         const bool ok = values.Load(file, GetParameterBlockType(code));
         if (std::wstring reason; ok && DropMismatched(values, frames, reason))
             return FailLoad(code, reason);
@@ -642,7 +641,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     {
         if (applies(c))
         {
-            *generic.at(c) = VParameter();
+            generic.Reset(c);
             Drop(c, dropped);
         }
     }
@@ -661,7 +660,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
             else if (c == PROFILE)
                 Reset(profile);
             else
-                derivedFloat.at(c) = VParameter();
+                derivedFloat.Reset(c);
         }
         catch (const VException& e)
         {
@@ -683,7 +682,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     {
         if (applies(c))
         {
-            Reset(doubles.at(c));
+            doubles.Reset(c);
             Drop(c, dropped);
         }
     }
@@ -695,6 +694,15 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
             Drop(c, dropped);
         }
     };
+    // A member by code not made yet holds nothing to unload.
+    auto unloadMember = [&](std::int32_t c, auto& members)
+    {
+        if (!applies(c))
+            return;
+        if (auto* list = members.FindMade(c))
+            list->Unload();
+        Drop(c, dropped);
+    };
     unloadList(OP_MARKS, opMarks);
     unloadList(MAG_ZAZOR, magZazors);
     unloadList(RFID, spalaMarkers);
@@ -702,10 +710,10 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     for (const VCodeBlock& row : ZAZOR_BLOCKS)
     {
         if (row.code != RA_ZAZOR_LEFT && row.code != RA_ZAZOR_RIGHT)
-            unloadList(row.code, zazorLists.at(row.code));
+            unloadMember(row.code, zazorLists);
     }
-    unloadList(UGON_LEFT, ugonLists.at(UGON_LEFT));
-    unloadList(UGON_RIGHT, ugonLists.at(UGON_RIGHT));
+    unloadMember(UGON_LEFT, ugonLists);
+    unloadMember(UGON_RIGHT, ugonLists);
     if (applies(CURVE_MARKS))
         curveMarks.ClearCurves();
     unloadList(CURVE_MARKS, curveMarks);
@@ -714,7 +722,7 @@ std::set<std::int32_t> VDataSet::Unload(std::int32_t code)
     unloadList(MODEL_CURVES, modelCurves);
     unloadList(PROF_MARKS, profileMarks);
     for (std::int32_t c : SLOPE_CODES)
-        unloadList(c, slopeLists.at(c));
+        unloadMember(c, slopeLists);
     for (auto& [c, line] : zeroLines)
     {
         if (applies(c))
@@ -822,8 +830,8 @@ VAnpModel& VDataSet::GetAnpModel(std::uint16_t speedCategory)
 
 VParameter* VDataSet::FindFloatMember(std::int32_t code, std::uint16_t speedCategory)
 {
-    if (auto found = generic.find(code); found != generic.end())
-        return found->second.get();
+    if (VParameter* measured = generic.Find(code))
+        return measured;
     if (code == SPEED)
         return &speed;
     if (code == TIMESTAMP)
@@ -842,8 +850,8 @@ VParameter* VDataSet::FindFloatMember(std::int32_t code, std::uint16_t speedCate
         }
         return found->second.get();
     }
-    if (auto found = derivedFloat.find(code); found != derivedFloat.end())
-        return &found->second;
+    if (VParameter* derived = derivedFloat.Find(code))
+        return derived;
     return nullptr;
 }
 
@@ -861,8 +869,8 @@ bool VDataSet::IsVParameterCode(std::int32_t code)
 
 VTemplateParameter<double>& VDataSet::GetDoubleParameter(std::int32_t code)
 {
-    if (auto found = doubles.find(code); found != doubles.end())
-        return found->second;
+    if (VTemplateParameter<double>* values = doubles.Find(code))
+        return *values;
     ThrowNotReturnable(code, L"VDoubleParameter");
 }
 
@@ -879,8 +887,8 @@ VParameter& VDataSet::CreateMeasured(std::int32_t code, std::size_t count, float
 
 VTemplateParameter<unsigned int>& VDataSet::GetUlongParameter(std::int32_t code)
 {
-    if (auto found = ulongs.find(code); found != ulongs.end())
-        return found->second;
+    if (VTemplateParameter<unsigned int>* values = ulongs.Find(code))
+        return *values;
     ThrowNotReturnable(code, L"VUlongParameter");
 }
 
@@ -903,8 +911,8 @@ VTemplateParameter<unsigned int>& VDataSet::GetCorruptBlock(std::int32_t code)
 
 VPictureList& VDataSet::GetPictureList(std::int32_t code)
 {
-    if (auto found = pictures.find(code); found != pictures.end())
-        return found->second;
+    if (VPictureList* list = pictures.Find(code))
+        return *list;
     ThrowNotReturnable(code, L"VPictureList");
 }
 
@@ -912,15 +920,15 @@ VZazorList& VDataSet::GetZazorList(std::int32_t code)
 {
     if (code == JOINTS_LEFT || code == JOINTS_RIGHT)
         code = GetZazorSourceCode(code == JOINTS_LEFT ? -1 : 1);
-    if (auto found = zazorLists.find(code); found != zazorLists.end())
-        return found->second;
+    if (VZazorList* list = zazorLists.Find(code))
+        return *list;
     ThrowNotReturnable(code, L"VZazorList");
 }
 
 VUgonList& VDataSet::GetUgonList(std::int32_t code)
 {
-    if (auto found = ugonLists.find(code); found != ugonLists.end())
-        return found->second;
+    if (VUgonList* list = ugonLists.Find(code))
+        return *list;
     throw std::runtime_error("Bad parameter code " __FILE__ ":" + std::to_string(__LINE__));
 }
 
@@ -1023,10 +1031,10 @@ VPoint VDataSet::GetPoint(std::int32_t code, std::size_t frame)
         throw VSimpleException(L"Параметр " + GetParameterName(code) + L" не загружен", L"");
     auto valueOf = [&](std::int32_t c) -> int
     {
-        const auto& values = ulongs.at(c);
+        const auto& values = ulongs.At(c);
         return IsLoaded(c) ? static_cast<int>(values.GetItem(frame)) : 0;
     };
-    auto doubleOf = [&](std::int32_t c) { return IsLoaded(c) ? doubles.at(c).GetItem(frame) : 0.0; };
+    auto doubleOf = [&](std::int32_t c) { return IsLoaded(c) ? doubles.At(c).GetItem(frame) : 0.0; };
     const bool onCrossover = IsLoaded(SIDEWAYS) && sideways.IsOnCrossover(frame);
     const double time = IsLoaded(TIMESTAMP) ? double(timestamp.GetItem(frame)) : 0.0;
     return VPoint(absCoord.GetItem(frame), parameter.GetItem(frame), parameter.IsCorrupt(frame), onCrossover,
@@ -1047,11 +1055,11 @@ VGpsPoint VDataSet::GetGpsPointAt(std::size_t frame)
     point.hasLongitude = present(GPS_LONGITUDE);
     point.hasAltitude = present(GPS_ALTITUDE);
     if (point.hasLatitude)
-        point.latitude = doubles.at(GPS_LATITUDE).GetItem(frame);
+        point.latitude = doubles.At(GPS_LATITUDE).GetItem(frame);
     if (point.hasLongitude)
-        point.longitude = doubles.at(GPS_LONGITUDE).GetItem(frame);
+        point.longitude = doubles.At(GPS_LONGITUDE).GetItem(frame);
     if (point.hasAltitude)
-        point.altitude = doubles.at(GPS_ALTITUDE).GetItem(frame);
+        point.altitude = doubles.At(GPS_ALTITUDE).GetItem(frame);
     return point;
 }
 
@@ -1304,7 +1312,7 @@ std::size_t VDataSet::GetDateChangeFrame()
         Load(code);
         if (!IsLoaded(code))
             continue;
-        const VTemplateParameter<unsigned int>& seconds = ulongs.at(code);
+        const VTemplateParameter<unsigned int>& seconds = ulongs.At(code);
         return FindDateChangeIndex(seconds.GetCount(),
                                    [&](std::size_t i) { return VTime(std::uint32_t(seconds.GetItem(i))); });
     }
@@ -1345,20 +1353,20 @@ std::vector<std::int32_t> SaveOrder()
 
 int VDataSet::WriteCode(std::int32_t code, VMainFile& target)
 {
-    if (auto found = generic.find(code); found != generic.end())
-        return found->second->Save(target, GetParameterBlockType(code));
+    if (VParameter* measured = generic.Find(code))
+        return measured->Save(target, GetParameterBlockType(code));
     if (std::int32_t type = BlockOf(ULONG_BLOCKS, code); type != 0)
-        return ulongs.at(code).Save(target, type);
+        return ulongs.At(code).Save(target, type);
     if (std::int32_t type = BlockOf(CORRUPT_BLOCKS, code); type != 0)
         return GetCorruptBlock(code).Save(target, type);
     if (std::int32_t type = BlockOf(ZAZOR_BLOCKS, code); type != 0)
-        return zazorLists.at(code).SaveBlock(target, type);
+        return zazorLists.At(code).SaveBlock(target, type);
     if (std::int32_t type = BlockOf(UGON_BLOCKS, code); type != 0)
-        return ugonLists.at(code).Save(target, type);
+        return ugonLists.At(code).Save(target, type);
     if (std::int32_t type = BlockOf(PICTURE_BLOCKS, code); type != 0)
-        return pictures.at(code).Save(target, type);
+        return pictures.At(code).Save(target, type);
     if (Contains(DOUBLE_CODES, code))
-        return doubles.at(code).Save(target, GetParameterBlockType(code));
+        return doubles.At(code).Save(target, GetParameterBlockType(code));
     switch (code)
     {
     case ABS_COORD:

@@ -3,6 +3,7 @@
 #include "baselib/signal/point.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/curves/curvelist.h"
+#include "calclib/dataset/codemembers.h"
 #include "calclib/dataset/corruptflags.h"
 #include "calclib/dataset/inmframe.h"
 #include "calclib/dataset/mainfile.h"
@@ -836,9 +837,9 @@ private:
     VOpMarkList opMarks;
     VMagZazorList magZazors;
     // By code: the ten gap and rail-length lists.
-    std::map<std::int32_t, VZazorList> zazorLists;
+    VCodeMembers<VZazorList> zazorLists;
     // By code: creep, beacon and sleeper lists.
-    std::map<std::int32_t, VUgonList> ugonLists;
+    VCodeMembers<VUgonList> ugonLists;
     VSpalaMarkerList spalaMarkers;
     VCurveList curveMarks;
     VCurveList modelCurves;
@@ -847,30 +848,30 @@ private:
     VProfileMarkList profileMarks;
     VProfile profile;
     // By code: the five slope lists.
-    std::map<std::int32_t, VSlopeList> slopeLists;
+    VCodeMembers<VSlopeList> slopeLists;
     VLineMarkList lineMarks;
     VSidewayList sideways;
     VControlAreaList controlAreas;
     VOverstepAnalysisList overstepAnalysis;
     VHistory history;
     // The measured float parameters, one per generic code.
-    std::map<std::int32_t, std::shared_ptr<VParameter>> generic;
+    VCodeMembers<VParameter> generic;
     // The computed float parameters with a fixed code (but SPEED, the per-speed codes and
     // TIMESTAMP), each empty until its computing class fills it.
-    std::map<std::int32_t, VParameter> derivedFloat;
+    VCodeMembers<VParameter> derivedFloat;
     VTimestampData timestamp;
     // Per speed category: ANP_REAL, ANP_MODEL_PSP, PSI_REAL.
     std::map<std::uint16_t, std::shared_ptr<VParameter>> anpReal;
     std::map<std::uint16_t, std::shared_ptr<VAnpModel>> anpModel;
     std::map<std::uint16_t, std::shared_ptr<VParameter>> psiReal;
     // GPS_TIME, GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE.
-    std::map<std::int32_t, VTemplateParameter<double>> doubles;
+    VCodeMembers<VTemplateParameter<double>> doubles;
     VTemplateParameter<unsigned short> gpsStatus;
     // DPP, RA_SYSCOORD, PPR_DPP, PPR_FILE_CODE, PPR_KADR_CODE, the four LSF codes, LOCAL_TIME,
     // RIDE_TIME.
-    std::map<std::int32_t, VTemplateParameter<unsigned int>> ulongs;
+    VCodeMembers<VTemplateParameter<unsigned int>> ulongs;
     // PICTURES, RA_PICTURES, PPR_GRAPH, TRACKMEASURE.
-    std::map<std::int32_t, VPictureList> pictures;
+    VCodeMembers<VPictureList> pictures;
     VMultiData repairEstimation;
     VRaRailgapList raRailgaps;
     VJointDefectsList jointDefects;

@@ -547,7 +547,7 @@ bool VDataSet::CopyMeasurementsFromBlocks(VDataSet& source, const VWaySection& s
     step(DPP);
     if (source.IsLoaded(DPP))
     {
-        if (CopyValues(ulongs.at(DPP), source.GetUlongParameter(DPP), window, 0, failure))
+        if (CopyValues(ulongs.At(DPP), source.GetUlongParameter(DPP), window, 0, failure))
             MarkChanged(DPP);
         else
             LogCopyError(DPP, 2, failure);

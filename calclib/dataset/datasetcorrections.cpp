@@ -241,7 +241,7 @@ bool VDataSet::AddHistoryRecord(std::int32_t operation, const std::wstring& text
 
 bool VDataSet::CreateGenericParameter(std::int32_t code) const
 {
-    return generic.count(code) != 0;
+    return generic.Holds(code);
 }
 
 bool VDataSet::CanReadBlock(std::int32_t code)
@@ -538,14 +538,14 @@ bool VDataSet::SwapParameters(std::int32_t a, std::int32_t b)
         first.ResetCaches();
         second.ResetCaches();
     }
-    else if (doubles.count(a) != 0 && doubles.count(b) != 0)
+    else if (doubles.Holds(a) && doubles.Holds(b))
     {
-        if (!SwapValues(doubles.at(a), doubles.at(b), count))
+        if (!SwapValues(doubles.At(a), doubles.At(b), count))
             return false;
     }
-    else if (zazorLists.count(a) != 0 && zazorLists.count(b) != 0)
+    else if (zazorLists.Holds(a) && zazorLists.Holds(b))
     {
-        std::swap(zazorLists.at(a), zazorLists.at(b));
+        std::swap(zazorLists.At(a), zazorLists.At(b));
     }
     else
     {
@@ -782,7 +782,7 @@ std::set<std::int32_t> VDataSet::GetStoredMeasuredCodes() const
     std::set<std::int32_t> codes;
     for (std::int32_t code = 1; code <= 266; ++code)
     {
-        const bool measured = IsVParameterCode(code) || doubles.count(code) != 0 || code == SPEED || code == RFID;
+        const bool measured = IsVParameterCode(code) || doubles.Holds(code) || code == SPEED || code == RFID;
         if (measured && FileHasParameter(code))
             codes.insert(code);
     }

@@ -76,8 +76,9 @@ double ChordOffset(const VParameter& profile, const VCoordinateParameter& coordi
 VSlopeList& VDataSet::GetSlopeList(std::int32_t code)
 {
     // Every code without a list of its own stands for the element slopes.
-    const auto found = slopeLists.find(code);
-    return found != slopeLists.end() ? found->second : slopeLists.at(PROFILE_SLOPE_ELEMENT);
+    if (VSlopeList* list = slopeLists.Find(code))
+        return *list;
+    return slopeLists.At(PROFILE_SLOPE_ELEMENT);
 }
 
 bool VDataSet::RecalcProfile()

@@ -139,7 +139,7 @@ std::uint64_t VDataSet::ExportMeasurementsCsv(VUtf8Stream& out, const std::set<s
     {
         head.Text(GetParameterTitle(DPP));
         columns.push_back([this](VCsvLine& line, std::size_t n, bool)
-                          { line.Integer(ulongs.at(DPP).GetItem(n)); });
+                          { line.Integer(ulongs.At(DPP).GetItem(n)); });
     }
     head.Text(GetParameterTitle(ABS_COORD)).Text(L"км").Text(L"м");
     columns.push_back(
@@ -203,14 +203,14 @@ std::uint64_t VDataSet::ExportMeasurementsCsv(VUtf8Stream& out, const std::set<s
         }
         else if (std::ranges::count(DOUBLE_CODES, code) != 0)
         {
-            const VTemplateParameter<double>& values = doubles.at(code);
+            const VTemplateParameter<double>& values = doubles.At(code);
             head.Text(GetParameterTitle(code));
             columns.push_back([&values](VCsvLine& line, std::size_t n, bool zero)
                               { line.Value(zero || n >= values.GetCount() ? 0.0 : values.GetItem(n), 15); });
         }
         else if (std::ranges::count(ULONG_CODES, code) != 0)
         {
-            const VTemplateParameter<unsigned int>& values = ulongs.at(code);
+            const VTemplateParameter<unsigned int>& values = ulongs.At(code);
             const bool time = code == LOCAL_TIME || code == RIDE_TIME;
             head.Text(GetParameterTitle(code));
             columns.push_back(
@@ -378,7 +378,7 @@ std::uint64_t VDataSet::ExportCoordinates(VUtf8Stream& out, const std::wstring& 
             line.Text((boost::wformat(L"%1% км %2% м") % way.km % std::lround(way.m)).str());
         }
         if (withRa)
-            line.Integer(ulongs.at(RA_SYSCOORD).GetItem(frame));
+            line.Integer(ulongs.At(RA_SYSCOORD).GetItem(frame));
         line.Text(mark.GetObjectText()).Write(out);
     }
     return opMarks.GetCount();

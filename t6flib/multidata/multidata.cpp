@@ -782,16 +782,34 @@ std::string VMultiData::Dump(const std::wstring& title, std::int32_t parameterCo
         if (parameterCode != 0)
             out << L"<h3>" << LookUpParameterTitle(parameterCode) << L"</h3>\n";
         out << L"<table><thead><tr><th>Тэг</th><th>Тип<br>данных</th><th>Значение</th></tr></thead>\n\n";
-        // Sorted by UTF-16 code units, as the listings of the other platform are.
-        std::vector<std::pair<std::u16string, const std::pair<const std::wstring, VMultiDataValue>*>> sorted;
+        // Sorted by UTF-16 code units, as the listings of the other platform are. Below U+D800 a
+        // character is one code unit of its own number, so keys made of such characters sort as
+        // they are, without a UTF-16 copy of each (a trip folder's cache holds hundreds of thousands).
+        using VEntry = std::pair<const std::wstring, VMultiDataValue>;
+        std::vector<const VEntry*> sorted;
         sorted.reserve(entries.size());
         for (const auto& entry : entries)
-            sorted.emplace_back(WStringToUtf16(entry.first), &entry);
-        std::sort(sorted.begin(), sorted.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& item : sorted)
+            sorted.push_back(&entry);
+        const auto belowSurrogate = [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; };
+        const bool belowSurrogates = std::all_of(sorted.begin(), sorted.end(), [&](const VEntry* entry) {
+            return std::all_of(entry->first.begin(), entry->first.end(), belowSurrogate);
+        });
+        if (belowSurrogates)
+            std::sort(sorted.begin(), sorted.end(),
+                      [](const VEntry* a, const VEntry* b) { return a->first < b->first; });
+        else
         {
-            const auto& [key, value] = *item.second;
+            std::vector<std::pair<std::u16string, const VEntry*>> units;
+            units.reserve(sorted.size());
+            for (const VEntry* entry : sorted)
+                units.emplace_back(WStringToUtf16(entry->first), entry);
+            std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            for (std::size_t i = 0; i < units.size(); ++i)
+                sorted[i] = units[i].second;
+        }
+        for (const VEntry* item : sorted)
+        {
+            const auto& [key, value] = *item;
             out << L"<tr><th class=left>" << HtmlEscape(key) << L"</th>\n" << HtmlCellBegin(L"left");
             if (value.type == MULTIDATA_UNDEFINED)
                 out << L"&mdash;</td><td>Значение не определено";

@@ -680,6 +680,46 @@ TEST_F(DataSetTest, TypedAccessRefusesCodesOfAnotherType)
     EXPECT_FALSE(VDataSet::IsVParameterCode(ZAZOR_LEFT));
 }
 
+// The members by code are made when first asked for: one taken before the others are made stays
+// where it was with its values (the frame records keep such references), a member never asked for
+// reads empty, and unloading a code resets its member alone.
+TEST(DataSetTypedAccess, AMemberStaysWhereItIsWhileTheOthersAreMade)
+{
+    VDataSet d;
+    VParameter& level = d.CreateMeasured(LEVEL, 5, 2.0f);
+    VTemplateParameter<double>& latitude = d.GetDoubleParameter(GPS_LATITUDE);
+    VZazorList& leftGaps = d.GetZazorList(ZAZOR_LEFT);
+    for (std::int32_t code = 1; code < VDataSet::ALL_CODES; ++code)
+    {
+        if (VDataSet::IsVParameterCode(code) && code != ANP_REAL && code != PSI_REAL)
+            d.GetParameter(code);
+    }
+    for (std::int32_t code : {GPS_TIME, GPS_LONGITUDE, GPS_ALTITUDE})
+        d.GetDoubleParameter(code);
+    for (std::int32_t code : {ZAZOR_RIGHT, PPR_ZAZOR_LEFT, RA_ZAZOR_RIGHT, RAIL_LEN_LEFT})
+        EXPECT_EQ(d.GetZazorList(code).GetCount(), 0u) << code;
+    EXPECT_EQ(&d.GetParameter(LEVEL), &level);
+    EXPECT_EQ(&d.GetDoubleParameter(GPS_LATITUDE), &latitude);
+    EXPECT_EQ(&d.GetZazorList(ZAZOR_LEFT), &leftGaps);
+    ASSERT_EQ(level.GetCount(), 5u);
+    EXPECT_EQ(level.GetItem(4), 2.0f);
+    EXPECT_EQ(d.GetUlongParameter(RIDE_TIME).GetCount(), 0u);
+    EXPECT_EQ(d.GetPictureList(TRACKMEASURE).GetCount(), 0u);
+    // A code without slopes of its own stands for the element slopes.
+    EXPECT_EQ(&d.GetSlopeList(LEVEL), &d.GetSlopeList(PROFILE_SLOPE_ELEMENT));
+    EXPECT_NE(&d.GetSlopeList(PROFILE_SLOPE_KM), &d.GetSlopeList(PROFILE_SLOPE_ELEMENT));
+
+    d.Unload(WIDTH);
+    d.Unload(ZAZOR_RIGHT);
+    d.Unload(PROFILE_SLOPE_PK);
+    EXPECT_TRUE(d.IsLoaded(LEVEL));
+    EXPECT_EQ(d.GetParameter(LEVEL).GetCount(), 5u);
+    d.Unload(LEVEL);
+    EXPECT_FALSE(d.IsLoaded(LEVEL));
+    EXPECT_EQ(d.GetParameter(LEVEL).GetCount(), 0u);
+    EXPECT_EQ(&d.GetParameter(LEVEL), &level);
+}
+
 // A per-speed code without an entry for the category names the category in the details.
 TEST(DataSetTypedAccess, MissingSpeedEntryNamesTheCategory)
 {

@@ -576,6 +576,21 @@ TEST_F(MultiDataTest, Listings)
     EXPECT_EQ(VMultiData::HtmlEscape(L"a<b>&c"), L"a&lt;b&gt;&c");
 }
 
+namespace {
+
+// The keys of the HTML listing in the order it lists them.
+std::vector<std::string> ListedKeys(const VMultiData& store)
+{
+    const std::string html = store.Dump(L"", 0, VMultiData::DUMP_HTML, false);
+    std::vector<std::string> order;
+    const std::string head = "<tr><th class=left>";
+    for (std::size_t at = html.find(head); at != std::string::npos; at = html.find(head, at + 1))
+        order.push_back(html.substr(at + head.size(), html.find("</th>", at) - at - head.size()));
+    return order;
+}
+
+} // namespace
+
 // The listing runs in the order of the keys' UTF-16 code units: a character beyond the basic
 // plane (its lead surrogate D83D) comes before U+E000 to U+FFFF, though its own number is larger.
 TEST_F(MultiDataTest, TheListingRunsInTheOrderOfUtf16CodeUnits)
@@ -585,15 +600,23 @@ TEST_F(MultiDataTest, TheListingRunsInTheOrderOfUtf16CodeUnits)
                                             L"a\U0001F600", L"aб"};
     for (const std::wstring& key : keys)
         store.SetInt(key, 1);
-    const std::string html = store.Dump(L"", 0, VMultiData::DUMP_HTML, false);
-    std::vector<std::string> order;
-    const std::string head = "<tr><th class=left>";
-    for (std::size_t at = html.find(head); at != std::string::npos; at = html.find(head, at + 1))
-        order.push_back(html.substr(at + head.size(), html.find("</th>", at) - at - head.size()));
+    const std::vector<std::string> order = ListedKeys(store);
     // a (0061), ab (0061 0062), aб (0061 0431), a😀 (0061 D83D DE00), a\uE000 (0061 E000), b, я (044F),
     // 😀 (D83D DE00), Ａ (FF21).
     EXPECT_EQ(order, (std::vector<std::string>{"a", "ab", "aб", "a\xF0\x9F\x98\x80", "a\xEE\x80\x80", "b", "я",
                                                "\xF0\x9F\x98\x80", "\xEF\xBC\xA1"}));
+}
+
+// Keys of characters below the surrogates alone, as a trip folder's cache has, list in the same
+// order of code units.
+TEST_F(MultiDataTest, KeysBelowTheSurrogatesListInTheOrderOfCodeUnits)
+{
+    VMultiData store;
+    for (const std::wstring& key : {L"2.Dir", L"b", L"10.Dir", L"я", L"1.Way", L"aб", L"A", L"1.Dir", L"recCount"})
+        store.SetInt(key, 1);
+    const std::vector<std::string> order = ListedKeys(store);
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"1.Dir", "1.Way", "10.Dir", "2.Dir", "A", "aб", "b", "recCount", "я"}));
 }
 
 TEST_F(MultiDataTest, KeysOfAnyTextAreWrittenAsUtf8)
