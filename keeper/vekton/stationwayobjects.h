@@ -8,16 +8,23 @@
 // naming them is inserted again and refused by the database's uniqueness rule, so the journal
 // shows the duplicate. A switch object serves every row of its number. Each point carries its own
 // row's ВЕКТОН id in bpd_id, which is what an update deletion removes.
-// Everything runs in the caller's transaction; database failures pass to the caller.
+// A park's station ways, and its objects of a kind with their points, are read once, when a row
+// first asks for them, and then kept as this writer changes them: a package has tens of thousands
+// of rows, and a lookup each would cost more than the write.
+// Everything runs in the caller's transaction, which nothing else writes these tables in while the
+// writer lives; database failures pass to the caller.
 
 #include "dblib/connection/transaction.h"
 #include "dblib/values/field.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class VIBDatabase;
@@ -77,9 +84,32 @@ public:
     static std::string SqlOf(const VStationObjectPoint& point);
 
 private:
+    // An object as stored, for a takeover that changes nothing.
+    struct VStoredObject
+    {
+        std::int64_t id = 0;
+        std::optional<std::int32_t> length;
+        std::optional<std::int32_t> bpdId;
+    };
+    using VObjectKey = std::pair<std::int32_t, std::wstring>;
+    using VPointKey = std::tuple<std::int64_t, std::int64_t, std::int32_t>;
+    struct VPark
+    {
+        // Code to id; read with the park.
+        std::optional<std::map<std::wstring, std::int64_t>> ways;
+        // The kinds whose objects were read.
+        std::set<std::int32_t> kindsRead;
+        // By kind and name: every switch, and the insulated joints and structures not yet taken.
+        std::map<VObjectKey, VStoredObject> objects;
+    };
+
+    // The park with its objects of the kind read.
+    VPark& ParkWith(std::int64_t parkId, VStationObjectKind kind);
+
     std::shared_ptr<VIBDatabase> database;
     VIBTransaction& transaction;
-    // What this import wrote or took over.
-    std::set<std::int64_t> takenObjects;
-    std::set<std::int64_t> takenPoints;
+    std::map<std::int64_t, VPark> parks;
+    // By way, object and point kind: the points of the objects read that were stored before and are
+    // not yet taken.
+    std::map<VPointKey, std::int64_t> storedPoints;
 };
