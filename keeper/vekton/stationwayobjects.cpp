@@ -55,17 +55,30 @@ VStationWayObjects::VStationWayObjects(std::shared_ptr<VIBDatabase> database, VI
 {
 }
 
-VStationWayObjects::VPark& VStationWayObjects::ParkWith(std::int64_t parkId, VStationObjectKind kind)
+void VStationWayObjects::Enter(std::int64_t parkId)
 {
-    VPark& park = parks[parkId];
+    if (park == parkId)
+        return;
+    ways.reset();
+    switches.reset();
+    park = parkId;
+}
+
+void VStationWayObjects::ReadStored(std::int64_t parkId, VStationObjectKind kind)
+{
     const auto kindId = static_cast<std::int32_t>(kind);
-    if (park.kindsRead.contains(kindId))
-        return park;
+    const std::uint8_t bit = kind == VStationObjectKind::SWITCH ? 1 : kind == VStationObjectKind::INSULATED_JOINT ? 2 : 4;
+    if (const auto read = kindsRead.find(parkId); read != kindsRead.end() && (read->second & bit) != 0)
+        return;
     const std::vector<VIBField> key = {VIBField::FromInt64(parkId), VIBField::FromLong(kindId)};
+    std::map<std::wstring, std::int64_t> switchesRead;
     bool any = false;
     VIBDataHandlerVisitor objects([&](const std::vector<VIBField>& row) {
-        park.objects.emplace(VObjectKey(kindId, TextOf(row[1])),
-                             VStoredObject{row[0].GetInt64(), OptionalInt32(row[2]), OptionalInt32(row[3])});
+        if (kind == VStationObjectKind::SWITCH)
+            switchesRead.emplace(TextOf(row[1]), row[0].GetInt64());
+        else
+            storedObjects.emplace(VObjectKey(parkId, kindId, TextOf(row[1])),
+                                  VStoredObject{row[0].GetInt64(), OptionalInt32(row[2]), OptionalInt32(row[3])});
         any = true;
     });
     database->ExecuteCachedQueryWithParams(
@@ -86,40 +99,57 @@ VStationWayObjects::VPark& VStationWayObjects::ParkWith(std::int64_t parkId, VSt
             "plan join (o index (unq_station_object), p index (fk_stw_point_to_object_2))",
             key, points);
     }
-    park.kindsRead.insert(kindId);
-    return park;
+    kindsRead[parkId] |= bit;
+    if (kind == VStationObjectKind::SWITCH && park == parkId)
+        switches = std::move(switchesRead);
 }
 
 std::optional<std::int64_t> VStationWayObjects::FindWay(std::int64_t parkId, const std::wstring& code)
 {
-    VPark& park = parks[parkId];
-    if (!park.ways)
+    Enter(parkId);
+    if (!ways)
     {
-        std::map<std::wstring, std::int64_t> ways;
-        VIBDataHandlerVisitor rows([&ways](const std::vector<VIBField>& row) {
-            ways.emplace(TextOf(row[0]), row[1].GetInt64());
+        std::map<std::wstring, std::int64_t> read;
+        VIBDataHandlerVisitor rows([&read](const std::vector<VIBField>& row) {
+            read.emplace(TextOf(row[0]), row[1].GetInt64());
         });
         database->ExecuteCachedQueryWithParams(transaction, "select code, id from stw_way where stw_park_id = ?",
                                                {VIBField::FromInt64(parkId)}, rows);
-        park.ways = std::move(ways);
+        ways = std::move(read);
     }
-    const auto way = park.ways->find(code);
-    if (way == park.ways->end())
+    const auto way = ways->find(code);
+    if (way == ways->end())
         return std::nullopt;
     return way->second;
 }
 
 std::int64_t VStationWayObjects::WriteObject(const VStationObject& object)
 {
-    VPark& park = ParkWith(object.parkId, object.kind);
-    const VObjectKey key(static_cast<std::int32_t>(object.kind), object.name);
-    if (const auto found = park.objects.find(key); found != park.objects.end())
+    Enter(object.parkId);
+    ReadStored(object.parkId, object.kind);
+    if (object.kind == VStationObjectKind::SWITCH)
+    {
+        if (!switches)
+        {
+            std::map<std::wstring, std::int64_t> read;
+            VIBDataHandlerVisitor rows([&read](const std::vector<VIBField>& row) {
+                read.emplace(TextOf(row[0]), row[1].GetInt64());
+            });
+            database->ExecuteCachedQueryWithParams(
+                transaction, "select name, id from stw_object where stw_park_id = ? and enu_object_type_id = ?",
+                {VIBField::FromInt64(object.parkId), VIBField::FromLong(static_cast<std::int32_t>(object.kind))}, rows);
+            switches = std::move(read);
+        }
+        if (const auto found = switches->find(object.name); found != switches->end())
+            return found->second;
+    }
+    else if (const auto found =
+                 storedObjects.find(VObjectKey(object.parkId, static_cast<std::int32_t>(object.kind), object.name));
+             found != storedObjects.end())
     {
         const VStoredObject stored = found->second;
-        if (object.kind == VStationObjectKind::SWITCH)
-            return stored.id;
         // Taken once: a second row of the name is inserted and refused.
-        park.objects.erase(found);
+        storedObjects.erase(found);
         if (stored.length != object.length || stored.bpdId != object.bpdId)
             database->ExecuteCachedWithParams(
                 transaction, "update stw_object set len = ?, bpd_id = ? where id = ?",
@@ -133,7 +163,7 @@ std::int64_t VStationWayObjects::WriteObject(const VStationObject& object)
         "returning id",
         ObjectValues(object));
     if (object.kind == VStationObjectKind::SWITCH)
-        park.objects.emplace(key, VStoredObject{id, object.length, object.bpdId});
+        switches->emplace(object.name, id);
     return id;
 }
 
@@ -209,15 +239,16 @@ void VStationWayObjects::Delete(VStationObjectKind kind, std::int32_t bpdId)
     // What is kept follows what the deletion did.
     for (const VPointKey& point : points)
         storedPoints.erase(point);
+    const auto kindId = static_cast<std::int32_t>(kind);
     for (const std::int64_t object : deleted)
     {
         const auto& [parkId, name] = candidates.at(object);
-        const auto park = parks.find(parkId);
-        if (park == parks.end())
-            continue;
-        const auto known = park->second.objects.find(VObjectKey(static_cast<std::int32_t>(kind), name));
-        if (known != park->second.objects.end() && known->second.id == object)
-            park->second.objects.erase(known);
+        if (const auto stored = storedObjects.find(VObjectKey(parkId, kindId, name));
+            stored != storedObjects.end() && stored->second.id == object)
+            storedObjects.erase(stored);
+        if (switches && park == parkId)
+            if (const auto known = switches->find(name); known != switches->end() && known->second == object)
+                switches->erase(known);
     }
 }
 
