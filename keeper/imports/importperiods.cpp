@@ -52,12 +52,13 @@ struct VWayMatch
 
 // The codes name one way at most (a direction code is unique, and so is a way code in its
 // direction): the way is found first through those indices and its periods through theirs. Left
-// to the optimizer, a period table an import has just filled would be read whole for every way.
+// to the optimizer, a period table an import has just filled would be read whole for every way,
+// and without index statistics so would every way: the way's plan is given.
 VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
 {
     return {"",
             "p.adm_way_id = (select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
-            "where d.code = ? and w.code = ?)",
+            "where d.code = ? and w.code = ? plan join (d index (unq_direction_code), w index (unq_way_code)))",
             {VIBField::FromText(direction), VIBField::FromText(way)}};
 }
 
@@ -327,14 +328,14 @@ bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::w
                                     << L" (путь " << direction << L" - " << way << L")";
         return false;
     }
-    const std::string lookup = "select p.id from " + table->table +
-                               " p join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = "
-                               "w.adm_direction_id where d.code = ? and w.code = ? and p.start_date = cast(? as date) "
-                               "and p.end_date = cast(? as date)" +
+    const VWayMatch match = ByCodes(direction, way);
+    const std::string lookup = "select p.id from " + table->table + " p where " + match.condition +
+                               " and p.start_date = cast(? as date) and p.end_date = cast(? as date)" +
                                TrainCondition(*table) + " order by p.id";
-    const std::vector<VIBField> params = WithTrain(
-        {VIBField::FromText(direction), VIBField::FromText(way), VIBField::FromText(start), VIBField::FromText(end)},
-        *table);
+    std::vector<VIBField> params = match.params;
+    params.push_back(VIBField::FromText(start));
+    params.push_back(VIBField::FromText(end));
+    params = WithTrain(params, *table);
     // A database failure passes to the step, which journals it.
     const auto guarded = [](const wchar_t* stage, auto&& action) {
         try

@@ -28,19 +28,20 @@ std::wstring FirstId(VVektonImportContext& context, VIBTransaction& transaction,
     return rows.GetValue(0, 0).ToString(std::locale::classic());
 }
 
-// The first of several ways of the same codes, as every lookup of the import takes it.
+// The codes are unique (UNQ_DIRECTION_CODE, UNQ_WAY_CODE), so at most one way answers. The plan is
+// given: without index statistics the server reads every way, and an import adds thousands.
 std::wstring FindWay(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction,
                      const std::wstring& way)
 {
     return FirstId(context, transaction,
-                   "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
-                   "where d.code = ? and w.code = ? order by w.id",
+                   "select w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
+                   "where d.code = ? and w.code = ? plan join (d index (unq_direction_code), w index (unq_way_code))",
                    {VIBField::FromText(direction), VIBField::FromText(way)});
 }
 
 std::wstring FindDirection(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction)
 {
-    return FirstId(context, transaction, "select first 1 d.id from adm_direction d where d.code = ? order by d.id",
+    return FirstId(context, transaction, "select d.id from adm_direction d where d.code = ?",
                    {VIBField::FromText(direction)});
 }
 

@@ -8,16 +8,22 @@
 // naming them is inserted again and refused by the database's uniqueness rule, so the journal
 // shows the duplicate. A switch object serves every row of its number. Each point carries its own
 // row's ВЕКТОН id in bpd_id, which is what an update deletion removes.
-// Everything runs in the caller's transaction; database failures pass to the caller.
+// What is stored is read a park at a time, when a row first asks for it, and then kept as this
+// writer changes it: a package has tens of thousands of rows, and a lookup each would cost more
+// than the write.
+// Everything runs in the caller's transaction, which nothing else writes these tables in while the
+// writer lives; database failures pass to the caller.
 
 #include "dblib/connection/transaction.h"
 #include "dblib/values/field.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 class VIBDatabase;
@@ -77,9 +83,34 @@ public:
     static std::string SqlOf(const VStationObjectPoint& point);
 
 private:
+    // An object as stored, for a takeover that changes nothing.
+    struct VStoredObject
+    {
+        std::int64_t id = 0;
+        std::optional<std::int32_t> length;
+        std::optional<std::int32_t> bpdId;
+    };
+    using VObjectKey = std::tuple<std::int64_t, std::int32_t, std::wstring>;
+    using VPointKey = std::tuple<std::int64_t, std::int64_t, std::int32_t>;
+
+    // The rows come to the park: what was kept of the park before goes.
+    void Enter(std::int64_t parkId);
+    // The objects of the kind stored in the park before this import and their points, once.
+    void ReadStored(std::int64_t parkId, VStationObjectKind kind);
+
     std::shared_ptr<VIBDatabase> database;
     VIBTransaction& transaction;
-    // What this import wrote or took over.
-    std::set<std::int64_t> takenObjects;
-    std::set<std::int64_t> takenPoints;
+    // The park of the last row with its ways and switches, code or number to id, each read when a
+    // row first asks for it there: the rows of a park come together, and nothing but this writer
+    // changes them, so a park come back to is read again.
+    std::optional<std::int64_t> park;
+    std::optional<std::map<std::wstring, std::int64_t>> ways;
+    std::optional<std::map<std::wstring, std::int64_t>> switches;
+    // By park, the kinds (as bits) whose stored objects and points were read.
+    std::map<std::int64_t, std::uint8_t> kindsRead;
+    // Kept until taken, since a second take must be refused: by park, kind and name the insulated
+    // joints and structures stored before this import, and by way, object and point kind the
+    // points stored before.
+    std::map<VObjectKey, VStoredObject> storedObjects;
+    std::map<VPointKey, std::int64_t> storedPoints;
 };

@@ -369,3 +369,63 @@ TEST_F(StationWayObjectsTest, TheStructureAxisOfAWayThatCannotBeHadIsAnError)
               L"AdmWayProcessing error|ERROR");
     EXPECT_EQ(length, 7);
 }
+
+TEST_F(StationWayObjectsTest, ASwitchOfAParkComeBackToIsTheObjectWrittenBefore)
+{
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+    // A row of the fictitious park between the two of park "01".
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH,
+                       VektonRowWith(STW_SWITCH_ROW, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"STRID", L"79"}})));
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"PUT_NOM", L"2"}, {L"STRID", L"78"}})));
+    EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"77", L"2001", L"13", L"1", L"10", L"150", L"77"},
+                                {L"1", L"2001", L"5", L"NULL", L"77", L"2002", L"13", L"1", L"10", L"150", L"78"},
+                                {L"1", L"2000", L"5", L"NULL", L"79", L"2003", L"13", L"1", L"10", L"150", L"79"}}));
+    EXPECT_TRUE(Journal().empty());
+}
+
+TEST_F(StationWayObjectsTest, ASwitchDeletedIsWrittenAnewByItsNextRow)
+{
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+    const std::wstring first = ImportRows("select id from stw_object where stw_park_id = 2001").at(0).at(0);
+    EXPECT_FALSE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"ISDELETE", L"1"}}), UPDATE));
+    EXPECT_EQ(ObjectCount(), L"0");
+    EXPECT_TRUE(Import(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"STRID", L"78"}}), UPDATE));
+    EXPECT_EQ(Objects(), (VRows{{L"1", L"2001", L"5", L"NULL", L"78", L"2001", L"13", L"1", L"10", L"150", L"78"}}));
+    EXPECT_NE(ImportRows("select id from stw_object where stw_park_id = 2001").at(0).at(0), first);
+    EXPECT_TRUE(Journal().empty());
+}
+
+// What a second import takes over is taken once, whichever parks its rows visit between.
+TEST_F(StationWayObjectsTest, AStoredObjectAndPointAreTakenOverOnceAcrossParks)
+{
+    ASSERT_TRUE(Import(VStationObjectKind::INSULATED_JOINT, STW_JOINT_ROW));
+    ASSERT_TRUE(Import(VStationObjectKind::SWITCH, STW_SWITCH_ROW));
+    const VRows written = Objects();
+    VStationWayObjects again(database, *context.transaction);
+    const auto importAgain = [&](VStationObjectKind kind, const VVektonRowMap& row) {
+        return ImportStationObjectRow(kind, context, again, VektonFieldsOf(row), parks, journal, UPDATE) ==
+               VParkRowOutcome::WRITTEN;
+    };
+    const VVektonRowMap elsewhere =
+        VektonRowWith(STW_JOINT_ROW, {{L"UP_NOM", L"200000"}, {L"PUT_NOM", L"3"}, {L"ISOID", L"13"}});
+    EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, VektonRowWith(STW_JOINT_ROW, {{L"M", L"160"}})));
+    EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, elsewhere));
+    // The joint "12" was taken: its second row is refused as an object.
+    EXPECT_FALSE(importAgain(VStationObjectKind::INSULATED_JOINT, VektonRowWith(STW_JOINT_ROW, {{L"PUT_NOM", L"2"}})));
+    EXPECT_TRUE(importAgain(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"M", L"170"}})));
+    EXPECT_TRUE(importAgain(VStationObjectKind::INSULATED_JOINT, VektonRowWith(elsewhere, {{L"ISOID", L"14"}})));
+    // The switch point on way "1" was taken: its second row is refused as a point.
+    EXPECT_FALSE(importAgain(VStationObjectKind::SWITCH, VektonRowWith(STW_SWITCH_ROW, {{L"STRID", L"78"}})));
+    VRows expected = written;
+    expected[0][9] = L"160";
+    expected[1][9] = L"170";
+    expected.push_back({L"3", L"2000", L"13", L"NULL", L"13", L"2003", L"26", L"0", L"10", L"150", L"13"});
+    expected.push_back({L"3", L"2000", L"14", L"NULL", L"14", L"2003", L"26", L"0", L"10", L"150", L"14"});
+    EXPECT_EQ(Objects(), expected);
+    const VRows journalRows = RowsOf(*database, journalTransaction, "select code_bug, description from srv_report");
+    ASSERT_EQ(journalRows.size(), 2u);
+    EXPECT_TRUE(Contains(journalRows[0][1], L"Имя и тип объекта должны быть уникальны в пределах парка"))
+        << WStringToUtf8(journalRows[0][1]);
+    EXPECT_TRUE(Contains(journalRows[1][1], L"Точка объекта должна быть уникальна в пределах объекта и пути"))
+        << WStringToUtf8(journalRows[1][1]);
+}
