@@ -58,16 +58,29 @@ END^
 CREATE OR ALTER PROCEDURE GET_KM_LAYOUT (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
 RETURNS (start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
+DECLARE VARIABLE latest DATE;
+DECLARE VARIABLE period_start DATE;
+DECLARE VARIABLE s INTEGER;
+DECLARE VARIABLE e INTEGER;
+DECLARE VARIABLE l INTEGER;
 BEGIN
   start_m = 1;
   len = NULL;
-  SELECT FIRST 1 NST_KM_START(t.start_m, t.end_m), NST_KM_LEN(t.start_m, t.end_m, t.len)
-    FROM tpl_nst_km t
-    INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
-    WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    PLAN SORT (JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM)))
-    ORDER BY p.start_date DESC
-    INTO :start_m, :len;
+  -- the row of the latest period in force (a way's periods start on different
+  -- days), found without sorting: a sort costs more than the few rows
+  latest = NULL;
+  FOR SELECT p.start_date, t.start_m, t.end_m, t.len
+      FROM tpl_nst_km t
+      INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
+      WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+      PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
+      INTO :period_start, :s, :e, :l DO
+    IF (latest IS NULL OR period_start > latest) THEN
+    BEGIN
+      latest = period_start;
+      start_m = NST_KM_START(s, e);
+      len = NST_KM_LEN(s, e, l);
+    END
   IF (len IS NULL) THEN
     SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :len;
   SUSPEND;
@@ -93,12 +106,29 @@ BEGIN
   SUSPEND;
 END^
 
--- Absolute coordinate of the start metre of a kilometre.
-CREATE OR ALTER PROCEDURE GET_KM_BASE (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
+-- What the kilometre starts of a way at a date are laid out from: the default
+-- kilometre length and the way's first kilometre (NULL without distance
+-- sections), the same for every kilometre of the way.
+CREATE OR ALTER PROCEDURE GET_KM_GRID (adm_way_id BIGINT, at_date TIMESTAMP)
+RETURNS (default_len DOUBLE PRECISION, first_km INTEGER)
+AS
+BEGIN
+  SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :default_len;
+  SELECT MIN(s.start_km)
+    FROM tpl_dist_section s
+    INNER JOIN tpl_dist_section_period p ON p.id = s.tpl_dist_section_period_id
+    WHERE p.adm_way_id = :adm_way_id AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+    INTO :first_km;
+  SUSPEND;
+END^
+
+-- Absolute coordinate of the start metre of a kilometre, laid out from the
+-- way's grid (GET_KM_GRID).
+CREATE OR ALTER PROCEDURE GET_KM_BASE_IN_GRID (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP,
+                                               d DOUBLE PRECISION, first_km INTEGER)
 RETURNS (base DOUBLE PRECISION, start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
 DECLARE VARIABLE k0 INTEGER;
-DECLARE VARIABLE d DOUBLE PRECISION;
 DECLARE VARIABLE s0 DOUBLE PRECISION;
 DECLARE VARIABLE shift DOUBLE PRECISION;
 DECLARE VARIABLE periods INTEGER;
@@ -111,14 +141,17 @@ DECLARE VARIABLE sum_k0 DOUBLE PRECISION;
 DECLARE VARIABLE count_k0 INTEGER;
 DECLARE VARIABLE found_k0 SMALLINT;
 BEGIN
-  SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :d;
-  SELECT MIN(s.start_km)
-    FROM tpl_dist_section s
-    INNER JOIN tpl_dist_section_period p ON p.id = s.tpl_dist_section_period_id
-    WHERE p.adm_way_id = :adm_way_id AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    INTO :k0;
+  k0 = first_km;
   IF (k0 IS NULL OR k0 > km) THEN
     k0 = km;
+  SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
+  -- the first kilometre itself: no kilometre lies between
+  IF (k0 = km) THEN
+  BEGIN
+    base = km * 1000 + start_m;
+    SUSPEND;
+    EXIT;
+  END
   SELECT start_m FROM GET_KM_LAYOUT(:adm_way_id, :k0, :at_date) INTO :s0;
   -- every non-standard kilometre between the first one and km moves km by
   -- its difference from the default length (the row of the latest period in
@@ -152,8 +185,20 @@ BEGIN
                           PLAN JOIN (Q INDEX (FK_TPL_NST_KM_PERIOD_1), U INDEX (UNQ_NON_STD_KM)))
       PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
       INTO :shift;
-  SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
   base = k0 * 1000 + s0 + (km - k0) * d + shift;
+  SUSPEND;
+END^
+
+-- Absolute coordinate of the start metre of a kilometre.
+CREATE OR ALTER PROCEDURE GET_KM_BASE (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
+RETURNS (base DOUBLE PRECISION, start_m DOUBLE PRECISION, len DOUBLE PRECISION)
+AS
+DECLARE VARIABLE d DOUBLE PRECISION;
+DECLARE VARIABLE first_km INTEGER;
+BEGIN
+  SELECT default_len, first_km FROM GET_KM_GRID(:adm_way_id, :at_date) INTO :d, :first_km;
+  SELECT base, start_m, len FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km, :at_date, :d, :first_km)
+    INTO :base, :start_m, :len;
   SUSPEND;
 END^
 
@@ -194,22 +239,25 @@ DECLARE VARIABLE base DOUBLE PRECISION;
 DECLARE VARIABLE next_base DOUBLE PRECISION;
 DECLARE VARIABLE s DOUBLE PRECISION;
 DECLARE VARIABLE steps INTEGER;
+DECLARE VARIABLE d DOUBLE PRECISION;
+DECLARE VARIABLE first_km INTEGER;
 BEGIN
   km = NULL;
   m = NULL;
   IF (abscoord IS NOT NULL) THEN
   BEGIN
+    SELECT default_len, first_km FROM GET_KM_GRID(:adm_way_id, :at_date) INTO :d, :first_km;
     km = FLOOR((abscoord - 1) / 1000);
     steps = 0;
     WHILE (steps < 100000) DO
     BEGIN
       steps = steps + 1;
-      SELECT base, start_m FROM GET_KM_BASE(:adm_way_id, :km, :at_date) INTO :base, :s;
+      SELECT base, start_m FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km, :at_date, :d, :first_km) INTO :base, :s;
       IF (base > abscoord) THEN
         km = km - 1;
       ELSE
       BEGIN
-        SELECT base FROM GET_KM_BASE(:adm_way_id, :km + 1, :at_date) INTO :next_base;
+        SELECT base FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km + 1, :at_date, :d, :first_km) INTO :next_base;
         IF (next_base <= abscoord AND next_base > base) THEN
           km = km + 1;
         ELSE
