@@ -5021,7 +5021,9 @@ END^
 -- change leaves the period's sums to recompute from the changed kilometre
 -- (REFRESH_NST_KM_LEN_SUMS), and the coordinate routines sum the kilometres
 -- themselves until then.  Every transaction keeps this trigger, the bulk
--- imports too.
+-- imports too.  The period row is locked: the sums of a period are made from
+-- rows that only one transaction at a time may change, or a kilometre another
+-- transaction adds unseen would be left out of them.
 CREATE OR ALTER TRIGGER TRG_BEFORE_NST_KM_LEN_SUM FOR tpl_nst_km
 ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
 AS
@@ -5037,14 +5039,18 @@ BEGIN
         AND NEW.tpl_nst_km_period_id IS NOT DISTINCT FROM OLD.tpl_nst_km_period_id) THEN
       EXIT;
   IF (NOT INSERTING) THEN
-    UPDATE tpl_nst_km_period SET len_sum_from_km = OLD.km
-      WHERE id = OLD.tpl_nst_km_period_id AND (len_sum_from_km IS NULL OR len_sum_from_km > OLD.km);
+  BEGIN
+    from_km = NULL;
+    SELECT len_sum_from_km FROM tpl_nst_km_period WHERE id = OLD.tpl_nst_km_period_id WITH LOCK INTO :from_km;
+    IF (from_km IS NULL OR from_km > OLD.km) THEN
+      UPDATE tpl_nst_km_period SET len_sum_from_km = OLD.km WHERE id = OLD.tpl_nst_km_period_id;
+  END
   IF (DELETING) THEN
     EXIT;
   NEW.len_sum = NULL;
   NEW.len_count = NULL;
   from_km = NULL;
-  SELECT len_sum_from_km FROM tpl_nst_km_period WHERE id = NEW.tpl_nst_km_period_id INTO :from_km;
+  SELECT len_sum_from_km FROM tpl_nst_km_period WHERE id = NEW.tpl_nst_km_period_id WITH LOCK INTO :from_km;
   found = 0;
   IF (from_km IS NULL AND NOT EXISTS (SELECT 1 FROM tpl_nst_km t
                                         WHERE t.tpl_nst_km_period_id = NEW.tpl_nst_km_period_id
@@ -5057,9 +5063,8 @@ BEGIN
     NEW.len_sum = total + COALESCE(l, 0);
     NEW.len_count = n + IIF(l IS NULL, 0, 1);
   END
-  ELSE
-    UPDATE tpl_nst_km_period SET len_sum_from_km = NEW.km
-      WHERE id = NEW.tpl_nst_km_period_id AND (len_sum_from_km IS NULL OR len_sum_from_km > NEW.km);
+  ELSE IF (from_km IS NULL OR from_km > NEW.km) THEN
+    UPDATE tpl_nst_km_period SET len_sum_from_km = NEW.km WHERE id = NEW.tpl_nst_km_period_id;
 END^
 
 -- Fills the cached start coordinate of the non-standard kilometres of a

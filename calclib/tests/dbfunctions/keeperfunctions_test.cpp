@@ -231,6 +231,28 @@ TEST_F(KeeperFunctionsTest, CoordinatesFollowEveryChangeOfTheNonStandardKilometr
         }
 }
 
+// The kept length sums of a period come from rows that one transaction changes at a time: a
+// kilometre added by another, which the first cannot see, would be left out of the sums after it.
+TEST_F(KeeperFunctionsTest, CoordinateSumsOfAPeriodAreChangedByOneTransactionAtATime)
+{
+    database->ExecuteImmediate(
+        transaction,
+        "insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 14, 1, 801, 800)");
+    auto other = copy.Connect();
+    VIBTransaction concurrent;
+    // Without waiting for the lock, which this thread holds.
+    other->StartNoWaitTransaction(concurrent);
+    EXPECT_THROW(other->ExecuteImmediate(concurrent, "insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, "
+                                                     "end_m, len) values (1001, 15, 1, 801, 800)"),
+                 VException);
+    EXPECT_THROW(other->ExecuteImmediate(concurrent, "delete from tpl_nst_km where id = 1002"), VException);
+    // Another way's period is free.
+    other->ExecuteImmediate(
+        concurrent,
+        "insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (5001, 14, 1, 801, 800)");
+    other->Rollback(concurrent);
+}
+
 TEST_F(KeeperFunctionsTest, TheLatestVektonVersionOfTheFixture)
 {
     EXPECT_EQ(L"2.3", GetMaxVektonVersion(*database));
