@@ -80,7 +80,10 @@ periodic('tpl_pd_section', 'adm_pd_id ' + COORDS)
 periodic('tpl_pdb_section', 'adm_pdb_id ' + COORDS)
 periodic('tpl_station_section', 'adm_station_id enu_point_object_type_id enu_side_id ' + COORDS + ' axis_km axis_m')
 table('tpl_peregon', 'tpl_station_section_period_id name:t255 ' + COORDS + ' ' + IMPORT)
-periodic('tpl_nst_km', 'km start_m end_m len:int abs_start')
+# len_sum and len_count: the lengths (and their number) of the period's kilometres up to this one
+# that have a length, which the coordinate routines read instead of summing the kilometres before
+# a coordinate; len_sum_from_km: the period's first kilometre whose sums are not yet recomputed.
+periodic('tpl_nst_km', 'km start_m end_m len:int abs_start len_sum:real len_count:int', 'len_sum_from_km:int')
 periodic('tpl_switch', 'enu_side_id enu_switch_dir_id enu_cross_mark_id enu_point_object_type_id km m num:t16')
 periodic('apr_speed', COORDS + ' speed1:int speed2:int speed3:int')
 periodic('apr_speed_tr', COORDS + ' speed:int', 'enu_type_train_id')
@@ -686,6 +689,8 @@ def emit():
     for tbl, cols in INDICES:
         name = short('IDX_%s_%s' % (tbl, cols.replace(', ', '_')))
         out.append('CREATE INDEX %s ON %s (%s);' % (name, tbl, cols))
+    for name, tbl, cols in DESCENDING_INDICES:
+        out.append('CREATE DESCENDING INDEX %s ON %s (%s);' % (name, tbl, cols))
     out.append('')
     routines = os.path.join(HERE, 'schema_routines.sql')
     if os.path.exists(routines):
@@ -701,6 +706,10 @@ INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
 # itself and never looked up by that id.
 INDICES += [(name, 'bpd_id') for name in ORDER
             if 'bpd_id' in [col.split(':')[0] for col in TABLES[name].split()] and not name.endswith('_period')]
+# The kilometre before a coordinate's one, found from above: the engine walks an index only in
+# its own direction.
+DESCENDING_INDICES = [('IDX_TPL_NST_KM_DESC', 'tpl_nst_km', 'tpl_nst_km_period_id, km')]
+
 
 def emit_constraints():
     lines = ['-- Named constraints and the tables they belong to.',

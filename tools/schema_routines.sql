@@ -58,18 +58,134 @@ END^
 CREATE OR ALTER PROCEDURE GET_KM_LAYOUT (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
 RETURNS (start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
+DECLARE VARIABLE latest DATE;
+DECLARE VARIABLE period_start DATE;
+DECLARE VARIABLE s INTEGER;
+DECLARE VARIABLE e INTEGER;
+DECLARE VARIABLE l INTEGER;
 BEGIN
   start_m = 1;
   len = NULL;
-  SELECT FIRST 1 NST_KM_START(t.start_m, t.end_m), NST_KM_LEN(t.start_m, t.end_m, t.len)
-    FROM tpl_nst_km t
-    INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
-    WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    PLAN SORT (JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM)))
-    ORDER BY p.start_date DESC
-    INTO :start_m, :len;
+  -- the row of the latest period in force (a way's periods start on different
+  -- days), found without sorting: a sort costs more than the few rows
+  latest = NULL;
+  FOR SELECT p.start_date, t.start_m, t.end_m, t.len
+      FROM tpl_nst_km t
+      INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
+      WHERE p.adm_way_id = :adm_way_id AND t.km = :km AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+      PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
+      INTO :period_start, :s, :e, :l DO
+    IF (latest IS NULL OR period_start > latest) THEN
+    BEGIN
+      latest = period_start;
+      start_m = NST_KM_START(s, e);
+      len = NST_KM_LEN(s, e, l);
+    END
   IF (len IS NULL) THEN
     SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :len;
+  SUSPEND;
+END^
+
+-- The summed lengths of a period's non-standard kilometres below km that have
+-- a length, and their number, read from the sums kept in tpl_nst_km; found is
+-- 0 when the kilometre they are read from has no sums yet.
+CREATE OR ALTER PROCEDURE GET_NST_KM_LEN_SUM (period_id BIGINT, km INTEGER)
+RETURNS (len_sum DOUBLE PRECISION, len_count INTEGER, found SMALLINT)
+AS
+BEGIN
+  len_sum = 0;
+  len_count = 0;
+  found = 1;
+  SELECT FIRST 1 t.len_sum, t.len_count FROM tpl_nst_km t
+    WHERE t.tpl_nst_km_period_id = :period_id AND t.km < :km
+    PLAN (T ORDER IDX_TPL_NST_KM_DESC)
+    ORDER BY t.tpl_nst_km_period_id DESC, t.km DESC
+    INTO :len_sum, :len_count;
+  IF (len_sum IS NULL OR len_count IS NULL) THEN
+    found = 0;
+  SUSPEND;
+END^
+
+-- What the kilometre starts of a way at a date are laid out from: the default
+-- kilometre length and the way's first kilometre (NULL without distance
+-- sections), the same for every kilometre of the way.
+CREATE OR ALTER PROCEDURE GET_KM_GRID (adm_way_id BIGINT, at_date TIMESTAMP)
+RETURNS (default_len DOUBLE PRECISION, first_km INTEGER)
+AS
+BEGIN
+  SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :default_len;
+  SELECT MIN(s.start_km)
+    FROM tpl_dist_section s
+    INNER JOIN tpl_dist_section_period p ON p.id = s.tpl_dist_section_period_id
+    WHERE p.adm_way_id = :adm_way_id AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+    INTO :first_km;
+  SUSPEND;
+END^
+
+-- Absolute coordinate of the start metre of a kilometre, laid out from the
+-- way's grid (GET_KM_GRID).
+CREATE OR ALTER PROCEDURE GET_KM_BASE_IN_GRID (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP,
+                                               d DOUBLE PRECISION, first_km INTEGER)
+RETURNS (base DOUBLE PRECISION, start_m DOUBLE PRECISION, len DOUBLE PRECISION)
+AS
+DECLARE VARIABLE k0 INTEGER;
+DECLARE VARIABLE s0 DOUBLE PRECISION;
+DECLARE VARIABLE shift DOUBLE PRECISION;
+DECLARE VARIABLE periods INTEGER;
+DECLARE VARIABLE period_id BIGINT;
+DECLARE VARIABLE from_km INTEGER;
+DECLARE VARIABLE sum_km DOUBLE PRECISION;
+DECLARE VARIABLE count_km INTEGER;
+DECLARE VARIABLE found_km SMALLINT;
+DECLARE VARIABLE sum_k0 DOUBLE PRECISION;
+DECLARE VARIABLE count_k0 INTEGER;
+DECLARE VARIABLE found_k0 SMALLINT;
+BEGIN
+  k0 = first_km;
+  IF (k0 IS NULL OR k0 > km) THEN
+    k0 = km;
+  SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
+  -- the first kilometre itself: no kilometre lies between
+  IF (k0 = km) THEN
+  BEGIN
+    base = km * 1000 + start_m;
+    SUSPEND;
+    EXIT;
+  END
+  SELECT start_m FROM GET_KM_LAYOUT(:adm_way_id, :k0, :at_date) INTO :s0;
+  -- every non-standard kilometre between the first one and km moves km by
+  -- its difference from the default length (the row of the latest period in
+  -- force, as GET_KM_LAYOUT takes it).  With one period in force whose sums
+  -- are recomputed up to km, the sums kept in tpl_nst_km give that at once;
+  -- else the kilometres are summed here.
+  shift = NULL;
+  SELECT COUNT(*), MAX(p.id), MAX(p.len_sum_from_km) FROM tpl_nst_km_period p
+    WHERE p.adm_way_id = :adm_way_id AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+    PLAN (P INDEX (FK_TPL_NST_KM_PERIOD_1))
+    INTO :periods, :period_id, :from_km;
+  IF (periods = 0) THEN
+    shift = 0;
+  ELSE IF (periods = 1 AND (from_km IS NULL OR (km <= from_km AND k0 <= from_km))) THEN
+  BEGIN
+    SELECT len_sum, len_count, found FROM GET_NST_KM_LEN_SUM(:period_id, :km) INTO :sum_km, :count_km, :found_km;
+    SELECT len_sum, len_count, found FROM GET_NST_KM_LEN_SUM(:period_id, :k0) INTO :sum_k0, :count_k0, :found_k0;
+    IF (found_km = 1 AND found_k0 = 1) THEN
+      shift = (sum_km - sum_k0) - (count_km - count_k0) * d;
+  END
+  IF (shift IS NULL) THEN
+    SELECT COALESCE(SUM(COALESCE(NST_KM_LEN(t.start_m, t.end_m, t.len), :d) - :d), 0)
+      FROM tpl_nst_km t
+      INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
+      WHERE p.adm_way_id = :adm_way_id AND t.km >= :k0 AND t.km < :km
+        AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
+        AND NOT EXISTS (SELECT 1 FROM tpl_nst_km u
+                          INNER JOIN tpl_nst_km_period q ON q.id = u.tpl_nst_km_period_id
+                          WHERE q.adm_way_id = :adm_way_id AND u.km = t.km AND q.start_date > p.start_date
+                            AND IN_PERIOD(q.start_date, q.end_date, :at_date) = 1
+                          PLAN JOIN (Q INDEX (FK_TPL_NST_KM_PERIOD_1), U INDEX (UNQ_NON_STD_KM)))
+      PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
+      INTO :shift;
+  base = k0 * 1000 + s0 + (km - k0) * d + shift;
   SUSPEND;
 END^
 
@@ -77,37 +193,12 @@ END^
 CREATE OR ALTER PROCEDURE GET_KM_BASE (adm_way_id BIGINT, km INTEGER, at_date TIMESTAMP)
 RETURNS (base DOUBLE PRECISION, start_m DOUBLE PRECISION, len DOUBLE PRECISION)
 AS
-DECLARE VARIABLE k0 INTEGER;
 DECLARE VARIABLE d DOUBLE PRECISION;
-DECLARE VARIABLE s0 DOUBLE PRECISION;
-DECLARE VARIABLE shift DOUBLE PRECISION;
+DECLARE VARIABLE first_km INTEGER;
 BEGIN
-  SELECT COALESCE(MAX(default_km_length), 1000) FROM srv_options WHERE default_km_length > 0 INTO :d;
-  SELECT MIN(s.start_km)
-    FROM tpl_dist_section s
-    INNER JOIN tpl_dist_section_period p ON p.id = s.tpl_dist_section_period_id
-    WHERE p.adm_way_id = :adm_way_id AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-    INTO :k0;
-  IF (k0 IS NULL OR k0 > km) THEN
-    k0 = km;
-  SELECT start_m FROM GET_KM_LAYOUT(:adm_way_id, :k0, :at_date) INTO :s0;
-  -- every non-standard kilometre between the first one and km moves km by
-  -- its difference from the default length (the row of the latest period in
-  -- force, as GET_KM_LAYOUT takes it)
-  SELECT COALESCE(SUM(COALESCE(NST_KM_LEN(t.start_m, t.end_m, t.len), :d) - :d), 0)
-    FROM tpl_nst_km t
-    INNER JOIN tpl_nst_km_period p ON p.id = t.tpl_nst_km_period_id
-    WHERE p.adm_way_id = :adm_way_id AND t.km >= :k0 AND t.km < :km
-      AND IN_PERIOD(p.start_date, p.end_date, :at_date) = 1
-      AND NOT EXISTS (SELECT 1 FROM tpl_nst_km u
-                        INNER JOIN tpl_nst_km_period q ON q.id = u.tpl_nst_km_period_id
-                        WHERE q.adm_way_id = :adm_way_id AND u.km = t.km AND q.start_date > p.start_date
-                          AND IN_PERIOD(q.start_date, q.end_date, :at_date) = 1
-                        PLAN JOIN (Q INDEX (FK_TPL_NST_KM_PERIOD_1), U INDEX (UNQ_NON_STD_KM)))
-    PLAN JOIN (P INDEX (FK_TPL_NST_KM_PERIOD_1), T INDEX (UNQ_NON_STD_KM))
-    INTO :shift;
-  SELECT start_m, len FROM GET_KM_LAYOUT(:adm_way_id, :km, :at_date) INTO :start_m, :len;
-  base = k0 * 1000 + s0 + (km - k0) * d + shift;
+  SELECT default_len, first_km FROM GET_KM_GRID(:adm_way_id, :at_date) INTO :d, :first_km;
+  SELECT base, start_m, len FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km, :at_date, :d, :first_km)
+    INTO :base, :start_m, :len;
   SUSPEND;
 END^
 
@@ -148,22 +239,25 @@ DECLARE VARIABLE base DOUBLE PRECISION;
 DECLARE VARIABLE next_base DOUBLE PRECISION;
 DECLARE VARIABLE s DOUBLE PRECISION;
 DECLARE VARIABLE steps INTEGER;
+DECLARE VARIABLE d DOUBLE PRECISION;
+DECLARE VARIABLE first_km INTEGER;
 BEGIN
   km = NULL;
   m = NULL;
   IF (abscoord IS NOT NULL) THEN
   BEGIN
+    SELECT default_len, first_km FROM GET_KM_GRID(:adm_way_id, :at_date) INTO :d, :first_km;
     km = FLOOR((abscoord - 1) / 1000);
     steps = 0;
     WHILE (steps < 100000) DO
     BEGIN
       steps = steps + 1;
-      SELECT base, start_m FROM GET_KM_BASE(:adm_way_id, :km, :at_date) INTO :base, :s;
+      SELECT base, start_m FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km, :at_date, :d, :first_km) INTO :base, :s;
       IF (base > abscoord) THEN
         km = km - 1;
       ELSE
       BEGIN
-        SELECT base FROM GET_KM_BASE(:adm_way_id, :km + 1, :at_date) INTO :next_base;
+        SELECT base FROM GET_KM_BASE_IN_GRID(:adm_way_id, :km + 1, :at_date, :d, :first_km) INTO :next_base;
         IF (next_base <= abscoord AND next_base > base) THEN
           km = km + 1;
         ELSE
@@ -443,6 +537,92 @@ BEGIN
   END
 END^
 
+-- Recomputes the kept length sums of a period's non-standard kilometres from
+-- its first kilometre not yet recomputed on (every such period with a NULL
+-- period_id).
+CREATE OR ALTER PROCEDURE REFRESH_NST_KM_LEN_SUMS (period_id BIGINT)
+AS
+DECLARE VARIABLE p_id BIGINT;
+DECLARE VARIABLE from_km INTEGER;
+DECLARE VARIABLE row_id BIGINT;
+DECLARE VARIABLE l DOUBLE PRECISION;
+DECLARE VARIABLE total DOUBLE PRECISION;
+DECLARE VARIABLE n INTEGER;
+DECLARE VARIABLE found SMALLINT;
+BEGIN
+  FOR SELECT p.id, p.len_sum_from_km FROM tpl_nst_km_period p
+      WHERE p.len_sum_from_km IS NOT NULL AND (p.id = :period_id OR :period_id IS NULL)
+      INTO :p_id, :from_km DO
+  BEGIN
+    SELECT len_sum, len_count, found FROM GET_NST_KM_LEN_SUM(:p_id, :from_km) INTO :total, :n, :found;
+    FOR SELECT t.id, NST_KM_LEN(t.start_m, t.end_m, t.len) FROM tpl_nst_km t
+        WHERE t.tpl_nst_km_period_id = :p_id AND t.km >= :from_km
+        PLAN (T ORDER UNQ_NON_STD_KM)
+        ORDER BY t.tpl_nst_km_period_id, t.km
+        INTO :row_id, :l DO
+    BEGIN
+      IF (l IS NOT NULL) THEN
+      BEGIN
+        total = total + l;
+        n = n + 1;
+      END
+      UPDATE tpl_nst_km SET len_sum = :total, len_count = :n WHERE id = :row_id;
+    END
+    UPDATE tpl_nst_km_period SET len_sum_from_km = NULL WHERE id = :p_id;
+  END
+END^
+
+-- Keeps the length sums of tpl_nst_km: a kilometre added after the last one
+-- of a period whose sums are all recomputed gets its own at once; any other
+-- change leaves the period's sums to recompute from the changed kilometre
+-- (REFRESH_NST_KM_LEN_SUMS), and the coordinate routines sum the kilometres
+-- themselves until then.  Every transaction keeps this trigger, the bulk
+-- imports too.  The period row is locked: the sums of a period are made from
+-- rows that only one transaction at a time may change, or a kilometre another
+-- transaction adds unseen would be left out of them.
+CREATE OR ALTER TRIGGER TRG_BEFORE_NST_KM_LEN_SUM FOR tpl_nst_km
+ACTIVE BEFORE INSERT OR UPDATE OR DELETE POSITION 0
+AS
+DECLARE VARIABLE from_km INTEGER;
+DECLARE VARIABLE total DOUBLE PRECISION;
+DECLARE VARIABLE n INTEGER;
+DECLARE VARIABLE found SMALLINT;
+DECLARE VARIABLE l DOUBLE PRECISION;
+BEGIN
+  IF (UPDATING) THEN
+    IF (NEW.km IS NOT DISTINCT FROM OLD.km AND NEW.start_m IS NOT DISTINCT FROM OLD.start_m
+        AND NEW.end_m IS NOT DISTINCT FROM OLD.end_m AND NEW.len IS NOT DISTINCT FROM OLD.len
+        AND NEW.tpl_nst_km_period_id IS NOT DISTINCT FROM OLD.tpl_nst_km_period_id) THEN
+      EXIT;
+  IF (NOT INSERTING) THEN
+  BEGIN
+    from_km = NULL;
+    SELECT len_sum_from_km FROM tpl_nst_km_period WHERE id = OLD.tpl_nst_km_period_id WITH LOCK INTO :from_km;
+    IF (from_km IS NULL OR from_km > OLD.km) THEN
+      UPDATE tpl_nst_km_period SET len_sum_from_km = OLD.km WHERE id = OLD.tpl_nst_km_period_id;
+  END
+  IF (DELETING) THEN
+    EXIT;
+  NEW.len_sum = NULL;
+  NEW.len_count = NULL;
+  from_km = NULL;
+  SELECT len_sum_from_km FROM tpl_nst_km_period WHERE id = NEW.tpl_nst_km_period_id WITH LOCK INTO :from_km;
+  found = 0;
+  IF (from_km IS NULL AND NOT EXISTS (SELECT 1 FROM tpl_nst_km t
+                                        WHERE t.tpl_nst_km_period_id = NEW.tpl_nst_km_period_id
+                                          AND t.km >= NEW.km)) THEN
+    SELECT len_sum, len_count, found FROM GET_NST_KM_LEN_SUM(NEW.tpl_nst_km_period_id, NEW.km)
+      INTO :total, :n, :found;
+  IF (found = 1) THEN
+  BEGIN
+    l = NST_KM_LEN(NEW.start_m, NEW.end_m, NEW.len);
+    NEW.len_sum = total + COALESCE(l, 0);
+    NEW.len_count = n + IIF(l IS NULL, 0, 1);
+  END
+  ELSE IF (from_km IS NULL OR from_km > NEW.km) THEN
+    UPDATE tpl_nst_km_period SET len_sum_from_km = NEW.km WHERE id = NEW.tpl_nst_km_period_id;
+END^
+
 -- Fills the cached start coordinate of the non-standard kilometres of a
 -- period from a kilometre on (the kilometres after it shift with it).
 CREATE OR ALTER PROCEDURE REFRESH_NST_KM_ABS_START (period_id BIGINT, from_km INTEGER)
@@ -454,6 +634,7 @@ DECLARE VARIABLE km INTEGER;
 DECLARE VARIABLE start_m INTEGER;
 DECLARE VARIABLE abscoord DOUBLE PRECISION;
 BEGIN
+  EXECUTE PROCEDURE refresh_nst_km_len_sums(:period_id);
   SELECT p.adm_way_id, p.start_date FROM tpl_nst_km_period p WHERE p.id = :period_id
     INTO :way_id, :period_start;
   FOR SELECT k.id, k.km, k.start_m FROM tpl_nst_km k

@@ -1,6 +1,7 @@
 #include "dblib/functions/nonstandardkm.h"
 
 #include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "baselib/core/exception.h"
 
 void ResetNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction)
@@ -14,6 +15,14 @@ void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransa
 {
     if (!database)
         throw NULL_POINTER_ERROR;
+    // The coordinates below read the kilometres' length sums, which a bulk import leaves to
+    // recompute; a database made before the schema kept them has no such sums.
+    VIBDataHandlerParameter keepsSums;
+    database->ExecuteQuery(transaction,
+                           "select count(*) from rdb$procedures where rdb$procedure_name = 'REFRESH_NST_KM_LEN_SUMS'",
+                           keepsSums);
+    if (keepsSums.GetValue(0, 0).GetInt64() != 0)
+        database->ExecuteImmediateW(transaction, L"execute procedure refresh_nst_km_len_sums(null)");
     database->ExecuteImmediateW(
         transaction,
         L"update tpl_nst_km set abs_start=(select abscoord from tpl_nst_km_period left join "

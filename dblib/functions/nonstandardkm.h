@@ -15,7 +15,9 @@ class VIBDatabase;
 // Empties the cache of every kilometre.
 void ResetNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
 // Fills the kilometres whose cache is empty, each from its own period's way and start date
-// (get_abscoord_base); the others keep theirs.
+// (get_abscoord_base); the others keep theirs. The kilometres' length sums that a bulk import
+// left to recompute are recomputed first (where the schema keeps them), so that the coordinates
+// read them again.
 void UpdateNstKmAbsStart(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction);
 // Recomputes the cache of every kilometre of the period (TPL_NST_KM_PERIOD id as decimal text), as
 // the trigger does after a change, once for all the rows a conversion wrote into it.

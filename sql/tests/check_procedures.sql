@@ -132,6 +132,30 @@ COMMIT^
 ALTER TRIGGER trg_afterins_non_std_km INACTIVE^
 ALTER TRIGGER trg_afterins_non_std_km ACTIVE^
 
+-- The coordinates are the same whether the kilometres' length sums are kept
+-- or left to recompute, as a bulk import leaves them; the recomputation gives
+-- the sums of the lengths again.
+EXECUTE BLOCK AS
+DECLARE n INTEGER;
+BEGIN
+  UPDATE tpl_nst_km SET len_sum = NULL, len_count = NULL;
+  UPDATE tpl_nst_km_period SET len_sum_from_km = 5 WHERE id = 901;
+  EXECUTE PROCEDURE check_coord_cases('summed');
+  EXECUTE PROCEDURE refresh_nst_km_len_sums(NULL);
+  SELECT COUNT(*) FROM tpl_nst_km t
+    WHERE t.len_sum IS DISTINCT FROM (SELECT SUM(u.len) FROM tpl_nst_km u
+                                        WHERE u.tpl_nst_km_period_id = t.tpl_nst_km_period_id AND u.km <= t.km)
+       OR t.len_count IS DISTINCT FROM (SELECT COUNT(*) FROM tpl_nst_km u
+                                          WHERE u.tpl_nst_km_period_id = t.tpl_nst_km_period_id AND u.km <= t.km)
+    INTO :n;
+  IF (n <> 0) THEN
+    EXCEPTION check_failed 'recomputed length sums of ' || n || ' kilometres';
+  SELECT COUNT(*) FROM tpl_nst_km_period WHERE len_sum_from_km IS NOT NULL INTO :n;
+  IF (n <> 0) THEN
+    EXCEPTION check_failed 'length sums left to recompute in ' || n || ' periods';
+  EXECUTE PROCEDURE check_coord_cases('kept');
+END^
+
 -- Way bounds, kilometres and pickets.
 EXECUTE BLOCK AS
 DECLARE n INTEGER;
