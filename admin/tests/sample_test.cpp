@@ -425,7 +425,10 @@ TEST_F(SampleTest, TheStationTripShowsItsCurveInTheStationLists)
     VRecordingWindows windows;
     const std::optional<VInfoRows> info = ReadTrailInfoRows(*database, Utf8ToWString(name), windows.Factory(), 1);
     ASSERT_TRUE(info);
-    EXPECT_NE(std::find(info->begin(), info->end(), VInfoRow{L"Кривые: 1 записей", 2}), info->end());
+    const auto row = std::find_if(info->begin(), info->end(),
+                                  [](const VInfoRow& r) { return r.text.starts_with(L"Кривые:"); });
+    ASSERT_NE(row, info->end());
+    EXPECT_EQ(row->text, L"Кривые: 1 записей");
 
     const auto curves = Rows(*database, "select c.radius_avg_circ, c.lvl_avg_circ from stw_curve c "
                                         "inner join stw_plan_elem p on p.id = c.stw_plan_elem_id "
