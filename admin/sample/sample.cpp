@@ -329,9 +329,9 @@ void StoreDatabaseAprinfo(const fs::path& file, const std::shared_ptr<VIBDatabas
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
 }
 
-// The curves of a main-way trip marked as the program's automatic marking marks them, both the
-// marked and the model ones, so that the database gets the trip's curves with their elements;
-// every curve the car rode is found.
+// The curves of a trip marked as the program's automatic marking marks them, both the marked
+// and the model ones, so that the database gets the trip's curves with their elements (a
+// station-way trip enters the marked ones); every curve the car rode is found.
 void MarkCurves(const fs::path& file, std::size_t ridden)
 {
     const auto dataSet = boost::make_shared<VDataSet>();
@@ -361,6 +361,20 @@ VTripDataKinds LoadedKinds()
         if (GetTripLoader(kind) && kind != JOINT_RATING_KIND && kind != SLEEPERS_AND_BALLAST_KIND)
             kinds.insert(kind);
     return kinds;
+}
+
+// Decoded trips entered as the user's loading enters them: the main-way trips with every kind
+// of LoadedKinds, the station-way trips (entered before they were decoded) with their curves.
+void EnterDecodedTrips(const std::shared_ptr<VIBDatabase>& database, const std::vector<VFileName>& files,
+                       bool stationWays)
+{
+    if (files.empty())
+        return;
+    std::vector<VFileName> loaded;
+    const std::wstring failures =
+        LoadTrailsToDatabase(database, files, stationWays, false, LoadedKinds(), loaded, QuietProgressFactory());
+    if (!failures.empty())
+        throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
 }
 
 // The trips in rounds, the n-th trip of each way in round n: a trip decoded before an earlier
@@ -563,13 +577,9 @@ VSampleReport MakeSample(const VSamplePlace& place)
                 if (!failures.empty())
                     throw VSimpleException(L"Не удалось занести поездку примера в базу данных", failures, V_SOURCE);
                 BindStationWayEnds(database, files.back());
-                StoreDatabaseAprinfo(files.back(), database);
             }
-            else
-            {
-                StoreDatabaseAprinfo(files.back(), database);
-                MarkCurves(files.back(), specs[i].curves.size());
-            }
+            StoreDatabaseAprinfo(files.back(), database);
+            MarkCurves(files.back(), specs[i].curves.size());
         }
         const std::vector<std::vector<std::size_t>> rounds = DecodingRounds(specs);
         for (std::size_t number = 0; number < rounds.size(); ++number)
@@ -577,18 +587,15 @@ VSampleReport MakeSample(const VSamplePlace& place)
             const std::vector<std::size_t>& round = rounds[number];
             std::vector<fs::path> decoded;
             std::vector<VFileName> mainWays;
+            std::vector<VFileName> stationWays;
             for (const std::size_t i : round)
             {
                 decoded.push_back(files[i]);
-                if (specs[i].header.stationCode == 0)
-                    mainWays.emplace_back(FromFsPath(files[i]));
+                (specs[i].header.stationCode == 0 ? mainWays : stationWays).emplace_back(FromFsPath(files[i]));
             }
             DecodeSampleTrips(decoded, partial.GetPath() / ".work" / std::to_string(number));
-            std::vector<VFileName> loaded;
-            const std::wstring failures =
-                LoadTrailsToDatabase(database, mainWays, false, false, LoadedKinds(), loaded, QuietProgressFactory());
-            if (!failures.empty())
-                throw VSimpleException(L"Не удалось занести поездки примера в базу данных", failures, V_SOURCE);
+            EnterDecodedTrips(database, mainWays, false);
+            EnterDecodedTrips(database, stationWays, true);
         }
         fs::remove_all(partial.GetPath() / ".work");
         if (place.repairProject)

@@ -15,7 +15,8 @@
 // - "2026_11_17_way1.t6f" and "2026_11_17_way2.t6f": the same on 17 November 2026;
 // - "2026_11_17_way1_wear.t6f": way 1 on 17 November 2026 again, over km 13 to 16, with worn
 //   rails in the curve of km 14 (22 mm on the left rail) and battered joints every 25 m on km 15;
-// - "2026_11_17_station.r6f": station way "3" of "Парк 1" of station "Сосновка".
+// - "2026_11_17_station.r6f": station way "3" of "Парк 1" of station "Сосновка", with one curve
+//   to the right of radius 600 m and elevation 40 mm (its body of 200 m from metre 340).
 const std::vector<std::string>& SampleTripNames();
 
 // Where the sample is made and listed.
@@ -68,16 +69,17 @@ struct VSampleReport
 // "sample.fdb" (the schema scripts and the rows of the track, the product account allowed in it,
 // made today, so no backup is due in its first week) and "trips/" with the trips of
 // SampleTripNames(): written by the synthetic trip writer with the database's a-priori information
-// stored in them, the curves of the main-way trips marked (the marked and the model curves) by the
+// stored in them, the curves of each trip marked (the marked and the model curves) by the
 // automatic curve marking, decoded by DecodeSampleTrips with the detection options of the
 // process, then entered into the database with every data kind that the car measures (all but
 // the joints' complex rating and the sleepers and ballast), the n-th trip of each way decoded
 // after the earlier ones were entered, so that no entered trip reads as decoded before the
-// database's last computation for its way. The station trip is entered as a
-// station-way trip before it is decoded: its operator marks at either end are bound to the start
-// and end points of its way, which get the heights of its profile, and it stores the information
-// of its station way, as a re-decoding from the database loads it. The list gets the entry "<name>;;<sample.fdb>;<trips>" under the next
-// free number, and as the active entry when there is none. The recalculation's output folders
+// database's last computation for its way. The station trip is entered as a station-way trip
+// before it is decoded: its operator marks at either end are bound to the start and end points
+// of its way, which get the heights of its profile, and it stores the information of its station
+// way, as a re-decoding from the database loads it; decoded, it gets its marked curves entered as
+// the database's station-way curves. The list gets the entry "<name>;;<sample.fdb>;<trips>" under
+// the next free number, and as the active entry when there is none. The recalculation's output folders
 // are left in no folder of the user's. With repairProject the database gets the repair project
 // after its trips. Needs the detection and calculation options loaded.
 // Failures throw, leaving no folder behind.

@@ -31,16 +31,20 @@
 #include "uilib/importexport/redetectform.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
+#include "uilib/tripfiles/stationdescription.h"
+#include "uilib/tripfiles/trailinfo.h"
 
 #include <gtest/gtest.h>
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <locale>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -407,6 +411,32 @@ TEST_F(SampleTest, TheProgramConnectsToTheSampleAndFindsItsTrips)
                                                       {L"2026_11_17_way1.t6f", L"6", L"6"},
                                                       {L"2026_11_17_way1_wear.t6f", L"1", L"1"},
                                                       {L"2026_11_17_way2.t6f", L"6", L"6"}}));
+}
+
+// The station trip's one curve shows in both station lists: the file list counts it marked in
+// the file, and the database's station-way curves hold it as the trip's information reads them,
+// with the radius and elevation the car rode.
+TEST_F(SampleTest, TheStationTripShowsItsCurveInTheStationLists)
+{
+    const std::string name = "2026_11_17_station.r6f";
+    EXPECT_EQ(VStationDescription(VFileName(FromFsPath(Trip(name))), true).curves, 1);
+
+    const auto database = Connect();
+    VRecordingWindows windows;
+    const std::optional<VInfoRows> info = ReadTrailInfoRows(*database, Utf8ToWString(name), windows.Factory(), 1);
+    ASSERT_TRUE(info);
+    const auto row = std::find_if(info->begin(), info->end(),
+                                  [](const VInfoRow& r) { return r.text.starts_with(L"Кривые:"); });
+    ASSERT_NE(row, info->end());
+    EXPECT_EQ(row->text, L"Кривые: 1 записей");
+
+    const auto curves = Rows(*database, "select c.radius_avg_circ, c.lvl_avg_circ from stw_curve c "
+                                        "inner join stw_plan_elem p on p.id = c.stw_plan_elem_id "
+                                        "inner join stw_trail t on t.id = p.stw_trail_id where t.filename = '" +
+                                            name + "'");
+    ASSERT_EQ(curves.size(), 1u);
+    EXPECT_NEAR(std::abs(std::stod(curves[0][0])), 600, 30);
+    EXPECT_NEAR(std::abs(std::stod(curves[0][1])), 40, 5);
 }
 
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
