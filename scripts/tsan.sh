@@ -21,9 +21,9 @@ cmake --build "$build" --parallel "${JOBS:-$(nproc)}" --target grlib_tests calcl
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/scripts/tsan.supp"
 echo "tsan: the font face and size tests of grlib_tests"
 (cd "$build/grlib" && ./grlib_tests --gtest_filter='FontFacesTest.*:Faces/FontFaceTest.*:CreateFontFaceTest.*:DrawingDeviceTest.*')
-echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads of baselib_tests"
+echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads and the node pool they share of baselib_tests"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
-(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*')
+(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*:SharedNodePool.*')
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"
