@@ -28,9 +28,9 @@ echo "tsan: the areas of charts painted side by side, and the trips of a paramet
 # data races only.
 (cd "$build/grlib" && TSAN_OPTIONS="$TSAN_OPTIONS:detect_deadlocks=0" \
      ./grlib_tests --gtest_filter='BandPaintingTest.*:Rows/BandSplitTest.*:ParameterDrawingTripsTest.*:ParameterDrawingBuildTest.*:BuiltChartTest.*')
-echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads and the side-by-side workers of baselib_tests"
+echo "tsan: the recalculation chain on worker threads of calclib_tests, the link between threads, the node pool they share and the side-by-side workers of baselib_tests"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationPipelineTest.*:Instructions/RecalculationPipelineChannelsTest.*:InstructionsAndDirections/RecalculationTripTest.*workers*')
-(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*:RunSideBySideTest.*')
+(cd "$build/baselib" && ./baselib_tests --gtest_filter='BlockQueue.*:SharedNodePool.*:RunSideBySideTest.*')
 echo "tsan: several trips recalculated at once, each on its own situation and options, the zero-line build threads and the maximum-speed passes (calclib_tests)"
 (cd "$build/calclib" && ./calclib_tests --gtest_filter='RecalculationBatchTest.*:RunInstancesTest.*:BuildInitialZeroLineTest.*:ZeroLineBuild.*:MaxSpeedPassesTest.*')
 echo "tsan: the ride thread with its receiver, coordinate server and broadcast threads (livelib_tests)"

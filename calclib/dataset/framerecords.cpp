@@ -31,7 +31,7 @@ std::uint32_t Now()
 
 boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo& aprinfo, std::size_t frame)
 {
-    auto record = boost::make_shared<VLiveParameter>();
+    auto record = boost::allocate_shared<VLiveParameter>(recordAllocator);
     const std::uint64_t frameCount = dataSet.GetFrameCount();
     if (frameCount == 0)
         throw VSimpleException(NotLoadedMessage(ABS_COORD), dataSet.GetLastError(), V_SOURCE);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "baselib/dataflow/nodepool.h"
 #include "calclib/curves/curvesample.h"
 #include "calclib/frames/liveparameter.h"
 
 #include <boost/shared_ptr.hpp>
 
 #include <array>
+#include <memory>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,7 +30,9 @@ class VFrameRecords
 public:
     explicit VFrameRecords(VDataSet& dataSet) : dataSet(dataSet) {}
 
-    // A new filled record of the frame: movement direction, the coordinates (the way coordinate
+    // A new filled record, in a node of the records' pool: a ride drops its records at the rate
+    // it makes them, on whichever thread of the chain holds one last, and the nodes come back
+    // instead of a heap block of the record's size each. The record starts as a new one. of the frame: movement direction, the coordinates (the way coordinate
     // by the a-priori information, the path from the trip's first frame in its movement
     // direction), speed and odometer (0 past their arrays), every channel of a loaded code with
     // its corrupt flag, the bits of its corrupt channels in the status word, the gradient negated
@@ -66,6 +70,7 @@ private:
     std::uint32_t GetTripStartTime();
 
     VDataSet& dataSet;
+    VPoolAllocator<VLiveParameter, VSharedNodePool> recordAllocator{std::make_shared<VSharedNodePool>()};
     VSources sources;
     // The load generation of the data set the sources were found for.
     std::optional<std::uint64_t> sourcesGeneration;

@@ -6,7 +6,10 @@
 #include <boost/shared_ptr.hpp>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 TEST(NodePool, DroppedItemsLeaveTheirNodesForTheNext)
 {
@@ -68,4 +71,42 @@ TEST(NodePool, RequestsOfAnotherSizeGoToTheHeap)
     // Only the node of the pool's size is handed out again.
     EXPECT_EQ(pool.Take(64), node);
     pool.Give(node, 64);
+}
+
+// The frames of a pipeline are made on one thread and dropped on another: the nodes dropped there
+// serve the maker again, and the pool goes with the last item, wherever that is dropped.
+TEST(SharedNodePool, ItemsDroppedOnOtherThreadsComeBackToTheMaker)
+{
+    constexpr std::size_t BLOCK = 64;
+    constexpr std::size_t ROUNDS = 200;
+    std::weak_ptr<VSharedNodePool> watched;
+    std::set<const void*> nodes;
+    {
+        auto pool = std::make_shared<VSharedNodePool>();
+        watched = pool;
+        const VPoolAllocator<std::string, VSharedNodePool> allocator(std::move(pool));
+        for (std::size_t round = 0; round < ROUNDS; ++round)
+        {
+            std::vector<boost::shared_ptr<std::string>> block;
+            for (std::size_t k = 0; k < BLOCK; ++k)
+            {
+                block.push_back(boost::allocate_shared<std::string>(allocator, std::to_string(round)));
+                nodes.insert(block.back().get());
+            }
+            // Two droppers at once, as two stages of a pipeline that each hold half the block.
+            std::vector<boost::shared_ptr<std::string>> half(block.begin() + BLOCK / 2, block.end());
+            block.resize(BLOCK / 2);
+            std::thread first([taken = std::move(block)]() mutable { taken.clear(); });
+            std::thread second([taken = std::move(half)]() mutable { taken.clear(); });
+            first.join();
+            second.join();
+        }
+        // The last item outlives the maker and is dropped on a thread of its own.
+        auto last = boost::allocate_shared<std::string>(allocator, "last");
+        std::thread dropper([item = std::move(last)]() mutable { item.reset(); });
+        dropper.join();
+    }
+    // Every round after the first took back the nodes the one before had dropped.
+    EXPECT_EQ(nodes.size(), BLOCK);
+    EXPECT_TRUE(watched.expired());
 }

@@ -212,18 +212,24 @@ TEST(FrameMarks, AddEventKeepsTheFirstValueOfEnabledTypes)
 
 class LiveParameterFromTrip : public VTestFolder
 {
+protected:
+    // A station trip of 2,500 frames opened with its level loaded.
+    void Open(VDataSet& dataSet)
+    {
+        VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 3);
+        spec.header.directionCode = 0;
+        spec.header.stationCode = 77;
+        const VSyntheticTrip trip = WriteSyntheticTrip(Path("trip.t6f"), spec);
+        dataSet.Open(VFileName(trip.fileName), 1);
+        ASSERT_TRUE(dataSet.IsOpen()) << dataSet.GetLastError();
+        ASSERT_TRUE(dataSet.Load(LEVEL)) << dataSet.GetLastError();
+    }
 };
 
 TEST_F(LiveParameterFromTrip, UnloadedDerivedChannelsAndSharedStatusBits)
 {
-    VSyntheticTripSpec spec = VSyntheticTripSpec::Typical(2500, 3);
-    spec.header.directionCode = 0;
-    spec.header.stationCode = 77;
-    const VSyntheticTrip trip = WriteSyntheticTrip(Path("trip.t6f"), spec);
     VDataSet dataSet;
-    dataSet.Open(VFileName(trip.fileName), 1);
-    ASSERT_TRUE(dataSet.IsOpen()) << dataSet.GetLastError();
-    ASSERT_TRUE(dataSet.Load(LEVEL)) << dataSet.GetLastError();
+    ASSERT_NO_FATAL_FAILURE(Open(dataSet));
     dataSet.GetZazorList(RAIL_LEN_LEFT).Add({30, 24.0f, true});
     dataSet.SetLoaded(RAIL_LEN_LEFT);
     VFrameRecords records(dataSet);
@@ -240,6 +246,42 @@ TEST_F(LiveParameterFromTrip, UnloadedDerivedChannelsAndSharedStatusBits)
     EXPECT_DOUBLE_EQ(record->coord, record->absCoord);
     EXPECT_DOUBLE_EQ(record->measuredCoord, record->absCoord);
     EXPECT_EQ(record->frameVersion, 0);
+}
+
+// The stages write into the records they get; a record dropped by the chain leaves its node to the
+// next one made, which must start as a new record, not carry the last frame's results.
+TEST_F(LiveParameterFromTrip, ARecordInTheNodeOfADroppedOneStartsNew)
+{
+    VDataSet dataSet;
+    ASSERT_NO_FATAL_FAILURE(Open(dataSet));
+    VFrameRecords records(dataSet);
+
+    auto used = records.GetLiveParameter(VAprinfo(), 30);
+    const void* node = used.get();
+    used->Derived(1).Set(5, false);
+    used->LevelWeight(1).Set(0.5f, false);
+    used->sets[0].insert(7);
+    used->marks.AddEvent(2, 10);
+    used->sourceContext = VSourceContext{};
+    used->meansWritten = 1;
+    used->reservedBlock.gauge = 1535;
+    used->level.Set(99, false);
+    used.reset();
+
+    const auto again = records.GetLiveParameter(VAprinfo(), 31);
+    EXPECT_EQ(static_cast<const void*>(again.get()), node);
+    const auto fresh = VFrameRecords(dataSet).GetLiveParameter(VAprinfo(), 31);
+    EXPECT_FLOAT_EQ(again->Derived(1).GetValue(), 0);
+    EXPECT_TRUE(again->Derived(1).IsCorrupt());
+    EXPECT_TRUE(again->LevelWeight(1).IsCorrupt());
+    EXPECT_TRUE(again->sets[0].empty());
+    EXPECT_TRUE(again->marks.events.empty());
+    EXPECT_FALSE(again->sourceContext.has_value());
+    EXPECT_EQ(again->meansWritten, 0);
+    EXPECT_FLOAT_EQ(again->reservedBlock.gauge, 1520);
+    EXPECT_FLOAT_EQ(again->level.GetValue(), fresh->level.GetValue());
+    EXPECT_EQ(again->level.IsCorrupt(), fresh->level.IsCorrupt());
+    EXPECT_EQ(again->status, fresh->status);
 }
 
 } // namespace
