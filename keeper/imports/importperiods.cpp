@@ -108,8 +108,8 @@ std::vector<std::wstring> Query(const std::shared_ptr<VIBDatabase>& database, VI
 }
 
 // The ids of the way's periods that hold today, of the table's kind of train. A way asks once per
-// table of every import step: the count and the one id go through statements kept prepared, the
-// list only when there are several to name.
+// table of every import step: the count and the one id come together through a statement kept
+// prepared, the list only when there are several to name.
 std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                                          const VPeriodTable& table, const VWayMatch& match, const VToday& today)
 {
@@ -120,11 +120,13 @@ std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& dat
     const std::string from = " from " + table.table + " p" + match.joins + " where " + match.condition +
                              " and p.start_date <= " + TODAY + " and " + TODAY + " <= p.end_date" +
                              TrainCondition(table);
-    const std::int64_t count = database->ExecuteCachedReturningInt64(transaction, "select count(*)" + from, params);
+    VIBDataHandlerParameter counted;
+    database->ExecuteCachedQueryWithParams(transaction, "select count(*), min(p.id)" + from, params, counted);
+    const std::int64_t count = counted.GetValue(0, 0).GetInt64();
     if (count == 0)
         return {};
     if (count == 1)
-        return {std::to_wstring(database->ExecuteCachedReturningInt64(transaction, "select min(p.id)" + from, params))};
+        return {std::to_wstring(counted.GetValue(0, 1).GetInt64())};
     return Query(database, transaction, "select p.id" + from + " order by p.id", params);
 }
 
@@ -167,22 +169,24 @@ bool HasLaterPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction
 }
 
 // A period of the way from the day after its last period ended before today (the server adds
-// the day), or from 1970-01-01, to 9999-12-31.
-void OpenPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
-                std::int64_t wayId, const VToday& today)
+// the day), or from 1970-01-01, to 9999-12-31; its id. With no period of the way ending today or
+// later it starts by today at the latest, so it is the way's one current period.
+std::int64_t OpenPeriod(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                        const VPeriodTable& table, std::int64_t wayId, const VToday& today)
 {
     const bool speed = table.trainType != 0;
     // The way of the row, the way of the subquery, its kind of train and today, the kind of the row.
     std::vector<VIBField> params = WithTrain({VIBField::FromInt64(wayId), VIBField::FromInt64(wayId)}, table);
     params.push_back(TodayField(today));
     params = WithTrain(params, table);
-    database->ExecuteCachedWithParams(
+    return database->ExecuteCachedReturningInt64(
         transaction,
         "insert into " + table.table + " (adm_way_id, start_date, end_date" +
             (speed ? ", enu_type_train_id" : "") +
             ") values (?, coalesce((select max(p.end_date) from " + table.table +
             " p where p.adm_way_id = ?" + TrainCondition(table) +
-            " and p.end_date < " + TODAY + ") + 1, date '1970-01-01'), date '9999-12-31'" + (speed ? ", ?" : "") + ")",
+            " and p.end_date < " + TODAY + ") + 1, date '1970-01-01'), date '9999-12-31'" + (speed ? ", ?" : "") +
+            ") returning id",
         params);
 }
 
@@ -221,11 +225,11 @@ std::optional<VPeriodTable> RmnkPeriodTable(const std::string& name)
 }
 
 // Where the way has no current period: refuses a period that would overlap a later one, else
-// opens one and looks the current period up again. The catching and its lines are the caller's.
+// opens one, which is then its current period. The catching and its lines are the caller's.
 template <typename Catch>
 bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
-                 const VWayMatch& match, const std::wstring& wayName, const std::wstring& wayId, const VToday& today,
-                 std::wstring& periodId, Catch&& guarded)
+                 const std::wstring& wayName, const std::wstring& wayId, const VToday& today, std::wstring& periodId,
+                 Catch&& guarded)
 {
     bool later = true;
     if (!guarded("GetSingleField",
@@ -237,12 +241,9 @@ bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& t
                                     << L" есть период после текущей даты; новый период пересекся бы с ним";
         return false;
     }
-    if (!guarded("CreatePeriod", [&] { OpenPeriod(database, transaction, table, WayIdNumber(wayId), today); }))
-        return false;
-    std::vector<std::wstring> ids;
-    if (!guarded("GetRowID.2", [&] { ids = CurrentPeriods(database, transaction, table, match, today); }))
-        return false;
-    return SingleCurrentPeriod(ids, table, wayName, periodId);
+    return guarded("CreatePeriod", [&] {
+        periodId = std::to_wstring(OpenPeriod(database, transaction, table, WayIdNumber(wayId), today));
+    });
 }
 
 } // namespace
@@ -304,9 +305,8 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     };
     const bool found =
         context.creationFailuresPass
-            ? OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId,
-                          Unguarded)
-            : OpenAndFind(context.database, transaction, *table, match, wayName, wayId, std::nullopt, periodId, guarded);
+            ? OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, Unguarded)
+            : OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, guarded);
     if (!found)
         periodId.clear();
     return found;
@@ -419,11 +419,9 @@ bool ConversionPeriodProcessing(const VConversionPeriodContext& context, const s
     std::wstring wayId;
     if (!context.wayLookup || !context.wayLookup(wayId, wayKey))
         return false;
-    // No way of the key had a current period: the one opened now is the only one the key can
-    // find, and the way's own index finds it.
-    const VWayMatch match{"", "p.adm_way_id = ?", {VIBField::FromInt64(WayIdNumber(wayId))}};
+    // No way of the key had a current period: the one opened now is the only one the key can find.
     const bool found =
-        OpenAndFind(context.database, transaction, *table, match, wayKey, wayId, std::nullopt, periodId, Unguarded);
+        OpenAndFind(context.database, transaction, *table, wayKey, wayId, std::nullopt, periodId, Unguarded);
     if (!found)
         periodId.clear();
     return found;
@@ -462,8 +460,8 @@ bool PeriodProcessing(const VRmnkPeriodContext& context, const std::wstring& dir
     const auto wayId = context.wayIds->find(wayKey);
     if (wayId == context.wayIds->end())
         return false;
-    const bool found = OpenAndFind(context.database, transaction, *table, match, wayKey,
-                                   std::to_wstring(wayId->second), context.today, periodId, Unguarded);
+    const bool found = OpenAndFind(context.database, transaction, *table, wayKey, std::to_wstring(wayId->second),
+                                   context.today, periodId, Unguarded);
     if (!found)
         periodId.clear();
     return found;
