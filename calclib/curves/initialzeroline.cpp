@@ -4,6 +4,7 @@
 #include "calclib/derived/slidingextremes.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/sidebyside.h"
 #include "baselib/core/singleton.h"
 #include "baselib/math/numeric.h"
 #include "baselib/stats/leastsquareswindow.h"
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <deque>
 #include <span>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -109,12 +109,10 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
     }
 
     out.resize(windows.size());
-    // A helper reads what the calling thread reads: the run's own objects, when it has them.
-    const VThreadInstances run = VThreadInstances::Capture();
+    // Each share runs beside the others; the workers read the run's own objects as this thread does.
     const auto smooth = [&](std::size_t from, std::size_t to) {
         if (from >= to)
             return;
-        const VThreadInstances::VScope scope(run);
         const std::vector<double> means = GetSlidingGaussianMeans(
             points, std::span<const VSampleStretch>(windows.data() + from, to - from), widthFactor);
         for (std::size_t k = from; k < to; ++k)
@@ -124,24 +122,7 @@ VZeroLineTraits::VSamples GaussianSlide(const std::deque<point_t>& series, doubl
         std::clamp<std::size_t>(windows.size() / MinPointsPerThread, 1,
                                 std::min<std::size_t>(MaxSmoothingThreads, std::max(1u, std::thread::hardware_concurrency())));
     const std::size_t share = (windows.size() + threads - 1) / threads;
-    {
-        std::vector<std::jthread> helpers;
-        for (std::size_t t = 1; t < threads; ++t)
-        {
-            const std::size_t from = t * share;
-            const std::size_t to = std::min(windows.size(), from + share);
-            try
-            {
-                helpers.emplace_back(smooth, from, to);
-            }
-            catch (const std::system_error&)
-            {
-                // Without another thread the share is smoothed here.
-                smooth(from, to);
-            }
-        }
-        smooth(0, std::min(windows.size(), share));
-    }
+    RunSideBySide(threads, [&](std::size_t t) { smooth(t * share, std::min(windows.size(), t * share + share)); });
     return out;
 }
 
