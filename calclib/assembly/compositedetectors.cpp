@@ -11,6 +11,8 @@
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -111,6 +113,14 @@ void VGeometryOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& fra
         TransferReady(overstepGroup, arranger.Input());
         break;
     }
+    lastCoord = frame->absCoord;
+    spanLow = std::min(spanLow, lastCoord);
+    spanHigh = std::max(spanHigh, lastCoord);
+}
+
+double VGeometryOverstepDetector::GetReleaseDistance() const
+{
+    return std::max({OVERSTEP_ARRANGER_LAG, lastCoord - spanLow, spanHigh - lastCoord});
 }
 
 void VGeometryOverstepDetector::MovePrimary(bool all)
@@ -134,6 +144,8 @@ void VGeometryOverstepDetector::Flush()
     primary.Flush();
     MovePrimary(true);
     FlushTransfer(overstepGroup, arranger.Input());
+    spanLow = std::numeric_limits<double>::infinity();
+    spanHigh = -std::numeric_limits<double>::infinity();
 }
 
 void VGeometryOverstepDetector::End()

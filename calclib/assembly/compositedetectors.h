@@ -21,6 +21,7 @@ class VSituation;
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <limits>
 #include <mutex>
 #include <string>
 
@@ -125,6 +126,12 @@ public:
     // Ends the three groups in member order; nothing moves into the arranger.
     void End() override;
 
+    // How far from the last frame an overstep released from now on may lie (by its rounded
+    // centre), while the frames move one way and the ready oversteps are taken after every frame:
+    // what the groups hold comes from the frames since the last flush, and what the arranger holds
+    // lies within its lag.
+    double GetReleaseDistance() const;
+
 private:
     VCompositeArranger& Arranger() override { return arranger; }
     // Moves the primary group's oversteps (all of them, or only the ready ones) into the arranger
@@ -137,6 +144,10 @@ private:
     VCompositeWatch watch;
     VCompositeArranger arranger;
     std::once_flag rideSetUp;
+    // The last frame's coordinate and the coordinates the frames since the last flush spanned.
+    double lastCoord = 0;
+    double spanLow = std::numeric_limits<double>::infinity();
+    double spanHigh = -std::numeric_limits<double>::infinity();
 };
 
 // The additional parameters (wear, gaps, canting, profile, accelerations) and the markers of

@@ -30,13 +30,12 @@ double Distance(const VKmProcessor::VFramePtr& a, const VKmProcessor::VFramePtr&
     return std::fabs(b->absCoord - a->absCoord);
 }
 
-// Gives the record the overstep behind every overstep it holds whose rounded centre the car
-// passes no later. The composites release an overstep only when its detector lets it go (a wave
-// cluster some 300 m behind the car, a gauge overstep with the next one or at the kilometre's
-// end, a gauge gradient at once), often later than their arrangers' lag, so the arrival order is
-// not the order of travel. The direction is that of the record's frames, which lie at two
-// coordinates at least.
-void PlaceInOrderOfTravel(VLiveKmData& km, const VKmProcessor::VOverstepPtr& overstep)
+} // namespace
+
+// The composites release an overstep only when its detector lets it go (a wave cluster some 300 m
+// behind the car, a gauge overstep with the next one or at the kilometre's end, a gauge gradient
+// at once), often later than their arrangers' lag, so the arrival order is not the order of travel.
+void VKmProcessor::PlaceInOrderOfTravel(VLiveKmData& km, const VOverstepPtr& overstep)
 {
     const double direction = km.GetFrame(km.GetFrameCount() - 1)->absCoord > km.GetFrame(0)->absCoord ? 1 : -1;
     const double key = direction * overstep->GetAbsCoord();
@@ -45,8 +44,6 @@ void PlaceInOrderOfTravel(VLiveKmData& km, const VKmProcessor::VOverstepPtr& ove
         --position;
     km.InsertOverstep(position, overstep);
 }
-
-} // namespace
 
 VKmProcessor::VKmProcessor(double historySpan) : historySpan(historySpan) {}
 

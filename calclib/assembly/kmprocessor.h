@@ -54,6 +54,11 @@ public:
     // Oversteps that came for a kilometre already released, over the processor's life.
     std::size_t GetLostOverstepCount() const { return lostCount; }
 
+    // Gives the record the overstep behind every overstep it holds whose rounded centre the car
+    // passes no later. The direction is that of the record's frames, which lie at two coordinates
+    // at least.
+    static void PlaceInOrderOfTravel(VLiveKmData& km, const VOverstepPtr& overstep);
+
 protected:
     explicit VKmProcessor(double historySpan);
 

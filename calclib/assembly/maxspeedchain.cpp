@@ -14,6 +14,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
+#include "calclib/situation/situationcache.h"
 
 #include <boost/format.hpp>
 
@@ -26,7 +27,7 @@
 #include <span>
 #include <string>
 #include <thread>
-#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace {
@@ -37,7 +38,7 @@ using VOverstepPtr = VKmProcessor::VOverstepPtr;
 using VFrameBlock = std::vector<VFramePtr>;
 using VBlockPtr = std::shared_ptr<const VFrameBlock>;
 using VFrameSink = std::function<void(const VFramePtr&)>;
-// Hands the frames of the passes to the sink in order; asked twice, it hands the same frames.
+// Hands the frames of the passes to the sink in order.
 using VFrameReplay = std::function<void(const VFrameSink&)>;
 using VFillChildren = VGeometryOverstepDetector::VFillChildren;
 
@@ -50,8 +51,8 @@ constexpr std::size_t FRAME_CODE_COUNT = 47;
 constexpr std::size_t BLOCK_FRAMES = 1024;
 constexpr std::size_t WAITING_BLOCKS = 4;
 
-// One candidate: its own copy of the situation with the candidate as the override speeds, what its
-// geometry detector released in order, and the ratings of its kilometre records in order.
+// One candidate: its own copy of the situation with the candidate as the override speeds, and the
+// ratings of its kilometre records in order.
 struct VPass
 {
     VPass(const VSituation& from, const VSpeeds& candidate) : situation(from)
@@ -61,9 +62,10 @@ struct VPass
     }
 
     VSituation situation;
-    std::vector<VOverstepPtr> oversteps;
     std::vector<VKmMaxSpeedCalculator::VRating> ratings;
     std::size_t lostOversteps = 0;
+    // The most oversteps released by the detector and not yet given to a record at once.
+    std::size_t heldPeak = 0;
 };
 
 // The work of one thread over the blocks of frames: made on the thread, given every block in
@@ -193,54 +195,72 @@ private:
     std::vector<std::thread> threads;
 };
 
-// The geometry detectors of some passes, each working under its pass's situation.
-class VGeometryTask : public VBlockTask
+// The geometry detectors and the legacy kilometre processors of some passes, each pass under its
+// own situation, over the same frames. A record is rated and let go once the processor offers it
+// (its frames are then complete) and the detector can no longer release an overstep of its
+// kilometre; its kilometre's oversteps are given to it just before, in the order the detector
+// released them. So it holds what it would hold had every overstep come after the last frame,
+// while only the oversteps within the detector's release distance wait between the two.
+class VPassTask : public VBlockTask
 {
 public:
-    VGeometryTask(const std::vector<VPass*>& passes, const VFillChildren& fill)
+    VPassTask(const std::vector<VPass*>& passes, const VFillChildren& fill)
     {
         for (VPass* pass : passes)
         {
             const VThreadInstance<VSituation> scope(pass->situation);
-            entries.push_back({pass,
-                               fill ? std::make_unique<VGeometryOverstepDetector>(fill)
-                                    : std::make_unique<VGeometryOverstepDetector>(),
-                               0});
+            VEntry& entry = entries.emplace_back();
+            entry.pass = pass;
+            entry.detector = fill ? std::make_unique<VGeometryOverstepDetector>(fill)
+                                  : std::make_unique<VGeometryOverstepDetector>();
         }
     }
-    ~VGeometryTask() override
+    ~VPassTask() override
     {
         for (VEntry& entry : entries)
         {
             const VThreadInstance<VSituation> scope(entry.pass->situation);
-            entry.detector.reset();
+            entry = VEntry();
         }
     }
 
-    // Takes over the detectors of `other`, which have had the first `taken` blocks.
-    void Adopt(VGeometryTask& other, std::size_t taken)
+    // Takes over the passes of `other`, whose detectors have had the first `taken` blocks.
+    void Adopt(VPassTask& other, std::size_t taken)
     {
         for (VEntry& entry : other.entries)
-            entries.push_back({entry.pass, std::move(entry.detector), taken});
+        {
+            entry.skip = taken;
+            entries.push_back(std::move(entry));
+        }
         other.entries.clear();
+    }
+
+    // The block to the detectors alone.
+    void Detect(const VFrameBlock& block)
+    {
+        for (VEntry& entry : entries)
+        {
+            const VThreadInstance<VSituation> scope(entry.pass->situation);
+            Detect(entry, block);
+        }
     }
 
     void Take(const VFrameBlock& block) override
     {
         for (VEntry& entry : entries)
         {
-            if (entry.skip != 0)
-            {
-                --entry.skip;
-                continue;
-            }
             const VThreadInstance<VSituation> scope(entry.pass->situation);
-            for (const VFramePtr& frame : block)
-                entry.detector->Put(frame);
+            if (entry.skip != 0)
+                --entry.skip;
+            else
+                Detect(entry, block);
+            Assemble(entry, block);
         }
     }
 
-    // The end of the data in the order of the recalculation: End, then Flush and every overstep.
+    // The end of the data in the order of the recalculation: the detector's End, then its Flush and
+    // every overstep; every record offered is rated, the oversteps not given yet go to the
+    // processor in their order, then the end of its data.
     void End() override
     {
         for (VEntry& entry : entries)
@@ -250,126 +270,153 @@ public:
             detector.End();
             detector.Flush();
             for (; !detector.Empty(); detector.Pop())
-                entry.pass->oversteps.push_back(detector.Front());
-        }
-    }
-
-private:
-    struct VEntry
-    {
-        VPass* pass;
-        std::unique_ptr<VGeometryOverstepDetector> detector;
-        // Blocks the detector had before it came to this task.
-        std::size_t skip;
-    };
-
-    std::vector<VEntry> entries;
-};
-
-// The legacy kilometre processors of some passes, each under its pass's situation, given the
-// oversteps its detector released. Within the frames a record is rated and let go, with its frames,
-// as soon as the processor offers it: its frames are then complete, and its kilometre's oversteps
-// are given to it just before, in the order the detector released them, so that it holds what it
-// would hold had every overstep come after the last frame.
-class VKmAssemblyTask : public VBlockTask
-{
-public:
-    explicit VKmAssemblyTask(const std::vector<VPass*>& passes)
-    {
-        for (VPass* pass : passes)
-        {
-            const VThreadInstance<VSituation> scope(pass->situation);
-            VAssembly& assembly = assemblies.emplace_back();
-            assembly.pass = pass;
-            assembly.processor = std::make_unique<VLiveKmProcessorLegacy>();
-            assembly.given.assign(pass->oversteps.size(), false);
-            for (std::size_t k = 0; k < pass->oversteps.size(); ++k)
-                assembly.byKilometre[pass->oversteps[k]->GetAdminIndex()].push_back(k);
-        }
-    }
-    ~VKmAssemblyTask() override
-    {
-        for (VAssembly& assembly : assemblies)
-        {
-            const VThreadInstance<VSituation> scope(assembly.pass->situation);
-            assembly.processor.reset();
-        }
-    }
-
-    void Take(const VFrameBlock& block) override
-    {
-        for (VAssembly& assembly : assemblies)
-        {
-            const VThreadInstance<VSituation> scope(assembly.pass->situation);
-            VDataIn<VFramePtr>& frameInput = *assembly.processor;
-            for (const VFramePtr& frame : block)
-            {
-                frameInput.Put(frame);
-                Release(assembly);
-            }
-        }
-    }
-
-    // The oversteps not given yet, in their order, then the end of the data.
-    void End() override
-    {
-        for (VAssembly& assembly : assemblies)
-        {
-            const VThreadInstance<VSituation> scope(assembly.pass->situation);
-            VLiveKmProcessorLegacy& processor = *assembly.processor;
+                Receive(entry, detector.Front());
+            VLiveKmProcessorLegacy& processor = Processor(entry);
+            Settle(entry, true);
             VDataIn<VOverstepPtr>& overstepInput = processor;
-            for (std::size_t k = 0; k < assembly.given.size(); ++k)
-                if (!assembly.given[k])
-                    overstepInput.Put(assembly.pass->oversteps[k]);
+            for (const VOverstepPtr& overstep : entry.window)
+                overstepInput.Put(overstep);
+            entry.window.clear();
             processor.Flush();
             for (; !processor.Empty(); processor.Pop())
-                assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(*processor.Front()));
-            assembly.pass->lostOversteps = processor.GetLostOverstepCount();
+                entry.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(*processor.Front()));
+            entry.pass->lostOversteps = processor.GetLostOverstepCount();
         }
     }
 
 private:
-    struct VAssembly
+    using VKmPtr = VKmProcessor::VKmPtr;
+
+    struct VEntry
     {
         VPass* pass = nullptr;
+        std::unique_ptr<VGeometryOverstepDetector> detector;
+        // Blocks the detector had before it came to this task.
+        std::size_t skip = 0;
+        // The coordinate of the detector's last frame.
+        double detectedCoord = 0;
+        // Made with the first frame it takes.
         std::unique_ptr<VLiveKmProcessorLegacy> processor;
-        // The positions of the oversteps of each administrative index, in their order.
-        std::unordered_map<std::uint64_t, std::vector<std::size_t>> byKilometre;
-        std::vector<bool> given;
-        bool releasing = true;
+        // What the detector released and no record took yet, in its order.
+        std::deque<VOverstepPtr> window;
+        // Records the processor let go, waiting for the last oversteps of their kilometre.
+        std::deque<VKmPtr> offered;
+        // The administrative indices of the records rated.
+        std::unordered_set<std::uint64_t> rated;
+        bool offering = true;
     };
 
-    static void Release(VAssembly& assembly)
+    static VLiveKmProcessorLegacy& Processor(VEntry& entry)
     {
-        VLiveKmProcessorLegacy& processor = *assembly.processor;
-        while (assembly.releasing && processor.Ready())
+        if (!entry.processor)
+            entry.processor = std::make_unique<VLiveKmProcessorLegacy>();
+        return *entry.processor;
+    }
+
+    // The oversteps leave the detector as soon as they are ready, so that its release distance
+    // holds.
+    static void Detect(VEntry& entry, const VFrameBlock& block)
+    {
+        VGeometryOverstepDetector& detector = *entry.detector;
+        for (const VFramePtr& frame : block)
         {
-            const VLiveKmData& record = *processor.Front();
-            const std::size_t frames = record.GetFrameCount();
+            detector.Put(frame);
+            entry.detectedCoord = frame->absCoord;
+            for (; detector.Ready(); detector.Pop())
+                Receive(entry, detector.Front());
+        }
+    }
+
+    // An overstep of a kilometre rated already came later than the release distance said (the car
+    // went back): the processor counts it lost, as one that came for a kilometre released.
+    static void Receive(VEntry& entry, const VOverstepPtr& overstep)
+    {
+        if (entry.rated.count(overstep->GetAdminIndex()) != 0)
+        {
+            VDataIn<VOverstepPtr>& overstepInput = Processor(entry);
+            overstepInput.Put(overstep);
+            return;
+        }
+        entry.window.push_back(overstep);
+        entry.pass->heldPeak = std::max(entry.pass->heldPeak, entry.window.size());
+    }
+
+    static void Assemble(VEntry& entry, const VFrameBlock& block)
+    {
+        VLiveKmProcessorLegacy& processor = Processor(entry);
+        VDataIn<VFramePtr>& frameInput = processor;
+        for (const VFramePtr& frame : block)
+        {
+            frameInput.Put(frame);
+            Offer(entry);
+        }
+        Settle(entry, false);
+    }
+
+    // The records the processor offers leave it at once: more frames change nothing in them.
+    static void Offer(VEntry& entry)
+    {
+        VLiveKmProcessorLegacy& processor = *entry.processor;
+        while (entry.offering && processor.Ready())
+        {
+            const VKmPtr record = processor.Front();
+            const std::size_t frames = record->GetFrameCount();
             // A record without two coordinates takes no overstep; a later record of its kilometre
             // may: from here on everything waits for the end of the data.
-            if (frames == 0 || record.GetFrame(0)->absCoord == record.GetFrame(frames - 1)->absCoord)
+            if (frames == 0 || record->GetFrame(0)->absCoord == record->GetFrame(frames - 1)->absCoord)
             {
-                assembly.releasing = false;
+                entry.offering = false;
                 return;
             }
-            const auto found = assembly.byKilometre.find(record.GetAdminIndex());
-            if (found != assembly.byKilometre.end())
-            {
-                VDataIn<VOverstepPtr>& overstepInput = processor;
-                for (std::size_t k : found->second)
-                    if (!assembly.given[k])
-                    {
-                        assembly.given[k] = true;
-                        overstepInput.Put(assembly.pass->oversteps[k]);
-                    }
-            }
-            assembly.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(record));
+            entry.offered.push_back(record);
             processor.Pop();
         }
     }
 
-    std::vector<VAssembly> assemblies;
+    // Rates the records offered, oldest first, while the detector can release no more overstep of
+    // the oldest one's kilometre (`all`: at the end of the data).
+    static void Settle(VEntry& entry, bool all)
+    {
+        while (!entry.offered.empty() && (all || Closed(entry, *entry.offered.front())))
+        {
+            VLiveKmData& record = *entry.offered.front();
+            const std::uint64_t adminIndex = record.GetAdminIndex();
+            std::deque<VOverstepPtr> rest;
+            for (const VOverstepPtr& overstep : entry.window)
+                if (overstep->GetAdminIndex() == adminIndex)
+                    VKmProcessor::PlaceInOrderOfTravel(record, overstep);
+                else
+                    rest.push_back(overstep);
+            entry.window.swap(rest);
+            entry.pass->ratings.push_back(VKmMaxSpeedCalculator::Rate(record));
+            entry.rated.insert(adminIndex);
+            entry.offered.pop_front();
+        }
+    }
+
+    // No point within the release distance of the detector's last frame lies in the record's
+    // kilometre. The points of one administrative index form one stretch (a kilometre, or its
+    // part in one division), those without one do not: either both ends of the span lie in one
+    // other kilometre, or the record's coordinate lies beyond one end that is outside its own.
+    static bool Closed(const VEntry& entry, const VLiveKmData& record)
+    {
+        constexpr std::uint64_t none = VSituationCache<VAprinfoKmRecord>::NotFound;
+        const VSituation& situation = entry.pass->situation;
+        const double distance = entry.detector->GetReleaseDistance();
+        const double low = entry.detectedCoord - distance;
+        const double high = entry.detectedCoord + distance;
+        const std::uint64_t own = record.GetAdminIndex();
+        const std::uint64_t atLow = situation.GetAdminIndex(low);
+        const std::uint64_t atHigh = situation.GetAdminIndex(high);
+        if (atLow == atHigh && atLow != none && atLow != own)
+            return true;
+        if (own == none)
+            return false;
+        const double coordinate = record.GetCoordinate();
+        return (coordinate < low && atLow != own) || (coordinate > high && atHigh != own);
+    }
+
+    std::vector<VEntry> entries;
 };
 
 // Counts the passes on progress line 1 as the frames go through them, all passes at once: the
@@ -472,20 +519,20 @@ std::vector<VPass*> PassesOfThread(const std::vector<std::unique_ptr<VPass>>& pa
     return own;
 }
 
-// The geometry detectors of every pass over one replay. The slowest candidate's detector takes
-// the first frames on this thread, as the first of passes run one after another did, until it has
-// set the ride's state (the time base, the direction and the car orientation); the others start
-// from that state, as each later pass started from the state the pass before left, and all go on
-// on the threads. From then on this thread works out each frame's source context first, from
-// that state, as the first pass did for the passes after it.
-void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowestFirst,
-                  std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill, std::size_t threadCount,
-                  VPassProgress& progress)
+// Every pass over the frames of the replay. The slowest candidate's detector takes the first
+// frames on this thread, as the first of passes run one after another did, until it has set the
+// ride's state (the time base, the direction and the car orientation); the others start from that
+// state, as each later pass started from the state the pass before left, and all go on on the
+// threads, each kilometre assembly from the first frame. From then on this thread works out each
+// frame's source context first, from that state, as the first pass did for the passes after it.
+void RunPassFrames(const VFrameReplay& replay, const std::vector<VSpeeds>& slowestFirst,
+                   std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill, std::size_t threadCount,
+                   VPassProgress& progress)
 {
     VPass& first = *passes.front();
     const std::int32_t direction = first.situation.GetMoveDirection();
     const std::int32_t orientation = first.situation.GetCarOrientation();
-    VGeometryTask firstTask({&first}, fill);
+    VPassTask firstTask({&first}, fill);
     std::unique_ptr<VSituation> stamping;
     std::unique_ptr<VBlockThreads> threads;
     std::vector<VBlockPtr> taken;
@@ -500,14 +547,15 @@ void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowes
         threads = std::make_unique<VBlockThreads>(count, [&, count, skip](std::size_t thread) {
             std::vector<VPass*> own = PassesOfThread(passes, 0, count, thread);
             if (thread != 0)
-                return std::make_unique<VGeometryTask>(own, fill);
+                return std::make_unique<VPassTask>(own, fill);
             own.erase(own.begin());
-            auto task = std::make_unique<VGeometryTask>(own, fill);
+            auto task = std::make_unique<VPassTask>(own, fill);
             task->Adopt(firstTask, skip);
             return task;
         });
         for (const VBlockPtr& block : taken)
             threads->Push(block);
+        taken.clear();
     };
     VBlockMaker blocks([&](const VBlockPtr& block) {
         if (threads)
@@ -520,7 +568,7 @@ void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowes
         }
         else
         {
-            firstTask.Take(*block);
+            firstTask.Detect(*block);
             taken.push_back(block);
             if (first.situation.GetMoveDirection() != direction || first.situation.GetCarOrientation() != orientation)
                 start();
@@ -531,32 +579,14 @@ void RunDetectors(const VFrameReplay& replay, const std::vector<VSpeeds>& slowes
     blocks.Flush();
     if (!threads)
         start();
-    taken.clear();
     threads->Finish();
-}
-
-// The kilometre assembly of every pass over the other replay, on the threads.
-void RunAssembly(const VFrameReplay& replay, const std::vector<std::unique_ptr<VPass>>& passes,
-                 std::size_t threadCount, VPassProgress& progress)
-{
-    const std::size_t threads = std::min(threadCount, passes.size());
-    VBlockThreads assembly(threads, [&passes, threads](std::size_t thread) {
-        return std::make_unique<VKmAssemblyTask>(PassesOfThread(passes, 0, threads, thread));
-    });
-    VBlockMaker blocks([&](const VBlockPtr& block) {
-        assembly.Push(block);
-        progress.Advance(block->size());
-    });
-    replay([&blocks](const VFramePtr& frame) { blocks.Put(frame); });
-    blocks.Flush();
-    assembly.Finish();
 }
 
 VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCount,
                               const std::vector<VSpeeds>& candidates, VProgressBox& progress,
                               const VFillChildren& fill, unsigned threads)
 {
-    VPassProgress passProgress(progress, candidates.size(), 2 * frameCount);
+    VPassProgress passProgress(progress, candidates.size(), frameCount);
     const std::vector<VSpeeds> slowestFirst(candidates.rbegin(), candidates.rend());
     VSituation& current = CurrentSituation();
     std::vector<std::unique_ptr<VPass>> passes;
@@ -564,8 +594,7 @@ VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCou
     {
         const std::size_t threadCount = std::max<std::size_t>(1, threads ? threads : std::thread::hardware_concurrency());
         passes.push_back(std::make_unique<VPass>(current, slowestFirst.front()));
-        RunDetectors(replay, slowestFirst, passes, fill, threadCount, passProgress);
-        RunAssembly(replay, passes, threadCount, passProgress);
+        RunPassFrames(replay, slowestFirst, passes, fill, threadCount, passProgress);
     }
     passProgress.Complete();
 
@@ -577,6 +606,7 @@ VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCou
         for (const VKmMaxSpeedCalculator::VRating& rating : pass->ratings)
             calculator.Put(rating);
         result.lostOversteps += pass->lostOversteps;
+        result.heldOversteps = std::max(result.heldOversteps, pass->heldPeak);
     }
     // Oversteps lost here are missing from the kilometres rated: the run says so once.
     if (result.lostOversteps != 0)

@@ -34,6 +34,8 @@ struct VMaxSpeedPassResult
     VKmMaxSpeedCalculator::VResult speeds;
     // Oversteps that came for a kilometre record already released, over all passes.
     std::size_t lostOversteps = 0;
+    // The most oversteps one pass held at once between its detector and its kilometre records.
+    std::size_t heldOversteps = 0;
 };
 
 // Runs one pass per candidate: a new geometry detector (with the children `fill` adds, or those
@@ -44,9 +46,11 @@ struct VMaxSpeedPassResult
 // with the candidate as its override speeds; the current situation never answers with a
 // candidate, and afterwards holds the ride's state the detectors set (time base, direction, car
 // orientation). The passes run on `threads` threads besides the calling one (0: as many as the
-// machine has cores); the frames are handed on in blocks, twice (once to the detectors, once to the
-// kilometre assembly), and a record lets its frames go once rated, so that memory holds a bounded
-// window of frames. A failure of a pass passes on to the caller once every thread has stopped.
+// machine has cores); the frames are handed on in blocks, once, to the detector and the kilometre
+// assembly of each pass. A record is rated and lets its frames go as soon as the detector can
+// release no more overstep of its kilometre, and an overstep waits only from its release to its
+// record's rating, so that memory holds a bounded window of frames and of oversteps. A failure of a
+// pass passes on to the caller once every thread has stopped.
 // Progress line 1 counts the passes. Oversteps that could not be placed in a kilometre record are
 // counted and, when there are any, their number is logged as an error at the end.
 VMaxSpeedPassResult RunMaxSpeedPasses(const std::deque<boost::shared_ptr<VLiveParameter>>& frames,

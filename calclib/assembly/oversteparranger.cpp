@@ -8,9 +8,6 @@
 
 namespace {
 
-// How far the car must be past an overstep's centre before it leaves.
-constexpr double ARRANGER_LAG = 150.0;
-
 // The comparator of the instance applied to the rounded centres instead of the pointers.
 template <class Compare>
 struct VCentreOrder;
@@ -50,7 +47,7 @@ void VOverstepArrangerImpl<Compare>::Put(const VOverstepPtr& overstep)
 template <class Compare>
 bool VOverstepArrangerImpl<Compare>::Ready()
 {
-    return !heap.empty() && std::fabs(heap.front().overstep->GetAbsCoord() - current) > ARRANGER_LAG;
+    return !heap.empty() && std::fabs(heap.front().overstep->GetAbsCoord() - current) > OVERSTEP_ARRANGER_LAG;
 }
 
 template <class Compare>

@@ -10,6 +10,9 @@
 
 class VBasicOverstep;
 
+// How far the car must be past an overstep's centre before the arranger lets it leave.
+constexpr double OVERSTEP_ARRANGER_LAG = 150.0;
+
 // The stage that puts the oversteps of a composite detector, released out of order by its
 // members, back into the order in which the car passes them.
 class VOverstepArranger

@@ -28,6 +28,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -381,6 +382,56 @@ TEST_F(MaxSpeedPassesTest, NoFramesGiveAnEmptyMap)
     const VMaxSpeedPassResult result = RunMaxSpeedPasses({}, MaxSpeedCandidates(false), box);
     EXPECT_TRUE(result.speeds.empty());
     EXPECT_EQ(PassMessages(progress.messages).size(), 8u);
+}
+
+namespace {
+
+// A geometry child that finds a restricting pit every 100 m of the even kilometres of the way of
+// MaxSpeedWayAprinfo (1000 m each from 0), at 50 m past each hundred, whenever the set speed there
+// is 120 km/h or more.
+class VPitsOfEvenKilometres : public VDataProcessor<VFramePtr, VOverstepPtr>
+{
+public:
+    void Put(const VFramePtr& frame) override
+    {
+        const double x = frame->absCoord;
+        const VSituation& situation = CurrentSituation();
+        const VSpeeds speeds = situation.GetSpeeds(x);
+        if (std::fmod(x, 100) != 50 || situation.GetKmNum(x) % 2 != 0 || speeds.GetMaxSpeed() < 120)
+            return;
+        outputQueue.push_back(
+            VKmTestOverstep(5, 4, x).Speeds(speeds).Restrict(VSpeeds(60, 60)).Admin(situation.GetAdminIndex(x)).Share());
+    }
+};
+
+} // namespace
+
+TEST_F(MaxSpeedPassesTest, APassHoldsOnlyTheOverstepsOfTheKilometresItStillAssembles)
+{
+    // 30 km, frames 2 m apart, ten pits in each even kilometre: 150 oversteps in each pass at
+    // 120 km/h or more. A record is rated once the car is two kilometres past its start and the
+    // detector can release nothing more of it, so a pass holds the oversteps of three kilometres
+    // at most, two of them even.
+    constexpr int KMS = 30;
+    const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(KMS, 0))};
+    std::deque<VFramePtr> frames;
+    for (double x = 0; x < KMS * 1000; x += 2)
+        frames.push_back(Frames(x, x).front());
+    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                             VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VPitsOfEvenKilometres>());
+    };
+    for (unsigned threads : {1u, 4u})
+    {
+        SCOPED_TRACE(threads);
+        const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, threads);
+        EXPECT_EQ(result.lostOversteps, 0u);
+        EXPECT_LE(result.heldOversteps, 20u);
+        EXPECT_GE(result.heldOversteps, 10u);
+        ASSERT_EQ(result.speeds.size(), std::size_t(KMS));
+        for (int km = 1; km <= KMS; ++km)
+            EXPECT_EQ(result.speeds.at(km), km % 2 == 0 ? VSpeeds(100, 80, 80, 100) : VSpeeds(140, 90, 90, 250)) << km;
+    }
 }
 
 namespace {
