@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -392,6 +393,57 @@ TEST_F(CompositeDetectorsTest, GeometryPassesPrimaryOverstepsToTheStages)
         {100, CHANNEL_STATE_TYPE}, {100, DETECTOR_TYPE}, {100, STAGE_TYPE}, {200, DETECTOR_TYPE}, {200, STAGE_TYPE}};
     EXPECT_EQ(kinds, expected);
     EXPECT_EQ(stage->received, (std::vector<double>{100, 200}));
+}
+
+// The release distance: what a flush left behind lies within the arranger's 150 m, what the groups
+// hold within the frames since the last flush. Every overstep the geometry composite gives out
+// after a frame lies within the distance it gave after the frame before (the test way's kilometre
+// changes at 1000: the first frame below it flushes when the coordinate decreases).
+TEST_F(CompositeDetectorsTest, GeometryReleasesOnlyWithinItsReleaseDistance)
+{
+    struct VCase
+    {
+        const char* what;
+        double first, last, step;
+        // Frame coordinate -> the distance after it.
+        std::map<double, double> distances;
+    };
+    const std::vector<VCase> cases{
+        {"growing", 700, 1400, 10, {{700, 150}, {800, 150}, {990, 290}, {1000, 150}, {1100, 150}, {1400, 400}}},
+        {"decreasing", 1300, 600, -10, {{1300, 150}, {1010, 290}, {1000, 300}, {990, 150}, {900, 150}, {600, 390}}},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const VFakes fakes = Kinds().front().MakeFakes();
+        // Held until the flush at the kilometre change, or until the end of the data.
+        fakes[0]->held = {{c.first + 20 * c.step, {c.first + 10 * c.step}}};
+        fakes[1]->held = {{c.first + 50 * c.step, {c.first + 40 * c.step}}, {c.last - c.step, {c.last - 30 * c.step}}};
+        fakes[1]->ready = {{c.first + 60 * c.step, {c.first + 60 * c.step, c.first + 45 * c.step}}};
+        const auto composite = Kinds().front().make(fakes);
+        auto& geometry = dynamic_cast<VGeometryOverstepDetector&>(*composite);
+        std::map<double, double> distances;
+        std::size_t released = 0;
+        double previous = c.first;
+        double distance = 0;
+        for (const VFramePtr& frame : Frames(c.first, c.last, c.step))
+        {
+            geometry.Put(frame);
+            for (; geometry.Ready(); geometry.Pop(), ++released)
+                EXPECT_LE(std::fabs(geometry.Front()->GetAbsCoord() - previous), distance)
+                    << geometry.Front()->GetAbsCoord() << " after " << frame->absCoord;
+            previous = frame->absCoord;
+            distance = geometry.GetReleaseDistance();
+            if (c.distances.count(previous) != 0)
+                distances[previous] = distance;
+        }
+        EXPECT_EQ(distances, c.distances);
+        // One overstep of the flush and one of the ready two; the others come at the end.
+        EXPECT_EQ(released, 2u);
+        geometry.End();
+        for (const VOverstepPtr& overstep : TakeAll(geometry))
+            EXPECT_LE(std::fabs(overstep->GetAbsCoord() - previous), distance);
+    }
 }
 
 // The first frame that moves sets the direction of motion and the car orientation, once, and
