@@ -42,10 +42,6 @@ using VFrameSink = std::function<void(const VFramePtr&)>;
 using VFrameReplay = std::function<void(const VFrameSink&)>;
 using VFillChildren = VGeometryOverstepDetector::VFillChildren;
 
-// The frame parameters of the recalculation up to the rail-profile gaps and temperatures, the two
-// clocks and the rail-analyser channels, which come last there.
-constexpr std::size_t FRAME_CODE_COUNT = 47;
-
 // The frames handed to the pass threads at a time, and the blocks a thread may have waiting: what
 // is in memory at once is about these frames and those of the records the passes still hold.
 constexpr std::size_t BLOCK_FRAMES = 1024;
@@ -647,6 +643,14 @@ void RunFrameStages(VDataSet& dataSet, const VAprinfo& aprinfo, std::uint64_t fi
 
 }  // namespace
 
+std::span<const std::int32_t> MaxSpeedFrameCodes()
+{
+    // The rail-profile gaps and temperatures, the two clocks and the rail-analyser channels come
+    // last there.
+    constexpr std::size_t count = 47;
+    return std::span(RECALCULATION_FRAME_CODES).first(count);
+}
+
 std::vector<VSpeeds> MaxSpeedCandidates(bool hasSpeeds)
 {
     if (hasSpeeds)
@@ -688,7 +692,7 @@ bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprin
         return false;
     }
     // A parameter the trip lacks stays unloaded; its channel keeps its initial value.
-    for (std::int32_t code : std::span(RECALCULATION_FRAME_CODES).first(FRAME_CODE_COUNT))
+    for (std::int32_t code : MaxSpeedFrameCodes())
         dataSet->Load(code);
 
     box.SetMessage(1, L"Инициализация расшифровщика");

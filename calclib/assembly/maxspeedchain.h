@@ -16,12 +16,17 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <span>
 #include <vector>
 
 class VAprinfo;
 class VDataSet;
 class VLiveParameter;
 class VProgressBox;
+
+// The parameters the command loads besides the coordinate and the corrupt flags: the frame
+// parameters of the recalculation up to the rail-profile gaps and temperatures.
+std::span<const std::int32_t> MaxSpeedFrameCodes();
 
 // The candidate speed sets in the order of the list, the fastest first: with set speeds in the
 // a-priori information passenger, freight, empty freight and a special-train speed (eleven

@@ -1,7 +1,8 @@
 // The maximum-speed chain over a synthetic trip of a way with set speeds, 100 km and 1,000 km
 // (each trip written once per run): the frame stages, then the geometry detector and the
-// kilometre assembly once per candidate set (eleven passes), against the read of the same trip
-// in the same run (open, load the channels the chain loads, read every value once). Each case
+// kilometre assembly once per candidate set (eleven passes), against the reads of the same trip
+// in the same run (open, load the fixture's channels or those the command loads, read every value
+// once). Each case
 // runs in a child process of its own, so that its peak resident memory (the child's maximum
 // resident set) is its own; it reports the time, the processor time over all threads, the frames,
 // that peak and a digest of the result map (equal maps, equal digests). The second argument is the number of pass threads (0: one per
@@ -35,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -136,21 +138,21 @@ void Report(benchmark::State& state, const VChildReport& report, const VChildUsa
     state.counters["cpu_s"] = usage.processorSeconds;
 }
 
-// Baseline: open, load the coordinate, the corrupt flags and the fixture's channels, and read
-// every value once.
-void ReadTrip(benchmark::State& state)
+// Opens the trip of the case's length, loads the coordinate, the corrupt flags and those of the
+// codes the trip holds, and reads every value once.
+void ReadChannels(benchmark::State& state, const std::vector<std::int32_t>& codes)
 {
     const int km = int(state.range(0));
     const std::wstring& path = WrittenTrip(km);
     for (auto _ : state)
     {
-        const auto [report, usage] = InChild([&path] {
+        const auto [report, usage] = InChild([&path, &codes] {
             const auto start = std::chrono::steady_clock::now();
             VChildReport result;
             VDataSet dataSet;
             result.ok = dataSet.Open(VFileName(path), 1) && dataSet.Load(ABS_COORD) && dataSet.Load(CORRUPT);
             result.frames = dataSet.GetFrameCount();
-            for (std::int32_t code : VSyntheticTripSpec::SupportedCodes())
+            for (std::int32_t code : codes)
                 if (code != ABS_COORD && code != CORRUPT_BLOCK && dataSet.Load(code))
                 {
                     const VParameter& values = dataSet.GetParameter(code);
@@ -165,7 +167,21 @@ void ReadTrip(benchmark::State& state)
         Report(state, report, usage);
     }
 }
+
+// Baseline: the fixture's channels.
+void ReadTrip(benchmark::State& state)
+{
+    ReadChannels(state, VSyntheticTripSpec::SupportedCodes());
+}
 BENCHMARK(ReadTrip)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+
+// Baseline of the memory: the channels the command loads, whole, as it loads them.
+void ReadChainChannels(benchmark::State& state)
+{
+    const std::span<const std::int32_t> codes = MaxSpeedFrameCodes();
+    ReadChannels(state, std::vector<std::int32_t>(codes.begin(), codes.end()));
+}
+BENCHMARK(ReadChainChannels)->Arg(100)->Arg(1000)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 void MaxSpeedChain(benchmark::State& state)
 {
