@@ -47,6 +47,52 @@ using VFillChildren = VGeometryOverstepDetector::VFillChildren;
 constexpr std::size_t BLOCK_FRAMES = 1024;
 constexpr std::size_t WAITING_BLOCKS = 4;
 
+// Where the frames still to come lie: the lowest and highest coordinate of the frames from each
+// block of BLOCK_FRAMES on to the end, gathered from one run of the frames in their order. While
+// the car goes one way, the frames to come lie ahead of the last one; a ride that turns back comes
+// again to kilometres it has passed, which stay open until the car has left them for good.
+class VFramesToCome
+{
+public:
+    void Put(double coordinate)
+    {
+        if (count % BLOCK_FRAMES == 0)
+            spans.push_back({coordinate, coordinate});
+        spans.back().low = std::min(spans.back().low, coordinate);
+        spans.back().high = std::max(spans.back().high, coordinate);
+        ++count;
+    }
+    // Once every frame is in.
+    void Finish()
+    {
+        for (std::size_t k = spans.size(); k-- > 1;)
+        {
+            spans[k - 1].low = std::min(spans[k - 1].low, spans[k].low);
+            spans[k - 1].high = std::max(spans[k - 1].high, spans[k].high);
+        }
+    }
+    // The span of the frames from `taken` on (of the block it falls in, so a little wider), or
+    // false when none is left.
+    bool Span(std::uint64_t taken, double& low, double& high) const
+    {
+        const std::uint64_t block = taken / BLOCK_FRAMES;
+        if (taken >= count || block >= spans.size())
+            return false;
+        low = spans[block].low;
+        high = spans[block].high;
+        return true;
+    }
+
+private:
+    struct VSpan
+    {
+        double low;
+        double high;
+    };
+    std::vector<VSpan> spans;
+    std::uint64_t count = 0;
+};
+
 // One candidate: its own copy of the situation with the candidate as the override speeds, and the
 // ratings of its kilometre records in order.
 struct VPass
@@ -193,14 +239,15 @@ private:
 
 // The geometry detectors and the legacy kilometre processors of some passes, each pass under its
 // own situation, over the same frames. A record is rated and let go once the processor offers it
-// (its frames are then complete) and the detector can no longer release an overstep of its
-// kilometre; its kilometre's oversteps are given to it just before, in the order the detector
+// (its frames are then complete) and no overstep of its kilometre can come any more, neither from
+// what the detector holds nor from the frames to come; its kilometre's oversteps are given to it just before, in the order the detector
 // released them. So it holds what it would hold had every overstep come after the last frame,
 // while only the oversteps within the detector's release distance wait between the two.
 class VPassTask : public VBlockTask
 {
 public:
-    VPassTask(const std::vector<VPass*>& passes, const VFillChildren& fill)
+    VPassTask(const std::vector<VPass*>& passes, const VFillChildren& fill, const VFramesToCome& toCome)
+        : toCome(toCome)
     {
         for (VPass* pass : passes)
         {
@@ -291,6 +338,8 @@ private:
         std::size_t skip = 0;
         // The coordinate of the detector's last frame.
         double detectedCoord = 0;
+        // The frames the detector took.
+        std::uint64_t detectedFrames = 0;
         // Made with the first frame it takes.
         std::unique_ptr<VLiveKmProcessorLegacy> processor;
         // What the detector released and no record took yet, in its order.
@@ -318,13 +367,14 @@ private:
         {
             detector.Put(frame);
             entry.detectedCoord = frame->absCoord;
+            ++entry.detectedFrames;
             for (; detector.Ready(); detector.Pop())
                 Receive(entry, detector.Front());
         }
     }
 
-    // An overstep of a kilometre rated already came later than the release distance said (the car
-    // went back): the processor counts it lost, as one that came for a kilometre released.
+    // An overstep of a kilometre rated already came later than the release distance and the frames
+    // to come said: the processor counts it lost, as one that came for a kilometre released.
     static void Receive(VEntry& entry, const VOverstepPtr& overstep)
     {
         if (entry.rated.count(overstep->GetAdminIndex()) != 0)
@@ -337,7 +387,7 @@ private:
         entry.pass->heldPeak = std::max(entry.pass->heldPeak, entry.window.size());
     }
 
-    static void Assemble(VEntry& entry, const VFrameBlock& block)
+    void Assemble(VEntry& entry, const VFrameBlock& block) const
     {
         VLiveKmProcessorLegacy& processor = Processor(entry);
         VDataIn<VFramePtr>& frameInput = processor;
@@ -371,7 +421,7 @@ private:
 
     // Rates the records offered, oldest first, while the detector can release no more overstep of
     // the oldest one's kilometre (`all`: at the end of the data).
-    static void Settle(VEntry& entry, bool all)
+    void Settle(VEntry& entry, bool all) const
     {
         while (!entry.offered.empty() && (all || Closed(entry, *entry.offered.front())))
         {
@@ -394,13 +444,20 @@ private:
     // kilometre. The points of one administrative index form one stretch (a kilometre, or its
     // part in one division), those without one do not: either both ends of the span lie in one
     // other kilometre, or the record's coordinate lies beyond one end that is outside its own.
-    static bool Closed(const VEntry& entry, const VLiveKmData& record)
+    bool Closed(const VEntry& entry, const VLiveKmData& record) const
     {
         constexpr std::uint64_t none = VSituationCache<VAprinfoKmRecord>::NotFound;
         const VSituation& situation = entry.pass->situation;
         const double distance = entry.detector->GetReleaseDistance();
-        const double low = entry.detectedCoord - distance;
-        const double high = entry.detectedCoord + distance;
+        double low = entry.detectedCoord - distance;
+        double high = entry.detectedCoord + distance;
+        double comingLow = 0;
+        double comingHigh = 0;
+        if (toCome.Span(entry.detectedFrames, comingLow, comingHigh))
+        {
+            low = std::min(low, comingLow - OVERSTEP_ARRANGER_LAG);
+            high = std::max(high, comingHigh + OVERSTEP_ARRANGER_LAG);
+        }
         const std::uint64_t own = record.GetAdminIndex();
         const std::uint64_t atLow = situation.GetAdminIndex(low);
         const std::uint64_t atHigh = situation.GetAdminIndex(high);
@@ -412,6 +469,7 @@ private:
         return (coordinate < low && atLow != own) || (coordinate > high && atHigh != own);
     }
 
+    const VFramesToCome& toCome;
     std::vector<VEntry> entries;
 };
 
@@ -522,13 +580,13 @@ std::vector<VPass*> PassesOfThread(const std::vector<std::unique_ptr<VPass>>& pa
 // threads, each kilometre assembly from the first frame. From then on this thread works out each
 // frame's source context first, from that state, as the first pass did for the passes after it.
 void RunPassFrames(const VFrameReplay& replay, const std::vector<VSpeeds>& slowestFirst,
-                   std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill, std::size_t threadCount,
-                   VPassProgress& progress)
+                   std::vector<std::unique_ptr<VPass>>& passes, const VFillChildren& fill,
+                   const VFramesToCome& toCome, std::size_t threadCount, VPassProgress& progress)
 {
     VPass& first = *passes.front();
     const std::int32_t direction = first.situation.GetMoveDirection();
     const std::int32_t orientation = first.situation.GetCarOrientation();
-    VPassTask firstTask({&first}, fill);
+    VPassTask firstTask({&first}, fill, toCome);
     std::unique_ptr<VSituation> stamping;
     std::unique_ptr<VBlockThreads> threads;
     std::vector<VBlockPtr> taken;
@@ -543,9 +601,9 @@ void RunPassFrames(const VFrameReplay& replay, const std::vector<VSpeeds>& slowe
         threads = std::make_unique<VBlockThreads>(count, [&, count, skip](std::size_t thread) {
             std::vector<VPass*> own = PassesOfThread(passes, 0, count, thread);
             if (thread != 0)
-                return std::make_unique<VPassTask>(own, fill);
+                return std::make_unique<VPassTask>(own, fill, toCome);
             own.erase(own.begin());
-            auto task = std::make_unique<VPassTask>(own, fill);
+            auto task = std::make_unique<VPassTask>(own, fill, toCome);
             task->Adopt(firstTask, skip);
             return task;
         });
@@ -578,7 +636,7 @@ void RunPassFrames(const VFrameReplay& replay, const std::vector<VSpeeds>& slowe
     threads->Finish();
 }
 
-VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCount,
+VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, const VFramesToCome& toCome, std::uint64_t frameCount,
                               const std::vector<VSpeeds>& candidates, VProgressBox& progress,
                               const VFillChildren& fill, unsigned threads)
 {
@@ -590,7 +648,7 @@ VMaxSpeedPassResult RunPasses(const VFrameReplay& replay, std::uint64_t frameCou
     {
         const std::size_t threadCount = std::max<std::size_t>(1, threads ? threads : std::thread::hardware_concurrency());
         passes.push_back(std::make_unique<VPass>(current, slowestFirst.front()));
-        RunPassFrames(replay, slowestFirst, passes, fill, threadCount, passProgress);
+        RunPassFrames(replay, slowestFirst, passes, fill, toCome, threadCount, passProgress);
     }
     passProgress.Complete();
 
@@ -669,7 +727,11 @@ VMaxSpeedPassResult RunMaxSpeedPasses(const VFrameQueue& frames, const std::vect
         for (const VFramePtr& frame : frames)
             sink(frame);
     };
-    return RunPasses(replay, frames.size(), candidates, progress, fill, threads);
+    VFramesToCome toCome;
+    for (const VFramePtr& frame : frames)
+        toCome.Put(frame->absCoord);
+    toCome.Finish();
+    return RunPasses(replay, toCome, frames.size(), candidates, progress, fill, threads);
 }
 
 bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
@@ -705,7 +767,15 @@ bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprin
     box.SetRange(1, static_cast<int>(dataSet->GetFrameCount()));
     box.SetPosition(1, 0);
     std::uint64_t frames = 0;
-    RunFrameStages(*dataSet, aprinfo, first, end, [&frames](const VFramePtr&) { ++frames; }, &box);
+    VFramesToCome toCome;
+    RunFrameStages(
+        *dataSet, aprinfo, first, end,
+        [&frames, &toCome](const VFramePtr& frame) {
+            ++frames;
+            toCome.Put(frame->absCoord);
+        },
+        &box);
+    toCome.Finish();
 
     // The passes take the frames made again from the data: the stages, started from the same
     // situation, release the same frames and leave the same state.
@@ -713,7 +783,7 @@ bool CalculateMaxSpeeds(const boost::shared_ptr<VDataSet>& dataSet, const VAprin
         CurrentSituation() = installed;
         RunFrameStages(*dataSet, aprinfo, first, end, sink, nullptr);
     };
-    result = RunPasses(replay, frames, MaxSpeedCandidates(aprinfo.HasSpeeds()), box, {}, threads).speeds;
+    result = RunPasses(replay, toCome, frames, MaxSpeedCandidates(aprinfo.HasSpeeds()), box, {}, threads).speeds;
 
     box.SetMessage(1, L"Завершение обработки файла");
     box.Step(0);

@@ -434,6 +434,34 @@ TEST_F(MaxSpeedPassesTest, APassHoldsOnlyTheOverstepsOfTheKilometresItStillAssem
     }
 }
 
+TEST_F(MaxSpeedPassesTest, ARideThatTurnsBackRatesItsKilometresAsWhenEveryOverstepWaitedForTheEnd)
+{
+    // Out over 10 km and back to the start: each even kilometre's pits come twice, the second time
+    // long after the car first left it. The legacy processor counts such oversteps lost and rates
+    // every kilometre 5 at 250 km/h, as it did when every pass gave its oversteps only after the
+    // last frame; a kilometre rated on the way out with the pits of that way alone would differ.
+    constexpr int KMS = 10;
+    const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(KMS, 0))};
+    std::deque<VFramePtr> frames;
+    for (double x = 0; x < KMS * 1000; x += 2)
+        frames.push_back(Frames(x, x).front());
+    for (double x = KMS * 1000 - 2; x >= 0; x -= 2)
+        frames.push_back(Frames(x, x).front());
+    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
+                                                             VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VPitsOfEvenKilometres>());
+    };
+    for (unsigned threads : {1u, 4u})
+    {
+        SCOPED_TRACE(threads);
+        const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, threads);
+        EXPECT_EQ(result.lostOversteps, 100u);
+        ASSERT_EQ(result.speeds.size(), std::size_t(KMS));
+        for (int km = 1; km <= KMS; ++km)
+            EXPECT_EQ(result.speeds.at(km), VSpeeds(140, 90, 90, 250)) << km;
+    }
+}
+
 namespace {
 
 // A 3 km synthetic trip over the test way's kilometres, opened into a data set.
