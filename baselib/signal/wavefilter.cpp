@@ -79,7 +79,9 @@ bool VWaveFilter::IsSplit(const VHalfWave& wave) const
 {
     const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
     const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
-    return significant[!(wave.GetSlope() >= 0)].HasInside(lower, upper);
+    // Nothing lies strictly inside a wave of no length, such as the one the finder makes of each
+    // extremum with itself.
+    return lower < upper && significant[!(wave.GetSlope() >= 0)].HasInside(lower, upper);
 }
 
 void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
@@ -171,9 +173,29 @@ bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
 
 void VWaveFilter::ProcessCluster()
 {
+    // The narrowest range of each direction found split so far: the history stays the same while
+    // the cluster is judged, so a wave of that direction whose range holds it has the same wave
+    // strictly inside. The finder's waves to one extremum grow as they go back, and most of the
+    // longer ones are split: they need no search.
+    VInterval split[2];
+    bool splitKnown[2] = {false, false};
     for (auto& wave : cluster)
-        if (!IsSplit(wave))
-            output.emplace_back(std::move(wave));
+    {
+        const bool rising = wave.GetSlope() >= 0;
+        const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
+        const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
+        const VInterval& known = split[rising];
+        if (splitKnown[rising] && lower <= known.lower && known.upper <= upper)
+            continue;
+        if (IsSplit(wave))
+        {
+            if (!splitKnown[rising] || upper - lower < known.upper - known.lower)
+                split[rising] = VInterval(lower, upper, false, false);
+            splitKnown[rising] = true;
+            continue;
+        }
+        output.emplace_back(std::move(wave));
+    }
     cluster.clear();
     while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
         ForgetOldest();

@@ -14,7 +14,9 @@
 // that overlaps none of them (or at End) against the recent waves (about 100 m of history).
 // The history keeps only the bounds of its significant waves, apart by direction, and the middle
 // of every wave; while the ends of the waves of one direction run one way, as the finder builds
-// them, the split test looks only at the opposite waves whose end lies inside the judged one.
+// them, the split test looks only at the opposite waves whose end lies inside the judged one; a
+// wave whose range holds that of a wave of its direction found split in the same cluster is
+// split without a search.
 // It judges the finder's records by their ends alone and hands the kept ones on as they came.
 class VWaveFilter : public VBufferedProcessor<VHalfWave, VHalfWave>
 {

@@ -7,9 +7,14 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <iterator>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -105,7 +110,152 @@ double FindAnpNorm(VSpeedCategory category, double radius, double VAnpNormRow::*
     return found == AnpNormTable.end() ? absent : (*found).*column;
 }
 
+// Speeds at and beside every end of the bands: a band's test, and the sorted search's skip by the
+// lower ends, change only there, so these and NoSpeed reach every row a speed can reach.
+template <class Row>
+std::vector<std::int32_t> BandSpeeds(std::span<const Row> table, VSpeedInterval Row::*band)
+{
+    std::vector<std::int32_t> speeds{NoSpeed};
+    for (const auto& row : table)
+        for (const std::int64_t end : {(row.*band).lower, (row.*band).upper})
+            for (const std::int64_t speed : {end - 1, end, end + 1})
+                if (speed >= INT32_MIN && speed <= INT32_MAX)
+                    speeds.push_back(static_cast<std::int32_t>(speed));
+    std::sort(speeds.begin(), speeds.end());
+    speeds.erase(std::unique(speeds.begin(), speeds.end()), speeds.end());
+    return speeds;
+}
+
+// Every pair of those highest and freight speeds.
+template <class Row>
+std::vector<VNormSpeedKey> BandKeys(std::span<const Row> table)
+{
+    std::vector<VNormSpeedKey> keys;
+    for (const std::int32_t maxSpeed : BandSpeeds(table, &Row::maxSpeeds))
+        for (const std::int32_t freightSpeed : BandSpeeds(table, &Row::freightSpeeds))
+        {
+            VNormSpeedKey key;
+            key.maxSpeed = maxSpeed;
+            key.freightSpeed = freightSpeed;
+            keys.push_back(key);
+        }
+    return keys;
+}
+
+// The whole metres a norm length is looked up with, at and beside every end of the length bands,
+// from 1 m on.
+std::vector<double> BandLengths(std::span<const VRichNormRow> table)
+{
+    std::vector<double> lengths{1};
+    for (const auto& row : table)
+        for (const double end : {row.length.lower, row.length.upper})
+            for (const double length : {std::floor(end) - 1, std::floor(end), std::floor(end) + 1, std::ceil(end)})
+                if (length >= 1 && length < 1e6)
+                    lengths.push_back(length);
+    std::sort(lengths.begin(), lengths.end());
+    lengths.erase(std::unique(lengths.begin(), lengths.end()), lengths.end());
+    return lengths;
+}
+
+// What the proofs know of one norm's tables: the lookup, its degrees and the places to try.
+struct VDegreeNormPlaces
+{
+    std::function<const VInterval&(std::int64_t, const VNormSpeedKey&, double)> lookup;
+    std::int64_t lowest;
+    std::int64_t highest;
+    std::vector<VNormSpeedKey> keys;
+    std::vector<double> lengths;
+};
+
+VDegreeNormPlaces DegreeNormPlaces(VDegreeNorm norm, VNormTables tables)
+{
+    const std::span<const VGeometryNormRow> geometry = tables.of617
+                                                           ? std::span<const VGeometryNormRow>(GeometryNormTable617)
+                                                           : std::span<const VGeometryNormRow>(GeometryNormTable);
+    // The geometry rows do not depend on the length within the lookups' bounds: one inside them
+    // stands for all, outside them every range is empty.
+    switch (norm)
+    {
+    case VDegreeNorm::PIT:
+        return {[tables](std::int64_t degree, const VNormSpeedKey& key, double length) -> const VInterval& {
+                    return FindPitNormRow(degree, key, length, tables);
+                },
+                0, 4, BandKeys(geometry), {1}};
+    case VDegreeNorm::DISTORTION:
+        return {[tables](std::int64_t degree, const VNormSpeedKey& key, double length) -> const VInterval& {
+                    return FindDistortionNormRow(degree, key, length, tables);
+                },
+                1, 4, BandKeys(geometry), {1}};
+    case VDegreeNorm::RICH:
+        break;
+    }
+    const std::span<const VRichNormRow> rich = tables.of617 ? std::span<const VRichNormRow>(RichNormTable617)
+                                                            : std::span<const VRichNormRow>(RichNormTable);
+    return {[tables](std::int64_t degree, const VNormSpeedKey& key, double length) -> const VInterval& {
+                return FindRichNormRow(degree, key, length, tables);
+            },
+            1, 4, BandKeys(rich), BandLengths(rich)};
+}
+
+// What the two proofs found for one norm and one table choice.
+struct VDegreeNormFacts
+{
+    bool ordered;
+    bool holdsZero;
+};
+
+template <VDegreeNorm norm, bool of617>
+const VDegreeNormFacts& ProvenFacts()
+{
+    // Proven once, at the first need: the tables never change.
+    static const VDegreeNormFacts facts = [] {
+        VNormTables tables;
+        tables.of617 = of617;
+        const VDegreeNormPlaces places = DegreeNormPlaces(norm, tables);
+        return VDegreeNormFacts{
+            RangesRiseWithDegree(places.lookup, places.lowest, places.highest, places.keys, places.lengths),
+            SomeRangeHolds(places.lookup, places.lowest, places.highest, places.keys, places.lengths, 0.0)};
+    }();
+    return facts;
+}
+
+// Only the choice of "ГН-617" picks other tables of these norms.
+template <bool of617>
+const VDegreeNormFacts& ProvenFacts(VDegreeNorm norm)
+{
+    switch (norm)
+    {
+    case VDegreeNorm::PIT:
+        return ProvenFacts<VDegreeNorm::PIT, of617>();
+    case VDegreeNorm::DISTORTION:
+        return ProvenFacts<VDegreeNorm::DISTORTION, of617>();
+    case VDegreeNorm::RICH:
+        break;
+    }
+    return ProvenFacts<VDegreeNorm::RICH, of617>();
+}
+
+const VDegreeNormFacts& DegreeNormFacts(VDegreeNorm norm, VNormTables tables)
+{
+    return tables.of617 ? ProvenFacts<true>(norm) : ProvenFacts<false>(norm);
+}
+
 } // namespace
+
+bool AreNormDegreesOrdered(VDegreeNorm norm, VNormTables tables)
+{
+    return DegreeNormFacts(norm, tables).ordered;
+}
+
+bool DoesNormHoldZero(VDegreeNorm norm, VNormTables tables)
+{
+    return DegreeNormFacts(norm, tables).holdsZero;
+}
+
+bool IsBelowRange(double value, const VInterval& range)
+{
+    return !range.IsEmpty() && (value < range.lower || (value == range.lower && !range.lowerInclusive));
+}
 
 const VDetectOptions& NormDetectOptions()
 {

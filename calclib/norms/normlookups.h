@@ -12,6 +12,7 @@
 #include "t6flib/coords/speeds.h"
 
 #include <cstdint>
+#include <span>
 
 class VDetectOptions;
 
@@ -54,6 +55,70 @@ const VInterval& FindNarrowNormRow(std::int64_t degree, const VNormSpeedKey& key
 const VInterval& FindWidenNormRow(std::int64_t degree, const VNormSpeedKey& key, double normWidth, double radius,
                                   VNormTables tables);
 const VInterval& FindRichNormRow(std::int64_t degree, VNormSpeedKey key, double length, VNormTables tables);
+// The degree norms whose degrees a check tests one after another at one place and length.
+enum class VDegreeNorm
+{
+    PIT,
+    DISTORTION,
+    RICH,
+};
+
+// Whether the norm's tables of the choice rise with the degree: at every speed key and length, a
+// rounded value below the range of one degree (under its lower bound, or on an excluded one) lies
+// below the range of every higher degree; a degree without a row is passed over. Proven on the
+// built-in tables at the first call for the choice, by RangesRiseWithDegree over every speed key
+// and length that can give other rows (SomeRangeHolds for the other).
+bool AreNormDegreesOrdered(VDegreeNorm norm, VNormTables tables);
+// Whether some range of the norm's tables of the choice holds the value 0, at some degree, speed
+// key and length: the half-wave of one sample has that value.
+bool DoesNormHoldZero(VDegreeNorm norm, VNormTables tables);
+
+// Whether the value lies below the range: under its lower bound or on its excluded lower bound.
+// An empty range and a value that is not a number lie below nothing.
+bool IsBelowRange(double value, const VInterval& range);
+
+// The proofs behind AreNormDegreesOrdered and DoesNormHoldZero for a lookup(degree, key, length)
+// of ranges, at every key and length given, over the degrees from lowest to highest (at most 8).
+// Rising: for every two degrees with a range, whatever lies below the lower degree's range lies
+// below the higher one's.
+template <class Lookup>
+bool RangesRiseWithDegree(const Lookup& lookup, std::int64_t lowest, std::int64_t highest,
+                          std::span<const VNormSpeedKey> keys, std::span<const double> lengths)
+{
+    for (const VNormSpeedKey& key : keys)
+        for (const double length : lengths)
+        {
+            // The range of the highest degree so far that has one.
+            const VInterval* below = nullptr;
+            for (std::int64_t degree = lowest; degree <= highest; ++degree)
+            {
+                const VInterval& range = lookup(degree, key, length);
+                if (range.IsEmpty())
+                    continue;
+                // The value on the lower range's excluded bound must be left out by this one; the
+                // lower bounds rising one degree to the next, they rise over any two.
+                if (below && !(range.lower > below->lower ||
+                               (range.lower == below->lower && (below->lowerInclusive || !range.lowerInclusive))))
+                    return false;
+                below = &range;
+            }
+        }
+    return true;
+}
+
+// Whether some range of the lookup, at some degree, key and length given, holds the value.
+template <class Lookup>
+bool SomeRangeHolds(const Lookup& lookup, std::int64_t lowest, std::int64_t highest,
+                    std::span<const VNormSpeedKey> keys, std::span<const double> lengths, double value)
+{
+    for (const VNormSpeedKey& key : keys)
+        for (const double length : lengths)
+            for (std::int64_t degree = lowest; degree <= highest; ++degree)
+                if (lookup(degree, key, length).Contains(value))
+                    return true;
+    return false;
+}
+
 // Range of the passport level deviation at the highest speed.
 const VInterval& FindPassportLevelNormRow(const VSpeeds& speeds);
 // Range of the gauge gradient (mm/m) at the highest speed.

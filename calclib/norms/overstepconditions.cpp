@@ -67,6 +67,12 @@ bool VPitCondition::Test(double value, double length) const
                                  .Contains(RoundOverstepValue(value, speeds.roundToLess));
 }
 
+bool VPitCondition::IsBelow(double value, double length) const
+{
+    return IsBelowRange(RoundOverstepValue(value, speeds.roundToLess),
+                        FindPitNormRow(degree, speeds.key, NormLength(length), speeds.tables));
+}
+
 VRichCondition::VRichCondition(std::int64_t degree, const VSpeeds& speeds, double radius, std::int32_t emptyFreight)
     : VRichCondition(degree, VConditionSpeeds(speeds), radius, emptyFreight)
 {
@@ -76,6 +82,12 @@ bool VRichCondition::Test(double value, double length) const
 {
     return speeds.defined && FindRichNormRow(degree, speeds.key, NormLength(length), speeds.tables)
                                  .Contains(RoundOverstepValue(value, speeds.roundToLess));
+}
+
+bool VRichCondition::IsBelow(double value, double length) const
+{
+    return IsBelowRange(RoundOverstepValue(value, speeds.roundToLess),
+                        FindRichNormRow(degree, speeds.key, NormLength(length), speeds.tables));
 }
 
 VDistortionCondition::VDistortionCondition(std::int64_t degree, const VSpeeds& speeds, std::int32_t kind)
@@ -88,6 +100,12 @@ bool VDistortionCondition::Test(double value, double length) const
     return speeds.defined &&
            FindDistortionNormRow(degree, speeds.key, NormLength(length), speeds.tables)
                .Contains(RoundOverstepValue(value, speeds.roundToLess));
+}
+
+bool VDistortionCondition::IsBelow(double value, double length) const
+{
+    return IsBelowRange(RoundOverstepValue(value, speeds.roundToLess),
+                        FindDistortionNormRow(degree, speeds.key, NormLength(length), speeds.tables));
 }
 
 VInsulatedJointPitCondition::VInsulatedJointPitCondition(std::int64_t degree, const VSpeeds& speeds)

@@ -53,6 +53,8 @@ public:
     VPitCondition(std::int64_t degree, const VSpeeds& speeds);
     VPitCondition(std::int64_t degree, const VConditionSpeeds& speeds) : degree(degree), speeds(speeds) {}
     bool Test(double value, double length) const override;
+    // The rounded value lies below the degree's range (IsBelowRange).
+    bool IsBelow(double value, double length) const;
 
 private:
     std::int64_t degree;
@@ -72,6 +74,8 @@ public:
     // For the test alone, which needs neither.
     VRichCondition(std::int64_t degree, const VConditionSpeeds& speeds) : VRichCondition(degree, speeds, 0, 0) {}
     bool Test(double value, double length) const override;
+    // The rounded value lies below the degree's range (IsBelowRange).
+    bool IsBelow(double value, double length) const;
 
 private:
     std::int64_t degree;
@@ -96,12 +100,31 @@ public:
     {
     }
     bool Test(double value, double length) const override;
+    // The rounded value lies below the degree's range (IsBelowRange).
+    bool IsBelow(double value, double length) const;
 
 private:
     std::int64_t degree;
     VConditionSpeeds speeds;
     std::int32_t kind;
 };
+
+// The highest degree, from `highest` down, whose Condition can hold for the value and length at
+// the place: when `ordered` (AreNormDegreesOrdered of the condition's norm), one below the lowest
+// degree from `lowest` up whose range the value lies below, so that a value below every range
+// costs one lookup instead of a test of each degree; else `highest`. lowest - 1 when no degree
+// can hold. The degrees above it need no test: each would be false.
+template <class Condition>
+std::int64_t HighestReachableDegree(bool ordered, std::int64_t lowest, std::int64_t highest,
+                                    const VConditionSpeeds& speeds, double value, double length)
+{
+    if (!ordered || !speeds.defined)
+        return highest;
+    for (std::int64_t degree = lowest; degree <= highest; ++degree)
+        if (Condition(degree, speeds).IsBelow(value, length))
+            return degree - 1;
+    return highest;
+}
 
 // A pit on an insulated joint: the rounded value lies in the joint pit range; any length.
 class VInsulatedJointPitCondition : public VOverstepCondition

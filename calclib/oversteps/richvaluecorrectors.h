@@ -3,7 +3,9 @@
 // The alignment value correctors: before the alignment check rates a half-wave, its amplitude
 // passes through one of them, so that a short sharp kink and a long smooth one of the same
 // amplitude are rated differently. Every corrector ends with the rounding of overstep values
-// (RoundOverstepValue).
+// (RoundOverstepValue). Each scales the amplitude, so that an amplitude of 0 is rated 0 (or, with
+// a scale that is no number, as no number): the alignment check passes over the half-wave of one
+// sample on that promise.
 
 #include "baselib/math/piecewise.h"
 #include "calclib/norms/criteriarow.h"

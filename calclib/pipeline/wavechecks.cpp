@@ -83,6 +83,19 @@ std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line
     return across;
 }
 
+// The half-wave of one sample, which the finder makes of every extremum with itself: its value is
+// 0 against any line, the sample less itself, so that a norm none of whose ranges holds 0 rates
+// it at no degree (a corrected alignment value of 0 stays 0, or is no number).
+bool IsOneSample(const VHalfWave& halfWave)
+{
+    return halfWave.start.coordinate == halfWave.end.coordinate && halfWave.start.value == halfWave.end.value;
+}
+
+bool ReachesNoDegree(const VHalfWave& halfWave, VDegreeNorm norm)
+{
+    return IsOneSample(halfWave) && !DoesNormHoldZero(norm, VNormTables::Current());
+}
+
 bool IsOptionYes(const wchar_t* key)
 {
     return NormDetectOptions().GetOption(key).IsYes();
@@ -96,7 +109,7 @@ void VCheckPit::Put(const VHalfWave& halfWave)
 {
     const double length = RoundedLength(halfWave.GetLength());
     const bool under436 = NormDetectOptions().IsInstruction436();
-    if (length > (under436 ? 10 : 6))
+    if (length > (under436 ? 10 : 6) || ReachesNoDegree(halfWave, VDegreeNorm::PIT))
         return;
     const VWave wave(halfWave);
     const bool split = under436 && length > 6 && wave.IsCoveredBySamples();
@@ -112,11 +125,14 @@ void VCheckPit::CheckWave(const VWave& wave, VOverstepSeries& candidates, bool m
     const double length = RoundedLength(wave.GetLength());
     const double value = RoundOverstepValue(wave.GetAmplitude());
     const VConditionSpeeds normSpeeds(speeds);
-    for (std::uint64_t degree = 5; degree-- > 0;)
+    const std::int64_t highest = HighestReachableDegree<VPitCondition>(
+        AreNormDegreesOrdered(VDegreeNorm::PIT, normSpeeds.tables), 0, 4, normSpeeds, value, length);
+    for (std::int64_t degree = highest; degree >= 0; --degree)
     {
-        if (!VPitCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(value, length) || !wave.IsAllValid())
+        if (!VPitCondition(degree, normSpeeds).Test(value, length) || !wave.IsAllValid())
             continue;
-        const auto pit = boost::make_shared<VPitOverstep>(wave, value, length, side, degree, situation);
+        const auto pit = boost::make_shared<VPitOverstep>(wave, value, length, side, static_cast<std::uint64_t>(degree),
+                                                          situation);
         if (marked)
             pit->AddComment(L"*");
         candidates.push_back(pit);
@@ -139,7 +155,7 @@ VCheckRich::~VCheckRich() { ReportUnprocessedData(L"VCheckRich"); }
 void VCheckRich::Put(const VHalfWave& halfWave)
 {
     const double length = RoundedLength(halfWave.GetLength());
-    if (length > 30)
+    if (length > 30 || ReachesNoDegree(halfWave, VDegreeNorm::RICH))
         return;
     const VWave wave(halfWave);
     const bool under436 = NormDetectOptions().IsInstruction436();
@@ -178,14 +194,19 @@ void VCheckRich::CheckWave(const VWave& wave, VOverstepSeries& candidates, bool 
     // A corrector that ignores the degree corrects the value once for all of them.
     const bool perDegree = corrector->DependsOnDegree();
     const double anyDegree = perDegree ? 0 : corrector->Correct(1, speeds, *value, length);
-    for (std::uint64_t degree = 4; degree >= 1; --degree)
+    // A value corrected for each degree has no one value to stop the search at.
+    const std::int64_t highest =
+        perDegree ? 4 : HighestReachableDegree<VRichCondition>(
+                                AreNormDegreesOrdered(VDegreeNorm::RICH, normSpeeds.tables), 1, 4, normSpeeds,
+                                anyDegree, length);
+    for (std::int64_t degree = highest; degree >= 1; --degree)
     {
+        const std::uint64_t each = static_cast<std::uint64_t>(degree);
         const double corrected =
-            perDegree ? corrector->CorrectWithKey(degree, speeds, normSpeeds.key, *value, length) : anyDegree;
-        if (!VRichCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(corrected, length) ||
-            !wave.IsAllValid())
+            perDegree ? corrector->CorrectWithKey(each, speeds, normSpeeds.key, *value, length) : anyDegree;
+        if (!VRichCondition(degree, normSpeeds).Test(corrected, length) || !wave.IsAllValid())
             continue;
-        const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, degree, situation);
+        const auto rich = boost::make_shared<VRichOverstep>(wave, corrected, length, side, each, situation);
         if (!CheckSide(*rich))
             continue;
         if (marked)
@@ -226,7 +247,7 @@ void VCheckDistortion::Put(const VHalfWave& halfWave)
 {
     const double length = RoundedLength(halfWave.GetLength());
     const bool under436 = NormDetectOptions().IsInstruction436();
-    if (length > (under436 ? 30 : 20))
+    if (length > (under436 ? 30 : 20) || ReachesNoDegree(halfWave, VDegreeNorm::DISTORTION))
         return;
     const VWave wave(halfWave);
     const bool split = under436 && length > 20 && wave.IsCoveredBySamples();
@@ -247,12 +268,15 @@ void VCheckDistortion::CheckWave(const VWave& wave, VOverstepSeries& candidates,
     const double length = RoundedLength(wave.GetLength());
     // The norm does not depend on the empty-freight restriction: the overstep looks it up itself.
     const VConditionSpeeds normSpeeds(situation.GetSpeeds(wave.GetMiddleCoordinate()));
-    for (std::uint64_t degree = 4; degree >= 1; --degree)
+    const std::int64_t highest =
+        HighestReachableDegree<VDistortionCondition>(
+        AreNormDegreesOrdered(VDegreeNorm::DISTORTION, normSpeeds.tables), 1, 4, normSpeeds, *value, length);
+    for (std::int64_t degree = highest; degree >= 1; --degree)
     {
-        if (!VDistortionCondition(static_cast<std::int64_t>(degree), normSpeeds).Test(*value, length) ||
-            !wave.IsAllValid())
+        if (!VDistortionCondition(degree, normSpeeds).Test(*value, length) || !wave.IsAllValid())
             continue;
-        const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length, degree, situation);
+        const auto distortion = boost::make_shared<VDistortionOverstep>(wave, *value, length,
+                                                                        static_cast<std::uint64_t>(degree), situation);
         if (marked)
             distortion->AddComment(L"*");
         candidates.push_back(distortion);

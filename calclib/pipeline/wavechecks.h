@@ -5,7 +5,10 @@
 // centre. Long half-waves are judged by their two end parts where the norm document asks for
 // it; such an overstep carries the comment "*". The checks read the process-wide situation and
 // detection options at each half-wave and keep nothing between half-waves but where their last
-// lookup among the points of a zero line was: half-waves come in order along the ride.
+// lookup among the points of a zero line was: half-waves come in order along the ride. A
+// half-wave of one sample is passed over where no range of the norm holds its value 0, and the
+// degrees above the first one whose range a value lies below are not tested where the norm's
+// tables rise with the degree (both proven on the tables).
 
 #include "calclib/curves/zeroline.h"
 #include "calclib/oversteps/groupoversteps.h"

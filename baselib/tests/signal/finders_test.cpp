@@ -969,3 +969,97 @@ TEST(Finders, NegativeSpansNeverEmptyTheBuffers)
     waves.End();
     EXPECT_EQ(Ends(sink.items), (std::vector<WaveEnds>{{0, 0}, {5, 5}, {0, 5}, {10, 10}, {5, 10}}));
 }
+
+namespace {
+
+// The filter's rule taken literally: clusters of overlapping open ranges, each judged when a wave
+// arrives that overlaps none of its waves, every wave of it against every significant opposite
+// wave of the history (the waves so far, back to 100 m between the middles of the oldest and the
+// newest), which must lie strictly inside.
+std::vector<VHalfWave> FilterByTheRule(const std::vector<VHalfWave>& waves, double minAmplitude, double minLength)
+{
+    const auto lowerOf = [](const VHalfWave& w) { return std::min(w.start.coordinate, w.end.coordinate); };
+    const auto upperOf = [](const VHalfWave& w) { return std::max(w.start.coordinate, w.end.coordinate); };
+    std::vector<VHalfWave> passed;
+    std::vector<VHalfWave> cluster;
+    std::vector<VHalfWave> history;
+    const auto judge = [&] {
+        for (const VHalfWave& wave : cluster)
+        {
+            const bool split = std::any_of(history.begin(), history.end(), [&](const VHalfWave& h) {
+                const bool significant = h.GetLength() >= minLength || h.GetAmplitude() >= minAmplitude;
+                return significant && (h.GetSlope() >= 0) != (wave.GetSlope() >= 0) && lowerOf(wave) < lowerOf(h) &&
+                       upperOf(h) < upperOf(wave);
+            });
+            if (!split)
+                passed.push_back(wave);
+        }
+        cluster.clear();
+        const auto middle = [](const VHalfWave& w) { return (w.start.coordinate + w.end.coordinate) / 2; };
+        while (!history.empty() && std::fabs(middle(history.front()) - middle(history.back())) > 100)
+            history.erase(history.begin());
+    };
+    for (const VHalfWave& wave : waves)
+    {
+        const bool overlaps = std::any_of(cluster.begin(), cluster.end(), [&](const VHalfWave& c) {
+            return std::max(lowerOf(c), lowerOf(wave)) < std::min(upperOf(c), upperOf(wave));
+        });
+        if (!overlaps)
+            judge();
+        cluster.push_back(wave);
+        history.push_back(wave);
+    }
+    judge();
+    return passed;
+}
+
+} // namespace
+
+TEST(WaveFilter, PassesWhatTheRuleTakenLiterallyPasses)
+{
+    // Streams as the finder makes them: from each new extremum of a noisy signal, sampled every
+    // 0.25 m either way of travel, the waves back to every extremum of the last 15 m, itself first.
+    std::mt19937 random(20261231);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::size_t dropped = 0;
+    for (int n = 0; n < 8; ++n)
+    {
+        const double direction = n % 2 == 0 ? 1 : -1;
+        std::vector<VPoint> extrema;
+        std::vector<VHalfWave> waves;
+        double x = 0;
+        for (int k = 0; k < 300; ++k)
+        {
+            x += direction * 0.25 * (1 + std::floor(8 * unit(random)));
+            const double value = 10 * std::sin(x / 7) + 4 * (unit(random) - 0.5) + (unit(random) < 0.05 ? 6 : 0);
+            extrema.emplace_back(x, value);
+            for (std::size_t c = extrema.size(); c-- > 0 && std::fabs(extrema[c].coordinate - x) <= 15;)
+                waves.push_back({extrema[c], extrema.back(), nullptr});
+        }
+        // Odd streams mix in waves between any two recent extrema: clusters whose waves do not
+        // all hold one another.
+        if (n % 4 >= 2)
+            for (std::size_t k = 0; k < waves.size(); k += 3)
+            {
+                const std::size_t end = std::min(extrema.size() - 1, k / 13 + 2);
+                const std::size_t start = end - 1 - std::min<std::size_t>(end - 1, std::size_t(6 * unit(random)));
+                waves.insert(waves.begin() + static_cast<std::ptrdiff_t>(k),
+                             VHalfWave{extrema[start + std::size_t(unit(random) < 0.5)], extrema[end], nullptr});
+            }
+        const double minAmplitude = 1 + 3 * unit(random);
+        const double minLength = 2 + 6 * unit(random);
+        VWaveFilter filter(1, minAmplitude, minLength);
+        Sink<VHalfWave> sink;
+        for (const VHalfWave& wave : waves)
+        {
+            filter.Put(wave);
+            TransferReady(filter, sink);
+        }
+        filter.End();
+        FlushTransfer(filter, sink);
+        const std::vector<VHalfWave> expected = FilterByTheRule(waves, minAmplitude, minLength);
+        ASSERT_EQ(Ends(sink.items), Ends(expected)) << "stream " << n;
+        dropped += waves.size() - expected.size();
+    }
+    EXPECT_GT(dropped, 8000u) << "most long waves are split";
+}

@@ -11,7 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -617,5 +619,67 @@ TEST(OverstepConditions, NoDegreeWithoutSpeeds)
         takenSet.emplace(set);
         for (const VCase& c : cases)
             EXPECT_EQ(c.test(), c.holds) << WStringToUtf8(instruction) << ": " << c.what;
+    }
+}
+
+namespace {
+
+// The highest degree from `highest` down to `lowest` whose condition holds, testing each; lowest
+// - 1 for none.
+template <class Condition>
+std::int64_t HighestHeldDegree(std::int64_t from, std::int64_t lowest, const VConditionSpeeds& speeds, double value,
+                               double length)
+{
+    for (std::int64_t degree = from; degree >= lowest; --degree)
+        if (Condition(degree, speeds).Test(value, length))
+            return degree;
+    return lowest - 1;
+}
+
+// Over the speeds of every band, deviations from -2 to 60 mm by halves and not a number, and every
+// length the norm's checks take: the search from the reachable degree finds the degree of the
+// search of every degree, and only that proven shortcut gives a degree below the highest.
+template <class Condition>
+void ExpectReachableDegreesAgree(VDegreeNorm norm, std::int64_t lowest, double longest)
+{
+    std::vector<double> values{std::numeric_limits<double>::quiet_NaN()};
+    for (double v = -2; v <= 60; v += 0.5)
+        values.push_back(v);
+    const VSpeeds places[] = {VSpeeds(240, NoSpeed), VSpeeds(180, 90),       VSpeeds(150, NoSpeed),
+                              VSpeeds(130, 80),      VSpeeds(100, 70),       VSpeeds(70, 50),
+                              VSpeeds(50, NoSpeed),  VSpeeds(30, 30),        VSpeeds(10, NoSpeed),
+                              VSpeeds(0, NoSpeed),   VSpeeds(NoSpeed, NoSpeed)};
+    std::size_t shortcuts = 0;
+    for (const VSpeeds& place : places)
+    {
+        const VConditionSpeeds speeds(place);
+        const bool ordered = AreNormDegreesOrdered(norm, speeds.tables);
+        for (double length = 1; length <= longest; ++length)
+            for (const double value : values)
+            {
+                const std::int64_t reachable =
+                    HighestReachableDegree<Condition>(ordered, lowest, 4, speeds, value, length);
+                ASSERT_EQ(HighestHeldDegree<Condition>(reachable, lowest, speeds, value, length),
+                          HighestHeldDegree<Condition>(4, lowest, speeds, value, length))
+                    << "at " << place.GetMaxSpeed() << " km/h, " << value << " mm over " << length << " m";
+                EXPECT_EQ(HighestReachableDegree<Condition>(false, lowest, 4, speeds, value, length), 4)
+                    << "tables not shown to rise are searched whole";
+                shortcuts += reachable < 4 ? 1 : 0;
+            }
+    }
+    EXPECT_GT(shortcuts, values.size()) << "the shortcut is taken";
+}
+
+} // namespace
+
+TEST(OverstepConditions, ReachableDegreesAgreeWithTestingEveryDegree)
+{
+    for (const wchar_t* instruction : {GN515, UTN436, GN617})
+    {
+        SCOPED_TRACE(WStringToUtf8(instruction));
+        const VNormOptions options(instruction);
+        ExpectReachableDegreesAgree<VPitCondition>(VDegreeNorm::PIT, 0, 7);
+        ExpectReachableDegreesAgree<VDistortionCondition>(VDegreeNorm::DISTORTION, 1, 21);
+        ExpectReachableDegreesAgree<VRichCondition>(VDegreeNorm::RICH, 1, 61);
     }
 }

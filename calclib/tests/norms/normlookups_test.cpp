@@ -477,3 +477,75 @@ TEST(CurveNormLookups, RampSlopes)
     for (const VCase& c : cases)
         EXPECT_EQ(GetTapNorm(c.category, c.speed), c.slope) << c.category << " at " << c.speed;
 }
+
+TEST(NormLookups, DegreeNormsRiseWithTheDegreeAndHoldNoZero)
+{
+    for (const bool of617 : {false, true})
+        for (const VDegreeNorm norm : {VDegreeNorm::PIT, VDegreeNorm::DISTORTION, VDegreeNorm::RICH})
+        {
+            SCOPED_TRACE(testing::Message() << "norm " << static_cast<int>(norm) << (of617 ? " of ГН-617" : ""));
+            VNormTables tables;
+            tables.of617 = of617;
+            EXPECT_TRUE(AreNormDegreesOrdered(norm, tables));
+            EXPECT_FALSE(DoesNormHoldZero(norm, tables));
+        }
+}
+
+TEST(NormLookups, RisingRangesProofOfALookup)
+{
+    struct VCase
+    {
+        const char* what;
+        std::vector<VInterval> ranges;
+        bool rises;
+    };
+    const std::vector<VCase> cases = {
+        {"rising", {ClosedRange(1, 2), LeftOpenRange(2, 5), AboveRange(5)}, true},
+        {"a higher degree starting lower", {ClosedRange(4, 6), AboveRange(3)}, false},
+        {"a higher degree starting lower two degrees up", {ClosedRange(4, 6), AboveRange(6), ClosedRange(3, 9)}, false},
+        // 2 lies below (2, 3] but inside [2, 4].
+        {"a tie on an excluded lower bound", {LeftOpenRange(2, 3), ClosedRange(2, 4)}, false},
+        {"a tie on an included lower bound", {ClosedRange(2, 3), LeftOpenRange(2, 4)}, true},
+        {"degrees without a row passed over", {EMPTY_NORM_RANGE, ClosedRange(5, 7), EMPTY_NORM_RANGE, AboveRange(7)},
+         true},
+        {"only empty degrees", {EMPTY_NORM_RANGE, EMPTY_NORM_RANGE}, true},
+    };
+    const VNormSpeedKey keys[] = {VNormSpeedKey(VSpeeds(100, NoSpeed))};
+    const double lengths[] = {1};
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto lookup = [&c](std::int64_t degree, const VNormSpeedKey&, double) -> const VInterval& {
+            return c.ranges[static_cast<std::size_t>(degree)];
+        };
+        const std::int64_t highest = static_cast<std::int64_t>(c.ranges.size()) - 1;
+        EXPECT_EQ(RangesRiseWithDegree(lookup, 0, highest, keys, lengths), c.rises);
+        EXPECT_EQ(SomeRangeHolds(lookup, 0, highest, keys, lengths, 0.0), false);
+    }
+    // A range that reaches down to 0 holds it; the search looks at every key, length and degree.
+    const VInterval low = RightOpenRange(0, 3);
+    const auto lowAtSecondKey = [&low](std::int64_t degree, const VNormSpeedKey& key, double length) -> const VInterval& {
+        return degree == 2 && key.maxSpeed == 40 && length == 7 ? low : EMPTY_NORM_RANGE;
+    };
+    const VNormSpeedKey twoKeys[] = {VNormSpeedKey(VSpeeds(100, NoSpeed)), VNormSpeedKey(VSpeeds(40, NoSpeed))};
+    const double twoLengths[] = {1, 7};
+    EXPECT_TRUE(SomeRangeHolds(lowAtSecondKey, 1, 3, twoKeys, twoLengths, 0.0));
+    EXPECT_FALSE(SomeRangeHolds(lowAtSecondKey, 1, 3, twoKeys, twoLengths, 3.0));
+}
+
+TEST(NormLookups, BelowARange)
+{
+    struct VCase
+    {
+        double value;
+        VInterval range;
+        bool below;
+    };
+    const VCase cases[] = {
+        {4, ClosedRange(5, 7), true},       {5, ClosedRange(5, 7), false},       {5, LeftOpenRange(5, 7), true},
+        {8, ClosedRange(5, 7), false},      {-3, AboveRange(0), true},           {0, EMPTY_NORM_RANGE, false},
+        {-1, EMPTY_NORM_RANGE, false},      {NaN, ClosedRange(5, 7), false},
+    };
+    for (const VCase& c : cases)
+        EXPECT_EQ(IsBelowRange(c.value, c.range), c.below) << c.value << " against " << c.range.lower;
+}

@@ -199,3 +199,29 @@ TEST(RichValueCorrectors, PaletteWithoutDivisorKeepsTheValue)
     EXPECT_EQ(palet.Correct(3, fast, 20.4, 45), 20);
     EXPECT_EQ(palet.Correct(1, slow, 20.4, 5), 20);
 }
+
+TEST(RichValueCorrectors, AZeroAmplitudeIsRatedZero)
+{
+    // The alignment check passes over a half-wave of one sample, of amplitude 0, where no norm
+    // range holds 0: each corrector must rate it 0 (of either sign) or as no number.
+    for (const wchar_t* instruction : {L"ГН-515", GN617})
+    {
+        const VNormOptions options(instruction);
+        const VRichCorrectorDefault symmetric;
+        const VRichCorrectionTable table;
+        const VRichPalet palette;
+        for (const VRichCorrector* corrector : {static_cast<const VRichCorrector*>(&symmetric),
+                                                static_cast<const VRichCorrector*>(&table),
+                                                static_cast<const VRichCorrector*>(&palette)})
+            for (const VSpeeds& speeds : {VSpeeds(240, 90), VSpeeds(140, 90), VSpeeds(100, 70), VSpeeds(50, 40),
+                                          VSpeeds(10, 10), VSpeeds(0, NoSpeed)})
+                for (const double length : {-5.0, 0.0, 1.0, 9.0, 11.5, 20.0, 33.0, 40.0, 41.0, 60.0, double(NAN)})
+                    for (std::uint64_t degree = 1; degree <= 4; ++degree)
+                    {
+                        const double rated = corrector->Correct(degree, speeds, 0.0, length);
+                        EXPECT_TRUE(rated == 0 || std::isnan(rated))
+                            << rated << " at " << speeds.GetMaxSpeed() << " km/h, " << length << " m, degree "
+                            << degree;
+                    }
+    }
+}

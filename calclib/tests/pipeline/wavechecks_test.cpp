@@ -1,6 +1,7 @@
 #include "calclib/pipeline/wavechecks.h"
 
 #include "baselib/math/trackformulas.h"
+#include "baselib/text/strlib.h"
 #include "calclib/norms/detecttables.h"
 #include "calclib/oversteps/richoversteps.h"
 #include "calclib/oversteps/richvaluecorrectors.h"
@@ -166,6 +167,33 @@ TEST_F(WaveChecksTest, PitsAreCheckedDownToDegreeZero)
         VCheckRich rich(1);
         EXPECT_TRUE(Check(rich, MakeWave(100, 104, 0, 30)).empty());
     }
+}
+
+TEST_F(WaveChecksTest, AHalfWaveOfOneSampleReachesNoDegree)
+{
+    // The finder pairs every extremum with itself: that half-wave's value is 0, which no norm
+    // range holds, at any speed. Two extrema at one coordinate make a half-wave of 1 m that is
+    // checked: 0 to -30 mm is a pit of degree 4 at 120 km/h.
+    const std::deque<VPoint> samples{VPoint(100, -30)};
+    for (const wchar_t* instruction : {GN515, UTN436, GN617})
+        for (const VSpeeds& speeds : {VSpeeds(120, 80), VSpeeds(10, NoSpeed), VSpeeds(250, NoSpeed)})
+        {
+            SCOPED_TRACE(testing::Message() << WStringToUtf8(instruction) << " at " << speeds.GetMaxSpeed());
+            const VNormOptions options(instruction);
+            VSituation place(VSituationTestWay::Make());
+            place.SetOverrideSpeeds(speeds);
+            const VScopedCurrentSituation current(place);
+            const VHalfWave oneSample = HalfWave(VPoint(100, -30), VPoint(100, -30), samples);
+            VCheckPit pit(-1);
+            VCheckRich rich(-1);
+            VCheckDistortion distortion;
+            EXPECT_TRUE(Check(pit, oneSample).empty());
+            EXPECT_TRUE(Check(rich, oneSample).empty());
+            EXPECT_TRUE(Check(distortion, oneSample).empty());
+        }
+    const VNormOptions options(GN515);
+    VCheckPit pit(-1);
+    ExpectOutcome(Check(pit, HalfWave(VPoint(100, 0), VPoint(100, -30), samples)), VExpected{4, 30, 1, false});
 }
 
 TEST_F(WaveChecksTest, AlignmentLengthIsTwiceTheHalfWave)
