@@ -136,6 +136,9 @@ function(sledix_test_unity_groups target)
     set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${chosen})
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # g++ takes a source of the group for a header and warns of every TEST_F whose fixture lies in
+  # its anonymous namespace, as a header's would be.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()
 
 # Every test program points a window case at the display CTest gave it (see CMakeLists.txt).
