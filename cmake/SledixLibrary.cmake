@@ -59,6 +59,88 @@ set(SLEDIX_WINDOW_PRECOMPILE_HEADERS <wx/defs.h> <wx/string.h> <wx/window.h>)
 # Every test program: GoogleTest, which brings most of the standard library with it.
 set(SLEDIX_TEST_PRECOMPILE_HEADERS <gtest/gtest.h>)
 
+# The test programs are compiled in batches of their own sources, each batch one unit (a unity
+# build): their units are small beside the headers each parses and instantiates again, so a batch
+# costs little more than one of its files. A failing case still names its own file and line. 0
+# compiles each file alone, which also shows a file that leans on a neighbour's includes.
+set(SLEDIX_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources compiled as one unit (0: each alone)")
+
+# The names a test source declares at its top level (the first column: its helpers in the anonymous
+# namespace, its types, constants and macros). Two sources that declare one name twice, or overloads
+# that a call cannot tell apart, cannot share a unit. Operators, whose overloads for different types
+# never clash, and macro calls (TEST_F) declare none.
+function(sledix_top_level_names source out)
+  file(READ ${source} text)
+  # A list item ends at a semicolon; the declaration stays whole without.
+  string(REPLACE ";" "," text "${text}")
+  string(REGEX MATCHALL "\n[A-Za-z_#][^\n]*" lines "\n${text}")
+  set(names)
+  foreach(line IN LISTS lines)
+    string(STRIP "${line}" line)
+    if(line MATCHES "^(namespace|using namespace|template|extern|#include|#if|#endif|#else|#pragma)")
+      continue()
+    elseif(line MATCHES "^(struct|class|union|enum|enum class|enum struct) +([A-Za-z_][A-Za-z0-9_]*)")
+      set(name ${CMAKE_MATCH_2})
+    elseif(line MATCHES "^using +([A-Za-z_][A-Za-z0-9_]*) *=" OR line MATCHES "^#define +([A-Za-z_][A-Za-z0-9_]*)")
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^([A-Za-z_][A-Za-z0-9_]*)\\(")
+      # The name of a function whose result type stands on the line before; not a macro call.
+      if(CMAKE_MATCH_1 MATCHES "^[A-Z0-9_]+$")
+        continue()
+      endif()
+      set(name ${CMAKE_MATCH_1})
+    elseif(line MATCHES "^[A-Za-z_][^=(]*[^A-Za-z0-9_:~]([A-Za-z_][A-Za-z0-9_]*) *(=|\\(|\\{|,|\\[|$)")
+      set(name ${CMAKE_MATCH_1})
+    else()
+      continue()
+    endif()
+    if(NOT name MATCHES "^(operator|static_assert|const|constexpr)$")
+      list(APPEND names ${name})
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  set(${out} ${names} PARENT_SCOPE)
+endfunction()
+
+# Puts the test sources of a target into unity groups of at most SLEDIX_TEST_UNITY_BATCH_SIZE
+# sources, each source into the first group that declares none of its top-level names.
+function(sledix_test_unity_groups target)
+  set(open_groups)
+  set(group_count 0)
+  foreach(source ${ARGN})
+    sledix_top_level_names(${source} names)
+    set(taken)
+    foreach(name ${names})
+      list(APPEND taken ${holders_${name}})
+    endforeach()
+    set(chosen)
+    foreach(group ${open_groups})
+      if(NOT group IN_LIST taken)
+        set(chosen ${group})
+        break()
+      endif()
+    endforeach()
+    if(NOT chosen)
+      math(EXPR group_count "${group_count} + 1")
+      set(chosen ${group_count})
+      list(APPEND open_groups ${chosen})
+      set(size_${chosen} 0)
+    endif()
+    math(EXPR size_${chosen} "${size_${chosen}} + 1")
+    if(size_${chosen} GREATER_EQUAL SLEDIX_TEST_UNITY_BATCH_SIZE)
+      list(REMOVE_ITEM open_groups ${chosen})
+    endif()
+    foreach(name ${names})
+      list(APPEND holders_${name} ${chosen})
+    endforeach()
+    set_source_files_properties(${source} PROPERTIES UNITY_GROUP ${chosen})
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # g++ takes a source of the group for a header and warns of every TEST_F whose fixture lies in
+  # its anonymous namespace, as a header's would be.
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+endfunction()
+
 # Every test program points a window case at the display CTest gave it (see CMakeLists.txt).
 set(SLEDIX_TEST_DISPLAY_SOURCE ${CMAKE_SOURCE_DIR}/baselib/tests/fixtures/testdisplay.cpp)
 
@@ -134,6 +216,9 @@ function(sledix_library)
     target_compile_definitions(${ARG_NAME}_tests PRIVATE SLEDIX_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     target_compile_options(${ARG_NAME}_tests PRIVATE ${SLEDIX_TEST_COMPILE_OPTIONS})
     sledix_precompile_headers(${ARG_NAME}_tests ${ARG_PRECOMPILE_HEADERS} ${SLEDIX_TEST_PRECOMPILE_HEADERS})
+    if(SLEDIX_TEST_UNITY_BATCH_SIZE GREATER 0)
+      sledix_test_unity_groups(${ARG_NAME}_tests ${test_sources})
+    endif()
     # Each test program keeps the user's files of the programs (~/Sledix3, the engine's
     # configuration folder) in a home of its own inside the build, so that two checkouts tested
     # at once, and the user's own files, never meet. A window case on a display of its own keeps

@@ -10,7 +10,7 @@
 
 namespace {
 
-using VIndexList = VAprinfoParameter<VAprinfoIndexRecord>;
+using VIndexRecordList = VAprinfoParameter<VAprinfoIndexRecord>;
 
 VAprinfoIndexRecord Index(double base, double end, std::int32_t value = 0)
 {
@@ -21,9 +21,9 @@ VAprinfoIndexRecord Index(double base, double end, std::int32_t value = 0)
     return record;
 }
 
-VIndexList MakeList(const std::vector<VAprinfoIndexRecord>& records)
+VIndexRecordList MakeList(const std::vector<VAprinfoIndexRecord>& records)
 {
-    VIndexList list;
+    VIndexRecordList list;
     for (const auto& record : records)
         list.Add(record);
     return list;
@@ -70,7 +70,7 @@ TEST(AprinfoList, FindIndexOverTouchingGappedAndOverlappingRecords)
 TEST(AprinfoList, FindIndexAgreesWithContainmentOverLongList)
 {
     // Kilometres with every tenth one missing: each position is found by the search, gaps give -1.
-    VIndexList list;
+    VIndexRecordList list;
     for (int km = 0; km < 1000; ++km)
         if (km % 10 != 5)
             list.Add(Index(km * 1000.0, km * 1000.0 + 1000.0));
@@ -202,7 +202,7 @@ TEST(AprinfoList, GetPointRangeIncludesBothEnds)
 
 TEST(AprinfoList, ItemAccessAndDefaultFlag)
 {
-    VIndexList list;
+    VIndexRecordList list;
     try
     {
         list.GetLastItem();

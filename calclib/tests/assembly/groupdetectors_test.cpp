@@ -17,7 +17,7 @@
 namespace {
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
-using VOverstepStage = VDataProcessor<VOverstepPtr, VOverstepPtr>;
+using VOverstepFilter = VDataProcessor<VOverstepPtr, VOverstepPtr>;
 using VSidePitGroups = VOverstepGroupDetector<VPitGroupOverstep, VPitGroupCondition>;
 
 constexpr std::uint32_t LEFT_PIT = 5;
@@ -30,7 +30,7 @@ VOverstepPtr Make(std::uint32_t code, double x, double value, std::uint64_t degr
 }
 
 // Puts the oversteps and returns what the stage offers after each, flushing at the end when asked.
-std::vector<VOverstepPtr> Feed(VOverstepStage& stage, const std::vector<VOverstepPtr>& oversteps, bool flush)
+std::vector<VOverstepPtr> Feed(VOverstepFilter& stage, const std::vector<VOverstepPtr>& oversteps, bool flush)
 {
     for (const VOverstepPtr& overstep : oversteps)
         stage.Put(overstep);
@@ -177,7 +177,7 @@ TEST(OverstepGroupDetector, OtherWindowRules)
     {
         const char* what;
         const wchar_t* instruction;
-        std::function<std::unique_ptr<VOverstepStage>()> make;
+        std::function<std::unique_ptr<VOverstepFilter>()> make;
         std::vector<VOverstepPtr> fed;
         bool grouped;
     };
@@ -218,7 +218,7 @@ TEST(OverstepGroupDetector, OtherWindowRules)
     for (const VCase& c : cases)
     {
         const VNormOptions options(c.instruction);
-        const std::unique_ptr<VOverstepStage> stage = c.make();
+        const std::unique_ptr<VOverstepFilter> stage = c.make();
         const std::vector<VOverstepPtr> out = Feed(*stage, c.fed, true);
         ASSERT_EQ(out.size(), c.grouped ? 1u : 0u) << c.what;
         if (c.grouped)
@@ -371,7 +371,7 @@ TEST(GroupDetectors, DestructionWithGroupsLeftSaysSo)
     const VWayAtSpeeds way(VSpeeds(120, 80, 80));
     struct VCase
     {
-        std::function<std::unique_ptr<VOverstepStage>()> make;
+        std::function<std::unique_ptr<VOverstepFilter>()> make;
         std::vector<VOverstepPtr> fed;
         const wchar_t* message;
     };

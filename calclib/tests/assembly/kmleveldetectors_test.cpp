@@ -20,7 +20,7 @@
 namespace {
 
 using VOverstepPtr = boost::shared_ptr<VBasicOverstep>;
-using VOverstepStage = VDataProcessor<VOverstepPtr, VOverstepPtr>;
+using VOverstepFilter = VDataProcessor<VOverstepPtr, VOverstepPtr>;
 
 constexpr std::uint32_t WIDEN = 1;
 constexpr std::uint32_t LEFT_PIT = 5;
@@ -44,7 +44,7 @@ VKmTestOverstep At(std::uint32_t code, std::uint64_t degree, double x, const VSp
 }
 
 // Puts the oversteps, flushes once and takes everything out.
-std::vector<VOverstepPtr> RunStage(VOverstepStage& stage, const std::vector<VOverstepPtr>& oversteps)
+std::vector<VOverstepPtr> RunStage(VOverstepFilter& stage, const std::vector<VOverstepPtr>& oversteps)
 {
     for (const VOverstepPtr& overstep : oversteps)
         stage.Put(overstep);
@@ -78,7 +78,7 @@ TEST(KmLevelDetectors, AccumulationLimitsAndKinds)
     struct VCase
     {
         const char* what;
-        std::function<std::unique_ptr<VOverstepStage>()> make;
+        std::function<std::unique_ptr<VOverstepFilter>()> make;
         std::vector<VOverstepPtr> fed;
         // The code of the overstep made, 0 for none.
         std::uint32_t code;
@@ -106,7 +106,7 @@ TEST(KmLevelDetectors, AccumulationLimitsAndKinds)
     };
     for (const VCase& c : cases)
     {
-        const std::unique_ptr<VOverstepStage> stage = c.make();
+        const std::unique_ptr<VOverstepFilter> stage = c.make();
         const std::vector<VOverstepPtr> out = RunStage(*stage, c.fed);
         ASSERT_EQ(out.size(), c.code == 0 ? 0u : 1u) << c.what;
         if (c.code != 0)
@@ -212,7 +212,7 @@ TEST(KmLevelDetectors, DestructionWithOutputLeftSaysSo)
     const std::vector<VOverstepPtr> degreeTwo = Pits(1, 101, 2, VSpeeds(120, 80));
     struct VCase
     {
-        std::function<std::unique_ptr<VOverstepStage>()> make;
+        std::function<std::unique_ptr<VOverstepFilter>()> make;
         std::vector<VOverstepPtr> fed;
         const wchar_t* message;
     };

@@ -65,7 +65,7 @@ std::vector<std::type_index> StageTypes(VFrameChainKind kind, const VOptionValue
 
 using T = std::type_index;
 const T TRASH = typeid(VTrashFilter), GPS = typeid(VGPSTimeInterpolation), TIME = typeid(VVerifyTime),
-        PROFILE = typeid(VProfileCalculator), MEANS = typeid(VMeanCalculator), CURVE = typeid(VCurveDetector),
+        PROFILE_STAGE = typeid(VProfileCalculator), MEANS = typeid(VMeanCalculator), CURVE = typeid(VCurveDetector),
         PASSPORT = typeid(VCurveDetectorPassport), PLAN_LINE = typeid(VZeroLineCreatorPlan),
         WEIGHTS = typeid(VLevelWeightCalculator), LEVEL_LINE = typeid(VZeroLineCreatorLevel),
         SWITCHES = typeid(VSwitchDetector), JOINTS = typeid(VJointDetector), COORDS = typeid(VInvalidCoordFilter);
@@ -97,10 +97,10 @@ TEST_F(FrameChainTest, TheOptionsChooseTheStagesInTheOrderOfTheChain)
     const std::vector<VChainCase> cases = {
         {"none optional", K::RECALCULATION, NONE_OPTIONAL, {MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}},
         {"all", K::RECALCULATION, ALL,
-         {TRASH, GPS, TIME, PROFILE, MEANS, CURVE, CURVE, PASSPORT, PLAN_LINE, WEIGHTS, LEVEL_LINE, SWITCHES, JOINTS, COORDS}},
+         {TRASH, GPS, TIME, PROFILE_STAGE, MEANS, CURVE, CURVE, PASSPORT, PLAN_LINE, WEIGHTS, LEVEL_LINE, SWITCHES, JOINTS, COORDS}},
         {"input filters", K::RECALCULATION,
          With(NONE_OPTIONAL, {{L"USE_TRASH_FILTER", L"Да"}, {L"VERIFY_TIME", L"Да"}, {L"USE_GRADIENT", L"Да"}}),
-         {TRASH, TIME, PROFILE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}},
+         {TRASH, TIME, PROFILE_STAGE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}},
         {"gps time alone", K::RECALCULATION, With(NONE_OPTIONAL, {{L"GPS_TIME_INTERPOLATION", L"Да"}}),
          {GPS, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}},
         {"coordinate filter", K::RECALCULATION, With(NONE_OPTIONAL, {{L"SHOW_INVALID_COORD", L"Нет"}}),
@@ -112,9 +112,9 @@ TEST_F(FrameChainTest, TheOptionsChooseTheStagesInTheOrderOfTheChain)
         {"level alone", K::RECALCULATION, With(NONE_OPTIONAL, {{L"USE_LEVEL", L"Да"}}),
          {MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES, JOINTS}},
         {"all but the level", K::RECALCULATION, With(ALL, {{L"USE_LEVEL", L"Нет"}}),
-         {TRASH, GPS, TIME, PROFILE, MEANS, CURVE, CURVE, PASSPORT, PLAN_LINE, WEIGHTS, SWITCHES, JOINTS, COORDS}},
+         {TRASH, GPS, TIME, PROFILE_STAGE, MEANS, CURVE, CURVE, PASSPORT, PLAN_LINE, WEIGHTS, SWITCHES, JOINTS, COORDS}},
         {"max speed, all", K::MAX_SPEED, ALL,
-         {TRASH, GPS, TIME, PROFILE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES, JOINTS, COORDS}},
+         {TRASH, GPS, TIME, PROFILE_STAGE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES, JOINTS, COORDS}},
         {"max speed, none optional", K::MAX_SPEED, NONE_OPTIONAL,
          {MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}},
         {"max speed, curvature alone", K::MAX_SPEED, With(NONE_OPTIONAL, {{L"USE_CURV", L"Да"}}),
@@ -141,7 +141,7 @@ TEST_F(FrameChainTest, SymmetricRichPutsTheAlignmentRecalculationAfterTheTimeChe
         With(NONE_OPTIONAL, {{L"VERIFY_TIME", L"Да"}, {L"USE_GRADIENT", L"Да"}, {L"USE_LEVEL", L"Да"}});
     ExpectWithDebugOptions("FRAME_CHAIN_SYMMETRIC_RICH", "SYMMETRIC_RICH = 1\n", [&] {
         EXPECT_EQ(StageTypes(K::RECALCULATION, inputs),
-                  (std::vector<T>{TIME, RICH, PROFILE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES,
+                  (std::vector<T>{TIME, RICH, PROFILE_STAGE, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, LEVEL_LINE, SWITCHES,
                                   JOINTS}));
         EXPECT_EQ(StageTypes(K::MAX_SPEED, NONE_OPTIONAL),
                   (std::vector<T>{RICH, MEANS, CURVE, CURVE, PASSPORT, WEIGHTS, SWITCHES, JOINTS}));

@@ -3,11 +3,11 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/filebytes.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <limits>
 
@@ -89,12 +89,6 @@ TEST(LirsFieldEncoderTest, PutsTheMostSignificantByteFirst)
     PutLirsField(record, 0xFDD4);
     PutLirsField(record + 2, LIRS_NO_VALUE);
     EXPECT_EQ(std::string(record, 4), std::string("\xFD\xD4\x7F\xFF", 4));
-}
-
-std::string ReadBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::size_t FileCount(const std::filesystem::path& folder)

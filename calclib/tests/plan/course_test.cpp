@@ -22,7 +22,7 @@ VParameter MakeParameter(const std::vector<float>& values)
     return parameter;
 }
 
-VCoordinateParameter MakeEvenCoordinates(std::size_t count, double step)
+VCoordinateParameter MakeStepCoordinates(std::size_t count, double step)
 {
     std::vector<double> values(count);
     for (std::size_t i = 0; i < count; ++i)
@@ -102,7 +102,7 @@ TEST(CourseTest, AlignmentOfAConstantRadiusTurnsTheCourseByLengthOverRadius)
     constexpr std::size_t FRAMES = 400000;
     constexpr double RADIUS = 2000;
     const float rich = static_cast<float>(CurvatureToRich(50000 / RADIUS));
-    const VCoordinateParameter coordinates = MakeEvenCoordinates(FRAMES, 0.25);
+    const VCoordinateParameter coordinates = MakeStepCoordinates(FRAMES, 0.25);
     VParameter course;
     IntegrateRichCourse(MakeParameter(std::vector<float>(FRAMES, rich)), coordinates, 0.5f, course);
     ASSERT_EQ(course.GetCount(), FRAMES);
@@ -159,7 +159,7 @@ TEST(CourseTest, IdealCourseOfAnElementWithoutLengthStaysFinite)
 TEST(CourseTest, CurvatureBandPassesWavesBetweenTwelveAndEighteenMetres)
 {
     constexpr std::size_t FRAMES = 8000;
-    const VCoordinateParameter coordinates = MakeEvenCoordinates(FRAMES, 0.25);
+    const VCoordinateParameter coordinates = MakeStepCoordinates(FRAMES, 0.25);
     const auto amplitudeOf = [&](double wavelength) {
         std::vector<float> wave(FRAMES);
         for (std::size_t i = 0; i < FRAMES; ++i)

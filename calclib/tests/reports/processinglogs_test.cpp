@@ -46,7 +46,7 @@ std::string ReadFile(const fs::path& path)
 }
 
 // The text as the log file holds it.
-std::string Stored(const std::wstring& text)
+std::string StoredText(const std::wstring& text)
 {
     return ToCrLf(WStringToUtf8(text));
 }
@@ -108,11 +108,11 @@ TEST_F(ProcessingLogsTest, FirstOverstepOpensTheLogAndTheSecondAddsItsRow)
     const std::string opened = ReadFile(Log(L"_ovr_geometry.html"));
     std::wstring firstRow = OverstepRow(first);
     firstRow.replace(firstRow.find(L"A<B"), 3, L"A&lt;B");
-    EXPECT_EQ(opened, Stored(Head(L"Отступления (геометрия)", L"90001", L"Тестовое направление", L"1") +
+    EXPECT_EQ(opened, StoredText(Head(L"Отступления (геометрия)", L"90001", L"Тестовое направление", L"1") +
                              OVERSTEP_HEAD + firstRow));
 
     Write(VLiveMessageData::MakeOverstep(second.Share()));
-    EXPECT_EQ(ReadFile(Log(L"_ovr_geometry.html")), opened + Stored(OverstepRow(second)));
+    EXPECT_EQ(ReadFile(Log(L"_ovr_geometry.html")), opened + StoredText(OverstepRow(second)));
     EXPECT_EQ(FileNames(folder.GetPath()), std::set<std::wstring>{PREFIX + L"_ovr_geometry.html"});
 }
 
@@ -140,7 +140,7 @@ TEST_F(ProcessingLogsTest, OverstepsGoToTheLogOfTheirGroup)
         message.WriteHtml(own.GetPath().wstring(), PREFIX, nullptr);
         EXPECT_EQ(FileNames(own.GetPath()), std::set<std::wstring>{PREFIX + c.suffix});
         const std::string page = ReadFile(own / (PREFIX + c.suffix));
-        EXPECT_EQ(page.rfind(Stored(Head(c.title, L"90001", L"Тестовое направление", L"1") + OVERSTEP_HEAD), 0), 0u);
+        EXPECT_EQ(page.rfind(StoredText(Head(c.title, L"90001", L"Тестовое направление", L"1") + OVERSTEP_HEAD), 0), 0u);
     }
     for (int group : {5, 6, 3, 4})
         Write(Overstep(group));
@@ -159,11 +159,11 @@ TEST_F(ProcessingLogsTest, EventsAndMarksHaveTheirOwnLogs)
     Write(VLiveMessageData(VLiveMessageData::KIND_OPERATOR_MARK, L"Км. столб", VWayCoord(13, 0)));
 
     EXPECT_EQ(ReadFile(Log(L"_aprinfo_log.html")),
-              Stored(Head(L"Априорные события", L"90001", L"Тестовое направление", L"1") + EVENT_HEAD +
+              StoredText(Head(L"Априорные события", L"90001", L"Тестовое направление", L"1") + EVENT_HEAD +
                      L"<tr><td>12 км 345 м</td><td class=left>Ст. &quot;A&amp;B&quot; &lt;1&gt; (101)</td></tr>\n"
                      L"<tr><td>12 км 600 м</td><td class=left>Мост (30 м)</td></tr>\n"));
     EXPECT_EQ(ReadFile(Log(L"_marks.html")),
-              Stored(Head(L"Метки оператора", L"90001", L"Тестовое направление", L"1") + EVENT_HEAD +
+              StoredText(Head(L"Метки оператора", L"90001", L"Тестовое направление", L"1") + EVENT_HEAD +
                      L"<tr><td>13 км 0 м</td><td class=left>Км. столб</td></tr>\n"));
     const auto tables = ReadHtmlTables(ReadFile(Log(L"_aprinfo_log.html")));
     ASSERT_EQ(tables.size(), 1u);
@@ -179,7 +179,7 @@ TEST_F(ProcessingLogsTest, KilometreLogHasTheInstructionAndTheExtendedRatingTabl
     Write(VLiveMessageData::MakeKm(km));
     Write(VLiveMessageData::MakeKm(next));
     const std::string page = ReadFile(Log(L"_kmresult.html"));
-    EXPECT_EQ(page, Stored(Head(L"Балловая оценка км", L"90001", L"Тестовое направление", L"1") +
+    EXPECT_EQ(page, StoredText(Head(L"Балловая оценка км", L"90001", L"Тестовое направление", L"1") +
                            L"<strong>Инструкция:</strong> ГН-515</p>\n<table>" +
                            VKmRating(VAprinfo(), 1).GetTableHead(true) + L"<tbody>" +
                            VRatedKm(*km).GetHtmlRow(true) + VRatedKm(*next).GetHtmlRow(true)));
@@ -239,7 +239,7 @@ TEST_F(ProcessingLogsTest, CloseEndsOnlyTheLogsThatExist)
 
     EXPECT_EQ(FileNames(folder.GetPath()),
               (std::set<std::wstring>{PREFIX + L"_marks.html", PREFIX + L"_kmresult.html"}));
-    const std::string end = Stored(L"</tbody></table>\n" + HtmlPageEnd() + L"\n");
+    const std::string end = StoredText(L"</tbody></table>\n" + HtmlPageEnd() + L"\n");
     EXPECT_EQ(ReadFile(Log(L"_marks.html")), marks + end);
     EXPECT_EQ(ReadFile(Log(L"_kmresult.html")), kms + end);
     for (const wchar_t* suffix : {L"_marks.html", L"_kmresult.html"})
@@ -272,7 +272,7 @@ TEST_F(ProcessingLogsTest, WithoutACurrentSituationTheHeadHasNoDirection)
     EXPECT_NO_THROW(Write(VLiveMessageData(VLiveMessageData::KIND_APRINFO_EVENT, L"Мост", VWayCoord(12, 2))));
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN).size(), 1u);
     EXPECT_EQ(ReadFile(Log(L"_aprinfo_log.html")),
-              Stored(Head(L"Априорные события", L"", L"", L"") + EVENT_HEAD +
+              StoredText(Head(L"Априорные события", L"", L"", L"") + EVENT_HEAD +
                      L"<tr><td>12 км 1 м</td><td class=left>Мост</td></tr>\n"
                      L"<tr><td>12 км 2 м</td><td class=left>Мост</td></tr>\n"));
 }

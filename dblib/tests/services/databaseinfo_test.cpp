@@ -14,7 +14,7 @@
 namespace
 {
 
-std::wstring FailureOf(const std::function<void()>& action)
+std::wstring MessageOf(const std::function<void()>& action)
 {
     try
     {
@@ -172,8 +172,8 @@ TEST_F(DatabaseInfoTest, TheInformationText)
     EXPECT_EQ(L"нет соединения с базой", GetDatabaseCharset(*database));
     EXPECT_EQ(L"", GetDatabaseId(*database));
     EXPECT_EQ(L"", GetLocalFolder(*database));
-    EXPECT_EQ(L"Нет соединения с базой данных.", FailureOf([&] { database->GetDaysSinceBackup(); }));
-    EXPECT_EQ(L"Нет соединения с базой данных.", FailureOf([&] { GetDatabaseInfo(*database); }));
+    EXPECT_EQ(L"Нет соединения с базой данных.", MessageOf([&] { database->GetDaysSinceBackup(); }));
+    EXPECT_EQ(L"Нет соединения с базой данных.", MessageOf([&] { GetDatabaseInfo(*database); }));
 }
 
 TEST_F(DatabaseInfoTest, FailedReadersRollTheirTransactionBack)
@@ -185,12 +185,12 @@ TEST_F(DatabaseInfoTest, FailedReadersRollTheirTransactionBack)
         [&] { database->GetDaysSinceBackup(); }, [&] { GetDatabaseInfo(*database); }};
     for (const auto& reader : readers)
     {
-        EXPECT_NE(L"no exception", FailureOf(reader));
+        EXPECT_NE(L"no exception", MessageOf(reader));
         EXPECT_EQ(0u, database->GetOpenTransactionCount());
     }
     Run({"DROP TABLE srv_version"});
-    EXPECT_NE(L"no exception", FailureOf([&] { database->GetSchemaVersion(); }));
-    EXPECT_NE(L"no exception", FailureOf([&] { database->GetDaysSinceCheck(); }));
+    EXPECT_NE(L"no exception", MessageOf([&] { database->GetSchemaVersion(); }));
+    EXPECT_NE(L"no exception", MessageOf([&] { database->GetDaysSinceCheck(); }));
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
 }
 
@@ -202,13 +202,13 @@ TEST_F(DatabaseInfoTest, SingleValueQueries)
               QuerySingleValue(database, L"select path from srv_local_folder order by id"));
     EXPECT_TRUE(QuerySingleValue(database, L"select path from srv_local_folder where id < 0").empty());
 
-    const std::wstring twoColumns = FailureOf([&] { QuerySingleValue(database, L"select id, path from srv_local_folder"); });
+    const std::wstring twoColumns = MessageOf([&] { QuerySingleValue(database, L"select id, path from srv_local_folder"); });
     EXPECT_EQ(0u, twoColumns.find(L"Запрос должен возвращать одно значение [databaseinfo.cpp:")) << twoColumns;
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
 
     // The own transaction only reads: the text may come from a user's template.
     EXPECT_NE(L"no exception",
-              FailureOf([&] { QuerySingleValue(database, L"delete from srv_local_folder returning path"); }));
+              MessageOf([&] { QuerySingleValue(database, L"delete from srv_local_folder returning path"); }));
     EXPECT_EQ(0u, database->GetOpenTransactionCount());
     EXPECT_EQ(2u, QuerySingleValue(database, L"select path from srv_local_folder").size());
 
@@ -219,7 +219,7 @@ TEST_F(DatabaseInfoTest, SingleValueQueries)
     QuerySingleValue(database, transaction, L"select description from srv_local_folder order by id", values);
     EXPECT_EQ((std::vector<std::wstring>{L"kept", L"первый", L""}), values);
     EXPECT_NE(L"no exception",
-              FailureOf([&] { QuerySingleValue(database, transaction, L"select id, path from srv_local_folder", values); }));
+              MessageOf([&] { QuerySingleValue(database, transaction, L"select id, path from srv_local_folder", values); }));
     EXPECT_EQ(3u, values.size());
     EXPECT_EQ(1u, database->GetOpenTransactionCount());
     database->Rollback(transaction);

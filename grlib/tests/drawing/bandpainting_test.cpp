@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr int WIDTH = 240;
-constexpr int HEIGHT = 200;
+constexpr int CANVAS_WIDTH = 240;
+constexpr int CANVAS_HEIGHT = 200;
 
 // A slanted line across the drawing from the top of its rows to their bottom, three pixels wide,
 // so that its antialiased edges fall on many rows. It names its rows unless told otherwise and
@@ -58,7 +58,7 @@ public:
         cairo_set_line_width(cr, 3);
         // Butt caps: the ends stay within the rows.
         cairo_move_to(cr, 3, top + 1.6);
-        cairo_line_to(cr, WIDTH - 3, bottom - 1.6);
+        cairo_line_to(cr, CANVAS_WIDTH - 3, bottom - 1.6);
         cairo_stroke(cr);
     }
 
@@ -83,7 +83,7 @@ struct VLayeredDrawing
 {
     explicit VLayeredDrawing(const std::vector<std::vector<std::shared_ptr<VElement>>>& layers)
     {
-        drawing.SetSize(WIDTH, HEIGHT);
+        drawing.SetSize(CANVAS_WIDTH, CANVAS_HEIGHT);
         for (std::size_t i = 0; i < layers.size(); ++i)
         {
             const std::wstring name = L"Layer " + std::to_wstring(i);
@@ -101,7 +101,7 @@ struct VLayeredDrawing
 std::vector<unsigned char> Picture(VDrawing& drawing, bool antialiased, bool serial)
 {
     VCairoSurface surface;
-    AttachCairoSurface(surface, cairo_image_surface_create(CAIRO_FORMAT_RGB24, WIDTH, HEIGHT));
+    AttachCairoSurface(surface, cairo_image_surface_create(CAIRO_FORMAT_RGB24, CANVAS_WIDTH, CANVAS_HEIGHT));
     VCairoContext context;
     if (antialiased)
         context.reset(cairo_create(surface.get()));
@@ -115,7 +115,7 @@ std::vector<unsigned char> Picture(VDrawing& drawing, bool antialiased, bool ser
     CheckCairoStatus(context.get(), surface.get());
     cairo_surface_flush(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    return {data, data + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface.get())) * HEIGHT};
+    return {data, data + static_cast<std::ptrdiff_t>(cairo_image_surface_get_stride(surface.get())) * CANVAS_HEIGHT};
 }
 
 void ExpectSamePictureBothWays(VDrawing& drawing)
@@ -201,28 +201,29 @@ INSTANTIATE_TEST_SUITE_P(
         VBandCase{"Touching", {{10, 70}, {70, 130}}, {true, true}, {60, 60}},
         // A band takes in every element whose rows lie within it, wherever it stands in the order;
         // one band is painted on the picture itself.
-        VBandCase{"Nested", {{10, 190}, {20, 40}, {150, 180}}, {true, true, true}, {HEIGHT, HEIGHT, HEIGHT}},
+        VBandCase{"Nested", {{10, 190}, {20, 40}, {150, 180}}, {true, true, true},
+                  {CANVAS_HEIGHT, CANVAS_HEIGHT, CANVAS_HEIGHT}},
         // A line over all the rows between the area elements comes after the first two and before
         // the last two in every pixel: it is drawn on the calling thread between the two runs.
         VBandCase{"Between",
                   {{10, 50}, {60, 100}, {0, 200}, {110, 150}, {160, 190}},
                   {true, true, false, true, true},
-                  {40, 40, HEIGHT, 40, 30}},
+                  {40, 40, CANVAS_HEIGHT, 40, 30}},
         // Rows off the picture draw nothing, on the calling thread.
-        VBandCase{"OffThePicture", {{-80, -10}, {20, 90}, {110, 180}}, {true, true, true}, {HEIGHT, 70, 70}},
+        VBandCase{"OffThePicture", {{-80, -10}, {20, 90}, {110, 180}}, {true, true, true}, {CANVAS_HEIGHT, 70, 70}},
         // Rows reaching past the picture are cut at its edges.
         VBandCase{"PastTheEdges", {{-30, 90}, {110, 260}}, {true, true}, {90, 90}}),
     [](const testing::TestParamInfo<VBandCase>& info) { return info.param.name; });
 
 TEST(BandPaintingTest, ALayerOverAllRowsDoesNotJoinTheBandsOfTheNext)
 {
-    auto wide = std::make_shared<VRowsElement>(0, HEIGHT, 0x808080ff);
+    auto wide = std::make_shared<VRowsElement>(0, CANVAS_HEIGHT, 0x808080ff);
     auto a = std::make_shared<VRowsElement>(10, 90, 0xc00000ff);
     auto b = std::make_shared<VRowsElement>(110, 190, 0x0000c0ff);
     VLayeredDrawing chart({{Background(), wide}, {a, b}});
     ExpectSamePictureBothWays(chart.drawing);
     chart.drawing.RenderToBuffer();
-    EXPECT_EQ(wide->surfaceHeight, HEIGHT);
+    EXPECT_EQ(wide->surfaceHeight, CANVAS_HEIGHT);
     EXPECT_EQ(a->surfaceHeight, 80);
     EXPECT_EQ(b->surfaceHeight, 80);
 }
@@ -263,17 +264,17 @@ TEST(BandPaintingTest, VectorPagesAndTransformedOrClippedContextsPaintOnTheCalli
     {
         SCOPED_TRACE(variant);
         b->thread = {};
-        VImageContext context(WIDTH, HEIGHT);
+        VImageContext context(CANVAS_WIDTH, CANVAS_HEIGHT);
         if (variant == 0)
             cairo_translate(context.get(), 0, 1);
         else
         {
-            cairo_rectangle(context.get(), 0, 0, WIDTH, HEIGHT - 1);
+            cairo_rectangle(context.get(), 0, 0, CANVAS_WIDTH, CANVAS_HEIGHT - 1);
             cairo_clip(context.get());
         }
         chart.drawing.Paint(context.get());
         EXPECT_EQ(b->thread, std::this_thread::get_id());
-        EXPECT_EQ(b->surfaceHeight, HEIGHT);
+        EXPECT_EQ(b->surfaceHeight, CANVAS_HEIGHT);
     }
 }
 
@@ -311,7 +312,7 @@ private:
 TEST(BandPaintingTest, AChartOfLineGraphsFramesAndGridsIsPaintedAsOnOneThread)
 {
     VDrawing drawing;
-    drawing.SetSize(WIDTH, HEIGHT);
+    drawing.SetSize(CANVAS_WIDTH, CANVAS_HEIGHT);
     for (const wchar_t* name : {L"Background", L"Grid", L"Graph", L"Frames"})
         drawing.AddLayer(name);
     drawing.GetLayer(L"Background")->AddElement(Background());
@@ -320,7 +321,7 @@ TEST(BandPaintingTest, AChartOfLineGraphsFramesAndGridsIsPaintedAsOnOneThread)
     {
         auto area = std::make_shared<VArea>();
         area->SetPosition(30, 5 + c * 48.5);
-        area->SetSize(WIDTH - 40, 42);
+        area->SetSize(CANVAS_WIDTH - 40, 42);
         auto axes = std::make_shared<VAxes>(area, drawing.GetDevice());
         auto data = std::make_shared<VWaveData>(c + 1);
         axes->FitScaleX(100, 1500);

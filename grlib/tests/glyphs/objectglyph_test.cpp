@@ -90,7 +90,7 @@ VGlyphPaint WithLength(VGlyphBox (*painter)(cairo_t*, const std::shared_ptr<VAxe
 }
 
 // 1.6 units are 1.6 cm at the canvas's scale.
-constexpr double LENGTH = 1.6;
+constexpr double LENGTH_UNITS = 1.6;
 
 struct VPlanCase
 {
@@ -108,8 +108,8 @@ struct VPlanCase
 // the moved space.
 TEST(ObjectGlyphPlanTest, SymbolsMoveAndTurnAsTheirSideSays)
 {
-    const VGlyphPaint station = WithLength(DrawStationPlan, LENGTH);
-    const VGlyphPaint building = WithLength(DrawBuildingPlan, LENGTH);
+    const VGlyphPaint station = WithLength(DrawStationPlan, LENGTH_UNITS);
+    const VGlyphPaint building = WithLength(DrawBuildingPlan, LENGTH_UNITS);
     const std::vector<VPlanCase> cases = {
         {"VStation0", 1, -1, -0.7, 0, station},
         {"VStation0", 1, 0, 0.7, 0, station},
@@ -133,8 +133,8 @@ TEST(ObjectGlyphPlanTest, SymbolsMoveAndTurnAsTheirSideSays)
         {"VStolbik1", 28, -1, -0.3, 0, DrawStolbik1Plan},
         {"VStolbik1", 28, 0, 0.3, 0, DrawStolbik1Plan},
         {"VStolbik2", 29, 1, 0.3, 0, DrawStolbik2Plan},
-        {"VPlatform1", 56, -1, -0.3, 0, WithLength(DrawPlatform1Plan, LENGTH)},
-        {"VPlatform2", 57, 0, 0.3, 0, WithLength(DrawPlatform2Plan, LENGTH)},
+        {"VPlatform1", 56, -1, -0.3, 0, WithLength(DrawPlatform1Plan, LENGTH_UNITS)},
+        {"VPlatform2", 57, 0, 0.3, 0, WithLength(DrawPlatform2Plan, LENGTH_UNITS)},
         {"VWeightBridge1", 64, -1, -0.2, 0, DrawWeightBridge1Plan},
         {"VWeightBridge1", 64, 0, -0.2, 0, DrawWeightBridge1Plan},
         {"VWeightBridge1", 64, 1, -0.2, 0, DrawWeightBridge1Plan},
@@ -156,7 +156,7 @@ TEST(ObjectGlyphPlanTest, SymbolsMoveAndTurnAsTheirSideSays)
     for (const VPlanCase& c : cases)
     {
         SCOPED_TRACE(::testing::Message() << c.name << " side " << c.side);
-        const VPainted glyph = Plan(*MakeObjectGlyph(c.code, c.side, LENGTH));
+        const VPainted glyph = Plan(*MakeObjectGlyph(c.code, c.side, LENGTH_UNITS));
         const VPainted expected = Moved(c.downCm, c.angle, c.painter);
         EXPECT_TRUE(glyph.picture == expected.picture);
         ExpectBoxNear(glyph.box, expected.box);
@@ -223,7 +223,7 @@ TEST(ObjectGlyphPlanTest, CallersTransformationIsKept)
         for (const int side : {-1, 0, 1})
         {
             SCOPED_TRACE(::testing::Message() << "code " << code << " side " << side);
-            MakeObjectGlyph(code, side, LENGTH)->DrawOnPlan(cr, canvas.scene.axes);
+            MakeObjectGlyph(code, side, LENGTH_UNITS)->DrawOnPlan(cr, canvas.scene.axes);
             cairo_matrix_t after;
             cairo_get_matrix(cr, &after);
             EXPECT_EQ(std::vector<double>({after.xx, after.yx, after.xy, after.yy, after.x0, after.y0}),
@@ -310,7 +310,7 @@ TEST(ObjectGlyphProfileTest, DownwardSymbolsEndBelowTheAnchor)
         for (const int side : {-1, 0, 1})
         {
             SCOPED_TRACE(::testing::Message() << "code " << code << " side " << side);
-            EXPECT_EQ(Profile(*MakeObjectGlyph(code, side, LENGTH)).box.y2, 57.5);
+            EXPECT_EQ(Profile(*MakeObjectGlyph(code, side, LENGTH_UNITS)).box.y2, 57.5);
         }
 }
 
@@ -485,7 +485,7 @@ struct VPainterRow
 
 VGlyphPaint Bridge(VGlyphBox (*painter)(cairo_t*, const std::shared_ptr<VAxes>&, double))
 {
-    return WithLength(painter, LENGTH);
+    return WithLength(painter, LENGTH_UNITS);
 }
 
 } // namespace
@@ -566,7 +566,7 @@ TEST(ObjectGlyphProfileTest, EveryClassDrawsThePainterOfItsRow)
         for (const int side : {-1, 0, 1})
         {
             SCOPED_TRACE(::testing::Message() << row.name << " side " << side);
-            EXPECT_EQ(Profile(*MakeObjectGlyph(row.code, side, LENGTH)), Paint(row.painter));
+            EXPECT_EQ(Profile(*MakeObjectGlyph(row.code, side, LENGTH_UNITS)), Paint(row.painter));
         }
 }
 
@@ -601,8 +601,8 @@ TEST(ObjectGlyphPlanTest, EveryUnmovedClassDrawsThePainterOfItsRow)
         {"VTube2", 47, DrawTubePlan},
         {"VTube3", 48, DrawTubePlan},
         {"VTube4", 49, DrawTubePlan},
-        {"VCraneWay", 50, WithLength(DrawCraneWayPlan, LENGTH)},
-        {"VViaduct", 51, WithLength(DrawViaductPlan, LENGTH)},
+        {"VCraneWay", 50, WithLength(DrawCraneWayPlan, LENGTH_UNITS)},
+        {"VViaduct", 51, WithLength(DrawViaductPlan, LENGTH_UNITS)},
         {"VCommunicationLine", 53, DrawCommunicationLinePlan},
         {"VConcourse", 54, DrawConcoursePlan},
         {"VGallery", 55, DrawGalleryPlan},
@@ -620,6 +620,6 @@ TEST(ObjectGlyphPlanTest, EveryUnmovedClassDrawsThePainterOfItsRow)
         for (const int side : {-1, 0, 1})
         {
             SCOPED_TRACE(::testing::Message() << row.name << " side " << side);
-            EXPECT_EQ(Plan(*MakeObjectGlyph(row.code, side, LENGTH)), Paint(row.painter));
+            EXPECT_EQ(Plan(*MakeObjectGlyph(row.code, side, LENGTH_UNITS)), Paint(row.painter));
         }
 }

@@ -29,7 +29,7 @@ namespace {
 constexpr double TRIP_LENGTH = 3000;
 
 // A tape's trip PDF tag, temporary image letter and a name of one of its areas.
-struct VTapeFiles
+struct VTripTapeFiles
 {
     std::wstring tag;
     std::string letter;
@@ -39,7 +39,7 @@ struct VTapeFiles
     std::string golden;
 };
 
-const std::vector<VTapeFiles> TAPES = {
+const std::vector<VTripTapeFiles> TAPES = {
     {L"_ГРК", "G", L"Шаблон", true, "tapes/trip_geometry_page.png"},
     {L"_ДОП_436р", "X", L"Нер.проф.", true, "tapes/trip_extra436_page.png"},
     {L"_ДОП_2230", "Т", L"НакПовКат", true, "tapes/trip_extra2230_page.png"},
@@ -120,7 +120,7 @@ TEST_F(LiveGraphProcessorTripTest, ThreeKilometresGiveEveryTapesFiles)
     ASSERT_EQ(Recalculate("trip", true), 3);
     const std::filesystem::path out = folder / "trip" / "out";
     std::size_t kmPdfs = 0;
-    for (const VTapeFiles& tape : TAPES)
+    for (const VTripTapeFiles& tape : TAPES)
     {
         const std::filesystem::path pdf = out / WStringToUtf8(L"B" + tape.tag + L".pdf");
         ASSERT_EQ(ReadPdfInfo(pdf).at("Pages"), "3") << pdf;
@@ -146,7 +146,7 @@ TEST_F(LiveGraphProcessorTripTest, ThreeKilometresGiveEveryTapesFiles)
         ASSERT_TRUE(std::regex_match(name, parts, pattern)) << name;
         ++perLetter[parts[1]];
     }
-    for (const VTapeFiles& tape : TAPES)
+    for (const VTripTapeFiles& tape : TAPES)
         EXPECT_EQ(perLetter[tape.letter], 3) << tape.letter;
 }
 
@@ -156,7 +156,7 @@ TEST_F(LiveGraphProcessorTripTest, TheFactoryStageWritesWhatAProcessorByHandWrit
     const std::set<std::string> made = Files(folder / "factory");
     EXPECT_FALSE(made.empty());
     EXPECT_EQ(made, Files(folder / "hand"));
-    for (const VTapeFiles& tape : TAPES)
+    for (const VTripTapeFiles& tape : TAPES)
     {
         const std::string pdf = WStringToUtf8(L"out/B" + tape.tag + L".pdf");
         EXPECT_EQ(ReadPdfInfo(folder / "factory" / pdf).at("Pages"), ReadPdfInfo(folder / "hand" / pdf).at("Pages"));

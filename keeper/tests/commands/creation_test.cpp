@@ -28,10 +28,10 @@ constexpr wchar_t CREATION_NOTICE[] =
     L"https://пример.рф";
 
 // The messages that the progress windows of a command were given, in order.
-class VRecordingProgress : public VQuietProgress
+class VMessageRecordingProgress : public VQuietProgress
 {
 public:
-    explicit VRecordingProgress(std::vector<std::wstring>& messages) : messages(messages) {}
+    explicit VMessageRecordingProgress(std::vector<std::wstring>& messages) : messages(messages) {}
     void SetMessage(unsigned, const wchar_t* text) override { messages.push_back(text); }
 
 private:
@@ -119,7 +119,7 @@ protected:
         WriteEntries({1, 2});
         connection->GetSetup().connection.newProgress = [this](unsigned, const std::wstring& title, bool) {
             progressTitles.push_back(title);
-            return std::make_unique<VRecordingProgress>(progressMessages);
+            return std::make_unique<VMessageRecordingProgress>(progressMessages);
         };
         setup.sqlFolder = VFileName(Utf8ToWString(SLEDIX_SOURCE_DIR "/sql"), L"");
         setup.showCreateDialog = [this](VEditBaseDialog& dialog) {

@@ -44,8 +44,8 @@ enum Slot : std::size_t
     SLEEPER_RIGHT = 25,
     ZAZOR_LEFT_SLOT = 26,
     ZAZOR_RIGHT_SLOT = 27,
-    TEMP_LEFT = 28,
-    TEMP_RIGHT = 29,
+    TEMP_LEFT_SLOT = 28,
+    TEMP_RIGHT_SLOT = 29,
     EQUIV_CON = 30
 };
 const std::vector<std::size_t> ALL_SLOTS{14, 15, 16, 17, 18, 19, 22, 23, 24, 25, 26, 27, 28, 29, 30};
@@ -237,12 +237,12 @@ TEST_F(ParameterSourcePprTest, AsksThePairsInOrderWithTheSidesOfTheRun)
         {IMPULSE_LEFT, 1027}, {IMPULSE_RIGHT, 1024},   {STEP_VERT_LEFT, 1028},   {STEP_VERT_RIGHT, 1025},
         {STEP_HOR_LEFT, 1029}, {STEP_HOR_RIGHT, 1026}, {BALLAST_LEFT, 1036},     {BALLAST_RIGHT, 1034},
         {SLEEPER_LEFT, 1037}, {SLEEPER_RIGHT, 1035},   {ZAZOR_LEFT_SLOT, 1051},  {ZAZOR_RIGHT_SLOT, 1050},
-        {TEMP_LEFT, 1054},    {TEMP_RIGHT, 1053},      {EQUIV_CON, 1052}};
+        {TEMP_LEFT_SLOT, 1054},    {TEMP_RIGHT_SLOT, 1053},      {EQUIV_CON, 1052}};
     const std::map<std::size_t, std::uint16_t> swappedSlots{
         {IMPULSE_LEFT, 1024}, {IMPULSE_RIGHT, 1027},   {STEP_VERT_LEFT, 1025},   {STEP_VERT_RIGHT, 1028},
         {STEP_HOR_LEFT, 1026}, {STEP_HOR_RIGHT, 1029}, {BALLAST_LEFT, 1034},     {BALLAST_RIGHT, 1036},
         {SLEEPER_LEFT, 1035}, {SLEEPER_RIGHT, 1037},   {ZAZOR_LEFT_SLOT, 1050},  {ZAZOR_RIGHT_SLOT, 1051},
-        {TEMP_LEFT, 1053},    {TEMP_RIGHT, 1054},      {EQUIV_CON, 1052}};
+        {TEMP_LEFT_SLOT, 1053},    {TEMP_RIGHT_SLOT, 1054},      {EQUIV_CON, 1052}};
     struct Case
     {
         const char* name;
@@ -312,7 +312,7 @@ TEST_F(ParameterSourcePprTest, FillsOnlyTheFrameCodesAChannelHas)
         {1, IMPULSE_LEFT, 10270},      {1, IMPULSE_RIGHT, 10240},     {1, EQUIV_CON, 10520},
         {2, IMPULSE_LEFT, 10272},      {2, IMPULSE_RIGHT, 10242},     {2, EQUIV_CON, 10522},
         {3, IMPULSE_LEFT, UNTOUCHED},  {3, IMPULSE_RIGHT, 10243},     {3, EQUIV_CON, 10523},
-        {4, IMPULSE_LEFT, UNTOUCHED},  {4, IMPULSE_RIGHT, 10245},     {4, TEMP_RIGHT, 10535},
+        {4, IMPULSE_LEFT, UNTOUCHED},  {4, IMPULSE_RIGHT, 10245},     {4, TEMP_RIGHT_SLOT, 10535},
     };
     for (const Expected& e : expected)
     {
@@ -340,7 +340,7 @@ TEST_F(ParameterSourcePprTest, RoundsTheGapChannelsHalfAwayFromZero)
     {
         EXPECT_EQ(left[k]->ppr.Channel(ZAZOR_LEFT_SLOT).GetValue(), rounded[k]) << k;
         EXPECT_EQ(left[k]->ppr.Channel(ZAZOR_RIGHT_SLOT).GetValue(), rounded[k]) << k;
-        EXPECT_EQ(left[k]->ppr.Channel(TEMP_RIGHT).GetValue(), sent[k]) << k;
+        EXPECT_EQ(left[k]->ppr.Channel(TEMP_RIGHT_SLOT).GetValue(), sent[k]) << k;
     }
 }
 
