@@ -62,6 +62,11 @@ VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
             {VIBField::FromText(direction), VIBField::FromText(way)}};
 }
 
+VWayMatch ById(std::int64_t wayId)
+{
+    return {"", "p.adm_way_id = ?", {VIBField::FromInt64(wayId)}};
+}
+
 // The joins and the key of the way of the periods p.
 const char KEY_JOINS[] = " join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id";
 const char WAY_KEY[] = "d.code || ' - ' || w.code";
@@ -266,12 +271,19 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     const std::optional<VPeriodTable> table = KnownTable(tableName);
     if (!table)
         return false;
-    const VWayMatch match = ByCodes(direction, way);
     const std::wstring wayName = direction + L" - " + way;
 
+    // The way first, through the run's lookup, which asks the database for a way once in its
+    // transaction; then its periods by its id. Without a lookup the periods are found by the codes
+    // and none is opened.
+    std::wstring wayId;
+    const bool lookup = static_cast<bool>(context.admWayProcessing);
+    if (lookup && !context.admWayProcessing(wayId, direction, way, transaction))
+        return false;
     std::vector<std::wstring> ids;
     try
     {
+        const VWayMatch match = lookup ? ById(WayIdNumber(wayId)) : ByCodes(direction, way);
         ids = CurrentPeriods(context.database, transaction, *table, match, std::nullopt);
     }
     catch (const std::exception& e)
@@ -281,9 +293,7 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     }
     if (!ids.empty())
         return SingleCurrentPeriod(ids, *table, wayName, periodId);
-
-    std::wstring wayId;
-    if (!context.admWayProcessing || !context.admWayProcessing(wayId, direction, way, transaction))
+    if (!lookup)
         return false;
 
     const auto guarded = [](const char* stage, auto&& action) {

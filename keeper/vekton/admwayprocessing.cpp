@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <exception>
 #include <locale>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -83,6 +85,12 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
         VLogStream(LOG_LEVEL_ERROR) << L"AdmWayProcessing(): пустой путь";
         return false;
     }
+    const std::wstring key = direction + L" - " + way;
+    if (std::optional<std::wstring> kept = context.wayIds.Find(transaction, key))
+    {
+        wayId = std::move(*kept);
+        return true;
+    }
     // A statement the server cannot prepare comes as a standard exception: that way is skipped.
     try
     {
@@ -96,19 +104,22 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
         return false;
     }
     if (!wayId.empty())
+    {
+        context.wayIds.Keep(transaction, key, wayId);
         return true;
+    }
 
     std::wstring directionId = FindDirection(context, transaction, direction);
     if (directionId.empty() && !CreateDirection(context, transaction, direction, directionId))
         return false;
-    context.database->ExecuteCachedWithParams(
-        transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
-        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
-    wayId = FindWay(context, transaction, direction, way);
+    wayId = std::to_wstring(context.database->ExecuteCachedReturningInt64(
+        transaction, "insert into adm_way (code, adm_direction_id) values (?, ?) returning id",
+        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))}));
+    context.wayIds.Keep(transaction, key, wayId);
 
     int id = 0;
     if (!TryParseInt(wayId, id))
         id = -2;
-    context.wayCache.emplace(direction + L" - " + way, id);
+    context.wayCache.emplace(key, id);
     return true;
 }
