@@ -2,7 +2,27 @@
 
 #include "dblib/connection/database.h"
 
-std::optional<std::wstring> VImportWayIds::Find(const VIBTransaction& transaction, const std::wstring& key)
+std::optional<std::wstring> VImportWayIds::FindWay(const VIBTransaction& transaction, const std::wstring& key)
+{
+    return Find(transaction, {WAY, key});
+}
+
+std::optional<std::wstring> VImportWayIds::FindDirection(const VIBTransaction& transaction, const std::wstring& code)
+{
+    return Find(transaction, {DIRECTION, code});
+}
+
+void VImportWayIds::KeepWay(const VIBTransaction& transaction, const std::wstring& key, const std::wstring& id)
+{
+    Keep(transaction, {WAY, key}, id);
+}
+
+void VImportWayIds::KeepDirection(const VIBTransaction& transaction, const std::wstring& code, const std::wstring& id)
+{
+    Keep(transaction, {DIRECTION, code}, id);
+}
+
+std::optional<std::wstring> VImportWayIds::Find(const VIBTransaction& transaction, const VKey& key)
 {
     Own(transaction);
     const auto found = ids.find(key);
@@ -11,12 +31,12 @@ std::optional<std::wstring> VImportWayIds::Find(const VIBTransaction& transactio
     return found->second;
 }
 
-void VImportWayIds::Keep(const VIBTransaction& transaction, const std::wstring& key, const std::wstring& id)
+void VImportWayIds::Keep(const VIBTransaction& transaction, VKey key, const std::wstring& id)
 {
     Own(transaction);
-    ids[key] = id;
     if (!savepoints.empty())
         savepoints.back().second.push_back(key);
+    ids[std::move(key)] = id;
 }
 
 void VImportWayIds::Clear()
@@ -32,7 +52,7 @@ void VImportWayIds::Savepoint(VIBDatabase& database, VIBTransaction& transaction
     Own(transaction);
     if (const std::size_t position = Position(name); position < savepoints.size())
         Release(position);
-    savepoints.emplace_back(name, std::vector<std::wstring>());
+    savepoints.emplace_back(name, std::vector<VKey>());
 }
 
 void VImportWayIds::RollbackToSavepoint(VIBDatabase& database, VIBTransaction& transaction, const std::string& name)
@@ -47,7 +67,7 @@ void VImportWayIds::RollbackToSavepoint(VIBDatabase& database, VIBTransaction& t
         return;
     }
     for (std::size_t i = position; i < savepoints.size(); ++i)
-        for (const std::wstring& key : savepoints[i].second)
+        for (const VKey& key : savepoints[i].second)
             ids.erase(key);
     savepoints.resize(position + 1);
     savepoints.back().second.clear();
@@ -80,7 +100,7 @@ std::size_t VImportWayIds::Position(const std::string& name) const
 // The savepoint and those after it end; what they kept belongs to the one before them.
 void VImportWayIds::Release(std::size_t position)
 {
-    std::vector<std::wstring> kept;
+    std::vector<VKey> kept;
     for (std::size_t i = position; i < savepoints.size(); ++i)
         kept.insert(kept.end(), savepoints[i].second.begin(), savepoints[i].second.end());
     savepoints.resize(position);

@@ -202,7 +202,7 @@ TEST_F(AdmWayProcessingTest, AFailureOfTheDatabaseLayerPassesToTheCaller)
 
 TEST_F(AdmWayProcessingTest, AWayMadeAfterASavepointRolledBackToIsMadeAgain)
 {
-    // The savepoints around the making of way "7": opened in order, then each ended, innermost
+    // The savepoints around the making of the way: opened in order, then each ended, innermost
     // first, rolled back (true) or released (false).
     struct VCase
     {
@@ -217,32 +217,38 @@ TEST_F(AdmWayProcessingTest, AWayMadeAfterASavepointRolledBackToIsMadeAgain)
         {"inner rolled back, outer released", {true, false}, true},
         {"both released", {false, false}, false},
     };
-    for (const VCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::string> names = {"WAY_OUTER", "WAY_INNER"};
-        const std::size_t depth = c.rolledBack.size();
-        for (std::size_t i = 0; i < depth; ++i)
-            context.wayIds.Savepoint(*database, transaction, names[i]);
-        std::wstring made;
-        ASSERT_TRUE(AdmWayProcessing(context, made, L"90001", L"7", transaction));
-        for (std::size_t i = depth; i > 0; --i)
+    // A way of the fixture's direction, and one whose direction is made with it.
+    context.directionNames[L"555"] = L"Новая станция";
+    const std::vector<std::wstring> directions = {L"90001", L"555"};
+    const std::vector<std::string> names = {"WAY_OUTER", "WAY_INNER"};
+    for (const std::wstring& direction : directions)
+        for (const VCase& c : cases)
         {
-            if (c.rolledBack[depth - i])
-                context.wayIds.RollbackToSavepoint(*database, transaction, names[i - 1]);
-            context.wayIds.ReleaseSavepoint(*database, transaction, names[i - 1]);
-        }
-        EXPECT_EQ(StoredWayId(L"90001", L"7"), c.madeAgain ? L"" : made);
+            SCOPED_TRACE(c.name + (" on " + WStringToUtf8(direction)));
+            const std::size_t depth = c.rolledBack.size();
+            for (std::size_t i = 0; i < depth; ++i)
+                context.wayIds.Savepoint(*database, transaction, names[i]);
+            std::wstring made;
+            ASSERT_TRUE(AdmWayProcessing(context, made, direction, L"7", transaction));
+            for (std::size_t i = depth; i > 0; --i)
+            {
+                if (c.rolledBack[depth - i])
+                    context.wayIds.RollbackToSavepoint(*database, transaction, names[i - 1]);
+                context.wayIds.ReleaseSavepoint(*database, transaction, names[i - 1]);
+            }
+            EXPECT_EQ(StoredWayId(direction, L"7"), c.madeAgain ? L"" : made);
 
-        std::wstring again;
-        ASSERT_TRUE(AdmWayProcessing(context, again, L"90001", L"7", transaction));
-        EXPECT_EQ(again, StoredWayId(L"90001", L"7"));
-        EXPECT_EQ(again != made, c.madeAgain);
-        Run("delete from adm_way where code = '7'");
-        // A way deleted past the lookup is still the kept one: the map is what spares the statement.
-        std::wstring kept;
-        ASSERT_TRUE(AdmWayProcessing(context, kept, L"90001", L"7", transaction));
-        EXPECT_EQ(kept, again);
-        context.wayIds.Clear();
-    }
+            std::wstring again;
+            ASSERT_TRUE(AdmWayProcessing(context, again, direction, L"7", transaction));
+            EXPECT_EQ(again, StoredWayId(direction, L"7"));
+            EXPECT_EQ(again != made, c.madeAgain);
+            Run("delete from adm_way where code = '7'");
+            Run("delete from adm_direction where code = '555'");
+            // A way deleted past the lookup is still the kept one: the map is what spares the
+            // statement.
+            std::wstring kept;
+            ASSERT_TRUE(AdmWayProcessing(context, kept, direction, L"7", transaction));
+            EXPECT_EQ(kept, again);
+            context.wayIds.Clear();
+        }
 }
