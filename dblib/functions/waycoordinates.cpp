@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <locale>
+#include <vector>
 
 namespace
 {
@@ -19,6 +20,12 @@ std::wstring FirstRowText(const VIBDataHandlerParameter& rows, std::size_t colum
     if (rows.GetRowCount() == 0)
         throw OUT_OF_BOUNDS_ERROR;
     return rows.GetValue(0, column).ToString(std::locale::classic());
+}
+
+// The way's id and the point as get_abscoord_fast takes them; the metre rounded to six decimals.
+std::vector<VIBField> AbsCoordParams(const std::wstring& wayId, const VWayCoord& coord)
+{
+    return {VIBField::FromText(wayId), VIBField::FromLong(coord.km), VIBField::FromDouble(std::round(coord.m * 1e6) / 1e6)};
 }
 
 } // namespace
@@ -39,10 +46,25 @@ double QueryAbsCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTransa
         throw NULL_POINTER_ERROR;
     VIBDataHandlerParameter rows;
     database->ExecuteCachedQueryWithParams(transaction, "select abscoord from get_abscoord_fast(?, ?, ?, current_date)",
-                                     {VIBField::FromText(wayId), VIBField::FromLong(coord.km),
-                                      VIBField::FromDouble(std::round(coord.m * 1e6) / 1e6)},
-                                     rows);
+                                           AbsCoordParams(wayId, coord), rows);
     return WStringToDouble(FirstRowText(rows, 0));
+}
+
+std::pair<double, double> QueryAbsCoordsFast(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                             const std::wstring& wayId, const VWayCoord& first,
+                                             const VWayCoord& second)
+{
+    if (!database)
+        throw NULL_POINTER_ERROR;
+    std::vector<VIBField> params = AbsCoordParams(wayId, first);
+    const std::vector<VIBField> more = AbsCoordParams(wayId, second);
+    params.insert(params.end(), more.begin(), more.end());
+    VIBDataHandlerParameter rows;
+    database->ExecuteCachedQueryWithParams(transaction,
+                                           "select a.abscoord, b.abscoord from get_abscoord_fast(?, ?, ?, current_date) a "
+                                           "cross join get_abscoord_fast(?, ?, ?, current_date) b",
+                                           params, rows);
+    return {WStringToDouble(FirstRowText(rows, 0)), WStringToDouble(FirstRowText(rows, 1))};
 }
 
 VWayCoord QueryRealCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,

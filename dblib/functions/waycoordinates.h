@@ -12,12 +12,18 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 class VIBDatabase;
 
 // The absolute coordinate in metres; the metre is sent rounded to six decimals.
 double QueryAbsCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                          const std::wstring& wayId, const VWayCoord& coord);
+// The absolute coordinates of two points of the way, each exactly as QueryAbsCoordFast gives it,
+// by one statement; out of bounds when either gives no row.
+std::pair<double, double> QueryAbsCoordsFast(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                             const std::wstring& wayId, const VWayCoord& first,
+                                             const VWayCoord& second);
 // The way coordinate; the absolute coordinate is sent rounded to 12 significant digits (a
 // seven-digit coordinate with five decimals).
 VWayCoord QueryRealCoordFast(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,

@@ -62,6 +62,11 @@ VWayMatch ByCodes(const std::wstring& direction, const std::wstring& way)
             {VIBField::FromText(direction), VIBField::FromText(way)}};
 }
 
+VWayMatch ById(std::int64_t wayId)
+{
+    return {"", "p.adm_way_id = ?", {VIBField::FromInt64(wayId)}};
+}
+
 // The joins and the key of the way of the periods p.
 const char KEY_JOINS[] = " join adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id";
 const char WAY_KEY[] = "d.code || ' - ' || w.code";
@@ -128,6 +133,39 @@ std::vector<std::wstring> CurrentPeriods(const std::shared_ptr<VIBDatabase>& dat
     if (count == 1)
         return {std::to_wstring(counted.GetValue(0, 1).GetInt64())};
     return Query(database, transaction, "select p.id" + from + " order by p.id", params);
+}
+
+// The current periods of the way and whether a period of it ends today or later.
+struct VWayPeriods
+{
+    std::vector<std::wstring> current;
+    bool later = false;
+};
+
+// CurrentPeriods and HasLaterPeriod of one way in one statement, kept prepared: the way asks once
+// per table of every import step, and a new way's next question would be the second.
+VWayPeriods PeriodsOfWay(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                         const VPeriodTable& table, std::int64_t wayId, const VToday& today)
+{
+    const std::string current = std::string("p.start_date <= ") + TODAY + " and " + TODAY + " <= p.end_date";
+    std::vector<VIBField> params(5, TodayField(today));
+    params.push_back(VIBField::FromInt64(wayId));
+    params = WithTrain(params, table);
+    VIBDataHandlerParameter counted;
+    database->ExecuteCachedQueryWithParams(transaction,
+                                           "select count(case when " + current + " then 1 end), min(case when " +
+                                               current + " then p.id end), count(case when p.end_date >= " + TODAY +
+                                               " then 1 end) from " + table.table + " p where p.adm_way_id = ?" +
+                                               TrainCondition(table),
+                                           params, counted);
+    VWayPeriods periods;
+    periods.later = counted.GetValue(0, 2).GetInt64() != 0;
+    const std::int64_t count = counted.GetValue(0, 0).GetInt64();
+    if (count == 1)
+        periods.current = {std::to_wstring(counted.GetValue(0, 1).GetInt64())};
+    else if (count > 1)
+        periods.current = CurrentPeriods(database, transaction, table, ById(wayId), today);
+    return periods;
 }
 
 // The one current period's id; false, logged, for several.
@@ -226,14 +264,17 @@ std::optional<VPeriodTable> RmnkPeriodTable(const std::string& name)
 
 // Where the way has no current period: refuses a period that would overlap a later one, else
 // opens one, which is then its current period. The catching and its lines are the caller's.
+// A caller that has asked for the later periods already gives the answer.
 template <typename Catch>
 bool OpenAndFind(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction, const VPeriodTable& table,
                  const std::wstring& wayName, const std::wstring& wayId, const VToday& today, std::wstring& periodId,
-                 Catch&& guarded)
+                 Catch&& guarded, std::optional<bool> knownLater = std::nullopt)
 {
     bool later = true;
-    if (!guarded("GetSingleField",
-                 [&] { later = HasLaterPeriod(database, transaction, table, WayIdNumber(wayId), today); }))
+    if (knownLater)
+        later = *knownLater;
+    else if (!guarded("GetSingleField",
+                      [&] { later = HasLaterPeriod(database, transaction, table, WayIdNumber(wayId), today); }))
         return false;
     if (later)
     {
@@ -266,24 +307,31 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     const std::optional<VPeriodTable> table = KnownTable(tableName);
     if (!table)
         return false;
-    const VWayMatch match = ByCodes(direction, way);
     const std::wstring wayName = direction + L" - " + way;
 
-    std::vector<std::wstring> ids;
+    // The way first, through the run's lookup, which asks the database for a way once in its
+    // transaction; then its periods by its id. Without a lookup the periods are found by the codes
+    // and none is opened.
+    std::wstring wayId;
+    const bool lookup = static_cast<bool>(context.admWayProcessing);
+    if (lookup && !context.admWayProcessing(wayId, direction, way, transaction))
+        return false;
+    VWayPeriods periods;
     try
     {
-        ids = CurrentPeriods(context.database, transaction, *table, match, std::nullopt);
+        if (lookup)
+            periods = PeriodsOfWay(context.database, transaction, *table, WayIdNumber(wayId), std::nullopt);
+        else
+            periods.current = CurrentPeriods(context.database, transaction, *table, ByCodes(direction, way), std::nullopt);
     }
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_DEBUG) << L"PeriodProcessing.GetRowID.1: " << Utf8ToWString(e.what());
         return false;
     }
-    if (!ids.empty())
-        return SingleCurrentPeriod(ids, *table, wayName, periodId);
-
-    std::wstring wayId;
-    if (!context.admWayProcessing || !context.admWayProcessing(wayId, direction, way, transaction))
+    if (!periods.current.empty())
+        return SingleCurrentPeriod(periods.current, *table, wayName, periodId);
+    if (!lookup)
         return false;
 
     const auto guarded = [](const char* stage, auto&& action) {
@@ -305,8 +353,10 @@ bool VektonPeriodProcessing(const VImportPeriodContext& context, const std::wstr
     };
     const bool found =
         context.creationFailuresPass
-            ? OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, Unguarded)
-            : OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, guarded);
+            ? OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, Unguarded,
+                          periods.later)
+            : OpenAndFind(context.database, transaction, *table, wayName, wayId, std::nullopt, periodId, guarded,
+                          periods.later);
     if (!found)
         periodId.clear();
     return found;

@@ -6,6 +6,7 @@
 #include "dblib/functions/waycoordinates.h"
 
 #include <exception>
+#include <tuple>
 
 namespace
 {
@@ -50,10 +51,7 @@ VWayCoord MirrorWayCoord(const std::shared_ptr<VIBDatabase>& database, VIBTransa
     {
         id = wayId();
         if (id)
-        {
-            a = QueryAbsCoordFast(database, transaction, *id, point);
-            c = QueryAbsCoordFast(database, transaction, *id, centre);
-        }
+            std::tie(a, c) = QueryAbsCoordsFast(database, transaction, *id, point, centre);
     }
     catch (...)
     {

@@ -8,6 +8,7 @@
 // wait for the other without polling.
 
 #include "dblib/connection/transaction.h"
+#include "keeper/imports/importwayids.h"
 #include "keeper/imports/vektonways.h"
 
 #include <array>
@@ -128,6 +129,8 @@ public:
     std::uint32_t importNumber = 0;
     // "<direction> - <way>" to the ADM_WAY id, filled by the run for the journal.
     std::map<std::wstring, std::int32_t> wayCache;
+    // The ways the run's lookups found or made in its transaction; the run empties it as it starts.
+    VImportWayIds wayIds;
     // The roads the run may create, by number: their names (ReadVektonRoadNames).
     std::map<std::uint16_t, std::wstring> roadNames;
     // The rows of each package file ("NAKL.xml") as the run's check of the package counted them;

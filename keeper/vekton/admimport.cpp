@@ -276,19 +276,19 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
                                      Rowstamp(section.rowstamp),          VIBField::FromLong(section.podrgrId)};
         if (t == 0)
             values.push_back(VIBField::FromLong(*kind == VAdmKind::ICH ? ADM_ICH_NAME_ID : ADM_PCH_NAME_ID));
-        database.Savepoint(transaction, SECTION_SAVEPOINT);
+        context.wayIds.Savepoint(database, transaction, SECTION_SAVEPOINT);
         try
         {
             database.ExecuteCachedWithParams(transaction, "delete from " + name + " where bpd_id = ?",
                                              {VIBField::FromLong(section.podrgrId)});
             database.ExecuteCachedWithParams(transaction, SectionInsert(t), values);
-            database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
+            context.wayIds.ReleaseSavepoint(database, transaction, SECTION_SAVEPOINT);
             ++model.Counters(*kind).sectionsInserted;
         }
         catch (const VException& e)
         {
-            database.RollbackToSavepoint(transaction, SECTION_SAVEPOINT);
-            database.ReleaseSavepoint(transaction, SECTION_SAVEPOINT);
+            context.wayIds.RollbackToSavepoint(database, transaction, SECTION_SAVEPOINT);
+            context.wayIds.ReleaseSavepoint(database, transaction, SECTION_SAVEPOINT);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             journal.Report('E', -32766, LoaderFailureReason(e), direction, way, SectionSqlShown(t, values), L"");
         }

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <exception>
 #include <locale>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace
@@ -39,10 +41,16 @@ std::wstring FindWay(VVektonImportContext& context, VIBTransaction& transaction,
                    {VIBField::FromText(direction), VIBField::FromText(way)});
 }
 
+// The directions of the run are asked for once: each holds many ways.
 std::wstring FindDirection(VVektonImportContext& context, VIBTransaction& transaction, const std::wstring& direction)
 {
-    return FirstId(context, transaction, "select d.id from adm_direction d where d.code = ?",
-                   {VIBField::FromText(direction)});
+    if (std::optional<std::wstring> kept = context.wayIds.FindDirection(transaction, direction))
+        return std::move(*kept);
+    std::wstring id = FirstId(context, transaction, "select d.id from adm_direction d where d.code = ?",
+                              {VIBField::FromText(direction)});
+    if (!id.empty())
+        context.wayIds.KeepDirection(transaction, direction, id);
+    return id;
 }
 
 // The direction as the package names and types it; false, logged, when it names none.
@@ -58,10 +66,10 @@ bool CreateDirection(VVektonImportContext& context, VIBTransaction& transaction,
     }
     const auto typed = context.directionTypes.find(direction);
     const std::int32_t type = typed == context.directionTypes.end() ? -1 : typed->second;
-    context.database->ExecuteCachedWithParams(
-        transaction, "insert into adm_direction (code, name, enu_dir_type_id) values (?, ?, ?)",
-        {VIBField::FromText(direction), VIBField::FromText(named->second), VIBField::FromLong(type)});
-    directionId = FindDirection(context, transaction, direction);
+    directionId = std::to_wstring(context.database->ExecuteCachedReturningInt64(
+        transaction, "insert into adm_direction (code, name, enu_dir_type_id) values (?, ?, ?) returning id",
+        {VIBField::FromText(direction), VIBField::FromText(named->second), VIBField::FromLong(type)}));
+    context.wayIds.KeepDirection(transaction, direction, directionId);
     VLogStream(LOG_LEVEL_DEBUG) << L"Создано новое направление: id = '" << directionId << L"', code ='" << direction
                                 << L"', name ='" << named->second << L"'.";
     return true;
@@ -83,6 +91,12 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
         VLogStream(LOG_LEVEL_ERROR) << L"AdmWayProcessing(): пустой путь";
         return false;
     }
+    const std::wstring key = direction + L" - " + way;
+    if (std::optional<std::wstring> kept = context.wayIds.FindWay(transaction, key))
+    {
+        wayId = std::move(*kept);
+        return true;
+    }
     // A statement the server cannot prepare comes as a standard exception: that way is skipped.
     try
     {
@@ -96,19 +110,22 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
         return false;
     }
     if (!wayId.empty())
+    {
+        context.wayIds.KeepWay(transaction, key, wayId);
         return true;
+    }
 
     std::wstring directionId = FindDirection(context, transaction, direction);
     if (directionId.empty() && !CreateDirection(context, transaction, direction, directionId))
         return false;
-    context.database->ExecuteCachedWithParams(
-        transaction, "insert into adm_way (code, adm_direction_id) values (?, ?)",
-        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))});
-    wayId = FindWay(context, transaction, direction, way);
+    wayId = std::to_wstring(context.database->ExecuteCachedReturningInt64(
+        transaction, "insert into adm_way (code, adm_direction_id) values (?, ?) returning id",
+        {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))}));
+    context.wayIds.KeepWay(transaction, key, wayId);
 
     int id = 0;
     if (!TryParseInt(wayId, id))
         id = -2;
-    context.wayCache.emplace(direction + L" - " + way, id);
+    context.wayCache.emplace(key, id);
     return true;
 }

@@ -2,8 +2,9 @@
 
 // The way of a ВЕКТОН import row: found by its direction code and way code in the database, or
 // created with its direction when the package names that direction in "UP.xml". The run has filled
-// the context's direction maps before any step asks; a way found or made here goes into the
-// context's way map, which the journal writer reads too.
+// the context's direction maps before any step asks; a way made here goes into the context's way
+// map, which the journal writer reads too, and a way found or made into its way ids, so that the
+// next lookup of the way in the same transaction sends no statement.
 
 #include "dblib/connection/transaction.h"
 

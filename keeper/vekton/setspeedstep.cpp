@@ -248,7 +248,7 @@ VVektonStepResult ImportSpeeds(VVektonImportContext& context, VIBTransaction& jo
             }
             return;
         }
-        database->Savepoint(transaction, RECORD_SAVEPOINT);
+        context.wayIds.Savepoint(*database, transaction, RECORD_SAVEPOINT);
         bool whole = withdraw(table, id, direction, way, rowstamp);
         for (std::size_t i = 0; whole && i < rows.size(); ++i)
         {
@@ -266,8 +266,8 @@ VVektonStepResult ImportSpeeds(VVektonImportContext& context, VIBTransaction& jo
         if (whole)
             result.imported += static_cast<std::uint32_t>(rows.size());
         else
-            database->RollbackToSavepoint(transaction, RECORD_SAVEPOINT);
-        database->ReleaseSavepoint(transaction, RECORD_SAVEPOINT);
+            context.wayIds.RollbackToSavepoint(*database, transaction, RECORD_SAVEPOINT);
+        context.wayIds.ReleaseSavepoint(*database, transaction, RECORD_SAVEPOINT);
     };
 
     // NULL until a row has read its position.

@@ -400,7 +400,7 @@ void VStationsImport::InsertSection(const VVektonStationSection& section)
     const bool replacing = result.updateMode && replaced.insert(section.bpdId).second;
     if (replacing)
     {
-        database->Savepoint(transaction, ROW_SAVEPOINT);
+        context.wayIds.Savepoint(*database, transaction, ROW_SAVEPOINT);
         database->ExecuteCachedWithParams(transaction, DELETE_OF_ROW,
                                           {VIBField::FromLong(section.bpdId), VIBField::FromInt64(roadId)});
     }
@@ -413,14 +413,14 @@ void VStationsImport::InsertSection(const VVektonStationSection& section)
     {
         if (replacing)
         {
-            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+            context.wayIds.RollbackToSavepoint(*database, transaction, ROW_SAVEPOINT);
             replaced.erase(section.bpdId);
         }
         Refused(e, SECTIONS_TABLE, SECTION_COLUMNS, values, section.direction, section.way, section.rowstampText,
                 VPosition(section.axisKm, section.axisM));
     }
     if (replacing)
-        database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+        context.wayIds.ReleaseSavepoint(*database, transaction, ROW_SAVEPOINT);
 }
 
 VVektonStepResult VStationsImport::Run()

@@ -12,8 +12,7 @@ VWayCoord GetStructureAxis(VVektonImportContext& context, VIBTransaction& transa
     std::wstring wayId;
     if (!AdmWayProcessing(context, wayId, direction, way, transaction))
         throw VSimpleException(L"AdmWayProcessing error", L"ERROR", V_SOURCE);
-    const double startAbs = QueryAbsCoordFast(context.database, transaction, wayId, start);
-    const double endAbs = QueryAbsCoordFast(context.database, transaction, wayId, end);
+    const auto [startAbs, endAbs] = QueryAbsCoordsFast(context.database, transaction, wayId, start, end);
     const auto whole = static_cast<std::int32_t>(endAbs - startAbs);
     const VWayCoord middle = QueryRealCoordFast(context.database, transaction, wayId, startAbs + whole / 2);
     length = whole;

@@ -430,6 +430,7 @@ VVektonRunOutcome VVektonRun::Run()
     const auto start = std::chrono::steady_clock::now();
     context.stop.store(false);
     context.packageRows.clear();
+    context.wayIds.Clear();
 
     // Nothing is imported when the journal cannot number the import.
     if (const auto refused = ImportFailure([&] {

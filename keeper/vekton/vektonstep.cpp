@@ -697,18 +697,18 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const bool replacing = result.updateMode && !step.inPlace;
         const bool together = replacing || record.size() > 1;
         if (together)
-            database->Savepoint(transaction, ROW_SAVEPOINT);
+            context.wayIds.Savepoint(*database, transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
         {
-            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
-            database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            context.wayIds.RollbackToSavepoint(*database, transaction, ROW_SAVEPOINT);
+            context.wayIds.ReleaseSavepoint(*database, transaction, ROW_SAVEPOINT);
             continue;
         }
         const bool inserted = insertRecord(target, record, direction, way);
         if (together && !inserted)
-            database->RollbackToSavepoint(transaction, ROW_SAVEPOINT);
+            context.wayIds.RollbackToSavepoint(*database, transaction, ROW_SAVEPOINT);
         if (together)
-            database->ReleaseSavepoint(transaction, ROW_SAVEPOINT);
+            context.wayIds.ReleaseSavepoint(*database, transaction, ROW_SAVEPOINT);
         (inserted ? storedWays : refusedWays).insert(refId);
     } while (reader.Next());
     if (!reader.IsValid())

@@ -199,3 +199,56 @@ TEST_F(AdmWayProcessingTest, AFailureOfTheDatabaseLayerPassesToTheCaller)
     EXPECT_THROW(AdmWayProcessing(onLost, id, L"90001", L"1", other), VException);
     EXPECT_TRUE(onLost.wayCache.empty());
 }
+
+TEST_F(AdmWayProcessingTest, AWayMadeAfterASavepointRolledBackToIsMadeAgain)
+{
+    // The savepoints around the making of the way: opened in order, then each ended, innermost
+    // first, rolled back (true) or released (false).
+    struct VCase
+    {
+        const char* name;
+        std::vector<bool> rolledBack;
+        bool madeAgain;
+    };
+    const VCase cases[] = {
+        {"rolled back", {true}, true},
+        {"released", {false}, false},
+        {"inner released, outer rolled back", {false, true}, true},
+        {"inner rolled back, outer released", {true, false}, true},
+        {"both released", {false, false}, false},
+    };
+    // A way of the fixture's direction, and one whose direction is made with it.
+    context.directionNames[L"555"] = L"Новая станция";
+    const std::vector<std::wstring> directions = {L"90001", L"555"};
+    const std::vector<std::string> names = {"WAY_OUTER", "WAY_INNER"};
+    for (const std::wstring& direction : directions)
+        for (const VCase& c : cases)
+        {
+            SCOPED_TRACE(c.name + (" on " + WStringToUtf8(direction)));
+            const std::size_t depth = c.rolledBack.size();
+            for (std::size_t i = 0; i < depth; ++i)
+                context.wayIds.Savepoint(*database, transaction, names[i]);
+            std::wstring made;
+            ASSERT_TRUE(AdmWayProcessing(context, made, direction, L"7", transaction));
+            for (std::size_t i = depth; i > 0; --i)
+            {
+                if (c.rolledBack[depth - i])
+                    context.wayIds.RollbackToSavepoint(*database, transaction, names[i - 1]);
+                context.wayIds.ReleaseSavepoint(*database, transaction, names[i - 1]);
+            }
+            EXPECT_EQ(StoredWayId(direction, L"7"), c.madeAgain ? L"" : made);
+
+            std::wstring again;
+            ASSERT_TRUE(AdmWayProcessing(context, again, direction, L"7", transaction));
+            EXPECT_EQ(again, StoredWayId(direction, L"7"));
+            EXPECT_EQ(again != made, c.madeAgain);
+            Run("delete from adm_way where code = '7'");
+            Run("delete from adm_direction where code = '555'");
+            // A way deleted past the lookup is still the kept one: the map is what spares the
+            // statement.
+            std::wstring kept;
+            ASSERT_TRUE(AdmWayProcessing(context, kept, direction, L"7", transaction));
+            EXPECT_EQ(kept, again);
+            context.wayIds.Clear();
+        }
+}
