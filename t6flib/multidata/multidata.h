@@ -203,6 +203,9 @@ public:
     void Set(const std::wstring& text);
     void Set(const VTime& time);
     void Set(const VWayCoord& coord);
+    // A text or time is referred to: one that ends with the call cannot be.
+    void Set(std::wstring&&) = delete;
+    void Set(VTime&&) = delete;
 
     std::size_t GetCount() const { return entries.size(); }
     // Both written whole or not at all.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -338,6 +339,12 @@ TEST_F(MultiDataTest, EntriesWithoutAStoreWriteTheStoresBytes)
     ASSERT_TRUE(VMultiData::SaveEntries(file, 120, 0, fill));
     EXPECT_EQ(file.GetBlockCount(), 0u) << "no entries remove the block";
 }
+
+// A list of entries refers to its texts and times: one that ends with the call is refused.
+template <class T>
+constexpr bool CAN_SET = requires(VMultiDataEntries& entries, T&& value) { entries.Set(std::forward<T>(value)); };
+static_assert(CAN_SET<const std::wstring&> && CAN_SET<VTime&> && CAN_SET<VWayCoord> && CAN_SET<std::int64_t>);
+static_assert(!CAN_SET<std::wstring> && !CAN_SET<VTime>);
 
 TEST_F(MultiDataTest, EntriesWithoutAStoreWriteTheStoresFileAndListing)
 {
