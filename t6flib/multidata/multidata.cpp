@@ -4,6 +4,7 @@
 #include "baselib/html/htmlpage.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
+#include "baselib/text/classicformat.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 #include "t6flib/datafile/basedatafile.h"
@@ -15,13 +16,15 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <iomanip>
 #include <iterator>
 #include <limits>
+#include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -30,8 +33,67 @@ const char FILE_SIGNATURE[] = "MultiData000";
 constexpr std::size_t FILE_SIGNATURE_LENGTH = 12;
 const std::wstring REC_COUNT_KEY = L"recCount";
 
+// Keys and texts are nearly always ASCII, whose UTF-8 form is the characters themselves.
+bool IsAscii(std::wstring_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
+}
+
+// The UTF-8 form of a text into the buffer.
+void TextToUtf8(std::wstring_view text, std::string& utf8)
+{
+    if (IsAscii(text))
+        utf8.assign(text.begin(), text.end());
+    else
+        utf8 = WStringToUtf8(std::wstring(text));
+}
+
+// Bytes of a text as WriteText writes it (VDataBlock::TaggedStringSize).
+std::uint64_t TextSize(std::wstring_view text)
+{
+    if (IsAscii(text))
+        return text.size() + 8;
+    return VDataBlock::TaggedStringSize(std::wstring(text));
+}
+
+// The text as tagged UTF-8 (VDataBlock::WriteTaggedString), through the buffer of the caller.
+bool WriteText(VDataBlock& block, std::wstring_view text, std::string& utf8, std::uint64_t& offset)
+{
+    TextToUtf8(text, utf8);
+    return block.WriteValue(std::uint32_t(TAG_STRING_UTF8), offset) &&
+           block.WriteValue(static_cast<std::uint32_t>(utf8.size()), offset) &&
+           block.Write(utf8.data(), utf8.size(), offset);
+}
+
+} // namespace
+
+// A value read where it is kept, in a store's value or in the record an entry list refers to:
+// the number of its type, or its member.
+struct VMultiDataValueView
+{
+    std::int32_t type = MULTIDATA_UNDEFINED;
+    double doubleValue = 0;
+    std::int64_t intValue = 0;
+    const std::wstring* text = nullptr;
+    const VWayCoord* wayCoord = nullptr;
+    const VSpeeds* speeds = nullptr;
+    const VTime* time = nullptr;
+    const VPicture* picture = nullptr;
+};
+
+namespace
+{
+
+using VValueView = VMultiDataValueView;
+
+VValueView View(const VMultiDataValue& value)
+{
+    return {value.type,        value.doubleValue, value.intValue, &value.text,
+            &value.wayCoord,   &value.speeds,     &value.time,    &value.picture};
+}
+
 // Bytes of a value after its key.
-std::uint64_t ValueSize(const VMultiDataValue& value)
+std::uint64_t ValueSize(const VValueView& value)
 {
     switch (value.type)
     {
@@ -40,19 +102,19 @@ std::uint64_t ValueSize(const VMultiDataValue& value)
     case MULTIDATA_WAY_COORD:
         return 12;
     case MULTIDATA_STRING:
-        return VDataBlock::TaggedStringSize(value.text);
+        return TextSize(*value.text);
     case MULTIDATA_SPEEDS:
         return VDataBlock::TaggedSpeedsSize();
     case MULTIDATA_TIME:
         return VDataBlock::TaggedTimeSize();
     case MULTIDATA_PICTURE:
-        return TaggedPictureSize(value.picture);
+        return TaggedPictureSize(*value.picture);
     default:
         return 0;
     }
 }
 
-bool WriteValue(VDataBlock& block, const VMultiDataValue& value, std::uint64_t& offset)
+bool WriteValue(VDataBlock& block, const VValueView& value, std::string& utf8, std::uint64_t& offset)
 {
     switch (value.type)
     {
@@ -61,16 +123,16 @@ bool WriteValue(VDataBlock& block, const VMultiDataValue& value, std::uint64_t& 
     case MULTIDATA_INT:
         return block.WriteValue(std::uint32_t(TAG_INT64), offset) && block.WriteValue(value.intValue, offset);
     case MULTIDATA_WAY_COORD:
-        return block.WriteValue(std::uint32_t(TAG_WAY_COORD), offset) && block.WriteValue(value.wayCoord.km, offset) &&
-               block.WriteValue(value.wayCoord.m, offset);
+        return block.WriteValue(std::uint32_t(TAG_WAY_COORD), offset) &&
+               block.WriteValue(value.wayCoord->km, offset) && block.WriteValue(value.wayCoord->m, offset);
     case MULTIDATA_STRING:
-        return block.WriteTaggedString(value.text, offset);
+        return WriteText(block, *value.text, utf8, offset);
     case MULTIDATA_SPEEDS:
-        return block.WriteTaggedSpeeds(value.speeds, offset);
+        return block.WriteTaggedSpeeds(*value.speeds, offset);
     case MULTIDATA_TIME:
-        return block.WriteTaggedTime(value.time, offset);
+        return block.WriteTaggedTime(*value.time, offset);
     case MULTIDATA_PICTURE:
-        return WriteTaggedPicture(block, value.picture, offset);
+        return WriteTaggedPicture(block, *value.picture, offset);
     default:
         return false;
     }
@@ -145,29 +207,6 @@ void ClearMember(VMultiDataValue& value)
     }
 }
 
-// Keys are nearly always ASCII, whose UTF-8 form is the characters themselves.
-bool IsAscii(const std::wstring& key)
-{
-    return std::all_of(key.begin(), key.end(), [](wchar_t c) { return c >= 0 && c < 0x80; });
-}
-
-// The UTF-8 form of a key into the buffer.
-void KeyToUtf8(const std::wstring& key, std::string& utf8)
-{
-    if (IsAscii(key))
-        utf8.assign(key.begin(), key.end());
-    else
-        utf8 = WStringToUtf8(key);
-}
-
-// Bytes of a key as WriteKey writes it.
-std::uint64_t KeySize(const std::wstring& key)
-{
-    if (IsAscii(key))
-        return key.size() + 8;
-    return VDataBlock::TaggedStringSize(key);
-}
-
 // Reads a key written as tagged text (VDataBlock::ReadTaggedString); a UTF-8 key of ASCII alone,
 // as nearly all are, is taken without conversion.
 bool ReadKey(VDataBlock& block, std::wstring& key, std::uint64_t& offset)
@@ -190,18 +229,9 @@ bool ReadKey(VDataBlock& block, std::wstring& key, std::uint64_t& offset)
     return block.ReadTaggedString(key, offset);
 }
 
-// The key as a tagged UTF-8 text (VDataBlock::WriteTaggedString), through the buffer of the caller.
-bool WriteKey(VDataBlock& block, const std::wstring& key, std::string& utf8, std::uint64_t& offset)
-{
-    KeyToUtf8(key, utf8);
-    return block.WriteValue(std::uint32_t(TAG_STRING_UTF8), offset) &&
-           block.WriteValue(static_cast<std::uint32_t>(utf8.size()), offset) &&
-           block.Write(utf8.data(), utf8.size(), offset);
-}
-
 // Writes the entries that the walk hands out into a new block of the size and count found
 // before; the walk stops at the first failed write.
-using VEntryWrite = std::function<bool(const std::wstring& key, const VMultiDataValue& value)>;
+using VEntryWrite = std::function<bool(std::wstring_view key, const VValueView& value)>;
 bool WriteEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode, std::uint64_t size,
                   std::uint64_t count, std::int64_t recCount, const std::function<bool(const VEntryWrite&)>& walk)
 {
@@ -210,9 +240,9 @@ bool WriteEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parame
         return false;
     std::uint64_t offset = 0;
     std::string utf8;
-    const bool written = walk([&](const std::wstring& key, const VMultiDataValue& value) {
+    const bool written = walk([&](std::wstring_view key, const VValueView& value) {
         return value.type == MULTIDATA_UNDEFINED ||
-               (WriteKey(block, key, utf8, offset) && WriteValue(block, value, offset));
+               (WriteText(block, key, utf8, offset) && WriteValue(block, value, utf8, offset));
     });
     if (!written)
         return false;
@@ -312,53 +342,168 @@ const wchar_t* TypeName(std::int32_t type)
     }
 }
 
-// The value as the listings show it; texts and picture names escaped for HTML when asked.
-void WriteValueText(VUtf8Stream& out, const VMultiDataValue& value, bool html)
+// Appends the text as UTF-8: ASCII, as nearly every piece of a listing is, as it is.
+void Put(std::string& out, std::wstring_view text)
 {
+    if (IsAscii(text))
+        out.append(text.begin(), text.end());
+    else
+        out += WStringToUtf8(std::wstring(text));
+}
+
+void PutNumber(std::string& out, std::int64_t value)
+{
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof(digits), value).ptr);
+}
+
+// The text with "<" and ">" written as entities, as VMultiData::HtmlEscape gives it.
+void PutEscaped(std::string& out, std::wstring_view text)
+{
+    if (!IsAscii(text))
+    {
+        Put(out, VMultiData::HtmlEscape(std::wstring(text)));
+        return;
+    }
+    for (wchar_t c : text)
+    {
+        if (c == L'<')
+            out += "&lt;";
+        else if (c == L'>')
+            out += "&gt;";
+        else
+            out += static_cast<char>(c);
+    }
+}
+
+// The value as the listings show it; texts and picture names escaped for HTML when asked.
+void PutValueText(std::string& out, const VValueView& value, bool html)
+{
+    const auto text = [&out, html](std::wstring_view text) { html ? PutEscaped(out, text) : Put(out, text); };
     switch (value.type)
     {
     case MULTIDATA_DOUBLE:
-        out.Stream() << std::fixed << std::setprecision(6) << value.doubleValue;
-        out.Flush();
+        out += ClassicFixedText(value.doubleValue, 6);
         break;
     case MULTIDATA_INT:
-        out.Stream() << value.intValue;
-        out.Flush();
+        PutNumber(out, value.intValue);
         break;
     case MULTIDATA_STRING:
-        out << (html ? VMultiData::HtmlEscape(value.text) : value.text);
+        text(*value.text);
         break;
     case MULTIDATA_SPEEDS:
-        out << value.speeds.ToLongString();
+        Put(out, value.speeds->ToLongString());
         break;
     case MULTIDATA_TIME:
-        out << value.time.ToWString(2);
+        Put(out, value.time->ToWString(2));
         break;
     case MULTIDATA_WAY_COORD:
-        out << WayCoordToString(value.wayCoord);
+        Put(out, WayCoordToString(*value.wayCoord));
         break;
     case MULTIDATA_PICTURE:
-        out << (html ? VMultiData::HtmlEscape(value.picture.name) : value.picture.name) << L"; ";
-        out.Stream() << value.picture.image.size();
-        out << L" байт";
+        text(value.picture->name);
+        out += "; ";
+        PutNumber(out, static_cast<std::int64_t>(value.picture->image.size()));
+        Put(out, L" байт");
         break;
     default:
         break;
     }
 }
 
-} // namespace
-
-std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field)
+// The order of the listing's rows: keys sorted by UTF-16 code units, as the listings of the other
+// platform are. Below U+D800 a character is one code unit of its own number, so keys made of such
+// characters sort as they are, without a UTF-16 copy of each (a trip folder's cache holds
+// hundreds of thousands). Keys are unique, so a stable sort gives the one order there is; the
+// merge sort takes a tenth of the time of std::sort over the keys of a folder's cache as they
+// come, record after record, where std::sort's partitions go bad and it falls back to its heap
+// sort.
+std::vector<std::size_t> ListingOrder(const std::vector<std::wstring_view>& keys)
 {
-    std::wstring key;
-    MakeMultiDataKey(key, prefix, index, field);
-    return key;
+    std::vector<std::size_t> order(keys.size());
+    for (std::size_t n = 0; n < order.size(); ++n)
+        order[n] = n;
+    const auto belowSurrogate = [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; };
+    const bool belowSurrogates = std::all_of(keys.begin(), keys.end(), [&](std::wstring_view key) {
+        return std::all_of(key.begin(), key.end(), belowSurrogate);
+    });
+    if (belowSurrogates)
+        std::stable_sort(order.begin(), order.end(),
+                         [&keys](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    else
+    {
+        std::vector<std::u16string> units;
+        units.reserve(keys.size());
+        for (std::wstring_view key : keys)
+            units.push_back(WStringToUtf16(std::wstring(key)));
+        std::stable_sort(order.begin(), order.end(),
+                         [&units](std::size_t a, std::size_t b) { return units[a] < units[b]; });
+    }
+    return order;
 }
 
-void MakeMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64_t index, std::wstring_view field)
+// The HTML listing of entries, their keys given apart for sorting: the table, in a whole page
+// when asked.
+std::string HtmlListing(const std::wstring& title, std::int32_t parameterCode, bool page,
+                        const std::vector<std::wstring_view>& keys,
+                        const std::function<VValueView(std::size_t n)>& valueOf)
 {
-    key.clear();
+    std::string out;
+    if (page)
+        Put(out, HtmlPageBegin(title, L"", 1));
+    if (parameterCode != 0)
+    {
+        out += "<h3>";
+        Put(out, LookUpParameterTitle(parameterCode));
+        out += "</h3>\n";
+    }
+    Put(out, L"<table><thead><tr><th>Тэг</th><th>Тип<br>данных</th><th>Значение</th></tr></thead>\n\n");
+    const std::string cell = WStringToUtf8(HtmlCellBegin(L"left"));
+    for (std::size_t n : ListingOrder(keys))
+    {
+        const VValueView value = valueOf(n);
+        out += "<tr><th class=left>";
+        PutEscaped(out, keys[n]);
+        out += "</th>\n";
+        out += cell;
+        if (value.type == MULTIDATA_UNDEFINED)
+            Put(out, L"&mdash;</td><td>Значение не определено");
+        else if (value.type == MULTIDATA_PICTURE)
+            out += "VPicture</td><td class=left>";
+        else
+        {
+            Put(out, TypeName(value.type));
+            out += "</td><td>";
+        }
+        PutValueText(out, value, true);
+        out += "</td></tr>\n";
+    }
+    out += "</table>";
+    if (page)
+        Put(out, HtmlPageEnd());
+    return out;
+}
+
+// A listing as a file: UTF-8 with its byte order mark and Windows line ends, whole or not at all.
+bool SaveListing(const VFileName& fileName, const std::string& text)
+{
+    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), "\xEF\xBB\xBF" + ToCrLf(text));
+}
+
+// The stand-alone file of the entries of a block (none when the count is 0): the signature, the
+// entry count and the entry bytes, written whole or not at all.
+bool WriteStandAloneFile(const VFileName& fileName, std::uint32_t count, const VDataBlock& block)
+{
+    std::string bytes(FILE_SIGNATURE, FILE_SIGNATURE_LENGTH);
+    bytes.append(reinterpret_cast<const char*>(&count), sizeof(count));
+    if (count != 0)
+        bytes.append(reinterpret_cast<const char*>(block.GetData()), static_cast<std::size_t>(block.GetDataSize()));
+    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), bytes);
+}
+
+// The key of a list item's field after what the key holds already.
+void AppendMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64_t index, std::wstring_view field)
+{
     if (!prefix.empty())
     {
         key += prefix;
@@ -379,6 +524,58 @@ void MakeMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64
         key += L'.';
         key += field;
     }
+}
+
+// Writes the entries as Serialize writes a new store into which they were put in the order of n
+// (0 to count - 1), each key once, without building the store; entryAt gives entry n, which may
+// refer to buffers that serve until the next is asked for. Each entry is asked for twice.
+using VKeyedView = std::pair<std::wstring_view, VValueView>;
+bool WriteInStoreOrder(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode, std::uint64_t count,
+                       const std::function<VKeyedView(std::uint64_t n)>& entryAt)
+{
+    if (count >= std::numeric_limits<std::uint32_t>::max() - 1)
+        return false;
+    std::vector<std::size_t> hashes;
+    hashes.reserve(static_cast<std::size_t>(count));
+    // The hash the store's table gives the key as a std::wstring.
+    const std::hash<std::wstring_view> hash;
+    std::uint64_t size = 0;
+    std::uint64_t defined = 0;
+    std::int64_t recCount = 0;
+    for (std::uint64_t n = 0; n < count; ++n)
+    {
+        const auto [key, value] = entryAt(n);
+        hashes.push_back(hash(key));
+        if (value.type != MULTIDATA_UNDEFINED)
+        {
+            size += TextSize(key) + ValueSize(value);
+            ++defined;
+        }
+        if (key == REC_COUNT_KEY && value.type == MULTIDATA_INT)
+            recCount = value.intValue;
+    }
+    const std::vector<std::uint32_t> order = StoreOrder(hashes);
+    return WriteEntries(block, blockType, parameterCode, size, defined, recCount, [&](const VEntryWrite& write) {
+        return std::all_of(order.begin(), order.end(), [&](std::uint32_t n) {
+            const auto [key, value] = entryAt(n);
+            return write(key, value);
+        });
+    });
+}
+
+} // namespace
+
+std::wstring MakeMultiDataKey(const std::wstring& prefix, std::uint64_t index, const std::wstring& field)
+{
+    std::wstring key;
+    MakeMultiDataKey(key, prefix, index, field);
+    return key;
+}
+
+void MakeMultiDataKey(std::wstring& key, const std::wstring& prefix, std::uint64_t index, std::wstring_view field)
+{
+    key.clear();
+    AppendMultiDataKey(key, prefix, index, field);
 }
 
 bool ParseMultiDataKey(const std::wstring& key, std::size_t from, std::uint64_t& index, std::size_t& fieldAt)
@@ -574,47 +771,24 @@ bool VMultiData::Serialize(VDataBlock& block, std::int32_t blockType, std::int32
     {
         if (value.type != MULTIDATA_UNDEFINED)
         {
-            size += KeySize(key) + ValueSize(value);
+            size += TextSize(key) + ValueSize(View(value));
             ++count;
         }
     }
     return WriteEntries(block, blockType, parameterCode, size, count, GetRecCount(), [this](const VEntryWrite& write) {
         return std::all_of(entries.begin(), entries.end(),
-                           [&write](const auto& entry) { return write(entry.first, entry.second); });
+                           [&write](const auto& entry) { return write(entry.first, View(entry.second)); });
     });
 }
 
 bool VMultiData::SerializeEntries(VDataBlock& block, std::int32_t blockType, std::int32_t parameterCode,
                                   std::uint64_t count, const VEntrySource& source)
 {
-    if (count >= std::numeric_limits<std::uint32_t>::max() - 1)
-        return false;
-    std::vector<std::size_t> hashes;
-    hashes.reserve(static_cast<std::size_t>(count));
-    const std::hash<std::wstring> hash;
     std::wstring key;
     VMultiDataValue value;
-    std::uint64_t size = 0;
-    std::uint64_t defined = 0;
-    std::int64_t recCount = 0;
-    for (std::uint64_t n = 0; n < count; ++n)
-    {
+    return WriteInStoreOrder(block, blockType, parameterCode, count, [&](std::uint64_t n) {
         source(n, key, value);
-        hashes.push_back(hash(key));
-        if (value.type != MULTIDATA_UNDEFINED)
-        {
-            size += KeySize(key) + ValueSize(value);
-            ++defined;
-        }
-        if (key == REC_COUNT_KEY && value.type == MULTIDATA_INT)
-            recCount = value.intValue;
-    }
-    const std::vector<std::uint32_t> order = StoreOrder(hashes);
-    return WriteEntries(block, blockType, parameterCode, size, defined, recCount, [&](const VEntryWrite& write) {
-        return std::all_of(order.begin(), order.end(), [&](std::uint32_t n) {
-            source(n, key, value);
-            return write(key, value);
-        });
+        return VKeyedView{key, View(value)};
     });
 }
 
@@ -693,16 +867,10 @@ bool VMultiData::Load(VBaseDataFile& file, std::int32_t blockType)
 bool VMultiData::SaveFile(const VFileName& fileName) const
 {
     const std::uint32_t count = static_cast<std::uint32_t>(DefinedCount());
-    std::string bytes(FILE_SIGNATURE, FILE_SIGNATURE_LENGTH);
-    bytes.append(reinterpret_cast<const char*>(&count), sizeof(count));
-    if (count != 0)
-    {
-        VDataBlock block;
-        if (!Serialize(block, 0, 0))
-            return false;
-        bytes.append(reinterpret_cast<const char*>(block.GetData()), static_cast<std::size_t>(block.GetDataSize()));
-    }
-    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), bytes);
+    VDataBlock block;
+    if (count != 0 && !Serialize(block, 0, 0))
+        return false;
+    return WriteStandAloneFile(fileName, count, block);
 }
 
 namespace
@@ -774,78 +942,144 @@ std::wstring VMultiData::HtmlEscape(const std::wstring& text)
 
 std::string VMultiData::Dump(const std::wstring& title, std::int32_t parameterCode, int form, bool page) const
 {
-    VUtf8Stream out(false);
     if (form == DUMP_HTML)
     {
-        if (page)
-            out << HtmlPageBegin(title, L"", 1);
-        if (parameterCode != 0)
-            out << L"<h3>" << LookUpParameterTitle(parameterCode) << L"</h3>\n";
-        out << L"<table><thead><tr><th>Тэг</th><th>Тип<br>данных</th><th>Значение</th></tr></thead>\n\n";
-        // Sorted by UTF-16 code units, as the listings of the other platform are. Below U+D800 a
-        // character is one code unit of its own number, so keys made of such characters sort as
-        // they are, without a UTF-16 copy of each (a trip folder's cache holds hundreds of thousands).
         using VEntry = std::pair<const std::wstring, VMultiDataValue>;
-        std::vector<const VEntry*> sorted;
-        sorted.reserve(entries.size());
+        std::vector<const VEntry*> listed;
+        std::vector<std::wstring_view> keys;
+        listed.reserve(entries.size());
+        keys.reserve(entries.size());
         for (const auto& entry : entries)
-            sorted.push_back(&entry);
-        const auto belowSurrogate = [](wchar_t c) { return static_cast<std::uint32_t>(c) < 0xD800; };
-        const bool belowSurrogates = std::all_of(sorted.begin(), sorted.end(), [&](const VEntry* entry) {
-            return std::all_of(entry->first.begin(), entry->first.end(), belowSurrogate);
-        });
-        if (belowSurrogates)
-            std::sort(sorted.begin(), sorted.end(),
-                      [](const VEntry* a, const VEntry* b) { return a->first < b->first; });
-        else
         {
-            std::vector<std::pair<std::u16string, const VEntry*>> units;
-            units.reserve(sorted.size());
-            for (const VEntry* entry : sorted)
-                units.emplace_back(WStringToUtf16(entry->first), entry);
-            std::sort(units.begin(), units.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-            for (std::size_t i = 0; i < units.size(); ++i)
-                sorted[i] = units[i].second;
+            listed.push_back(&entry);
+            keys.push_back(entry.first);
         }
-        for (const VEntry* item : sorted)
-        {
-            const auto& [key, value] = *item;
-            out << L"<tr><th class=left>" << HtmlEscape(key) << L"</th>\n" << HtmlCellBegin(L"left");
-            if (value.type == MULTIDATA_UNDEFINED)
-                out << L"&mdash;</td><td>Значение не определено";
-            else if (value.type == MULTIDATA_PICTURE)
-                out << L"VPicture</td><td class=left>";
-            else
-                out << TypeName(value.type) << L"</td><td>";
-            WriteValueText(out, value, true);
-            out << L"</td></tr>\n";
-        }
-        out << L"</table>";
-        if (page)
-            out << HtmlPageEnd();
+        return HtmlListing(title, parameterCode, page, keys,
+                           [&listed](std::size_t n) { return View(listed[n]->second); });
     }
-    else if (form == DUMP_TEXT)
+    std::string out;
+    if (form == DUMP_TEXT)
     {
         const std::wstring separator = GetListSeparator();
-        out << L"Тэг" << separator << L"Тип данных" << separator << L"Значение" << separator << L"\n";
+        for (const std::wstring_view heading : {L"Тэг", L"Тип данных", L"Значение"})
+        {
+            Put(out, heading);
+            Put(out, separator);
+        }
+        out += "\n";
         for (const auto& [key, value] : entries)
         {
+            Put(out, key);
+            Put(out, separator);
             if (value.type == MULTIDATA_UNDEFINED)
-                out << key << separator << separator << separator << L"Значение не определено";
+            {
+                Put(out, separator);
+                Put(out, separator);
+                Put(out, L"Значение не определено");
+            }
             else
             {
-                out << key << separator << TypeName(value.type) << separator;
-                WriteValueText(out, value, false);
+                Put(out, TypeName(value.type));
+                Put(out, separator);
+                PutValueText(out, View(value), false);
             }
-            out << L"\n";
+            out += "\n";
         }
     }
-    return out.GetBuffer();
+    return out;
 }
 
 bool VMultiData::SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode,
                           int form) const
 {
-    const std::string text = Dump(title, parameterCode, form, true);
-    return WriteFileAtomically(WStringToUtf8(fileName.GetPath()), "\xEF\xBB\xBF" + ToCrLf(text));
+    return SaveListing(fileName, Dump(title, parameterCode, form, true));
+}
+
+void VMultiDataEntries::Reserve(std::size_t count, std::size_t keyCharacters)
+{
+    entries.reserve(count);
+    keys.reserve(keyCharacters);
+}
+
+void VMultiDataEntries::AddKey(std::wstring_view key)
+{
+    entries.push_back({keys.size(), key.size(), {}});
+    keys += key;
+}
+
+void VMultiDataEntries::AddKey(std::uint64_t index, std::wstring_view field)
+{
+    static const std::wstring NO_PREFIX;
+    const std::size_t at = keys.size();
+    AppendMultiDataKey(keys, NO_PREFIX, index, field);
+    entries.push_back({at, keys.size() - at, {}});
+}
+
+void VMultiDataEntries::Set(std::int64_t value)
+{
+    entries.back().value = value;
+}
+
+void VMultiDataEntries::Set(const std::wstring& text)
+{
+    entries.back().value = &text;
+}
+
+void VMultiDataEntries::Set(const VTime& time)
+{
+    entries.back().value = &time;
+}
+
+void VMultiDataEntries::Set(const VWayCoord& coord)
+{
+    entries.back().value = coord;
+}
+
+VMultiDataValueView VMultiDataEntries::View(const VValue& value)
+{
+    VValueView view;
+    if (const auto* number = std::get_if<std::int64_t>(&value))
+    {
+        view.type = MULTIDATA_INT;
+        view.intValue = *number;
+    }
+    else if (const auto* text = std::get_if<const std::wstring*>(&value))
+    {
+        view.type = MULTIDATA_STRING;
+        view.text = *text;
+    }
+    else if (const auto* time = std::get_if<const VTime*>(&value))
+    {
+        view.type = MULTIDATA_TIME;
+        view.time = *time;
+    }
+    else if (const auto* coord = std::get_if<VWayCoord>(&value))
+    {
+        view.type = MULTIDATA_WAY_COORD;
+        view.wayCoord = coord;
+    }
+    return view;
+}
+
+bool VMultiDataEntries::SaveFile(const VFileName& fileName) const
+{
+    const bool empty = std::all_of(entries.begin(), entries.end(), [](const VEntry& entry) {
+        return std::holds_alternative<std::monostate>(entry.value);
+    });
+    VDataBlock block;
+    if (!empty && !WriteInStoreOrder(block, 0, 0, entries.size(), [this](std::uint64_t n) {
+            return VKeyedView{Key(entries[n]), View(entries[n].value)};
+        }))
+        return false;
+    return WriteStandAloneFile(fileName, empty ? 0 : static_cast<std::uint32_t>(block.GetRecordCount()), block);
+}
+
+bool VMultiDataEntries::SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode) const
+{
+    std::vector<std::wstring_view> listed;
+    listed.reserve(entries.size());
+    for (const VEntry& entry : entries)
+        listed.push_back(Key(entry));
+    return SaveListing(fileName, HtmlListing(title, parameterCode, true, listed,
+                                             [this](std::size_t n) { return View(entries[n].value); }));
 }

@@ -13,11 +13,13 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 class VBaseDataFile;
 class VDataBlock;
 class VFileName;
+struct VMultiDataValueView;
 
 enum VMultiDataType : std::int32_t
 {
@@ -182,4 +184,48 @@ private:
 
     VMultiDataValue undefined;
     std::unordered_map<std::wstring, VMultiDataValue> entries;
+};
+
+// Entries written as VMultiData::SaveFile and SaveHtml write a new store into which they were put
+// in the order they are added, without building the store (a trip folder's cache holds hundreds of
+// thousands): each key is built once into one buffer and serves both files, and texts and times
+// are referred to where they are kept, so those must stay unchanged until the files are written.
+// Each key is added once; an entry whose value is not set is of undefined type.
+class VMultiDataEntries
+{
+public:
+    void Reserve(std::size_t count, std::size_t keyCharacters);
+    // A new entry under the key, or under MakeMultiDataKey(L"", index, field) built in place.
+    void AddKey(std::wstring_view key);
+    void AddKey(std::uint64_t index, std::wstring_view field);
+    // The value of the entry added last.
+    void Set(std::int64_t value);
+    void Set(const std::wstring& text);
+    void Set(const VTime& time);
+    void Set(const VWayCoord& coord);
+    // A text or time is referred to: one that ends with the call cannot be.
+    void Set(std::wstring&&) = delete;
+    void Set(VTime&&) = delete;
+
+    std::size_t GetCount() const { return entries.size(); }
+    // Both written whole or not at all.
+    bool SaveFile(const VFileName& fileName) const;
+    bool SaveHtml(const VFileName& fileName, const std::wstring& title, std::int32_t parameterCode) const;
+
+private:
+    using VValue = std::variant<std::monostate, std::int64_t, const std::wstring*, const VTime*, VWayCoord>;
+    struct VEntry
+    {
+        std::size_t keyAt = 0;
+        std::size_t keyLength = 0;
+        VValue value;
+    };
+    std::wstring_view Key(const VEntry& entry) const
+    {
+        return std::wstring_view(keys).substr(entry.keyAt, entry.keyLength);
+    }
+    static VMultiDataValueView View(const VValue& value);
+
+    std::wstring keys;
+    std::vector<VEntry> entries;
 };

@@ -47,9 +47,16 @@ public:
     // Every field at the store's default for its type (0, empty, false): what a record without keys reads.
     void Clear(T& record) const;
     void Save(const T& record, VMultiData& store, std::uint64_t position) const;
+    // The same entries added to a list that is written without a store; they refer to the
+    // record's texts and times, which stay as they are until the list is written.
+    void Add(const T& record, VMultiDataEntries& entries, std::uint64_t position) const;
     void Load(T& record, const VMultiData& store, std::uint64_t position) const;
 
 private:
+    // A member as the cache stores it: a file as its name, counts and flags as 64-bit integers,
+    // the others as they are (by reference).
+    template <class Member>
+    static decltype(auto) Stored(const Member& member);
     template <class Value>
     bool Put(T& record, std::size_t field, Value&& value) const;
 
@@ -133,6 +140,20 @@ void VCacheFields<T>::Clear(T& record) const
 }
 
 template <class T>
+template <class Member>
+decltype(auto) VCacheFields<T>::Stored(const Member& member)
+{
+    if constexpr (std::is_same_v<Member, VFileName>)
+        return member.GetName();
+    else if constexpr (std::is_same_v<Member, bool>)
+        return std::int64_t{member ? 1 : 0};
+    else if constexpr (std::is_integral_v<Member>)
+        return std::int64_t{member};
+    else
+        return (member);
+}
+
+template <class T>
 void VCacheFields<T>::Save(const T& record, VMultiData& store, std::uint64_t position) const
 {
     std::wstring key;
@@ -144,21 +165,30 @@ void VCacheFields<T>::Save(const T& record, VMultiData& store, std::uint64_t pos
         MakeMultiDataKey(key, prefix, position, field.name);
         std::visit(
             [&](auto* member) {
-                using VType = std::remove_pointer_t<decltype(member)>;
-                if constexpr (std::is_same_v<VType, VFileName>)
-                    store.SetString(key, member->GetName());
-                else if constexpr (std::is_same_v<VType, std::wstring>)
-                    store.SetString(key, *member);
-                else if constexpr (std::is_same_v<VType, VTime>)
-                    store.SetTime(key, *member);
-                else if constexpr (std::is_same_v<VType, VWayCoord>)
-                    store.SetWayCoord(key, *member);
-                else if constexpr (std::is_same_v<VType, bool>)
-                    store.SetInt(key, *member ? 1 : 0);
+                const auto& value = Stored(*member);
+                using VValue = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<VValue, std::wstring>)
+                    store.SetString(key, value);
+                else if constexpr (std::is_same_v<VValue, VTime>)
+                    store.SetTime(key, value);
+                else if constexpr (std::is_same_v<VValue, VWayCoord>)
+                    store.SetWayCoord(key, value);
                 else
-                    store.SetInt(key, *member);
+                    store.SetInt(key, value);
             },
             field.member(source));
+    }
+}
+
+template <class T>
+void VCacheFields<T>::Add(const T& record, VMultiDataEntries& entries, std::uint64_t position) const
+{
+    // The members are only read.
+    T& source = const_cast<T&>(record);
+    for (const VField& field : fields)
+    {
+        entries.AddKey(position, field.name);
+        std::visit([&entries](auto* member) { entries.Set(Stored(*member)); }, field.member(source));
     }
 }
 

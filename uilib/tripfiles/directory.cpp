@@ -420,14 +420,23 @@ void VDirectory::SaveCache(const List& list)
 {
     if (!list.IsLoaded() || !VFileName(list.GetFolder()).Exists())
         return;
-    VMultiData store;
-    store.SetInt(CACHE_VERSION_KEY, CACHE_VERSION);
-    store.SetRecCount(static_cast<std::int64_t>(list.Count()));
+    using VEntry = typename List::VItem::element_type;
+    const VCacheFields<VEntry>& fields = VEntry::CacheFields();
+    // The entries as a store of them would be written, gathered once for both files without the
+    // store: a big folder's cache holds hundreds of thousands.
+    VMultiDataEntries entries;
+    const std::size_t count = static_cast<std::size_t>(list.Count()) * fields.Count() + 2;
+    // Keys such as "1234.CntZazStdRight".
+    entries.Reserve(count, count * 20);
+    entries.AddKey(CACHE_VERSION_KEY);
+    entries.Set(std::int64_t{CACHE_VERSION});
+    entries.AddKey(REC_COUNT_KEY);
+    entries.Set(static_cast<std::int64_t>(list.Count()));
     for (std::uint64_t i = 0; i < list.Count(); ++i)
-        list.At(i)->Save(store, i);
+        fields.Add(*list.At(i), entries, i);
     // A failed write is not reported: the next update finds the old cache and re-reads what changed.
-    store.SaveFile(VFileName(list.GetFolder(), list.GetCacheName()));
-    store.SaveHtml(VFileName(list.GetFolder(), CACHE_REPORT), L"", 0, VMultiData::DUMP_HTML);
+    entries.SaveFile(VFileName(list.GetFolder(), list.GetCacheName()));
+    entries.SaveHtml(VFileName(list.GetFolder(), CACHE_REPORT), L"", 0);
 }
 
 template <class List>

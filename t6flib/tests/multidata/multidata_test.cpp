@@ -10,6 +10,8 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -336,6 +338,119 @@ TEST_F(MultiDataTest, EntriesWithoutAStoreWriteTheStoresBytes)
     EXPECT_EQ(read.GetString(L"ключ.7.1", L""), L"текст 36") << "keys of any text";
     ASSERT_TRUE(VMultiData::SaveEntries(file, 120, 0, fill));
     EXPECT_EQ(file.GetBlockCount(), 0u) << "no entries remove the block";
+}
+
+// A list of entries refers to its texts and times: one that ends with the call is refused.
+template <class T>
+constexpr bool CAN_SET = requires(VMultiDataEntries& entries, T&& value) { entries.Set(std::forward<T>(value)); };
+static_assert(CAN_SET<const std::wstring&> && CAN_SET<VTime&> && CAN_SET<VWayCoord> && CAN_SET<std::int64_t>);
+static_assert(!CAN_SET<std::wstring> && !CAN_SET<VTime>);
+
+TEST_F(MultiDataTest, EntriesWithoutAStoreWriteTheStoresFileAndListing)
+{
+    // The stand-alone file and the HTML page of a list of entries must be the bytes SaveFile and
+    // SaveHtml write for a new store filled with the same entries in the same order.
+    struct VCase
+    {
+        const char* name;
+        std::vector<std::wstring> keys;
+        std::size_t count;
+    };
+    VTime time;
+    time.year = 2024, time.month = 3, time.day = 2, time.hour = 1, time.minute = 2, time.second = 3;
+    const std::wstring texts[] = {L"Текст <b>", L"a.t6f", L"", L"x>y"};
+    const VCase cases[] = {
+        {"typed", {L"recCount", L"0.b<1>", L"0.Файл", L"1.a", L"cacheVersion"}, 0},
+        // Keys past U+D800, which the listing sorts by their UTF-16 code units.
+        {"wide", {L"\uFFFD", L"\U0001F600", L"\uD7FF", L"a"}, 0},
+        {"many", {L"recCount"}, 2500},
+        {"none", {}, 0},
+    };
+    std::string typedPage;
+    for (const VCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        VMultiData store;
+        VMultiDataEntries entries;
+        std::size_t n = 0;
+        // Every fifth entry is left without a value; the others take the types in turn.
+        const auto add = [&](const std::wstring& key, bool listItem, std::uint64_t index, const std::wstring& field) {
+            listItem ? entries.AddKey(index, field) : entries.AddKey(key);
+            const std::size_t kind = n++;
+            switch (kind % 5)
+            {
+            case 0:
+                entries.Set(std::int64_t{-3} * static_cast<std::int64_t>(kind));
+                store.SetInt(key, -3 * static_cast<std::int64_t>(kind));
+                break;
+            case 1:
+                entries.Set(texts[kind % std::size(texts)]);
+                store.SetString(key, texts[kind % std::size(texts)]);
+                break;
+            case 2:
+                entries.Set(time);
+                store.SetTime(key, time);
+                break;
+            case 3:
+                entries.Set(VWayCoord(static_cast<std::int32_t>(kind), 0.25f));
+                store.SetWayCoord(key, VWayCoord(static_cast<std::int32_t>(kind), 0.25f));
+                break;
+            default:
+                store.Set(key, VMultiDataValue());
+                break;
+            }
+        };
+        for (const std::wstring& key : test.keys)
+            add(key, false, 0, L"");
+        for (std::size_t i = 0; i < test.count; ++i)
+            add(MakeMultiDataKey(L"", i / 7, L"F" + std::to_wstring(i % 7)), true, i / 7, L"F" + std::to_wstring(i % 7));
+        EXPECT_EQ(entries.GetCount(), test.keys.size() + test.count);
+        const VFileName expectedFile(Path("store.dat")), writtenFile(Path("entries.dat"));
+        ASSERT_TRUE(store.SaveFile(expectedFile));
+        ASSERT_TRUE(entries.SaveFile(writtenFile));
+        EXPECT_EQ(ReadBytes(writtenFile.GetPath()), ReadBytes(expectedFile.GetPath()));
+        const VFileName expectedPage(Path("store.html")), writtenPage(Path("entries.html"));
+        ASSERT_TRUE(store.SaveHtml(expectedPage, L"Заголовок", 0, VMultiData::DUMP_HTML));
+        ASSERT_TRUE(entries.SaveHtml(writtenPage, L"Заголовок", 0));
+        EXPECT_EQ(ReadBytes(writtenPage.GetPath()), ReadBytes(expectedPage.GetPath()));
+        if (typedPage.empty())
+            typedPage = ReadBytes(writtenPage.GetPath());
+    }
+    // What the page holds, written down: a row with its key escaped.
+    EXPECT_NE(typedPage.find("<tr><th class=left>0.b&lt;1&gt;</th>\r\n<td class=\"left\">std::wstring</td><td>a.t6f</td></tr>"),
+              std::string::npos);
+    VMultiDataEntries one;
+    one.AddKey(L"a");
+    one.Set(std::int64_t{5});
+    EXPECT_FALSE(one.SaveFile(VFileName(Path("no/such/folder/a.dat"))));
+    EXPECT_FALSE(one.SaveHtml(VFileName(Path("no/such/folder/a.html")), L"", 0));
+}
+
+TEST_F(MultiDataTest, NumbersAreListedInTheClassicForm)
+{
+    // Whatever the global locale: a decimal point, six decimals for reals, no grouping.
+    const std::pair<double, const char*> reals[] = {
+        {0.5, "0.500000"}, {-1234567.125, "-1234567.125000"}, {1e20, "100000000000000000000.000000"},
+        {-0.0, "-0.000000"}, {1.0 / 3, "0.333333"}};
+    const std::pair<std::int64_t, const char*> integers[] = {
+        {0, "0"}, {-7, "-7"}, {std::numeric_limits<std::int64_t>::min(), "-9223372036854775808"}};
+    const std::string separator = WStringToUtf8(GetListSeparator());
+    for (const auto& [value, text] : reals)
+    {
+        VMultiData store;
+        store.SetDouble(L"d", value);
+        EXPECT_NE(store.Dump(L"", 0, VMultiData::DUMP_TEXT, false).find("\nd" + separator + "double" + separator + text + "\n"),
+                  std::string::npos)
+            << text;
+    }
+    for (const auto& [value, text] : integers)
+    {
+        VMultiData store;
+        store.SetInt(L"i", value);
+        EXPECT_NE(store.Dump(L"", 0, VMultiData::DUMP_HTML, false).find("<td>" + std::string(text) + "</td></tr>"),
+                  std::string::npos)
+            << text;
+    }
 }
 
 TEST_F(MultiDataTest, EmptyStoreSaveRemovesTheBlockAndSucceeds)

@@ -696,6 +696,26 @@ TEST_F(DirectoryCacheTest, OldCacheGivesEveryFieldAndIsWrittenBackByteForByte)
     EXPECT_EQ(ReadBytes(Utf8ToWString(At("_cache_magistrals.tmp").string())), written);
 }
 
+TEST_F(DirectoryCacheTest, TheListingWrittenAgainIsThePageOfTheCacheSpelledOutKeyByKey)
+{
+    const VCacheEntries entries = OldCache();
+    WriteCache(entries);
+    VMultiData store;
+    for (const auto& [key, value] : entries)
+        store.Set(key, value);
+    const VFileName expected(Folder(), L"expected.html");
+    ASSERT_TRUE(store.SaveHtml(expected, L"", 0, VMultiData::DUMP_HTML));
+    VDirectory directory(Folder(), windows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(Folder(), Trails(), false));
+    std::filesystem::remove(At("cacheReport.html"));
+    directory.SaveFilesCache();
+    const std::string written = ReadBytes(Utf8ToWString(At("cacheReport.html").string()));
+    EXPECT_EQ(written, ReadBytes(expected.GetPath()));
+    EXPECT_NE(written.find("<tr><th class=left>1.Peregon</th>\r\n<td class=\"left\">std::wstring</td>"
+                           "<td>Из кэша b.t6f</td></tr>"),
+              std::string::npos);
+}
+
 TEST_F(DirectoryCacheTest, StationCacheGivesEveryField)
 {
     VSyntheticTripSpec spec;
