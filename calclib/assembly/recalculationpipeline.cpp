@@ -1,5 +1,11 @@
 #include "calclib/assembly/recalculationpipeline.h"
 
+// GCC 12 at -O2, guessing the stages' Work calls, leaves a failure rethrown by a composite stage
+// without its handler (the process ends in std::terminate); without the guess it is caught.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("no-devirtualize-speculatively")
+#endif
+
 #include "baselib/core/singleton.h"
 #include "baselib/dataflow/blockqueue.h"
 #include "calclib/frames/liveparameter.h"
@@ -228,6 +234,8 @@ public:
 
     void Work(VChainItem& item, VChainBlock& out) override
     {
+        if (const VChildRecording* recording = std::get_if<VChildRecording>(&item))
+            return split->Receive(*recording);
         std::visit(VOverloaded{[&](const VFramePtr& frame) {
                                    const VRideState before = RideStateOf(situation);
                                    try
@@ -252,7 +260,6 @@ public:
                                    ApplyRideState(situation, state);
                                    out.emplace_back(state);
                                },
-                               [&](const VChildRecording& recording) { split->Receive(recording); },
                                [&](const VStepEnd& end) {
                                    for (VFrameOverstepStage* composite : composites)
                                        for (; composite->Ready(); composite->Pop())
