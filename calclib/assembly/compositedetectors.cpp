@@ -90,7 +90,7 @@ VGeometryOverstepDetector::VGeometryOverstepDetector(VPartTag, const VFillChildr
     logsRide = false;
 }
 
-std::vector<VGeometryPart> VGeometryOverstepDetector::Split(std::size_t parts)
+std::vector<VGeometryPart> VGeometryOverstepDetector::Split(std::size_t parts, double besides)
 {
     std::vector<boost::shared_ptr<VSplitChild>> children = channelState.GetChildren();
     const std::size_t stateCount = children.size();
@@ -103,7 +103,7 @@ std::vector<VGeometryPart> VGeometryOverstepDetector::Split(std::size_t parts)
     // its arranger and runs the overstep stages as well.
     constexpr double PART_WORK = 1;
     constexpr double OWN_WORK = 4;
-    const std::vector<std::size_t> starts = SplitChildren(work, parts, PART_WORK, OWN_WORK);
+    const std::vector<std::size_t> starts = SplitChildren(work, parts, PART_WORK, OWN_WORK + besides);
     if (starts.size() < 2)
         return {};
     const auto rangeOf = [&starts](std::size_t place) {

@@ -137,7 +137,9 @@ public:
     // each frame and before End, what the parts recorded up to it (Receive), and gives the
     // oversteps of one thread in the same order. Each part, for a thread before this one, gets
     // the same frames and the same End and Flush, and needs what the parts before it recorded.
-    std::vector<VGeometryPart> Split(std::size_t parts);
+    // `besides`: the work of what else runs on the composite's thread, in the units of
+    // GeometryChildWork.
+    std::vector<VGeometryPart> Split(std::size_t parts, double besides = 0);
     // What a part recorded, to the children that replay it.
     void Receive(const VChildRecording& recording) { replay.Receive(recording); }
 

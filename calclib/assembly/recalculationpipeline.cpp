@@ -26,6 +26,9 @@ namespace {
 constexpr std::size_t BLOCK_FRAMES = 1024;
 // The blocks that wait between two threads at most.
 constexpr std::size_t LINK_BLOCKS = 4;
+// The work of the extra and service composites beside the split geometry composite's, in the
+// units of GeometryChildWork: about 0.4 s over the 100 km benchmark trip on one core.
+constexpr double OTHER_COMPOSITES_WORK = 4;
 
 // The end of one step of the frame chain: the composites hand their ready oversteps on, the
 // kilometre processor its ready records.
@@ -308,11 +311,11 @@ std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationSta
     return {{geometry}, {extra}, {service}};
 }
 
-// The threads the geometry composite's children are split over when it has a thread of its own:
-// one more than the threads of the other composites, three at most.
-std::size_t GeometryThreads(std::size_t compositeThreads)
+// The threads of the composites when the geometry composite's children are split over them: all
+// of them beside the frame chain's, three at most; none below two.
+std::size_t SplitThreads(std::size_t workers)
 {
-    return compositeThreads < 2 ? 1 : std::min<std::size_t>(compositeThreads, 3);
+    return workers < 3 ? 0 : std::min<std::size_t>(workers - 1, 3);
 }
 
 } // namespace
@@ -352,11 +355,14 @@ private:
             return;
         runSituation = &CheckedCurrentSituation();
         const VThreadInstances instances = VThreadInstances::Capture();
-        const std::vector<std::vector<VFrameOverstepStage*>> groups = CompositeGroups(stages, workers - 1);
         // The geometry composite of the chain's stages may be another (a test's, a benchmark's).
+        // Split, its parts take the threads before its own, which runs the three composites: the
+        // geometry's children are most of their work.
         auto* const geometry = dynamic_cast<VGeometryOverstepDetector*>(stages.geometry.get());
-        if (geometry)
-            geometryParts = geometry->Split(GeometryThreads(groups.size()));
+        if (geometry && SplitThreads(workers) > 1)
+            geometryParts = geometry->Split(SplitThreads(workers), OTHER_COMPOSITES_WORK);
+        const std::vector<std::vector<VFrameOverstepStage*>> groups =
+            CompositeGroups(stages, geometryParts.empty() ? workers - 1 : 1);
         // The situation of the next stage's thread, and the link into it.
         const auto nextSituation = [this]() -> VSituation& {
             situations.push_back(std::make_unique<VSituation>(*runSituation));
