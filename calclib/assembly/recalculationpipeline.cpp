@@ -1,11 +1,5 @@
 #include "calclib/assembly/recalculationpipeline.h"
 
-// GCC 12 at -O2, guessing the stages' Work calls, leaves a failure rethrown by a composite stage
-// without its handler (the process ends in std::terminate); without the guess it is caught.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-devirtualize-speculatively")
-#endif
-
 #include "baselib/core/singleton.h"
 #include "baselib/dataflow/blockqueue.h"
 #include "calclib/frames/liveparameter.h"
