@@ -190,7 +190,33 @@ void AddGapDetectors(VFrameDetectorGroup& group, std::int32_t side, bool gap, bo
         group.Add(boost::make_shared<VZeroZazorOverstepDetector>(side));
 }
 
+template <class Child>
+bool IsA(const VFrameDetectorGroup::Stage& child)
+{
+    return dynamic_cast<const Child*>(&child) != nullptr;
+}
+
 } // namespace
+
+double GeometryChildWork(const VFrameDetectorGroup::Stage& child)
+{
+    // Tenths of a second over the 100 km benchmark trip on one core; the wave chains and the
+    // level analyser are most of the composite's work.
+    if (IsA<VLevelAnalyser>(child))
+        return 8.5;
+    if (IsA<VRichOverstepDetector>(child))
+        return 7.5;
+    if (IsA<VDistortionOverstepDetector>(child))
+        return 6.5;
+    if (IsA<VPitOverstepDetector>(child))
+        return 3.5;
+    if (IsA<VWidenOverstepDetector>(child) || IsA<VWidenOverstepDetector436>(child) ||
+        IsA<VOtvodWidthOverstepDetector436>(child) || IsA<VSummaryCurveOverstepDetector>(child))
+        return 2;
+    if (IsA<VLevelOverstepDetector436>(child))
+        return 1.5;
+    return 1;
+}
 
 void AddGeometryChildren(VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary,
                          VOverstepStageGroup& overstepGroup)

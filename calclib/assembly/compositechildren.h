@@ -19,6 +19,10 @@ using VOverstepStageGroup = VDataParallel<boost::shared_ptr<VBasicOverstep>, boo
 // primary geometry detectors, and the group and combination stages.
 void AddGeometryChildren(VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary,
                          VOverstepStageGroup& overstepGroup);
+// The work a frame of one of the geometry composite's frame children takes, relative to the
+// others (the profile of the benchmark trip), to split them over threads; 1 for a child of an
+// unknown kind.
+double GeometryChildWork(const VFrameDetectorGroup::Stage& child);
 // The extra composite: switched-off markers (68 to 73) and the additional-parameter detectors.
 void AddExtraChildren(VFrameDetectorGroup& markers, VFrameDetectorGroup& detectors);
 // The service composite: the checks of the measuring system.

@@ -84,6 +84,62 @@ VGeometryOverstepDetector::VGeometryOverstepDetector(const VFillChildren& fill)
     fill(channelState, primary, overstepGroup);
 }
 
+VGeometryOverstepDetector::VGeometryOverstepDetector(VPartTag, const VFillChildren& fill)
+    : VGeometryOverstepDetector(fill)
+{
+    logsRide = false;
+}
+
+std::vector<VGeometryPart> VGeometryOverstepDetector::Split(std::size_t parts, double besides)
+{
+    std::vector<boost::shared_ptr<VSplitChild>> children = channelState.GetChildren();
+    const std::size_t stateCount = children.size();
+    children.insert(children.end(), primary.GetChildren().begin(), primary.GetChildren().end());
+    std::vector<double> work;
+    for (const boost::shared_ptr<VSplitChild>& child : children)
+        work.push_back(GeometryChildWork(*child));
+    // What each thread does besides its children, in the work units of GeometryChildWork: a
+    // part takes the composite's steps with each frame; the composite moves the oversteps into
+    // its arranger and runs the overstep stages as well.
+    constexpr double PART_WORK = 1;
+    constexpr double OWN_WORK = 4;
+    const std::vector<std::size_t> starts = SplitChildren(work, parts, PART_WORK, OWN_WORK + besides);
+    if (starts.size() < 2)
+        return {};
+    const auto rangeOf = [&starts](std::size_t place) {
+        return std::size_t(std::upper_bound(starts.begin(), starts.end(), place) - starts.begin()) - 1;
+    };
+    std::vector<VGeometryPart> split(starts.size() - 1);
+    // The groups of the thread of range `own`: the children before it replayed, its own run
+    // (recorded in a part), the later ones left to the threads after it.
+    const auto fill = [&](std::size_t own, VFrameDetectorGroup& state, VFrameDetectorGroup& frames,
+                          VChildReplay& replaying, VChildRecording* recording) {
+        for (std::size_t place = 0; place < children.size(); ++place)
+        {
+            VFrameDetectorGroup& group = place < stateCount ? state : frames;
+            const std::size_t range = rangeOf(place);
+            if (range < own)
+                group.Add(replaying.Add(place, recording == nullptr));
+            else if (range == own && recording)
+                group.Add(boost::make_shared<VRecordingChild>(children[place], place, *recording));
+            else if (range == own)
+                group.Add(children[place]);
+        }
+    };
+    for (std::size_t own = 0; own < split.size(); ++own)
+    {
+        VGeometryPart& part = split[own];
+        part.composite.reset(new VGeometryOverstepDetector(
+            VPartTag{}, [&](VFrameDetectorGroup& state, VFrameDetectorGroup& frames, VOverstepStageGroup&) {
+                fill(own, state, frames, part.replay, part.recording.get());
+            }));
+    }
+    channelState = VFrameDetectorGroup();
+    primary = VFrameDetectorGroup();
+    fill(split.size(), channelState, primary, replay, nullptr);
+    return split;
+}
+
 VGeometryOverstepDetector::~VGeometryOverstepDetector()
 {
     arranger.ReportUnprocessed(L"VGeometryOverstepDetector");
@@ -102,10 +158,11 @@ void VGeometryOverstepDetector::Put(const boost::shared_ptr<VLiveParameter>& fra
     case VFrameStep::ARRANGER_MADE:
         situation.SetMoveDirection(watch.travel.GetDelta() < 0 ? 1 : -1);
         situation.SetCarOrientation(frame->speed > 0 ? 1 : -1);
-        VLogStream(LOG_LEVEL_DEBUG) << (boost::wformat(L"Ориентация вагона: %1% // Направление движения: %2%") %
-                                        MoveDirectionName(situation.GetCarOrientation()) %
-                                        DirectionName(situation.GetMoveDirection()))
-                                           .str();
+        if (logsRide)
+            VLogStream(LOG_LEVEL_DEBUG) << (boost::wformat(L"Ориентация вагона: %1% // Направление движения: %2%") %
+                                            MoveDirectionName(situation.GetCarOrientation()) %
+                                            DirectionName(situation.GetMoveDirection()))
+                                               .str();
         break;
     case VFrameStep::MOVED:
         TransferReady(channelState, arranger.Input());

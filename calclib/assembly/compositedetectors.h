@@ -9,6 +9,7 @@
 // processor puts them in order.
 
 #include "calclib/assembly/compositechildren.h"
+#include "calclib/assembly/compositesplit.h"
 #include "calclib/assembly/oversteparranger.h"
 #include "calclib/pipeline/traveldirection.h"
 
@@ -22,8 +23,10 @@ class VSituation;
 #include <functional>
 #include <initializer_list>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 // The arranger of a composite: none until the first frame that moves, then the one for the
 // direction of that step, kept for the composite's life.
@@ -97,6 +100,8 @@ protected:
                        VCompositeWatch& watch, std::initializer_list<VFrameDetectorGroup*> groups);
 };
 
+struct VGeometryPart;
+
 // Track geometry: gauge, pits, level, alignment, their groups and combinations, the picket
 // corruption messages and the markers of switched-off channels. Building one marks the
 // process-wide penalty tables installed; penalties cannot be computed before.
@@ -132,7 +137,26 @@ public:
     // lies within its lag.
     double GetReleaseDistance() const;
 
+    // Before the first frame: the frame children (the channel state's, then the primary ones, by
+    // the work of each) in at most `parts` contiguous ranges, the last of them kept here, each of
+    // the others run by a part of its own; empty when the children are not worth splitting. Here
+    // each child of a part is replaced by one that replays it: the composite then needs, before
+    // each frame and before End, what the parts recorded up to it (Receive), and gives the
+    // oversteps of one thread in the same order. Each part, for a thread before this one, gets
+    // the same frames and the same End and Flush, and needs what the parts before it recorded.
+    // `besides`: the work of what else runs on the composite's thread, in the units of
+    // GeometryChildWork.
+    std::vector<VGeometryPart> Split(std::size_t parts, double besides = 0);
+    // What a part recorded, to the children that replay it.
+    void Receive(const VChildRecording& recording) { replay.Receive(recording); }
+
 private:
+    // A part of a split composite, over the frame children `fill` adds; it logs no ride line.
+    struct VPartTag
+    {
+    };
+    VGeometryOverstepDetector(VPartTag, const VFillChildren& fill);
+
     VCompositeArranger& Arranger() override { return arranger; }
     // Moves the primary group's oversteps (all of them, or only the ready ones) into the arranger
     // and the overstep group, in that order.
@@ -148,6 +172,17 @@ private:
     double lastCoord = 0;
     double spanLow = std::numeric_limits<double>::infinity();
     double spanHigh = -std::numeric_limits<double>::infinity();
+    VChildReplay replay;
+    bool logsRide = true;
+};
+
+// A part of a split geometry composite: the events its children recorded since they were last
+// taken, the children of the parts before it that it replays, and its copy of the composite.
+struct VGeometryPart
+{
+    std::unique_ptr<VChildRecording> recording = std::make_unique<VChildRecording>();
+    VChildReplay replay;
+    std::unique_ptr<VGeometryOverstepDetector> composite;
 };
 
 // The additional parameters (wear, gaps, canting, profile, accelerations) and the markers of

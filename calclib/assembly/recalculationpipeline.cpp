@@ -20,6 +20,9 @@ namespace {
 constexpr std::size_t BLOCK_FRAMES = 1024;
 // The blocks that wait between two threads at most.
 constexpr std::size_t LINK_BLOCKS = 4;
+// The work of the extra and service composites beside the split geometry composite's, in the
+// units of GeometryChildWork: about 0.4 s over the 100 km benchmark trip on one core.
+constexpr double OTHER_COMPOSITES_WORK = 4;
 
 // The end of one step of the frame chain: the composites hand their ready oversteps on, the
 // kilometre processor its ready records.
@@ -65,8 +68,10 @@ void ApplyRideState(VSituation& situation, const VRideState& state)
 
 // A failure travels down the threads after everything that came before it; one that ends the
 // pipeline as an exception_ptr.
-using VChainItem = std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VStepEnd, VDataEnd,
-                                VFrameFailure, std::exception_ptr>;
+// What the parts of the geometry composite recorded goes just before the frame (or the end) that
+// made it.
+using VChainItem = std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VChildRecording,
+                                VStepEnd, VDataEnd, VFrameFailure, std::exception_ptr>;
 using VChainBlock = std::vector<VChainItem>;
 using VChainLink = VBlockQueue<VChainBlock>;
 
@@ -148,19 +153,86 @@ private:
     std::pair<double, std::uint32_t> times;
 };
 
+// A part of the split geometry composite: its copy of the composite takes every frame and the
+// end, and what its children recorded goes on just before them. It sets the ride state in its own
+// situation only, since the composite sets the same at the same frame. A failure here is the
+// composite's to throw, in the same call, from what the part recorded, or from the same steps.
+class VGeometryPartStage : public VPipelineStage
+{
+public:
+    VGeometryPartStage(VGeometryPart& part, VSituation& situation) : part(part), situation(situation) {}
+
+    void Work(VChainItem& item, VChainBlock& out) override
+    {
+        std::visit(VOverloaded{[&](const VFramePtr& frame) {
+                                   Call([&] { part.composite->Put(frame); }, out);
+                                   out.emplace_back(frame);
+                               },
+                               [&](const VSituationMarkChange& change) {
+                                   situation.ApplyMarkChange(change);
+                                   out.emplace_back(change);
+                               },
+                               [&](const VRideState& state) {
+                                   ApplyRideState(situation, state);
+                                   out.emplace_back(state);
+                               },
+                               [&](VChildRecording& recording) {
+                                   part.replay.Receive(recording);
+                                   out.emplace_back(std::move(recording));
+                               },
+                               [&](const VDataEnd& end) {
+                                   Call(
+                                       [&] {
+                                           part.composite->End();
+                                           part.composite->Flush();
+                                       },
+                                       out);
+                                   out.emplace_back(end);
+                               },
+                               [&](const auto& other) { out.emplace_back(other); }},
+                   item);
+    }
+
+private:
+    template <class Calls>
+    void Call(Calls calls, VChainBlock& out)
+    {
+        try
+        {
+            calls();
+        }
+        catch (...)
+        {
+            // Thrown again by the composite, where one thread throws it.
+        }
+        if (!part.recording->empty())
+        {
+            out.emplace_back(std::move(*part.recording));
+            part.recording->clear();
+        }
+    }
+
+    VGeometryPart& part;
+    VSituation& situation;
+};
+
 // Composites, each frame through them in their order; the oversteps of the composites before
 // them pass through, theirs follow at the end of each step, and the ride state a composite sets
-// goes before the frame that set it.
+// goes before the frame that set it. The split geometry composite, when it is among them, takes
+// what its parts recorded.
 class VCompositeStage : public VPipelineStage
 {
 public:
-    VCompositeStage(std::vector<VFrameOverstepStage*> composites, VSituation& situation)
-        : composites(std::move(composites)), situation(situation)
+    VCompositeStage(std::vector<VFrameOverstepStage*> composites, VSituation& situation,
+                    VGeometryOverstepDetector* split = nullptr)
+        : composites(std::move(composites)), situation(situation), split(split)
     {
     }
 
     void Work(VChainItem& item, VChainBlock& out) override
     {
+        if (const VChildRecording* recording = std::get_if<VChildRecording>(&item))
+            return split->Receive(*recording);
         std::visit(VOverloaded{[&](const VFramePtr& frame) {
                                    const VRideState before = RideStateOf(situation);
                                    try
@@ -217,6 +289,7 @@ private:
 
     std::vector<VFrameOverstepStage*> composites;
     VSituation& situation;
+    VGeometryOverstepDetector* const split;
 };
 
 // The composites on `threads` threads, in their order: geometry, the largest, alone first.
@@ -230,6 +303,13 @@ std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationSta
     if (threads == 2)
         return {{geometry}, {extra, service}};
     return {{geometry}, {extra}, {service}};
+}
+
+// The threads of the composites when the geometry composite's children are split over them: all
+// of them beside the frame chain's, three at most; none below two.
+std::size_t SplitThreads(std::size_t workers)
+{
+    return workers < 3 ? 0 : std::min<std::size_t>(workers - 1, 3);
 }
 
 } // namespace
@@ -269,19 +349,30 @@ private:
             return;
         runSituation = &CheckedCurrentSituation();
         const VThreadInstances instances = VThreadInstances::Capture();
-        const std::vector<std::vector<VFrameOverstepStage*>> groups = CompositeGroups(stages, workers - 1);
-        for (std::size_t i = 0; i <= groups.size(); ++i)
-        {
+        // The geometry composite of the chain's stages may be another (a test's, a benchmark's).
+        // Split, its parts take the threads before its own, which runs the three composites: the
+        // geometry's children are most of their work.
+        auto* const geometry = dynamic_cast<VGeometryOverstepDetector*>(stages.geometry.get());
+        if (geometry && SplitThreads(workers) > 1)
+            geometryParts = geometry->Split(SplitThreads(workers), OTHER_COMPOSITES_WORK);
+        const std::vector<std::vector<VFrameOverstepStage*>> groups =
+            CompositeGroups(stages, geometryParts.empty() ? workers - 1 : 1);
+        // The situation of the next stage's thread, and the link into it.
+        const auto nextSituation = [this]() -> VSituation& {
             situations.push_back(std::make_unique<VSituation>(*runSituation));
             situations.back()->SetLoaded(runSituation->IsLoaded());
             links.push_back(std::make_unique<VChainLink>(LINK_BLOCKS));
-        }
+            return *situations.back();
+        };
+        pipelineStages.push_back(std::make_unique<VFrameChainStage>(*stages.frameChain, nextSituation()));
+        for (VGeometryPart& part : geometryParts)
+            pipelineStages.push_back(std::make_unique<VGeometryPartStage>(part, nextSituation()));
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            pipelineStages.push_back(std::make_unique<VCompositeStage>(
+                groups[i], nextSituation(), i == 0 && !geometryParts.empty() ? geometry : nullptr));
         // The caller's output: without a bound, so that no worker waits for the caller while the
         // caller waits for room at the first link.
         links.push_back(std::make_unique<VChainLink>(0));
-        pipelineStages.push_back(std::make_unique<VFrameChainStage>(*stages.frameChain, *situations[0]));
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            pipelineStages.push_back(std::make_unique<VCompositeStage>(groups[i], *situations[i + 1]));
         const bool tolerant = static_cast<bool>(sinks.frameFailures);
         for (std::size_t i = 0; i < pipelineStages.size(); ++i)
             threads.emplace_back([this, i, instances, tolerant] {
@@ -448,6 +539,7 @@ private:
                                           ApplyRideState(*runSituation, state);
                                           return false;
                                       },
+                                      [&](const VChildRecording&) { return false; },
                                       [&](const VStepEnd&) {
                                           TransferReady(processor, rater);
                                           return rater.Ready();
@@ -476,6 +568,8 @@ private:
     const VRecalculationSinks sinks;
     VSituation* runSituation = nullptr;
     std::vector<std::unique_ptr<VSituation>> situations;
+    // Before the stages that run them.
+    std::vector<VGeometryPart> geometryParts;
     std::vector<std::unique_ptr<VChainLink>> links;
     std::vector<std::unique_ptr<VPipelineStage>> pipelineStages;
     std::vector<VFramePtr> pending;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +47,8 @@ public:
     std::map<double, std::vector<double>> ready;
     std::map<double, std::vector<double>> held;
     std::vector<double> atEnd;
+    // The frames it throws at, before it takes them.
+    std::vector<double> failing;
     std::uint32_t type = DETECTOR_TYPE;
 
     std::vector<double> seen;
@@ -59,6 +62,8 @@ public:
     void Put(const VFramePtr& frame) override
     {
         const double x = frame->absCoord;
+        if (std::find(failing.begin(), failing.end(), x) != failing.end())
+            throw std::runtime_error("detector failed");
         seen.push_back(x);
         sampleTimes.push_back(frame->sourceContext ? frame->sourceContext->sampleTime : 0);
         for (double centre : Planted(ready, x))
@@ -189,6 +194,67 @@ std::vector<double> RunWhole(VCompositeOverstepDetector& composite, const std::v
 class CompositeDetectorsTest : public VDetectorTest
 {
 };
+
+// The oversteps a run gave, as centre and type, and the frames whose Put threw.
+struct VSplitRun
+{
+    std::vector<std::pair<double, std::uint32_t>> oversteps;
+    std::vector<double> failedAt;
+    bool operator==(const VSplitRun&) const = default;
+};
+
+// The frames through the parts of a split composite and the composite, as the threads of a
+// chain run them one after another (without parts, the whole composite alone): each part takes
+// the frame, or the end of the data, and what it recorded goes to the parts after it and to the
+// composite, which then takes it; what the composite offers is taken after each frame and
+// drained at the end.
+VSplitRun RunSplit(VGeometryOverstepDetector& composite, std::vector<VGeometryPart>& parts,
+                   const std::vector<VFramePtr>& frames)
+{
+    const auto partsTake = [&parts, &composite](const std::function<void(VGeometryOverstepDetector&)>& calls) {
+        for (std::size_t i = 0; i < parts.size(); ++i)
+        {
+            try
+            {
+                calls(*parts[i].composite);
+            }
+            catch (const std::runtime_error&)
+            {
+                // The composite throws it again.
+            }
+            for (std::size_t later = i + 1; later < parts.size(); ++later)
+                parts[later].replay.Receive(*parts[i].recording);
+            composite.Receive(*parts[i].recording);
+            parts[i].recording->clear();
+        }
+    };
+    VSplitRun run;
+    const auto take = [&](bool all) {
+        for (; all ? !composite.Empty() : composite.Ready(); composite.Pop())
+            run.oversteps.emplace_back(composite.Front()->GetAbsCoord(), composite.Front()->GetType());
+    };
+    for (const VFramePtr& frame : frames)
+    {
+        partsTake([&frame](VGeometryOverstepDetector& part) { part.Put(frame); });
+        try
+        {
+            composite.Put(frame);
+        }
+        catch (const std::runtime_error&)
+        {
+            run.failedAt.push_back(frame->absCoord);
+        }
+        take(false);
+    }
+    partsTake([](VGeometryOverstepDetector& part) {
+        part.End();
+        part.Flush();
+    });
+    composite.End();
+    composite.Flush();
+    take(true);
+    return run;
+}
 
 } // namespace
 
@@ -444,6 +510,84 @@ TEST_F(CompositeDetectorsTest, GeometryReleasesOnlyWithinItsReleaseDistance)
         for (const VOverstepPtr& overstep : TakeAll(geometry))
             EXPECT_LE(std::fabs(overstep->GetAbsCoord() - previous), distance);
     }
+}
+
+// A geometry composite split over parts gives what the whole gives: every overstep in the same
+// order (of the channel state, the primary children and the overstep stage), through the
+// boundaries' flushes, what the children hold back and complete at End, and a child's failure
+// thrown at the same frame, the children after it not given that frame, as in the whole. Each
+// child gets the same frames, flushes and ends.
+TEST_F(CompositeDetectorsTest, ASplitGeometryGivesWhatTheWholeGives)
+{
+    struct VBuilt
+    {
+        VFakes fakes;
+        boost::shared_ptr<VFakeStage> stage = boost::make_shared<VFakeStage>();
+        std::unique_ptr<VGeometryOverstepDetector> composite;
+    };
+    // Child 0 in the channel state, 1 to 5 primary; the frames cross kilometres at 1000 and 2000,
+    // a division at 1500 and the direction's end at 2500.
+    const auto build = [](bool failing) {
+        VBuilt built;
+        for (int i = 0; i < 6; ++i)
+            built.fakes.push_back(boost::make_shared<VFakeDetector>());
+        VFakes& f = built.fakes;
+        f[0]->type = CHANNEL_STATE_TYPE;
+        f[0]->ready = {{1200, {1200}}};
+        f[1]->held = {{900, {900, 905}}};
+        f[2]->ready = {{950, {950}}, {1490, {1490}}};
+        f[3]->held = {{1450, {1450}}};
+        f[3]->atEnd = {2300};
+        f[4]->ready = {{2000, {1995}}};
+        f[5]->held = {{2490, {2490}}};
+        f[5]->atEnd = {2400};
+        if (failing)
+            f[3]->failing = {1700};
+        built.composite = std::make_unique<VGeometryOverstepDetector>(
+            [&built](VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary, VOverstepStageGroup& stages) {
+                channelState.Add(built.fakes[0]);
+                for (std::size_t i = 1; i < built.fakes.size(); ++i)
+                    primary.Add(built.fakes[i]);
+                stages.Add(built.stage);
+            });
+        return built;
+    };
+    const std::vector<VFramePtr> frames = Frames(800, 2600, 10);
+    for (const bool failing : {false, true})
+    {
+        SCOPED_TRACE(failing ? "a child fails" : "no failure");
+        const VBuilt whole = build(failing);
+        std::vector<VGeometryPart> none;
+        const VSplitRun alone = RunSplit(*whole.composite, none, frames);
+        ASSERT_EQ(alone.oversteps.size(), 2 * 9u + 1);
+        EXPECT_EQ(alone.failedAt, failing ? std::vector<double>{1700} : std::vector<double>{});
+        for (const std::size_t parts : {2, 3})
+        {
+            SCOPED_TRACE(testing::Message() << parts << " threads");
+            const VBuilt split = build(failing);
+            std::vector<VGeometryPart> built = split.composite->Split(parts);
+            ASSERT_EQ(built.size(), parts - 1);
+            EXPECT_EQ(RunSplit(*split.composite, built, frames), alone);
+            for (std::size_t i = 0; i < whole.fakes.size(); ++i)
+            {
+                EXPECT_EQ(split.fakes[i]->seen, whole.fakes[i]->seen) << i;
+                EXPECT_EQ(split.fakes[i]->flushedAfter, whole.fakes[i]->flushedAfter) << i;
+                EXPECT_EQ(split.fakes[i]->ends, whole.fakes[i]->ends) << i;
+            }
+            EXPECT_EQ(split.stage->received, whole.stage->received);
+        }
+    }
+}
+
+// A composite whose children are not worth splitting keeps them all.
+TEST_F(CompositeDetectorsTest, ASingleChildIsNotSplit)
+{
+    const auto only = boost::make_shared<VFakeDetector>();
+    VGeometryOverstepDetector composite(
+        [&only](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) { primary.Add(only); });
+    EXPECT_TRUE(composite.Split(3).empty());
+    only->ready = {{100, {100}}};
+    EXPECT_EQ(Centres(TakeWhileFeeding<VOverstepPtr>(composite, Frames(0, 300, 10))), std::vector<double>{100});
 }
 
 // The first frame that moves sets the direction of motion and the car orientation, once, and

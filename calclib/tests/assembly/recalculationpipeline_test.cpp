@@ -333,6 +333,49 @@ namespace {
 
 constexpr double ALL_CHANNELS_LENGTH = 6000;
 
+// A child of the geometry composite that counts the oversteps taken from it.
+class VCountingChild : public VFrameDetectorGroup::Stage
+{
+public:
+    VCountingChild(boost::shared_ptr<VFrameDetectorGroup::Stage> child, std::size_t& taken)
+        : child(std::move(child)), taken(taken)
+    {
+    }
+
+    void Put(const VFramePtr& frame) override { child->Put(frame); }
+    bool Ready() override { return child->Ready(); }
+    bool Empty() override { return child->Empty(); }
+    VOverstepPtr& Front() override { return child->Front(); }
+    void Pop() override
+    {
+        ++taken;
+        child->Pop();
+    }
+    void Flush() override { child->Flush(); }
+    void End() override { child->End(); }
+
+private:
+    boost::shared_ptr<VFrameDetectorGroup::Stage> child;
+    std::size_t& taken;
+};
+
+// The geometry composite's children as the options choose them, each frame child counting into
+// its place of `taken`.
+VGeometryOverstepDetector::VFillChildren CountingChildren(std::vector<std::size_t>& taken)
+{
+    return [&taken](VFrameDetectorGroup& channelState, VFrameDetectorGroup& primary, VOverstepStageGroup& stages) {
+        VFrameDetectorGroup allState;
+        VFrameDetectorGroup allPrimary;
+        AddGeometryChildren(allState, allPrimary, stages);
+        taken.assign(allState.GetChildren().size() + allPrimary.GetChildren().size(), 0);
+        std::size_t place = 0;
+        for (const auto& child : allState.GetChildren())
+            channelState.Add(boost::make_shared<VCountingChild>(child, taken[place++]));
+        for (const auto& child : allPrimary.GetChildren())
+            primary.Add(boost::make_shared<VCountingChild>(child, taken[place++]));
+    };
+}
+
 // The trip with every channel the recalculation reads: its gaps and marks make the frame stages
 // write joint and switch marks all along the ride, which the stages after them read.
 class RecalculationPipelineChannelsTest : public testing::TestWithParam<const wchar_t*>
@@ -353,12 +396,16 @@ protected:
     static std::wstring Path() { return FromFsPath(folder / "trip.t6f"); }
 
     // Every rated record's start and oversteps, one line each, of a run on the worker count; the
-    // joints the caller's situation holds after it.
-    static std::pair<std::string, std::size_t> Run(std::size_t workers)
+    // joints the caller's situation holds after it. With `taken` the geometry composite's frame
+    // children count their oversteps there.
+    static std::pair<std::string, std::size_t> Run(std::size_t workers, std::vector<std::size_t>* taken = nullptr)
     {
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(Path(), Spec());
         const VScopedCurrentSituation current{RecalculationSituation(*dataSet)};
         std::string list;
+        VRecalculationStages stages = MakeRecalculationStages();
+        if (taken)
+            stages.geometry = std::make_unique<VGeometryOverstepDetector>(CountingChildren(*taken));
         const std::size_t lost = RunRecalculationChain(
             *dataSet, dataSet->GetAprinfo(),
             [&list](const boost::shared_ptr<VLiveKmData>& record) {
@@ -366,7 +413,7 @@ protected:
                 for (const auto& overstep : record->GetOversteps())
                     list += PrintOverstep(*overstep) + "\n";
             },
-            false, workers);
+            std::move(stages), workers);
         list += "lost " + std::to_string(lost) + "\n";
         return {list, CurrentSituation().GetMeasuredJoints(-1).size() + CurrentSituation().GetMeasuredJoints(1).size()};
     }
@@ -390,6 +437,31 @@ TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
         const auto [list, workerJoints] = Run(workers);
         EXPECT_EQ(list, alone) << workers << " workers";
         EXPECT_EQ(workerJoints, joints) << workers << " workers";
+    }
+}
+
+// The geometry composite split over threads (on 3 and 4 workers) gives the list of one thread,
+// each frame child as many oversteps. Under "ГН-515" every frame child finds oversteps on this
+// trip; under the other two instructions one or two of their own checks find none.
+TEST_P(RecalculationPipelineChannelsTest, TheSplitGeometryGivesTheOverstepsOfOneThread)
+{
+    const bool allFire = std::wstring(GetParam()) == L"ГН-515";
+    const VNormOptions options(GetParam());
+    {
+        std::vector<std::size_t> unused;
+        VGeometryOverstepDetector counted(CountingChildren(unused));
+        ASSERT_EQ(counted.Split(3).size(), 2u) << "the composite is not split";
+    }
+    std::vector<std::size_t> taken;
+    const std::string alone = Run(1, &taken).first;
+    ASSERT_GE(taken.size(), 5u);
+    const auto silent = std::size_t(std::count(taken.begin(), taken.end(), 0u));
+    EXPECT_LE(silent, allFire ? 0u : 2u);
+    for (const std::size_t workers : {3, 4})
+    {
+        std::vector<std::size_t> split;
+        EXPECT_EQ(Run(workers, &split).first, alone) << workers << " workers";
+        EXPECT_EQ(split, taken) << workers << " workers";
     }
 }
 
