@@ -68,16 +68,26 @@ set(SLEDIX_TEST_UNITY_BATCH_SIZE 8 CACHE STRING "Test sources compiled as one un
 # The names a test source declares at its top level (the first column: its helpers in the anonymous
 # namespace, its types, constants and macros). Two sources that declare one name twice, or overloads
 # that a call cannot tell apart, cannot share a unit. Operators, whose overloads for different types
-# never clash, and macro calls (TEST_F) declare none.
+# never clash, and macro calls (TEST_F) declare none. ALONE for a source that brings in the names of
+# a namespace of the project (using namespace), which are not seen here.
 function(sledix_top_level_names source out)
   file(READ ${source} text)
-  # A list item ends at a semicolon; the declaration stays whole without.
+  # A list item ends at a semicolon, and an unmatched bracket (in a string or a comment) would join
+  # the items after it into one: the lines stay whole without either.
   string(REPLACE ";" "," text "${text}")
+  string(REPLACE "[" "(" text "${text}")
+  string(REPLACE "]" ")" text "${text}")
   string(REGEX MATCHALL "\n[A-Za-z_#][^\n]*" lines "\n${text}")
   set(names)
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
-    if(line MATCHES "^(namespace|using namespace|template|extern|#include|#if|#endif|#else|#pragma)")
+    if(line MATCHES "^using namespace +std")
+      continue()
+    elseif(line MATCHES "^using namespace")
+      # The names it brings in are not seen here: such a source is compiled alone.
+      set(${out} ALONE PARENT_SCOPE)
+      return()
+    elseif(line MATCHES "^(namespace|template|extern|#include|#if|#endif|#else|#pragma)")
       continue()
     elseif(line MATCHES "^(struct|class|union|enum|enum class|enum struct) +([A-Za-z_][A-Za-z0-9_]*)")
       set(name ${CMAKE_MATCH_2})
@@ -89,7 +99,7 @@ function(sledix_top_level_names source out)
         continue()
       endif()
       set(name ${CMAKE_MATCH_1})
-    elseif(line MATCHES "^[A-Za-z_][^=(]*[^A-Za-z0-9_:~]([A-Za-z_][A-Za-z0-9_]*) *(=|\\(|\\{|,|\\[|$)")
+    elseif(line MATCHES "^[A-Za-z_][^=(]*[^A-Za-z0-9_:~]([A-Za-z_][A-Za-z0-9_]*) *(=|\\(|\\{|,|$)")
       set(name ${CMAKE_MATCH_1})
     else()
       continue()
@@ -109,6 +119,10 @@ function(sledix_test_unity_groups target)
   set(group_count 0)
   foreach(source ${ARGN})
     sledix_top_level_names(${source} names)
+    if(names STREQUAL "ALONE")
+      set_source_files_properties(${source} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      continue()
+    endif()
     set(taken)
     foreach(name ${names})
       list(APPEND taken ${holders_${name}})

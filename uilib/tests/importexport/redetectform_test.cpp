@@ -6,6 +6,7 @@
 #include "calclib/tests/fixtures/uninitialised.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
@@ -31,16 +32,6 @@ std::vector<std::wstring> Items(const wxRadioBox& box)
     for (unsigned i = 0; i < box.GetCount(); ++i)
         items.push_back(box.GetString(i).ToStdWstring());
     return items;
-}
-
-// A press of the button as a user's click reaches the dialog.
-void Press(wxWindow& form, int id)
-{
-    auto* button = dynamic_cast<wxButton*>(form.FindWindow(id));
-    ASSERT_NE(button, nullptr) << id;
-    wxCommandEvent click(wxEVT_BUTTON, id);
-    click.SetEventObject(button);
-    button->ProcessWindowEvent(click);
 }
 
 // The form with the detection options loaded and "ГН-515", the last of the instruction's values,
