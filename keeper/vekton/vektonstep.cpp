@@ -287,7 +287,8 @@ VSrvReporter VektonStepJournal(VVektonImportContext& context, VIBTransaction& jo
                                const std::string& entityName)
 {
     return VSrvReporter(context.database, journalTransaction, &context.wayCache,
-                        static_cast<std::int16_t>(context.importNumber), entityName, context.updateMode);
+                        static_cast<std::int16_t>(context.importNumber), entityName, context.updateMode,
+                        &context.wayIds);
 }
 
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
