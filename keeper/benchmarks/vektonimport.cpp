@@ -33,8 +33,8 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/externalprogram.h"
-#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/trips/tripprogress.h"
 #include "dblib/connection/database.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -93,9 +93,11 @@ double Import(const std::shared_ptr<VIBDatabase>& database, const std::filesyste
     for (VVektonEntity entity : VEKTON_ROAD_PACKAGE_ENTITIES)
         context.checked[static_cast<std::size_t>(entity)] = true;
     context.updateMode = update;
-    std::vector<VProgressCall> progress;
     VVektonRunUser user;
-    user.newProgress = [&progress] { return std::make_unique<VKeptRecordingProgress>(progress); };
+    // The program's window keeps nothing of what it shows; a recording one would keep a call for
+    // every look at the running step, as many as the import takes seconds, and would be measured
+    // with the import's peak.
+    user.newProgress = [] { return std::make_unique<VQuietProgress>(); };
     user.updateIndexStatistics = [](const std::shared_ptr<VIBDatabase>&) {};
     const VMessageBoxRecorder boxes;
     const auto start = std::chrono::steady_clock::now();

@@ -12,6 +12,14 @@ std::optional<std::wstring> VImportWayIds::FindDirection(const VIBTransaction& t
     return Find(transaction, {DIRECTION, code});
 }
 
+std::optional<std::wstring> VImportWayIds::KeptWay(const std::wstring& key) const
+{
+    const auto found = ids.find({WAY, key});
+    if (found == ids.end())
+        return std::nullopt;
+    return found->second;
+}
+
 void VImportWayIds::KeepWay(const VIBTransaction& transaction, const std::wstring& key, const std::wstring& id)
 {
     Keep(transaction, {WAY, key}, id);

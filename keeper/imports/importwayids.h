@@ -23,6 +23,9 @@ public:
     // kept. A transaction other than the one the ids were kept in finds none and empties the map.
     std::optional<std::wstring> FindWay(const VIBTransaction& transaction, const std::wstring& key);
     std::optional<std::wstring> FindDirection(const VIBTransaction& transaction, const std::wstring& code);
+    // The id kept for the way's key, for a reader of another transaction (the journal, which cannot
+    // see the ways the import made); none for one not kept.
+    std::optional<std::wstring> KeptWay(const std::wstring& key) const;
     // Keeps the id, as made or found since the innermost open savepoint.
     void KeepWay(const VIBTransaction& transaction, const std::wstring& key, const std::wstring& id);
     void KeepDirection(const VIBTransaction& transaction, const std::wstring& code, const std::wstring& id);

@@ -1,5 +1,6 @@
 #include "keeper/imports/srvreporter.h"
 
+#include "keeper/imports/importwayids.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/statement.h"
@@ -122,8 +123,8 @@ void ClearLostWayIds(const std::shared_ptr<VIBDatabase>& database, VIBTransactio
 
 VSrvReporter::VSrvReporter(std::shared_ptr<VIBDatabase> database, VIBTransaction& journalTransaction,
                            VWayIdCache* wayCache, std::int16_t importNumber, const std::string& entity,
-                           bool updateMode)
-    : database(std::move(database)), transaction(journalTransaction), wayCache(wayCache),
+                           bool updateMode, const VImportWayIds* importWays)
+    : database(std::move(database)), transaction(journalTransaction), wayCache(wayCache), importWays(importWays),
       statement(std::make_unique<VIBStatement>(this->database, &journalTransaction, "SRV_REPORT"))
 {
     statement->AddParamLong("adm_way_id", VIBStatement::InputNullable);
@@ -221,6 +222,13 @@ std::int32_t VSrvReporter::GetAdmWayId(const std::wstring& direction, const std:
     if (wayCache)
         if (const auto found = wayCache->find(key); found != wayCache->end())
             return found->second;
+    if (importWays)
+        if (const std::optional<std::wstring> kept = importWays->KeptWay(key))
+        {
+            // An id past 32 bits has no journal column value.
+            int id = 0;
+            return TryParseInt(*kept, id) ? id : -1;
+        }
     const std::string sql = "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
                             "where d.code = ? and w.code = ?";
     std::wstring value;

@@ -13,6 +13,7 @@
 
 class VIBDatabase;
 class VIBStatement;
+class VImportWayIds;
 
 // Way ids by "<direction code> - <way code>", filled by the run and by the writers.
 using VWayIdCache = std::map<std::wstring, std::int32_t>;
@@ -41,9 +42,12 @@ void ClearLostWayIds(const std::shared_ptr<VIBDatabase>& database, VIBTransactio
 class VSrvReporter
 {
 public:
-    // Prepares the insert in the journal transaction; the way cache may be absent (null).
+    // Prepares the insert in the journal transaction; the way cache may be absent (null). The ways
+    // an import keeps in its own transaction (may be null) give the ids of the ways it made, which
+    // the journal transaction does not see.
     VSrvReporter(std::shared_ptr<VIBDatabase> database, VIBTransaction& journalTransaction, VWayIdCache* wayCache,
-                 std::int16_t importNumber, const std::string& entity, bool updateMode);
+                 std::int16_t importNumber, const std::string& entity, bool updateMode,
+                 const VImportWayIds* importWays = nullptr);
     ~VSrvReporter();
     VSrvReporter(const VSrvReporter&) = delete;
     VSrvReporter& operator=(const VSrvReporter&) = delete;
@@ -105,6 +109,7 @@ private:
     std::shared_ptr<VIBDatabase> database;
     VIBTransaction& transaction;
     VWayIdCache* wayCache;
+    const VImportWayIds* importWays;
     std::unique_ptr<VIBStatement> statement;
     const std::int32_t* kmRef = nullptr;
     const std::int32_t* mRef = nullptr;

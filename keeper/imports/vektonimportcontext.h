@@ -127,9 +127,10 @@ public:
     std::map<std::wstring, std::int16_t> directionTypes;
     // The run's number in the import journal.
     std::uint32_t importNumber = 0;
-    // "<direction> - <way>" to the ADM_WAY id, filled by the run for the journal.
+    // "<direction> - <way>" to the ADM_WAY id, the ways the journal found in its own transaction.
     std::map<std::wstring, std::int32_t> wayCache;
     // The ways the run's lookups found or made in its transaction; the run empties it as it starts.
+    // The journal reads the ids of the ways made here, which its transaction does not see.
     VImportWayIds wayIds;
     // The roads the run may create, by number: their names (ReadVektonRoadNames).
     std::map<std::uint16_t, std::wstring> roadNames;

@@ -8,8 +8,8 @@
 #include "keeper/imports/vektonxmlreader.h"
 #include "t6flib/files/filename.h"
 
+#include <algorithm>
 #include <locale>
-#include <set>
 
 namespace
 {
@@ -19,7 +19,7 @@ std::wstring Text(const VIBField& field)
     return field.IsNull() ? std::wstring() : field.ToString(std::locale::classic());
 }
 
-void ReadPackagePairs(const std::wstring& dataFolder, std::set<VWayPair>& pairs)
+void ReadPackagePairs(const std::wstring& dataFolder, std::vector<VWayPair>& pairs)
 {
     const VPackageFile file = FindPackageFile(VFileName(dataFolder, L"Way.xml").GetPath());
     if (file.state == VPackageFileState::MISSING)
@@ -34,11 +34,11 @@ void ReadPackagePairs(const std::wstring& dataFolder, std::set<VWayPair>& pairs)
     if (!reader.IsValid())
         return;
     do
-        pairs.emplace(reader.GetField(L"UP_NOM", L"NULL"), reader.GetField(L"NOM", L"NULL"));
+        pairs.emplace_back(reader.GetField(L"UP_NOM", L"NULL"), reader.GetField(L"NOM", L"NULL"));
     while (reader.Next());
 }
 
-void ReadDatabase(VIBDatabase& database, std::set<VWayPair>& pairs, std::map<std::wstring, std::int16_t>& types)
+void ReadDatabase(VIBDatabase& database, std::vector<VWayPair>& pairs, std::map<std::wstring, std::int16_t>& types)
 {
     VTransactionGuard transaction(database);
     VIBDataHandlerParameter ways;
@@ -46,7 +46,7 @@ void ReadDatabase(VIBDatabase& database, std::set<VWayPair>& pairs, std::map<std
                           "select d.code, w.code from ADM_WAY w left join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id",
                           ways);
     for (std::size_t row = 0; row < ways.GetRowCount(); ++row)
-        pairs.emplace(Text(ways.GetValue(row, 0)), Text(ways.GetValue(row, 1)));
+        pairs.emplace_back(Text(ways.GetValue(row, 0)), Text(ways.GetValue(row, 1)));
     VIBDataHandlerParameter directions;
     database.ExecuteQuery(transaction.Get(), "select d.code, d.enu_dir_type_id from ADM_DIRECTION d", directions);
     for (std::size_t row = 0; row < directions.GetRowCount(); ++row)
@@ -58,22 +58,31 @@ void ReadDatabase(VIBDatabase& database, std::set<VWayPair>& pairs, std::map<std
     transaction.Commit();
 }
 
+// Sorted, each pair once. Gathered in the list itself rather than in a set beside it: a whole
+// road's package names its ways by the ten thousand.
+void SortPairs(std::vector<VWayPair>& pairs)
+{
+    std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    pairs.shrink_to_fit();
+}
+
 } // namespace
 
 void ReadVektonWays(VIBDatabase& database, const std::wstring& dataFolder, VVektonWays& ways)
 {
-    std::set<VWayPair> pairs;
-    ReadPackagePairs(dataFolder, pairs);
+    ways.pairs.clear();
+    ReadPackagePairs(dataFolder, ways.pairs);
     try
     {
-        ReadDatabase(database, pairs, ways.directionTypes);
+        ReadDatabase(database, ways.pairs, ways.directionTypes);
     }
     catch (...)
     {
-        ways.pairs.assign(pairs.begin(), pairs.end());
+        SortPairs(ways.pairs);
         throw;
     }
-    ways.pairs.assign(pairs.begin(), pairs.end());
+    SortPairs(ways.pairs);
 }
 
 std::vector<std::wstring> WayChoiceTexts(const std::vector<VWayPair>& pairs)

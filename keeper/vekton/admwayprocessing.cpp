@@ -122,10 +122,5 @@ bool AdmWayProcessing(VVektonImportContext& context, std::wstring& wayId, const 
         transaction, "insert into adm_way (code, adm_direction_id) values (?, ?) returning id",
         {VIBField::FromText(way), VIBField::FromInt64(boost::lexical_cast<std::int64_t>(directionId))}));
     context.wayIds.KeepWay(transaction, key, wayId);
-
-    int id = 0;
-    if (!TryParseInt(wayId, id))
-        id = -2;
-    context.wayCache.emplace(key, id);
     return true;
 }

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -199,18 +200,21 @@ VParkRowFunction ParkRows(VParkStepState& state)
 // another park of the station holds that name, under the name followed by " 00".
 void AddFictitiousParks(VParkStepState& state)
 {
-    VIBDataHandlerParameter stations;
+    // The road's stations by id and name alone: a whole road's rows, each with the room of the
+    // longest name, would hold many times as much.
+    std::vector<std::pair<std::int64_t, std::wstring>> stations;
+    VIBDataHandlerVisitor rows([&stations](const std::vector<VIBField>& row) {
+        stations.emplace_back(row[0].GetInt64(), TextOf(row[1]));
+    });
     state.context.database->ExecuteQueryWithParams(*state.context.transaction,
                                                    "select s.id, s.name from adm_station s where s.adm_road_id = ?",
-                                                   {VIBField::FromInt64(state.roadId)}, stations);
+                                                   {VIBField::FromInt64(state.roadId)}, rows);
     const VStationParks parks = RoadParks(state);
     std::uint32_t added = 0;
-    for (std::size_t r = 0; r < stations.GetRowCount(); ++r)
+    for (const auto& [stationId, stationName] : stations)
     {
         if (state.context.stop.load())
             throw VSimpleException(VEKTON_CANCELLED, L"", V_SOURCE);
-        const std::int64_t stationId = stations.GetValue(r, 0).GetInt64();
-        const std::wstring stationName = TextOf(stations.GetValue(r, 1));
         std::wstring name = FictitiousParkName(stationName);
         if (const auto own = parks.find(stationId); own != parks.end())
         {
@@ -228,7 +232,7 @@ void AddFictitiousParks(VParkStepState& state)
     }
     wchar_t text[128];
     std::swprintf(text, std::size(text), L"добавлено фиктивных парков: %u из %zu", static_cast<unsigned>(added),
-                  stations.GetRowCount());
+                  stations.size());
     VLogStream(LOG_LEVEL_INFO) << text;
     state.journal.ReportInfo(text);
     state.context.AppendSubResult(text);

@@ -103,7 +103,10 @@ private:
                  const std::wstring& rowstamp, std::optional<VPosition> position);
     [[noreturn]] void Broken(const std::wstring& file);
 
-    void ReadSwitches(VVektonXmlReader& reader);
+    // Every row is checked and told; only the switches of the directions the station rows name
+    // (all of them, when those are not known) go into the extents, since a station row bounds its
+    // station on its own direction only.
+    void ReadSwitches(VVektonXmlReader& reader, const std::set<std::wstring>* stationDirections);
     void ImportStation(const VVektonRowFields& fields);
     std::optional<std::int64_t> StationOf(const std::wstring& codeText, std::int32_t code,
                                           const std::wstring& direction, const std::wstring& wayText,
@@ -149,7 +152,7 @@ void VStationsImport::Broken(const std::wstring& file)
     throw VSimpleException(text, L"", V_SOURCE);
 }
 
-void VStationsImport::ReadSwitches(VVektonXmlReader& reader)
+void VStationsImport::ReadSwitches(VVektonXmlReader& reader, const std::set<std::wstring>* stationDirections)
 {
     const VVektonRowFields fields = VektonReaderFields(reader);
     do
@@ -181,6 +184,8 @@ void VStationsImport::ReadSwitches(VVektonXmlReader& reader)
             }
             continue;
         }
+        if (stationDirections && !stationDirections->contains(direction))
+            continue;
         VRmnkRowResult row;
         row.direction = direction;
         row.way = way;
@@ -471,7 +476,12 @@ VVektonStepResult VStationsImport::Run()
     }
     nodId = *nod;
 
-    ReadSwitches(switchRows);
+    // The switches of the station ways are thousands on a whole road, and no station row names
+    // their directions: their extents are not kept.
+    std::set<std::wstring> stationDirections;
+    const bool directionsRead = stations->VisitRows(
+        {L"UP_NOM"}, L"NULL", [&](const std::vector<std::wstring>& values) { stationDirections.insert(values[0]); });
+    ReadSwitches(switchRows, directionsRead ? &stationDirections : nullptr);
     const VVektonRowFields fields = VektonReaderFields(*stations);
     do
     {

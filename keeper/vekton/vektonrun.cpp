@@ -447,7 +447,7 @@ VVektonRunOutcome VVektonRun::Run()
     }
     journal = std::make_unique<VSrvReporter>(context.database, journalTransaction, &context.wayCache,
                                              static_cast<std::int16_t>(context.importNumber), VEKTON_RUN_ENTITY,
-                                             context.updateMode);
+                                             context.updateMode, &context.wayIds);
     if (const std::wstring scope = ImportScopeText(context.WayFilter, context.chosenDirection, context.chosenWay);
         !scope.empty())
     {
@@ -538,7 +538,7 @@ VVektonRunOutcome VVektonRun::Run()
         database.StartTransaction(journalTransaction);
         journal = std::make_unique<VSrvReporter>(context.database, journalTransaction, &context.wayCache,
                                                  static_cast<std::int16_t>(context.importNumber), VEKTON_RUN_ENTITY,
-                                                 context.updateMode);
+                                                 context.updateMode, &context.wayIds);
     });
     if (statistics && journalled)
         Report('W', -41, L"Статистика индексов не обновлена: " + *statistics);

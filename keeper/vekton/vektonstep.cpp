@@ -52,10 +52,13 @@ struct VStepTable
     const std::wstring* lookupFailure = nullptr;
     const std::wstring* lookupFailureEnd = nullptr;
     const VVektonRowRule* rule = nullptr;
-    // Direction-way to the period or way id, -1 for a way whose id could not be had.
-    std::map<std::wstring, std::int64_t> periods;
-    // The ways whose rows (of their current period) a full import has emptied.
-    std::set<std::wstring> emptied;
+    // Direction-way to the period or way id, -1 for a way whose id could not be had. Keyed by the
+    // UTF-8 text, which for the codes of a way stays within the key itself: a whole road has ways
+    // by the ten thousand.
+    std::map<std::string, std::int64_t> periods;
+    // The periods or ways a full import has emptied, by their ids, which a whole road's ten
+    // thousand ways hold in far less memory than their texts.
+    std::set<std::int64_t> emptied;
 };
 
 VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
@@ -284,7 +287,8 @@ VSrvReporter VektonStepJournal(VVektonImportContext& context, VIBTransaction& jo
                                const std::string& entityName)
 {
     return VSrvReporter(context.database, journalTransaction, &context.wayCache,
-                        static_cast<std::int16_t>(context.importNumber), entityName, context.updateMode);
+                        static_cast<std::int16_t>(context.importNumber), entityName, context.updateMode,
+                        &context.wayIds);
 }
 
 VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& journalTransaction,
@@ -362,11 +366,16 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         tables.push_back(
             StepTable(step, kind.table, kind.columns, kind.lookupFailure, kind.lookupFailureEnd, kind.rule));
     // The ids the file holds (kept by an in-place step alone), and the ways with rows of it stored
-    // or refused, for the rows an in-place full import leaves: a way whose rows all fail keeps
-    // what it had.
+    // or refused, for the rows an in-place full import of the whole road leaves: a way whose rows
+    // all fail keeps what it had. Only that sweep reads them, so only it has them kept.
+    const bool sweepsRoad = step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0;
     std::set<std::int32_t> held;
     std::set<std::int64_t> storedWays;
     std::set<std::int64_t> refusedWays;
+    const auto noteWay = [&](bool stored, std::int64_t refId) {
+        if (sweepsRoad)
+            (stored ? storedWays : refusedWays).insert(refId);
+    };
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
@@ -393,15 +402,19 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // cannot be had.
     const auto refOf = [&](VStepTable& target, const std::wstring& direction, const std::wstring& way,
                            const std::wstring& key) {
-        std::map<std::wstring, std::int64_t>& periods = target.periods;
-        auto cached = periods.find(key);
+        std::map<std::string, std::int64_t>& periods = target.periods;
+        std::string narrowKey = WStringToUtf8(key);
+        auto cached = periods.find(narrowKey);
         if (cached == periods.end())
         {
             std::wstring idText;
             const bool found = period ? VektonPeriodProcessing(periodContext, direction, way, target.table + "_PERIOD",
                                                                transaction, idText)
                                       : AdmWayProcessing(context, idText, direction, way, transaction);
-            cached = periods.emplace(key, lookedUp(target, found, idText, direction, way, key).value_or(-1)).first;
+            cached = periods
+                         .emplace(std::move(narrowKey),
+                                  lookedUp(target, found, idText, direction, way, key).value_or(-1))
+                         .first;
         }
         return cached->second;
     };
@@ -441,8 +454,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     };
     // Empties what the row refers to, once, just before the first row that takes its place: a way
     // whose rows all fail keeps what it had.
-    const auto emptyOnce = [&](VStepTable& target, const std::wstring& key, std::int64_t refId) {
-        if (target.emptied.insert(key).second)
+    const auto emptyOnce = [&](VStepTable& target, std::int64_t refId) {
+        if (target.emptied.insert(refId).second)
             database->ExecuteCachedWithParams(transaction, target.deleteByRef, {VIBField::FromInt64(refId)});
     };
     // The gathering shape's rows of each way not yet written.
@@ -523,7 +536,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             // The rest of the way goes with its period, told once.
             if (refId == -1)
                 break;
-            emptyOnce(tables.front(), key, refId);
+            emptyOnce(tables.front(), refId);
             std::vector<VIBField> values{VIBField::FromInt64(refId)};
             values.insert(values.end(), row.values.begin(), row.values.end());
             insertRecord(tables.front(), {values}, direction, way);
@@ -641,7 +654,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         reportFindings(row, direction, way, rowstamp);
         if (row.refused)
         {
-            refusedWays.insert(refId);
+            noteWay(false, refId);
             ++result.refused;
             continue;
         }
@@ -662,7 +675,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // keeps what it had. Not under the record's savepoint: a refused record must not bring back
         // what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
-            emptyOnce(target, step.rowDates ? std::to_wstring(refId) : key, refId);
+            emptyOnce(target, refId);
         if (step.inPlace)
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
@@ -673,14 +686,14 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             {
                 if (database->ExecuteCachedCountingChanges(transaction, target.update, changed) > 0)
                 {
-                    storedWays.insert(refId);
+                    noteWay(true, refId);
                     ++result.imported;
                     continue;
                 }
             }
             catch (const VException& e)
             {
-                refusedWays.insert(refId);
+                noteWay(false, refId);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('E', -32766, LoaderFailureReason(e), direction, way, target.update, L"");
                 ++result.refused;
@@ -709,7 +722,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             context.wayIds.RollbackToSavepoint(*database, transaction, ROW_SAVEPOINT);
         if (together)
             context.wayIds.ReleaseSavepoint(*database, transaction, ROW_SAVEPOINT);
-        (inserted ? storedWays : refusedWays).insert(refId);
+        noteWay(inserted, refId);
     } while (reader.Next());
     if (!reader.IsValid())
     {
@@ -721,7 +734,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     while (!gathered.empty())
         writeWay(gathered.begin());
 
-    if (step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0)
+    if (sweepsRoad)
     {
         // The road's rows are as many as its ways: only the ids of those to go are kept.
         std::vector<std::int64_t> left;

@@ -1,5 +1,7 @@
 #include "keeper/imports/srvreporter.h"
 
+#include "keeper/imports/importwayids.h"
+
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "dblib/connection/database.h"
 #include "baselib/core/exception.h"
@@ -144,6 +146,29 @@ TEST_F(SrvReporterTest, WaysAreFoundThroughTheCacheAndOnceInTheDatabase)
     EXPECT_EQ(ways.count(L"90001 - 77"), 0u);
     EXPECT_EQ(Column("adm_way_id"),
               (std::vector<std::wstring>{L"NULL", L"NULL", L"1002", L"2001", L"1001", L"NULL"}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
+              (std::vector<std::wstring>{L"VSrvReporter: не удалось определить AdmWay.Id"}));
+}
+
+TEST_F(SrvReporterTest, WaysTheImportMadeInItsTransactionAreWrittenWithTheirIds)
+{
+    // Made by the import and not committed: the journal's own lookup cannot see them.
+    Run("insert into adm_way (id, adm_direction_id, code) values (2002, 1001, '7')");
+    Run("insert into adm_way (id, adm_direction_id, code) values (2003, 1001, '8')");
+    VImportWayIds importWays;
+    importWays.KeepWay(transaction, L"90001 - 7", L"2002");
+    importWays.KeepWay(transaction, L"90001 - 9", L"3000000000");
+    VDebugLogCapture log;
+    VSrvReporter reporter(database, journal, &ways, 1, "km", false, &importWays);
+    ASSERT_TRUE(reporter.Report('E', -7, L"сделан импортом", L"90001", L"7", "", L""));
+    // Not kept by the import: asked of the journal's transaction, which does not see it.
+    ASSERT_TRUE(reporter.Report('E', -7, L"не сохранён", L"90001", L"8", "", L""));
+    // An id past 32 bits has no value in the journal's column.
+    ASSERT_TRUE(reporter.Report('E', -7, L"за 32 битами", L"90001", L"9", "", L""));
+    ASSERT_TRUE(reporter.Report('E', -7, L"найден в базе", L"90001", L"2", "", L""));
+    EXPECT_EQ(Column("adm_way_id"), (std::vector<std::wstring>{L"2002", L"NULL", L"NULL", L"1002"}));
+    // The import's ways are read where they are kept, not copied into the journal's cache.
+    EXPECT_EQ(ways, (VWayIdCache{{L"90001 - 2", 1002}}));
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR),
               (std::vector<std::wstring>{L"VSrvReporter: не удалось определить AdmWay.Id"}));
 }

@@ -328,7 +328,7 @@ TEST_F(VektonImportDialogTest, TheStepsServicesWorkOnTheDialogsContext)
     database->StartTransaction(transaction);
     std::wstring id;
     ASSERT_TRUE(dialog->AdmWayProcessing(id, L"561", L"1", transaction));
-    EXPECT_EQ(dialog->GetContext().wayCache.at(L"561 - 1"), std::stoi(id));
+    EXPECT_EQ(dialog->GetContext().wayIds.KeptWay(L"561 - 1"), id);
     std::wstring version = L"stale";
     EXPECT_EQ(dialog->GetVektonVersion(version, transaction, L"17", L"way"), L"");
     EXPECT_EQ(version, L"");

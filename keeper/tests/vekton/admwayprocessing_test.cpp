@@ -89,7 +89,7 @@ TEST_F(AdmWayProcessingTest, AMissingWayOfAKnownDirectionIsCreatedAndMapped)
     EXPECT_EQ(Rows("select adm_direction_id from adm_way where code = '7'"), (VRows{{L"1001"}}));
     EXPECT_EQ(Count("adm_direction"), directions);
     EXPECT_EQ(WStringToInt(Count("adm_way")), WStringToInt(ways) + 1);
-    EXPECT_EQ(context.wayCache, (std::map<std::wstring, std::int32_t>{{L"90001 - 7", WStringToInt(id)}}));
+    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 7"), id);
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     EXPECT_TRUE(log.LinesStartingWith(LOG_LEVEL_DEBUG, L"Создано").empty());
 
@@ -134,7 +134,7 @@ TEST_F(AdmWayProcessingTest, AMissingDirectionIsCreatedWithTheNameAndTypeOfThePa
         EXPECT_EQ(text(2), std::to_wstring(c.type));
         EXPECT_EQ(text(3), id);
         EXPECT_EQ(text(4), L"1'");
-        EXPECT_EQ(context.wayCache.at(c.direction + L" - 1'"), WStringToInt(id));
+        EXPECT_EQ(context.wayIds.KeptWay(c.direction + L" - 1'"), id);
         EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_DEBUG, L"Создано"),
                   VLines{L"Создано новое направление: id = '" + text(0) + L"', code ='" + c.direction + L"', name ='" +
                          c.name + L"'."});
@@ -169,7 +169,7 @@ TEST_F(AdmWayProcessingTest, ADirectionThePackageDoesNotNameIsNotCreated)
     EXPECT_TRUE(context.wayCache.empty());
 }
 
-TEST_F(AdmWayProcessingTest, TheWayMapKeepsTheFirstIdOfAKey)
+TEST_F(AdmWayProcessingTest, TheJournalsWayCacheIsLeftAlone)
 {
     context.wayCache[L"90001 - 8"] = 77;
     std::wstring id;
@@ -178,14 +178,14 @@ TEST_F(AdmWayProcessingTest, TheWayMapKeepsTheFirstIdOfAKey)
     EXPECT_EQ(context.wayCache.at(L"90001 - 8"), 77);
 }
 
-TEST_F(AdmWayProcessingTest, AnIdBeyondThirtyTwoBitsIsMappedAsMinusTwo)
+TEST_F(AdmWayProcessingTest, AnIdBeyondThirtyTwoBitsIsKeptAsMade)
 {
     copy.Run({"alter table adm_way alter column id restart with 3000000000"});
     std::wstring id;
     ASSERT_TRUE(AdmWayProcessing(context, id, L"90001", L"9", transaction));
     EXPECT_EQ(id, StoredWayId(L"90001", L"9"));
     EXPECT_GT(std::stoll(id), std::int64_t{INT32_MAX});
-    EXPECT_EQ(context.wayCache.at(L"90001 - 9"), -2);
+    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 9"), id);
 }
 
 TEST_F(AdmWayProcessingTest, AFailureOfTheDatabaseLayerPassesToTheCaller)

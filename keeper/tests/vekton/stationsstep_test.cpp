@@ -218,6 +218,25 @@ TEST_F(StationsStepTest, BadStationRowsAreToldAndTheOthersGoOn)
     EXPECT_EQ(Stations(), (VRows{{L"200000", L"Омега", L"1", L"1002"}, {L"200001", L"Сигма", L"1", L"1002"}}));
 }
 
+TEST_F(StationsStepTest, TheSwitchesOfADirectionNoStationRowNamesAreToldButBoundNothing)
+{
+    // The station's own direction, which a station row names here, and its park's, which none does.
+    context.directionTypes[L"200000"] = 1;
+    Import({VektonStationRow(L"200000", L"90001", L"10", L"500", L"7"),
+            VektonStationRow(L"200000", L"200000", L"10", L"500", L"8")},
+           {Switch(L"1", L"10", L"100", L"1"), Switch(L"1", L"10", L"900", L"2"),
+            VektonStationSwitchRow(L"200000", L"200000", L"1", L"10", L"300", L"3"),
+            VektonStationSwitchRow(L"200000", L"200000", L"1", L"10", L"700", L"4"),
+            VektonStationSwitchRow(L"200000", L"20000001", L"1", L"10", L"5 0", L"5"),
+            VektonStationSwitchRow(L"200000", L"20000001", L"1", L"10", L"200", L"6")});
+    EXPECT_EQ(Findings(), (VRows{{L"E", L"-7", L"У стрелки ошибочный метр: 5 0", L"NULL", L"NULL", L"NULL", L"45"}}));
+    EXPECT_EQ(Sections(), (VRows{{L"200000", L"Омега", L"1", L"10", L"100", L"10", L"900", L"10", L"500", L"37", L"7",
+                                  L"100"},
+                                 {L"200000", L"Омега", L"1", L"10", L"300", L"10", L"700", L"10", L"500", L"38", L"8",
+                                  L"100"}}));
+    EXPECT_EQ(Query("select count(*) from adm_direction where code = '20000001'"), (VRows{{L"0"}}));
+}
+
 TEST_F(StationsStepTest, AWayOfOneSwitchGetsItsMirrorAfterAllStationRowsAndASwitchOnTheAxisNone)
 {
     context.directionNames[L"200003"] = L"Дельта";

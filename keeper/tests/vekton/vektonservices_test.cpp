@@ -116,7 +116,7 @@ TEST_F(VektonServicesTest, TheMiddleOfAMissingWayIsTakenOnTheWayCreated)
     EXPECT_EQ(GetMiddleWayCoord(context, result, transaction, 100, L"90001", L"5", {12, 100}, {12, 200}),
               VWayCoord(12, 150));
     EXPECT_EQ(WayCount("90001", "5"), L"1");
-    EXPECT_EQ(context.wayCache.count(L"90001 - 5"), 1u);
+    EXPECT_TRUE(context.wayIds.KeptWay(L"90001 - 5").has_value());
 }
 
 TEST_F(VektonServicesTest, TheSwitchIsMirroredAboutTheAxis)
