@@ -84,6 +84,25 @@ struct VOverloaded : Ts...
 template <class... Ts>
 VOverloaded(Ts...) -> VOverloaded<Ts...>;
 
+// The changes of the situation that travel between the frames: made in the stage's own
+// situation and handed on.
+struct VSituationChanges
+{
+    VSituation& situation;
+    VChainBlock& out;
+
+    void operator()(const VSituationMarkChange& change) const
+    {
+        situation.ApplyMarkChange(change);
+        out.emplace_back(change);
+    }
+    void operator()(const VRideState& state) const
+    {
+        ApplyRideState(situation, state);
+        out.emplace_back(state);
+    }
+};
+
 // The work of one thread on the items of its input, in their order, into its output.
 class VPipelineStage
 {
@@ -168,14 +187,7 @@ public:
                                    Call([&] { part.composite->Put(frame); }, out);
                                    out.emplace_back(frame);
                                },
-                               [&](const VSituationMarkChange& change) {
-                                   situation.ApplyMarkChange(change);
-                                   out.emplace_back(change);
-                               },
-                               [&](const VRideState& state) {
-                                   ApplyRideState(situation, state);
-                                   out.emplace_back(state);
-                               },
+                               VSituationChanges{situation, out},
                                [&](VChildRecording& recording) {
                                    part.replay.Receive(recording);
                                    out.emplace_back(std::move(recording));
@@ -249,14 +261,7 @@ public:
                                    AddRideChange(before, out);
                                    out.emplace_back(frame);
                                },
-                               [&](const VSituationMarkChange& change) {
-                                   situation.ApplyMarkChange(change);
-                                   out.emplace_back(change);
-                               },
-                               [&](const VRideState& state) {
-                                   ApplyRideState(situation, state);
-                                   out.emplace_back(state);
-                               },
+                               VSituationChanges{situation, out},
                                [&](const VStepEnd& end) {
                                    for (VFrameOverstepStage* composite : composites)
                                        for (; composite->Ready(); composite->Pop())

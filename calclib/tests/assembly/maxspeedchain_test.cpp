@@ -404,6 +404,21 @@ public:
     }
 };
 
+// The geometry children of VPitsOfEvenKilometres alone.
+VGeometryOverstepDetector::VFillChildren PitsOfEvenKilometres()
+{
+    return [](VFrameDetectorGroup&, VFrameDetectorGroup& primary, VOverstepStageGroup&) {
+        primary.Add(boost::make_shared<VPitsOfEvenKilometres>());
+    };
+}
+
+// Frames 2 m apart from `first` on, `count` of them, in the direction of `step` (2 or -2).
+void AddFramesEvery2m(std::deque<VFramePtr>& frames, double first, double count, double step)
+{
+    for (double k = 0; k < count; ++k)
+        frames.push_back(Frames(first + k * step, first + k * step).front());
+}
+
 } // namespace
 
 TEST_F(MaxSpeedPassesTest, APassHoldsOnlyTheOverstepsOfTheKilometresItStillAssembles)
@@ -415,16 +430,12 @@ TEST_F(MaxSpeedPassesTest, APassHoldsOnlyTheOverstepsOfTheKilometresItStillAssem
     constexpr int KMS = 30;
     const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(KMS, 0))};
     std::deque<VFramePtr> frames;
-    for (double x = 0; x < KMS * 1000; x += 2)
-        frames.push_back(Frames(x, x).front());
-    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
-                                                             VOverstepStageGroup&) {
-        primary.Add(boost::make_shared<VPitsOfEvenKilometres>());
-    };
+    AddFramesEvery2m(frames, 0, KMS * 500, 2);
     for (unsigned threads : {1u, 4u})
     {
         SCOPED_TRACE(threads);
-        const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, threads);
+        const VMaxSpeedPassResult result =
+            RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, PitsOfEvenKilometres(), threads);
         EXPECT_EQ(result.lostOversteps, 0u);
         EXPECT_LE(result.heldOversteps, 20u);
         EXPECT_GE(result.heldOversteps, 10u);
@@ -443,18 +454,13 @@ TEST_F(MaxSpeedPassesTest, ARideThatTurnsBackRatesItsKilometresAsWhenEveryOverst
     constexpr int KMS = 10;
     const VScopedCurrentSituation way{VSituation(MaxSpeedWayAprinfo(KMS, 0))};
     std::deque<VFramePtr> frames;
-    for (double x = 0; x < KMS * 1000; x += 2)
-        frames.push_back(Frames(x, x).front());
-    for (double x = KMS * 1000 - 2; x >= 0; x -= 2)
-        frames.push_back(Frames(x, x).front());
-    const VGeometryOverstepDetector::VFillChildren fill = [](VFrameDetectorGroup&, VFrameDetectorGroup& primary,
-                                                             VOverstepStageGroup&) {
-        primary.Add(boost::make_shared<VPitsOfEvenKilometres>());
-    };
+    AddFramesEvery2m(frames, 0, KMS * 500, 2);
+    AddFramesEvery2m(frames, KMS * 1000 - 2, KMS * 500, -2);
     for (unsigned threads : {1u, 4u})
     {
         SCOPED_TRACE(threads);
-        const VMaxSpeedPassResult result = RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, fill, threads);
+        const VMaxSpeedPassResult result =
+            RunMaxSpeedPasses(frames, MaxSpeedCandidates(true), noProgress, PitsOfEvenKilometres(), threads);
         EXPECT_EQ(result.lostOversteps, 100u);
         ASSERT_EQ(result.speeds.size(), std::size_t(KMS));
         for (int km = 1; km <= KMS; ++km)
