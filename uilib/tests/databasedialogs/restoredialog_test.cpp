@@ -52,6 +52,8 @@ TEST_F(RestoreDatabaseDialogTest, ShowsItsTwoRowsAndBrowsesForABackupAndANewData
         EXPECT_TRUE(FocusInActiveWindow(*pickers[1]->GetTextCtrl()));
         // A focus that moves in selects the field's whole text, one already there does not.
         pickers[1]->GetTextCtrl()->SetInsertionPointEnd();
+        // The field's focus ring comes with the dialog's next painting.
+        WaitForPainted(dialog);
         EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("restoredialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog.FindWindow(wxID_CANCEL));
     }});
