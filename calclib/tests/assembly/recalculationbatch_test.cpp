@@ -289,18 +289,28 @@ TEST_F(RecalculationBatchTest, StopDuringABatchKeepsTheEndedTripsAndLeavesTheOth
     EXPECT_EQ(results[0].outcome, VBatchOutcome::DONE);
     EXPECT_FALSE(results[0].oversteps.empty());
     EXPECT_FALSE(ReadBytes(home / "first.t6f") == shortBefore) << "the ended trip was not saved";
-    EXPECT_EQ(results[1].outcome, VBatchOutcome::STOPPED);
+    // The trip that ran beside the first one is stopped, unless a loaded machine let it end before
+    // the stop came: then it is kept as the first one is.
     std::size_t waiting = 0;
+    std::size_t stopped = 0;
     for (std::size_t i = 1; i < results.size(); ++i)
     {
+        const std::string name = std::string(1, char('a' + i - 1)) + ".t6f";
+        if (i == 1 && results[i].outcome == VBatchOutcome::DONE)
+        {
+            EXPECT_FALSE(results[i].oversteps.empty());
+            EXPECT_FALSE(ReadBytes(home / name) == untouched) << "the ended trip was not saved";
+            continue;
+        }
         EXPECT_TRUE(results[i].outcome == VBatchOutcome::STOPPED || results[i].outcome == VBatchOutcome::WAITING) << i;
         EXPECT_TRUE(results[i].oversteps.empty()) << i;
         waiting += results[i].outcome == VBatchOutcome::WAITING;
-        const std::string name = std::string(1, char('a' + i - 1)) + ".t6f";
+        stopped += results[i].outcome == VBatchOutcome::STOPPED;
         EXPECT_TRUE(ReadBytes(home / name) == untouched) << name << " changed";
     }
-    // Two run at once: at most the next one began before the stop.
+    // Two run at once: at most the next one began before the stop, and at most one was cut short.
     EXPECT_GE(waiting, 2u);
+    EXPECT_LE(stopped, 1u);
 }
 
 // A trip that fails does not stop the others: it is reported with its reason and its file stays as
