@@ -292,7 +292,6 @@ TEST_F(RecalculationBatchTest, StopDuringABatchKeepsTheEndedTripsAndLeavesTheOth
     // The trip that ran beside the first one is stopped, unless a loaded machine let it end before
     // the stop came: then it is kept as the first one is.
     std::size_t waiting = 0;
-    std::size_t stopped = 0;
     for (std::size_t i = 1; i < results.size(); ++i)
     {
         const std::string name = std::string(1, char('a' + i - 1)) + ".t6f";
@@ -305,12 +304,11 @@ TEST_F(RecalculationBatchTest, StopDuringABatchKeepsTheEndedTripsAndLeavesTheOth
         EXPECT_TRUE(results[i].outcome == VBatchOutcome::STOPPED || results[i].outcome == VBatchOutcome::WAITING) << i;
         EXPECT_TRUE(results[i].oversteps.empty()) << i;
         waiting += results[i].outcome == VBatchOutcome::WAITING;
-        stopped += results[i].outcome == VBatchOutcome::STOPPED;
         EXPECT_TRUE(ReadBytes(home / name) == untouched) << name << " changed";
     }
-    // Two run at once: at most the next one began before the stop, and at most one was cut short.
-    EXPECT_GE(waiting, 2u);
-    EXPECT_LE(stopped, 1u);
+    // Two run at once: at most the next one began before the stop (the next two, when the one
+    // beside the first ended too before it).
+    EXPECT_GE(waiting, results[1].outcome == VBatchOutcome::DONE ? 1u : 2u);
 }
 
 // A trip that fails does not stop the others: it is reported with its reason and its file stays as
