@@ -26,6 +26,73 @@ bool HaveOppositeSigns(double a, double b)
     return (a > 0 && b < 0) || (a < 0 && b > 0);
 }
 
+// VInterval::Contains, with the closed intervals of the fit's sections in two comparisons.
+bool Holds(const VInterval& interval, double x)
+{
+    if (interval.lowerInclusive && interval.upperInclusive)
+        return x >= interval.lower && x <= interval.upper;
+    return interval.Contains(x);
+}
+
+// The line's y at x, worked out here as VLineEquation::GetY does, operation for operation: the
+// call of that function would keep every value of the sum in memory across each sample.
+double LineY(const VLineEquation& line, double x)
+{
+    return -(line.GetA() * x + line.GetC()) / line.GetB();
+}
+
+// Σ t·(f(x) − v)²·w over the samples in their order, f the line, t the transition weight where
+// the section slopes and w the sample's factor. One lookup of the section serves both its weight
+// and its value, the weight is taken anew only where the section changes, and the section of the
+// sample before is the one the lookup would keep while it holds x, so it is asked only then; the
+// samples it holds are summed in one run over its line.
+template <class Factor>
+double SumSquaresOver(const VPiecewiseLinear& line, const std::vector<double>& xs, const std::vector<double>& values,
+                      double transitionWeight, Factor factor)
+{
+    double sum = 0;
+    const VPiecewiseSection* weighted = nullptr;
+    double t = 1;
+    const std::size_t n = xs.size();
+    for (std::size_t i = 0; i < n;)
+    {
+        const double x = xs[i];
+        const VPiecewiseSection* section = weighted && Holds(weighted->interval, x) ? weighted : line.FindSection(x);
+        if (!section)
+            throw RUNTIME_ERROR("Section not found.");
+        if (section != weighted)
+        {
+            weighted = section;
+            t = section->line.GetSlope() != 0 ? transitionWeight : 1;
+        }
+        // Copies of the section, which the calls of the run cannot change, so that they stay in
+        // registers along the run.
+        const VInterval interval = section->interval;
+        if (!Holds(interval, x))
+        {
+            const double d = 0 - values[i];
+            sum += t * d * d * factor(i);
+            ++i;
+            continue;
+        }
+        const VLineEquation sectionLine = section->line;
+        const double weight = t;
+        const auto sumRun = [&](auto holds) {
+            do
+            {
+                const double d = LineY(sectionLine, xs[i]) - values[i];
+                sum += weight * d * d * factor(i);
+                ++i;
+            } while (i < n && holds(xs[i]));
+        };
+        if (interval.lowerInclusive && interval.upperInclusive)
+            sumRun([lower = interval.lower, upper = interval.upper](double v) { return v >= lower && v <= upper; });
+        else
+            sumRun([&interval](double v) { return interval.Contains(v); });
+    }
+    return sum;
+}
+
 // The inner pairs of marks (2k - 1, 2k), k = 1, 2, ... while 2k + 1 < n, share one value of the
 // point each; calls f(k - 1, 2k - 1) for every pair.
 template <class F>
@@ -83,16 +150,7 @@ double VZeroLineFitSettings::Evaluate(const VMarkLineFit& fit, const VZeroLineTr
             (left.value < std::min(points[j - 2].value, points[j + 1].value) ||
              left.value > std::max(points[j - 2].value, points[j + 1].value)))
         {
-            const double from = std::min(left.x, right.x);
-            const double to = std::max(left.x, right.x);
-            double sum = 0;
-            std::size_t count = 0;
-            for (const point_t& sample : samples)
-                if (sample.x >= from && sample.x <= to)
-                {
-                    sum += sample.value;
-                    ++count;
-                }
+            const auto [sum, count] = fit.SumValuesBetween(std::min(left.x, right.x), std::max(left.x, right.x));
             if (count > 0)
                 limit /= std::fabs(sum / static_cast<double>(count)) / peakScale + 1;
         }
@@ -164,8 +222,46 @@ VMarkLineFit::VMarkLineFit(VZeroLineTraits::VPoints samples, VZeroLineTraits::VP
                                 [](const point_t& a, const point_t& b) { return a.x < b.x; });
         ExtendSamples(VInterval(lowest->x - SampleMargin, highest->x + SampleMargin, true, true), true);
     }
+    TakeSamples();
     weights = BuildSampleWeights(*this);
+    weightFactors.assign(weights.begin(), weights.end());
     SetPoint(GetPoint());
+}
+
+void VMarkLineFit::TakeSamples()
+{
+    sampleXs.clear();
+    sampleValues.clear();
+    for (const point_t& sample : samples)
+    {
+        sampleXs.push_back(sample.x);
+        sampleValues.push_back(sample.value);
+    }
+    samplesAscend = std::none_of(sampleXs.begin(), sampleXs.end(), [](double x) { return std::isnan(x); }) &&
+                    std::is_sorted(sampleXs.begin(), sampleXs.end());
+}
+
+std::pair<double, std::size_t> VMarkLineFit::SumValuesBetween(double from, double to) const
+{
+    double sum = 0;
+    std::size_t count = 0;
+    if (samplesAscend && !std::isnan(from) && !std::isnan(to))
+    {
+        const auto first = std::lower_bound(sampleXs.begin(), sampleXs.end(), from);
+        const auto last = std::upper_bound(first, sampleXs.end(), to);
+        for (auto value = sampleValues.begin() + (first - sampleXs.begin()),
+                  end = sampleValues.begin() + (last - sampleXs.begin());
+             value != end; ++value)
+            sum += *value;
+        return {sum, static_cast<std::size_t>(last - first)};
+    }
+    for (std::size_t i = 0; i < sampleXs.size(); ++i)
+        if (sampleXs[i] >= from && sampleXs[i] <= to)
+        {
+            sum += sampleValues[i];
+            ++count;
+        }
+    return {sum, count};
 }
 
 VSearchPoint VMarkLineFit::GetPoint() const
@@ -211,6 +307,7 @@ void VMarkLineFit::Minimize(double initialStep, double minStep)
 void VMarkLineFit::ExtendSamples(const VInterval& interval, bool zeroFill)
 {
     ::ExtendSamples(samples, interval, zeroFill);
+    TakeSamples();
 }
 
 double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const std::deque<double>* weights,
@@ -223,45 +320,15 @@ double VMarkLineFit::SumSquares(const VZeroLineTraits::VPoints& points, const st
         nodes.push_back({point.x, point.value});
     const VPiecewiseLinear line(nodes, false);
 
-    // Every trial of a fit comes here for every sample: one lookup of the section serves both its
-    // weight and its value, the weight is taken anew only where the section changes (the samples
-    // run in increasing x), and the lists are walked rather than indexed. The section of the
-    // sample before is the one the lookup would keep while it holds x, so it is asked only then,
-    // and the samples it holds are summed in one run over its line.
-    double sum = 0;
-    auto weight = weights ? weights->begin() : std::deque<double>::const_iterator();
-    const auto factor = [&] { return weights ? *weight++ : 1.0; };
-    const VPiecewiseSection* weighted = nullptr;
-    double t = 1;
-    for (auto sample = samples.begin(); sample != samples.end();)
-    {
-        const VPiecewiseSection* section = weighted && weighted->interval.Contains(sample->x)
-                                               ? weighted
-                                               : line.FindSection(sample->x);
-        if (!section)
-            throw RUNTIME_ERROR("Section not found.");
-        if (section != weighted)
-        {
-            weighted = section;
-            t = section->line.GetSlope() != 0 ? transitionWeight : 1;
-        }
-        const VInterval& interval = section->interval;
-        if (!interval.Contains(sample->x))
-        {
-            const double d = 0 - sample->value;
-            sum += t * d * d * factor();
-            ++sample;
-            continue;
-        }
-        const VLineEquation& sectionLine = section->line;
-        do
-        {
-            const double d = sectionLine.GetY(sample->x) - sample->value;
-            sum += t * d * d * factor();
-            ++sample;
-        } while (sample != samples.end() && interval.Contains(sample->x));
-    }
-    return sum;
+    // Every trial of a fit comes here for every sample: the fit's own weights are read side by
+    // side with the samples, any others as they are given.
+    if (!weights)
+        return SumSquaresOver(line, sampleXs, sampleValues, transitionWeight, [](std::size_t) { return 1.0; });
+    if (weights == &this->weights)
+        return SumSquaresOver(line, sampleXs, sampleValues, transitionWeight,
+                              [&factors = weightFactors](std::size_t i) { return factors[i]; });
+    return SumSquaresOver(line, sampleXs, sampleValues, transitionWeight,
+                          [weights](std::size_t i) { return (*weights)[i]; });
 }
 
 double VMarkLineFit::GetWeightedRms(const VZeroLineTraits::VPoints& points, const std::deque<double>& weights,

@@ -11,6 +11,8 @@
 
 #include <cstddef>
 #include <deque>
+#include <utility>
+#include <vector>
 
 class VMarkLineFit;
 
@@ -101,6 +103,11 @@ public:
                           double transitionWeight) const;
     double GetRms(const VZeroLineTraits::VPoints& points, double transitionWeight) const;
 
+    // The sum of the values of the samples whose x lies in [from, to], added in the samples'
+    // order, and their count. Samples in increasing x hold those in one stretch, which is found
+    // by halving; others are all looked at.
+    std::pair<double, std::size_t> SumValuesBetween(double from, double to) const;
+
     const VZeroLineTraits::VPoints& GetMarks() const { return marks; }
     const VZeroLineTraits::VPoints& GetSamples() const { return samples; }
     const std::deque<double>& GetWeights() const { return weights; }
@@ -109,9 +116,17 @@ public:
 private:
     double SumSquares(const VZeroLineTraits::VPoints& points, const std::deque<double>* weights,
                       double transitionWeight) const;
+    // Copies the samples' x and values side by side, for the passes every trial makes over them.
+    void TakeSamples();
 
     VZeroLineTraits::VPoints samples;
+    std::vector<double> sampleXs;
+    std::vector<double> sampleValues;
+    // The x never decrease and none is NaN.
+    bool samplesAscend = true;
     std::deque<double> weights;
+    // The fit's own weights side by side.
+    std::vector<double> weightFactors;
     VZeroLineTraits::VPoints marks;
     double value;
     bool keepZeroMarks;

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <deque>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -359,4 +362,52 @@ TEST(VMarkLineFitTest, MinimizeFindsTheCurve)
         EXPECT_EQ(marks[0].value, 0);
         EXPECT_LT(fit.FitError(), 1);
     }
+}
+
+// The values between two x are summed over the stretch the samples hold them in when the x rise,
+// and over every sample otherwise: either way as a pass over all of them in order would.
+TEST(VMarkLineFitTest, ValuesBetweenTwoPlaces)
+{
+    const VPoints marks = Line({0, 10, 20, 30}, {0, 1, 1, 0});
+    // The fit widens rising samples by zeros 50 m beyond each end; falling ones too.
+    const VMarkLineFit rising(Line({0, 1, 2, 2, 3, 4}, {0.1, 0.2, 0.3, 0.4, 0.5, 0.6}), marks, Unbounded, BaseSettings,
+                              false);
+    const VMarkLineFit falling(Line({4, 3, 2, 2, 1, 0}, {0.6, 0.5, 0.4, 0.3, 0.2, 0.1}), marks, Unbounded,
+                               BaseSettings, false);
+    const VMarkLineFit unordered(Line({2, 0, 3, 1, 2, 4}, {0.3, 0.1, 0.5, 0.2, 0.4, 0.6}), marks, Unbounded,
+                                 BaseSettings, false);
+    const double nan = std::nan("");
+    struct VCase
+    {
+        double from;
+        double to;
+    };
+    const std::vector<VCase> cases{{1, 3}, {2, 2}, {0.5, 3.5}, {-100, 100}, {2.5, 2.6}, {3, 1}, {nan, 3}, {1, nan}};
+    for (const VMarkLineFit* fit : {&rising, &falling, &unordered})
+        for (const VCase& c : cases)
+        {
+            double sum = 0;
+            std::size_t count = 0;
+            for (const point_t& sample : fit->GetSamples())
+                if (sample.x >= c.from && sample.x <= c.to)
+                {
+                    sum += sample.value;
+                    ++count;
+                }
+            const auto [foundSum, foundCount] = fit->SumValuesBetween(c.from, c.to);
+            EXPECT_EQ(foundCount, count) << c.from << " " << c.to;
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(foundSum), std::bit_cast<std::uint64_t>(sum)) << c.from << " " << c.to;
+        }
+}
+
+// The fit reads its own weights side by side with the samples and weights given to it as they
+// are: both give the same sum, bit for bit.
+TEST(VMarkLineFitTest, OwnWeightsAndGivenOnesGiveTheSameRms)
+{
+    const VPoints points = Line({0, 30, 35, 65}, {0, 10, 10, 0});
+    const VMarkLineFit fit(Trapezoid(3, 28, 37, 61, 9.7, -5, 70), points, Unbounded, BaseSettings, false);
+    const std::deque<double> copy = fit.GetWeights();
+    for (const double transitionWeight : {1.0, 4.0})
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(fit.GetWeightedRms(points, fit.GetWeights(), transitionWeight)),
+                  std::bit_cast<std::uint64_t>(fit.GetWeightedRms(points, copy, transitionWeight)));
 }
