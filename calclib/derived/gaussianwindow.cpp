@@ -86,9 +86,26 @@ bool VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
         closest = std::min(closest, std::fabs(offset));
     }
     nearest = closest;
+    mirrorsFound = false;
     keptCount = 0;
     oldest = 0;
     return false;
+}
+
+void VGaussianWeights::FillWeights(double sigma, std::vector<double>& weights)
+{
+    const std::size_t n = offsets.size();
+    if (!mirrorsFound)
+    {
+        mirrored.resize(n);
+        for (std::size_t i = 0; i < n; ++i)
+            mirrored[i] = n - 1 - i < i && std::fabs(offsets[i]) == std::fabs(offsets[n - 1 - i]);
+        mirrorsFound = true;
+    }
+    const double closest = nearest;
+    weights.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        weights[i] = mirrored[i] ? weights[n - 1 - i] : Weight(offsets[i], closest, sigma);
 }
 
 double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples)
@@ -137,15 +154,10 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples, double lo
             oldest = (oldest + 1) % KeptSpreads;
         }
         weights->spread = spread;
-        weights->weights.resize(offsets.size());
-        const double closest = nearest;
+        FillWeights(sigma, weights->weights);
         double sum = 0;
-        for (std::size_t i = 0; i < offsets.size(); ++i)
-        {
-            const double weight = Weight(offsets[i], closest, sigma);
-            weights->weights[i] = weight;
+        for (const double weight : weights->weights)
             sum += weight;
-        }
         weights->sum = sum;
     }
     double weightedSum = 0;

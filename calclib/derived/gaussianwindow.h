@@ -80,9 +80,18 @@ private:
     // Makes the samples' offsets the current shape, forgetting the weights kept when it changes;
     // answers whether it already was.
     bool TakeShape(std::span<const VPlanePoint> samples);
+    // The weights of the current shape for the standard deviation, in the samples' order. The
+    // density reads only the size of an offset, so a sample whose offset is exactly as large as
+    // that of its mirror across the centre (evenly spaced windows are symmetric) takes the weight
+    // worked out for the mirror: the same number from the same arguments, one exp fewer.
+    void FillWeights(double sigma, std::vector<double>& weights);
 
     double widthFactor;
     std::vector<double> offsets;
+    // Per sample of the shape, whether its offset is as large as that of the sample as far from
+    // the other end, which comes before it; found once the shape keeps weights.
+    std::vector<char> mirrored;
+    bool mirrorsFound = false;
     double nearest = 0;
     std::array<VSpreadWeights, KeptSpreads> kept;
     std::size_t keptCount = 0;

@@ -170,6 +170,16 @@ TEST(GaussianWeightsTest, MeansOfWindowSeriesAreTheDirectMeans)
          500,
          {{{0, 0}, {60, 7}, {100, 1000}}, {{10, 0}, {70, 8}, {110, 1000}}}},
         {"a window sliding over a transition", 500, SlidingWindows(TransitionSeries(), 10)},
+        {"one shape symmetric about its centre but for one pair, under three spreads",
+         20,
+         {{{0, 0}, {1.001, 5}, {2, 2}, {3, 7}, {4, 1}},
+          {{0, 0}, {1.001, 5}, {2, 2}, {3, 7}, {4, 1}},
+          {{0, 0}, {1.001, 9}, {2, 2}, {3, 7}, {4, 1}},
+          {{0, 3}, {1.001, 5}, {2, 4}, {3, 7}, {4, 1}},
+          {{0, 0}, {1.001, 5}, {2, 2}, {3, 7}, {4, 1}}}},
+        {"one evenly spaced shape of an even count, under two spreads",
+         20,
+         {Evenly(0, 0.5, {0, 5, 2, 7, 1, 4}), Evenly(0, 0.5, {0, 5, 2, 7, 1, 4}), Evenly(0, 0.5, {0, 9, 2, 7, 1, 4})}},
     };
     for (const VCase& c : cases)
     {
