@@ -84,6 +84,9 @@ void VLevelOverstepDetector::Flush()
 
 void VLevelOverstepDetector::CollectOversteps()
 {
+    // Most frames end no run: the instruction is asked only when one did.
+    if (std::all_of(finders.begin(), finders.end(), [](VFindExcess& finder) { return finder.Empty(); }))
+        return;
     const double minLength = DetectOptions().IsInstruction436() ? 10.0 : 1.0;
     for (std::size_t i = 0; i < finders.size(); ++i)
         for (; !finders[i].Empty(); finders[i].Pop())
@@ -294,7 +297,7 @@ void VLevelAnalyser::DropPassedDistortions(double x)
     const double oldest = *oldestHeld;
     if (x != oldest)
         ascendingTravel = x > oldest;
-    if (!ascendingTravel)
+    if (!ascendingTravel || distortions.empty())
         return;
     const bool ascending = *ascendingTravel;
     std::erase_if(distortions, [oldest, ascending](const VOverstepPtr& distortion) {
