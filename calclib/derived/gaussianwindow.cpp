@@ -71,8 +71,14 @@ double GetGaussianMean(std::span<const VPlanePoint> samples, double widthFactor)
 bool VGaussianWeights::TakeShape(std::span<const VPlanePoint> samples)
 {
     const double centre = Centre(samples);
-    bool same = offsets.size() == samples.size();
-    for (std::size_t i = 0; same && i < samples.size(); ++i)
+    const std::size_t count = samples.size();
+    bool same = offsets.size() == count;
+    // Two samples a step: most windows of a slide keep their shape, so the test mostly runs to
+    // the end.
+    std::size_t i = 0;
+    for (; same && i + 1 < count; i += 2)
+        same = (samples[i].x - centre == offsets[i]) & (samples[i + 1].x - centre == offsets[i + 1]);
+    if (same && i < count)
         same = samples[i].x - centre == offsets[i];
     if (same)
         return true;
@@ -160,9 +166,18 @@ double VGaussianWeights::GetMean(std::span<const VPlanePoint> samples, double lo
             sum += weight;
         weights->sum = sum;
     }
+    // Two terms a step, added one after the other as a plain loop adds them.
+    const double* weight = weights->weights.data();
+    const std::size_t count = samples.size();
     double weightedSum = 0;
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        weightedSum += weights->weights[i] * samples[i].y;
+    std::size_t i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        weightedSum += weight[i] * samples[i].y;
+        weightedSum += weight[i + 1] * samples[i + 1].y;
+    }
+    if (i < count)
+        weightedSum += weight[i] * samples[i].y;
     return weightedSum / weights->sum;
 }
 
