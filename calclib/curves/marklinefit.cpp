@@ -65,8 +65,8 @@ double SumSquaresOver(const VPiecewiseLinear& line, const std::vector<double>& x
             weighted = section;
             t = section->line.GetSlope() != 0 ? transitionWeight : 1;
         }
-        // Copies of the section, which the calls of the run cannot change, so that they stay in
-        // registers along the run.
+        // Copies of the section, read once for its run instead of through the pointer at every
+        // sample.
         const VInterval interval = section->interval;
         if (!Holds(interval, x))
         {
