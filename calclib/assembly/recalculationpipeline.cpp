@@ -215,7 +215,8 @@ private:
 struct VFrameChainParts
 {
     VFrameChain head;
-    // The frames the head released wait in its first stage until the tail's step carries them.
+    // The tail's first stage: the frames the head released wait here until the tail's step
+    // carries them.
     boost::shared_ptr<VDummyProcessor<VFramePtr>> input = boost::make_shared<VDummyProcessor<VFramePtr>>();
     VFrameChain tail;
 };
