@@ -28,6 +28,15 @@ public:
     {
         EnsureStage();
         stages.front()->Put(item);
+        Carry();
+    }
+
+    // What Put does after its item entered the first stage: every ready item carried on, each
+    // stage drained whole into the next before that one's output moves. Items given to the first
+    // stage directly go on as they would have, had Put brought the last of them.
+    void Carry()
+    {
+        EnsureStage();
         for (std::size_t i = 1; i < stages.size(); ++i)
             for (Stage& source = *stages[i - 1]; source.Ready();)
             {
@@ -36,6 +45,9 @@ public:
                 stages[i]->Put(carried);
             }
     }
+
+    // The stages in the order of the flow.
+    const std::vector<boost::shared_ptr<Stage>>& GetStages() const { return stages; }
 
     bool Ready() override { return EnsureStage().Ready(); }
     bool Empty() override { return EnsureStage().Empty(); }

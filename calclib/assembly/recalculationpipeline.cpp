@@ -2,8 +2,12 @@
 
 #include "baselib/core/singleton.h"
 #include "baselib/dataflow/blockqueue.h"
+#include "baselib/dataflow/dummyprocessor.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/pipeline/zerolinecreators.h"
 #include "calclib/situation/situation.h"
+
+#include <boost/make_shared.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +27,8 @@ constexpr std::size_t LINK_BLOCKS = 4;
 // The work of the extra and service composites beside the split geometry composite's, in the
 // units of GeometryChildWork: about 0.4 s over the 100 km benchmark trip on one core.
 constexpr double OTHER_COMPOSITES_WORK = 4;
+// The workers from which the frame chain runs in two parts, when it can be cut.
+constexpr std::size_t FRAME_SPLIT_WORKERS = 4;
 
 // The end of one step of the frame chain: the composites hand their ready oversteps on, the
 // kilometre processor its ready records.
@@ -113,13 +119,17 @@ public:
     virtual void Work(VChainItem& item, VChainBlock& out) = 0;
 };
 
-// The frame chain: each frame is one step; the changes the step made to the marks go before the
-// frames it released, so that the stages after it read the marks as they were when those frames
-// came.
+// The frame chain, or its part before the plan zero-line creator: each frame is one step; the
+// changes the step made to the marks go before the frames it released, so that the stages after
+// it read the marks as they were when those frames came. The part that releases the frames to
+// the composites sets the ride's times as the geometry composite sets them.
 class VFrameChainStage : public VPipelineStage
 {
 public:
-    VFrameChainStage(VFrameChain& chain, VSituation& situation) : chain(chain), situation(situation) {}
+    VFrameChainStage(VFrameChain& chain, VSituation& situation, bool setsTimes)
+        : chain(chain), situation(situation), setsTimes(setsTimes)
+    {
+    }
     ~VFrameChainStage() override { situation.RecordMarkChanges(nullptr); }
 
     void Start() override { situation.RecordMarkChanges(&changes); }
@@ -129,16 +139,29 @@ public:
         if (const VFramePtr* frame = std::get_if<VFramePtr>(&item))
         {
             chain.Put(*frame);
-            Release(out, [this] { return chain.Ready(); });
-            out.emplace_back(VStepEnd{});
+            EndStep(out);
         }
         else if (std::holds_alternative<VDataEnd>(item))
-        {
-            chain.Flush();
-            Release(out, [this] { return !chain.Empty(); });
-            out.emplace_back(VDataEnd{});
-        }
+            EndData(out);
     }
+
+protected:
+    // What the step released, and its end.
+    void EndStep(VChainBlock& out)
+    {
+        Release(out, [this] { return chain.Ready(); });
+        out.emplace_back(VStepEnd{});
+    }
+
+    void EndData(VChainBlock& out)
+    {
+        chain.Flush();
+        Release(out, [this] { return !chain.Empty(); });
+        out.emplace_back(VDataEnd{});
+    }
+
+    VFrameChain& chain;
+    VSituation& situation;
 
 private:
     template <class More>
@@ -147,7 +170,7 @@ private:
         for (VSituationMarkChange& change : changes)
             out.emplace_back(std::move(change));
         changes.clear();
-        const bool first = !timesSet && more();
+        const bool first = setsTimes && !timesSet && more();
         if (first)
         {
             // The geometry composite sets the ride's times from the first frame it gets, after
@@ -165,11 +188,85 @@ private:
         }
     }
 
-    VFrameChain& chain;
-    VSituation& situation;
+    const bool setsTimes;
     std::vector<VSituationMarkChange> changes;
     bool timesSet = false;
     std::pair<double, std::uint32_t> times;
+};
+
+// The frame chain cut before its plan zero-line creator, each part on a thread of its own.
+//
+// The stages before the creator (the trash filter, the satellite time interpolation and check,
+// the alignment on the symmetric chord, the profile, the mean calculator, the two curve detectors
+// and the passport curve detector, and a program's stages inserted among them) read of the
+// situation only what the a-priori information and the trip's car give: the speeds and the
+// unbalanced-acceleration bases, the kilometres and real coordinates, the passport plan line and
+// its curve sign, the car's side factor. What the ride changes is written after them: the marks
+// (switch and joint marks, the working zero lines) by the creator and the stages after it, the
+// direction and orientation by the geometry composite, the ride's times by the geometry composite
+// from the first frame the whole chain releases, which only the part after the cut knows. The
+// stages before the cut reach those times only through the sample time a parameter source works
+// out for a frame not yet stamped, and they take the values and flags of their samples, never the
+// times; so their part runs with the times a ride starts with, and the part after the cut sets
+// them as the whole chain did. No stage before the cut touches a frame it has released: what it
+// still reads of the frames it keeps in copies (the mean calculator's windows). A change of the
+// marks a stage before the cut might make goes on with its step and is made after the cut before
+// the frames of that step, so that the situation there is the one of the whole chain.
+struct VFrameChainParts
+{
+    VFrameChain head;
+    // The tail's first stage: the frames the head released wait here until the tail's step
+    // carries them.
+    boost::shared_ptr<VDummyProcessor<VFramePtr>> input = boost::make_shared<VDummyProcessor<VFramePtr>>();
+    VFrameChain tail;
+};
+
+// The parts of the chain, or none when it has no stage before a plan zero-line creator.
+std::unique_ptr<VFrameChainParts> SplitFrameChain(const VFrameChain& chain)
+{
+    const std::vector<boost::shared_ptr<VFrameStage>>& all = chain.GetStages();
+    const auto creator = std::find_if(all.begin(), all.end(), [](const boost::shared_ptr<VFrameStage>& stage) {
+        return dynamic_cast<const VZeroLineCreatorPlan*>(stage.get()) != nullptr;
+    });
+    if (creator == all.begin() || creator == all.end())
+        return nullptr;
+    auto parts = std::make_unique<VFrameChainParts>();
+    for (auto stage = all.begin(); stage != creator; ++stage)
+        parts->head.Add(*stage);
+    parts->tail.Add(parts->input);
+    for (auto stage = creator; stage != all.end(); ++stage)
+        parts->tail.Add(*stage);
+    return parts;
+}
+
+// The frame chain's part from the plan zero-line creator on. The frames the head released in a
+// step wait at its input, and at the step's end they are carried on together, each stage drained
+// whole into the next, as the whole chain carried them in that step; a step the head failed in
+// has no end here, as the whole chain's stages after the failing one did not run in it. The
+// marks the head changed are made here first, and recorded, go on with this part's own.
+class VFrameChainTailStage : public VFrameChainStage
+{
+public:
+    VFrameChainTailStage(VFrameChainParts& parts, VSituation& situation)
+        : VFrameChainStage(parts.tail, situation, true), input(*parts.input)
+    {
+    }
+
+    void Work(VChainItem& item, VChainBlock& out) override
+    {
+        std::visit(VOverloaded{[&](const VFramePtr& frame) { input.Put(frame); },
+                               [&](const VSituationMarkChange& change) { situation.ApplyMarkChange(change); },
+                               [&](const VStepEnd&) {
+                                   chain.Carry();
+                                   EndStep(out);
+                               },
+                               [&](const VDataEnd&) { EndData(out); },
+                               [&](const auto& other) { out.emplace_back(other); }},
+                   item);
+    }
+
+private:
+    VDummyProcessor<VFramePtr>& input;
 };
 
 // A part of the split geometry composite: its copy of the composite takes every frame and the
@@ -310,11 +407,11 @@ std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationSta
     return {{geometry}, {extra}, {service}};
 }
 
-// The threads of the composites when the geometry composite's children are split over them: all
-// of them beside the frame chain's, three at most; none below two.
-std::size_t SplitThreads(std::size_t workers)
+// The threads the geometry composite's children are split over, of the composites' threads: all
+// of them, three at most; none below two.
+std::size_t SplitThreads(std::size_t compositeThreads)
 {
-    return workers < 3 ? 0 : std::min<std::size_t>(workers - 1, 3);
+    return compositeThreads < 2 ? 0 : std::min<std::size_t>(compositeThreads, 3);
 }
 
 } // namespace
@@ -354,14 +451,17 @@ private:
             return;
         runSituation = &CheckedCurrentSituation();
         const VThreadInstances instances = VThreadInstances::Capture();
+        if (workers >= FRAME_SPLIT_WORKERS)
+            frameParts = SplitFrameChain(*stages.frameChain);
+        const std::size_t compositeThreads = workers - (frameParts ? 2 : 1);
         // The geometry composite of the chain's stages may be another (a test's, a benchmark's).
         // Split, its parts take the threads before its own, which runs the three composites: the
         // geometry's children are most of their work.
         auto* const geometry = dynamic_cast<VGeometryOverstepDetector*>(stages.geometry.get());
-        if (geometry && SplitThreads(workers) > 1)
-            geometryParts = geometry->Split(SplitThreads(workers), OTHER_COMPOSITES_WORK);
+        if (geometry && SplitThreads(compositeThreads) > 1)
+            geometryParts = geometry->Split(SplitThreads(compositeThreads), OTHER_COMPOSITES_WORK);
         const std::vector<std::vector<VFrameOverstepStage*>> groups =
-            CompositeGroups(stages, geometryParts.empty() ? workers - 1 : 1);
+            CompositeGroups(stages, geometryParts.empty() ? compositeThreads : 1);
         // The situation of the next stage's thread, and the link into it.
         const auto nextSituation = [this]() -> VSituation& {
             situations.push_back(std::make_unique<VSituation>(*runSituation));
@@ -369,7 +469,7 @@ private:
             links.push_back(std::make_unique<VChainLink>(LINK_BLOCKS));
             return *situations.back();
         };
-        pipelineStages.push_back(std::make_unique<VFrameChainStage>(*stages.frameChain, nextSituation()));
+        AddFrameChainStages(nextSituation);
         for (VGeometryPart& part : geometryParts)
             pipelineStages.push_back(std::make_unique<VGeometryPartStage>(part, nextSituation()));
         for (std::size_t i = 0; i < groups.size(); ++i)
@@ -387,7 +487,19 @@ private:
             });
     }
 
-    // With `tolerant` a failure on a frame goes down as that frame's and the stage goes on.
+    // The frame chain on one thread, or its two parts on one each.
+    template <class NextSituation>
+    void AddFrameChainStages(NextSituation nextSituation)
+    {
+        if (!frameParts)
+            return pipelineStages.push_back(
+                std::make_unique<VFrameChainStage>(*stages.frameChain, nextSituation(), true));
+        pipelineStages.push_back(std::make_unique<VFrameChainStage>(frameParts->head, nextSituation(), false));
+        pipelineStages.push_back(std::make_unique<VFrameChainTailStage>(*frameParts, nextSituation()));
+    }
+
+    // With `tolerant` a failure on a frame, or at the end of its step, goes down as that frame's
+    // and the stage goes on.
     static void Run(VPipelineStage& stage, VChainLink& in, VChainLink& out, bool tolerant)
     {
         bool last = false;
@@ -418,7 +530,7 @@ private:
                         break;
                     }
                     last = std::holds_alternative<VDataEnd>(item);
-                    if (tolerant && std::holds_alternative<VFramePtr>(item))
+                    if (tolerant && (std::holds_alternative<VFramePtr>(item) || std::holds_alternative<VStepEnd>(item)))
                         WorkFrame(stage, item, result);
                     else
                         stage.Work(item, result);
@@ -574,6 +686,7 @@ private:
     VSituation* runSituation = nullptr;
     std::vector<std::unique_ptr<VSituation>> situations;
     // Before the stages that run them.
+    std::unique_ptr<VFrameChainParts> frameParts;
     std::vector<VGeometryPart> geometryParts;
     std::vector<std::unique_ptr<VChainLink>> links;
     std::vector<std::unique_ptr<VPipelineStage>> pipelineStages;

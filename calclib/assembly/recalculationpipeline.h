@@ -2,11 +2,13 @@
 
 // The recalculation chain on worker threads: the frame chain on one, the composites on the next
 // ones (all three on one, or geometry alone and extra with service, or each on its own), the
-// kilometre processor and the rater on the caller's thread. With three workers or more the
-// geometry composite's frame children are split instead over the threads beside the frame
-// chain's (two with three workers, three with four or more): the parts run before the last of
-// them, which runs the three composites, and what their children released goes down with the
-// frames and is handed on by the geometry composite in its order.
+// kilometre processor and the rater on the caller's thread. From four workers on the frame chain
+// runs in two parts, each on a thread of its own: the stages before its plan zero-line creator,
+// which read only the a-priori part of the situation, and the creator with the stages after it
+// (a chain without the creator stays whole). With two composite threads or more the geometry
+// composite's frame children are split instead over them (three at most): the parts run before
+// the last of them, which runs the three composites, and what their children released goes down
+// with the frames and is handed on by the geometry composite in its order.
 // Frames go from one to the next in blocks; with each step of the frame chain (what one frame put
 // into it released) go the changes it made to the ride's marks, and with each frame the ride state
 // the geometry composite set on it, so that every stage reads its situation as one thread would

@@ -88,8 +88,9 @@ const wchar_t* const INSTRUCTIONS[] = {L"ГН-515", L"УТН-436/р", L"ГН-617
 
 // The worker counts each trip and instruction is recalculated with in every iteration: 1 is the
 // chain on the calling thread, pinned to one CPU. A count above 1 runs the chain with that many
-// worker threads on as many CPUs.
-constexpr std::size_t WORKER_COUNTS[] = {1, 2, 4};
+// worker threads on as many CPUs: 3 splits the geometry composite, 4 the frame chain too. No
+// count exceeds 4, so that the benchmark runs pinned to four CPUs.
+constexpr std::size_t WORKER_COUNTS[] = {1, 2, 3, 4};
 
 const VSyntheticTripSpec& TripSpec(VRecalculationChannels channels = VRecalculationChannels::BASIC)
 {

@@ -53,6 +53,20 @@ public:
     int sum = 0;
 };
 
+// Fails on the item given, every time it gets it.
+class FailOn : public VDataProcessor<int, int>
+{
+public:
+    explicit FailOn(int bad) : bad(bad) {}
+    void Put(const int& item) override
+    {
+        if (item == bad)
+            throw std::runtime_error("bad item");
+        outputQueue.push_back(item);
+    }
+    int bad;
+};
+
 std::vector<int> DrainReady(VDataOut<int>& out)
 {
     Sink<int> sink;
@@ -194,19 +208,6 @@ TEST(DataChain, ItemsCarryThroughAllStagesAndHeldItemsComeOutAtFlush)
 
 TEST(DataChain, AnItemAStageFailsOnIsDroppedAndTheNextItemsGoOn)
 {
-    // Fails on the item given, every time it gets it.
-    class FailOn : public VDataProcessor<int, int>
-    {
-    public:
-        explicit FailOn(int bad) : bad(bad) {}
-        void Put(const int& item) override
-        {
-            if (item == bad)
-                throw std::runtime_error("bad item");
-            outputQueue.push_back(item);
-        }
-        int bad;
-    };
     // The failing stage first, in the middle and last: each lets the chain go on without the item.
     for (std::size_t at : {0u, 1u, 2u})
     {
@@ -229,6 +230,32 @@ TEST(DataChain, AnItemAStageFailsOnIsDroppedAndTheNextItemsGoOn)
         }
         EXPECT_EQ(out, (std::vector<int>{1, 3, 4}));
     }
+}
+
+// Items given to the first stage directly go on with Carry, each stage drained whole into the
+// next; an item a later stage fails on is dropped, and those behind it wait in the first stage
+// for the next Carry.
+TEST(DataChain, CarryTakesOnTheItemsGivenToTheFirstStage)
+{
+    VDataChain<int> chain;
+    const auto input = boost::make_shared<VDummyProcessor<int>>();
+    chain.Add(input);
+    chain.Add(boost::make_shared<FailOn>(2));
+    chain.Add(boost::make_shared<HoldBack>());
+    chain.Add(boost::make_shared<Scale>(10));
+    for (int i : {1, 2, 3})
+        input->Put(i);
+    EXPECT_THROW(chain.Carry(), std::runtime_error);
+    EXPECT_TRUE(chain.Empty());
+    EXPECT_TRUE(input->Ready());
+    chain.Carry();
+    EXPECT_EQ(DrainReady(chain), (std::vector<int>{10}));
+    input->Put(4);
+    input->Put(5);
+    chain.Carry();
+    EXPECT_EQ(DrainReady(chain), (std::vector<int>{30, 40}));
+    chain.Flush();
+    EXPECT_EQ(DrainAll(chain), (std::vector<int>{50}));
 }
 
 TEST(DataParallel, OutputOfFirstChildPrecedesSecondPerItemAndAtTheEnd)

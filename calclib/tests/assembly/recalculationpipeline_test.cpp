@@ -25,6 +25,7 @@
 #include <exception>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -47,22 +48,50 @@ std::size_t ThreadCount()
     return count;
 }
 
-// A frame stage that passes every frame on and fails on the given one.
+// A frame stage that passes every frame on and fails on the given one with the text.
 class VFailingFrameStage : public VFrameStage
 {
 public:
-    explicit VFailingFrameStage(std::size_t failing) : failing(failing) {}
+    VFailingFrameStage(std::size_t failing, const char* text) : failing(failing), text(text) {}
     void Put(const VFramePtr& frame) override
     {
         if (++count == failing)
-            throw std::runtime_error("frame stage failed");
+            throw std::runtime_error(text);
         outputQueue.push_back(frame);
     }
 
 private:
     std::size_t failing;
+    const char* text;
     std::size_t count = 0;
 };
+
+// A frame stage that passes every frame on and notes the threads it ran on.
+class VThreadNotingStage : public VFrameStage
+{
+public:
+    void Put(const VFramePtr& frame) override
+    {
+        threads.insert(std::this_thread::get_id());
+        outputQueue.push_back(frame);
+    }
+
+    std::set<std::thread::id> threads;
+};
+
+// A frame chain of the recalculation's stages with `first` before them and `afterJoints` after
+// the joint detector.
+boost::shared_ptr<VFrameChain> FrameChainWith(std::vector<boost::shared_ptr<VFrameStage>> first,
+                                              std::vector<boost::shared_ptr<VFrameStage>> afterJoints)
+{
+    VFrameStageInserts inserts;
+    inserts.first = std::move(first);
+    inserts.afterJoints = std::move(afterJoints);
+    auto chain = boost::make_shared<VFrameChain>();
+    for (const boost::shared_ptr<VFrameStage>& stage : MakeFrameStages(VFrameChainKind::RECALCULATION, inserts))
+        chain->Add(stage);
+    return chain;
+}
 
 // A composite in place of the service composite that finds nothing and fails on the given frame.
 class VFailingComposite : public VFrameOverstepStage
@@ -80,9 +109,12 @@ private:
     std::size_t count = 0;
 };
 
+// The failing frame stages: the first of the chain, before the plan zero-line creator, and the
+// last, after it.
 enum class VFailure
 {
     NONE,
+    FIRST_FRAME_STAGE,
     FRAME_STAGE,
     COMPOSITE
 };
@@ -90,8 +122,11 @@ enum class VFailure
 VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
 {
     VRecalculationStages stages = MakeRecalculationStages();
+    if (failure == VFailure::FIRST_FRAME_STAGE)
+        stages.frameChain =
+            FrameChainWith({boost::make_shared<VFailingFrameStage>(failingFrame, "first frame stage failed")}, {});
     if (failure == VFailure::FRAME_STAGE)
-        stages.frameChain->Add(boost::make_shared<VFailingFrameStage>(failingFrame));
+        stages.frameChain->Add(boost::make_shared<VFailingFrameStage>(failingFrame, "frame stage failed"));
     if (failure == VFailure::COMPOSITE)
         stages.service = std::make_unique<VFailingComposite>(failingFrame);
     return stages;
@@ -207,7 +242,8 @@ TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCame
         VFailure failure;
         const char* text;
     };
-    for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed"},
+    for (const VCase& failing : {VCase{VFailure::FIRST_FRAME_STAGE, "first frame stage failed"},
+                                 VCase{VFailure::FRAME_STAGE, "frame stage failed"},
                                  VCase{VFailure::COMPOSITE, "composite failed"}})
     {
         const VRunResult alone = Run(failing.failure, 1);
@@ -215,7 +251,7 @@ TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCame
         // The trip's kilometres before the failing frame were rated, not all of them.
         ASSERT_FALSE(alone.records.empty());
         ASSERT_LT(alone.records.size(), 4u);
-        for (const std::size_t workers : {2, 3, 4})
+        for (const std::size_t workers : {2, 3, 4, 5})
         {
             const std::size_t threads = ThreadCount();
             const VRunResult run = Run(failing.failure, workers);
@@ -243,13 +279,14 @@ TEST_F(RecalculationPipelineTest, AFailureOnOneFrameIsHandedToTheCallerAndTheRun
     };
     const VRunResult whole = Run(VFailure::NONE, 1);
     ASSERT_EQ(whole.records.size(), 4u);
-    for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed", true},
+    for (const VCase& failing : {VCase{VFailure::FIRST_FRAME_STAGE, "first frame stage failed", true},
+                                 VCase{VFailure::FRAME_STAGE, "frame stage failed", true},
                                  VCase{VFailure::COMPOSITE, "composite failed", false}})
     {
         const VRunResult alone = Run(failing.failure, 1, SIZE_MAX, true);
         ASSERT_TRUE(alone.failure.empty()) << alone.failure;
         ASSERT_EQ(alone.frameFailures, std::vector<std::string>{failing.text});
-        for (const std::size_t workers : {2, 3, 4})
+        for (const std::size_t workers : {2, 3, 4, 5})
         {
             SCOPED_TRACE(testing::Message() << failing.text << ", " << workers << " workers");
             const std::size_t threads = ThreadCount();
@@ -274,7 +311,7 @@ TEST_F(RecalculationPipelineTest, AStoppedRunLeavesNoThreadAndTheNextRunIsWhole)
     const VRunResult alone = Run(VFailure::NONE, 1);
     ASSERT_TRUE(alone.failure.empty());
     ASSERT_EQ(alone.records.size(), 4u);
-    for (const std::size_t workers : {2, 4})
+    for (const std::size_t workers : {2, 4, 5})
     {
         const std::size_t threads = ThreadCount();
         Run(VFailure::NONE, workers, dataSet->GetFrameCount() / 2);
@@ -322,10 +359,32 @@ TEST_F(RecalculationPipelineTest, TheCallersSituationEndsAsAfterOneThread)
     EXPECT_GT(alone.planPoints + alone.levelPoints, 0u);
     EXPECT_NE(alone.direction, 0);
     EXPECT_NE(alone.orientation, 0);
-    for (const std::size_t workers : {2, 3, 4})
+    for (const std::size_t workers : {2, 3, 4, 5})
     {
         Run(VFailure::NONE, workers);
         EXPECT_TRUE(state() == alone) << workers;
+    }
+}
+
+// From four workers on the frame stages before the plan zero-line creator run on a thread of
+// their own, and the creator with the stages after it on the next; below, the whole frame chain
+// runs on one thread. Neither is the caller's.
+TEST_F(RecalculationPipelineTest, FromFourWorkersTheFrameChainRunsInTwoPartsCutBeforeThePlanZeroLineCreator)
+{
+    for (const std::size_t workers : {2, 3, 4, 5})
+    {
+        SCOPED_TRACE(testing::Message() << workers << " workers");
+        const auto first = boost::make_shared<VThreadNotingStage>();
+        const auto last = boost::make_shared<VThreadNotingStage>();
+        VRecalculationStages stages = MakeRecalculationStages();
+        stages.frameChain = FrameChainWith({first}, {last});
+        RunRecalculationChain(*dataSet, dataSet->GetAprinfo(), [](const boost::shared_ptr<VLiveKmData>&) {},
+                              std::move(stages), workers);
+        ASSERT_EQ(first->threads.size(), 1u);
+        ASSERT_EQ(last->threads.size(), 1u);
+        EXPECT_EQ(*first->threads.begin() != *last->threads.begin(), workers >= 4);
+        EXPECT_NE(*first->threads.begin(), std::this_thread::get_id());
+        EXPECT_NE(*last->threads.begin(), std::this_thread::get_id());
     }
 }
 
@@ -432,7 +491,7 @@ TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
     ASSERT_NE(alone.find('\t'), std::string::npos) << "no overstep found";
     // The joints the gaps marked reach the caller's situation on workers too.
     ASSERT_GT(joints, 0u);
-    for (const std::size_t workers : {2, 3, 4})
+    for (const std::size_t workers : {2, 3, 4, 5})
     {
         const auto [list, workerJoints] = Run(workers);
         EXPECT_EQ(list, alone) << workers << " workers";
@@ -440,7 +499,7 @@ TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
     }
 }
 
-// The geometry composite split over threads (on 3 and 4 workers) gives the list of one thread,
+// The geometry composite split over threads (from 3 workers on) gives the list of one thread,
 // each frame child as many oversteps. Under "ГН-515" every frame child finds oversteps on this
 // trip; under the other two instructions one or two of their own checks find none.
 TEST_P(RecalculationPipelineChannelsTest, TheSplitGeometryGivesTheOverstepsOfOneThread)
@@ -457,7 +516,7 @@ TEST_P(RecalculationPipelineChannelsTest, TheSplitGeometryGivesTheOverstepsOfOne
     ASSERT_GE(taken.size(), 5u);
     const auto silent = std::size_t(std::count(taken.begin(), taken.end(), 0u));
     EXPECT_LE(silent, allFire ? 0u : 2u);
-    for (const std::size_t workers : {3, 4})
+    for (const std::size_t workers : {3, 4, 5})
     {
         std::vector<std::size_t> split;
         EXPECT_EQ(Run(workers, &split).first, alone) << workers << " workers";

@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                         std::make_tuple(L"ГН-617", false, std::string("recalculation_gn617_against.txt")),
                         std::make_tuple(L"ГН-515", true, std::string("recalculation_gn515_along.txt")),
                         std::make_tuple(L"ГН-515", false, std::string("recalculation_gn515_against.txt"))),
-        testing::Values(std::size_t(1), std::size_t(2), std::size_t(4))),
+        testing::Values(std::size_t(1), std::size_t(2), std::size_t(4), std::size_t(5))),
     [](const auto& info) {
         const std::string& name = std::get<2>(std::get<0>(info.param));
         const std::size_t workers = std::get<1>(info.param);
