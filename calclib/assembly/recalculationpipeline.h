@@ -2,7 +2,10 @@
 
 // The recalculation chain on worker threads: the frame chain on one, the composites on the next
 // ones (all three on one, or geometry alone and extra with service, or each on its own), the
-// kilometre processor and the rater on the caller's thread. With three workers or more the
+// kilometre processor on the last one, the rater on the caller's thread, which then only makes
+// the frames and takes the rated records. With sinks for the frames or the oversteps, which get
+// them on the caller's thread right before the processor, the processor stays on the caller's
+// thread too. With three workers or more the
 // geometry composite's frame children are split instead over the threads beside the frame
 // chain's (two with three workers, three with four or more): the parts run before the last of
 // them, which runs the three composites, and what their children released goes down with the
@@ -10,8 +13,8 @@
 // Frames go from one to the next in blocks; with each step of the frame chain (what one frame put
 // into it released) go the changes it made to the ride's marks, and with each frame the ride state
 // the geometry composite set on it, so that every stage reads its situation as one thread would
-// have it when the frame came, and the kilometre processor receives everything in the order of
-// one thread.
+// have it when the frame came, and the kilometre processor and the rater receive everything in
+// the order of one thread.
 
 #include "calclib/assembly/recalculationchain.h"
 

@@ -80,11 +80,30 @@ private:
     std::size_t count = 0;
 };
 
+// The kilometre processor of the recalculation that fails on the given frame.
+class VFailingKmProcessor : public VLiveKmProcessor
+{
+public:
+    explicit VFailingKmProcessor(std::size_t failing) : failing(failing) {}
+    using VLiveKmProcessor::Put;
+    void Put(const VFramePtr& frame) override
+    {
+        if (++count == failing)
+            throw std::runtime_error("kilometre processor failed");
+        VLiveKmProcessor::Put(frame);
+    }
+
+private:
+    std::size_t failing;
+    std::size_t count = 0;
+};
+
 enum class VFailure
 {
     NONE,
     FRAME_STAGE,
-    COMPOSITE
+    COMPOSITE,
+    KM_PROCESSOR
 };
 
 VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
@@ -94,6 +113,8 @@ VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
         stages.frameChain->Add(boost::make_shared<VFailingFrameStage>(failingFrame));
     if (failure == VFailure::COMPOSITE)
         stages.service = std::make_unique<VFailingComposite>(failingFrame);
+    if (failure == VFailure::KM_PROCESSOR)
+        stages.kmProcessor = std::make_unique<VFailingKmProcessor>(failingFrame);
     return stages;
 }
 
@@ -208,14 +229,15 @@ TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCame
         const char* text;
     };
     for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed"},
-                                 VCase{VFailure::COMPOSITE, "composite failed"}})
+                                 VCase{VFailure::COMPOSITE, "composite failed"},
+                                 VCase{VFailure::KM_PROCESSOR, "kilometre processor failed"}})
     {
         const VRunResult alone = Run(failing.failure, 1);
         ASSERT_EQ(alone.failure, failing.text);
         // The trip's kilometres before the failing frame were rated, not all of them.
         ASSERT_FALSE(alone.records.empty());
         ASSERT_LT(alone.records.size(), 4u);
-        for (const std::size_t workers : {2, 3, 4})
+        for (const std::size_t workers : {2, 3, 4, 5})
         {
             const std::size_t threads = ThreadCount();
             const VRunResult run = Run(failing.failure, workers);
@@ -237,19 +259,21 @@ TEST_F(RecalculationPipelineTest, AFailureOnOneFrameIsHandedToTheCallerAndTheRun
     {
         VFailure failure;
         const char* text;
-        // A composite's failure on one thread leaves the frame before the fan-out, to be put
-        // again: the records of one thread are those of a frame stage's failure only.
+        // A composite's or the processor's failure on one thread leaves the frame before the
+        // fan-out, to be put again: the records of one thread are those of a frame stage's
+        // failure only.
         bool asOneThread;
     };
     const VRunResult whole = Run(VFailure::NONE, 1);
     ASSERT_EQ(whole.records.size(), 4u);
     for (const VCase& failing : {VCase{VFailure::FRAME_STAGE, "frame stage failed", true},
-                                 VCase{VFailure::COMPOSITE, "composite failed", false}})
+                                 VCase{VFailure::COMPOSITE, "composite failed", false},
+                                 VCase{VFailure::KM_PROCESSOR, "kilometre processor failed", false}})
     {
         const VRunResult alone = Run(failing.failure, 1, SIZE_MAX, true);
         ASSERT_TRUE(alone.failure.empty()) << alone.failure;
         ASSERT_EQ(alone.frameFailures, std::vector<std::string>{failing.text});
-        for (const std::size_t workers : {2, 3, 4})
+        for (const std::size_t workers : {2, 3, 4, 5})
         {
             SCOPED_TRACE(testing::Message() << failing.text << ", " << workers << " workers");
             const std::size_t threads = ThreadCount();
@@ -432,7 +456,7 @@ TEST_P(RecalculationPipelineChannelsTest, TheOverstepListIsThatOfOneThread)
     ASSERT_NE(alone.find('\t'), std::string::npos) << "no overstep found";
     // The joints the gaps marked reach the caller's situation on workers too.
     ASSERT_GT(joints, 0u);
-    for (const std::size_t workers : {2, 3, 4})
+    for (const std::size_t workers : {2, 3, 4, 5})
     {
         const auto [list, workerJoints] = Run(workers);
         EXPECT_EQ(list, alone) << workers << " workers";
