@@ -520,11 +520,11 @@ private:
             WorkOutput(true, !last);
     }
 
-    // The output of the last thread into the kilometre processor (or what it released on its
-    // thread) and the rater, taking what is
-    // there or waiting for more. With `pause` it stops after a step that rated a kilometre, and
-    // before a failure while a rated record waits, so that the caller takes the record while
-    // the situation is as one thread had it then, and before the failure as from one thread.
+    // The output of the last thread into the kilometre processor (or what the processor released
+    // on its own thread) and the rater, taking what is there or waiting for more. With `pause` it
+    // stops after a step that rated a kilometre, and before a failure while a rated record waits,
+    // so that the caller takes the record while the situation is as one thread had it then, and
+    // before the failure as from one thread.
     void WorkOutput(bool wait, bool pause)
     {
         VChainLink& output = *links.back();

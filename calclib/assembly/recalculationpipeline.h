@@ -5,11 +5,11 @@
 // kilometre processor on the last one, the rater on the caller's thread, which then only makes
 // the frames and takes the rated records. With sinks for the frames or the oversteps, which get
 // them on the caller's thread right before the processor, the processor stays on the caller's
-// thread too. With three workers or more the
-// geometry composite's frame children are split instead over the threads beside the frame
-// chain's (two with three workers, three with four or more): the parts run before the last of
-// them, which runs the three composites, and what their children released goes down with the
-// frames and is handed on by the geometry composite in its order.
+// thread too. With three workers or more the geometry composite's frame children are split
+// instead over the threads beside the frame chain's (two with three workers, three with four or
+// more): the parts run before the last of them, which runs the three composites, and what their
+// children released goes down with the frames and is handed on by the geometry composite in its
+// order.
 // Frames go from one to the next in blocks; with each step of the frame chain (what one frame put
 // into it released) go the changes it made to the ride's marks, and with each frame the ride state
 // the geometry composite set on it, so that every stage reads its situation as one thread would
