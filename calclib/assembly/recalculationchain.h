@@ -106,9 +106,10 @@ struct VRecalculationSinks
 // information of the situation and the options, whatever ran over the situation before.
 //
 // With more than one worker the frame chain and the composites run on worker threads of their
-// own (VRecalculationPipeline), the kilometre processor and the rater stay on the caller's; the
-// rated records are the same, in the same order, only later. The chain is then used from one
-// thread, the one that puts the first frame.
+// own (VRecalculationPipeline), and so does the kilometre processor unless sinks take the frames
+// or the oversteps; the rater stays on the caller's; the rated records are the same, in the same
+// order, only later. The chain is then used from one thread, the one that puts the first frame,
+// and the lost overstep count is read after Flush.
 //
 // A ride of several route sections keeps one chain: after the Flush of a section, StartSection
 // hands it the frame chain and the composites of the next one, while the kilometre processor,

@@ -4,6 +4,7 @@
 #include "baselib/dataflow/blockqueue.h"
 #include "baselib/dataflow/dummyprocessor.h"
 #include "calclib/frames/liveparameter.h"
+#include "calclib/oversteps/livekmdata.h"
 #include "calclib/pipeline/zerolinecreators.h"
 #include "calclib/situation/situation.h"
 
@@ -76,8 +77,11 @@ void ApplyRideState(VSituation& situation, const VRideState& state)
 // pipeline as an exception_ptr.
 // What the parts of the geometry composite recorded goes just before the frame (or the end) that
 // made it.
+// The kilometre records the processor released, when it has a thread of its own, go to the rater
+// before the end of the step that released them.
+using VKmPtr = boost::shared_ptr<VLiveKmData>;
 using VChainItem = std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VChildRecording,
-                                VStepEnd, VDataEnd, VFrameFailure, std::exception_ptr>;
+                                VKmPtr, VStepEnd, VDataEnd, VFrameFailure, std::exception_ptr>;
 using VChainBlock = std::vector<VChainItem>;
 using VChainLink = VBlockQueue<VChainBlock>;
 
@@ -394,6 +398,48 @@ private:
     VGeometryOverstepDetector* const split;
 };
 
+// The kilometre processor on a thread of its own, when nothing but the rater takes what it is
+// given: the frames and oversteps go into it in their order, the records it releases at the end
+// of a step go on before that end, and at the end of the data the processor is flushed. The
+// situation's changes apply here before the frames after them, as on the caller's thread.
+class VKmProcessorStage : public VPipelineStage
+{
+public:
+    VKmProcessorStage(VKmProcessor& processor, VSituation& situation) : processor(processor), situation(situation) {}
+
+    void Work(VChainItem& item, VChainBlock& out) override
+    {
+        VDataIn<VFramePtr>& frameInput = processor;
+        VDataIn<VOverstepPtr>& overstepInput = processor;
+        VRecordsInto records{out};
+        std::visit(VOverloaded{[&](const VFramePtr& frame) { frameInput.Put(frame); },
+                               [&](const VOverstepPtr& overstep) { overstepInput.Put(overstep); },
+                               VSituationChanges{situation, out},
+                               [&](const VStepEnd& end) {
+                                   TransferReady(processor, records);
+                                   out.emplace_back(end);
+                               },
+                               [&](const VDataEnd& end) {
+                                   FlushTransfer(processor, records);
+                                   out.emplace_back(end);
+                               },
+                               [&](const auto& other) { out.emplace_back(other); }},
+                   item);
+    }
+
+private:
+    // The records into the block the stage hands on.
+    struct VRecordsInto : VDataIn<VKmPtr>
+    {
+        explicit VRecordsInto(VChainBlock& out) : out(out) {}
+        void Put(const VKmPtr& record) override { out.emplace_back(record); }
+        VChainBlock& out;
+    };
+
+    VKmProcessor& processor;
+    VSituation& situation;
+};
+
 // The composites on `threads` threads, in their order: geometry, the largest, alone first.
 std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationStages& stages, std::size_t threads)
 {
@@ -405,6 +451,13 @@ std::vector<std::vector<VFrameOverstepStage*>> CompositeGroups(VRecalculationSta
     if (threads == 2)
         return {{geometry}, {extra, service}};
     return {{geometry}, {extra}, {service}};
+}
+
+// The kilometre processor takes a thread of its own unless a sink gets the frames or the
+// oversteps, which it must on the caller's thread right before the processor.
+bool KmProcessorThread(const VRecalculationSinks& sinks)
+{
+    return !sinks.frames && !sinks.oversteps;
 }
 
 // The threads the geometry composite's children are split over, of the composites' threads: all
@@ -420,7 +473,8 @@ class VRecalculationPipeline::VImpl
 {
 public:
     VImpl(VRecalculationStages& stages, VKmRater& rater, std::size_t workers, VRecalculationSinks sinks)
-        : stages(stages), rater(rater), workers(std::max<std::size_t>(workers, 2)), sinks(sinks)
+        : stages(stages), rater(rater), workers(std::max<std::size_t>(workers, 2)), sinks(sinks),
+          kmThread(KmProcessorThread(sinks))
     {
     }
 
@@ -475,6 +529,8 @@ private:
         for (std::size_t i = 0; i < groups.size(); ++i)
             pipelineStages.push_back(std::make_unique<VCompositeStage>(
                 groups[i], nextSituation(), i == 0 && !geometryParts.empty() ? geometry : nullptr));
+        if (kmThread)
+            pipelineStages.push_back(std::make_unique<VKmProcessorStage>(*stages.kmProcessor, nextSituation()));
         // The caller's output: without a bound, so that no worker waits for the caller while the
         // caller waits for room at the first link.
         links.push_back(std::make_unique<VChainLink>(0));
@@ -576,10 +632,11 @@ private:
             WorkOutput(true, !last);
     }
 
-    // The output of the last thread into the kilometre processor and the rater, taking what is
-    // there or waiting for more. With `pause` it stops after a step that rated a kilometre, and
-    // before a failure while a rated record waits, so that the caller takes the record while
-    // the situation is as one thread had it then, and before the failure as from one thread.
+    // The output of the last thread into the kilometre processor (or what the processor released
+    // on its own thread) and the rater, taking what is there or waiting for more. With `pause` it
+    // stops after a step that rated a kilometre, and before a failure while a rated record waits,
+    // so that the caller takes the record while the situation is as one thread had it then, and
+    // before the failure as from one thread.
     void WorkOutput(bool wait, bool pause)
     {
         VChainLink& output = *links.back();
@@ -657,12 +714,18 @@ private:
                                           return false;
                                       },
                                       [&](const VChildRecording&) { return false; },
+                                      [&](const VKmPtr& record) {
+                                          rater.Put(record);
+                                          return false;
+                                      },
                                       [&](const VStepEnd&) {
-                                          TransferReady(processor, rater);
+                                          if (!kmThread)
+                                              TransferReady(processor, rater);
                                           return rater.Ready();
                                       },
                                       [&](const VDataEnd&) {
-                                          FlushTransfer(processor, rater);
+                                          if (!kmThread)
+                                              FlushTransfer(processor, rater);
                                           finished = true;
                                           return false;
                                       },
@@ -683,6 +746,8 @@ private:
     VKmRater& rater;
     const std::size_t workers;
     const VRecalculationSinks sinks;
+    // The kilometre processor runs on the last thread, not the caller's.
+    const bool kmThread;
     VSituation* runSituation = nullptr;
     std::vector<std::unique_ptr<VSituation>> situations;
     // Before the stages that run them.

@@ -2,18 +2,21 @@
 
 // The recalculation chain on worker threads: the frame chain on one, the composites on the next
 // ones (all three on one, or geometry alone and extra with service, or each on its own), the
-// kilometre processor and the rater on the caller's thread. From four workers on the frame chain
-// runs in two parts, each on a thread of its own: the stages before its plan zero-line creator,
-// which read only the a-priori part of the situation, and the creator with the stages after it
-// (a chain without the creator stays whole). With two composite threads or more the geometry
-// composite's frame children are split instead over them (three at most): the parts run before
-// the last of them, which runs the three composites, and what their children released goes down
-// with the frames and is handed on by the geometry composite in its order.
+// kilometre processor on the last one, the rater on the caller's thread, which then only makes
+// the frames and takes the rated records. With sinks for the frames or the oversteps, which get
+// them on the caller's thread right before the processor, the processor stays on the caller's
+// thread too. From four workers on the frame chain runs in two parts, each on a thread of its
+// own: the stages before its plan zero-line creator, which read only the a-priori part of the
+// situation, and the creator with the stages after it (a chain without the creator stays whole).
+// With two composite threads or more the geometry composite's frame children are split instead
+// over them (three at most): the parts run before the last of them, which runs the three
+// composites, and what their children released goes down with the frames and is handed on by the
+// geometry composite in its order.
 // Frames go from one to the next in blocks; with each step of the frame chain (what one frame put
 // into it released) go the changes it made to the ride's marks, and with each frame the ride state
 // the geometry composite set on it, so that every stage reads its situation as one thread would
-// have it when the frame came, and the kilometre processor receives everything in the order of
-// one thread.
+// have it when the frame came, and the kilometre processor and the rater receive everything in
+// the order of one thread.
 
 #include "calclib/assembly/recalculationchain.h"
 

@@ -53,8 +53,9 @@ boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo
         record->dpp = ValueOrZero(*found.dpp, frame);
 
     const auto& channels = VLiveParameter::GetChannels();
+    const auto& places = VLiveParameter::GetChannelPlaces();
     for (std::size_t k = 0; k < channels.size(); ++k)
-        FillChannel(*record, channels[k], found.channels[k], frame);
+        FillChannel(*record, channels[k], places[k], found.channels[k], frame);
     // The gradient is measured along the car: a trip in the decreasing direction turns its sign.
     if (record->moveDirection == -1 && found.gradient)
         record->gradient.Set(-record->gradient.GetValue(), record->gradient.IsCorrupt());
@@ -126,7 +127,8 @@ const VFrameRecords::VSources& VFrameRecords::GetSources()
     return sources;
 }
 
-void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& channel, const VChannelSource& source,
+void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& channel,
+                                const VLiveParameter::VChannelPlace& place, const VChannelSource& source,
                                 std::size_t frame)
 {
     switch (channel.kind)
@@ -135,17 +137,14 @@ void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& chan
         // Only the trip's own channels reach the status word: those it has not keep their
         // initial values and flags.
         if (source.floats)
-            VDataSet::FillFloatSample(record.GetFloatChannel(channel.code), record.status, source.floats, frame,
-                                      channel.mask);
+            VDataSet::FillFloatSample(place.floats(record), record.status, source.floats, frame, channel.mask);
         break;
     case VLiveChannelKind::DOUBLE:
         if (source.doubles)
-            VDataSet::FillDoubleSample(record.GetDoubleChannel(channel.code), record.status, source.doubles, frame,
-                                       0);
+            VDataSet::FillDoubleSample(place.doubles(record), record.status, source.doubles, frame, 0);
         break;
     case VLiveChannelKind::GAP:
-        VDataSet::FillGapSample(record.GetFloatChannel(channel.code), record.status, source.gaps, frame,
-                                channel.mask);
+        VDataSet::FillGapSample(place.floats(record), record.status, source.gaps, frame, channel.mask);
         break;
     }
 }

@@ -65,8 +65,8 @@ private:
     };
 
     const VSources& GetSources();
-    void FillChannel(VLiveParameter& record, const VLiveChannel& channel, const VChannelSource& source,
-                     std::size_t frame);
+    void FillChannel(VLiveParameter& record, const VLiveChannel& channel, const VLiveParameter::VChannelPlace& place,
+                     const VChannelSource& source, std::size_t frame);
     std::uint32_t GetTripStartTime();
 
     VDataSet& dataSet;

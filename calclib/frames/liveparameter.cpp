@@ -7,6 +7,7 @@
 #include "calclib/parameters/parameterregistry.h"
 
 #include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -166,6 +167,26 @@ Channel& Checked(Channel* channel, std::int32_t code)
     if (channel == nullptr)
         ThrowNoChannel(code);
     return *channel;
+}
+
+// The place of the table's channel K, its code looked up once, where the place is made.
+template <std::size_t K>
+VLiveParameter::VChannelPlace ChannelPlace()
+{
+    constexpr std::int32_t code = CHANNELS[K].code;
+    if constexpr (CHANNELS[K].kind == D)
+        return {nullptr, [](VLiveParameter& record) -> VConstParamChecker<double>& {
+                    return Checked(DoubleChannelOf(record, code), code);
+                }};
+    else
+        return {[](VLiveParameter& record) -> VLiveChannelValue& { return Checked(FloatChannelOf(record, code), code); },
+                nullptr};
+}
+
+template <std::size_t... K>
+std::array<VLiveParameter::VChannelPlace, sizeof...(K)> ChannelPlaces(std::index_sequence<K...>)
+{
+    return {ChannelPlace<K>()...};
 }
 
 constexpr std::int32_t RFID_EVENT = 5;
@@ -404,6 +425,12 @@ void VLiveParameter::SwapSides()
 const std::array<VLiveChannel, VLiveParameter::TRIP_CHANNEL_COUNT>& VLiveParameter::GetChannels()
 {
     return CHANNELS;
+}
+
+const std::array<VLiveParameter::VChannelPlace, VLiveParameter::TRIP_CHANNEL_COUNT>& VLiveParameter::GetChannelPlaces()
+{
+    static const auto places = ChannelPlaces(std::make_index_sequence<TRIP_CHANNEL_COUNT>());
+    return places;
 }
 
 VLiveChannelValue& VLiveParameter::GetFloatChannel(std::int32_t code)

@@ -228,6 +228,16 @@ public:
     const VLiveChannelValue& GetFloatChannel(std::int32_t code) const;
     VConstParamChecker<double>& GetDoubleChannel(std::int32_t code);
     const VConstParamChecker<double>& GetDoubleChannel(std::int32_t code) const;
+    // Where a channel of GetChannels lies in any record: of a float or a gap channel the float
+    // one, of a double channel the double one, the other null. A maker of a record per frame
+    // reaches the channels through their places without a search by code.
+    struct VChannelPlace
+    {
+        VLiveChannelValue& (*floats)(VLiveParameter& record) = nullptr;
+        VConstParamChecker<double>& (*doubles)(VLiveParameter& record) = nullptr;
+    };
+    // The places of the channels of GetChannels, in its order.
+    static const std::array<VChannelPlace, TRIP_CHANNEL_COUNT>& GetChannelPlaces();
 
     // Derived channel 1 to 30; std::out_of_range otherwise.
     VLiveChannelValue& Derived(std::size_t number) { return derived.at(number - 1); }

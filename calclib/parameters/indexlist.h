@@ -47,19 +47,15 @@ public:
         this->status = parameterNotLoadedStatus;
     }
 
-    // The position of the record at exactly this frame, -1 when there is none. The records lie
-    // in frame order.
+    // The position of the first record at exactly this frame, -1 when there is none. The
+    // records lie in frame order, so the search ends at the first record not before the frame:
+    // a frame loop asks every frame, most of them without a record.
     std::int64_t FindByIndex(std::uint64_t frame) const
         requires requires(const T& item) { item.frameIndex; }
     {
-        auto it = std::lower_bound(items.begin(), items.end(), frame,
-                                   [](const T& item, std::uint64_t wanted) { return item.frameIndex < wanted; });
-        for (; it != items.end(); ++it)
-        {
-            if (it->frameIndex == frame)
-                return it - items.begin();
-        }
-        return -1;
+        const auto it = std::lower_bound(items.begin(), items.end(), frame,
+                                         [](const T& item, std::uint64_t wanted) { return item.frameIndex < wanted; });
+        return it != items.end() && it->frameIndex == frame ? it - items.begin() : -1;
     }
 
     // Replaces the records by those of another trip's list whose frames lie on this trip: each

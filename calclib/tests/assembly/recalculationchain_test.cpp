@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -228,6 +229,7 @@ public:
     void Put(const VFramePtr& frame) override
     {
         calls.push_back("km frame");
+        frameThread = std::this_thread::get_id();
         VLiveKmProcessor::Put(frame);
     }
     void Put(const VOverstepPtr& overstep) override
@@ -241,8 +243,12 @@ public:
         VLiveKmProcessor::Flush();
     }
 
+    // The thread that put the last frame.
+    std::thread::id FrameThread() const { return frameThread; }
+
 private:
     VCallLog& calls;
+    std::thread::id frameThread;
 };
 
 // Holds every frame until a second one comes, then releases both.
@@ -336,6 +342,42 @@ TEST_F(FrameChainTest, TheProcessorReceivesTheReleasedFramesBeforeTheOverstepsGe
         types.push_back(records[0]->GetOverstep(i)->GetType());
     EXPECT_EQ(types, (std::vector<std::uint32_t>{1, 2, 3, 1, 2, 3}));
     EXPECT_EQ(chain.GetLostOverstepCount(), 0u);
+}
+
+// Without sinks the processor runs on a worker of its own: it takes the frames, the oversteps and
+// the end in the order of one thread, and the rater gets the same records.
+TEST_F(FrameChainTest, WithoutSinksTheProcessorTakesItsItemsOnAWorkerInTheOrderOfOneThread)
+{
+    const VNormOptions norms{L"УТН-436/р"};
+    const VScopedCurrentSituation current{VSituation(VSituationTestWay::Make())};
+    // What reached the processor, then each rated record's start and oversteps.
+    const auto run = [](std::size_t workers, std::thread::id& processorThread) {
+        VCallLog composites;
+        VCallLog calls;
+        VRecalculationStages stages = EchoSection(composites);
+        auto processor = std::make_unique<VRecordingKmProcessor>(calls);
+        const VRecordingKmProcessor& watched = *processor;
+        stages.kmProcessor = std::move(processor);
+        VRecalculationChain chain(std::move(stages), workers);
+        PutFrames(chain, {100.0, 101.0, 102.0, 103.0});
+        chain.Flush();
+        processorThread = watched.FrameThread();
+        for (const auto& record : TakeAll<boost::shared_ptr<VLiveKmData>>(chain.Rater()))
+            calls.push_back("record " + std::to_string(record->GetAbsBegin()) + " " +
+                            std::to_string(record->GetOverstepCount()));
+        return calls;
+    };
+    std::thread::id thread;
+    const VCallLog alone = run(1, thread);
+    EXPECT_EQ(thread, std::this_thread::get_id());
+    ASSERT_EQ(std::count(alone.begin(), alone.end(), "km frame"), 4);
+    ASSERT_EQ(std::count(alone.begin(), alone.end(), "km overstep 3"), 4);
+    ASSERT_EQ(alone.back().rfind("record ", 0), 0u);
+    for (const std::size_t workers : {2, 3, 4, 5})
+    {
+        EXPECT_EQ(run(workers, thread), alone) << workers << " workers";
+        EXPECT_NE(thread, std::this_thread::get_id()) << workers << " workers";
+    }
 }
 
 TEST_F(FrameChainTest, TheSinksTakeEachItemRightBeforeTheProcessorAndTheProcessorOutlivesTheSections)

@@ -109,14 +109,33 @@ private:
     std::size_t count = 0;
 };
 
-// The failing frame stages: the first of the chain, before the plan zero-line creator, and the
-// last, after it.
+// The kilometre processor of the recalculation that fails on the given frame.
+class VFailingKmProcessor : public VLiveKmProcessor
+{
+public:
+    explicit VFailingKmProcessor(std::size_t failing) : failing(failing) {}
+    using VLiveKmProcessor::Put;
+    void Put(const VFramePtr& frame) override
+    {
+        if (++count == failing)
+            throw std::runtime_error("kilometre processor failed");
+        VLiveKmProcessor::Put(frame);
+    }
+
+private:
+    std::size_t failing;
+    std::size_t count = 0;
+};
+
+// Where a run fails: in the first frame stage of the chain (before the plan zero-line creator),
+// in the last one (after it), in a composite or in the kilometre processor.
 enum class VFailure
 {
     NONE,
     FIRST_FRAME_STAGE,
     FRAME_STAGE,
-    COMPOSITE
+    COMPOSITE,
+    KM_PROCESSOR
 };
 
 VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
@@ -129,6 +148,8 @@ VRecalculationStages StagesFailingIn(VFailure failure, std::size_t failingFrame)
         stages.frameChain->Add(boost::make_shared<VFailingFrameStage>(failingFrame, "frame stage failed"));
     if (failure == VFailure::COMPOSITE)
         stages.service = std::make_unique<VFailingComposite>(failingFrame);
+    if (failure == VFailure::KM_PROCESSOR)
+        stages.kmProcessor = std::make_unique<VFailingKmProcessor>(failingFrame);
     return stages;
 }
 
@@ -244,7 +265,8 @@ TEST_F(RecalculationPipelineTest, AFailureOnAWorkerReachesTheCallerAfterWhatCame
     };
     for (const VCase& failing : {VCase{VFailure::FIRST_FRAME_STAGE, "first frame stage failed"},
                                  VCase{VFailure::FRAME_STAGE, "frame stage failed"},
-                                 VCase{VFailure::COMPOSITE, "composite failed"}})
+                                 VCase{VFailure::COMPOSITE, "composite failed"},
+                                 VCase{VFailure::KM_PROCESSOR, "kilometre processor failed"}})
     {
         const VRunResult alone = Run(failing.failure, 1);
         ASSERT_EQ(alone.failure, failing.text);
@@ -273,15 +295,17 @@ TEST_F(RecalculationPipelineTest, AFailureOnOneFrameIsHandedToTheCallerAndTheRun
     {
         VFailure failure;
         const char* text;
-        // A composite's failure on one thread leaves the frame before the fan-out, to be put
-        // again: the records of one thread are those of a frame stage's failure only.
+        // A composite's or the processor's failure on one thread leaves the frame before the
+        // fan-out, to be put again: the records of one thread are those of a frame stage's
+        // failure only.
         bool asOneThread;
     };
     const VRunResult whole = Run(VFailure::NONE, 1);
     ASSERT_EQ(whole.records.size(), 4u);
     for (const VCase& failing : {VCase{VFailure::FIRST_FRAME_STAGE, "first frame stage failed", true},
                                  VCase{VFailure::FRAME_STAGE, "frame stage failed", true},
-                                 VCase{VFailure::COMPOSITE, "composite failed", false}})
+                                 VCase{VFailure::COMPOSITE, "composite failed", false},
+                                 VCase{VFailure::KM_PROCESSOR, "kilometre processor failed", false}})
     {
         const VRunResult alone = Run(failing.failure, 1, SIZE_MAX, true);
         ASSERT_TRUE(alone.failure.empty()) << alone.failure;

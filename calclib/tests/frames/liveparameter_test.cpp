@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -120,6 +121,41 @@ TEST(LiveParameter, FrameRecordCodesTheGapsAndRailLengths)
     EXPECT_EQ(record.railLenRight.GetCode(), RAIL_LEN_RIGHT);
     EXPECT_EQ(record.raZazorLeft.GetCode(), 0);
     EXPECT_FLOAT_EQ(record.zazorLeft.GetValue(), -1);
+}
+
+// A channel's place reaches in every record the channel its code names: the one the search by
+// code finds, and for a channel of each kind of member the member itself.
+TEST(LiveParameter, AChannelsPlaceIsTheChannelOfItsCodeInEveryRecord)
+{
+    VLiveParameter stored;
+    VLiveParameter measured{VLiveParameter::FromFrame{}};
+    const auto& channels = VLiveParameter::GetChannels();
+    const auto& places = VLiveParameter::GetChannelPlaces();
+    for (VLiveParameter* record : {&stored, &measured})
+        for (std::size_t k = 0; k < channels.size(); ++k)
+        {
+            SCOPED_TRACE(channels[k].code);
+            if (channels[k].kind == VLiveChannelKind::DOUBLE)
+            {
+                ASSERT_EQ(places[k].floats, nullptr);
+                EXPECT_EQ(&places[k].doubles(*record), &record->GetDoubleChannel(channels[k].code));
+            }
+            else
+            {
+                ASSERT_EQ(places[k].doubles, nullptr);
+                EXPECT_EQ(&places[k].floats(*record), &record->GetFloatChannel(channels[k].code));
+            }
+        }
+    const auto placeOf = [&](std::int32_t code) {
+        const auto found = std::find_if(channels.begin(), channels.end(),
+                                        [code](const VLiveChannel& channel) { return channel.code == code; });
+        return places[std::size_t(found - channels.begin())];
+    };
+    EXPECT_EQ(&placeOf(PIT_LEFT).floats(measured), &measured.pitLeft);
+    EXPECT_EQ(&placeOf(MAG_ZAZOR_RIGHT).floats(measured), &measured.magZazorRight);
+    EXPECT_EQ(&placeOf(PPR_ZAZOR_RIGHT).floats(measured), &measured.ppr.Channel(27));
+    EXPECT_EQ(&placeOf(JAGGY_PROFILE).floats(stored), &stored.Derived(2));
+    EXPECT_EQ(&placeOf(GPS_ALTITUDE).doubles(stored), &stored.gpsAltitude);
 }
 
 TEST(LiveParameter, CopiesTakeEveryValueFlagMarkAndEventButNoCode)
