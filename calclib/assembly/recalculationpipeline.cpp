@@ -28,8 +28,9 @@ constexpr std::size_t LINK_BLOCKS = 4;
 // The work of the extra and service composites beside the split geometry composite's, in the
 // units of GeometryChildWork: about 0.4 s over the 100 km benchmark trip on one core.
 constexpr double OTHER_COMPOSITES_WORK = 4;
-// The workers from which the frame chain runs in two parts, when it can be cut.
-constexpr std::size_t FRAME_SPLIT_WORKERS = 4;
+// The workers from which the frame chain runs in two parts, when it can be cut: with four the
+// geometry composite's three threads beside one frame thread ran faster than two and two.
+constexpr std::size_t FRAME_SPLIT_WORKERS = 5;
 
 // The end of one step of the frame chain: the composites hand their ready oversteps on, the
 // kilometre processor its ready records.

@@ -5,7 +5,7 @@
 // kilometre processor on the last one, the rater on the caller's thread, which then only makes
 // the frames and takes the rated records. With sinks for the frames or the oversteps, which get
 // them on the caller's thread right before the processor, the processor stays on the caller's
-// thread too. From four workers on the frame chain runs in two parts, each on a thread of its
+// thread too. From five workers on the frame chain runs in two parts, each on a thread of its
 // own: the stages before its plan zero-line creator, which read only the a-priori part of the
 // situation, and the creator with the stages after it (a chain without the creator stays whole).
 // With two composite threads or more the geometry composite's frame children are split instead

@@ -390,12 +390,12 @@ TEST_F(RecalculationPipelineTest, TheCallersSituationEndsAsAfterOneThread)
     }
 }
 
-// From four workers on the frame stages before the plan zero-line creator run on a thread of
+// From five workers on the frame stages before the plan zero-line creator run on a thread of
 // their own, and the creator with the stages after it on the next; below, the whole frame chain
 // runs on one thread. Neither is the caller's.
-TEST_F(RecalculationPipelineTest, FromFourWorkersTheFrameChainRunsInTwoPartsCutBeforeThePlanZeroLineCreator)
+TEST_F(RecalculationPipelineTest, FromFiveWorkersTheFrameChainRunsInTwoPartsCutBeforeThePlanZeroLineCreator)
 {
-    for (const std::size_t workers : {2, 3, 4, 5})
+    for (const std::size_t workers : {2, 3, 4, 5, 6})
     {
         SCOPED_TRACE(testing::Message() << workers << " workers");
         const auto first = boost::make_shared<VThreadNotingStage>();
@@ -406,7 +406,7 @@ TEST_F(RecalculationPipelineTest, FromFourWorkersTheFrameChainRunsInTwoPartsCutB
                               std::move(stages), workers);
         ASSERT_EQ(first->threads.size(), 1u);
         ASSERT_EQ(last->threads.size(), 1u);
-        EXPECT_EQ(*first->threads.begin() != *last->threads.begin(), workers >= 4);
+        EXPECT_EQ(*first->threads.begin() != *last->threads.begin(), workers >= 5);
         EXPECT_NE(*first->threads.begin(), std::this_thread::get_id());
         EXPECT_NE(*last->threads.begin(), std::this_thread::get_id());
     }
