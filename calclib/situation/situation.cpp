@@ -11,6 +11,7 @@
 #include "baselib/stats/meanwindow.h"
 
 #include <algorithm>
+#include <array>
 #include <boost/format.hpp>
 #include <cmath>
 
@@ -385,20 +386,33 @@ std::vector<VAprinfoTempSpeedRecord> VSituation::GetTempSpeedList(double a, doub
     return aprinfo.GetTempSpeedList(a, b, false);
 }
 
-template <class SpeedOf>
-double VSituation::HalfAnpBase(double x, SpeedOf speedOf) const
-{
-    return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(GetSpeeds(p)); }, x) / 2;
-}
-
 double VSituation::GetHalfAnpBase(double x) const
 {
-    return HalfAnpBase(x, [](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); });
+    return GetHalfAnpBases(x).first;
 }
 
 double VSituation::GetHalfAnpBaseBySpeed(double x) const
 {
-    return HalfAnpBase(x, [](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); });
+    return GetHalfAnpBases(x).second;
+}
+
+std::pair<double, double> VSituation::GetHalfAnpBases(double x) const
+{
+    // Both bases read the speeds 10 m either side of x and at x, the points between only where
+    // a base changes: those three are looked up once for both.
+    const std::array<double, 3> near{x - 10, x, x + 10};
+    const std::array<VSpeeds, 3> nearSpeeds{GetSpeeds(near[0]), GetSpeeds(near[1]), GetSpeeds(near[2])};
+    const auto speedsAt = [&](double p) {
+        for (std::size_t i = 0; i < near.size(); ++i)
+            if (p == near[i])
+                return nearSpeeds[i];
+        return GetSpeeds(p);
+    };
+    const auto half = [&](auto speedOf) {
+        return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(speedsAt(p)); }, x) / 2;
+    };
+    return {half([](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); }),
+            half([](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); })};
 }
 
 double VSituation::GetRadius(double x) const
