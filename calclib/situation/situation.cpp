@@ -400,19 +400,33 @@ std::pair<double, double> VSituation::GetHalfAnpBases(double x) const
 {
     // Both bases read the speeds 10 m either side of x and at x, the points between only where
     // a base changes: those three are looked up once for both.
-    const std::array<double, 3> near{x - 10, x, x + 10};
-    const std::array<VSpeeds, 3> nearSpeeds{GetSpeeds(near[0]), GetSpeeds(near[1]), GetSpeeds(near[2])};
-    const auto speedsAt = [&](double p) {
-        for (std::size_t i = 0; i < near.size(); ++i)
-            if (p == near[i])
-                return nearSpeeds[i];
-        return GetSpeeds(p);
+    struct VNearSpeeds
+    {
+        double at;
+        std::int32_t highest;
+        std::int32_t base;
     };
-    const auto half = [&](auto speedOf) {
-        return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(speedsAt(p)); }, x) / 2;
+    const std::array<double, 3> places{x - 10, x, x + 10};
+    std::array<VNearSpeeds, 3> near{};
+    for (std::size_t i = 0; i < near.size(); ++i)
+    {
+        const VSpeeds speeds = GetSpeeds(places[i]);
+        near[i] = {places[i], speeds.GetMaxSpeed(), speeds.GetBaseSpeed()};
+    }
+    const auto half = [&](std::int32_t VNearSpeeds::*speed, auto speedOf) {
+        return GetBaseAt(
+                   ANP_BASE(),
+                   [&](double p) {
+                       for (const VNearSpeeds& n : near)
+                           if (p == n.at)
+                               return n.*speed;
+                       return speedOf(GetSpeeds(p));
+                   },
+                   x) /
+               2;
     };
-    return {half([](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); }),
-            half([](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); })};
+    return {half(&VNearSpeeds::highest, [](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); }),
+            half(&VNearSpeeds::base, [](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); })};
 }
 
 double VSituation::GetRadius(double x) const
