@@ -93,10 +93,11 @@ constexpr std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS
     {GAUGE, PPR_WIDTH, 12},
 }};
 
-// The channels of each group, as MEAN_CHANNELS lists them.
+// The channels of each group, as MEAN_CHANNELS lists them, with their measured channels.
 struct VGroupChannels
 {
     std::array<std::size_t, 4> channels{};
+    std::array<std::size_t, 4> sources{};
     std::size_t count = 0;
 };
 
@@ -105,7 +106,8 @@ constexpr std::array<VGroupChannels, VMeanCalculator::GROUP_COUNT> GROUP_CHANNEL
     for (std::size_t c = 0; c < MEAN_CHANNELS.size(); ++c)
     {
         VGroupChannels& group = groups[MEAN_CHANNELS[c].group];
-        group.channels[group.count++] = c;
+        group.channels[group.count] = c;
+        group.sources[group.count++] = MEAN_CHANNELS[c].source;
     }
     return groups;
 }();
@@ -151,15 +153,18 @@ void VMeanCalculator::Put(const VFramePtr& frame)
     buffer.push_back(frame);
     coordinates.push_back(newest.absCoord);
     written.push_back(newest.meansWritten);
+    // Each measured channel is found once: the means read its value, and the derived channels
+    // start as copies of it (none of them is a measured one).
+    std::array<const VLiveChannelValue*, SOURCE_COUNT> measured{};
     std::array<VSourceValue, SOURCE_COUNT>& values = sources.emplace_back();
     for (std::size_t source = 0; source < SOURCE_COUNT; ++source)
     {
-        const VLiveChannelValue& value = SOURCES[source](newest);
-        values[source] = {value.GetValue(), value.IsCorrupt()};
+        measured[source] = &SOURCES[source](newest);
+        values[source] = {measured[source]->GetValue(), measured[source]->IsCorrupt()};
     }
     for (const VMeanChannel& channel : MEAN_CHANNELS)
         if (channel.group != ANP_LEVEL)
-            newest.Derived(channel.target) = SOURCES[channel.source](newest);
+            newest.Derived(channel.target) = *measured[channel.source];
     for (const auto& [source, target] : WEAR_COPIES)
         newest.Derived(target) = source(newest);
 
@@ -302,7 +307,7 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
                 const std::array<VSourceValue, SOURCE_COUNT>& row = rows[reversed ? last - ordered : ordered];
                 for (std::size_t k = 0; k < channels.count; ++k)
                 {
-                    const VSourceValue& value = row[MEAN_CHANNELS[channels.channels[k]].source];
+                    const VSourceValue& value = row[channels.sources[k]];
                     sum[k] += sign * value.value;
                     corrupt[k] += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
                 }
