@@ -201,14 +201,10 @@ void VZeroLine::AddAdditionalElement(const VElement& element)
 
 VZeroLine::VSegment VZeroLine::FindSegment(double x) const
 {
-    if (indexed.empty() || !(indexed.front().point.x <= x && x <= indexed.back().point.x))
-        return {};
-    return SegmentAt(FindRight(x));
-}
-
-VZeroLine::VSegment VZeroLine::SegmentAt(std::size_t right) const
-{
     VSegment segment;
+    if (indexed.empty() || !(indexed.front().point.x <= x && x <= indexed.back().point.x))
+        return segment;
+    const std::size_t right = FindRight(x);
     const VIndexedPoint& entry = indexed[right];
     segment.right = &entry.point;
     segment.left = right == 0 ? segment.right : &indexed[right - 1].point;
@@ -246,19 +242,7 @@ double VZeroLine::GetValue(double x) const
 
 VLineEquation VZeroLine::GetLine(double x) const
 {
-    return LineOf(FindSegment(x));
-}
-
-VLineEquation VZeroLine::GetLine(double x, VCursor& cursor) const
-{
-    if (indexed.empty() || !(indexed.front().point.x <= x && x <= indexed.back().point.x))
-        return LineOf({});
-    // The first point not left of x is the first of the range [x, x]: the one FindRight finds.
-    return LineOf(SegmentAt(FirstInRange(VInterval(x, x, true, true), cursor)));
-}
-
-VLineEquation VZeroLine::LineOf(const VSegment& segment) const
-{
+    const VSegment segment = FindSegment(x);
     if (!segment.regular)
         return VLineEquation::Horizontal(defaultValue);
     return *segment.line;

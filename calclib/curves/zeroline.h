@@ -130,8 +130,6 @@ public:
     };
     // CountPointsInRange, looking from the cursor and leaving it at the range's first point.
     std::uint64_t CountPointsInRange(const VInterval& range, VCursor& cursor) const;
-    // GetLine, looking from the cursor and leaving it at the first point not left of x.
-    VLineEquation GetLine(double x, VCursor& cursor) const;
     // Throws std::out_of_range past the last point.
     const point_t& GetPoint(std::uint64_t i) const;
     std::int32_t GetPointTag(std::uint64_t i) const;
@@ -215,11 +213,6 @@ private:
         const VLineEquation* line = nullptr;
     };
     VSegment FindSegment(double x) const;
-    // The segment whose right point is the one at `right`, for an x between the first and the
-    // last point.
-    VSegment SegmentAt(std::size_t right) const;
-    // The line of the segment, horizontal at the default value where it is not regular.
-    VLineEquation LineOf(const VSegment& segment) const;
     // The place of the first point not left of x: the hint's segment or the next one when x
     // lies there, else a binary search.
     std::size_t FindRight(double x) const;

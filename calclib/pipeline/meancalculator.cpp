@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
 #include <utility>
 
 namespace {
@@ -255,7 +254,8 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
 
     std::array<double, GROUP_COUNT> nominal{};
     nominal[FIRST_BASE] = meanHalf;
-    std::tie(nominal[ANP_LEVEL], nominal[BASE_SPEED]) = situation.GetHalfAnpBases(x);
+    nominal[ANP_LEVEL] = situation.GetHalfAnpBase(x);
+    nominal[BASE_SPEED] = situation.GetHalfAnpBaseBySpeed(x);
     nominal[MAX_SPEED] = hasSpeeds ? nominal[ANP_LEVEL] : 0;
     nominal[PROFILE] = profileHalf;
     nominal[GAUGE] = GAUGE_HALF;

@@ -71,13 +71,8 @@ std::optional<double> ValueFromZeroLine(const VWave& wave, const VZeroLine& line
         knownInnerPoints ? *knownInnerPoints : line.CountPointsInRange(inner, cursor);
     if (innerPoints > 1)
         return std::nullopt;
-    // The count (the one above or the caller's) left the cursor at the half-wave's first point,
-    // where its ends' segments lie or at most two points on: each end looks from there, and the
-    // cursor stays for the outer count.
-    VZeroLine::VCursor startPlace = cursor;
-    VZeroLine::VCursor endPlace = cursor;
-    const VLineEquation atStart = line.GetLine(wave.GetStart().coordinate, startPlace);
-    const VLineEquation atEnd = line.GetLine(wave.GetEnd().coordinate, endPlace);
+    const VLineEquation atStart = line.GetLine(wave.GetStart().coordinate);
+    const VLineEquation atEnd = line.GetLine(wave.GetEnd().coordinate);
     const double across = RoundOverstepValue(wave.GetAmplitudeToLines(atStart, atEnd));
     if (innerPoints == 1)
         return std::min({RoundOverstepValue(wave.GetAmplitudeToLines(atStart, atStart)),

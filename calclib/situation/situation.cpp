@@ -11,7 +11,6 @@
 #include "baselib/stats/meanwindow.h"
 
 #include <algorithm>
-#include <array>
 #include <boost/format.hpp>
 #include <cmath>
 
@@ -386,47 +385,20 @@ std::vector<VAprinfoTempSpeedRecord> VSituation::GetTempSpeedList(double a, doub
     return aprinfo.GetTempSpeedList(a, b, false);
 }
 
+template <class SpeedOf>
+double VSituation::HalfAnpBase(double x, SpeedOf speedOf) const
+{
+    return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(GetSpeeds(p)); }, x) / 2;
+}
+
 double VSituation::GetHalfAnpBase(double x) const
 {
-    return GetHalfAnpBases(x).first;
+    return HalfAnpBase(x, [](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); });
 }
 
 double VSituation::GetHalfAnpBaseBySpeed(double x) const
 {
-    return GetHalfAnpBases(x).second;
-}
-
-std::pair<double, double> VSituation::GetHalfAnpBases(double x) const
-{
-    // Both bases read the speeds 10 m either side of x and at x, the points between only where
-    // a base changes: those three are looked up once for both.
-    struct VNearSpeeds
-    {
-        double at;
-        std::int32_t highest;
-        std::int32_t base;
-    };
-    const std::array<double, 3> places{x - 10, x, x + 10};
-    std::array<VNearSpeeds, 3> near{};
-    for (std::size_t i = 0; i < near.size(); ++i)
-    {
-        const VSpeeds speeds = GetSpeeds(places[i]);
-        near[i] = {places[i], speeds.GetMaxSpeed(), speeds.GetBaseSpeed()};
-    }
-    const auto half = [&](std::int32_t VNearSpeeds::*speed, auto speedOf) {
-        return GetBaseAt(
-                   ANP_BASE(),
-                   [&](double p) {
-                       for (const VNearSpeeds& n : near)
-                           if (p == n.at)
-                               return n.*speed;
-                       return speedOf(GetSpeeds(p));
-                   },
-                   x) /
-               2;
-    };
-    return {half(&VNearSpeeds::highest, [](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); }),
-            half(&VNearSpeeds::base, [](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); })};
+    return HalfAnpBase(x, [](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); });
 }
 
 double VSituation::GetRadius(double x) const

@@ -189,8 +189,6 @@ public:
     // where the base changes.
     double GetHalfAnpBase(double x) const;
     double GetHalfAnpBaseBySpeed(double x) const;
-    // Both of them, {highest, base}, with the speeds at each point looked up once.
-    std::pair<double, double> GetHalfAnpBases(double x) const;
 
     // Curves, zero lines and norms. Outside every zone the passport lines serve the radius and
     // level queries, inside a zone the working ones. The passport lines hold the track's sides,
@@ -401,6 +399,9 @@ private:
     // The speeds of the records overlapping the range, per category the one `better` prefers.
     template <class Better>
     VSpeeds SpeedsInRange(double a, double b, Better better) const;
+    // Half the unbalanced-acceleration base for the speed `speedOf` picks, smoothed.
+    template <class SpeedOf>
+    double HalfAnpBase(double x, SpeedOf speedOf) const;
     // The working zero lines as a new ride has them: the passport curves on the car's sides.
     void MakeWorkLines(const std::vector<VAprinfoPlanCurve>& planCurves,
                        const std::vector<VAprinfoLevelCurve>& levelCurves);

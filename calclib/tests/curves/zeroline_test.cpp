@@ -195,9 +195,7 @@ TEST(VZeroLineTest, RangeQueriesOverManyPoints)
 }
 
 // One cursor read along the line as the wave checks read it, in small steps forward, then back,
-// far ahead, before the first point and past the last: every count is the points the range holds,
-// and the line at either end of the range, looked up from where the count left the cursor, is the
-// one found without it.
+// far ahead, before the first point and past the last: every count is the points the range holds.
 TEST(VZeroLineTest, ACursorCountsAsTheSearchWhereverTheNextRangeLies)
 {
     const VZeroLine line = ManyPointsLine(300);
@@ -210,19 +208,12 @@ TEST(VZeroLineTest, ACursorCountsAsTheSearchWhereverTheNextRangeLies)
                 ranges.emplace_back(lower, lower + length, closed, closed);
     VZeroLine::VCursor cursor;
     for (const VInterval& range : ranges)
-    {
         EXPECT_EQ(line.CountPointsInRange(range, cursor), PointsHeld(line, range, 1).first)
             << range.lower << " " << range.upper << " " << range.lowerInclusive;
-        for (const double x : {range.lower, range.upper})
-        {
-            VZeroLine::VCursor place = cursor;
-            EXPECT_EQ(line.GetLine(x, place), line.GetLine(x)) << x;
-        }
-    }
 }
 
 // A cursor left on a longer line, on a line of repeated points and on one whose points go back
-// answers as the search without it, for the counts and for the lines.
+// answers as the search without it.
 TEST(VZeroLineTest, ACursorFromAnotherLineOrOverUnorderedPointsChangesNoCount)
 {
     const VZeroLine longLine = ManyPointsLine(300);
@@ -243,14 +234,11 @@ TEST(VZeroLineTest, ACursorFromAnotherLineOrOverUnorderedPointsChangesNoCount)
         {longLine, VInterval(-5, 5, true, true), 1},       {unordered, VInterval(45, 60, true, true), 1},
     };
     VZeroLine::VCursor cursor;
-    VZeroLine::VCursor lineCursor;
     for (const VCase& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.range.lower << " " << c.range.upper << " of " << c.line.GetPointCount());
         EXPECT_EQ(c.line.CountPointsInRange(c.range), c.count);
         EXPECT_EQ(c.line.CountPointsInRange(c.range, cursor), c.count);
-        for (const double x : {c.range.upper, c.range.lower})
-            EXPECT_EQ(c.line.GetLine(x, lineCursor), c.line.GetLine(x)) << x;
     }
 }
 

@@ -1,6 +1,5 @@
 #include "calclib/situation/situation.h"
 
-#include "calclib/derived/speedbase.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/frames/parametersources.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
@@ -356,33 +355,6 @@ TEST(VSituationTest, GaugeNormAndHalfBaseSmoothOnlyAtChanges)
     EXPECT_NEAR(situation.GetHalfAnpBase(1000), (11 * 50 + 10 * 70) / 21.0 / 2, 1e-9);
     EXPECT_EQ(situation.GetHalfAnpBase(500), 25);
     EXPECT_EQ(situation.GetHalfAnpBase(1500), 35);
-}
-
-TEST(VSituationTest, BothHalfAnpBasesAreThoseOfTheirOwnSpeedLookups)
-{
-    // The highest and the base speed change at different places, one record only 4 m long: the
-    // bases 10 m either side agree at some points while the speed between them differs.
-    VAprinfo way = VSituationTestWay::MakeKms();
-    way.speedList.Add(VSituationTestWay::SpeedRecord(0, 1000, VSpeeds(120, 60, 60, 200)));
-    way.speedList.Add(VSituationTestWay::SpeedRecord(1000, 1004, VSpeeds(60, 40, 40, 120)));
-    way.speedList.Add(VSituationTestWay::SpeedRecord(1004, 3000, VSpeeds(160, 80, 80, 160)));
-    const VSituation situation(way);
-    const auto halfOf = [&](double x, auto speedOf) {
-        return GetBaseAt(ANP_BASE(), [&](double p) { return speedOf(situation.GetSpeeds(p)); }, x) / 2;
-    };
-    for (double x = 980; x <= 1030; x += 0.25)
-    {
-        const auto [highest, base] = situation.GetHalfAnpBases(x);
-        EXPECT_EQ(highest, halfOf(x, [](const VSpeeds& speeds) { return speeds.GetMaxSpeed(); })) << x;
-        EXPECT_EQ(base, halfOf(x, [](const VSpeeds& speeds) { return speeds.GetBaseSpeed(); })) << x;
-        EXPECT_EQ(situation.GetHalfAnpBase(x), highest) << x;
-        EXPECT_EQ(situation.GetHalfAnpBaseBySpeed(x), base) << x;
-    }
-    // At 1002 the highest speeds 10 m either side (200 and 160) both give 70 m, so the 120 km/h
-    // at 1002 decides; the base speeds there (120 and 160) differ, so the 21 metres are averaged:
-    // 9 at 120 km/h (1000 belongs to the first record), 4 at 60, 8 at 160.
-    EXPECT_EQ(situation.GetHalfAnpBases(1002).first, 25);
-    EXPECT_NEAR(situation.GetHalfAnpBases(1002).second, (9 * 50 + 4 * 30 + 8 * 70) / 21.0 / 2, 1e-12);
 }
 
 TEST(VSituationTest, UpdateMakesTheSixZeroLines)
