@@ -51,6 +51,9 @@ public:
             clear();
     }
 
+    // Keeps the first count items and drops the ones after them.
+    void truncate(std::size_t count) { items.erase(items.begin() + static_cast<std::ptrdiff_t>(first + count), items.end()); }
+
     // Keeps the storage.
     void clear()
     {

@@ -127,23 +127,6 @@ double VWave::GetSlope() const
     return GetSlope(start, end);
 }
 
-double VWave::GetLength(const VPoint& start, const VPoint& end)
-{
-    return std::fabs(start.coordinate - end.coordinate);
-}
-
-double VWave::GetAmplitude(const VPoint& start, const VPoint& end)
-{
-    return std::fabs(start.value - end.value);
-}
-
-double VWave::GetSlope(const VPoint& start, const VPoint& end)
-{
-    if (end.coordinate == start.coordinate)
-        return 0;
-    return (end.value - start.value) / (end.coordinate - start.coordinate);
-}
-
 double VWave::GetMiddleCoordinate() const
 {
     return (end.coordinate + start.coordinate) / 2;

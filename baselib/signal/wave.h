@@ -7,6 +7,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cmath>
 #include <deque>
 #include <span>
 #include <utility>
@@ -40,9 +41,15 @@ public:
     // (end − start value)/(end − start coordinate); 0 when the coordinates are equal.
     double GetSlope() const;
     // The length, amplitude and slope of a wave between the two samples, without making it.
-    static double GetLength(const VPoint& start, const VPoint& end);
-    static double GetAmplitude(const VPoint& start, const VPoint& end);
-    static double GetSlope(const VPoint& start, const VPoint& end);
+    // Inline: the finder, the filter and the checks take them of every half-wave record.
+    static double GetLength(const VPoint& start, const VPoint& end) { return std::fabs(start.coordinate - end.coordinate); }
+    static double GetAmplitude(const VPoint& start, const VPoint& end) { return std::fabs(start.value - end.value); }
+    static double GetSlope(const VPoint& start, const VPoint& end)
+    {
+        if (end.coordinate == start.coordinate)
+            return 0;
+        return (end.value - start.value) / (end.coordinate - start.coordinate);
+    }
     double GetMiddleCoordinate() const;
     // The sample nearest to the middle coordinate, the first of equally near ones; the wave
     // must have samples (out-of-bounds error otherwise).

@@ -11,20 +11,20 @@
 
 namespace {
 
-VInterval OpenRange(const VHalfWave& wave)
+// The open ranges (lower1, upper1) and (lower2, upper2) share a point: neither is empty and each
+// starts before the other ends. False when a bound is no number.
+bool OpenRangesMeet(double lower1, double upper1, double lower2, double upper2)
 {
-    const double a = wave.start.coordinate;
-    const double b = wave.end.coordinate;
-    return VInterval(std::min(a, b), std::max(a, b), false, false);
+    return lower1 < upper1 && lower2 < upper2 && lower1 < upper2 && lower2 < upper1;
 }
 
 } // namespace
 
 VWaveFilter::~VWaveFilter()
 {
-    if (!cluster.empty())
+    if (pending != 0)
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: input buffer is not empty";
-    if (!output.empty())
+    if (output.size() > pending)
         VLogStream(LOG_LEVEL_ERROR) << L"VWaveFilter: output buffer is not empty";
 }
 
@@ -35,20 +35,23 @@ void VWaveFilter::Put(const VHalfWave& wave)
         output.push_back(wave);
         return;
     }
-    const VInterval range = OpenRange(wave);
+    const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
+    const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
     // Each wave joins the cluster by overlapping one of its waves, so their open ranges together
     // make one open range: a wave overlaps one of them exactly when it overlaps that range.
-    if (!cluster.empty() && range.Intersects(clusterRange))
+    if (pending != 0 && OpenRangesMeet(lower, upper, clusterLower, clusterUpper))
     {
-        clusterRange.lower = std::min(clusterRange.lower, range.lower);
-        clusterRange.upper = std::max(clusterRange.upper, range.upper);
+        clusterLower = std::min(clusterLower, lower);
+        clusterUpper = std::max(clusterUpper, upper);
     }
     else
     {
         ProcessCluster();
-        clusterRange = range;
+        clusterLower = lower;
+        clusterUpper = upper;
     }
-    cluster.push_back(wave);
+    output.push_back(wave);
+    ++pending;
     Remember(wave);
 }
 
@@ -66,22 +69,31 @@ void VWaveFilter::Remember(const VHalfWave& wave)
     middles.push_back(middle);
 }
 
-void VWaveFilter::ForgetOldest()
+void VWaveFilter::Forget()
 {
+    if (middles.empty())
+        return;
+    const double newest = middles.back();
+    std::size_t count = 0;
+    while (count < middles.size() && std::fabs(middles[count] - newest) > 100)
+        ++count;
+    if (count == 0)
+        return;
+    // Every direction holds its waves in the order of arrival.
+    const std::size_t kept = oldestOrder + count;
     for (VDirectionHistory& waves : significant)
-        if (!waves.waves.empty() && waves.waves.front().order == oldestOrder)
+        while (!waves.waves.empty() && waves.waves.front().order < kept)
             waves.PopFront();
-    middles.pop_front();
-    ++oldestOrder;
+    for (std::size_t i = 0; i < count; ++i)
+        middles.pop_front();
+    oldestOrder = kept;
 }
 
-bool VWaveFilter::IsSplit(const VHalfWave& wave) const
+bool VWaveFilter::IsSplit(double lower, double upper, bool rising) const
 {
-    const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
-    const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
     // Nothing lies strictly inside a wave of no length, such as the one the finder makes of each
     // extremum with itself.
-    return lower < upper && significant[!(wave.GetSlope() >= 0)].HasInside(lower, upper);
+    return lower < upper && significant[!rising].HasInside(lower, upper);
 }
 
 void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
@@ -177,26 +189,34 @@ void VWaveFilter::ProcessCluster()
     // the cluster is judged, so a wave of that direction whose range holds it has the same wave
     // strictly inside. The finder's waves to one extremum grow as they go back, and most of the
     // longer ones are split: they need no search.
-    VInterval split[2];
+    double splitLower[2] = {0, 0};
+    double splitUpper[2] = {0, 0};
     bool splitKnown[2] = {false, false};
-    for (auto& wave : cluster)
+    const std::size_t first = output.size() - pending;
+    std::size_t kept = first;
+    for (std::size_t i = first; i < output.size(); ++i)
     {
+        const VHalfWave& wave = output[i];
         const bool rising = wave.GetSlope() >= 0;
         const double lower = std::min(wave.start.coordinate, wave.end.coordinate);
         const double upper = std::max(wave.start.coordinate, wave.end.coordinate);
-        const VInterval& known = split[rising];
-        if (splitKnown[rising] && lower <= known.lower && known.upper <= upper)
+        if (splitKnown[rising] && lower <= splitLower[rising] && splitUpper[rising] <= upper)
             continue;
-        if (IsSplit(wave))
+        if (IsSplit(lower, upper, rising))
         {
-            if (!splitKnown[rising] || upper - lower < known.upper - known.lower)
-                split[rising] = VInterval(lower, upper, false, false);
+            if (!splitKnown[rising] || upper - lower < splitUpper[rising] - splitLower[rising])
+            {
+                splitLower[rising] = lower;
+                splitUpper[rising] = upper;
+            }
             splitKnown[rising] = true;
             continue;
         }
-        output.emplace_back(std::move(wave));
+        if (kept != i)
+            output[kept] = std::move(output[i]);
+        ++kept;
     }
-    cluster.clear();
-    while (!middles.empty() && std::fabs(middles.front() - middles.back()) > 100)
-        ForgetOldest();
+    output.truncate(kept);
+    pending = 0;
+    Forget();
 }

@@ -3,11 +3,9 @@
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/dataflow/slidingbuffer.h"
 #include "baselib/dataflow/stagequeue.h"
-#include "baselib/math/interval.h"
 #include "baselib/signal/wave.h"
 
 #include <cstddef>
-#include <vector>
 
 // Drops the half-waves that a significant opposite half-wave lying strictly inside them
 // splits. Waves whose coordinate ranges overlap form a cluster, judged when a wave arrives
@@ -18,6 +16,8 @@
 // wave whose range holds that of a wave of its direction found split in the same cluster is
 // split without a search.
 // It judges the finder's records by their ends alone and hands the kept ones on as they came.
+// The history is forgotten a run of waves at a time, each direction's waves up to the newest
+// forgotten order at once.
 class VWaveFilter : public VBufferedProcessor<VHalfWave, VHalfWave>
 {
 public:
@@ -35,9 +35,14 @@ public:
     // Judges the last cluster.
     void End() override;
 
+    // The waves of the open cluster wait at the back of the output until it is judged.
+    bool Ready() override { return output.size() > pending; }
+    bool Empty() override { return output.size() == pending; }
+
 private:
     void ProcessCluster();
-    bool IsSplit(const VHalfWave& wave) const;
+    // Whether a significant wave of the other direction lies strictly inside (lower, upper).
+    bool IsSplit(double lower, double upper, bool rising) const;
 
     // A significant wave of the history: its bounds and its place in the order of arrival.
     struct VWaveBounds
@@ -81,13 +86,17 @@ private:
     };
 
     void Remember(const VHalfWave& wave);
-    void ForgetOldest();
+    // Forgets the waves whose middle lies more than 100 m from the newest one's, oldest first up
+    // to the first that does not.
+    void Forget();
 
     bool enabled;
-    // Emptied whole once judged: a vector keeps its storage for the next one.
-    std::vector<VHalfWave> cluster;
-    // The open coordinate range the cluster's waves cover together.
-    VInterval clusterRange;
+    // How many waves at the back of the output make the open cluster: each wave is stored once,
+    // and once the cluster is judged the kept ones close up and the split ones are dropped.
+    std::size_t pending = 0;
+    // The open coordinate range (clusterLower, clusterUpper) the cluster's waves cover together.
+    double clusterLower = 0;
+    double clusterUpper = 0;
     // The middle of every wave of the history in the order of arrival; the oldest has the order
     // oldestOrder.
     VSlidingBuffer<double> middles;

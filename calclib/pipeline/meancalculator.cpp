@@ -92,10 +92,11 @@ constexpr std::array<VMeanChannel, VMeanCalculator::CHANNEL_COUNT> MEAN_CHANNELS
     {GAUGE, PPR_WIDTH, 12},
 }};
 
-// The channels of each group, as MEAN_CHANNELS lists them.
+// The channels of each group, as MEAN_CHANNELS lists them, with their measured channels.
 struct VGroupChannels
 {
     std::array<std::size_t, 4> channels{};
+    std::array<std::size_t, 4> sources{};
     std::size_t count = 0;
 };
 
@@ -104,7 +105,8 @@ constexpr std::array<VGroupChannels, VMeanCalculator::GROUP_COUNT> GROUP_CHANNEL
     for (std::size_t c = 0; c < MEAN_CHANNELS.size(); ++c)
     {
         VGroupChannels& group = groups[MEAN_CHANNELS[c].group];
-        group.channels[group.count++] = c;
+        group.channels[group.count] = c;
+        group.sources[group.count++] = MEAN_CHANNELS[c].source;
     }
     return groups;
 }();
@@ -150,15 +152,18 @@ void VMeanCalculator::Put(const VFramePtr& frame)
     buffer.push_back(frame);
     coordinates.push_back(newest.absCoord);
     written.push_back(newest.meansWritten);
+    // Each measured channel is found once: the means read its value, and the derived channels
+    // start as copies of it (none of them is a measured one).
+    std::array<const VLiveChannelValue*, SOURCE_COUNT> measured{};
     std::array<VSourceValue, SOURCE_COUNT>& values = sources.emplace_back();
     for (std::size_t source = 0; source < SOURCE_COUNT; ++source)
     {
-        const VLiveChannelValue& value = SOURCES[source](newest);
-        values[source] = {value.GetValue(), value.IsCorrupt()};
+        measured[source] = &SOURCES[source](newest);
+        values[source] = {measured[source]->GetValue(), measured[source]->IsCorrupt()};
     }
     for (const VMeanChannel& channel : MEAN_CHANNELS)
         if (channel.group != ANP_LEVEL)
-            newest.Derived(channel.target) = SOURCES[channel.source](newest);
+            newest.Derived(channel.target) = *measured[channel.source];
     for (const auto& [source, target] : WEAR_COPIES)
         newest.Derived(target) = source(newest);
 
@@ -279,52 +284,51 @@ void VMeanCalculator::ComputeMeans(std::size_t index)
     // The frames that entered and left each window, summed for every channel of its group in
     // the order of increasing coordinate: each channel's sums take their terms as one channel
     // alone would.
-    std::array<double, CHANNEL_COUNT> entered{};
-    std::array<double, CHANNEL_COUNT> left{};
-    std::array<std::int32_t, CHANNEL_COUNT> corruptEntered{};
-    std::array<std::int32_t, CHANNEL_COUNT> corruptLeft{};
     const std::array<VSourceValue, SOURCE_COUNT>* rows = sources.begin();
     const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(sources.size()) - 1;
+    // Read once for the frame's channels.
+    const std::uint64_t threshold = VConstParamLimit::GetThreshold();
     for (std::size_t group = 0; group < GROUP_COUNT; ++group)
     {
         if (group == MAX_SPEED && !hasSpeeds)
             continue;
+        const VGroupChannels& channels = GROUP_CHANNELS[group];
+        std::array<double, 4> entered{};
+        std::array<double, 4> left{};
+        std::array<std::int32_t, 4> corruptEntered{};
+        std::array<std::int32_t, 4> corruptLeft{};
         // The frames from p up to q, negated when q comes first.
-        const auto span = [&](std::size_t p, std::size_t q, std::array<double, CHANNEL_COUNT>& sum,
-                              std::array<std::int32_t, CHANNEL_COUNT>& corrupt) {
+        const auto span = [&](std::size_t p, std::size_t q, std::array<double, 4>& sum,
+                              std::array<std::int32_t, 4>& corrupt) {
             const double sign = p <= q ? 1 : -1;
             for (std::size_t i = std::min(p, q); i < std::max(p, q); ++i)
             {
                 const std::ptrdiff_t ordered = static_cast<std::ptrdiff_t>(i);
                 const std::array<VSourceValue, SOURCE_COUNT>& row = rows[reversed ? last - ordered : ordered];
-                for (std::size_t k = 0; k < GROUP_CHANNELS[group].count; ++k)
+                for (std::size_t k = 0; k < channels.count; ++k)
                 {
-                    const std::size_t c = GROUP_CHANNELS[group].channels[k];
-                    const VSourceValue& value = row[MEAN_CHANNELS[c].source];
-                    sum[c] += sign * value.value;
-                    corrupt[c] += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
+                    const VSourceValue& value = row[channels.sources[k]];
+                    sum[k] += sign * value.value;
+                    corrupt[k] += static_cast<std::int32_t>(sign) * (value.corrupt ? 1 : 0);
                 }
             }
         };
         span(oldRun[group].last, newRun[group].last, entered, corruptEntered);
         span(oldRun[group].first, newRun[group].first, left, corruptLeft);
-    }
 
-    for (std::size_t c = 0; c < CHANNEL_COUNT; ++c)
-    {
-        const VMeanChannel& channel = MEAN_CHANNELS[c];
-        if (channel.group == MAX_SPEED && !hasSpeeds)
-            continue;
-        const VRun& now = newRun[channel.group];
-        VAccumulator& accumulator = accumulators[c];
-        accumulator.sum.Add(entered[c] - left[c]);
-        accumulator.corruptCount += corruptEntered[c] - corruptLeft[c];
-
-        const double count = static_cast<double>(now.last - now.first);
-        const bool cut = channel.group != FIRST_BASE && channel.group != PROFILE && channel.group != GAUGE &&
-                         half[channel.group] < nominal[channel.group] * 0.5;
-        frame.Derived(channel.target)
-            .Set(static_cast<float>(accumulator.sum.GetSum() / count), accumulator.corruptCount > 0 || cut);
+        const double count = static_cast<double>(newRun[group].last - newRun[group].first);
+        const bool cut =
+            group != FIRST_BASE && group != PROFILE && group != GAUGE && half[group] < nominal[group] * 0.5;
+        for (std::size_t k = 0; k < channels.count; ++k)
+        {
+            const std::size_t c = channels.channels[k];
+            VAccumulator& accumulator = accumulators[c];
+            accumulator.sum.Add(entered[k] - left[k]);
+            accumulator.corruptCount += corruptEntered[k] - corruptLeft[k];
+            frame.Derived(MEAN_CHANNELS[c].target)
+                .Set(static_cast<float>(accumulator.sum.GetSum() / count), accumulator.corruptCount > 0 || cut,
+                     threshold);
+        }
     }
     previousHalf = half;
     previousRun = newRun;
