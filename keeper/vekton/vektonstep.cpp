@@ -19,6 +19,7 @@
 #include "baselib/text/strlib.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
+#include <boost/container/flat_set.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -57,8 +58,9 @@ struct VStepTable
     // by the ten thousand.
     std::map<std::string, std::int64_t> periods;
     // The periods or ways a full import has emptied, by their ids, which a whole road's ten
-    // thousand ways hold in far less memory than their texts.
-    std::set<std::int64_t> emptied;
+    // thousand ways hold in far less memory than their texts; side by side, eight bytes each, as
+    // the ways come mostly in the order their periods were made.
+    boost::container::flat_set<std::int64_t> emptied;
 };
 
 VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
