@@ -370,11 +370,12 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
     // in-place full import of the whole road leaves: a way whose rows all fail keeps what it had.
     // Only that sweep reads them, so only it has them kept. The ids are read once the file is done:
-    // gathered as they come and sorted then, four bytes each.
+    // gathered as they come and sorted then, four bytes each; the ways side by side, as the emptied
+    // ones are.
     const bool sweepsRoad = step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0;
     std::vector<std::int32_t> held;
-    std::set<std::int64_t> storedWays;
-    std::set<std::int64_t> refusedWays;
+    boost::container::flat_set<std::int64_t> storedWays;
+    boost::container::flat_set<std::int64_t> refusedWays;
     const auto noteWay = [&](bool stored, std::int64_t refId) {
         if (sweepsRoad)
             (stored ? storedWays : refusedWays).insert(refId);
