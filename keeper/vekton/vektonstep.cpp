@@ -26,7 +26,6 @@
 #include <iterator>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace
 {
