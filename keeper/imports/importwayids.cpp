@@ -1,56 +1,60 @@
 #include "keeper/imports/importwayids.h"
 
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 
-std::optional<std::wstring> VImportWayIds::FindWay(const VIBTransaction& transaction, const std::wstring& key)
+std::optional<std::int64_t> VImportWayIds::FindWay(const VIBTransaction& transaction, const std::wstring& key)
 {
-    return Find(transaction, {WAY, key});
+    return Find(transaction, WAY, key);
 }
 
-std::optional<std::wstring> VImportWayIds::FindDirection(const VIBTransaction& transaction, const std::wstring& code)
+std::optional<std::int64_t> VImportWayIds::FindDirection(const VIBTransaction& transaction, const std::wstring& code)
 {
-    return Find(transaction, {DIRECTION, code});
+    return Find(transaction, DIRECTION, code);
 }
 
-std::optional<std::wstring> VImportWayIds::KeptWay(const std::wstring& key) const
+std::optional<std::int64_t> VImportWayIds::KeptWay(const std::wstring& key) const
 {
-    const auto found = ids.find({WAY, key});
+    const auto found = ways.find(WStringToUtf8(key));
+    if (found == ways.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void VImportWayIds::KeepWay(const VIBTransaction& transaction, const std::wstring& key, std::int64_t id)
+{
+    Keep(transaction, WAY, key, id);
+}
+
+void VImportWayIds::KeepDirection(const VIBTransaction& transaction, const std::wstring& code, std::int64_t id)
+{
+    Keep(transaction, DIRECTION, code, id);
+}
+
+std::optional<std::int64_t> VImportWayIds::Find(const VIBTransaction& transaction, VKind kind, const std::wstring& code)
+{
+    Own(transaction);
+    const VIds& ids = IdsOf(kind);
+    const auto found = ids.find(WStringToUtf8(code));
     if (found == ids.end())
         return std::nullopt;
     return found->second;
 }
 
-void VImportWayIds::KeepWay(const VIBTransaction& transaction, const std::wstring& key, const std::wstring& id)
-{
-    Keep(transaction, {WAY, key}, id);
-}
-
-void VImportWayIds::KeepDirection(const VIBTransaction& transaction, const std::wstring& code, const std::wstring& id)
-{
-    Keep(transaction, {DIRECTION, code}, id);
-}
-
-std::optional<std::wstring> VImportWayIds::Find(const VIBTransaction& transaction, const VKey& key)
+void VImportWayIds::Keep(const VIBTransaction& transaction, VKind kind, const std::wstring& code, std::int64_t id)
 {
     Own(transaction);
-    const auto found = ids.find(key);
-    if (found == ids.end())
-        return std::nullopt;
-    return found->second;
-}
-
-void VImportWayIds::Keep(const VIBTransaction& transaction, VKey key, const std::wstring& id)
-{
-    Own(transaction);
+    std::string key = WStringToUtf8(code);
     if (!savepoints.empty())
-        savepoints.back().second.push_back(key);
-    ids[std::move(key)] = id;
+        savepoints.back().second.emplace_back(kind, key);
+    IdsOf(kind)[std::move(key)] = id;
 }
 
 void VImportWayIds::Clear()
 {
     handle = 0;
-    ids.clear();
+    ways.clear();
+    directions.clear();
     savepoints.clear();
 }
 
@@ -75,8 +79,8 @@ void VImportWayIds::RollbackToSavepoint(VIBDatabase& database, VIBTransaction& t
         return;
     }
     for (std::size_t i = position; i < savepoints.size(); ++i)
-        for (const VKey& key : savepoints[i].second)
-            ids.erase(key);
+        for (const auto& [kind, code] : savepoints[i].second)
+            IdsOf(kind).erase(code);
     savepoints.resize(position + 1);
     savepoints.back().second.clear();
 }

@@ -10,7 +10,9 @@
 
 #include <boost/lexical_cast.hpp>
 
+#include <cstdint>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -223,11 +225,12 @@ std::int32_t VSrvReporter::GetAdmWayId(const std::wstring& direction, const std:
         if (const auto found = wayCache->find(key); found != wayCache->end())
             return found->second;
     if (importWays)
-        if (const std::optional<std::wstring> kept = importWays->KeptWay(key))
+        if (const std::optional<std::int64_t> kept = importWays->KeptWay(key))
         {
             // An id past 32 bits has no journal column value.
-            int id = 0;
-            return TryParseInt(*kept, id) ? id : -1;
+            return *kept >= std::numeric_limits<std::int32_t>::min() && *kept <= std::numeric_limits<std::int32_t>::max()
+                       ? static_cast<std::int32_t>(*kept)
+                       : -1;
         }
     const std::string sql = "select first 1 w.id from adm_way w join adm_direction d on d.id = w.adm_direction_id "
                             "where d.code = ? and w.code = ?";

@@ -4,6 +4,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -89,7 +90,8 @@ VVektonImportContext::VVektonImportContext(std::shared_ptr<VIBDatabase> database
     VVektonWays ways;
     ShowingFailures([&] { ReadVektonWays(*this->database, this->dataFolder, ways); });
     wayPairs = std::move(ways.pairs);
-    directionTypes = std::move(ways.directionTypes);
+    for (const auto& [code, type] : ways.directionTypes)
+        directionTypes.emplace(WStringToUtf8(code), type);
 }
 
 void VVektonImportContext::ReadDefaultKmLength()

@@ -123,8 +123,11 @@ public:
     std::vector<VWayPair> mainWays;
     // The direction-ways offered after the three fixed choices, in the order of the way box.
     std::vector<VWayPair> wayPairs;
-    std::map<std::wstring, std::wstring> directionNames;
-    std::map<std::wstring, std::int16_t> directionTypes;
+    // The directions' names of the package and the types of its and the database's directions, by
+    // direction code. A whole road's package names its stations and parks by the thousand: the codes
+    // and names are held as UTF-8, which for a code stays within the string itself.
+    std::map<std::string, std::string> directionNames;
+    std::map<std::string, std::int16_t> directionTypes;
     // The run's number in the import journal.
     std::uint32_t importNumber = 0;
     // "<direction> - <way>" to the ADM_WAY id, the ways the journal found in its own transaction.

@@ -209,10 +209,10 @@ std::optional<std::int64_t> VStationsImport::StationOf(const std::wstring& codeT
                               {VIBField::FromText(stationCode), VIBField::FromInt64(roadId), VIBField::FromInt64(nodId)})))
         return found;
 
-    auto name = context.directionNames.find(codeText);
-    if (name == context.directionNames.end())
-        name = context.directionNames.find(stationCode);
-    if (name == context.directionNames.end())
+    auto named = context.directionNames.find(WStringToUtf8(codeText));
+    if (named == context.directionNames.end())
+        named = context.directionNames.find(WStringToUtf8(stationCode));
+    if (named == context.directionNames.end())
     {
         Report('E', -12,
                L"Не удается создать станцию с кодом " + codeText + L" на направлении " + direction +
@@ -221,15 +221,16 @@ std::optional<std::int64_t> VStationsImport::StationOf(const std::wstring& codeT
         ++result.refused;
         return std::nullopt;
     }
+    const std::wstring name = Utf8ToWString(named->second);
     std::optional<std::int64_t> id;
     // A name the column cannot hold is refused here, before the statement would be.
-    if (name->second.size() > STATION_TEXT_WIDTH)
+    if (name.size() > STATION_TEXT_WIDTH)
         Report('E', -7, RmnkTooLongText("name", STATION_TEXT_WIDTH), direction, wayText, rowstamp);
     else
     {
         const std::vector<VIBField> values = {VIBField::FromInt64(roadId), VIBField::FromInt64(nodId),
                                               VIBField::FromLong(1), VIBField::FromText(stationCode),
-                                              VIBField::FromText(name->second)};
+                                              VIBField::FromText(name)};
         try
         {
             id = database->ExecuteCachedReturningInt64(

@@ -18,6 +18,7 @@
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progresswindow.h"
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/functions/nonstandardkm.h"
@@ -322,8 +323,8 @@ std::optional<VVektonRunOutcome> VVektonRun::ReadNetwork()
         // A kind the database gave a direction stays.
         do
         {
-            const std::wstring code = up.GetField(L"UP_NOM", L"NULL");
-            context.directionNames.emplace(code, up.GetField(L"NAME", L"NULL"));
+            const std::string code = WStringToUtf8(up.GetField(L"UP_NOM", L"NULL"));
+            context.directionNames.emplace(code, WStringToUtf8(up.GetField(L"NAME", L"NULL")));
             const std::wstring type = up.GetField(L"TYPE", L"NULL");
             if (type == L"Направление")
                 context.directionTypes.emplace(code, 0);

@@ -19,13 +19,13 @@
 #include "baselib/text/strlib.h"
 
 #include <boost/algorithm/string/case_conv.hpp>
+#include <boost/container/flat_set.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <limits>
 #include <map>
-#include <set>
 
 namespace
 {
@@ -57,8 +57,9 @@ struct VStepTable
     // by the ten thousand.
     std::map<std::string, std::int64_t> periods;
     // The periods or ways a full import has emptied, by their ids, which a whole road's ten
-    // thousand ways hold in far less memory than their texts.
-    std::set<std::int64_t> emptied;
+    // thousand ways hold in far less memory than their texts; side by side, eight bytes each, as
+    // the ways come mostly in the order their periods were made.
+    boost::container::flat_set<std::int64_t> emptied;
 };
 
 VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
@@ -107,7 +108,7 @@ bool VektonInScope(const VVektonImportContext& context, VSrvReporter& journal, c
     case 1:
     case 2:
     {
-        const auto kind = context.directionTypes.find(direction);
+        const auto kind = context.directionTypes.find(WStringToUtf8(direction));
         if (kind == context.directionTypes.end())
         {
             const std::wstring text =
@@ -365,13 +366,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     for (const VVektonStepKind& kind : step.kinds)
         tables.push_back(
             StepTable(step, kind.table, kind.columns, kind.lookupFailure, kind.lookupFailureEnd, kind.rule));
-    // The ids the file holds (kept by an in-place step alone), and the ways with rows of it stored
-    // or refused, for the rows an in-place full import of the whole road leaves: a way whose rows
-    // all fail keeps what it had. Only that sweep reads them, so only it has them kept.
+    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
+    // in-place full import of the whole road leaves: a way whose rows all fail keeps what it had.
+    // Only that sweep reads them, so only it has them kept. The ids are read once the file is done:
+    // gathered as they come and sorted then, four bytes each; the ways side by side, as the emptied
+    // ones are.
     const bool sweepsRoad = step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0;
-    std::set<std::int32_t> held;
-    std::set<std::int64_t> storedWays;
-    std::set<std::int64_t> refusedWays;
+    std::vector<std::int32_t> held;
+    boost::container::flat_set<std::int64_t> storedWays;
+    boost::container::flat_set<std::int64_t> refusedWays;
     const auto noteWay = [&](bool stored, std::int64_t refId) {
         if (sweepsRoad)
             (stored ? storedWays : refusedWays).insert(refId);
@@ -604,8 +607,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             ++result.refused;
             continue;
         }
-        if (step.inPlace)
-            held.insert(*id);
+        if (sweepsRoad)
+            held.push_back(*id);
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
@@ -736,11 +739,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     if (sweepsRoad)
     {
+        std::sort(held.begin(), held.end());
         // The road's rows are as many as its ways: only the ids of those to go are kept.
         std::vector<std::int64_t> left;
         VIBDataHandlerVisitor stored([&](const std::vector<VIBField>& row) {
             const std::int64_t wayId = row[2].IsNull() ? -1 : row[2].GetInt64();
-            const bool heldId = !row[1].IsNull() && held.contains(static_cast<std::int32_t>(row[1].GetInt64()));
+            const bool heldId = !row[1].IsNull() && std::binary_search(held.begin(), held.end(),
+                                                                        static_cast<std::int32_t>(row[1].GetInt64()));
             const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
             if (!heldId && !keptWay)
                 left.push_back(row[0].GetInt64());

@@ -156,8 +156,8 @@ TEST_F(SrvReporterTest, WaysTheImportMadeInItsTransactionAreWrittenWithTheirIds)
     Run("insert into adm_way (id, adm_direction_id, code) values (2002, 1001, '7')");
     Run("insert into adm_way (id, adm_direction_id, code) values (2003, 1001, '8')");
     VImportWayIds importWays;
-    importWays.KeepWay(transaction, L"90001 - 7", L"2002");
-    importWays.KeepWay(transaction, L"90001 - 9", L"3000000000");
+    importWays.KeepWay(transaction, L"90001 - 7", 2002);
+    importWays.KeepWay(transaction, L"90001 - 9", 3000000000);
     VDebugLogCapture log;
     VSrvReporter reporter(database, journal, &ways, 1, "km", false, &importWays);
     ASSERT_TRUE(reporter.Report('E', -7, L"сделан импортом", L"90001", L"7", "", L""));

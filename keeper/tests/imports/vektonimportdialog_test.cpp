@@ -115,7 +115,7 @@ TEST_F(VektonImportDialogTest, ShowsTheEntitiesTheWaysAndTheLength)
     EXPECT_EQ(std::count(ways.begin(), ways.end(), L"90001 - 1"), 1);
     EXPECT_EQ(std::count(ways.begin(), ways.end(), L"90001 - 2"), 1);
     EXPECT_EQ(dialog->GetWayBox()->GetSelection(), 0);
-    EXPECT_EQ(dialog->GetContext().directionTypes.at(L"90001"), 0);
+    EXPECT_EQ(dialog->GetContext().directionTypes.at("90001"), 0);
 
     const int result = RunModalSteps(*dialog, {[&] {
         EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), KeeperGolden("vektonimport_dialog.png"), TEXT_PICTURE));
@@ -323,12 +323,12 @@ TEST_F(VektonImportDialogTest, TheStepsServicesWorkOnTheDialogsContext)
 {
     const std::shared_ptr<VIBDatabase> database = copy.Connect();
     const auto dialog = Open(database);
-    dialog->GetContext().directionNames[L"561"] = L"Станция из пакета";
+    dialog->GetContext().directionNames["561"] = "Станция из пакета";
     VIBTransaction transaction;
     database->StartTransaction(transaction);
     std::wstring id;
     ASSERT_TRUE(dialog->AdmWayProcessing(id, L"561", L"1", transaction));
-    EXPECT_EQ(dialog->GetContext().wayIds.KeptWay(L"561 - 1"), id);
+    EXPECT_EQ(dialog->GetContext().wayIds.KeptWay(L"561 - 1"), std::stoll(id));
     std::wstring version = L"stale";
     EXPECT_EQ(dialog->GetVektonVersion(version, transaction, L"17", L"way"), L"");
     EXPECT_EQ(version, L"");

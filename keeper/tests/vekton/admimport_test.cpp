@@ -78,7 +78,7 @@ class AdmImportTest : public VVektonContextTest
         database->StartTransaction(*context.transaction);
         database->StartTransaction(journalTransaction);
         context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
+        context.directionTypes = {{"90001", 0}};
     }
     ~AdmImportTest() override
     {

@@ -89,7 +89,7 @@ TEST_F(AdmWayProcessingTest, AMissingWayOfAKnownDirectionIsCreatedAndMapped)
     EXPECT_EQ(Rows("select adm_direction_id from adm_way where code = '7'"), (VRows{{L"1001"}}));
     EXPECT_EQ(Count("adm_direction"), directions);
     EXPECT_EQ(WStringToInt(Count("adm_way")), WStringToInt(ways) + 1);
-    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 7"), id);
+    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 7"), std::stoll(id));
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     EXPECT_TRUE(log.LinesStartingWith(LOG_LEVEL_DEBUG, L"Создано").empty());
 
@@ -117,9 +117,9 @@ TEST_F(AdmWayProcessingTest, AMissingDirectionIsCreatedWithTheNameAndTypeOfThePa
     };
     for (const VCase& c : cases)
     {
-        context.directionNames[c.direction] = c.name;
+        context.directionNames[WStringToUtf8(c.direction)] = WStringToUtf8(c.name);
         if (c.type != -1)
-            context.directionTypes[c.direction] = static_cast<std::int16_t>(c.type);
+            context.directionTypes[WStringToUtf8(c.direction)] = static_cast<std::int16_t>(c.type);
         const VDebugLogCapture log;
         std::wstring id;
         ASSERT_TRUE(AdmWayProcessing(context, id, c.direction, L"1'", transaction)) << WStringToUtf8(c.direction);
@@ -134,7 +134,7 @@ TEST_F(AdmWayProcessingTest, AMissingDirectionIsCreatedWithTheNameAndTypeOfThePa
         EXPECT_EQ(text(2), std::to_wstring(c.type));
         EXPECT_EQ(text(3), id);
         EXPECT_EQ(text(4), L"1'");
-        EXPECT_EQ(context.wayIds.KeptWay(c.direction + L" - 1'"), id);
+        EXPECT_EQ(context.wayIds.KeptWay(c.direction + L" - 1'"), std::stoll(id));
         EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_DEBUG, L"Создано"),
                   VLines{L"Создано новое направление: id = '" + text(0) + L"', code ='" + c.direction + L"', name ='" +
                          c.name + L"'."});
@@ -149,8 +149,8 @@ TEST_F(AdmWayProcessingTest, AMissingDirectionIsCreatedWithTheNameAndTypeOfThePa
 
 TEST_F(AdmWayProcessingTest, ADirectionThePackageDoesNotNameIsNotCreated)
 {
-    context.directionNames = {{L"558", L""}};
-    context.directionTypes = {{L"557", 0}, {L"558", 0}};
+    context.directionNames = {{"558", ""}};
+    context.directionTypes = {{"557", 0}, {"558", 0}};
     const std::wstring ways = Count("adm_way");
     const std::wstring directions = Count("adm_direction");
     for (const wchar_t* direction : {L"557", L"558"})
@@ -185,7 +185,7 @@ TEST_F(AdmWayProcessingTest, AnIdBeyondThirtyTwoBitsIsKeptAsMade)
     ASSERT_TRUE(AdmWayProcessing(context, id, L"90001", L"9", transaction));
     EXPECT_EQ(id, StoredWayId(L"90001", L"9"));
     EXPECT_GT(std::stoll(id), std::int64_t{INT32_MAX});
-    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 9"), id);
+    EXPECT_EQ(context.wayIds.KeptWay(L"90001 - 9"), std::stoll(id));
 }
 
 TEST_F(AdmWayProcessingTest, AFailureOfTheDatabaseLayerPassesToTheCaller)
@@ -218,7 +218,7 @@ TEST_F(AdmWayProcessingTest, AWayMadeAfterASavepointRolledBackToIsMadeAgain)
         {"both released", {false, false}, false},
     };
     // A way of the fixture's direction, and one whose direction is made with it.
-    context.directionNames[L"555"] = L"Новая станция";
+    context.directionNames["555"] = "Новая станция";
     const std::vector<std::wstring> directions = {L"90001", L"555"};
     const std::vector<std::string> names = {"WAY_OUTER", "WAY_INNER"};
     for (const std::wstring& direction : directions)

@@ -107,8 +107,8 @@ protected:
     void ImportObjects(const std::vector<VVektonPackageTable>& files)
     {
         // The station is a direction of the package, whose ways a structure's axis is taken on.
-        context.directionNames[L"200000"] = L"Дельта";
-        context.directionTypes[L"200000"] = 1;
+        context.directionNames["200000"] = "Дельта";
+        context.directionTypes["200000"] = 1;
         for (const VVektonPackageTable& file : files)
             builder.Write(file);
         Import({VektonParkRow(L"20000001", L"Парк А")},

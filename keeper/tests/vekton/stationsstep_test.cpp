@@ -8,6 +8,7 @@
 #include "keeper/tests/vekton/vektonstepfixture.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,8 @@ protected:
     explicit StationsStepTest(std::vector<std::string> committed = {})
         : VVektonStepTest(WithDefaultNod(std::move(committed)))
     {
-        context.directionNames[L"200000"] = L"Омега";
-        context.directionNames[L"200001"] = L"Сигма";
+        context.directionNames["200000"] = "Омега";
+        context.directionNames["200001"] = "Сигма";
     }
 
     static std::vector<std::string> WithDefaultNod(std::vector<std::string> committed)
@@ -221,7 +222,7 @@ TEST_F(StationsStepTest, BadStationRowsAreToldAndTheOthersGoOn)
 TEST_F(StationsStepTest, TheSwitchesOfADirectionNoStationRowNamesAreToldButBoundNothing)
 {
     // The station's own direction, which a station row names here, and its park's, which none does.
-    context.directionTypes[L"200000"] = 1;
+    context.directionTypes["200000"] = 1;
     Import({VektonStationRow(L"200000", L"90001", L"10", L"500", L"7"),
             VektonStationRow(L"200000", L"200000", L"10", L"500", L"8")},
            {Switch(L"1", L"10", L"100", L"1"), Switch(L"1", L"10", L"900", L"2"),
@@ -239,7 +240,7 @@ TEST_F(StationsStepTest, TheSwitchesOfADirectionNoStationRowNamesAreToldButBound
 
 TEST_F(StationsStepTest, AWayOfOneSwitchGetsItsMirrorAfterAllStationRowsAndASwitchOnTheAxisNone)
 {
-    context.directionNames[L"200003"] = L"Дельта";
+    context.directionNames["200003"] = "Дельта";
     Import({VektonStationRow(L"200000", L"90001", L"10", L"500", L"7"),
             VektonStationRow(L"200001", L"90001", L"14", L"500", L"8"),
             VektonStationRow(L"200003", L"90001", L"12", L"1100", L"9")},
@@ -334,7 +335,7 @@ TEST_F(StationsStepRefusalTest, TheCountIsOfTheSectionsWrittenAndAttempted)
     for (int i = 1; i <= 21; ++i)
     {
         const std::wstring code = std::to_wstring(300000 + i);
-        context.directionNames[code] = L"Станция " + code;
+        context.directionNames[WStringToUtf8(code)] = WStringToUtf8(L"Станция " + code);
         const std::wstring km = std::to_wstring(100 + i);
         stations.push_back(VektonStationRow(code, L"90001", km, L"500", std::to_wstring(i == 5 ? 98 : i)));
         for (const wchar_t* way : {L"1", L"2"})
@@ -381,7 +382,7 @@ TEST_F(StationsStepRefusalTest, AnUpdateReplacesTheSectionsOfItsRowAndARefusedOn
 
 TEST_F(StationsStepTest, ANameLongerThanItsColumnIsRefusedAndTheNextRowsGoOn)
 {
-    context.directionNames[L"200002"] = std::wstring(256, L'Я');
+    context.directionNames["200002"] = WStringToUtf8(std::wstring(256, L'Я'));
     Import({VektonStationRow(L"200002", L"90001", L"10", L"500", L"9"),
             VektonStationRow(L"200000", L"90001", L"10", L"500", L"7")},
            {Switch(L"1", L"10", L"100", L"1"), Switch(L"1", L"10", L"900", L"2")});

@@ -47,8 +47,8 @@ protected:
                                           "s.id = p.adm_station_id where s.adm_road_id = 1001 order by p.id"))
             parks.emplace(WStringToUtf8(row[0] + row[1]), std::stoi(row[2]));
         // Stations and parks are directions of kinds 1 and 2 of the package.
-        context.directionNames[L"200000"] = L"Станция";
-        context.directionTypes[L"200000"] = 1;
+        context.directionNames["200000"] = "Станция";
+        context.directionTypes["200000"] = 1;
     }
 
     static std::vector<std::string> Statements(std::vector<std::string> more)

@@ -291,18 +291,18 @@ TEST_F(VektonCurvesStepTest, TheKindScopesReplaceOnlyTheWaysTheyTake)
     struct VCase
     {
         std::int32_t scope;
-        std::map<std::wstring, std::int16_t> kinds;
+        std::map<std::string, std::int16_t> kinds;
         std::wstring summary;
         std::size_t curves;
         VRows journal;
     };
     const std::wstring unknown = L"Не удалось определить тип направления 90001. Направление не загружено.";
     const VCase cases[] = {
-        {2, {{L"90001", 0}}, L"кривых ВЕКТОН: 0 из 2", 1, {}},
+        {2, {{"90001", 0}}, L"кривых ВЕКТОН: 0 из 2", 1, {}},
         {1, {}, L"кривых ВЕКТОН: 0 из 2", 1,
          {{L"W", L"-27", unknown, L"NULL", L"NULL", L"NULL", L"NULL"},
           {L"W", L"-27", unknown, L"NULL", L"NULL", L"NULL", L"NULL"}}},
-        {1, {{L"90001", 0}}, L"кривых ВЕКТОН: 2 из 2", 2, {}},
+        {1, {{"90001", 0}}, L"кривых ВЕКТОН: 2 из 2", 2, {}},
     };
     for (const VCase& c : cases)
     {

@@ -174,8 +174,8 @@ TEST_F(VektonServicesTest, AWayThatCannotBeHadHasNoMirror)
 
 TEST_F(VektonServicesTest, TheMirrorOfAMissingWayIsTakenOnTheWayCreated)
 {
-    context.directionNames[L"560"] = L"Станция из пакета";
-    context.directionTypes[L"560"] = 1;
+    context.directionNames["560"] = "Станция из пакета";
+    context.directionTypes["560"] = 1;
     VWayCoord result;
     // Kilometres of 1000 m.
     EXPECT_EQ(GetMirrorCoord(context, result, transaction, L"560", L"3", {12, 400}, {12, 500}), VWayCoord(12, 600));

@@ -25,8 +25,8 @@ protected:
         database->StartTransaction(*context.transaction);
         database->StartTransaction(journalTransaction);
         context.importNumber = 7;
-        context.directionTypes = {{L"90001", 0}};
-        context.directionNames = {{L"90001", L"Направление"}};
+        context.directionTypes = {{"90001", 0}};
+        context.directionNames = {{"90001", "Направление"}};
     }
     ~VVektonStepTest() override
     {

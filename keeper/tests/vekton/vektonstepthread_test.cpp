@@ -23,7 +23,7 @@ protected:
         context.pollPeriod = std::chrono::milliseconds(1);
         database->StartTransaction(*context.transaction);
         database->StartTransaction(journalTransaction);
-        context.directionNames = {{L"90001", L"Направление"}};
+        context.directionNames = {{"90001", "Направление"}};
     }
     ~VektonStepThreadTest() override
     {
