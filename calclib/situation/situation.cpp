@@ -69,10 +69,8 @@ VSituation& VSituation::operator=(const VSituation& other)
     carSideFactor = other.carSideFactor;
     tripFolder = other.tripFolder;
     logName = other.logName;
-    sectionKms = other.sectionKms;
     kmCache = other.kmCache;
     divisionCache = other.divisionCache;
-    sectionSpeeds = other.sectionSpeeds;
     speedCache = other.speedCache;
     overrideSpeeds = other.overrideSpeeds;
     zones = other.zones;
@@ -101,26 +99,24 @@ VSituation& VSituation::operator=(const VSituation& other)
 
 void VSituation::Update(const VAprinfo& source)
 {
-    aprinfo = source;
-    hasSpeeds = aprinfo.HasSpeeds();
-    sectionKms = aprinfo.GetSectionKmList();
-    kmCache.Assign(sectionKms);
-    divisionCache.Assign(aprinfo.GetSectionDivisions());
-    sectionSpeeds = aprinfo.GetSpeedList(aprinfo.absCoordBase, aprinfo.absCoordEnd, false);
-    speedCache.Assign(sectionSpeeds);
-    markers.assign(aprinfo.markers_passport.GetItems().begin(), aprinfo.markers_passport.GetItems().end());
-    markers.insert(markers.end(), aprinfo.markers.GetItems().begin(), aprinfo.markers.GetItems().end());
-    switches.Assign(aprinfo.GetSectionSwitches());
+    aprinfo = std::make_shared<const VAprinfo>(source);
+    hasSpeeds = aprinfo->HasSpeeds();
+    kmCache.Assign(aprinfo->GetSectionKmList());
+    divisionCache.Assign(aprinfo->GetSectionDivisions());
+    speedCache.Assign(aprinfo->GetSpeedList(aprinfo->absCoordBase, aprinfo->absCoordEnd, false));
+    markers.assign(aprinfo->markers_passport.GetItems().begin(), aprinfo->markers_passport.GetItems().end());
+    markers.insert(markers.end(), aprinfo->markers.GetItems().begin(), aprinfo->markers.GetItems().end());
+    switches.Assign(aprinfo->GetSectionSwitches());
     {
         std::lock_guard<std::mutex> guard(pkSpeedsLock);
         pkSpeeds.clear();
     }
-    chamJoints = aprinfo.GetSectionChamJointList();
-    insJoints = aprinfo.GetSectionInsJointList();
-    crossings = aprinfo.GetSectionCrossingList();
-    bridges = aprinfo.GetBridgeList(aprinfo.absCoordBase, aprinfo.absCoordEnd, true);
-    tunnels = aprinfo.GetTunnelList(aprinfo.absCoordBase, aprinfo.absCoordEnd, true);
-    gnssPoints = aprinfo.GetSectionGnssList();
+    chamJoints = aprinfo->GetSectionChamJointList();
+    insJoints = aprinfo->GetSectionInsJointList();
+    crossings = aprinfo->GetSectionCrossingList();
+    bridges = aprinfo->GetBridgeList(aprinfo->absCoordBase, aprinfo->absCoordEnd, true);
+    tunnels = aprinfo->GetTunnelList(aprinfo->absCoordBase, aprinfo->absCoordEnd, true);
+    gnssPoints = aprinfo->GetSectionGnssList();
     const auto planCurves = source.GetSectionPassportPlanCurves();
     const auto levelCurves = source.GetSectionPassportLevelCurves();
     const auto widths = source.GetSectionPassportWidth();
@@ -137,7 +133,7 @@ void VSituation::SetCarSideFactor(std::int32_t factor)
     if (factor == carSideFactor)
         return;
     carSideFactor = factor;
-    MakeWorkLines(aprinfo.GetSectionPassportPlanCurves(), aprinfo.GetSectionPassportLevelCurves());
+    MakeWorkLines(aprinfo->GetSectionPassportPlanCurves(), aprinfo->GetSectionPassportLevelCurves());
 }
 
 void VSituation::MakeWorkLines(const std::vector<VAprinfoPlanCurve>& planCurves,
@@ -157,18 +153,18 @@ void VSituation::MakeWorkLines(const std::vector<VAprinfoPlanCurve>& planCurves,
     }
 }
 
-VWayCoord VSituation::GetRealCoord(double x) const { return aprinfo.GetRealCoord(x); }
+VWayCoord VSituation::GetRealCoord(double x) const { return aprinfo->GetRealCoord(x); }
 
 VAprinfoKmRecord VSituation::GetKmRecord(double km) const
 {
-    return aprinfo.GetKmRecord(static_cast<std::int32_t>(std::trunc(km)));
+    return aprinfo->GetKmRecord(static_cast<std::int32_t>(std::trunc(km)));
 }
 
 VAprinfoKmRecord VSituation::FindNearestKm(double x) const
 {
     const VAprinfoKmRecord* best = nullptr;
     double bestDistance = 0;
-    for (const VAprinfoKmRecord& km : sectionKms)
+    for (const VAprinfoKmRecord& km : kmCache.GetRecords())
     {
         const double distance = std::fabs(km.base - x);
         if (best == nullptr || distance < bestDistance)
@@ -255,29 +251,29 @@ std::wstring VSituation::GetAdminSectionString(double x) const
            (division.pchCode.empty() ? std::wstring(L"Выход за пределы направления") : division.GetFullName(L"/"));
 }
 
-VPicket VSituation::GetPk(double x) const { return aprinfo.GetPk(x); }
+VPicket VSituation::GetPk(double x) const { return aprinfo->GetPk(x); }
 
-std::wstring VSituation::GetPntName(double x) const { return aprinfo.GetPntName(x, 1, false); }
+std::wstring VSituation::GetPntName(double x) const { return aprinfo->GetPntName(x, 1, false); }
 
-std::wstring VSituation::GetRoadCode(double x) const { return aprinfo.GetRoadCode(x); }
+std::wstring VSituation::GetRoadCode(double x) const { return aprinfo->GetRoadCode(x); }
 
-std::wstring VSituation::GetRoadName(double x) const { return aprinfo.GetRoadName(x); }
+std::wstring VSituation::GetRoadName(double x) const { return aprinfo->GetRoadName(x); }
 
-const std::wstring& VSituation::GetDirCode() const { return aprinfo.GetDirCode(); }
+const std::wstring& VSituation::GetDirCode() const { return aprinfo->GetDirCode(); }
 
-const std::wstring& VSituation::GetWayName() const { return aprinfo.GetWayName(); }
+const std::wstring& VSituation::GetWayName() const { return aprinfo->GetWayName(); }
 
 std::wstring VSituation::GetDistancesText() const
 {
-    const std::wstring text = aprinfo.GetDistancesText();
-    return text.empty() ? aprinfo.dateComp.FormatDate() : text;
+    const std::wstring text = aprinfo->GetDistancesText();
+    return text.empty() ? aprinfo->dateComp.FormatDate() : text;
 }
 
-VTime VSituation::GetDateRide() const { return aprinfo.dateRide; }
+VTime VSituation::GetDateRide() const { return aprinfo->dateRide; }
 
-bool VSituation::IsInsideDirection(double x) const { return aprinfo.IsInsideDirection(x); }
+bool VSituation::IsInsideDirection(double x) const { return aprinfo->IsInsideDirection(x); }
 
-bool VSituation::HasSpeedStatus4() const { return aprinfo.speedStatus == 4; }
+bool VSituation::HasSpeedStatus4() const { return aprinfo->speedStatus == 4; }
 
 VSpeeds VSituation::GetSpeeds(double x) const
 {
@@ -290,12 +286,12 @@ std::int32_t VSituation::GetSpeed(double x, VSpeedCategory category) const
 {
     if (overrideSpeeds)
         return overrideSpeeds->GetSpeed(category);
-    return aprinfo.GetSpeed(category, x);
+    return aprinfo->GetSpeed(category, x);
 }
 
-VSpeeds VSituation::GetTempSpeeds(double x) const { return aprinfo.GetTempSpeeds(x); }
+VSpeeds VSituation::GetTempSpeeds(double x) const { return aprinfo->GetTempSpeeds(x); }
 
-std::int32_t VSituation::GetTempSpeedReason(double x) const { return aprinfo.GetTempSpeedReason(x); }
+std::int32_t VSituation::GetTempSpeedReason(double x) const { return aprinfo->GetTempSpeedReason(x); }
 
 std::int32_t VSituation::GetTempSpeedReasonGroup(double x) const
 {
@@ -308,6 +304,7 @@ VSpeeds VSituation::SpeedsInRange(double a, double b, Better better) const
 {
     const double lower = std::min(a, b);
     const double upper = std::max(a, b);
+    const std::vector<VAprinfoSpeedRecord>& sectionSpeeds = speedCache.GetRecords();
     const auto first = std::partition_point(sectionSpeeds.begin(), sectionSpeeds.end(),
                                             [lower](const VAprinfoSpeedRecord& r) { return r.end <= lower; });
     auto last = std::partition_point(first, sectionSpeeds.end(),
@@ -344,19 +341,19 @@ VSpeeds VSituation::GetMaxSpeeds() const
 {
     if (overrideSpeeds)
         return *overrideSpeeds;
-    return aprinfo.GetMaxSpeeds(aprinfo.absCoordBase, aprinfo.absCoordEnd);
+    return aprinfo->GetMaxSpeeds(aprinfo->absCoordBase, aprinfo->absCoordEnd);
 }
 
 VSpeeds VSituation::GetPkSpeeds(double x) const
 {
     if (overrideSpeeds)
         return *overrideSpeeds;
-    const VPicket picket = aprinfo.GetPk(x);
+    const VPicket picket = aprinfo->GetPk(x);
     std::lock_guard<std::mutex> guard(pkSpeedsLock);
     const auto key = std::make_pair(picket.km, picket.pk);
     auto found = pkSpeeds.find(key);
     if (found == pkSpeeds.end())
-        found = pkSpeeds.emplace(key, aprinfo.GetMaxSpeeds(picket.base, picket.end)).first;
+        found = pkSpeeds.emplace(key, aprinfo->GetMaxSpeeds(picket.base, picket.end)).first;
     return found->second;
 }
 
@@ -377,12 +374,12 @@ bool VSituation::IsHighSpeed(const VInterval& range) const
 
 std::vector<VAprinfoSpeedRecord> VSituation::GetSpeedList(double a, double b) const
 {
-    return aprinfo.GetSpeedList(a, b, false);
+    return aprinfo->GetSpeedList(a, b, false);
 }
 
 std::vector<VAprinfoTempSpeedRecord> VSituation::GetTempSpeedList(double a, double b) const
 {
-    return aprinfo.GetTempSpeedList(a, b, false);
+    return aprinfo->GetTempSpeedList(a, b, false);
 }
 
 template <class SpeedOf>
@@ -449,10 +446,10 @@ double VSituation::LevelNorm(double x, const VZeroLine& line, std::int32_t normS
         return value != 0 && (value < 0) != (norm < 0) ? 0.0 : norm;
     };
     const auto norm = [&](double p) -> double {
-        const std::int32_t level = normSide * aprinfo.GetNormLevel(p);
+        const std::int32_t level = normSide * aprinfo->GetNormLevel(p);
         return level == 0 ? 0.0 : dropped(level, line.GetValue(p));
     };
-    const std::int32_t here = normSide * aprinfo.GetNormLevel(x);
+    const std::int32_t here = normSide * aprinfo->GetNormLevel(x);
     double r = here == 0 ? 0.0 : dropped(here, v);
     if (norm(x - 10) != norm(x + 10))
     {
@@ -471,12 +468,12 @@ double VSituation::LevelNorm(double x, const VZeroLine& line, std::int32_t normS
 
 double VSituation::GetNormWidth(double x) const
 {
-    double g = aprinfo.GetNormWidth(x);
-    if (aprinfo.GetNormWidth(x - 5) != aprinfo.GetNormWidth(x + 5))
+    double g = aprinfo->GetNormWidth(x);
+    if (aprinfo->GetNormWidth(x - 5) != aprinfo->GetNormWidth(x + 5))
     {
         VMeanWindow window;
         for (int d = -5; d <= 5; ++d)
-            window.Put(aprinfo.GetNormWidth(x + d));
+            window.Put(aprinfo->GetNormWidth(x + d));
         g = window.GetMean();
     }
     return std::max(g, gaugeNormLine.GetValue(x));
@@ -484,12 +481,12 @@ double VSituation::GetNormWidth(double x) const
 
 double VSituation::GetNormWidthMax(double x) const
 {
-    return std::max(gaugeNormLine.GetMaxValue(x), static_cast<double>(aprinfo.GetNormWidth(x)));
+    return std::max(gaugeNormLine.GetMaxValue(x), static_cast<double>(aprinfo->GetNormWidth(x)));
 }
 
 double VSituation::GetNormWidthMin(double x) const
 {
-    return std::max(gaugeNormLine.GetMinValue(x), static_cast<double>(aprinfo.GetNormWidth(x)));
+    return std::max(gaugeNormLine.GetMinValue(x), static_cast<double>(aprinfo->GetNormWidth(x)));
 }
 
 double VSituation::GetNormWear(double x) const
@@ -499,7 +496,7 @@ double VSituation::GetNormWear(double x) const
 
 bool VSituation::IsStandardGauge(double x) const
 {
-    const std::int32_t sleepers = aprinfo.GetSpala(x);
+    const std::int32_t sleepers = aprinfo->GetSpala(x);
     return (sleepers == 1 || (sleepers == 3 && DetectOptions().IsInstruction617())) &&
            gaugeNormLine.GetValue(x) == 1520;
 }
@@ -513,7 +510,7 @@ std::int32_t VSituation::GetRichSide(double x) const
         return -1;
     if (value < 0)
         return 1;
-    return carSideFactor * aprinfo.GetStraightThread(x);
+    return carSideFactor * aprinfo->GetStraightThread(x);
 }
 
 bool VSituation::IsPrjRestricted(double x) const
@@ -543,94 +540,94 @@ bool VSituation::IsPrjEnabled()
 
 std::vector<VAprinfoPlanCurve> VSituation::GetPassportPlanCurves(double a, double b) const
 {
-    return aprinfo.GetPassportPlanCurves(a, b);
+    return aprinfo->GetPassportPlanCurves(a, b);
 }
 
-std::int32_t VSituation::GetRailsType(double x) const { return aprinfo.GetRailsType(x); }
+std::int32_t VSituation::GetRailsType(double x) const { return aprinfo->GetRailsType(x); }
 
 std::vector<VAprinfoRailRecord> VSituation::GetRailsTypeList(double a, double b) const
 {
-    return aprinfo.GetRailsTypeList(a, b, true);
+    return aprinfo->GetRailsTypeList(a, b, true);
 }
 
 std::int32_t VSituation::GetSpalaType(double x) const
 {
     if (!IsInsideDirection(x))
         return -1;
-    const std::int32_t type = aprinfo.GetSpala(x);
+    const std::int32_t type = aprinfo->GetSpala(x);
     return type == 3 && !DetectOptions().IsInstruction617() ? 0 : type;
 }
 
-std::int32_t VSituation::GetHoleDiameter(double x) const { return aprinfo.GetHoleDiameter(x); }
+std::int32_t VSituation::GetHoleDiameter(double x) const { return aprinfo->GetHoleDiameter(x); }
 
 bool VSituation::IsOnLongStructure(double x) const
 {
-    return (aprinfo.GetBridge(x) != 0 && aprinfo.GetBridgeLength(x) >= 25) ||
-           (aprinfo.GetTunnel(x) != 0 && aprinfo.GetTunnelLength(x) >= 25);
+    return (aprinfo->GetBridge(x) != 0 && aprinfo->GetBridgeLength(x) >= 25) ||
+           (aprinfo->GetTunnel(x) != 0 && aprinfo->GetTunnelLength(x) >= 25);
 }
 
 std::int32_t VSituation::GetWayClass(double x) const
 {
-    const std::int64_t index = aprinfo.wayClassList.FindIndex(x);
-    return index < 0 ? -1 : aprinfo.wayClassList.GetItem(index).value;
+    const std::int64_t index = aprinfo->wayClassList.FindIndex(x);
+    return index < 0 ? -1 : aprinfo->wayClassList.GetItem(index).value;
 }
 
 std::int32_t VSituation::GetSubgradeMark(double x) const
 {
-    const std::int64_t index = aprinfo.GetSubgradeIndex(x);
-    return index < 0 ? 0 : aprinfo.subgradeList.GetItem(index).isThere;
+    const std::int64_t index = aprinfo->GetSubgradeIndex(x);
+    return index < 0 ? 0 : aprinfo->subgradeList.GetItem(index).isThere;
 }
 
 std::int32_t VSituation::GetSubgradeIndex(double x) const
 {
-    return static_cast<std::int32_t>(aprinfo.GetSubgradeIndex(x));
+    return static_cast<std::int32_t>(aprinfo->GetSubgradeIndex(x));
 }
 
 std::vector<VAprinfoObjectDescrRecord> VSituation::GetSubgrades(double a, double b) const
 {
-    return aprinfo.GetSubgradeList(a, b);
+    return aprinfo->GetSubgradeList(a, b);
 }
 
 std::vector<VAprinfoDivisionRecord> VSituation::GetDivisions(double a, double b) const
 {
-    return aprinfo.GetDivisionList(a, b, false);
+    return aprinfo->GetDivisionList(a, b, false);
 }
 
-std::vector<VAprinfoPntRecord> VSituation::GetPntList(double a, double b) const { return aprinfo.GetPntList(a, b); }
+std::vector<VAprinfoPntRecord> VSituation::GetPntList(double a, double b) const { return aprinfo->GetPntList(a, b); }
 
 std::vector<VAprinfoRepairRecord> VSituation::GetRepairs(double a, double b) const
 {
-    return aprinfo.GetRepairList(a, b, true);
+    return aprinfo->GetRepairList(a, b, true);
 }
 
 std::vector<VAprinfoTestrunRecord> VSituation::GetTestruns(double a, double b) const
 {
-    return aprinfo.GetTestrunList(a, b);
+    return aprinfo->GetTestrunList(a, b);
 }
 
 bool VSituation::HasWob(double x, std::int32_t side) const
 {
     if (side == -1)
-        return aprinfo.HasWobLeft(x);
-    return side == 1 && aprinfo.HasWobRight(x);
+        return aprinfo->HasWobLeft(x);
+    return side == 1 && aprinfo->HasWobRight(x);
 }
 
 std::vector<VAprinfoWobRecord> VSituation::GetWobs(double a, double b, std::int32_t side) const
 {
-    return side == -1 ? aprinfo.GetWobLeftList(a, b) : aprinfo.GetWobRightList(a, b);
+    return side == -1 ? aprinfo->GetWobLeftList(a, b) : aprinfo->GetWobRightList(a, b);
 }
 
 float VSituation::GetCheckSectionMeanWidth(std::int32_t type, double x) const
 {
-    return IsInCheckSection(type, x) ? aprinfo.GetCheckSectionMo(type, x) : 0.0f;
+    return IsInCheckSection(type, x) ? aprinfo->GetCheckSectionMo(type, x) : 0.0f;
 }
 
 float VSituation::GetCheckSectionSkoWidth(std::int32_t type, double x) const
 {
-    return IsInCheckSection(type, x) ? aprinfo.GetCheckSectionSko(type, x) : 0.0f;
+    return IsInCheckSection(type, x) ? aprinfo->GetCheckSectionSko(type, x) : 0.0f;
 }
 
-bool VSituation::IsInCheckSection(std::int32_t type, double x) const { return aprinfo.IsCheckSection(type, x); }
+bool VSituation::IsInCheckSection(std::int32_t type, double x) const { return aprinfo->IsCheckSection(type, x); }
 
 std::vector<VAprinfoBasicLabel> VSituation::GetInsulatedJoints(const VInterval& range) const
 {
@@ -670,7 +667,7 @@ std::int32_t VSituation::GetRampedSpeed(VSpeedCategory category, double x) const
 {
     if (overrideSpeeds)
         return overrideSpeeds->GetSpeed(category);
-    return aprinfo.GetSpeedWithTransitions(category, x);
+    return aprinfo->GetSpeedWithTransitions(category, x);
 }
 
 double VSituation::GetP50Correction(double x) const
@@ -691,7 +688,7 @@ double VSituation::GetPlanRadius(double x) const
 
 VSpeeds VSituation::GetTempSpeedsInRange(double a, double b) const
 {
-    return aprinfo.GetMinTempSpeeds(a, b);
+    return aprinfo->GetMinTempSpeeds(a, b);
 }
 
 

@@ -105,7 +105,7 @@ public:
     double GetRideTimeBase() const { return rideTimeBase; }
     std::uint32_t GetRideStartTime() const { return rideStartTime; }
     bool HasSpeeds() const { return hasSpeeds; }
-    const VAprinfo& GetAprinfo() const { return aprinfo; }
+    const VAprinfo& GetAprinfo() const { return *aprinfo; }
     // Replace the working line by one made of the points.
     void SetWorkLevelZeroLine(const std::deque<point_t>& points)
     {
@@ -351,7 +351,8 @@ private:
     std::wstring carNumber;
     std::wstring vpsVendor;
     std::wstring vpsModel;
-    VAprinfo aprinfo{1};
+    // Never changed once made, so copies of the situation (one per thread or pass) share it.
+    std::shared_ptr<const VAprinfo> aprinfo = std::make_shared<const VAprinfo>(1);
     bool hasSpeeds = false;
     std::int32_t carOrientation = 0;
     std::int32_t moveDirection = 0;
@@ -361,10 +362,8 @@ private:
     std::int32_t carSideFactor = 1;
     std::wstring tripFolder;
     std::wstring logName;
-    std::vector<VAprinfoKmRecord> sectionKms;
     VSituationCache<VAprinfoKmRecord> kmCache;
     VSituationCache<VAprinfoDivisionRecord> divisionCache;
-    std::vector<VAprinfoSpeedRecord> sectionSpeeds;
     VSituationCache<VAprinfoSpeedRecord> speedCache;
     std::shared_ptr<VSpeeds> overrideSpeeds;
     std::deque<VInterval> zones;

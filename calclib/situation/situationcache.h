@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,11 +27,12 @@ public:
 
     VSituationCache() = default;
     explicit VSituationCache(std::vector<T> records) { Assign(std::move(records)); }
-    VSituationCache(const VSituationCache& other) { Assign(other.records); }
+    // A copy shares the records, which never change once set, and remembers none found.
+    VSituationCache(const VSituationCache& other) { Share(other.lists); }
     VSituationCache& operator=(const VSituationCache& other)
     {
         if (this != &other)
-            Assign(other.records);
+            Share(other.lists);
         return *this;
     }
     // Takes the other cache's records; the other is left empty.
@@ -38,7 +40,7 @@ public:
     {
         if (this != &other)
         {
-            Assign(std::move(other.records));
+            Share(std::move(other.lists));
             other.Assign({});
         }
         return *this;
@@ -46,10 +48,11 @@ public:
 
     void Assign(std::vector<T> list)
     {
-        records = std::move(list);
-        ownParts = records;
+        auto made = std::make_shared<VLists>();
+        made->records = std::move(list);
+        made->ownParts = made->records;
         double reach = -std::numeric_limits<double>::infinity();
-        for (T& part : ownParts)
+        for (T& part : made->ownParts)
         {
             const double end = part.end;
             if (reach >= part.base)
@@ -57,8 +60,7 @@ public:
             if (end > reach)
                 reach = end;
         }
-        cursor.store(records.size(), std::memory_order_relaxed);
-        empty = T();
+        Share(std::move(made));
     }
 
     // The first record the predicate accepts, or a default record. The reference lives until the
@@ -67,7 +69,7 @@ public:
     const T& Find(Predicate&& predicate) const
     {
         const std::size_t found = Search(predicate);
-        return found < records.size() ? records[found] : empty;
+        return found < lists->records.size() ? lists->records[found] : empty;
     }
 
     // The position of that record, NotFound when none.
@@ -75,15 +77,31 @@ public:
     std::uint64_t FindIndex(Predicate&& predicate) const
     {
         const std::size_t found = Search(predicate);
-        return found < records.size() ? found : NotFound;
+        return found < lists->records.size() ? found : NotFound;
     }
 
-    const std::vector<T>& GetRecords() const { return records; }
+    const std::vector<T>& GetRecords() const { return lists->records; }
 
 private:
+    struct VLists
+    {
+        std::vector<T> records;
+        // Each record with its base moved past the greatest end of the records before it where
+        // that end reaches it: what the record answers for that no earlier record can.
+        std::vector<T> ownParts;
+    };
+
+    void Share(std::shared_ptr<const VLists> from)
+    {
+        lists = std::move(from);
+        cursor.store(lists->records.size(), std::memory_order_relaxed);
+    }
+
     template <class Predicate>
     std::size_t Search(Predicate& predicate) const
     {
+        const std::vector<T>& records = lists->records;
+        const std::vector<T>& ownParts = lists->ownParts;
         std::size_t found = cursor.load(std::memory_order_relaxed);
         if (found < ownParts.size() && predicate(ownParts[found]))
             return found;
@@ -94,10 +112,7 @@ private:
         return found;
     }
 
-    std::vector<T> records;
-    // Each record with its base moved past the greatest end of the records before it where that
-    // end reaches it: what the record answers for that no earlier record can.
-    std::vector<T> ownParts;
+    std::shared_ptr<const VLists> lists = std::make_shared<const VLists>();
     mutable std::atomic<std::size_t> cursor = 0;
     T empty{};
 };

@@ -251,7 +251,7 @@ bool VSituation::WritePlanZeroLineCsv(const std::wstring& path) const
 
 void VSituation::StartRide()
 {
-    VSituation fresh(aprinfo);
+    VSituation fresh(*aprinfo);
     fresh.carNumber = carNumber;
     fresh.vpsVendor = vpsVendor;
     fresh.vpsModel = vpsModel;
@@ -266,7 +266,7 @@ void VSituation::StartRide()
 void VSituation::WriteMarkerLog(const std::wstring& path) const
 {
     VUtf8Stream stream(true);
-    for (const VWayMarkerList* group : {&aprinfo.markers_passport, &aprinfo.markers})
+    for (const VWayMarkerList* group : {&aprinfo->markers_passport, &aprinfo->markers})
     {
         // A list without markers is no group.
         if (group->GetCount() == 0)

@@ -548,6 +548,29 @@ TEST(VSituationTest, UpdateKeepsTheRideStateAndEmptiesThePicketSpeeds)
     EXPECT_EQ(situation.GetSpeeds(500), VSpeeds(30, 30));
 }
 
+// Copies share the a-priori description and its record lists; a copy updated later answers from
+// its new description while the others keep theirs.
+TEST(VSituationTest, CopiesKeepTheirDescriptionWhenOneIsUpdated)
+{
+    VSituation original(VSituationTestWay::Make());
+    const VSituation copy = original;
+    VAprinfo slower = VSituationTestWay::Make();
+    slower.speedList.GetItem(0).spd = VSpeeds(70, 50);
+    original.Update(slower);
+    EXPECT_EQ(original.GetPkSpeeds(500).GetSpeed(0), 70);
+    EXPECT_EQ(original.GetSpeeds(500).GetSpeed(0), 70);
+    EXPECT_EQ(copy.GetPkSpeeds(500).GetSpeed(0), 120);
+    EXPECT_EQ(copy.GetSpeeds(500).GetSpeed(0), 120);
+    EXPECT_EQ(copy.GetAprinfo().speedList.GetItem(0).spd.GetSpeed(0), 120);
+    EXPECT_EQ(copy.GetKmNum(500), original.GetKmNum(500));
+
+    VSituation later;
+    later = original;
+    original.Update(VSituationTestWay::Make());
+    EXPECT_EQ(later.GetSpeeds(500).GetSpeed(0), 70);
+    EXPECT_EQ(original.GetSpeeds(500).GetSpeed(0), 120);
+}
+
 TEST(VSituationTest, CopyAssignmentKeepsTheTargetsFlag)
 {
     VSituation source(VSituationTestWay::Make());
