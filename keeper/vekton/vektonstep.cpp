@@ -32,7 +32,8 @@ namespace
 
 const std::wstring WAY_SEPARATOR = L" - ";
 const std::wstring NOTHING;
-// A changed row of an update is replaced under it.
+// A record the database refused as one statement is written again under it, statement by statement,
+// so that the journal tells which row was refused and why.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
 // One table of a step: its statements, the texts of a way without a period, its rule and what the
@@ -52,6 +53,9 @@ struct VStepTable
     const std::wstring* lookupFailure = nullptr;
     const std::wstring* lookupFailureEnd = nullptr;
     const VVektonRowRule* rule = nullptr;
+    // The record's statements as one, by the count of its rows and whether the stored rows of the id
+    // go first.
+    std::map<std::pair<std::size_t, bool>, std::string> records;
     // Direction-way to the period or way id, -1 for a way whose id could not be had. Keyed by the
     // UTF-8 text, which for the codes of a way stays within the key itself: a whole road has ways
     // by the ten thousand.
@@ -60,6 +64,52 @@ struct VStepTable
     // thousand ways hold in far less memory than their texts.
     std::set<std::int64_t> emptied;
 };
+
+// The insert of every column of the table, the value of column i given by marker(i).
+std::string InsertText(const std::string& table, const std::vector<std::string>& columns,
+                       const std::function<std::string(std::size_t)>& marker)
+{
+    std::string names;
+    std::string values;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        names += (i > 0 ? ", " : "") + columns[i];
+        values += (i > 0 ? ", " : "") + marker(i);
+    }
+    return "insert into " + table + " (" + names + ") values (" + values + ")";
+}
+
+// The deletion of the stored rows of an id (of the road, when the table has its column).
+std::string DeleteByIdText(const std::string& table, bool roadColumn, const std::string& id, const std::string& road)
+{
+    return "delete from " + table + " where bpd_id = " + id + (roadColumn ? " and adm_road_id = " + road : "");
+}
+
+// The statements of a record as one block: the deletion of the id's stored rows when replacing, then
+// the insert of each of its rows. The server undoes a statement whole when any part of it fails,
+// so a record is stored whole or not at all without a savepoint of its own. Its parameters are the
+// deletion's key, then the values of each row, each of its column's type.
+std::string RecordBlockText(const VStepTable& target, bool roadColumn, std::size_t rows, bool replacing)
+{
+    std::string parameters;
+    std::size_t count = 0;
+    const auto parameter = [&](const std::string& column) {
+        const std::string name = "V" + std::to_string(count++);
+        parameters += (count > 1 ? ", " : "") + name + " type of column " + target.table + "." + column + " = ?";
+        return ":" + name;
+    };
+    std::string body;
+    if (replacing)
+    {
+        const std::string id = parameter("bpd_id");
+        body += DeleteByIdText(target.table, roadColumn, id, roadColumn ? parameter("adm_road_id") : "") + "; ";
+    }
+    for (std::size_t row = 0; row < rows; ++row)
+        body += InsertText(target.table, target.columns,
+                           [&](std::size_t column) { return parameter(target.columns[column]); }) +
+                "; ";
+    return "execute block (" + parameters + ") as begin " + body + "end";
+}
 
 VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
                      const std::wstring& lookupFailure, const std::wstring& lookupFailureEnd,
@@ -76,19 +126,12 @@ VStepTable StepTable(const VVektonStep& step, const std::string& table, const st
     columns.insert(columns.end(), own.begin(), own.end());
     if (!step.idField.empty())
         columns.push_back("bpd_id");
-    std::string insert = "insert into " + table + " (";
-    std::string markers;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        insert += (i > 0 ? ", " : "") + columns[i];
-        markers += i > 0 ? ", ?" : "?";
-    }
-    target.insert = insert + ") values (" + markers + ")";
+    target.insert = InsertText(table, columns, [](std::size_t) { return std::string("?"); });
     std::string update = "update " + table + " set ";
     for (std::size_t i = 0; i + 1 < columns.size(); ++i)
         update += (i > 0 ? ", " : "") + columns[i] + " = ?";
     target.update = update + " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
-    target.deleteById = "delete from " + table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
+    target.deleteById = DeleteByIdText(table, step.roadColumn, "?", "?");
     target.deleteByRef = "delete from " + table + " where " + (period ? periodColumn : std::string("adm_way_id")) +
                          " = ?" + (step.replacedRows.empty() ? "" : " and " + step.replacedRows);
     target.lookupFailure = &lookupFailure;
@@ -484,6 +527,29 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
     };
 
+    // Stores the record by one statement, after the deletion of the id's stored rows (their key
+    // first in params) when replacing; false, with nothing changed, when the database refused it.
+    const auto storeAsOne = [&](VStepTable& target, const std::vector<std::vector<VIBField>>& record,
+                                std::vector<VIBField> params, bool replacing) {
+        auto block = target.records.find({record.size(), replacing});
+        if (block == target.records.end())
+            block = target.records
+                        .emplace(std::pair(record.size(), replacing),
+                                 RecordBlockText(target, step.roadColumn, record.size(), replacing))
+                        .first;
+        for (const std::vector<VIBField>& values : record)
+            params.insert(params.end(), values.begin(), values.end());
+        try
+        {
+            database->ExecuteCachedWithParams(transaction, block->second, params);
+            return true;
+        }
+        catch (const VException&)
+        {
+            return false;
+        }
+    };
+
     // A gathering step writes a way as soon as the file holds no more of its rows, so that a file
     // grouped by way keeps one way's rows in memory at a time: a first pass finds the row each way
     // ends at (rows counted from 1).
@@ -606,15 +672,19 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         if (step.inPlace)
             held.insert(*id);
+        // The key of the id's stored rows.
+        const auto storedKey = [&] {
+            std::vector<VIBField> key{VIBField::FromLong(*id)};
+            if (step.roadColumn)
+                key.push_back(VIBField::FromInt64(roadId));
+            return key;
+        };
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
             try
             {
-                std::vector<VIBField> key{VIBField::FromLong(*id)};
-                if (step.roadColumn)
-                    key.push_back(VIBField::FromInt64(roadId));
-                database->ExecuteCachedWithParams(transaction, target.deleteById, key);
+                database->ExecuteCachedWithParams(transaction, target.deleteById, storedKey());
                 return true;
             }
             catch (const VException& e)
@@ -709,6 +779,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // the row its deletion took. The rows of one record go together likewise.
         const bool replacing = result.updateMode && !step.inPlace;
         const bool together = replacing || record.size() > 1;
+        if (together && storeAsOne(target, record, replacing ? storedKey() : std::vector<VIBField>(), replacing))
+        {
+            ++result.attempted;
+            ++result.imported;
+            noteWay(true, refId);
+            continue;
+        }
+        // A refused record is written again statement by statement, which the database refuses as
+        // it refused the block, so that the journal tells the row refused and why.
         if (together)
             context.wayIds.Savepoint(*database, transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
