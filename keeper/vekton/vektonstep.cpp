@@ -419,6 +419,20 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         if (sweepsRoad)
             (stored ? storedWays : refusedWays).insert(refId);
     };
+    // The ids an in-place step finds stored as it starts, in order: only a row of one of them, or
+    // of an id the file held before, can be changed in place; any other is inserted at once.
+    std::vector<std::int32_t> storedIds;
+    if (step.inPlace)
+    {
+        VIBDataHandlerVisitor stored([&storedIds](const std::vector<VIBField>& row) {
+            if (!row[0].IsNull())
+                storedIds.push_back(static_cast<std::int32_t>(row[0].GetInt64()));
+        });
+        database->ExecuteQueryWithParams(
+            transaction, "select bpd_id from " + step.table + (step.roadColumn ? " where adm_road_id = ?" : ""),
+            step.roadColumn ? std::vector<VIBField>{VIBField::FromInt64(roadId)} : std::vector<VIBField>(), stored);
+        std::sort(storedIds.begin(), storedIds.end());
+    }
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
@@ -670,8 +684,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             ++result.refused;
             continue;
         }
-        if (step.inPlace)
-            held.insert(*id);
+        const bool heldBefore = step.inPlace && !held.insert(*id).second;
         // The key of the id's stored rows.
         const auto storedKey = [&] {
             std::vector<VIBField> key{VIBField::FromLong(*id)};
@@ -746,7 +759,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
             emptyOnce(target, refId);
-        if (step.inPlace)
+        if (step.inPlace && (heldBefore || std::binary_search(storedIds.begin(), storedIds.end(), *id)))
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
             changed.push_back(VIBField::FromLong(*id));
