@@ -542,8 +542,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     };
 
     // Stores the record by one statement, after the deletion of the id's stored rows (their key
-    // first in params) when replacing; false, with nothing changed, when the database refused it.
-    const auto storeAsOne = [&](VStepTable& target, const std::vector<std::vector<VIBField>>& record,
+    // first in params) when replacing; false, with nothing changed and the record as it was, when
+    // the database refused it.
+    const auto storeAsOne = [&](VStepTable& target, std::vector<std::vector<VIBField>>& record,
                                 std::vector<VIBField> params, bool replacing) {
         auto block = target.records.find({record.size(), replacing});
         if (block == target.records.end())
@@ -551,8 +552,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
                         .emplace(std::pair(record.size(), replacing),
                                  RecordBlockText(target, step.roadColumn, record.size(), replacing))
                         .first;
-        for (const std::vector<VIBField>& values : record)
-            params.insert(params.end(), values.begin(), values.end());
+        const std::size_t keyed = params.size();
+        for (std::vector<VIBField>& values : record)
+            std::move(values.begin(), values.end(), std::back_inserter(params));
         try
         {
             database->ExecuteCachedWithParams(transaction, block->second, params);
@@ -560,6 +562,13 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         catch (const VException&)
         {
+            // Given back to the record, which is written again row by row.
+            auto next = params.begin() + static_cast<std::ptrdiff_t>(keyed);
+            for (std::vector<VIBField>& values : record)
+            {
+                std::move(next, next + static_cast<std::ptrdiff_t>(values.size()), values.begin());
+                next += static_cast<std::ptrdiff_t>(values.size());
+            }
             return false;
         }
     };
