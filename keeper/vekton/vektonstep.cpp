@@ -764,8 +764,8 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         };
         std::vector<VIBField> values = valuesOf(std::move(row.values));
         // Emptied only now that a row of the way is to take its place: a way whose rows all fail
-        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
-        // what the file replaces. Before an in-place change, which then finds only the rows kept.
+        // keeps what it had. Not in the record's own statement: a refused record must not bring
+        // back what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
             emptyOnce(target, refId);
         if (step.inPlace && (heldBefore || std::binary_search(storedIds.begin(), storedIds.end(), *id)))

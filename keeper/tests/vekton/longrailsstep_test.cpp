@@ -418,3 +418,16 @@ TEST_F(LongRailsRefusedWithdrawalTest, AWithdrawalTheDatabaseRefusesIsWarnedAndK
                      "select type_bug, description, adm_way_id from srv_report where code_bug = -5 order by id"),
               (VRows{{L"W", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
 }
+
+TEST_F(LongRailsRefusedWithdrawalTest, AChangeWhoseStoredRowsTheDatabaseKeepsIsWarnedAndLeavesThemWhole)
+{
+    Import({Rail(L"99", L"11")});
+    const VVektonStepResult result = Import({VektonChangedRow(Rail(L"99", L"12"), L"0")});
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(result.refused, 1u);
+    EXPECT_EQ(Rails(), BothSides(L"99", L"11", L"599"));
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, code_bug, description, adm_way_id from srv_report where type_bug in ('W', 'E') "
+                     "order by id"),
+              (VRows{{L"W", L"-5", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
+}
