@@ -42,8 +42,10 @@ const std::vector<std::string> STATION_COLUMNS = {"adm_road_id", "adm_nod_id", "
 const std::vector<std::string> SECTION_COLUMNS = {
     "enu_point_object_type_id", "adm_station_id", "tpl_station_section_period_id", "start_km", "start_m", "end_km",
     "end_m",                    "axis_km",        "axis_m",                        "rowstamp", "bpd_id"};
-const std::string STATION_LOOKUP = "select first 1 s.id from adm_station s where s.code = ? and s.adm_road_id = ? "
-                                   "and s.adm_nod_id = ? order by s.id";
+// The road's code is unique (UNQ_STATION_CODE), so the server finds the station by that index; an
+// order of the ids would make it walk the road's stations one by one for each lookup.
+const std::string STATION_LOOKUP = "select s.id from adm_station s where s.code = ? and s.adm_road_id = ? "
+                                   "and s.adm_nod_id = ?";
 const std::string DELETE_PERIOD = "delete from tpl_station_section where tpl_station_section_period_id = ?";
 // The sections an update's station row replaces: those of its id on the road's stations.
 const std::string DELETE_OF_ROW = "delete from tpl_station_section where bpd_id = ? and adm_station_id in "

@@ -32,7 +32,8 @@ namespace
 
 const std::wstring WAY_SEPARATOR = L" - ";
 const std::wstring NOTHING;
-// A changed row of an update is replaced under it.
+// A record the database refused as one statement is written again under it, statement by statement,
+// so that the journal tells which row was refused and why.
 const std::string ROW_SAVEPOINT = "VEKTON_ROW";
 
 // One table of a step: its statements, the texts of a way without a period, its rule and what the
@@ -52,6 +53,9 @@ struct VStepTable
     const std::wstring* lookupFailure = nullptr;
     const std::wstring* lookupFailureEnd = nullptr;
     const VVektonRowRule* rule = nullptr;
+    // The record's statements as one, by the count of its rows and whether the stored rows of the id
+    // go first.
+    std::map<std::pair<std::size_t, bool>, std::string> records;
     // Direction-way to the period or way id, -1 for a way whose id could not be had. Keyed by the
     // UTF-8 text, which for the codes of a way stays within the key itself: a whole road has ways
     // by the ten thousand.
@@ -61,6 +65,52 @@ struct VStepTable
     // the ways come mostly in the order their periods were made.
     boost::container::flat_set<std::int64_t> emptied;
 };
+
+// The insert of every column of the table, the value of column i given by marker(i).
+std::string InsertText(const std::string& table, const std::vector<std::string>& columns,
+                       const std::function<std::string(std::size_t)>& marker)
+{
+    std::string names;
+    std::string values;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+    {
+        names += (i > 0 ? ", " : "") + columns[i];
+        values += (i > 0 ? ", " : "") + marker(i);
+    }
+    return "insert into " + table + " (" + names + ") values (" + values + ")";
+}
+
+// The deletion of the stored rows of an id (of the road, when the table has its column).
+std::string DeleteByIdText(const std::string& table, bool roadColumn, const std::string& id, const std::string& road)
+{
+    return "delete from " + table + " where bpd_id = " + id + (roadColumn ? " and adm_road_id = " + road : "");
+}
+
+// The statements of a record as one block: the deletion of the id's stored rows when replacing, then
+// the insert of each of its rows. The server undoes a statement whole when any part of it fails,
+// so a record is stored whole or not at all without a savepoint of its own. Its parameters are the
+// deletion's key, then the values of each row, each of its column's type.
+std::string RecordBlockText(const VStepTable& target, bool roadColumn, std::size_t rows, bool replacing)
+{
+    std::string parameters;
+    std::size_t count = 0;
+    const auto parameter = [&](const std::string& column) {
+        const std::string name = "V" + std::to_string(count++);
+        parameters += (count > 1 ? ", " : "") + name + " type of column " + target.table + "." + column + " = ?";
+        return ":" + name;
+    };
+    std::string body;
+    if (replacing)
+    {
+        const std::string id = parameter("bpd_id");
+        body += DeleteByIdText(target.table, roadColumn, id, roadColumn ? parameter("adm_road_id") : "") + "; ";
+    }
+    for (std::size_t row = 0; row < rows; ++row)
+        body += InsertText(target.table, target.columns,
+                           [&](std::size_t column) { return parameter(target.columns[column]); }) +
+                "; ";
+    return "execute block (" + parameters + ") as begin " + body + "end";
+}
 
 VStepTable StepTable(const VVektonStep& step, const std::string& table, const std::vector<std::string>& own,
                      const std::wstring& lookupFailure, const std::wstring& lookupFailureEnd,
@@ -77,19 +127,12 @@ VStepTable StepTable(const VVektonStep& step, const std::string& table, const st
     columns.insert(columns.end(), own.begin(), own.end());
     if (!step.idField.empty())
         columns.push_back("bpd_id");
-    std::string insert = "insert into " + table + " (";
-    std::string markers;
-    for (std::size_t i = 0; i < columns.size(); ++i)
-    {
-        insert += (i > 0 ? ", " : "") + columns[i];
-        markers += i > 0 ? ", ?" : "?";
-    }
-    target.insert = insert + ") values (" + markers + ")";
+    target.insert = InsertText(table, columns, [](std::size_t) { return std::string("?"); });
     std::string update = "update " + table + " set ";
     for (std::size_t i = 0; i + 1 < columns.size(); ++i)
         update += (i > 0 ? ", " : "") + columns[i] + " = ?";
     target.update = update + " where bpd_id = ?" + std::string(step.roadColumn ? " and adm_road_id = ?" : "");
-    target.deleteById = "delete from " + table + " where bpd_id = ?" + (step.roadColumn ? " and adm_road_id = ?" : "");
+    target.deleteById = DeleteByIdText(table, step.roadColumn, "?", "?");
     target.deleteByRef = "delete from " + table + " where " + (period ? periodColumn : std::string("adm_way_id")) +
                          " = ?" + (step.replacedRows.empty() ? "" : " and " + step.replacedRows);
     target.lookupFailure = &lookupFailure;
@@ -366,19 +409,32 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
     for (const VVektonStepKind& kind : step.kinds)
         tables.push_back(
             StepTable(step, kind.table, kind.columns, kind.lookupFailure, kind.lookupFailureEnd, kind.rule));
-    // The ids the file holds, and the ways with rows of it stored or refused, for the rows an
-    // in-place full import of the whole road leaves: a way whose rows all fail keeps what it had.
-    // Only that sweep reads them, so only it has them kept. The ids are read once the file is done:
-    // gathered as they come and sorted then, four bytes each; the ways side by side, as the emptied
-    // ones are.
+    // The ids the file holds, of an in-place step: a later row of one of them is changed in place,
+    // and an in-place full import of the whole road leaves the rows of the others. The ways with
+    // rows of it stored or refused serve that sweep alone: a way whose rows all fail keeps what it
+    // had. All are kept side by side, the ids four bytes each, as they come mostly in order.
     const bool sweepsRoad = step.inPlace && step.roadColumn && !result.updateMode && context.WayFilter == 0;
-    std::vector<std::int32_t> held;
+    boost::container::flat_set<std::int32_t> held;
     boost::container::flat_set<std::int64_t> storedWays;
     boost::container::flat_set<std::int64_t> refusedWays;
     const auto noteWay = [&](bool stored, std::int64_t refId) {
         if (sweepsRoad)
             (stored ? storedWays : refusedWays).insert(refId);
     };
+    // The ids an in-place step finds stored as it starts, in order: only a row of one of them, or
+    // of an id the file held before, can be changed in place; any other is inserted at once.
+    std::vector<std::int32_t> storedIds;
+    if (step.inPlace)
+    {
+        VIBDataHandlerVisitor stored([&storedIds](const std::vector<VIBField>& row) {
+            if (!row[0].IsNull())
+                storedIds.push_back(static_cast<std::int32_t>(row[0].GetInt64()));
+        });
+        database->ExecuteQueryWithParams(
+            transaction, "select bpd_id from " + step.table + (step.roadColumn ? " where adm_road_id = ?" : ""),
+            step.roadColumn ? std::vector<VIBField>{VIBField::FromInt64(roadId)} : std::vector<VIBField>(), stored);
+        std::sort(storedIds.begin(), storedIds.end());
+    }
     const VImportPeriodContext periodContext{
         database, [&context](std::wstring& wayId, const std::wstring& direction, const std::wstring& way,
                              VIBTransaction& lookup) { return AdmWayProcessing(context, wayId, direction, way, lookup); },
@@ -483,6 +539,38 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         {
             ReportVektonInsertFailure(journal, e, target.table, target.columns, *current, direction, way);
             ++result.refused;
+            return false;
+        }
+    };
+
+    // Stores the record by one statement, after the deletion of the id's stored rows (their key
+    // first in params) when replacing; false, with nothing changed and the record as it was, when
+    // the database refused it.
+    const auto storeAsOne = [&](VStepTable& target, std::vector<std::vector<VIBField>>& record,
+                                std::vector<VIBField> params, bool replacing) {
+        auto block = target.records.find({record.size(), replacing});
+        if (block == target.records.end())
+            block = target.records
+                        .emplace(std::pair(record.size(), replacing),
+                                 RecordBlockText(target, step.roadColumn, record.size(), replacing))
+                        .first;
+        const std::size_t keyed = params.size();
+        for (std::vector<VIBField>& values : record)
+            std::move(values.begin(), values.end(), std::back_inserter(params));
+        try
+        {
+            database->ExecuteCachedWithParams(transaction, block->second, params);
+            return true;
+        }
+        catch (const VException&)
+        {
+            // Given back to the record, which is written again row by row.
+            auto next = params.begin() + static_cast<std::ptrdiff_t>(keyed);
+            for (std::vector<VIBField>& values : record)
+            {
+                std::move(next, next + static_cast<std::ptrdiff_t>(values.size()), values.begin());
+                next += static_cast<std::ptrdiff_t>(values.size());
+            }
             return false;
         }
     };
@@ -607,17 +695,20 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             ++result.refused;
             continue;
         }
-        if (sweepsRoad)
-            held.push_back(*id);
+        const bool heldBefore = step.inPlace && !held.insert(*id).second;
+        // The key of the id's stored rows.
+        const auto storedKey = [&] {
+            std::vector<VIBField> key{VIBField::FromLong(*id)};
+            if (step.roadColumn)
+                key.push_back(VIBField::FromInt64(roadId));
+            return key;
+        };
         // The stored rows of the id go: a withdrawn row at once, a changed one just before it takes
         // their place, so that an update never leaves twins; false when the database refused.
         const auto deleteStored = [&] {
             try
             {
-                std::vector<VIBField> key{VIBField::FromLong(*id)};
-                if (step.roadColumn)
-                    key.push_back(VIBField::FromInt64(roadId));
-                database->ExecuteCachedWithParams(transaction, target.deleteById, key);
+                database->ExecuteCachedWithParams(transaction, target.deleteById, storedKey());
                 return true;
             }
             catch (const VException& e)
@@ -675,11 +766,11 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         };
         std::vector<VIBField> values = valuesOf(std::move(row.values));
         // Emptied only now that a row of the way is to take its place: a way whose rows all fail
-        // keeps what it had. Not under the record's savepoint: a refused record must not bring back
-        // what the file replaces. Before an in-place change, which then finds only the rows kept.
+        // keeps what it had. Not in the record's own statement: a refused record must not bring
+        // back what the file replaces. Before an in-place change, which then finds only the rows kept.
         if (!result.updateMode && (!step.inPlace || !step.replacedRows.empty()))
             emptyOnce(target, refId);
-        if (step.inPlace)
+        if (step.inPlace && (heldBefore || std::binary_search(storedIds.begin(), storedIds.end(), *id)))
         {
             std::vector<VIBField> changed(values.begin(), values.end() - 1);
             changed.push_back(VIBField::FromLong(*id));
@@ -712,6 +803,15 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         // the row its deletion took. The rows of one record go together likewise.
         const bool replacing = result.updateMode && !step.inPlace;
         const bool together = replacing || record.size() > 1;
+        if (together && storeAsOne(target, record, replacing ? storedKey() : std::vector<VIBField>(), replacing))
+        {
+            ++result.attempted;
+            ++result.imported;
+            noteWay(true, refId);
+            continue;
+        }
+        // A refused record is written again statement by statement, which the database refuses as
+        // it refused the block, so that the journal tells the row refused and why.
         if (together)
             context.wayIds.Savepoint(*database, transaction, ROW_SAVEPOINT);
         if (replacing && !deleteStored())
@@ -739,13 +839,11 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
 
     if (sweepsRoad)
     {
-        std::sort(held.begin(), held.end());
         // The road's rows are as many as its ways: only the ids of those to go are kept.
         std::vector<std::int64_t> left;
         VIBDataHandlerVisitor stored([&](const std::vector<VIBField>& row) {
             const std::int64_t wayId = row[2].IsNull() ? -1 : row[2].GetInt64();
-            const bool heldId = !row[1].IsNull() && std::binary_search(held.begin(), held.end(),
-                                                                        static_cast<std::int32_t>(row[1].GetInt64()));
+            const bool heldId = !row[1].IsNull() && held.contains(static_cast<std::int32_t>(row[1].GetInt64()));
             const bool keptWay = refusedWays.contains(wayId) && !storedWays.contains(wayId);
             if (!heldId && !keptWay)
                 left.push_back(row[0].GetInt64());

@@ -69,8 +69,8 @@ struct VVektonRowResult
     // The values of the step's columns in their order (period and bpd_id are the frame's).
     std::vector<VIBField> values;
     // Further rows of the same record, values of the same columns, of a step that writes its rows as
-    // it reads them: written after the first under one savepoint, so that the record is stored whole
-    // or not at all; it counts once.
+    // it reads them: written with the first by one statement, so that the record is stored whole or
+    // not at all; it counts once.
     std::vector<std::vector<VIBField>> moreValues;
     // Findings journalled with a row that is still inserted, or the reason of a refusal.
     std::vector<VVektonFinding> findings;

@@ -284,6 +284,32 @@ TEST_F(LongRailsHalfTest, ARecordEitherSideRefusesIsStoredOnNeither)
     EXPECT_EQ(Rails(), BothSides(L"1", L"12", L"51"));
 }
 
+TEST_F(LongRailsHalfTest, ARecordWhoseSecondRowIsRefusedLeavesNeitherRowAndIsToldByThatRow)
+{
+    const VDebugLogCapture log;
+    const VVektonStepResult result = Import({Rail(L"1", L"12"), Rail(L"3", L"14"), Rail(L"4", L"15")});
+    EXPECT_EQ(result.imported, 2u);
+    EXPECT_EQ(result.attempted, 3u);
+    EXPECT_EQ(result.refused, 1u);
+    // Neither the refused record's first row nor anything of it reaches the records after it.
+    EXPECT_EQ(Rails(), Joined({BothSides(L"1", L"12", L"51"), BothSides(L"4", L"15", L"54")}));
+    const std::wstring statement = L"insert into APR_LONG_RAILS (apr_long_rails_period_id, start_km, start_m, "
+                                   L"end_km, end_m, enu_side_id, num, rowstamp, bpd_id) values (" +
+                                   Period() + L", 14, 100, 14, 900, -1, '', 53, 3)";
+    const VRows journal = RowsOf(*database, journalTransaction,
+                                 "select type_bug, code_bug, sql_string, adm_way_id, km, m, rowstamp from srv_report "
+                                 "where type_bug = 'E' order by id");
+    EXPECT_EQ(journal, (VRows{{L"E", L"-32766", statement, L"1001", L"14", L"100", L"NULL"}}));
+    // The failure is logged once, as the side's own insert gave it, and the statement after it.
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(L"TEST_SIDE_TWO"), std::wstring::npos) << errors[0];
+    EXPECT_TRUE(log.Has(LOG_LEVEL_DEBUG, statement));
+    for (int level : {LOG_LEVEL_ERROR, LOG_LEVEL_WARN, LOG_LEVEL_INFO, LOG_LEVEL_DEBUG})
+        for (const std::wstring& line : log.LinesOf(level))
+            EXPECT_EQ(line.find(L"execute block"), std::wstring::npos) << line;
+}
+
 TEST_F(LongRailsStepTest, APackageOfBothKindsFeedsTheBoltHolesAndTheLongRails)
 {
     const std::vector<VVektonPackageRow> rows = {Rail(L"1", L"11", L"0"), Rail(L"2", L"12"), Rail(L"3", L"13", L"1")};
@@ -391,4 +417,17 @@ TEST_F(LongRailsRefusedWithdrawalTest, AWithdrawalTheDatabaseRefusesIsWarnedAndK
     EXPECT_EQ(RowsOf(*database, journalTransaction,
                      "select type_bug, description, adm_way_id from srv_report where code_bug = -5 order by id"),
               (VRows{{L"W", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
+}
+
+TEST_F(LongRailsRefusedWithdrawalTest, AChangeWhoseStoredRowsTheDatabaseKeepsIsWarnedAndLeavesThemWhole)
+{
+    Import({Rail(L"99", L"11")});
+    const VVektonStepResult result = Import({VektonChangedRow(Rail(L"99", L"12"), L"0")});
+    EXPECT_EQ(result.imported, 0u);
+    EXPECT_EQ(result.refused, 1u);
+    EXPECT_EQ(Rails(), BothSides(L"99", L"11", L"599"));
+    EXPECT_EQ(RowsOf(*database, journalTransaction,
+                     "select type_bug, code_bug, description, adm_way_id from srv_report where type_bug in ('W', 'E') "
+                     "order by id"),
+              (VRows{{L"W", L"-5", L"Ошибка удаления записи с ROWSTAMP = 599", L"1001"}}));
 }

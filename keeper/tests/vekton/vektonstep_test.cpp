@@ -431,6 +431,15 @@ TEST_F(VektonStepTest, WayCodesAreKeptInPlaceAndTheRoadsOthersGoWithAFullImport)
     EXPECT_EQ(Imported("select vekton_id from adm_vekton_code where adm_road_id = 2001"), (VRows{{L"O-2"}}));
 }
 
+TEST_F(VektonStepTest, AnIdAFullImportHoldsTwiceIsOneRowChangedInPlaceByTheLaterRow)
+{
+    const VVektonStepResult result =
+        ImportOf(VVektonEntity::VEKTON_CODE, {WayCode(L"5", L"A-5"), WayCode(L"5", L"B-5", L"90001", L"2")});
+    EXPECT_EQ(result.summary, L"кодов пути ВЕКТОН: 2 из 2");
+    EXPECT_EQ(Imported("select adm_way_id, vekton_id from adm_vekton_code where adm_road_id = 1001"),
+              (VRows{{L"1002", L"B-5"}}));
+}
+
 TEST_F(VektonStepTest, WayCodeFindingsOfTheStep)
 {
     const VDebugLogCapture log;
