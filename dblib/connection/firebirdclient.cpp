@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 
 #include <fcntl.h>
+#include <firebird/Interface.h>
 #include <ibase.h>
 #include <locale.h>
 #include <pwd.h>
@@ -115,6 +116,39 @@ void WriteConfigurationFolder(const fs::path& folder)
     PlaceLink(folder / "plugins.conf", engine / "plugins.conf");
 }
 
+// The client unloads the embedded engine a minute after its last use and loads it afresh at the
+// next, and a fresh engine would fix its file-name character set from the locale of that moment,
+// which may be an ASCII one: the process keeps one provider of the engine, so that the engine
+// fixed below is the only one it has. The client's shutdown (at the latest at exit) waits for
+// every provider to go, so it is let go when that begins.
+Firebird::IPluginBase* keptEngine = nullptr;
+
+int ReleaseKeptEngine(const int, const int, void*)
+{
+    if (keptEngine)
+        Firebird::fb_get_master_interface()->getPluginManager()->releasePlugin(keptEngine);
+    keptEngine = nullptr;
+    // The shutdown goes on.
+    return 0;
+}
+
+void KeepEngineLoaded()
+{
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::CheckStatusWrapper status(master->getStatus());
+    Firebird::IPluginSet* providers =
+        master->getPluginManager()->getPlugins(&status, Firebird::IPluginManager::TYPE_PROVIDER, "Engine12", nullptr);
+    if (providers)
+    {
+        keptEngine = providers->getPlugin(&status);
+        providers->release();
+    }
+    status.dispose();
+    ISC_STATUS_ARRAY shutdownStatus{};
+    if (keptEngine && fb_shutdown_callback(shutdownStatus, ReleaseKeptEngine, fb_shut_preproviders, nullptr))
+        ReleaseKeptEngine(0, 0, nullptr);
+}
+
 // The client (and the engine in it) builds its file-name converter at its first conversion,
 // from the locale of the calling thread at that moment, and keeps it for the life of the
 // process: a first attach under "C" would make every later Cyrillic path fail, even one marked
@@ -163,6 +197,7 @@ void PrepareFirebirdClient()
             ThrowFolderFailure("~/.cache", "the user has no home folder");
         WriteConfigurationFolder(folder);
         setenv("FIREBIRD", folder.c_str(), 1);
+        KeepEngineLoaded();
         FixFileNameCharacterSet(folder);
         DetachStandardInput();
     });

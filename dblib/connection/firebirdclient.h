@@ -13,7 +13,10 @@
 //   the machine gives every Firebird process. Processes that use one file with different lock
 //   folders do not see each other's locks and lose committed rows.
 // - the client takes every file name as UTF-8 from then on, whatever the locale: it fixes the
-//   character set of file names at its first conversion, from the locale of that moment.
+//   character set of file names at its first conversion, from the locale of that moment. The
+//   embedded engine, which does the same, stays loaded until the client shuts down (at the latest
+//   at exit): the client would let it go a minute after its last use and load a new one, fixed
+//   afresh.
 // - the standard input is detached (DetachStandardInput).
 // A folder that cannot be written throws VSimpleException "Не удалось подготовить настройки
 // Firebird." with the folder and the reason.

@@ -1,5 +1,6 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scopedlocale.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 
@@ -20,21 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Runs a test body under a given C run-time locale and restores the previous one.
-class VScopedCLocale
-{
-public:
-    explicit VScopedCLocale(const char* name) : saved(std::setlocale(LC_ALL, nullptr))
-    {
-        ok = std::setlocale(LC_ALL, name) != nullptr;
-    }
-    ~VScopedCLocale() { std::setlocale(LC_ALL, saved.c_str()); }
-    bool ok = false;
-
-private:
-    std::string saved;
-};
 
 const std::string cp1251Word = "\xCF\xF0\xE8\xE2\xE5\xF2"; // "Привет" in CP1251
 const std::string utf8Word = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";

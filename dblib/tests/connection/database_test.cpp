@@ -1,5 +1,6 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
+#include "dblib/connection/firebirdclient.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/services/backup.h"
 #include "dblib/services/serverversion.h"
@@ -8,14 +9,20 @@
 #include "dblib/tests/fixtures/failureof.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/scopedlocale.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
 
+#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <clocale>
 #include <filesystem>
 #include <locale>
+#include <string>
 
 namespace
 {
@@ -28,6 +35,71 @@ std::size_t CountRows(VIBDatabase& database, const char* sql)
     database.ExecuteQuery(transaction, sql, rows);
     database.Commit(transaction);
     return rows.GetRowCount();
+}
+
+// A database, its text and its backup and validation through the service manager, all under
+// Cyrillic names.
+void CheckCyrillicPaths()
+{
+    VTestDatabase testDatabase("папка Ё/база данных.fdb");
+    testDatabase.Run({"CREATE TABLE T (TXT VARCHAR(10))", "INSERT INTO T VALUES ('Путь')"});
+    {
+        auto database = testDatabase.Connect();
+        VTransactionGuard transaction(*database);
+        VIBDataHandlerParameter rows;
+        database->ExecuteQuery(transaction.Get(), "SELECT TXT FROM T", rows);
+        transaction.Commit();
+        ASSERT_EQ(1u, rows.GetRowCount());
+        EXPECT_EQ(L"Путь", rows.GetValue(0, 0).ToString(std::locale::classic()));
+    }
+    // The service manager of the embedded engine converts names in threads of its own.
+    const std::string backup = testDatabase.GetFolder() + "/папка Ё/копия.fbk";
+    isc_svc_handle service = 0;
+    ServiceAttach(service, "", "SYSDBA", "masterkey");
+    std::string result;
+    EXPECT_NO_THROW(ServiceBackupDatabase(service, testDatabase.GetPath(), backup));
+    EXPECT_NO_THROW(ServiceValidateDatabase(service, testDatabase.GetPath(), result, true));
+    ServiceDetach(service);
+    EXPECT_EQ(3, GetBackupFileVersion(backup));
+    EXPECT_EQ("", result);
+}
+
+// Marks when the client's timer thread comes to it. That thread runs its timers one after another
+// in the order of their moments: by then every timer started before for an earlier moment has run.
+class VClientTimer final : public Firebird::ITimerImpl<VClientTimer, Firebird::CheckStatusWrapper>
+{
+public:
+    void addRef() { ++references; }
+    int release()
+    {
+        if (--references > 0)
+            return 1;
+        delete this;
+        return 0;
+    }
+    void handler() { fired = true; }
+
+    std::atomic<bool> fired{false};
+
+private:
+    std::atomic<int> references{1};
+};
+
+// Waits until the client's moment to let an unused engine go (a minute after its last use, which
+// was before this call) has passed; false when its timer thread did not come to it.
+bool WaitPastTheEngineRelease()
+{
+    using namespace std::chrono_literals;
+    Firebird::IMaster* master = Firebird::fb_get_master_interface();
+    Firebird::CheckStatusWrapper status(master->getStatus());
+    VClientTimer* timer = new VClientTimer;
+    master->getTimerControl()->start(&status, timer, std::chrono::microseconds(62s).count());
+    const bool passed = !(status.getState() & Firebird::IStatus::STATE_ERRORS) &&
+                        WaitUntil([timer] { return timer->fired.load(); }, 120s, 100ms);
+    master->getTimerControl()->stop(&status, timer);
+    status.dispose();
+    timer->release();
+    return passed;
 }
 
 } // namespace
@@ -287,34 +359,24 @@ TEST(DatabaseTest, CyrillicPathsWorkUnderEveryLocale)
 {
     // "C" first: run alone, this is the first client call of the process, and the client keeps
     // the file-name character set of its first call.
-    const std::string savedLocale = std::setlocale(LC_ALL, nullptr);
     for (const char* locale : {"C", "C.UTF-8"})
     {
         SCOPED_TRACE(locale);
-        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr);
-        VTestDatabase testDatabase("папка Ё/база данных.fdb");
-        testDatabase.Run({"CREATE TABLE T (TXT VARCHAR(10))", "INSERT INTO T VALUES ('Путь')"});
-        {
-            auto database = testDatabase.Connect();
-            VTransactionGuard transaction(*database);
-            VIBDataHandlerParameter rows;
-            database->ExecuteQuery(transaction.Get(), "SELECT TXT FROM T", rows);
-            transaction.Commit();
-            ASSERT_EQ(1u, rows.GetRowCount());
-            EXPECT_EQ(L"Путь", rows.GetValue(0, 0).ToString(std::locale::classic()));
-        }
-        // The service manager of the embedded engine converts names in threads of its own.
-        const std::string backup = testDatabase.GetFolder() + "/папка Ё/копия.fbk";
-        isc_svc_handle service = 0;
-        ServiceAttach(service, "", "SYSDBA", "masterkey");
-        std::string result;
-        EXPECT_NO_THROW(ServiceBackupDatabase(service, testDatabase.GetPath(), backup));
-        EXPECT_NO_THROW(ServiceValidateDatabase(service, testDatabase.GetPath(), result, true));
-        ServiceDetach(service);
-        EXPECT_EQ(3, GetBackupFileVersion(backup));
-        EXPECT_EQ("", result);
+        VScopedCLocale scoped(locale);
+        ASSERT_TRUE(scoped.ok);
+        EXPECT_EQ(L"no exception", AnyFailureOf(CheckCyrillicPaths));
     }
-    std::setlocale(LC_ALL, savedLocale.c_str());
+}
+
+TEST(DatabaseTest, CyrillicPathsWorkAfterTheEngineWentUnused)
+{
+    // With no attachment left the client would let the embedded engine go a minute later and
+    // load a new one at the next attach, here under "C".
+    PrepareFirebirdClient();
+    ASSERT_TRUE(WaitPastTheEngineRelease());
+    VScopedCLocale scoped("C");
+    ASSERT_TRUE(scoped.ok);
+    EXPECT_EQ(L"no exception", AnyFailureOf(CheckCyrillicPaths));
 }
 
 TEST(DatabaseTest, DropRemovesTheAttachedFileAndDetaches)
