@@ -66,13 +66,32 @@ std::vector<VLogRecord> SplitLogLines(const VLogRecord& record)
     return lines;
 }
 
-std::string FormatLogLine(const VLogRecord& record)
+namespace
+{
+
+// The file line of the record whose text is utf8.
+std::string FormatLogLine(const VLogRecord& record, const std::string& utf8)
 {
     std::ostringstream line;
     line << record.GetTime().ToString(3) << " [" << std::setw(3) << record.GetLevel() << '|' << std::setw(5)
-         << WStringToUtf8(GetLevelName(record.GetLevel())) << (record.IsContinuation() ? ">  " : "]  ")
-         << WStringToUtf8(record.GetText());
+         << WStringToUtf8(GetLevelName(record.GetLevel())) << (record.IsContinuation() ? ">  " : "]  ") << utf8;
     return line.str();
+}
+
+// Whether UTF-8 gives the text back as it is: every character a Unicode scalar value.
+bool HasUtf8Form(const std::wstring& text)
+{
+    return std::all_of(text.begin(), text.end(), [](wchar_t c) {
+        const auto code = static_cast<std::uint32_t>(c);
+        return code < 0xD800 || (code > 0xDFFF && code <= 0x10FFFF);
+    });
+}
+
+} // namespace
+
+std::string FormatLogLine(const VLogRecord& record)
+{
+    return FormatLogLine(record, WStringToUtf8(record.GetText()));
 }
 
 VLog& VLog::Instance()
@@ -117,18 +136,22 @@ void VLog::Write(const VLogRecord& record)
     }
     std::ofstream& file = output;
 
-    for (VLogRecord& line : SplitLogLines(record))
+    for (const VLogRecord& line : SplitLogLines(record))
     {
-        if (file.is_open())
-            file << FormatLogLine(line) << "\r\n";
         // Traces deeper than both debug and the current level go to the file only: the pane
         // never shows them, and a long run of them (statement traces of a bulk load) would
         // push the records worth showing out of memory.
-        if (line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG))
+        const bool held = line.GetLevel() <= std::max<int>(level, LOG_LEVEL_DEBUG);
+        if (!held && !file.is_open())
+            continue;
+        const std::string utf8 = WStringToUtf8(line.GetText());
+        if (file.is_open())
+            file << FormatLogLine(line, utf8) << "\r\n";
+        if (held)
         {
             if (line.GetLevel() <= level)
                 shown.push_back(droppedCount + all.size());
-            all.push_back(std::move(line));
+            Hold(line, utf8);
             DropOldRecords();
         }
     }
@@ -147,7 +170,7 @@ void VLog::SetLevel(int newLevel)
     firstShownIndex += shown.size();
     shown.clear();
     for (std::size_t i = 0; i < all.size(); ++i)
-        if (all[i].GetLevel() <= level)
+        if (all[i].level <= level)
             shown.push_back(droppedCount + i);
 }
 
@@ -186,7 +209,7 @@ VLogRecord VLog::GetRecord(std::size_t index) const
         throw std::out_of_range((boost::format("Log record %1% does not exist; the log has %2% records") % index %
                                  (firstShownIndex + shown.size()))
                                     .str());
-    return all[shown[index - firstShownIndex] - droppedCount];
+    return HeldRecord(shown[index - firstShownIndex] - droppedCount);
 }
 
 void VLog::SetRecordLimit(std::size_t limit)
@@ -204,6 +227,38 @@ std::size_t VLog::GetRecordLimit() const
     return recordLimit;
 }
 
+void VLog::Hold(const VLogRecord& line, const std::string& utf8)
+{
+    const std::wstring& text = line.GetText();
+    const bool wide = !HasUtf8Form(text);
+    all.push_back({droppedBytes + texts.size(), line.GetTime(), line.GetLevel(), line.IsContinuation(), wide});
+    if (wide)
+    {
+        const auto* bytes = reinterpret_cast<const char*>(text.data());
+        texts.insert(texts.end(), bytes, bytes + text.size() * sizeof(wchar_t));
+    }
+    else
+        texts.insert(texts.end(), utf8.begin(), utf8.end());
+}
+
+VLogRecord VLog::HeldRecord(std::size_t position) const
+{
+    const VHeldRecord& record = all[position];
+    const auto begin = texts.begin() + static_cast<std::ptrdiff_t>(record.start - droppedBytes);
+    const auto end =
+        position + 1 < all.size() ? texts.begin() + static_cast<std::ptrdiff_t>(all[position + 1].start - droppedBytes)
+                                  : texts.end();
+    std::wstring text;
+    if (record.wide)
+    {
+        text.resize(static_cast<std::size_t>(end - begin) / sizeof(wchar_t));
+        std::copy(begin, end, reinterpret_cast<char*>(text.data()));
+    }
+    else
+        text = Utf8ToWString(std::string(begin, end));
+    return VLogRecord(std::move(text), record.level, record.time, record.continuation);
+}
+
 void VLog::DropOldRecords()
 {
     while (all.size() > recordLimit)
@@ -213,6 +268,9 @@ void VLog::DropOldRecords()
             shown.pop_front();
             ++firstShownIndex;
         }
+        const std::uint64_t end = all.size() > 1 ? all[1].start : droppedBytes + texts.size();
+        texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(end - droppedBytes));
+        droppedBytes = end;
         all.pop_front();
         ++droppedCount;
     }

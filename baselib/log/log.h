@@ -102,14 +102,37 @@ public:
     std::size_t GetRecordLimit() const;
 
 private:
+    // A record held in memory. Its text is the bytes of texts from its start up to the next
+    // record's start (the end of texts for the newest one).
+    struct VHeldRecord
+    {
+        std::uint64_t start;
+        VTime time;
+        int level;
+        bool continuation;
+        // The text had no UTF-8 form (a lone surrogate) and is held as its wide characters'
+        // bytes, so that it reads back as it was written.
+        bool wide;
+    };
+
+    // Appends the line; utf8 is its text as the file line has it.
+    void Hold(const VLogRecord& line, const std::string& utf8);
+    // The record at the position in all, as it was written.
+    VLogRecord HeldRecord(std::size_t position) const;
     // Drops the oldest records beyond the limit, with their places in the shown list.
     void DropOldRecords();
 
     mutable std::mutex mutex;
     std::wstring path;
     std::ofstream output;
-    // The latest records, oldest first.
-    std::deque<VLogRecord> all;
+    // The latest records, oldest first. A long run (an import's debug lines) fills the limit, so
+    // a record takes little: its text lies in texts after the one before as UTF-8, half the bytes
+    // of the wide form for Russian and a quarter for Latin, with no allocation of its own.
+    std::deque<VHeldRecord> all;
+    std::deque<char> texts;
+    // How many bytes have dropped out of the front of texts: a record's text begins at its start
+    // less droppedBytes.
+    std::uint64_t droppedBytes = 0;
     // How many records have dropped out of the front of all: a record's place in the whole run
     // of kept records is droppedCount plus its position in all.
     std::uint64_t droppedCount = 0;

@@ -1,6 +1,7 @@
 #include "keeper/imports/vektonways.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -19,6 +20,11 @@ std::wstring Text(const VIBField& field)
     return field.IsNull() ? std::wstring() : field.ToString(std::locale::classic());
 }
 
+VWayPair Pair(const std::wstring& direction, const std::wstring& way)
+{
+    return {WStringToUtf8(direction), WStringToUtf8(way)};
+}
+
 void ReadPackagePairs(const std::wstring& dataFolder, std::vector<VWayPair>& pairs)
 {
     const VPackageFile file = FindPackageFile(VFileName(dataFolder, L"Way.xml").GetPath());
@@ -34,7 +40,7 @@ void ReadPackagePairs(const std::wstring& dataFolder, std::vector<VWayPair>& pai
     if (!reader.IsValid())
         return;
     do
-        pairs.emplace_back(reader.GetField(L"UP_NOM", L"NULL"), reader.GetField(L"NOM", L"NULL"));
+        pairs.push_back(Pair(reader.GetField(L"UP_NOM", L"NULL"), reader.GetField(L"NOM", L"NULL")));
     while (reader.Next());
 }
 
@@ -46,7 +52,7 @@ void ReadDatabase(VIBDatabase& database, std::vector<VWayPair>& pairs, std::map<
                           "select d.code, w.code from ADM_WAY w left join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id",
                           ways);
     for (std::size_t row = 0; row < ways.GetRowCount(); ++row)
-        pairs.emplace_back(Text(ways.GetValue(row, 0)), Text(ways.GetValue(row, 1)));
+        pairs.push_back(Pair(Text(ways.GetValue(row, 0)), Text(ways.GetValue(row, 1))));
     VIBDataHandlerParameter directions;
     database.ExecuteQuery(transaction.Get(), "select d.code, d.enu_dir_type_id from ADM_DIRECTION d", directions);
     for (std::size_t row = 0; row < directions.GetRowCount(); ++row)
@@ -89,7 +95,7 @@ std::vector<std::wstring> WayChoiceTexts(const std::vector<VWayPair>& pairs)
 {
     std::vector<std::wstring> texts = {L"Все направления-пути", L"Только главные", L"Только станционные"};
     for (const auto& [direction, way] : pairs)
-        texts.push_back(direction + L" - " + way);
+        texts.push_back(Utf8ToWString(direction) + L" - " + Utf8ToWString(way));
     return texts;
 }
 
@@ -100,5 +106,5 @@ VWayChoice WayChoiceAt(int position, const std::vector<VWayPair>& pairs)
     if (position < 3)
         return {position, {}, {}};
     const VWayPair& pair = pairs[static_cast<std::size_t>(position - 3)];
-    return {3, pair.first, pair.second};
+    return {3, Utf8ToWString(pair.first), Utf8ToWString(pair.second)};
 }

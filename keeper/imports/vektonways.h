@@ -12,8 +12,9 @@
 
 class VIBDatabase;
 
-// A direction code and a way code.
-using VWayPair = std::pair<std::wstring, std::wstring>;
+// A direction code and a way code, as UTF-8: a whole road's package names its ways by the ten
+// thousand, and the digits of a code stay within the string itself.
+using VWayPair = std::pair<std::string, std::string>;
 
 struct VVektonWays
 {

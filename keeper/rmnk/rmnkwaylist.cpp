@@ -2,6 +2,8 @@
 
 #include "keeper/imports/rmnkpackagereader.h"
 
+#include "baselib/text/strlib.h"
+
 #include <set>
 
 std::vector<VWayPair> ReadRmnkWayList(const std::wstring& packageFolder)
@@ -11,7 +13,8 @@ std::vector<VWayPair> ReadRmnkWayList(const std::wstring& packageFolder)
         return {};
     std::set<VWayPair> pairs;
     do
-        pairs.emplace(reader.GetField(L"up_nom", L"NULL", true), reader.GetField(L"nom", L"NULL", true));
+        pairs.emplace(WStringToUtf8(reader.GetField(L"up_nom", L"NULL", true)),
+                      WStringToUtf8(reader.GetField(L"nom", L"NULL", true)));
     while (reader.Next());
     return {pairs.begin(), pairs.end()};
 }

@@ -507,7 +507,7 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
             parksRead = true;
         }
 
-        const VParkRowFunction row = phase.rows(state);
+        VParkRowFunction row = phase.rows(state);
         const VVektonRowFields fields = VektonReaderFields(*reader);
         std::uint32_t done = 0;
         std::uint32_t written = 0;
@@ -539,6 +539,9 @@ void ImportPark(VVektonImportContext& context, VIBTransaction& journalTransactio
         } while (reader->Next());
         if (!reader->IsValid())
             throw broken();
+        // The rows' lookups of the road's stations and parks go before the phase's closing work,
+        // which reads them anew: a whole road's would be held twice.
+        row = nullptr;
 
         const std::wstring summary = (ClassicFormat(L"%1%: %2% из %3%") % phase.file.noun % written % total).str();
         const std::wstring line = (ClassicFormat(L"Импортировано %1%") % summary).str();

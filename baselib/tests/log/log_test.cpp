@@ -549,3 +549,44 @@ TEST_F(LogTest, ConcurrentWritersAndAReaderByIndex)
     }
     EXPECT_EQ(CountLines(path), static_cast<int>(total));
 }
+
+TEST_F(LogTest, HeldTextsReadBackAsWritten)
+{
+    // Texts with no UTF-8 form among ones with it, through drops from the front, so that each
+    // record's text is found after texts of the other kind have gone.
+    const std::wstring texts[] = {
+        L"Создано новое направление: id = '1001', code ='17001', name ='Москва - Тверь'",
+        L"ascii only",
+        std::wstring(L"lone \xD800 surrogate"),
+        L"\U0001F600 beyond the basic plane",
+        std::wstring(L"pair \xD83D\xDE00 as two characters"),
+        std::wstring(L"nul \0 inside", 12),
+        std::wstring(1, static_cast<wchar_t>(0x110000)) + L" past the last code",
+        std::wstring(1, static_cast<wchar_t>(-1)),
+        L"x",
+    };
+    const fs::path path = folder / "texts.log";
+    VLog log;
+    log.SetRecordLimit(4);
+    log.Open(path.wstring(), LOG_LEVEL_INFO);
+    std::vector<std::wstring> written;
+    for (int round = 0; round < 3; ++round)
+        for (const std::wstring& text : texts)
+        {
+            log.Write(VLogRecord(text, round == 1 ? LOG_LEVEL_DEBUG : LOG_LEVEL_INFO, FixedTime(), false));
+            written.push_back(text);
+            const std::size_t held = std::min<std::size_t>(written.size(), 4);
+            log.SetLevel(LOG_LEVEL_DEBUG);
+            ASSERT_EQ(Texts(log), std::vector<std::wstring>(written.end() - held, written.end())) << written.size();
+            const VLogRecord last = log.GetRecord(log.GetRecordCount() - 1);
+            EXPECT_EQ(last.GetLevel(), round == 1 ? LOG_LEVEL_DEBUG : LOG_LEVEL_INFO);
+            EXPECT_EQ(last.GetTime().millisecond, 45);
+            log.SetLevel(LOG_LEVEL_INFO);
+        }
+
+    // The file has every line in UTF-8 as before: a pair joined, a character with no form replaced.
+    const std::string lines = ReadBytes(path);
+    EXPECT_NE(lines.find("]  pair \xF0\x9F\x98\x80 as two characters\r\n"), std::string::npos);
+    EXPECT_NE(lines.find("]  lone \xEF\xBF\xBD surrogate\r\n"), std::string::npos);
+    EXPECT_EQ(CountLines(path), 27);
+}

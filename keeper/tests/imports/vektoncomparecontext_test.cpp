@@ -44,7 +44,7 @@ TEST(VektonCompareContextTest, TheComparatorHasTheRegisteredEntitiesAndThePackag
 TEST(VektonCompareContextTest, AChoiceReplacesTheEarlierOne)
 {
     VVektonCompareContext context(std::make_shared<VIBDatabase>(), std::make_shared<VIBTransaction>(), L"/tmp", {});
-    context.ways.pairs = {{L"90001", L"1"}, {L"90001", L"2"}};
+    context.ways.pairs = {{"90001", "1"}, {"90001", "2"}};
     context.ChooseWay(4);
     EXPECT_EQ(context.WayFilter, 3);
     EXPECT_EQ(context.chosenDirectionCode, L"90001");

@@ -72,7 +72,7 @@ TEST_F(VektonImportContextWithoutWayTableTest, ADatabaseFailureIsShownAndThePack
     const VDebugLogCapture log;
     const VMessageBoxRecorder boxes;
     const auto context = MakeContext();
-    EXPECT_EQ(context->wayPairs, (VPairs{{L"50", L"1"}}));
+    EXPECT_EQ(context->wayPairs, (VPairs{{"50", "1"}}));
     EXPECT_TRUE(context->directionTypes.empty());
     EXPECT_EQ(context->defaultKmLength, L"0");
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
@@ -98,7 +98,7 @@ TEST_F(VektonKmLengthWithoutOptionsTest, ADatabaseFailureIsShownAndTheLengthStay
     const VMessageBoxRecorder boxes;
     const auto context = MakeContext();
     EXPECT_EQ(context->defaultKmLength, L"1000");
-    EXPECT_EQ(context->wayPairs, (VPairs{{L"", L"7"}}));
+    EXPECT_EQ(context->wayPairs, (VPairs{{"", "7"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);

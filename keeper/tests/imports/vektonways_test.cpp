@@ -54,30 +54,31 @@ TEST_F(VektonWaysTest, ThePackageAndTheDatabaseGiveOneSortedList)
          {"INSERT INTO ADM_DIRECTION VALUES (1, '90001', 2)", "INSERT INTO ADM_WAY VALUES (1, 1, '2')",
           "INSERT INTO ADM_WAY VALUES (2, 1, '1')"},
          std::nullopt,
-         {{L"90001", L"1"}, {L"90001", L"2"}},
+         {{"90001", "1"}, {"90001", "2"}},
          {{L"90001", 2}}},
         {"a pair in both listed once, codes ordered as texts",
          {"INSERT INTO ADM_DIRECTION VALUES (1, '90001', 0)", "INSERT INTO ADM_WAY VALUES (1, 1, '1')",
           "INSERT INTO ADM_WAY VALUES (2, 1, '2')"},
          std::pair<std::string, std::string>{"Way.xml", WayFile("<way UP_NOM=\"90001\" NOM=\"1\"/>\n"
                                                                  "<way UP_NOM=\"90001\" NOM=\"10\"/>\n"
-                                                                 "<way UP_NOM=\"80000\" NOM=\"2\"/>\n")},
-         {{L"80000", L"2"}, {L"90001", L"1"}, {L"90001", L"10"}, {L"90001", L"2"}},
+                                                                 "<way UP_NOM=\"80000\" NOM=\"2\"/>\n"
+                                                                 "<way UP_NOM=\"90001\" NOM=\"Ш\"/>\n")},
+         {{"80000", "2"}, {"90001", "1"}, {"90001", "10"}, {"90001", "2"}, {"90001", "Ш"}},
          {{L"90001", 0}}},
         {"a way without its direction and a package row without its direction",
          {"INSERT INTO ADM_WAY VALUES (1, 77, '7')"},
          std::pair<std::string, std::string>{"Way.xml", WayFile("<way NOM=\"5\"/>\n")},
-         {{L"", L"7"}, {L"NULL", L"5"}},
+         {{"", "7"}, {"NULL", "5"}},
          {}},
         {"the way file named in other letters",
          {},
          std::pair<std::string, std::string>{"WAY.XML", WayFile("<way UP_NOM=\"90002\" NOM=\"3\"/>\n")},
-         {{L"90002", L"3"}},
+         {{"90002", "3"}},
          {}},
         {"a broken way file is left out",
          {"INSERT INTO ADM_DIRECTION VALUES (1, '90001', 0)", "INSERT INTO ADM_WAY VALUES (1, 1, '1')"},
          std::pair<std::string, std::string>{"Way.xml", WayFile("<way UP_NOM=\"90002\" NOM=\"3\">\n")},
-         {{L"90001", L"1"}},
+         {{"90001", "1"}},
          {{L"90001", 0}}},
         {"a direction code again keeps its first type, no type none",
          {"INSERT INTO ADM_DIRECTION VALUES (1, '90001', 3)", "INSERT INTO ADM_DIRECTION VALUES (2, '90001', 4)",
@@ -108,7 +109,7 @@ TEST_F(VektonWaysTest, AFailingDatabaseKeepsThePackagesPairs)
     package.Write("Way.xml", WayFile("<way UP_NOM=\"90002\" NOM=\"3\"/>\n<way UP_NOM=\"90002\" NOM=\"1\"/>\n"));
     VVektonWays ways;
     EXPECT_ANY_THROW(ReadVektonWays(*database.Connect(), package.GetPath(), ways));
-    EXPECT_EQ(ways.pairs, (std::vector<VWayPair>{{L"90002", L"1"}, {L"90002", L"3"}}));
+    EXPECT_EQ(ways.pairs, (std::vector<VWayPair>{{"90002", "1"}, {"90002", "3"}}));
     EXPECT_TRUE(ways.directionTypes.empty());
 }
 
@@ -129,7 +130,7 @@ TEST(VektonWaysFixtureTest, TheFixtureDatabaseOffersItsWays)
     const VPackageFolder folder;
     VVektonWays ways;
     ReadVektonWays(*VAprinfoTestDatabase::Get().Connect(), folder.GetPath(), ways);
-    for (const VWayPair& pair : {VWayPair{L"90001", L"1"}, VWayPair{L"90001", L"2"}})
+    for (const VWayPair& pair : {VWayPair{"90001", "1"}, VWayPair{"90001", "2"}})
         EXPECT_EQ(std::count(ways.pairs.begin(), ways.pairs.end(), pair), 1);
     EXPECT_TRUE(std::is_sorted(ways.pairs.begin(), ways.pairs.end()));
     EXPECT_EQ(ways.directionTypes.at(L"90001"), 0);
@@ -137,11 +138,12 @@ TEST(VektonWaysFixtureTest, TheFixtureDatabaseOffersItsWays)
 
 TEST(VektonWayChoiceTest, TheBoxTextsAndTheChoiceOfEachPosition)
 {
-    const std::vector<VWayPair> pairs = {{L"90001", L"1"}, {L"", L"7"}};
+    const std::vector<VWayPair> pairs = {{"90001", "1"}, {"", "7"}, {"Парк", "Ш1"}};
     EXPECT_EQ(WayChoiceTexts({}), (std::vector<std::wstring>{L"Все направления-пути", L"Только главные",
                                                              L"Только станционные"}));
-    EXPECT_EQ(WayChoiceTexts(pairs), (std::vector<std::wstring>{L"Все направления-пути", L"Только главные",
-                                                                L"Только станционные", L"90001 - 1", L" - 7"}));
+    EXPECT_EQ(WayChoiceTexts(pairs),
+              (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные",
+                                         L"90001 - 1", L" - 7", L"Парк - Ш1"}));
     struct Case
     {
         int position;
@@ -150,7 +152,7 @@ TEST(VektonWayChoiceTest, TheBoxTextsAndTheChoiceOfEachPosition)
         std::wstring way;
     };
     const Case cases[] = {{-1, 0, L"", L""}, {0, 0, L"", L""},      {1, 1, L"", L""},       {2, 2, L"", L""},
-                          {3, 3, L"90001", L"1"}, {4, 3, L"", L"7"}, {5, 0, L"", L""}};
+                          {3, 3, L"90001", L"1"}, {4, 3, L"", L"7"}, {5, 3, L"Парк", L"Ш1"}, {6, 0, L"", L""}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.position);

@@ -127,7 +127,7 @@ TEST_F(RmnkImportDialogTest, OffersTheSeventeenKindsCheckedTheLengthAndThePackag
 
     // One entry per pair, sorted as text, the missing way code read as "NULL".
     EXPECT_EQ(dialog->GetWayList(),
-              (std::vector<VWayPair>{{L"10", L"2"}, {L"10", L"NULL"}, {L"9", L"1"}}));
+              (std::vector<VWayPair>{{"10", "2"}, {"10", "NULL"}, {"9", "1"}}));
     EXPECT_EQ(Items(*dialog->GetWayBox()),
               (std::vector<std::wstring>{L"Все направления-пути", L"Только главные", L"Только станционные",
                                          L"10 - 2", L"10 - NULL", L"9 - 1"}));
