@@ -119,8 +119,6 @@ public:
     // once at the end or rolls it back whole.
     const std::shared_ptr<VIBTransaction> transaction;
 
-    // The main ways of the package (direction code, way code), filled and sorted by the run.
-    std::vector<VWayPair> mainWays;
     // The direction-ways offered after the three fixed choices, in the order of the way box.
     std::vector<VWayPair> wayPairs;
     // The directions' names of the package and the types of its and the database's directions, by
