@@ -25,7 +25,7 @@ TEST(QueryStatisticsTest, SummaryKeepsTheTenSlowestAndTheTotal)
     statistics.TakeSlowest();
     const double totalBefore = statistics.GetTotal();
     for (int ms = 12; ms >= 1; --ms)
-        statistics.Add(ms / 1000.0, L"SELECT " + std::to_wstring(ms));
+        statistics.Add(ms / 1000.0, "SELECT " + std::to_string(ms));
     EXPECT_EQ(10u, statistics.GetSlowestCount());
 
     const std::size_t mark = LogMark();
@@ -40,7 +40,7 @@ TEST(QueryStatisticsTest, SummaryKeepsTheTenSlowestAndTheTotal)
               lines[12]);
 
     // A second summary lists only what ran since; the total keeps growing.
-    statistics.Add(0.5, L"SELECT late");
+    statistics.Add(0.5, "SELECT late");
     const std::size_t second = LogMark();
     LogQueryStatistics();
     const std::vector<std::wstring> again = SummaryLines(second);
@@ -61,7 +61,7 @@ TEST(QueryStatisticsTest, TimerLogsTheStatementAndItsTime)
     const std::size_t countBefore = VQueryStatistics::Instance().GetSlowestCount();
     const std::size_t mark = LogMark();
     {
-        VQueryTimer timer(L"UPDATE T SET A = 1", 0x2a);
+        VQueryTimer timer("UPDATE T SET A = 1", 0x2a);
     }
     const std::vector<std::wstring> lines = LogTextsSince(mark);
     ASSERT_EQ(2u, lines.size());
@@ -81,9 +81,9 @@ TEST(QueryStatisticsTest, PasswordsNeverReachTheLog)
 
     const std::size_t mark = LogMark();
     {
-        VQueryTimer timer(L"ALTER USER TORV6 PASSWORD 'QAZW7'", 1);
+        VQueryTimer timer("ALTER USER TORV6 PASSWORD 'QAZW7'", 1);
     }
-    VQueryStatistics::Instance().Add(0.0, L"ignored");
+    VQueryStatistics::Instance().Add(0.0, "ignored");
     const std::size_t summary = LogMark();
     LogQueryStatistics();
     for (std::size_t start : {mark, summary})
@@ -98,7 +98,7 @@ TEST(QueryStatisticsTest, StatementsOfSeveralThreadsAreAllCounted)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&statistics, t] {
             for (int i = 0; i < 500; ++i)
-                statistics.Add(0.5, L"SELECT " + std::to_wstring(t));
+                statistics.Add(0.5, "SELECT " + std::to_string(t));
         });
     for (std::thread& thread : threads)
         thread.join();
