@@ -90,6 +90,22 @@ TEST(QueryStatisticsTest, PasswordsNeverReachTheLog)
         EXPECT_FALSE(LogContains(LogTextsSince(start), L"QAZW7"));
 }
 
+// The statements come as UTF-8 and are widened only once kept: the summary shows them whole, their
+// passwords masked.
+TEST(QueryStatisticsTest, AKeptStatementIsShownWidenedAndMasked)
+{
+    VQueryStatistics& statistics = VQueryStatistics::Instance();
+    statistics.TakeSlowest();
+    statistics.Add(2000.0, "SELECT 'Путь №1' FROM T");
+    statistics.Add(1000.0, "ALTER USER U PASSWORD 'секрет'");
+    const std::size_t mark = LogMark();
+    LogQueryStatistics();
+    const std::vector<std::wstring> lines = SummaryLines(mark);
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ(L"[1000.000 sec.] ALTER USER U PASSWORD '***'", lines[2]);
+    EXPECT_EQ(L"[2000.000 sec.] SELECT 'Путь №1' FROM T", lines[3]);
+}
+
 TEST(QueryStatisticsTest, StatementsOfSeveralThreadsAreAllCounted)
 {
     VQueryStatistics& statistics = VQueryStatistics::Instance();
