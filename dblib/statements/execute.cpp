@@ -118,11 +118,11 @@ bool MarkExecuted(std::set<isc_tr_handle>& openTransactions, isc_tr_handle handl
 }
 
 // The statement may become the details of the failure, which are shown and logged: a password
-// in it is masked as in the log of statements.
-void CheckTransaction(const VIBTransaction& transaction, const std::wstring& statement)
+// in it is masked as in the log of statements. It is widened only then.
+void CheckTransaction(const VIBTransaction& transaction, std::string_view statement)
 {
     if (transaction.handle == 0)
-        throw VSimpleException(noTransactionMessage, MaskPasswords(statement), V_SOURCE);
+        throw VSimpleException(noTransactionMessage, MaskPasswords(Utf8ToWString(std::string(statement))), V_SOURCE);
 }
 
 // Copies the caller's cells over the described input markers; more markers than cells fail.
@@ -281,9 +281,9 @@ void VIBDatabase::RunQueryText(VIBTransaction& transaction, const VSqlText& sql,
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
@@ -326,9 +326,9 @@ void VIBDatabase::RunQueryWithParams(VIBTransaction& transaction, const VSqlText
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
@@ -367,9 +367,9 @@ std::int64_t VIBDatabase::ExecuteWithParams(VIBTransaction& transaction, const V
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
@@ -393,9 +393,9 @@ void VIBDatabase::ExecuteText(VIBTransaction& transaction, const VSqlText& sql)
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
@@ -410,9 +410,9 @@ void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const VSqlText& 
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6, nullptr))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
@@ -430,9 +430,9 @@ void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const 
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
     VDescriptor input = MakeDescriptor(static_cast<int>(params.size()));
     input->sqld = static_cast<ISC_SHORT>(params.size());
     BindParameters(input.get(), params);
@@ -449,9 +449,9 @@ std::int64_t VIBDatabase::ExecuteReturningInt64(VIBTransaction& transaction, con
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
 
     isc_stmt_handle statement = 0;
     VStatementGuard statementGuard(statement);
@@ -485,7 +485,7 @@ void VIBDatabase::PrepareStatement(VIBTransaction& transaction, isc_stmt_handle*
     CheckText(sql);
     if (sql.View().empty())
         throw VSimpleException(L"Подготовка пустого запроса!.", L"", V_SOURCE);
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
     if (isc_dsql_prepare(status, &transaction.handle, statement, 0, sql.CStr(), SQL_DIALECT_V6, output))
         throw VSimpleException(L"Не удалось подготовить запрос.", Utf8ToWString(GetErrorText()), V_SOURCE);
 }
@@ -494,7 +494,7 @@ void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* 
 {
     if (!statement || !input)
         throw NULL_POINTER_ERROR;
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
@@ -507,7 +507,7 @@ void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt
 {
     if (!statement || !input || !output)
         throw NULL_POINTER_ERROR;
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output))
         throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
@@ -593,9 +593,9 @@ std::int64_t VIBDatabase::RunCached(VIBTransaction& transaction, const VSqlText&
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
     VCachedStatement& cached = FindCachedStatement(transaction, sql, params, false);
     BindParameters(cached.input, params);
     if (!cached.known || cached.type == isc_info_sql_stmt_select)
@@ -612,9 +612,9 @@ void VIBDatabase::ExecuteCachedQueryWithParams(VIBTransaction& transaction, cons
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, L"");
+    CheckTransaction(transaction, "");
     VCachedStatement& cached = FindCachedStatement(transaction, sql, params, false);
     BindParameters(cached.input, params);
     if (cached.known && cached.type != isc_info_sql_stmt_select)
@@ -633,9 +633,9 @@ std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transactio
 {
     if (sql.IsNull())
         throw NULL_POINTER_ERROR;
-    VQueryTimer timer(Wide(sql), transaction.handle);
+    VQueryTimer timer(sql.View(), transaction.handle);
     CheckText(sql);
-    CheckTransaction(transaction, Wide(sql));
+    CheckTransaction(transaction, sql.View());
     VCachedStatement& cached = FindCachedStatement(transaction, sql, params, true);
     BindParameters(cached.input, params);
     const isc_tr_handle handle = transaction.handle;

@@ -1,6 +1,7 @@
 #include "dblib/timing/querystatistics.h"
 
 #include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 
 #include <boost/format.hpp>
 
@@ -20,11 +21,21 @@ std::wstring MaskPasswords(const std::wstring& sql)
     return std::regex_replace(sql, password, L"$1'***'");
 }
 
-VQueryTimer::VQueryTimer(const std::wstring& sql, isc_tr_handle transaction)
-    : sql(MaskPasswords(sql)), start(std::chrono::steady_clock::now())
+namespace
+{
+
+std::wstring LoggedText(std::string_view sql)
+{
+    return MaskPasswords(Utf8ToWString(std::string(sql)));
+}
+
+} // namespace
+
+VQueryTimer::VQueryTimer(std::string_view sql, isc_tr_handle transaction)
+    : sql(sql), start(std::chrono::steady_clock::now())
 {
     if (VLog::Instance().Keeps(QueryTraceLevel))
-        VLogStream(QueryTraceLevel) << (boost::wformat(L"%s [0x%x]") % this->sql % transaction).str();
+        VLogStream(QueryTraceLevel) << (boost::wformat(L"%s [0x%x]") % LoggedText(sql) % transaction).str();
 }
 
 void VQueryTimer::Stop()
@@ -44,11 +55,14 @@ VQueryStatistics& VQueryStatistics::Instance()
     return statistics;
 }
 
-void VQueryStatistics::Add(double seconds, const std::wstring& sql)
+void VQueryStatistics::Add(double seconds, std::string_view sql)
 {
     const std::lock_guard lock(mutex);
-    slowest.push(VEntry{seconds, sql});
     total += seconds;
+    // Most statements are quicker than every one kept and are never widened.
+    if (slowest.size() >= MaxKept && seconds <= slowest.top().seconds)
+        return;
+    slowest.push(VEntry{seconds, LoggedText(sql)});
     while (slowest.size() > MaxKept)
         slowest.pop();
 }

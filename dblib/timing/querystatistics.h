@@ -6,15 +6,18 @@
 #include <mutex>
 #include <queue>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Times one statement while it runs: logs its text at the start and its time at the end
 // (trace level, file only) and adds the time to the process-wide statistics. Failed
-// statements are timed too, as the timer ends with the operation however it leaves.
+// statements are timed too, as the timer ends with the operation however it leaves. The text is
+// the statement's own UTF-8, which outlives the timer: it is widened only for the log and for a
+// statement the statistics keep, since a loader runs long statements by the hundred thousand.
 class VQueryTimer
 {
 public:
-    VQueryTimer(const std::wstring& sql, isc_tr_handle transaction);
+    VQueryTimer(std::string_view sql, isc_tr_handle transaction);
     VQueryTimer(const VQueryTimer&) = delete;
     VQueryTimer& operator=(const VQueryTimer&) = delete;
     ~VQueryTimer() { Stop(); }
@@ -22,7 +25,7 @@ public:
     void Stop();
 
 private:
-    std::wstring sql;
+    std::string_view sql;
     std::chrono::steady_clock::time_point start;
     bool stopped = false;
 };
@@ -40,7 +43,9 @@ public:
 
     static VQueryStatistics& Instance();
 
-    void Add(double seconds, const std::wstring& sql);
+    // Adds to the total; the UTF-8 text, its passwords masked, is kept only when the statement is
+    // among the slowest.
+    void Add(double seconds, std::string_view sql);
     // Removes and returns the kept entries, shortest first.
     std::vector<VEntry> TakeSlowest();
     std::size_t GetSlowestCount() const;

@@ -112,6 +112,19 @@ std::vector<std::wstring> Query(const std::shared_ptr<VIBDatabase>& database, VI
     return values;
 }
 
+// The ids a select of one id column gives, through a statement kept prepared: a whole road's
+// dated periods are looked up by the hundred.
+std::vector<std::wstring> QueryIds(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
+                                   const std::string& sql, const std::vector<VIBField>& params)
+{
+    VIBDataHandlerParameter rows;
+    database->ExecuteCachedQueryWithParams(transaction, sql, params, rows);
+    std::vector<std::wstring> ids;
+    for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+        ids.push_back(rows.GetValue(row, 0).ToString(std::locale::classic()));
+    return ids;
+}
+
 // The ids of the way's periods that hold today, of the table's kind of train. A way asks once per
 // table of every import step: the count and the one id come together through a statement kept
 // prepared, the list only when there are several to name.
@@ -401,7 +414,7 @@ bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::w
     };
 
     std::vector<std::wstring> ids;
-    if (!guarded(L"GetRowID.1", [&] { ids = Query(context.database, transaction, lookup, params); }))
+    if (!guarded(L"GetRowID.1", [&] { ids = QueryIds(context.database, transaction, lookup, params); }))
         return false;
     if (ids.empty())
     {
@@ -420,7 +433,7 @@ bool TempSpeedPeriodProcessing(const VImportPeriodContext& context, const std::w
         };
         if (!guarded(L"Insert", insert))
             return false;
-        if (!guarded(L"GetRowID.2", [&] { ids = Query(context.database, transaction, lookup, params); }))
+        if (!guarded(L"GetRowID.2", [&] { ids = QueryIds(context.database, transaction, lookup, params); }))
             return false;
     }
     if (ids.empty())

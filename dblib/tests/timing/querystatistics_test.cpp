@@ -25,7 +25,7 @@ TEST(QueryStatisticsTest, SummaryKeepsTheTenSlowestAndTheTotal)
     statistics.TakeSlowest();
     const double totalBefore = statistics.GetTotal();
     for (int ms = 12; ms >= 1; --ms)
-        statistics.Add(ms / 1000.0, L"SELECT " + std::to_wstring(ms));
+        statistics.Add(ms / 1000.0, "SELECT " + std::to_string(ms));
     EXPECT_EQ(10u, statistics.GetSlowestCount());
 
     const std::size_t mark = LogMark();
@@ -40,7 +40,7 @@ TEST(QueryStatisticsTest, SummaryKeepsTheTenSlowestAndTheTotal)
               lines[12]);
 
     // A second summary lists only what ran since; the total keeps growing.
-    statistics.Add(0.5, L"SELECT late");
+    statistics.Add(0.5, "SELECT late");
     const std::size_t second = LogMark();
     LogQueryStatistics();
     const std::vector<std::wstring> again = SummaryLines(second);
@@ -61,7 +61,7 @@ TEST(QueryStatisticsTest, TimerLogsTheStatementAndItsTime)
     const std::size_t countBefore = VQueryStatistics::Instance().GetSlowestCount();
     const std::size_t mark = LogMark();
     {
-        VQueryTimer timer(L"UPDATE T SET A = 1", 0x2a);
+        VQueryTimer timer("UPDATE T SET A = 1", 0x2a);
     }
     const std::vector<std::wstring> lines = LogTextsSince(mark);
     ASSERT_EQ(2u, lines.size());
@@ -81,13 +81,29 @@ TEST(QueryStatisticsTest, PasswordsNeverReachTheLog)
 
     const std::size_t mark = LogMark();
     {
-        VQueryTimer timer(L"ALTER USER TORV6 PASSWORD 'QAZW7'", 1);
+        VQueryTimer timer("ALTER USER TORV6 PASSWORD 'QAZW7'", 1);
     }
-    VQueryStatistics::Instance().Add(0.0, L"ignored");
+    VQueryStatistics::Instance().Add(0.0, "ignored");
     const std::size_t summary = LogMark();
     LogQueryStatistics();
     for (std::size_t start : {mark, summary})
         EXPECT_FALSE(LogContains(LogTextsSince(start), L"QAZW7"));
+}
+
+// The statements come as UTF-8 and are widened only once kept: the summary shows them whole, their
+// passwords masked.
+TEST(QueryStatisticsTest, AKeptStatementIsShownWidenedAndMasked)
+{
+    VQueryStatistics& statistics = VQueryStatistics::Instance();
+    statistics.TakeSlowest();
+    statistics.Add(2000.0, "SELECT 'Путь №1' FROM T");
+    statistics.Add(1000.0, "ALTER USER U PASSWORD 'секрет'");
+    const std::size_t mark = LogMark();
+    LogQueryStatistics();
+    const std::vector<std::wstring> lines = SummaryLines(mark);
+    ASSERT_EQ(5u, lines.size());
+    EXPECT_EQ(L"[1000.000 sec.] ALTER USER U PASSWORD '***'", lines[2]);
+    EXPECT_EQ(L"[2000.000 sec.] SELECT 'Путь №1' FROM T", lines[3]);
 }
 
 TEST(QueryStatisticsTest, StatementsOfSeveralThreadsAreAllCounted)
@@ -98,7 +114,7 @@ TEST(QueryStatisticsTest, StatementsOfSeveralThreadsAreAllCounted)
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&statistics, t] {
             for (int i = 0; i < 500; ++i)
-                statistics.Add(0.5, L"SELECT " + std::to_wstring(t));
+                statistics.Add(0.5, "SELECT " + std::to_string(t));
         });
     for (std::thread& thread : threads)
         thread.join();
