@@ -83,6 +83,8 @@ fi
 databases="${HOME}/Sledix3/config/.databases"
 if [ "$has_sample" = 1 ]; then
   if [ "$make_sample" = 1 ] || ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
+    # Decoding and entering the trips takes a while: say at once what is going on.
+    echo "Создание примера: база данных и поездки (около полуминуты)…"
     if [ "$program" = report ]; then
       "$built/admin/admin_sample" --repair
     elif [ "$program" = live ]; then

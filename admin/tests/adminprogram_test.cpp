@@ -88,7 +88,8 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         return CloseFromItsMenu(running, "^Следикс ");
     };
 
-    EXPECT_EQ(run({}, sample / "sample.fdb"), "Пример создан в " + sample.string() +
+    EXPECT_EQ(run({}, sample / "sample.fdb"), "Создание примера: база данных и поездки (около полуминуты)…\n"
+              "Пример создан в " + sample.string() +
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
@@ -108,6 +109,7 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     ::WriteBytes(list, "Database1=" + other + "\n");
     const fs::path again = home / "Sledix3" / "sample2";
     EXPECT_EQ(run({"--sample"}, again / "sample.fdb"),
+              "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + again.string() +
                   ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const std::string entry2 = "Пример;;" + (again / "sample.fdb").string() + ";" + (again / "trips").string();

@@ -124,7 +124,8 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
         return CloseFromItsFirstMenuByPointer(running, KEEPER_MAIN_WINDOW);
     };
 
-    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+    EXPECT_EQ(run(), "Создание примера: база данных и поездки (около полуминуты)…\n"
+              "Пример создан в " + sample.string() +
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const fs::path list = ConfigFolder() / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();

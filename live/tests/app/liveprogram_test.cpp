@@ -83,7 +83,8 @@ TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     };
 
     const fs::path inm = sample / "2026_10_13_way1.inm";
-    EXPECT_EQ(run(), "Пример создан в " + sample.string() +
+    EXPECT_EQ(run(), "Создание примера: база данных и поездки (около полуминуты)…\n"
+              "Пример создан в " + sample.string() +
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
                          "Файл INM для имитации поездки: " + inm.string() + "\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
