@@ -86,7 +86,10 @@ void CheckLiveDatabaseVersion(int serverGeneration, const std::shared_ptr<VIBDat
         ShowFirebird21UpgradeNotice(context);
         return;
     }
-    RemindBackupAndCheck(database, description, context);
+    // A schema the check refused stays attached: the rides read their track description from it.
+    VConnectionContext keeping = context;
+    keeping.keepRefusedSchema = true;
+    RemindBackupAndCheck(database, description, keeping);
 }
 
 bool ConnectCurrentDatabase(const std::shared_ptr<VIBDatabase>& database, const VDatabaseDescription& description,

@@ -48,8 +48,8 @@ std::wstring LiveFrameTitle(const VDatabaseDescription& description);
 // The checks after each connection. A schema this program can raise (1000 to 1399) on a
 // Firebird 2.1 server (generation 2) gets only the notice that the upgrade needs Firebird 3, and
 // no reminder; otherwise the upgrade offer with the backup and check reminders
-// (RemindBackupAndCheck), which leaves a schema this program does not know detached. A failure
-// of a step is thrown.
+// (RemindBackupAndCheck); a schema the check refuses (below 1000, above 1400) gets its message
+// and the reminders and stays attached. A failure of a step is thrown.
 void CheckLiveDatabaseVersion(int serverGeneration, const std::shared_ptr<VIBDatabase>& database,
                               const VDatabaseDescription& description, const VConnectionContext& context);
 

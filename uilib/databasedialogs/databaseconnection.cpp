@@ -230,7 +230,7 @@ bool RemindBackupAndCheck(const std::shared_ptr<VIBDatabase>& database, const VD
     if (version >= 0)
         version = database->GetSchemaVersion();
     const bool usable = database->IsConnected() && version >= OLDEST_SCHEMA_VERSION && version <= TARGET_SCHEMA_VERSION;
-    if (!usable)
+    if (!usable && !context.keepRefusedSchema)
         detach.Arm();
     // A database whose version cannot be read has said why once already.
     if (database->IsConnected() && version >= 0)

@@ -49,6 +49,10 @@ struct VConnectionContext
     VTripProgressFactory newProgress = NewProgressWindow;
     // Shows the upgrade dialog modally and gives the button that ended it (ShowModal when empty).
     std::function<int(VUpdateDBDialog&)> showUpgradeDialog;
+    // Whether a database at a schema the check refused stays attached after the reminders: the
+    // on-board program only reads the track description of a ride from it, and a ride on a car
+    // whose database is newer than the program must still find its ways.
+    bool keepRefusedSchema = false;
 };
 
 // The context of the running program: its folders (VProgramFolders), its file
@@ -73,7 +77,8 @@ void ShowFirebird21UpgradeNotice(const VConnectionContext& context);
 // reminder, each run when the user agrees. True when the database is connected at a schema this
 // program uses (1000 to 1400); a database that the check refused is detached when the reminders
 // are done, also when one of them throws, so that nothing reads or writes a schema this program
-// does not know. A failure of a step (a reconnection, the backup) is thrown.
+// does not know (unless the context keeps it). A failure of a step (a reconnection, the backup)
+// is thrown.
 bool RemindBackupAndCheck(const std::shared_ptr<VIBDatabase>& database, const VDatabaseDescription& description,
                           const VConnectionContext& context);
 

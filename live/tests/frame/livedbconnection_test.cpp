@@ -227,6 +227,35 @@ TEST_F(LiveDatabaseConnectionTest, TheRemindersFollowOnlyThePeriodsAtTheCurrentS
     }
 }
 
+// A schema the program does not use (older than it can raise, newer than it knows) gets the
+// check's message and the reminders, and the database stays attached: the rides still read their
+// ways from it.
+TEST_F(LiveDatabaseConnectionTest, ARefusedSchemaGetsItsMessageAndTheRemindersAndStaysConnected)
+{
+    description = VDatabaseDescription(description.ToString().substr(0, description.ToString().rfind(L';')) + L";30");
+    SetBackupAge(8);
+    struct VCase
+    {
+        int version;
+        std::wstring message;
+    };
+    const std::vector<VCase> cases = {
+        {999, L"База данных устарела и не может быть использована"},
+        {1401, L"Используемая база более новая, чем поддерживает программа.\nНеобходимо обновить программу."},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.version);
+        SetVersion(c.version);
+        VMessageBoxRecorder boxes(wxNO);
+        EXPECT_TRUE(Connect());
+        EXPECT_EQ(Texts(boxes.GetBoxes()), (std::vector<std::wstring>{c.message, BACKUP_8_DAYS, NEVER_CHECKED}));
+        EXPECT_EQ(upgradeOffers, 0);
+        EXPECT_TRUE(database->IsConnected());
+        EXPECT_EQ(database->GetSchemaVersion(), c.version);
+    }
+}
+
 // A Firebird 2.1 server (the generation given through the seam): a schema that needs the upgrade
 // gets the notice alone, stays as it is and connected, and no reminder is asked; at the program's
 // own schema the reminders come as on any server.
