@@ -169,7 +169,13 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     RestartTimer();
 
     commands->StopRide(false);
-    coordServer->Start();
+    // The crew must know at once: the other programs of the car get no coordinate without it.
+    if (!coordServer->Start())
+    {
+        const VLiveCoordServerSettings server = config.MakeCoordServerSettings();
+        ShowMessageBox((boost::wformat(COORD_SERVER_NOT_STARTED) % server.address % server.port).str(),
+                       L"Сервер координат", wxOK | wxICON_WARNING, this);
+    }
     try
     {
         controlThread = StartControlHandling(*this, *this, config.MakeControlReceiverSettings());

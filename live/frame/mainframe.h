@@ -86,6 +86,10 @@ VLiveFrameSetup DefaultLiveFrameSetup();
 inline constexpr wchar_t LIVE_GEOMETRY_SETTINGS[] = L".livegeometry";
 inline constexpr wchar_t LIVE_FRAME_TITLE[] = L"Бортлайн";
 inline constexpr wchar_t STOP_RIDE_BEFORE_EXIT[] = L"Перед выходом из программы необходимо остановить поездку";
+// %1% the address, %2% the port of the coordinate server that could not listen.
+inline constexpr wchar_t COORD_SERVER_NOT_STARTED[] =
+    L"Сервер координат не запущен: адрес %1%, порт %2% занят другой программой (например, вторым "
+    L"экземпляром Бортлайна) или недоступен.\nПрограммы, запрашивающие координату вагона, не получат ответа.";
 
 class VLiveMainFrame : public wxFrame,
                        public VLiveDatabaseView,

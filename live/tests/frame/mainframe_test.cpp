@@ -9,6 +9,8 @@
 #include "live/windows/liverideinfopanel.h"
 #include "uilib/tests/fixtures/popupmenu.h"
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -227,6 +229,24 @@ TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
     const std::string& message = datagrams[0].bytes;
     EXPECT_NE(message.find("\"code\": \"0\""), std::string::npos) << message;
     EXPECT_NE(message.find("{\"system\": \"1\"}"), std::string::npos) << message;
+}
+
+// A coordinate server that cannot listen (a second instance on the same port) is said in a box at
+// start, and the program goes on without it.
+TEST_F(LiveFrameTest, ACoordinateServerThatCannotListenIsSaidInABoxAtStart)
+{
+    boost::asio::io_context io;
+    const boost::asio::ip::tcp::acceptor taken(io, {boost::asio::ip::address_v4::loopback(), 0});
+    const std::string port = std::to_string(taken.local_endpoint().port());
+    WriteLiveSettings({{"CoordServerPort", port}});
+    OpenFrame();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text,
+              L"Сервер координат не запущен: адрес 127.0.0.1, порт " + Utf8ToWString(port) +
+                  L" занят другой программой (например, вторым экземпляром Бортлайна) или недоступен.\n"
+                  L"Программы, запрашивающие координату вагона, не получат ответа.");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Сервер координат");
+    EXPECT_TRUE(frame->IsShown());
 }
 
 // The receiver of the control messages runs only while ControlMessages is on.
