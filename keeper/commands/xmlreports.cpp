@@ -4,7 +4,6 @@
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/shellopen.h"
-#include "baselib/theme/windowtheme.h"
 #include "baselib/time/timelib.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
@@ -13,6 +12,7 @@
 #include "keeper/imports/xmlcommandfiles.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/dialogs/savefolder.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/reports/queryresultspreview.h"
@@ -34,17 +34,8 @@ const std::wstring ALL_WAY_SECTIONS_SQL =
 
 std::vector<std::wstring> ChooseXmlFiles(wxWindow* parent)
 {
-    wxFileDialog dialog(parent, L"Открыть файл...", L"", L"", L"Файлы XML (*.xml)|*.xml",
-                        wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
-    ApplyWindowTheme(&dialog);
-    if (dialog.ShowModal() != wxID_OK)
-        return {};
-    wxArrayString paths;
-    dialog.GetPaths(paths);
-    std::vector<std::wstring> files;
-    for (const wxString& path : paths)
-        files.push_back(path.ToStdWstring());
-    return files;
+    return ChooseFiles({L"Открыть файл...", L"", L"", L"Файлы XML (*.xml)|*.xml", wxFD_OPEN, parent})
+        .value_or(std::vector<std::wstring>());
 }
 
 // How an action of the commands ended.

@@ -2,13 +2,15 @@
 
 #include "dblib/connection/database.h"
 #include "keeper/connection/keeperconnection.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/failurebox.h"
 
 #include <wx/dirdlg.h>
 
 std::wstring ChoosePackageFolder(wxWindow* parent)
 {
-    wxDirDialog dialog(parent, L"Выберите папку", wxEmptyString);
+    // Never the desktop's recent files nor the working folder: the user's own folders.
+    wxDirDialog dialog(parent, L"Выберите папку", VProgramFolders::Instance().GetRootFolder().GetPath());
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
 }
 

@@ -1,16 +1,21 @@
 #include "uilib/dialogs/filechooser.h"
 
+#include "baselib/platform/fspath.h"
 #include "baselib/theme/windowtheme.h"
+#include "t6flib/files/programfolders.h"
 
 #include <wx/filedlg.h>
 
+#include <filesystem>
+#include <map>
 #include <utility>
 
 namespace {
 
 std::optional<VChosenFile> ShowWxFileDialog(const VFileChoice& choice)
 {
-    wxFileDialog dialog(choice.parent, choice.message, choice.folder, choice.fileName, choice.fileTypes, choice.style);
+    wxFileDialog dialog(choice.parent, choice.message, ChooserStartFolder(choice), choice.fileName, choice.fileTypes,
+                        choice.style);
     ApplyWindowTheme(&dialog);
     if (dialog.ShowModal() != wxID_OK)
         return std::nullopt;
@@ -19,7 +24,7 @@ std::optional<VChosenFile> ShowWxFileDialog(const VFileChoice& choice)
 
 std::optional<std::vector<std::wstring>> ShowWxFilesDialog(const VFileChoice& choice)
 {
-    wxFileDialog dialog(choice.parent, choice.message, choice.folder, choice.fileName, choice.fileTypes,
+    wxFileDialog dialog(choice.parent, choice.message, ChooserStartFolder(choice), choice.fileName, choice.fileTypes,
                         choice.style | wxFD_OPEN | wxFD_FILE_MUST_EXIST | wxFD_MULTIPLE);
     ApplyWindowTheme(&dialog);
     if (dialog.ShowModal() != wxID_OK)
@@ -44,11 +49,38 @@ VFileChooserFunction& ChooserFunction()
     return function;
 }
 
+// The folder of the file last chosen, by the file types offered.
+std::map<std::wstring, std::wstring>& LastFolders()
+{
+    static std::map<std::wstring, std::wstring> folders;
+    return folders;
+}
+
+void RememberFolder(const VFileChoice& choice, const std::wstring& path)
+{
+    const std::filesystem::path folder = ToFsPath(path).parent_path();
+    if (!folder.empty())
+        LastFolders()[choice.fileTypes] = FromFsPath(folder);
+}
+
 } // namespace
+
+std::wstring ChooserStartFolder(const VFileChoice& choice)
+{
+    if (!choice.folder.empty())
+        return choice.folder;
+    const auto last = LastFolders().find(choice.fileTypes);
+    if (last != LastFolders().end())
+        return last->second;
+    return VProgramFolders::Instance().GetRootFolder().GetPath();
+}
 
 std::optional<VChosenFile> ChooseFile(const VFileChoice& choice)
 {
-    return ChooserFunction()(choice);
+    std::optional<VChosenFile> chosen = ChooserFunction()(choice);
+    if (chosen)
+        RememberFolder(choice, chosen->path);
+    return chosen;
 }
 
 VFileChooserFunction SetFileChooserFunction(VFileChooserFunction function)
@@ -60,7 +92,10 @@ VFileChooserFunction SetFileChooserFunction(VFileChooserFunction function)
 
 std::optional<std::vector<std::wstring>> ChooseFiles(const VFileChoice& choice)
 {
-    return FilesChooserFunction()(choice);
+    std::optional<std::vector<std::wstring>> chosen = FilesChooserFunction()(choice);
+    if (chosen && !chosen->empty())
+        RememberFolder(choice, chosen->front());
+    return chosen;
 }
 
 VFilesChooserFunction SetFilesChooserFunction(VFilesChooserFunction function)

@@ -34,7 +34,15 @@ struct VChosenFile
 // The file chosen; nothing when the dialog was cancelled.
 using VFileChooserFunction = std::function<std::optional<VChosenFile>(const VFileChoice& choice)>;
 
-// A modal file dialog through the chooser function in force (wxFileDialog unless replaced).
+// The folder a chooser of the choice starts in: the choice's own; without one, the folder of the
+// file last chosen in this process with the same file types; else the per-user root folder
+// (~/Sledix3). Never empty, so that the desktop's chooser never opens on its recent files or on
+// the process's working folder.
+std::wstring ChooserStartFolder(const VFileChoice& choice);
+
+// A modal file dialog through the chooser function in force (wxFileDialog, started in
+// ChooserStartFolder, unless replaced); the folder of the file chosen is remembered for its file
+// types.
 std::optional<VChosenFile> ChooseFile(const VFileChoice& choice);
 // Replaces the chooser function of the process and returns the one in force before; an empty
 // function brings back the toolkit's dialog.
@@ -44,7 +52,8 @@ VFileChooserFunction SetFileChooserFunction(VFileChooserFunction function);
 using VFilesChooserFunction = std::function<std::optional<std::vector<std::wstring>>(const VFileChoice& choice)>;
 
 // A modal file dialog for opening several existing files (wxFD_OPEN, wxFD_FILE_MUST_EXIST and
-// wxFD_MULTIPLE over the choice's style) through the chooser function in force.
+// wxFD_MULTIPLE over the choice's style) through the chooser function in force, started and
+// remembered as ChooseFile does.
 std::optional<std::vector<std::wstring>> ChooseFiles(const VFileChoice& choice);
 // Replaces that chooser function and returns the one before, as SetFileChooserFunction does.
 VFilesChooserFunction SetFilesChooserFunction(VFilesChooserFunction function);
