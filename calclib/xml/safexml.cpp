@@ -56,6 +56,43 @@ struct VContextFree
     void operator()(xmlParserCtxt* context) const { xmlFreeParserCtxt(context); }
 };
 
+// Where the parser stood when the text ran out, read before the parse is ended: the push
+// parser's end of a text that stops short is always "Extra content at the end of the document",
+// whatever was missing, so the state tells the user the real reason.
+struct VParseEnd
+{
+    // An error the text itself raised before its end.
+    bool failedBefore = false;
+    int state = XML_PARSER_START;
+    // The innermost element still open.
+    std::string openElement;
+};
+
+std::string Trimmed(const char* message)
+{
+    std::string text = message ? message : "";
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+// The reason of a failed parse: the system's own words where it has them, else the parser's.
+std::wstring FailureReason(const VParseEnd& end, const xmlError& error)
+{
+    if (error.code == XML_ERR_DOCUMENT_EMPTY)
+        return L"текст не является документом XML: нет начального тега";
+    if (!end.failedBefore && error.code == XML_ERR_DOCUMENT_END)
+    {
+        if (end.state == XML_PARSER_START)
+            return L"документ пуст";
+        if (!end.openElement.empty())
+            return L"документ оборван: не закрыт элемент <" + Utf8ToWString(end.openElement) + L">";
+        if (end.state != XML_PARSER_EPILOG)
+            return L"в документе нет корневого элемента";
+    }
+    return Utf8ToWString(Trimmed(error.message));
+}
+
 } // namespace
 
 void VXmlDocFree::operator()(xmlDoc* doc) const
@@ -88,8 +125,16 @@ VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, cons
     if (xmlCtxtResetPush(context.get(), data, first, options.baseUrl, nullptr) != 0)
         throw BAD_ALLOCATION_ERROR;
     xmlCtxtUseOptions(context.get(), PARSE_OPTIONS | (options.substituteEntities ? XML_PARSE_NOENT : 0));
+    // The pushed first piece is parsed here too: a parse whose first call also ends it reports
+    // every text that stops short as extra content.
+    xmlParseChunk(context.get(), nullptr, 0, 0);
     for (int offset = first; offset < size; offset += PARSE_PIECE)
         xmlParseChunk(context.get(), data + offset, std::min(PARSE_PIECE, size - offset), 0);
+    VParseEnd end;
+    end.failedBefore = xmlCtxtGetLastError(context.get()) != nullptr;
+    end.state = context->instate;
+    if (context->nameNr > 0 && context->name)
+        end.openElement = reinterpret_cast<const char*>(context->name);
     xmlParseChunk(context.get(), nullptr, 0, 1);
     VXmlDocPtr doc(context->myDoc);
     context->myDoc = nullptr;
@@ -97,12 +142,7 @@ VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, cons
     {
         std::wstring details = name;
         if (const xmlError* error = xmlCtxtGetLastError(context.get()))
-        {
-            std::string message = error->message ? error->message : "";
-            while (!message.empty() && (message.back() == '\n' || message.back() == ' '))
-                message.pop_back();
-            details += L":" + std::to_wstring(error->line) + L": " + Utf8ToWString(message);
-        }
+            details += L":" + std::to_wstring(error->line) + L": " + FailureReason(end, *error);
         throw VSimpleException(options.failure, details, V_SOURCE);
     }
     return doc;

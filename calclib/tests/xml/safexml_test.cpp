@@ -174,6 +174,41 @@ TEST_F(SafeXmlTest, ALongTextWithinTheBoundParsesAndTheParsersLimitsStay)
     EXPECT_EQ(FailureOf(deep, {}).GetMessage(), L"Ошибка загрузки XML:");
 }
 
+// Each text gets the reason of its own failure, also after a good one and one another: an empty
+// text, one of the declaration alone, one that stops inside an element, bytes that are no XML.
+TEST_F(SafeXmlTest, EachBrokenTextGetsItsOwnReasonWithItsLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        std::wstring details;
+    };
+    const std::vector<Case> cases = {
+        {"good", "<?xml version=\"1.0\"?>\n<r/>\n", L""},
+        {"empty", "", L"вход.xml:1: документ пуст"},
+        {"declaration only", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n",
+         L"вход.xml:2: в документе нет корневого элемента"},
+        {"truncated", "<?xml version=\"1.0\"?>\n<report>\n <a>x</a>\n <b>",
+         L"вход.xml:4: документ оборван: не закрыт элемент <b>"},
+        {"random bytes", std::string("\x9a\x11\xfe\x01qwe\x80\x81<>&&\x02"),
+         L"вход.xml:1: текст не является документом XML: нет начального тега"},
+        {"good again", "<r><a/></r>", L""},
+        {"two roots", "<r/><s/>", L"вход.xml:1: Extra content at the end of the document"},
+        {"truncated again", "<r>\n<a>", L"вход.xml:2: документ оборван: не закрыт элемент <a>"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.details.empty())
+        {
+            EXPECT_NE(ParseSafeXml(c.text, L"вход.xml"), nullptr);
+            continue;
+        }
+        EXPECT_EQ(FailureOf(c.text).GetDetails(), c.details);
+    }
+}
+
 TEST_F(SafeXmlTest, BrokenTextIsReportedWithTheCallersMessageAndLine)
 {
     struct Case
