@@ -559,7 +559,8 @@ void ReportMainFrame::LoadState()
     EnableDateControls(checked);
     UpdateDateParameters();
 
-    if (database->IsConnected())
+    selectionOverDatabase = database->IsConnected();
+    if (selectionOverDatabase)
     {
         if (window.HasEntry(SELECTED_DIRECTION_WAY_KEY))
             directionTree->SelectPath(ReadText(window, SELECTED_DIRECTION_WAY_KEY));
@@ -627,13 +628,19 @@ void ReportMainFrame::SaveState()
         window.Write(STATION_WAYS_PERSPECTIVE_KEY, wxString(main ? stationPerspective : current));
         window.Write(CURRENT_PERSPECTIVE_KEY, wxString(main ? L"0" : L"1"));
     }
-    window.Write(SELECTED_DIRECTION_WAY_KEY, wxString(GetTreeItemPath(*directionTree)));
-    window.Write(SELECTED_ROAD_KEY, wxString(GetTreeItemPath(*roadTree)));
-    window.Write(SELECTED_REPAIR_KEY, wxString(repairList->GetSelectedRepairId()));
-    window.Write(SELECTED_ROUTE_KEY, wxString(GetTreeItemPath(*routeTree)));
-    window.Write(SELECTED_TEMPLATE_KEY, wxString(GetTreeItemPath(*templateTree)));
-    window.Write(CHECKED_TEMPLATES_KEY, templateTree->GetCheckedText());
-    window.Write(SELECTED_PACKAGE_KEY, wxString(packages->GetEntries().at(static_cast<std::size_t>(packages->GetSelection()))));
+    // The selection is restored only over a database: without one the remembered choice is kept
+    // for the next start instead of the empty one of this run (the page is the user's own).
+    if (selectionOverDatabase)
+    {
+        window.Write(SELECTED_DIRECTION_WAY_KEY, wxString(GetTreeItemPath(*directionTree)));
+        window.Write(SELECTED_ROAD_KEY, wxString(GetTreeItemPath(*roadTree)));
+        window.Write(SELECTED_REPAIR_KEY, wxString(repairList->GetSelectedRepairId()));
+        window.Write(SELECTED_ROUTE_KEY, wxString(GetTreeItemPath(*routeTree)));
+        window.Write(SELECTED_TEMPLATE_KEY, wxString(GetTreeItemPath(*templateTree)));
+        window.Write(CHECKED_TEMPLATES_KEY, templateTree->GetCheckedText());
+        window.Write(SELECTED_PACKAGE_KEY,
+                     wxString(packages->GetEntries().at(static_cast<std::size_t>(packages->GetSelection()))));
+    }
     window.Write(SELECTED_PAGE_KEY, wxString::Format(L"%d", notebook->GetSelection()));
     window.Write(DATE_FROM_KEY, wxString(FormatSettingsDate(dateFrom->GetValue())));
     window.Write(DATE_TO_KEY, wxString(FormatSettingsDate(dateTo->GetValue())));
@@ -884,6 +891,7 @@ void ReportMainFrame::OnConnectDatabase(wxCommandEvent&)
     ConnectDatabase();
     if (!database->IsConnected())
         return;
+    selectionOverDatabase = true;
     try
     {
         VProgressBox progress(setup.progress(1, L"Открытие базы данных", false));

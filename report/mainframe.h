@@ -328,6 +328,9 @@ private:
     std::wstring stationPerspective;
     bool showNoTrails = true;
     bool updateCheckStarted = false;
+    // Whether a database was open during this run, so that the selection is the user's own: before
+    // that, the remembered one was never applied and is kept for the next start.
+    bool selectionOverDatabase = false;
     // The selection in the form the templates use, kept from the page and the dates.
     std::wstring waySectionsSql = DefaultWaySectionsSql();
     std::wstring waySectionsDescription;

@@ -1,5 +1,6 @@
 #include "report/reportparameters.h"
 
+#include "baselib/time/timelib.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/trees/selectionstatements.h"
 
@@ -34,8 +35,14 @@ std::wstring IsoDate(const wxDateTime& date)
 
 VDateParameters MakeDateParameters(bool limited, const wxDateTime& first, const wxDateTime& last)
 {
+    // The open ends of a date range that every program's forms say alike.
     if (!limited)
-        return {L"1970-01-01", L"9999-01-01"};
+    {
+        VTime first, last;
+        first.MinTime();
+        last.MaxTime();
+        return {first.FormatDateISO(), last.FormatDateISO()};
+    }
     return {IsoDate(first), IsoDate(wxDateTime(last).ResetTime() + wxDateSpan::Day())};
 }
 

@@ -32,8 +32,8 @@ struct VDateParameters
     std::wstring start;
     std::wstring end;
 };
-// With the limit on, from the first day to the day after the last; without it, 1970-01-01 to
-// 9999-01-01.
+// With the limit on, from the first day to the day after the last; without it, the open ends of
+// a date range (VTime::MinTime and MaxTime: 1970-01-01 to 9999-12-31), as `admin`'s forms give.
 VDateParameters MakeDateParameters(bool limited, const wxDateTime& first, const wxDateTime& last);
 
 // The way modes of the frame.

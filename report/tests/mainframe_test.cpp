@@ -13,6 +13,9 @@
 #include <wx/datectrl.h>
 #include <wx/stattext.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 using ReportFrameTest = VReportFrameTest;
@@ -199,19 +202,27 @@ TEST_F(ReportFrameTest, DamagedSettingsStartTheFrameWithALogLineAndTheDefaults)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
-TEST_F(ReportFrameTest, WithoutADatabaseTheSelectionKeysAreNotAppliedButWrittenAtClose)
+// Without a database the remembered selection is not applied, and it is kept at close for the
+// next start instead of the empty selection of this run; the page the user chose is written.
+TEST_F(ReportFrameTest, WithoutADatabaseTheSelectionKeysAreNotAppliedAndKeptAtClose)
 {
-    WriteConfig(".report", "SelectedPage=1\nSelectedPackage=Акт\nPackage1=Акт|\n");
+    const std::vector<std::string> remembered = {
+        "SelectedPackage=Акт", "SelectedDirectionWay=24100/1", "SelectedRoadDistantion=Дорога",
+        "SelectedReportTemplate=main/Отступления", "CheckedTemplates=main/oversteps.xml",
+        "SelectedRepair=7", "SelectedRoute=Маршрут"};
+    std::string settings = "SelectedPage=2\nPackage1=Акт|\n";
+    for (const std::string& line : remembered)
+        settings += line + "\n";
+    WriteConfig(".report", settings);
     ReportMainFrame& f = OpenFrame();
     EXPECT_EQ(f.GetNotebook()->GetSelection(), 0);
     EXPECT_EQ(f.GetPackageList()->GetSelection(), 0);
     f.GetNotebook()->SetSelection(1);
     CloseFrame();
     const std::string report = "\n" + ReadConfig(".report");
-    for (const char* line : {"SelectedPage=1", "SelectedPackage=Произвольные ведомости", "SelectedDirectionWay=",
-                             "SelectedRoadDistantion=", "SelectedReportTemplate=", "CheckedTemplates=",
-                             "SelectedRepair=-1", "SelectedRoute="})
-        EXPECT_NE(report.find(std::string("\n") + line), std::string::npos) << line << "\n" << report;
+    EXPECT_NE(report.find("\nSelectedPage=1\n"), std::string::npos) << report;
+    for (const std::string& line : remembered)
+        EXPECT_NE(report.find("\n" + line + "\n"), std::string::npos) << line << "\n" << report;
 }
 
 TEST_F(ReportFrameTest, AFailedWriteAtCloseIsLoggedAsAnError)

@@ -450,7 +450,7 @@ TEST_F(ReportFrameSampleTest, TheSelectionGivesTheFormsTheSelectedTripsAndTheDat
     selection = f.GetSelectionParameters();
     EXPECT_EQ(selection.trailsSql, L"select id from msr_trail");
     EXPECT_EQ(selection.dates.start, L"1970-01-01");
-    EXPECT_EQ(selection.dates.end, L"9999-01-01");
+    EXPECT_EQ(selection.dates.end, L"9999-12-31");
 
     // Station ways: only the station trips, none selected here.
     Command(34);

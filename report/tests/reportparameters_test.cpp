@@ -43,8 +43,8 @@ TEST(ReportParametersTest, TheRangeEndsOnTheDayAfterTheLastDay)
         // A time of day on the pickers changes nothing.
         {true, wxDateTime(3, wxDateTime::Apr, 2025, 23, 59), wxDateTime(4, wxDateTime::Apr, 2025, 23, 59), L"2025-04-03",
          L"2025-04-05"},
-        {false, wxDateTime(1, wxDateTime::Mar, 2024), wxDateTime(31, wxDateTime::Mar, 2024), L"1970-01-01", L"9999-01-01"},
-        {false, wxDateTime(), wxDateTime(), L"1970-01-01", L"9999-01-01"},
+        {false, wxDateTime(1, wxDateTime::Mar, 2024), wxDateTime(31, wxDateTime::Mar, 2024), L"1970-01-01", L"9999-12-31"},
+        {false, wxDateTime(), wxDateTime(), L"1970-01-01", L"9999-12-31"},
     };
     for (const Case& c : cases)
     {
