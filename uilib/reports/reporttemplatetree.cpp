@@ -310,6 +310,9 @@ void VReportTemplateTree::OnLeftDown(wxMouseEvent& event)
             else
                 Expand(item);
         }
+        // The toolkit's expander opens and closes the group itself; the text never selects it.
+        else if ((flags & wxTREE_HITTEST_ONITEMBUTTON) != 0)
+            event.Skip();
         return;
     }
     if (depth != 2)

@@ -117,6 +117,19 @@ protected:
         ADD_FAILURE() << "no icon left of the text";
         return text;
     }
+    // A point of the expander button left of the item's icon.
+    wxPoint ButtonPoint(const wxTreeItemId& item) const
+    {
+        const wxPoint icon = IconPoint(item);
+        for (int x = icon.x; x >= 0; --x)
+        {
+            int flags = 0;
+            if (tree->HitTest(wxPoint(x, icon.y), flags) == item && (flags & wxTREE_HITTEST_ONITEMBUTTON))
+                return wxPoint(x, icon.y);
+        }
+        ADD_FAILURE() << "no expander left of the icon";
+        return icon;
+    }
     wxRect IconRect(const wxTreeItemId& item) const
     {
         const wxPoint point = IconPoint(item);
@@ -317,6 +330,25 @@ TEST_F(ReportTemplateTreeTest, AGroupRowIsNeverSelectedAndItsIconOpensAndClosesI
     EXPECT_FALSE(tree->GetSelection().IsOk());
     ASSERT_TRUE(tree->GetSelectedTemplate());
     EXPECT_EQ(tree->GetSelectedTemplate()->GetName(), L"Акт");
+}
+
+// The toolkit's expander of a group opens and closes it as its icon does, and selects nothing.
+TEST_F(ReportTemplateTreeTest, TheExpanderOfAGroupOpensAndClosesIt)
+{
+    Write("a.xml", "name='Акт' group='G'");
+    Load();
+    const wxTreeItemId group = Group(L"G");
+    ASSERT_FALSE(tree->IsExpanded(group));
+    Click(ButtonPoint(group));
+    EXPECT_TRUE(tree->IsExpanded(group));
+    EXPECT_EQ(tree->GetItemImage(group), VReportTemplateTree::IMAGE_EXPANDED);
+    EXPECT_NE(tree->GetSelection(), group);
+    // A click elsewhere first, so that the next one on the expander is no double click.
+    Click(TextPoint(group));
+    EXPECT_TRUE(tree->IsExpanded(group));
+    Click(ButtonPoint(group));
+    EXPECT_FALSE(tree->IsExpanded(group));
+    EXPECT_EQ(tree->GetItemImage(group), VReportTemplateTree::IMAGE_COLLAPSED);
 }
 
 // A saved path selects its report only when every text matches exactly, from the group down;
