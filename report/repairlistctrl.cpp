@@ -10,8 +10,10 @@ template class VListCtrlTemplate<VListRepairs>;
 VRepairListCtrl::VRepairListCtrl(wxWindow* parent, wxWindowID id)
     : VListCtrlTemplate(parent, id, nullptr, nullptr, wxLC_SINGLE_SEL), waySectionsSql(DefaultWaySectionsSql())
 {
+    // A left click stays with the list, as in the trip lists: handed up, the frame's pane manager
+    // would read its position in the frame's own coordinates and take a click on the first row
+    // for one on a pane's caption.
     InsertColumns();
-    Bind(wxEVT_LEFT_DOWN, &VRepairListCtrl::OnLeftDown, this);
 }
 
 void VRepairListCtrl::LoadRepairs(VIBDatabase& database, const std::wstring& roadName)
@@ -124,12 +126,6 @@ wxString VRepairListCtrl::OnGetItemText(long item, long column) const
 {
     return ShownCellText(shownRows, item,
                          [column](const VRepairDescription& repair) { return RepairCellText(repair, column); });
-}
-
-void VRepairListCtrl::OnLeftDown(wxMouseEvent& event)
-{
-    event.Skip();
-    ForwardToAncestors(*this, event);
 }
 
 void VRepairListCtrl::OnRightDown(wxMouseEvent& event)

@@ -47,7 +47,6 @@ protected:
     void OnColumnClick(wxListEvent& event) override;
 
 private:
-    void OnLeftDown(wxMouseEvent& event);
     long SelectedRow() const;
     // The rows moved under a sort or a filter: the repair selected before stays selected in its
     // new row, or nothing is selected when it is no longer shown; the statement follows.

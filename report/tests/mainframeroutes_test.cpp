@@ -406,6 +406,32 @@ TEST_F(ReportFrameRepairsTest, ARightClickOnARepairSelectsItMarksItsTripsAndSets
     EXPECT_EQ(f.GetSelectionParameters().repairId, std::nullopt);
 }
 
+// A left click selects the repair of its row, the first one included, whose row lies at the height
+// of a pane's caption in the frame.
+TEST_F(ReportFrameRepairsTest, ALeftClickSelectsTheRepairOfEveryRow)
+{
+    ReportMainFrame& f = OpenFrame();
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    f.SetPosition(wxPoint(0, 0));
+    f.SetSize(1280, 1024);
+    f.GetNotebook()->SetSelection(ReportMainFrame::REPAIRS_PAGE);
+    f.Layout();
+    WaitForPainted(f);
+    VRepairListCtrl& list = *f.GetRepairList();
+    ASSERT_GT(list.GetShownRows().Count(), 2u);
+    for (const long row : {0L, 1L, 0L, 2L})
+    {
+        SCOPED_TRACE(row);
+        const std::int32_t id = list.GetShownRows().At(static_cast<std::uint64_t>(row))->id;
+        wxRect rect;
+        ASSERT_TRUE(list.GetItemRect(row, rect));
+        MovePointerTo(list.ClientToScreen(rect.GetPosition() + wxPoint(20, rect.height / 2)));
+        wxUIActionSimulator().MouseClick();
+        WaitFor([&] { return list.GetSelectedRepair()->id == id; }, "the repair to be selected");
+        EXPECT_EQ(f.GetSelectionParameters().repairId, std::optional<std::int32_t>(id));
+    }
+}
+
 TEST_F(ReportFrameRepairsTest, WithoutASelectedRepairABuildStopsWithItsReason)
 {
     ReportMainFrame& f = OpenFrame();
