@@ -1,5 +1,7 @@
 #include "keeper/vekton/vektonstep.h"
 
+#include "baselib/text/decimalrounding.h"
+
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
@@ -191,13 +193,13 @@ VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix,
     return row;
 }
 
-std::optional<VIBField> VektonHundredths(double metre)
+std::optional<VIBField> VektonHundredths(std::wstring_view numberText)
 {
-    const double hundredths = std::round(metre * 100);
-    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() &&
-          hundredths <= std::numeric_limits<std::int32_t>::max()))
+    const std::optional<std::int64_t> hundredths = RoundDecimalText(numberText, 2);
+    if (!hundredths || *hundredths < std::numeric_limits<std::int32_t>::min() ||
+        *hundredths > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
+    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(*hundredths));
     value.sqlscale = -2;
     return value;
 }

@@ -89,10 +89,11 @@ std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::ws
 VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
                                const std::wstring& wayKey);
 
-// A metre as a NUMERIC(9,2) column keeps it: its whole hundredths (rounded half away from zero),
-// bound with the column's scale; none past what the column holds, which would otherwise wrap into
-// another metre.
-std::optional<VIBField> VektonHundredths(double metre);
+// A metre's decimal text (as GetNumberText gives it) as a NUMERIC(9,2) column keeps it: its whole
+// hundredths, rounded half away from zero on the text's own digits, bound with the column's
+// scale; none for a text that is no decimal and past what the column holds, which would
+// otherwise wrap into another metre.
+std::optional<VIBField> VektonHundredths(std::wstring_view numberText);
 
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
