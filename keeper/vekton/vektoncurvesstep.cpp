@@ -1,5 +1,6 @@
 #include "keeper/vekton/vektoncurvesstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
@@ -226,6 +227,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('E', -32766, LoaderFailureReason(e), L"", L"", "", L"");
             }
@@ -262,6 +264,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('W', -5, L"Ошибка удаления записи c CURVEID = '" + curveId + L"'", L"", L"", "", L"");
                 ++result.refused;
@@ -307,6 +310,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             std::vector<std::string> columns{"adm_vekton_code_id"};
             columns.insert(columns.end(), step.columns.begin(), step.columns.end());
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);

@@ -265,8 +265,9 @@ class VException;
 void ReportVektonFindings(VSrvReporter& journal, const std::vector<VVektonFinding>& findings,
                           const std::wstring& direction, const std::wstring& way, const std::wstring& rowstamp);
 
-// An insert the database refused: its full description logged, the statement with the row's values
-// logged and journalled as 'E' -32766 with the failure's reason.
+// An insert the database refused, called within the catch of its failure: its full description
+// logged, the statement with the row's values logged and journalled as 'E' -32766 with the
+// failure's reason. A failure of the database itself is thrown on (ThrowUnlessRowRefusal).
 void ReportVektonInsertFailure(VSrvReporter& journal, const VException& failure, const std::string& table,
                                const std::vector<std::string>& columns, const std::vector<VIBField>& values,
                                const std::wstring& direction, const std::wstring& way);

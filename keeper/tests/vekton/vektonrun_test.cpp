@@ -4,6 +4,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "dblib/tests/fixtures/filesizelimit.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <new>
 #include <string>
 #include <thread>
@@ -40,6 +42,25 @@ public:
 private:
     std::atomic<bool>& shown;
     const std::wstring ending;
+};
+
+// The recorded progress that hands every line of level 0 to a watcher.
+class VMessageWatch : public VKeptRecordingProgress
+{
+public:
+    VMessageWatch(std::vector<VProgressCall>& kept, std::function<void(const std::wstring&)> watcher)
+        : VKeptRecordingProgress(kept), watcher(std::move(watcher))
+    {
+    }
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        VKeptRecordingProgress::SetMessage(level, text);
+        if (level == 0)
+            watcher(text);
+    }
+
+private:
+    const std::function<void(const std::wstring&)> watcher;
 };
 
 TEST(VektonRunNameTest, TheRoadIsTakenFromTheNameOnlyInItsOneShape)
@@ -320,6 +341,52 @@ TEST_F(VektonRunTest, AFailedPeriodCreationRollsTheWholeImportBack)
     EXPECT_EQ(Committed("select count(*) from srv_report r where r.adm_way_id is not null and not exists "
                         "(select 1 from adm_way w where w.id = r.adm_way_id)"),
               L"0");
+}
+
+// A database whose file cannot grow (a full disk) fails the rows' inserts with the engine's I/O
+// error: that is no refusal of a row, so the run ends at the first, rolls everything back and
+// names the cause. The disk is freed when the second step starts, so that a run that passed the
+// failures over would commit.
+TEST_F(VektonRunTest, ADatabaseThatCannotGrowEndsTheRunAndChangesNothing)
+{
+    WriteNetwork();
+    WriteSteps();
+    // More expansion devices than the free pages of the file hold.
+    std::vector<VVektonPackageRow> joints;
+    for (int i = 1; i <= 30000; ++i)
+        joints.push_back(Section("UPSEXTID", std::to_wstring(i), std::to_wstring(11 + i % 4)));
+    builder.Write({"UPSEXT", joints});
+    const VMeasurementSnapshot before = Snapshot();
+    {
+        const VDatabaseCannotGrow full(copy.GetPath());
+        user.newProgress = [&] {
+            return std::make_unique<VMessageWatch>(progress, [&](const std::wstring& text) {
+                if (text.starts_with(L"Подготовка к загрузке типов шпал"))
+                    full.Lift();
+            });
+        };
+        EXPECT_EQ(Run(), VVektonRunOutcome::BROKEN) << boxes.Texts();
+    }
+    EXPECT_EQ(Snapshot(), before);
+    ExpectBrokenShown(L"Уравнительные приборы: ");
+    const std::wstring shown = BoxesOf(L"Ошибка").at(0).text;
+    EXPECT_NE(shown.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(shown);
+    EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"0");
+}
+
+// A row the database refuses for its own values (a second expansion device of the same id) is
+// journalled once and passed over; the rest of the package is committed.
+TEST_F(VektonRunTest, ARowRefusedForItsValuesIsJournalledAndTheRestCommitted)
+{
+    copy.Run({"create unique index u_cham_joint_bpd on apr_cham_joint (bpd_id)"});
+    WriteNetwork();
+    WriteSteps(3);
+    builder.Write({"UPSEXT", {Section("UPSEXTID", L"1", L"12"), Section("UPSEXTID", L"2", L"13"),
+                              Section("UPSEXTID", L"1", L"14")}});
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Committed("select count(*) from apr_cham_joint"), L"2");
+    EXPECT_EQ(Committed("select count(*) from apr_crosstie"), L"3");
+    EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"1");
 }
 
 // A step that throws, and one that never starts: the run breaks, the thread is joined.
