@@ -1,7 +1,9 @@
 #include "keeper/vekton/vektonrun.h"
 
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/importrun.h"
 #include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "dblib/tests/fixtures/filesizelimit.h"
@@ -13,6 +15,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <string>
@@ -308,6 +311,86 @@ TEST_F(VektonRunTest, ABrokenFileEndsTheRunBeforeAnyStep)
     EXPECT_FALSE(HasEntity(L"upsext"));
     EXPECT_FALSE(HasEntity(L"gb"));
     EXPECT_TRUE(progress.empty());
+}
+
+// The files of the kinds the frame does not run are checked before the first write too: a
+// kilometre, station, curve or unit file cut short ends the run with the parser's place, as does a
+// VersionDate that is no date, which stored would refuse every later update as older.
+TEST_F(VektonRunTest, EveryFileOfTheChosenKindsIsCheckedBeforeAnyStep)
+{
+    struct VCase
+    {
+        const char* name;
+        VVektonEntity entity;
+        VVektonPackageTable table;
+        std::wstring problem;
+    };
+    const auto cut = [](VVektonPackageTable table) {
+        table.unclosedRow = true;
+        return table;
+    };
+    const VVektonPackageRow km = {{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"}, {"KM", L"12"}};
+    const std::vector<VCase> cases = {
+        {"a kilometre file cut short", VVektonEntity::KM, cut({"KM", {km, km}}), L"Файл KM.xml не загружен: строка "},
+        {"a station file cut short", VVektonEntity::STATIONS, cut({"STANKM", {km, km}}),
+         L"Файл STANKM.xml не загружен: строка "},
+        {"a switch file of the stations cut short", VVektonEntity::STATIONS, cut({"STR", {km, km}}),
+         L"Файл STR.xml не загружен: строка "},
+        {"a curve file cut short", VVektonEntity::CURVES, cut({"CURVES", {km, km}}),
+         L"Файл CURVES.xml не загружен: строка "},
+        {"a unit file cut short", VVektonEntity::ADM, cut({"PODR", {km, km}}), L"Файл PODR.xml не загружен: строка "},
+        {"a version past the calendar", VVektonEntity::KM, {"KM", {km}, L"9999-99-99 99:99:99"},
+         L"Файл KM.xml не загружен: VersionDate \"9999-99-99 99:99:99\" не является датой"},
+        {"a thirteenth month", VVektonEntity::CHAMFERED_JOINTS,
+         {"UPSEXT", {Section("UPSEXTID", L"1", L"11")}, L"2024-13-01 00:00:00"},
+         L"Файл UPSEXT.xml не загружен: VersionDate \"2024-13-01 00:00:00\" не является датой"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteNetwork();
+        context.checked.fill(false);
+        context.checked[static_cast<std::size_t>(VVektonEntity::CHAMFERED_JOINTS)] = true;
+        context.checked[static_cast<std::size_t>(c.entity)] = true;
+        builder.Write({"UPSEXT", {Section("UPSEXTID", L"1", L"11")}});
+        const std::wstring written = builder.Write(c.table);
+        boxes.Clear();
+        const VMeasurementSnapshot before = Snapshot();
+        EXPECT_EQ(Run(), VVektonRunOutcome::ENDED);
+        EXPECT_EQ(Snapshot(), before);
+        const auto errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+        EXPECT_EQ(errors[0].text.rfind(c.problem, 0), 0u) << WStringToUtf8(errors[0].text);
+        std::filesystem::remove(ToFsPath(written));
+    }
+}
+
+// An empty VersionDate, a date alone and a date with its time are versions.
+TEST(VektonVersionDateTest, OnlyADateOfTheCalendarOrNoneIsAVersion)
+{
+    const std::vector<std::pair<std::wstring, bool>> cases = {
+        {L"", true},
+        {L"2024-05-17", true},
+        {L"2024-05-17 10:42:05", true},
+        {L"2024-05-17T10:42:05", true},
+        {L"2024-05-17 10:42", true},
+        {L"2024-05-17 10:42:05.125", true},
+        {L"2024-02-29 00:00:00", true},
+        {L"2023-02-29 00:00:00", false},
+        {L"2024-13-01 00:00:00", false},
+        {L"2024-00-10", false},
+        {L"2024-04-31", false},
+        {L"9999-99-99 99:99:99", false},
+        {L"2024-05-17 24:00:00", false},
+        {L"2024-05-17 10:60:00", false},
+        {L"2024-05-17 10:42:05.", false},
+        {L"2024-05-17 10:42:05 ", false},
+        {L"2024-5-17", false},
+        {L"17.05.2024", false},
+        {L"вчера", false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(IsVektonVersionDate(text), valid) << WStringToUtf8(text);
 }
 
 TEST_F(VektonRunTest, ABrokenNetworkFileEndsEvenAnUpdate)
