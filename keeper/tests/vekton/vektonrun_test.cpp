@@ -472,6 +472,28 @@ TEST_F(VektonRunTest, ARowRefusedForItsValuesIsJournalledAndTheRestCommitted)
     EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"1");
 }
 
+// The absolute start the run stores for each imported kilometre is the schema's own layout: the
+// way's grid starts at its first distance section (km 10 of the fixture); a kilometre before it is
+// laid out at its own number, so the 1100-m km 3 moves no kilometre (km 4 starts at 4001), while
+// inside the grid the 1100-m km 16 moves km 17 by 100 m (10 km 1 m + 7 km + 100 m = 17101).
+TEST_F(VektonRunTest, TheAbsoluteStartOfAKilometreFollowsTheLayoutOfTheSchema)
+{
+    const auto kilometre = [](const std::wstring& id, const std::wstring& km, const std::wstring& length) {
+        return VVektonPackageRow{{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"},
+                                 {"KMID", id},      {"KM", km},           {"LENGTH", length},
+                                 {"BEGIN_M", L"1"}, {"END_M", std::to_wstring(std::stoi(length) + 1)},
+                                 {"ROWSTAMP", L"7" + id}};
+    };
+    WriteNetwork();
+    builder.Write({"KM", {kilometre(L"1", L"3", L"1100"), kilometre(L"2", L"4", L"990"),
+                          kilometre(L"3", L"16", L"1100"), kilometre(L"4", L"17", L"990")}});
+    context.checked[static_cast<std::size_t>(VVektonEntity::KM)] = true;
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select t.km, cast(t.abs_start as integer) from tpl_nst_km t join tpl_nst_km_period p "
+                            "on p.id = t.tpl_nst_km_period_id where p.adm_way_id = 1001 order by t.km"),
+              (VRows{{L"3", L"3001"}, {L"4", L"4001"}, {L"16", L"16001"}, {L"17", L"17101"}}));
+}
+
 // A step that throws, and one that never starts: the run breaks, the thread is joined.
 TEST_F(VektonRunTest, AStepThatThrowsOrNeverStartsBreaksTheRun)
 {
