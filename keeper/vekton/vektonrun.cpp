@@ -279,6 +279,8 @@ std::optional<VVektonRunOutcome> VVektonRun::ReadNetwork()
         const std::wstring text = L"Файл UP.xml не существует.";
         Log(LOG_LEVEL_ERROR, text);
         Report('E', -2, text);
+        // A folder without a package imports nothing: the user is told, not left with the log.
+        ShowMessageBox(text + L"\nИмпорт БПД невозможен.", ERROR_CAPTION, wxOK | wxICON_ERROR, nullptr);
         return End();
     }
     VVektonXmlReader up(upFile.path, L"UP_result", L"up");
@@ -372,6 +374,8 @@ std::optional<VVektonRunOutcome> VVektonRun::ReadNetwork()
         const std::wstring text = L"Файл WAY.xml не существует.";
         Log(LOG_LEVEL_ERROR, text);
         Report('E', -2, text);
+        // A folder without a package imports nothing: the user is told, not left with the log.
+        ShowMessageBox(text + L"\nИмпорт БПД невозможен.", ERROR_CAPTION, wxOK | wxICON_ERROR, nullptr);
         return End();
     }
     const VVektonXmlReader way(wayFile.path, L"WAY_result", L"way");

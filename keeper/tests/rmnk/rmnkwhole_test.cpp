@@ -208,6 +208,15 @@ TEST_F(RmnkWholeImportWindowTest, ADiskFullDuringAStepLeavesNothingOfThePackage)
     EXPECT_EQ(CommittedRows("select count(*) from srv_report where code_bug = -32766").at(0).at(0), L"0");
 }
 
+// A folder without a package finds nothing to import: the run says so in a box and leaves the
+// database as it was, never "Импорт выполнен".
+TEST_F(RmnkWholeImportWindowTest, AnEmptyFolderIsNoSuccess)
+{
+    const VMeasurementSnapshot before = Snapshot();
+    ExpectBroken(before, L"в папке " + folder.GetPath() + L" нет данных для импорта");
+    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
+}
+
 TEST_F(RmnkWholeImportWindowTest, AFinalCommitTheServerRefusesLeavesNothingOfThePackage)
 {
     WriteRmnkPackage(folder.GetPath(), Package());

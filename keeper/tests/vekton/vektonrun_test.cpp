@@ -262,6 +262,8 @@ TEST_F(VektonRunTest, TheNetworkFilesMissingOrEmpty)
 {
     EXPECT_EQ(Run(), VVektonRunOutcome::ENDED);
     EXPECT_TRUE(HasRow(L"E", L"-2", L"Файл UP.xml не существует."));
+    ASSERT_EQ(BoxesOf(L"Ошибка").size(), 1u) << boxes.Texts();
+    EXPECT_EQ(BoxesOf(L"Ошибка")[0].text, L"Файл UP.xml не существует.\nИмпорт БПД невозможен.");
 
     boxes.Clear();
     builder.Write({"UP", {}});
