@@ -8,6 +8,7 @@
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
+#include "keeper/imports/importrun.h"
 #include "keeper/rmnk/csv/csvkinds.h"
 #include "uilib/messages/messagebox.h"
 
@@ -133,8 +134,9 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
             database.ExecuteCachedWithParams(transaction, sql, cells);
             VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
-        catch (const VException&)
+        catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             ++count.failures;
             VLogStream error(LOG_LEVEL_ERROR);
             error << Utf8ToWString(insert.row.GetInsertSql()) << L"\n\n" << database.GetErrorTextW();
@@ -196,7 +198,7 @@ void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent
         if (transaction.handle)
             database->Rollback(transaction);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
+        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + ImportFailureReason(e), L"Ошибка",
                        wxOK | wxICON_ERROR, parent);
     }
     catch (...)
