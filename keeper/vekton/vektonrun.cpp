@@ -224,6 +224,10 @@ std::optional<VVektonRunOutcome> VVektonRun::CheckPackage()
             add(*step);
     if (context.IsChecked(VVektonEntity::STATIONS))
         files.push_back({L"STR.xml", L"STR_result", L"str"});
+    // The parks are passed over when only the main ways are imported.
+    if (context.IsChecked(VVektonEntity::PARK) && context.WayFilter != 1)
+        for (const VParkPhase& phase : ParkPhases())
+            add(phase.file);
     if (context.IsChecked(VVektonEntity::ADM))
     {
         files.push_back({L"PODR.xml", L"PODR_result", L"podr"});

@@ -316,7 +316,7 @@ TEST_F(VektonRunTest, ABrokenFileEndsTheRunBeforeAnyStep)
 }
 
 // The files of the kinds the frame does not run are checked before the first write too: a
-// kilometre, station, curve or unit file cut short ends the run with the parser's place, as does a
+// kilometre, station, curve, unit or park file cut short ends the run with the parser's place, as does a
 // VersionDate that is no date, which stored would refuse every later update as older.
 TEST_F(VektonRunTest, EveryFileOfTheChosenKindsIsCheckedBeforeAnyStep)
 {
@@ -341,6 +341,7 @@ TEST_F(VektonRunTest, EveryFileOfTheChosenKindsIsCheckedBeforeAnyStep)
         {"a curve file cut short", VVektonEntity::CURVES, cut({"CURVES", {km, km}}),
          L"Файл CURVES.xml не загружен: строка "},
         {"a unit file cut short", VVektonEntity::ADM, cut({"PODR", {km, km}}), L"Файл PODR.xml не загружен: строка "},
+        {"a park file cut short", VVektonEntity::PARK, cut({"ISO", {km, km}}), L"Файл ISO.xml не загружен: строка "},
         {"a version past the calendar", VVektonEntity::KM, {"KM", {km}, L"9999-99-99 99:99:99"},
          L"Файл KM.xml не загружен: VersionDate \"9999-99-99 99:99:99\" не является датой"},
         {"a thirteenth month", VVektonEntity::CHAMFERED_JOINTS,
