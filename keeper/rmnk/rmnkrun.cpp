@@ -216,7 +216,8 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     box->SetMessage(1, L"Всего:");
 
     std::optional<std::wstring> broken;
-    // The rows the chosen steps found in the package's files.
+    // The steps run and the rows they found in the package's files.
+    std::size_t stepsRun = 0;
     std::uint64_t rows = 0;
     for (std::size_t p = 0; p < RMNK_POSITION_COUNT && !broken; ++p)
     {
@@ -228,6 +229,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         }
         if (choices.checked[p] && position.step)
         {
+            ++stepsRun;
             broken = RunStep(context, position, *box, user.pollInterval, rows);
             if (const auto journalFailure = ImportFailure([&] { database.CommitRetaining(context.journalTransaction); });
                 journalFailure && !broken)
@@ -247,8 +249,8 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         box->Step(1);
     }
     // A folder without a file of the chosen kinds (or with only empty ones) imported nothing: that
-    // is no success.
-    if (!broken && rows == 0)
+    // is no success. A run of no kind at all only sets the default length of a kilometre.
+    if (!broken && stepsRun > 0 && rows == 0)
         broken = L"в папке " + context.packageFolder + L" нет данных для импорта";
     if (!broken)
         broken = ImportFailure([&] { database.Commit(context.transaction); });

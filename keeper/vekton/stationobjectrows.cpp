@@ -295,8 +295,8 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
 
     if (kind == VStationObjectKind::STRUCTURE)
     {
-        // Any failure of the axis, the database's too, passes the row over: the next rows may
-        // still be placed.
+        // A failure of the axis passes the row over, the next rows may still be placed; a failure
+        // of the database itself ends the import.
         std::wstring reason;
         try
         {
