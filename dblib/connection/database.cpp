@@ -3,6 +3,7 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/firebirdclient.h"
 #include "dblib/connection/transactionguard.h"
+#include "dblib/errors/enginefailure.h"
 #include "dblib/errors/attachmessages.h"
 #include "dblib/errors/statusvector.h"
 #include "dblib/services/serverversion.h"
@@ -240,7 +241,7 @@ void VIBDatabase::Disconnect()
         return;
     RollbackOpenTransactions();
     if (isc_detach_database(status, &attachment))
-        throw VSimpleException(L"Не удалось отключиться от базы.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(L"Не удалось отключиться от базы.", status, V_SOURCE);
     openTransactions.clear();
     attachment = 0;
     serverGeneration = 0;
@@ -274,7 +275,7 @@ void VIBDatabase::Drop()
         throw VSimpleException(notConnectedMessage, L"", V_SOURCE);
     RollbackOpenTransactions();
     if (isc_drop_database(status, &attachment))
-        throw VSimpleException(L"Не удалось удалить базу данных.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(L"Не удалось удалить базу данных.", status, V_SOURCE);
     openTransactions.clear();
     attachment = 0;
     serverGeneration = 0;
@@ -337,7 +338,7 @@ VIBTransaction& VIBDatabase::StartTransactionWith(VIBTransaction& transaction, c
     if (isc_start_transaction(status, &transaction.handle, 1, &attachment,
                               static_cast<unsigned short>(parameters.size()),
                               parameters.empty() ? nullptr : parameters.data()))
-        throw VSimpleException(L"Не удалось начать транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(L"Не удалось начать транзакцию.", status, V_SOURCE);
     openTransactions.insert(transaction.handle);
     VLogStream(LOG_LEVEL_DEBUG) << L"Старт транзакции: " << GetTransactionInfo(transaction)
                                 << L". Текущих транзакций: " << std::to_wstring(openTransactions.size());
@@ -376,7 +377,7 @@ void VIBDatabase::Rollback(VIBTransaction& transaction)
     FreeCachedStatements();
     openTransactions.erase(transaction.handle);
     if (isc_rollback_transaction(status, &transaction.handle))
-        throw VSimpleException(L"Не удалось откатить транзакцию.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(L"Не удалось откатить транзакцию.", status, V_SOURCE);
     VLogStream(LOG_LEVEL_DEBUG) << L"Откат транзакции: " << number << L". Текущих транзакций: "
                                 << std::to_wstring(openTransactions.size());
     transaction = VIBTransaction{};
@@ -425,8 +426,7 @@ std::string VIBDatabase::GetTransactionInfo(const VIBTransaction& transaction)
     char buffer[32] = {};
     isc_tr_handle handle = transaction.handle;
     if (isc_transaction_info(status, &handle, 1, &item, sizeof(buffer), buffer))
-        throw VSimpleException(L"Не удалось получить информацию о транзакции.", Utf8ToWString(GetErrorText()),
-                               V_SOURCE);
+        throw VEngineException(L"Не удалось получить информацию о транзакции.", status, V_SOURCE);
     if (buffer[0] != isc_info_tra_id)
         throw VSimpleException(L"Не удалось получить информацию о транзакции.", L"", V_SOURCE);
     const short length = static_cast<short>(isc_vax_integer(buffer + 1, 2));
@@ -555,7 +555,7 @@ void VIBDatabase::CommitRetaining(VIBTransaction& transaction)
         throw VSimpleException(badTransactionMessage, L"", V_SOURCE);
     const std::string number = GetTransactionInfo(transaction);
     if (isc_commit_retaining(status, &transaction.handle))
-        throw VSimpleException(L"Не удалось подтвердить транзакцию.", GetErrorTextW(), V_SOURCE);
+        throw VEngineException(L"Не удалось подтвердить транзакцию.", status, V_SOURCE);
     VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение транзакции без закрытия: " << number;
     transaction.executed = false;
 }

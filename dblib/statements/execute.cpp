@@ -3,6 +3,7 @@
 
 #include "dblib/connection/database.h"
 
+#include "dblib/errors/enginefailure.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/sqlwords.h"
 #include "dblib/timing/querystatistics.h"
@@ -205,15 +206,15 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
 {
     VDescriptor output = MakeDescriptor(1);
     if (isc_dsql_describe(status, statement, SQLDA_VERSION1, output.get()))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (output->sqld > output->sqln)
     {
         output = MakeDescriptor(output->sqld);
         if (isc_dsql_describe(status, statement, SQLDA_VERSION1, output.get()))
-            throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+            throw VEngineException(executeFailedMessage, status, V_SOURCE);
     }
     if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     VOutputBuffersGuard buffersGuard(output.get());
     PrepareOutputDescriptor(output.get());
     if (output->sqld == 0)
@@ -226,7 +227,7 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
         if (result == 100)
             break;
         if (result != 0)
-            throw VSimpleException(fetchFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+            throw VEngineException(fetchFailedMessage, status, V_SOURCE);
         handler.AddRow(output.get(), &attachment, &transaction.handle);
     }
 }
@@ -234,7 +235,7 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
 void VIBDatabase::ThrowStepFailure(bool userFailure)
 {
     if (userFailure)
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     throw RUNTIME_ERROR(GetErrorText());
 }
 
@@ -415,7 +416,7 @@ void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const VSqlText& 
     CheckTransaction(transaction, sql.View());
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6, nullptr))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
 }
@@ -439,7 +440,7 @@ void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const 
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
                                    params.empty() ? nullptr : input.get()))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
 }
@@ -487,7 +488,7 @@ void VIBDatabase::PrepareStatement(VIBTransaction& transaction, isc_stmt_handle*
         throw VSimpleException(L"Подготовка пустого запроса!.", L"", V_SOURCE);
     CheckTransaction(transaction, "");
     if (isc_dsql_prepare(status, &transaction.handle, statement, 0, sql.CStr(), SQL_DIALECT_V6, output))
-        throw VSimpleException(L"Не удалось подготовить запрос.", Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(L"Не удалось подготовить запрос.", status, V_SOURCE);
 }
 
 void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input)
@@ -497,7 +498,7 @@ void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* 
     CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
 }
@@ -510,7 +511,7 @@ void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt
     CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
     if (isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output))
-        throw VSimpleException(executeFailedMessage, Utf8ToWString(GetErrorText()), V_SOURCE);
+        throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
 }
@@ -660,7 +661,7 @@ void VIBDatabase::AllocateStatement(isc_stmt_handle* statement)
     if (isc_dsql_allocate_statement(status, &attachment, statement))
     {
         *statement = 0;
-        throw VSimpleException(L"Не удалось выделить память под запрос.", GetErrorTextW(), V_SOURCE);
+        throw VEngineException(L"Не удалось выделить память под запрос.", status, V_SOURCE);
     }
 }
 
@@ -669,7 +670,7 @@ void VIBDatabase::DescribeBind(isc_stmt_handle* statement, XSQLDA* input)
     if (!statement || !input)
         throw NULL_POINTER_ERROR;
     if (isc_dsql_describe_bind(status, statement, SQLDA_VERSION1, input))
-        throw VSimpleException(L"Не удалось связать входные параметры запроса.", GetErrorTextW(), V_SOURCE);
+        throw VEngineException(L"Не удалось связать входные параметры запроса.", status, V_SOURCE);
 }
 
 void VIBDatabase::Describe(isc_stmt_handle* statement, XSQLDA* output)
@@ -677,7 +678,7 @@ void VIBDatabase::Describe(isc_stmt_handle* statement, XSQLDA* output)
     if (!statement || !output)
         throw NULL_POINTER_ERROR;
     if (isc_dsql_describe(status, statement, SQLDA_VERSION1, output))
-        throw VSimpleException(L"Не удалось связать выходные параметры запроса.", GetErrorTextW(), V_SOURCE);
+        throw VEngineException(L"Не удалось связать выходные параметры запроса.", status, V_SOURCE);
 }
 
 void VIBDatabase::DropStatement(isc_stmt_handle* statement)
@@ -685,7 +686,7 @@ void VIBDatabase::DropStatement(isc_stmt_handle* statement)
     if (!statement || *statement == 0)
         throw NULL_POINTER_ERROR;
     if (isc_dsql_free_statement(status, statement, DSQL_drop))
-        throw VSimpleException(L"Не удалось освободить память из-под запроса.", GetErrorTextW(), V_SOURCE);
+        throw VEngineException(L"Не удалось освободить память из-под запроса.", status, V_SOURCE);
     *statement = 0;
 }
 

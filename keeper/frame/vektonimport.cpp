@@ -9,8 +9,10 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dialogs/filechooser.h"
+#include "uilib/messages/messagebox.h"
 
 #include <wx/filedlg.h>
+#include <wx/msgdlg.h>
 
 #include <filesystem>
 #include <memory>
@@ -126,19 +128,19 @@ std::optional<int> ImportVektonZip(VKeeperConnection& connection, const VVektonI
     if (!archive)
         return std::nullopt;
 
-    if (const std::wstring error = EmptyUnpackFolder(services.unpackFolder); !error.empty())
-    {
+    // A package that cannot be unpacked is said in a box, not left to the log alone.
+    const auto refuse = [&](const std::wstring& error, const std::wstring& detail = L"") {
         WriteLog(error, LOG_LEVEL_ERROR);
+        if (!detail.empty())
+            WriteLog(detail, LOG_LEVEL_DEBUG);
+        ShowMessageBox(error, L"Ошибка", wxOK | wxICON_ERROR, choice.parent);
         return std::nullopt;
-    }
+    };
+    if (const std::wstring error = EmptyUnpackFolder(services.unpackFolder); !error.empty())
+        return refuse(error);
     const VZipUnpacking unpacking = UnpackVektonZip(archive->path, services.unpackFolder, VektonZipBounds());
     if (!unpacking.error.empty())
-    {
-        WriteLog(unpacking.error, LOG_LEVEL_ERROR);
-        if (!unpacking.detail.empty())
-            WriteLog(unpacking.detail, LOG_LEVEL_DEBUG);
-        return std::nullopt;
-    }
+        return refuse(unpacking.error, unpacking.detail);
     const VUnpackFolderCleanup cleanup(services.unpackFolder);
     return RunVektonDialog(connection, services, unpacking.packageFolder,
                            FromFsPath(ToFsPath(archive->path).filename()));

@@ -44,10 +44,11 @@ std::string CheckUnitRule(const VRmnkTableReader& reader)
         return "";
     const VRmnkSectionExtent stored{0, 0, 0, 1};
     const VRmnkSectionExtent widened = WidenRmnkSection(stored, *unit.piece);
-    const auto start = [](const VRmnkSectionExtent& e) { return std::pair(e.startKm, e.startM); };
-    const auto end = [](const VRmnkSectionExtent& e) { return std::pair(e.endKm, e.endM); };
-    if (start(widened) != std::min(start(stored), start(*unit.piece)) ||
-        end(widened) != std::max(end(stored), end(*unit.piece)))
+    const VRmnkPieceEnd storedStart{stored.startKm, stored.startM};
+    const VRmnkPieceEnd storedEnd{stored.endKm, stored.endM};
+    const VRmnkSectionPiece& piece = *unit.piece;
+    if (VRmnkPieceEnd{widened.startKm, widened.startM} != (piece.start ? std::min(storedStart, *piece.start) : storedStart) ||
+        VRmnkPieceEnd{widened.endKm, widened.endM} != (piece.end ? std::max(storedEnd, *piece.end) : storedEnd))
         return "a widened section that does not hold the stored one and the piece";
     return "";
 }

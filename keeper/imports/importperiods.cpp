@@ -7,6 +7,7 @@
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
+#include <chrono>
 #include <boost/lexical_cast.hpp>
 
 #include <algorithm>
@@ -584,6 +585,48 @@ std::wstring ToSecond(const std::wstring& text)
 }
 
 } // namespace
+
+bool IsVektonVersionDate(const std::wstring& text)
+{
+    if (text.empty())
+        return true;
+    const auto digits = [&](std::size_t at, std::size_t count) -> std::optional<int> {
+        if (at + count > text.size())
+            return std::nullopt;
+        int value = 0;
+        for (std::size_t i = at; i < at + count; ++i)
+        {
+            if (text[i] < L'0' || text[i] > L'9')
+                return std::nullopt;
+            value = value * 10 + (text[i] - L'0');
+        }
+        return value;
+    };
+    const std::optional<int> year = digits(0, 4);
+    const std::optional<int> month = digits(5, 2);
+    const std::optional<int> day = digits(8, 2);
+    if (!year || !month || !day || text[4] != L'-' || text[7] != L'-' ||
+        !std::chrono::year_month_day(std::chrono::year(*year), std::chrono::month(static_cast<unsigned>(*month)),
+                                     std::chrono::day(static_cast<unsigned>(*day)))
+             .ok())
+        return false;
+    if (text.size() == 10)
+        return true;
+    if (text[10] != L' ' && text[10] != L'T')
+        return false;
+    const std::optional<int> hour = digits(11, 2);
+    const std::optional<int> minute = digits(14, 2);
+    if (!hour || !minute || text[13] != L':' || *hour > 23 || *minute > 59)
+        return false;
+    if (text.size() == 16)
+        return true;
+    const std::optional<int> second = digits(17, 2);
+    if (text[16] != L':' || !second || *second > 59)
+        return false;
+    if (text.size() == 19)
+        return true;
+    return text[19] == L'.' && text.size() > 20 && digits(20, text.size() - 20).has_value();
+}
 
 bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedVersion)
 {

@@ -124,3 +124,7 @@ std::wstring GetVektonVersion(const std::shared_ptr<VIBDatabase>& database, VIBT
 // the stored version is shorter than 10 characters, else a row not older than it, both compared
 // as "YYYY-MM-DD HH:MM:SS".
 bool IsNewerThanVersion(const std::wstring& rowDate, const std::wstring& storedVersion);
+// Whether a package file's VersionDate can be stored as a version and compared with later ones:
+// empty (no version), or a date "YYYY-MM-DD" of the calendar, alone or with a time "HH:MM" or
+// "HH:MM:SS" (a fraction of the second allowed) after a blank or a 'T'.
+bool IsVektonVersionDate(const std::wstring& text);

@@ -1,6 +1,7 @@
 #include "keeper/imports/importrun.h"
 
 #include "dblib/connection/database.h"
+#include "dblib/errors/enginefailure.h"
 
 #include <cwchar>
 #include <iterator>
@@ -53,6 +54,12 @@ std::wstring ImportElapsedText(std::int64_t seconds)
 std::wstring ImportFailureReason(const VException& e)
 {
     return e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
+}
+
+void ThrowUnlessRowRefusal(const VException& failure)
+{
+    if (!IsRowValueRefusal(failure))
+        throw;
 }
 
 void RollbackQuietly(VIBDatabase& database, VIBTransaction& transaction)

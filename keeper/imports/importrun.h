@@ -59,6 +59,11 @@ std::optional<std::wstring> ImportFailure(F&& work)
     }
 }
 
+// Called within the catch of a row's statement: a failure of the database itself (I/O, a full
+// disk, a lock conflict, a lost connection; IsRowValueRefusal) is thrown on, to end the import and
+// roll it back; the refusal of the row's own values returns, to be journalled and passed over.
+void ThrowUnlessRowRefusal(const VException& failure);
+
 // Rolls the transaction back when it is started; a rollback that fails leaves the handle
 // forgotten, so that nothing uses it again.
 void RollbackQuietly(VIBDatabase& database, VIBTransaction& transaction);

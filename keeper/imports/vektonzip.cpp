@@ -27,6 +27,7 @@ const wchar_t CANNOT_DESCRIBE_ENTRY[] = L"Ошибка обработки ZIP: �
 const wchar_t CANNOT_OPEN_ENTRY[] = L"Ошибка обработки ZIP: невозможно открыть архивированный файл";
 const wchar_t CANNOT_READ_ENTRY[] = L"Ошибка обработки ZIP: невозможно прочитать архивированный файл";
 const wchar_t CANNOT_WRITE_ENTRY[] = L"Не удалось распаковать на диск файл ";
+const wchar_t ENTRY_TOO_LARGE[] = L": файл больше, чем допускается при распаковке";
 
 // An entry is copied through a buffer of this size, never read whole.
 constexpr std::size_t COPY_CHUNK = 64 * 1024;
@@ -148,9 +149,14 @@ private:
             return;
         const std::wstring refused = CANNOT_WRITE_ENTRY + Utf8ToWString(name);
         const std::optional<std::vector<std::string>> parts = EntryParts(name);
-        if (!parts || stat.size > bounds.entryBytes || stat.size > bounds.archiveBytes - written)
+        if (!parts)
         {
             result.error = refused;
+            return;
+        }
+        if (stat.size > bounds.entryBytes || stat.size > bounds.archiveBytes - written)
+        {
+            result.error = refused + ENTRY_TOO_LARGE;
             return;
         }
         VZipEntryFile entry(zip_fopen_index(archive, index, 0));
@@ -203,7 +209,7 @@ private:
                 break;
             size += static_cast<std::uint64_t>(read);
             if (size > bounds.entryBytes || size > bounds.archiveBytes - written)
-                return refused;
+                return refused + ENTRY_TOO_LARGE;
             out.write(buffer.data(), read);
             if (!out)
                 return refused;

@@ -1,5 +1,6 @@
 #include "keeper/rmnk/admstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/imports/srvreporter.h"
@@ -285,8 +286,7 @@ void VAdmImport::WriteUnit(std::size_t level, const AdmUnitRecord& unit, const V
     }
     catch (const VException& e)
     {
-        if (!RmnkStillConnected(context))
-            throw;
+        ThrowUnlessRowRefusal(e);
         if (Partial())
         {
             // The unit is there already: its children and sections go under it.
@@ -412,8 +412,7 @@ void VAdmImport::WriteSections()
             }
             catch (const VException& e)
             {
-                if (!RmnkStillConnected(context))
-                    throw;
+                ThrowUnlessRowRefusal(e);
                 JournalRefusal(e);
                 if (level != ADM_DISTANCES)
                     VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(RmnkSqlWithValues(names.sectionTable, columns, values));

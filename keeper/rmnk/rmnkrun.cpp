@@ -83,9 +83,9 @@ void LoadCaches(VRmnkImportContext& context)
 }
 
 // Runs the step on a worker thread while a timer on the GUI thread shows its counters and passes
-// a Cancel on; the reason when it ended the import.
+// a Cancel on; the reason when it ended the import. The rows of its file are added to rows.
 std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosition& position, VProgressBox& box,
-                                    std::chrono::milliseconds pollInterval)
+                                    std::chrono::milliseconds pollInterval, std::uint64_t& rows)
 {
     box.SetMessage(0, position.preparing);
     VRmnkStepCounters counters;
@@ -106,7 +106,7 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
         // Whatever the step throws ends the import; finished is raised on every path.
         try
         {
-            position.step(context, counters);
+            rows += position.step(context, counters).total;
         }
         catch (const VException& e)
         {
@@ -216,6 +216,9 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     box->SetMessage(1, L"Всего:");
 
     std::optional<std::wstring> broken;
+    // The steps run and the rows they found in the package's files.
+    std::size_t stepsRun = 0;
+    std::uint64_t rows = 0;
     for (std::size_t p = 0; p < RMNK_POSITION_COUNT && !broken; ++p)
     {
         const VRmnkPosition& position = RmnkPositions()[p];
@@ -226,7 +229,8 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         }
         if (choices.checked[p] && position.step)
         {
-            broken = RunStep(context, position, *box, user.pollInterval);
+            ++stepsRun;
+            broken = RunStep(context, position, *box, user.pollInterval, rows);
             if (const auto journalFailure = ImportFailure([&] { database.CommitRetaining(context.journalTransaction); });
                 journalFailure && !broken)
                 broken = journalFailure;
@@ -244,6 +248,10 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
             broken = ImportFailure([&] { UpdateNstKmAbsStart(context.database, context.transaction); });
         box->Step(1);
     }
+    // A folder without a file of the chosen kinds (or with only empty ones) imported nothing: that
+    // is no success. A run of no kind at all only sets the default length of a kilometre.
+    if (!broken && stepsRun > 0 && rows == 0)
+        broken = L"в папке " + context.packageFolder + L" нет данных для импорта";
     if (!broken)
         broken = ImportFailure([&] { database.Commit(context.transaction); });
     if (broken)

@@ -1,5 +1,6 @@
 #include "keeper/rmnk/stationstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/imports/srvreporter.h"
@@ -130,8 +131,7 @@ void VStationImport::Refused(const VException& e, const std::string& table, cons
                              const std::vector<VIBField>& values, const std::wstring& direction,
                              const std::wstring& way, std::optional<VPosition> position)
 {
-    if (!RmnkStillConnected(context))
-        throw;
+    ThrowUnlessRowRefusal(e);
     const std::string sql = RmnkSqlWithValues(table, columns, values);
     VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
     VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);

@@ -1,5 +1,6 @@
 #include "keeper/rmnk/stepframe.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/rmnkpackagereader.h"
 #include "keeper/imports/srvreporter.h"
@@ -105,20 +106,6 @@ VRmnkDirections RmnkStepDirections(const VRmnkImportContext& context, const VRmn
                                               static_cast<std::int32_t>(rows.GetValue(r, 1).GetInt64())});
     }
     return directions;
-}
-
-bool RmnkStillConnected(VRmnkImportContext& context)
-{
-    try
-    {
-        VIBDataHandlerParameter probe;
-        context.database->ExecuteQuery(context.transaction, "select 1 from rdb$database", probe);
-        return true;
-    }
-    catch (const VException&)
-    {
-        return false;
-    }
 }
 
 VRmnkFields RmnkRowFields(const VRmnkPackageReader& reader)
@@ -490,8 +477,7 @@ VRmnkStepResult RunRmnkStep(VRmnkImportContext& context, VRmnkStepCounters& coun
         }
         catch (const VException& e)
         {
-            if (!RmnkStillConnected(context))
-                throw;
+            ThrowUnlessRowRefusal(e);
             // The twins written before the refused one go with it.
             if (twins)
             {

@@ -272,10 +272,6 @@ std::string RmnkInsertSql(const std::string& table, const std::vector<std::strin
 std::string RmnkSqlWithValues(const std::string& table, const std::vector<std::string>& columns,
                               const std::vector<VIBField>& values);
 
-// Whether the import transaction still answers after a refused statement: a refused row leaves it
-// usable, a lost connection does not.
-bool RmnkStillConnected(VRmnkImportContext& context);
-
 // The result turned into the journal entry of the row: the row's direction and way codes when
 // withCodes (the way only when withWay too), nothing of its values; the text is also its log line.
 VRmnkRowResult RmnkJournalled(VRmnkRowResult result, char type, int code, const std::wstring& text, bool withCodes,

@@ -1,5 +1,6 @@
 #include "keeper/vekton/admimport.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
@@ -201,6 +202,7 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report(
                     'W', -5, std::wstring(L"Ошибка удаления границы ") + table.genitive + L" с ROWSTAMP = " + rowstamp,
@@ -287,6 +289,7 @@ void UpdateSections(VVektonImportContext& context, VSrvReporter& journal, VVekto
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             context.wayIds.RollbackToSavepoint(database, transaction, SECTION_SAVEPOINT);
             context.wayIds.ReleaseSavepoint(database, transaction, SECTION_SAVEPOINT);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
@@ -738,6 +741,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 // Outside a whole road's rebuild the unit may be there already.
                 const std::optional<std::int64_t> found =
                     wholeRoad
@@ -834,6 +838,7 @@ VAdmImportResult ImportAdm(VVektonImportContext& context, VIBTransaction& journa
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 const bool told = t == 1 || t == 2;
                 journal.Report('E', -32766, LoaderFailureReason(e),

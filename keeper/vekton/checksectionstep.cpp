@@ -74,12 +74,17 @@ bool Append(const VCheckValue& value, std::wstring_view text, std::vector<VIBFie
             values.push_back(VIBField::FromLong(*whole));
         return whole.has_value();
     }
-    const std::optional<double> decimal = ReadVektonFieldDecimal(text);
-    if (!decimal)
-        return false;
-    const double scale = SCALES[value.decimals];
-    values.push_back(VIBField::FromDouble(value.decimals == 0 ? *decimal : std::round(*decimal * scale) / scale));
-    return true;
+    if (value.decimals == 0)
+    {
+        const std::optional<double> decimal = ReadVektonFieldDecimal(text);
+        if (decimal)
+            values.push_back(VIBField::FromDouble(*decimal));
+        return decimal.has_value();
+    }
+    const std::optional<std::int64_t> scaled = ReadVektonFieldScaled(text, value.decimals);
+    if (scaled)
+        values.push_back(VIBField::FromDouble(static_cast<double>(*scaled) / SCALES[value.decimals]));
+    return scaled.has_value();
 }
 
 VVektonFinding BadValue(const VCheckValue& value, std::wstring_view text, const std::wstring& wayKey)

@@ -1,6 +1,7 @@
 #include "keeper/vekton/gnssstep.h"
 
 #include "keeper/vekton/vektonreadings.h"
+#include "baselib/text/decimalrounding.h"
 
 #include <cmath>
 #include <utility>
@@ -38,12 +39,13 @@ VVektonRowResult GnssRow(const VVektonRowFields& fields, const std::wstring& way
         return VektonRefused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
     row.values.push_back(VIBField::FromLong(*row.km));
 
-    const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
-    const std::optional<VIBField> hundredths = metre ? VektonHundredths(*metre) : std::nullopt;
+    const std::wstring metre = fields.number(L"M");
+    const std::optional<VIBField> hundredths = VektonHundredths(metre);
     if (!hundredths)
         return VektonRefused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
     row.values.push_back(*hundredths);
-    row.m = static_cast<std::int32_t>(std::round(*metre));
+    // Within the column's range, so within the journal's too.
+    row.m = static_cast<std::int32_t>(*RoundDecimalText(metre, 0));
 
     struct VCoordinate
     {

@@ -1,5 +1,6 @@
 #include "keeper/vekton/parkimport.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
@@ -75,6 +76,7 @@ bool Guarded(VParkStepState& state, const std::string& sql, const std::string& s
     }
     catch (const VException& e)
     {
+        ThrowUnlessRowRefusal(e);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(shown);
         state.journal.Report('E', -32766, LoaderFailureReason(e), direction, L"", shown, L"");

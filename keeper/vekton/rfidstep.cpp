@@ -1,6 +1,7 @@
 #include "keeper/vekton/rfidstep.h"
 
 #include "keeper/vekton/vektonreadings.h"
+#include "baselib/text/decimalrounding.h"
 
 #include <cmath>
 #include <utility>
@@ -35,12 +36,12 @@ VVektonRowResult RfidRow(const VVektonRowFields& fields, const std::wstring& way
     row.km = ReadVektonInt32(kmText);
     if (!row.km)
         return VektonRefused(std::move(row), L"Ошибочный километр: ", kmText, wayKey);
-    const std::optional<double> metre = ReadVektonDecimal(fields.number(L"M"));
-    const std::optional<VIBField> m = metre ? VektonHundredths(*metre) : std::nullopt;
+    const std::wstring metre = fields.number(L"M");
+    const std::optional<VIBField> m = VektonHundredths(metre);
     if (!m)
         return VektonRefused(std::move(row), L"Ошибочный метр: ", fields.text(L"M"), wayKey);
     // Within the column's range, so within the journal's too.
-    row.m = static_cast<std::int32_t>(std::round(*metre));
+    row.m = static_cast<std::int32_t>(*RoundDecimalText(metre, 0));
     row.values = {VIBField::FromLong(*row.km), *m};
     // The column keeps 255 characters.
     const std::optional<VIBField> name = VektonTextValue(L"ID", fields.text(L"ID"), 255, row);

@@ -1,5 +1,6 @@
 #include "keeper/vekton/setspeedstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
@@ -219,6 +220,7 @@ VVektonStepResult ImportSpeeds(VVektonImportContext& context, VIBTransaction& jo
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             journal.Report('W', -5, table.deletePrefix + L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, direction,
                            way, "", rowstamp);

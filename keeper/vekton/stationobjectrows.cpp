@@ -1,5 +1,6 @@
 #include "keeper/vekton/stationobjectrows.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/vekton/structureaxis.h"
 #include "keeper/vekton/vektonreadings.h"
 #include "keeper/imports/importperiods.h"
@@ -280,6 +281,7 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
             journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + row.rowstamp, L"", L"", "", row.rowstamp);
             return VParkRowOutcome::REFUSED;
@@ -293,8 +295,8 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
 
     if (kind == VStationObjectKind::STRUCTURE)
     {
-        // Any failure of the axis, the database's too, passes the row over: the next rows may
-        // still be placed.
+        // A failure of the axis passes the row over, the next rows may still be placed; a failure
+        // of the database itself ends the import.
         std::wstring reason;
         try
         {
@@ -307,6 +309,7 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             reason = e.GetFullDescription();
         }
         catch (const std::exception& e)
@@ -351,6 +354,7 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
     }
     catch (const VException& e)
     {
+        ThrowUnlessRowRefusal(e);
         Refused(journal, row, e, VStationWayObjects::SqlOf(row.object));
         return VParkRowOutcome::REFUSED;
     }
@@ -360,6 +364,7 @@ VParkRowOutcome ImportStationObjectRow(VStationObjectKind kind, VVektonImportCon
     }
     catch (const VException& e)
     {
+        ThrowUnlessRowRefusal(e);
         Refused(journal, row, e, VStationWayObjects::SqlOf(row.point));
         return VParkRowOutcome::REFUSED;
     }

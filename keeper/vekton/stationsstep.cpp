@@ -1,5 +1,6 @@
 #include "keeper/vekton/stationsstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
@@ -240,6 +241,7 @@ std::optional<std::int64_t> VStationsImport::StationOf(const std::wstring& codeT
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             Refused(e, STATIONS_TABLE, STATION_COLUMNS, values, direction, L"", rowstamp, rowPosition);
         }
     }
@@ -419,6 +421,7 @@ void VStationsImport::InsertSection(const VVektonStationSection& section)
     }
     catch (const VException& e)
     {
+        ThrowUnlessRowRefusal(e);
         if (replacing)
         {
             context.wayIds.RollbackToSavepoint(*database, transaction, ROW_SAVEPOINT);

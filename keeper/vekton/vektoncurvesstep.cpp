@@ -1,5 +1,6 @@
 #include "keeper/vekton/vektoncurvesstep.h"
 
+#include "keeper/imports/importrun.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
@@ -177,6 +178,8 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
     std::map<std::int64_t, std::pair<std::wstring, std::wstring>> wayPairs;
     bool roadEmptied = false;
     std::set<std::int64_t> waysEmptied;
+    // The CURVEIDs a full import has written: a second row of one would be a second curve of it.
+    std::set<std::wstring> written;
     const VVektonRowFields fields = VektonReaderFields(reader);
 
     std::uint32_t done = 0;
@@ -226,6 +229,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('E', -32766, LoaderFailureReason(e), L"", L"", "", L"");
             }
@@ -262,6 +266,7 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('W', -5, L"Ошибка удаления записи c CURVEID = '" + curveId + L"'", L"", L"", "", L"");
                 ++result.refused;
@@ -284,6 +289,12 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             continue;
         }
 
+        if (!result.updateMode && written.count(curveId) > 0)
+        {
+            report('E', -32766, L"Повторная кривая c CURVEID = '" + curveId + L"' не загружена.", L"");
+            ++result.refused;
+            continue;
+        }
         // A full import replaces only once a curve is to take the old ones' place: the whole road's
         // under every way, else the way's.
         if (!result.updateMode)
@@ -303,10 +314,12 @@ VVektonStepResult ImportVektonCurves(VVektonImportContext& context, VIBTransacti
             changed.push_back(road);
             if (!result.updateMode || database->ExecuteCachedCountingChanges(transaction, UPDATE_CURVE, changed) == 0)
                 database->ExecuteCachedWithParams(transaction, INSERT, values);
+            written.insert(curveId);
             ++result.imported;
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             std::vector<std::string> columns{"adm_vekton_code_id"};
             columns.insert(columns.end(), step.columns.begin(), step.columns.end());
             const std::string sql = RmnkSqlWithValues(step.table, columns, values);

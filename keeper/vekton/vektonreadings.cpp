@@ -1,6 +1,7 @@
 #include "keeper/vekton/vektonreadings.h"
 
 #include "baselib/text/classicformat.h"
+#include "baselib/text/decimalrounding.h"
 
 #include <charconv>
 #include <cwctype>
@@ -77,4 +78,10 @@ std::optional<double> ReadVektonDecimal(std::wstring_view numberText)
 std::optional<double> ReadVektonFieldDecimal(std::wstring_view text)
 {
     return ReadDecimal(text, true);
+}
+
+std::optional<std::int64_t> ReadVektonFieldScaled(std::wstring_view text, int decimals)
+{
+    const std::optional<std::string> narrow = Narrowed(text, true);
+    return narrow ? RoundDecimalText(*narrow, decimals) : std::nullopt;
 }

@@ -20,3 +20,6 @@ std::optional<double> ReadVektonDecimal(std::wstring_view numberText);
 // The same of a field's own text, its first comma taken for the decimal point as GetNumberText
 // takes it: a row's value read once, without a copy of its text.
 std::optional<double> ReadVektonFieldDecimal(std::wstring_view text);
+// A field's decimal text times 10 to the power decimals, rounded half away from zero on its own
+// digits (RoundDecimalText), its first comma taken for the point.
+std::optional<std::int64_t> ReadVektonFieldScaled(std::wstring_view text, int decimals);

@@ -208,12 +208,30 @@ std::optional<VVektonRunOutcome> VVektonRun::NotLoaded(const std::wstring& file,
 
 std::optional<VVektonRunOutcome> VVektonRun::CheckPackage()
 {
+    // Every file the chosen kinds read is checked whole before the first write.
     std::vector<VRunFile> files = {{UP_FILE, L"UP_result", L"up"}, {WAY_FILE, L"WAY_result", L"way"}};
+    const auto add = [&files](const VVektonStep& step) {
+        files.push_back({step.file + L".xml", step.file + L"_result", step.rowElement});
+    };
     for (std::size_t item = 0; item < VEKTON_ENTITY_COUNT; ++item)
     {
         const auto entity = static_cast<VVektonEntity>(item);
         if (const VVektonStep* step = FrameStep(entity); step && context.IsChecked(entity))
-            files.push_back({step->file + L".xml", step->file + L"_result", step->rowElement});
+            add(*step);
+    }
+    for (const VVektonStep* step : {&NonStandardKmStep(), &StationsStep(), &VektonCurvesStep()})
+        if (context.IsChecked(step->entity))
+            add(*step);
+    if (context.IsChecked(VVektonEntity::STATIONS))
+        files.push_back({L"STR.xml", L"STR_result", L"str"});
+    // The parks are passed over when only the main ways are imported.
+    if (context.IsChecked(VVektonEntity::PARK) && context.WayFilter != 1)
+        for (const VParkPhase& phase : ParkPhases())
+            add(phase.file);
+    if (context.IsChecked(VVektonEntity::ADM))
+    {
+        files.push_back({L"PODR.xml", L"PODR_result", L"podr"});
+        files.push_back({L"PODRGR.xml", L"PODRGR_result", L"podrgr"});
     }
     std::set<std::wstring> checked;
     for (const VRunFile& file : files)
@@ -229,6 +247,9 @@ std::optional<VVektonRunOutcome> VVektonRun::CheckPackage()
             VVektonXmlReader reader(found.path, file.root, file.row);
             if (!reader.IsValid() && !reader.HasNoRows())
                 fault = reader.GetProblem();
+            else if (!IsVektonVersionDate(reader.GetVersionDate()))
+                // Stored, it would refuse every later update as older.
+                fault = L"VersionDate \"" + reader.GetVersionDate() + L"\" не является датой";
             else if (reader.IsValid())
                 context.packageRows[file.name] = reader.GetRowCount();
         }
@@ -262,6 +283,8 @@ std::optional<VVektonRunOutcome> VVektonRun::ReadNetwork()
         const std::wstring text = L"Файл UP.xml не существует.";
         Log(LOG_LEVEL_ERROR, text);
         Report('E', -2, text);
+        // A folder without a package imports nothing: the user is told, not left with the log.
+        ShowMessageBox(text + L"\nИмпорт БПД невозможен.", ERROR_CAPTION, wxOK | wxICON_ERROR, nullptr);
         return End();
     }
     VVektonXmlReader up(upFile.path, L"UP_result", L"up");
@@ -355,6 +378,8 @@ std::optional<VVektonRunOutcome> VVektonRun::ReadNetwork()
         const std::wstring text = L"Файл WAY.xml не существует.";
         Log(LOG_LEVEL_ERROR, text);
         Report('E', -2, text);
+        // A folder without a package imports nothing: the user is told, not left with the log.
+        ShowMessageBox(text + L"\nИмпорт БПД невозможен.", ERROR_CAPTION, wxOK | wxICON_ERROR, nullptr);
         return End();
     }
     const VVektonXmlReader way(wayFile.path, L"WAY_result", L"way");

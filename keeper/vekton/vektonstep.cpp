@@ -1,5 +1,8 @@
 #include "keeper/vekton/vektonstep.h"
 
+#include "keeper/imports/importrun.h"
+#include "baselib/text/decimalrounding.h"
+
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
@@ -191,13 +194,13 @@ VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix,
     return row;
 }
 
-std::optional<VIBField> VektonHundredths(double metre)
+std::optional<VIBField> VektonHundredths(std::wstring_view numberText)
 {
-    const double hundredths = std::round(metre * 100);
-    if (!(hundredths >= std::numeric_limits<std::int32_t>::min() &&
-          hundredths <= std::numeric_limits<std::int32_t>::max()))
+    const std::optional<std::int64_t> hundredths = RoundDecimalText(numberText, 2);
+    if (!hundredths || *hundredths < std::numeric_limits<std::int32_t>::min() ||
+        *hundredths > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
-    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(hundredths));
+    VIBField value = VIBField::FromLong(static_cast<std::int32_t>(*hundredths));
     value.sqlscale = -2;
     return value;
 }
@@ -243,6 +246,7 @@ void ReportVektonInsertFailure(VSrvReporter& journal, const VException& failure,
                                const std::vector<std::string>& columns, const std::vector<VIBField>& values,
                                const std::wstring& direction, const std::wstring& way)
 {
+    ThrowUnlessRowRefusal(failure);
     const std::string sql = RmnkSqlWithValues(table, columns, values);
     VLogStream(LOG_LEVEL_ERROR) << failure.GetFullDescription();
     VLogStream(LOG_LEVEL_DEBUG) << Utf8ToWString(sql);
@@ -500,6 +504,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         }
         catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         }
         const std::optional<std::int64_t> id = lookedUp(target, found, idText, direction, way, key);
@@ -562,8 +567,9 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             database->ExecuteCachedWithParams(transaction, block->second, params);
             return true;
         }
-        catch (const VException&)
+        catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             // Given back to the record, which is written again row by row.
             auto next = params.begin() + static_cast<std::ptrdiff_t>(keyed);
             for (std::vector<VIBField>& values : record)
@@ -713,6 +719,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 VLogStream(LOG_LEVEL_DEBUG) << L"ROWSTAMP: " << rowstamp;
                 journal.Report('W', -5, L"Ошибка удаления записи с ROWSTAMP = " + rowstamp, placedDirection,
@@ -787,6 +794,7 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             }
             catch (const VException& e)
             {
+                ThrowUnlessRowRefusal(e);
                 noteWay(false, refId);
                 VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
                 journal.Report('E', -32766, LoaderFailureReason(e), direction, way, target.update, L"");

@@ -89,10 +89,11 @@ std::optional<VIBField> VektonTextValue(const std::wstring& field, const std::ws
 VVektonRowResult VektonRefused(VVektonRowResult row, const std::wstring& prefix, const std::wstring& value,
                                const std::wstring& wayKey);
 
-// A metre as a NUMERIC(9,2) column keeps it: its whole hundredths (rounded half away from zero),
-// bound with the column's scale; none past what the column holds, which would otherwise wrap into
-// another metre.
-std::optional<VIBField> VektonHundredths(double metre);
+// A metre's decimal text (as GetNumberText gives it) as a NUMERIC(9,2) column keeps it: its whole
+// hundredths, rounded half away from zero on the text's own digits, bound with the column's
+// scale; none for a text that is no decimal and past what the column holds, which would
+// otherwise wrap into another metre.
+std::optional<VIBField> VektonHundredths(std::wstring_view numberText);
 
 using VVektonRowRule = std::function<VVektonRowResult(const VVektonRowFields& fields, const std::wstring& wayKey)>;
 
@@ -264,8 +265,9 @@ class VException;
 void ReportVektonFindings(VSrvReporter& journal, const std::vector<VVektonFinding>& findings,
                           const std::wstring& direction, const std::wstring& way, const std::wstring& rowstamp);
 
-// An insert the database refused: its full description logged, the statement with the row's values
-// logged and journalled as 'E' -32766 with the failure's reason.
+// An insert the database refused, called within the catch of its failure: its full description
+// logged, the statement with the row's values logged and journalled as 'E' -32766 with the
+// failure's reason. A failure of the database itself is thrown on (ThrowUnlessRowRefusal).
 void ReportVektonInsertFailure(VSrvReporter& journal, const VException& failure, const std::string& table,
                                const std::vector<std::string>& columns, const std::vector<VIBField>& values,
                                const std::wstring& direction, const std::wstring& way);

@@ -46,27 +46,34 @@ std::optional<VRmnkUnitKind> UnitKind(const std::wstring& type)
     return std::nullopt;
 }
 
-// The brigade's piece from KMN, MN, KMK and MK, or the reason there is none.
+// The brigade's piece from KMN, MN, KMK and MK, or the reason there is none. An end whose
+// kilometre or metre the row lacks ("NULL") is absent; any other text that is no whole number
+// refuses the piece.
 void ReadPiece(const VRmnkFieldReader& field, VRmnkUnitRow& unit)
 {
     static const std::array<const wchar_t*, 4> COLUMNS = {L"KMN", L"MN", L"KMK", L"MK"};
-    std::array<int, 4> values{};
+    std::array<std::optional<std::int32_t>, 4> values{};
     for (std::size_t i = 0; i < COLUMNS.size(); ++i)
     {
         const std::wstring text = field(COLUMNS[i]);
-        const std::optional<std::int32_t> value = ParseRmnkNumber(text);
-        if (!value)
+        if (text == ABSENT)
+            continue;
+        values[i] = ParseRmnkNumber(text);
+        if (!values[i])
         {
             unit.pieceProblem = std::wstring(COLUMNS[i]) + L" \"" + text + L"\" не целое число";
             return;
         }
-        values[i] = *value;
     }
-    const VRmnkSectionExtent piece{values[0], values[1], values[2], values[3]};
-    if (std::tie(piece.startKm, piece.startM) >= std::tie(piece.endKm, piece.endM))
+    const auto end = [&](std::size_t km) {
+        return values[km] && values[km + 1] ? std::optional(VRmnkPieceEnd{*values[km], *values[km + 1]})
+                                            : std::nullopt;
+    };
+    const VRmnkSectionPiece piece{end(0), end(2)};
+    if (piece.start && piece.end && *piece.start >= *piece.end)
     {
         unit.pieceProblem = (ClassicFormat(L"начало участка %1% км %2% м не раньше его конца %3% км %4% м") %
-                             piece.startKm % piece.startM % piece.endKm % piece.endM)
+                             piece.start->km % piece.start->m % piece.end->km % piece.end->m)
                                 .str();
         return;
     }
@@ -244,16 +251,23 @@ void VAdminSectionsRun::PlaceSection(const VRmnkUnitRow& unit, const std::wstrin
                                              "select id, start_km, start_m, end_km, end_m from tpl_pdb_section "
                                              "where tpl_pdb_section_period_id = ? and adm_pdb_id = ?",
                                              {Id(periodId), Id(pdbId)}, stored);
-    const VRmnkSectionExtent& piece = *unit.piece;
+    const VRmnkSectionPiece& piece = *unit.piece;
     if (stored.GetRowCount() == 0)
     {
+        // A new section is stored with both its ends or not at all.
+        if (!piece.start || !piece.end)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Участок ПДБ " << brigade << L" на пути " << key->second
+                                        << L" не загружен: у нового участка нет " << (piece.start ? L"конца" : L"начала");
+            return;
+        }
         statements.Run([&] {
             context.database->ExecuteImmediateWithParams(
                 transaction,
                 "insert into tpl_pdb_section (tpl_pdb_section_period_id, adm_pdb_id, start_km, start_m, end_km, end_m) "
                 "values (?, ?, ?, ?, ?, ?)",
-                {Id(periodId), Id(pdbId), VIBField::FromLong(piece.startKm), VIBField::FromLong(piece.startM),
-                 VIBField::FromLong(piece.endKm), VIBField::FromLong(piece.endM)});
+                {Id(periodId), Id(pdbId), VIBField::FromLong(piece.start->km), VIBField::FromLong(piece.start->m),
+                 VIBField::FromLong(piece.end->km), VIBField::FromLong(piece.end->m)});
             ++sections.added;
         });
         return;
@@ -387,13 +401,13 @@ VRmnkUnitRule RmnkUnitRule(const VRmnkFieldReader& field)
     return rule;
 }
 
-VRmnkSectionExtent WidenRmnkSection(const VRmnkSectionExtent& stored, const VRmnkSectionExtent& piece)
+VRmnkSectionExtent WidenRmnkSection(const VRmnkSectionExtent& stored, const VRmnkSectionPiece& piece)
 {
     VRmnkSectionExtent widened = stored;
-    if (std::tie(piece.endKm, piece.endM) > std::tie(stored.endKm, stored.endM))
-        std::tie(widened.endKm, widened.endM) = std::tie(piece.endKm, piece.endM);
-    if (std::tie(piece.startKm, piece.startM) < std::tie(stored.startKm, stored.startM))
-        std::tie(widened.startKm, widened.startM) = std::tie(piece.startKm, piece.startM);
+    if (piece.end && *piece.end > VRmnkPieceEnd{stored.endKm, stored.endM})
+        std::tie(widened.endKm, widened.endM) = std::tie(piece.end->km, piece.end->m);
+    if (piece.start && *piece.start < VRmnkPieceEnd{stored.startKm, stored.startM})
+        std::tie(widened.startKm, widened.startM) = std::tie(piece.start->km, piece.start->m);
     return widened;
 }
 

@@ -22,6 +22,25 @@
 struct VRmnkAdminSectionsChoices;
 struct VRmnkMainWays;
 
+// One end of a piece of a brigade's section: its kilometre and metre.
+struct VRmnkPieceEnd
+{
+    int km = 0;
+    int m = 0;
+
+    auto operator<=>(const VRmnkPieceEnd&) const = default;
+};
+
+// A brigade's piece of section as a row gives it: an end whose kilometre or metre reads "NULL" is
+// absent, and leaves that end of a stored section where it is.
+struct VRmnkSectionPiece
+{
+    std::optional<VRmnkPieceEnd> start;
+    std::optional<VRmnkPieceEnd> end;
+
+    bool operator==(const VRmnkSectionPiece&) const = default;
+};
+
 // The exports the conversion reads.
 inline constexpr wchar_t RMNK_UNITS_FILE[] = L"kv_podr.xml";
 
@@ -47,7 +66,7 @@ struct VRmnkUnitRow
     // A brigade's PUTGL_ID as read, and its piece of section on that way; without a piece the
     // reason names the column and its text, and the brigade is placed without a section.
     std::wstring mainWay;
-    std::optional<VRmnkSectionExtent> piece;
+    std::optional<VRmnkSectionPiece> piece;
     std::wstring pieceProblem;
 };
 
@@ -65,8 +84,9 @@ using VRmnkFieldReader = std::function<std::wstring(const std::wstring& column)>
 VRmnkUnitRule RmnkUnitRule(const VRmnkFieldReader& field);
 
 // The stored section widened to hold the piece: its start moved back to the piece's start when
-// that lies before it, its end out to the piece's end when that lies beyond it.
-VRmnkSectionExtent WidenRmnkSection(const VRmnkSectionExtent& stored, const VRmnkSectionExtent& piece);
+// that lies before it, its end out to the piece's end when that lies beyond it; an absent end of
+// the piece moves nothing.
+VRmnkSectionExtent WidenRmnkSection(const VRmnkSectionExtent& stored, const VRmnkSectionPiece& piece);
 
 // The direction key "<direction> - <way>" of each main way's PUTGL_ID, the first key of an id (in
 // the export's order) winning.

@@ -1,5 +1,6 @@
 #include "keeper/rmnk/conversion/conversionrun.h"
 
+#include "keeper/imports/importrun.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
@@ -33,6 +34,7 @@ bool VConversionTally::Run(const std::function<void()>& statement)
     }
     catch (const VException& error)
     {
+        ThrowUnlessRowRefusal(error);
         VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
     }
     catch (const std::exception& error)

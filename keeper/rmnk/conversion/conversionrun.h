@@ -27,7 +27,8 @@ struct VConversionTally
     std::size_t refused = 0;
 
     // Runs one row statement and counts it; a refusal is logged at level error (the program's own
-    // exception by its full description, another by its text), counted, and gives false.
+    // exception by its full description, another by its text), counted, and gives false. A
+    // failure of the database itself (ThrowUnlessRowRefusal) is thrown on and ends the run.
     bool Run(const std::function<void()>& statement);
 };
 

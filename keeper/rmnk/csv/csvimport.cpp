@@ -8,6 +8,7 @@
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
+#include "keeper/imports/importrun.h"
 #include "keeper/rmnk/csv/csvkinds.h"
 #include "uilib/messages/messagebox.h"
 
@@ -133,8 +134,9 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
             database.ExecuteCachedWithParams(transaction, sql, cells);
             VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
-        catch (const VException&)
+        catch (const VException& e)
         {
+            ThrowUnlessRowRefusal(e);
             ++count.failures;
             VLogStream error(LOG_LEVEL_ERROR);
             error << Utf8ToWString(insert.row.GetInsertSql()) << L"\n\n" << database.GetErrorTextW();
@@ -168,12 +170,19 @@ void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTran
     UpdateNstKmAbsStart(database, transaction);
 }
 
-std::wstring CsvTotalsMessage(const VCsvWriteCount& count)
+std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std::wstring>& notUtf8)
 {
-    if (count.failures == 0)
-        return L"Всего занесено " + std::to_wstring(count.rows) + L" записей";
-    return L"При занесении данных неудачей закончились " + std::to_wstring(count.failures) + L" операций из " +
-           std::to_wstring(count.rows) + L" [" + std::to_wstring(count.failures * 100 / count.rows) + L"%]";
+    std::wstring text = count.failures == 0
+                            ? L"Всего занесено " + std::to_wstring(count.rows) + L" записей"
+                            : L"При занесении данных неудачей закончились " + std::to_wstring(count.failures) +
+                                  L" операций из " + std::to_wstring(count.rows) + L" [" +
+                                  std::to_wstring(count.failures * 100 / count.rows) + L"%]";
+    // A file that could not even be read as text is not one of another kind: the user is told.
+    if (!notUtf8.empty())
+        text += L"\nФайлы не в кодировке UTF-8 пропущены:";
+    for (const std::wstring& path : notUtf8)
+        text += L"\n" + path;
+    return text;
 }
 
 void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
@@ -189,7 +198,7 @@ void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent
         if (transaction.handle)
             database->Rollback(transaction);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + e.GetMessage(), L"Ошибка",
+        ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + ImportFailureReason(e), L"Ошибка",
                        wxOK | wxICON_ERROR, parent);
     }
     catch (...)
@@ -209,7 +218,8 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
     RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
         // Every file is read before anything is written: one that cannot be read stops the
         // import, where skipping it would leave the user believing the whole set went in.
-        const std::vector<VCsvTable> tables = ReadCsvTables(paths);
+        std::vector<std::wstring> notUtf8;
+        const std::vector<VCsvTable> tables = ReadCsvTables(paths, notUtf8);
         VCsvWriteCount count;
         {
             VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));
@@ -224,7 +234,7 @@ void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vec
             progress.SetMessage(0, L"Обновление кэша нестандартных километров");
             RefreshCsvNstKmStarts(database, transaction, collections);
         }
-        const std::wstring totals = CsvTotalsMessage(count);
+        const std::wstring totals = CsvTotalsMessage(count, notUtf8);
         if (count.failures == 0)
         {
             VLogStream(LOG_LEVEL_INFO) << totals;

@@ -58,8 +58,9 @@ void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTran
                            const VCsvCollections& collections);
 
 // "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
-// операций из <n> [<p>%]", the percentage rounded down.
-std::wstring CsvTotalsMessage(const VCsvWriteCount& count);
+// операций из <n> [<p>%]", the percentage rounded down; then, one a line, the files passed over
+// because they are no UTF-8 text, after "Файлы не в кодировке UTF-8 пропущены:".
+std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std::wstring>& notUtf8 = {});
 
 // Runs an import in a transaction of its own, which body starts and ends: a break rolls back what
 // it left open and shows the box "Ошибка" with "Импорт не выполнен, база данных не изменена: " and

@@ -45,7 +45,7 @@ VCsvTable ParseCsvTable(const std::wstring& path, const std::string& bytes)
     return table;
 }
 
-std::vector<VCsvTable> ReadCsvTables(const std::vector<std::wstring>& paths)
+std::vector<VCsvTable> ReadCsvTables(const std::vector<std::wstring>& paths, std::vector<std::wstring>& notUtf8)
 {
     std::vector<VCsvTable> tables;
     for (const std::wstring& path : paths)
@@ -53,6 +53,11 @@ std::vector<VCsvTable> ReadCsvTables(const std::vector<std::wstring>& paths)
         const std::optional<std::string> bytes = ReadPackageFile(path);
         if (!bytes)
             throw VSimpleException(L"Не удалось прочитать файл: " + path, L"");
+        if (!IsUtf8Text(*bytes))
+        {
+            notUtf8.push_back(path);
+            continue;
+        }
         VCsvTable table = ParseCsvTable(path, *bytes);
         if (table.kind != 0)
             tables.push_back(std::move(table));

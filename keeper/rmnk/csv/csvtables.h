@@ -32,8 +32,10 @@ std::vector<VCsvLine> SplitCsvLines(std::string bytes);
 // The table of the bytes; kind 0 when the first cell is no title.
 VCsvTable ParseCsvTable(const std::wstring& path, const std::string& bytes);
 // The recognised tables of the files, by ascending kind (files of one kind in the given order).
-// A file that cannot be read throws VSimpleException "Не удалось прочитать файл: <path>".
-std::vector<VCsvTable> ReadCsvTables(const std::vector<std::wstring>& paths);
+// A file that cannot be read throws VSimpleException "Не удалось прочитать файл: <path>"; one whose
+// bytes are no UTF-8 text (another code page, broken bytes) is passed over and its path added to
+// notUtf8, for the run to name.
+std::vector<VCsvTable> ReadCsvTables(const std::vector<std::wstring>& paths, std::vector<std::wstring>& notUtf8);
 
 // The codes a table's walk keeps; a kind may set the way code for the lines after it.
 struct VCsvWalkState

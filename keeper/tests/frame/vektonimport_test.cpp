@@ -247,8 +247,8 @@ TEST_F(KeeperVektonImportDialogTest, APackageInAFolderOfTheArchiveIsReadThere)
     EXPECT_TRUE(FilesBelow(scratch / "vekton").empty());
 }
 
-// Each problem of the archive or the folder ends the command with its error record and no dialog;
-// nothing lies outside the unpack folder and no box is shown.
+// Each problem of the archive or the folder ends the command with its error record, a box that
+// says it and no dialog; nothing lies outside the unpack folder.
 TEST_F(KeeperVektonImportDialogTest, AProblemOfTheArchiveIsLoggedAndNoDialogShows)
 {
     struct VCase
@@ -261,7 +261,7 @@ TEST_F(KeeperVektonImportDialogTest, AProblemOfTheArchiveIsLoggedAndNoDialogShow
         {"climbs out", MakeZipArchive({{"Way.xml", WAY}, {"../x.xml", KM}}), L"Не удалось распаковать на диск файл ../x.xml"},
         {"absolute", MakeZipArchive({{"/x.xml", KM}}), L"Не удалось распаковать на диск файл /x.xml"},
         {"over the bound", MakeZipArchive({{"Way.xml", WAY}, {"big.xml", std::string(1001, 'x')}}),
-         L"Не удалось распаковать на диск файл big.xml"},
+         L"Не удалось распаковать на диск файл big.xml: файл больше, чем допускается при распаковке"},
         {"no archive", KM, L"Ошибка при открытии ZIP: Not a zip archive"},
     };
     const VPackageSizeBound bound(1000);
@@ -269,14 +269,17 @@ TEST_F(KeeperVektonImportDialogTest, AProblemOfTheArchiveIsLoggedAndNoDialogShow
     {
         SCOPED_TRACE(test.name);
         ChooseArchive(test.archive);
+        boxes.Clear();
         EXPECT_EQ(ImportVektonZip(frame->connection, Services()), std::nullopt);
         EXPECT_TRUE(log.Has(LOG_LEVEL_ERROR, test.error)) << WStringToUtf8(test.error);
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
+        EXPECT_EQ(boxes.GetBoxes()[0].text, test.error);
         EXPECT_FALSE(fs::exists(scratch / "x.xml"));
         EXPECT_FALSE(fs::exists(scratch / "vekton" / "big.xml"));
     }
     EXPECT_TRUE(shownFolders.empty());
     EXPECT_EQ(runs, 0);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 // An entry that cannot be opened: the error record, then libzip's text as a debug record.

@@ -142,14 +142,14 @@ const std::vector<VZipCase>& ZipCases()
          {100, 1000},
          {"small.xml"},
          "",
-         L"Не удалось распаковать на диск файл big.xml",
+         L"Не удалось распаковать на диск файл big.xml: файл больше, чем допускается при распаковке",
          {{"unpack/small.xml", std::string(100, 's')}}},
         {"the entry that takes the archive over its bound is refused",
          {{"a.xml", std::string(100, 'a')}, {"b.xml", std::string(100, 'b')}},
          {100, 150},
          {"a.xml"},
          "",
-         L"Не удалось распаковать на диск файл b.xml",
+         L"Не удалось распаковать на диск файл b.xml: файл больше, чем допускается при распаковке",
          {{"unpack/a.xml", std::string(100, 'a')}}},
         {"an entry marked as a link is written as a file of its bytes",
          {LinkZipEntry("link.xml", "/etc/passwd")},
@@ -229,7 +229,7 @@ TEST_F(VektonZipTest, ASizeStatedTooSmallDoesNotPassTheBound)
 {
     const std::string bytes = WithStatedSize(MakeZipArchive({{"big.xml", std::string(1000, 'x')}}), 10);
     const VZipUnpacking result = UnpackVektonZipBytes(bytes, scratch.UnpackFolder(), {100, 1000});
-    EXPECT_EQ(result.error, L"Не удалось распаковать на диск файл big.xml");
+    EXPECT_EQ(result.error, L"Не удалось распаковать на диск файл big.xml: файл больше, чем допускается при распаковке");
     EXPECT_TRUE(result.files.empty());
     EXPECT_TRUE(scratch.Left().empty());
 }

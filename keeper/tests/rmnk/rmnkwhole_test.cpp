@@ -3,8 +3,10 @@
 #include "baselib/core/exception.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
+#include "dblib/tests/fixtures/filesizelimit.h"
 #include "keeper/tests/rmnk/rmnkrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -167,6 +170,51 @@ TEST_F(RmnkWholeImportWindowTest, ADatabaseShutDownDuringAStepLeavesNothingOfThe
     ExpectBrokenShown();
     // What was journalled before the connection went stays.
     EXPECT_TRUE(HasRow(Journal(), L"I", L"-1", L"Импортировано категорий пути: 2 из 2"));
+}
+
+// The file cannot grow (a full disk) from the bolt-hole step on, and may again from the next
+// step's first period: the engine's I/O error of a bolt hole's insert is no refusal of the row,
+// so the run ends at the first that fails (not one logged failure per row), nothing of the
+// package stays, no row is journalled as refused and the box names the cause.
+TEST_F(RmnkWholeImportWindowTest, ADiskFullDuringAStepLeavesNothingOfThePackage)
+{
+    VRmnkPackage package = Package();
+    for (VRmnkPackageTable& table : package.tables)
+        if (table.table == "NAKL")
+            for (int km = 100; km < 30100; ++km)
+                table.rows.push_back(Section(L"90001", L"1", km, "type", L"0"));
+    WriteRmnkPackage(folder.GetPath(), package);
+    const VMeasurementSnapshot before = Snapshot();
+    std::optional<VDatabaseCannotGrow> full;
+    OnPeriod([&](const std::wstring&, const std::string& table) {
+        if (!full && table == "APR_BOLTSLOT_PERIOD")
+            full.emplace(copy.GetPath());
+        else if (full && table != "APR_BOLTSLOT_PERIOD")
+            full->Lift();
+    });
+    const VDebugLogCapture log;
+    const VRmnkRunOutcome outcome = Run();
+    full.reset();
+
+    EXPECT_EQ(outcome, VRmnkRunOutcome::BROKEN);
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_LT(std::count_if(errors.begin(), errors.end(),
+                            [](const std::wstring& line) { return line.find(L"I/O error") != std::wstring::npos; }),
+              5);
+    EXPECT_EQ(Snapshot(), before);
+    ExpectBrokenShown();
+    const std::wstring shown = BoxesOf(L"Ошибка").at(0).text;
+    EXPECT_NE(shown.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(shown);
+    EXPECT_EQ(CommittedRows("select count(*) from srv_report where code_bug = -32766").at(0).at(0), L"0");
+}
+
+// A folder without a package finds nothing to import: the run says so in a box and leaves the
+// database as it was, never "Импорт выполнен".
+TEST_F(RmnkWholeImportWindowTest, AnEmptyFolderIsNoSuccess)
+{
+    const VMeasurementSnapshot before = Snapshot();
+    ExpectBroken(before, L"в папке " + folder.GetPath() + L" нет данных для импорта");
+    EXPECT_TRUE(BoxesOf(L"Результаты импорта").empty());
 }
 
 TEST_F(RmnkWholeImportWindowTest, AFinalCommitTheServerRefusesLeavesNothingOfThePackage)

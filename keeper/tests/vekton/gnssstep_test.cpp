@@ -49,6 +49,11 @@ TEST(GnssRowTest, TheMetreIsKeptInHundredthsAndPlacesTheJournalInWholeMetres)
         // Half away from zero on both sides of it.
         {PointWith(L"M", L"-0.5"), {L"12", L"-0.50", L"55.75", L"37.61", L"150.5", L"8"}, -1},
         {PointWith(L"M", L"-0,125"), {L"12", L"-0.13", L"55.75", L"37.61", L"150.5", L"8"}, 0},
+        // Ties of the written digits whose nearest doubles lie below them.
+        {PointWith(L"M", L"1.005"), {L"12", L"1.01", L"55.75", L"37.61", L"150.5", L"8"}, 1},
+        {PointWith(L"M", L"4,015"), {L"12", L"4.02", L"55.75", L"37.61", L"150.5", L"8"}, 4},
+        {PointWith(L"M", L"-1.005"), {L"12", L"-1.01", L"55.75", L"37.61", L"150.5", L"8"}, -1},
+        {PointWith(L"M", L"2.4999999999999999"), {L"12", L"2.50", L"55.75", L"37.61", L"150.5", L"8"}, 2},
         {PointWith(L"KM", L"-3"), {L"-3", L"0.13", L"55.75", L"37.61", L"150.5", L"8"}, 0},
         {PointWith(L"HGT", L"-12"), {L"12", L"0.13", L"55.75", L"37.61", L"-12", L"8"}, 0},
     };

@@ -45,6 +45,7 @@ TEST(RfidRowTest, TheMetreIsKeptInHundredthsAndJournalledWhole)
     const VCase cases[] = {
         {L"17,5", L"17.50", 18},   {L"17.5", L"17.50", 18},  {L"0,125", L"0.13", 0},  {L"-0.5", L"-0.50", -1},
         {L"999.994", L"999.99", 1000}, {L"-2.345", L"-2.35", -2}, {L"3", L"3.00", 3},
+        {L"1.005", L"1.01", 1},    {L"-4,015", L"-4.02", -4}, {L"0.5e1", L"5.00", 5},
     };
     for (const VCase& c : cases)
     {

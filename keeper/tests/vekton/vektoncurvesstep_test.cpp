@@ -194,6 +194,21 @@ TEST_F(VektonCurvesStepTest, AFullImportReplacesTheCurvesOfTheFilesRoadOnly)
     EXPECT_EQ(StoredVersions(), (VRows{{L"2024-05-17 10:42:05"}}));
 }
 
+// A CURVEID twice in a full import: the first curve is stored, the twin journalled and refused.
+TEST_F(VektonCurvesStepTest, ATwinOfACurveIsJournalledAndNotStored)
+{
+    const VVektonStepResult result = Import({PackageCurve(L"C1", L"V-777", L"12"), PackageCurve(L"C2", L"V-777", L"13"),
+                                             PackageCurve(L"C1", L"V-777", L"14")});
+    EXPECT_EQ(result.summary, L"кривых ВЕКТОН: 2 из 3");
+    EXPECT_EQ(result.refused, 1u);
+    const VRows curves = Curves("1001");
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ((VRows{{curves[0][0], curves[0][1]}, {curves[1][0], curves[1][1]}}),
+              (VRows{{L"C1", L"12"}, {L"C2", L"13"}}));
+    EXPECT_EQ(Journal(), (VRows{{L"E", L"-32766", L"Повторная кривая c CURVEID = 'C1' не загружена.", L"14", L"100",
+                                 L"NULL", L"NULL"}}));
+}
+
 TEST_F(VektonCurvesStepTest, AnUnknownWayIsToldOnceAndItsCurvesAreSkipped)
 {
     std::vector<VVektonPackageRow> rows{PackageCurve(L"C0", L"V-777", L"20", {{"CHANGEDATE", L"NULL"}})};

@@ -1,9 +1,12 @@
 #include "keeper/vekton/vektonrun.h"
 
+#include "keeper/imports/importperiods.h"
 #include "keeper/imports/importrun.h"
 #include "baselib/core/exception.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "dblib/tests/fixtures/filesizelimit.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <functional>
 #include <new>
 #include <string>
 #include <thread>
@@ -40,6 +45,25 @@ public:
 private:
     std::atomic<bool>& shown;
     const std::wstring ending;
+};
+
+// The recorded progress that hands every line of level 0 to a watcher.
+class VMessageWatch : public VKeptRecordingProgress
+{
+public:
+    VMessageWatch(std::vector<VProgressCall>& kept, std::function<void(const std::wstring&)> watcher)
+        : VKeptRecordingProgress(kept), watcher(std::move(watcher))
+    {
+    }
+    void SetMessage(unsigned level, const wchar_t* text) override
+    {
+        VKeptRecordingProgress::SetMessage(level, text);
+        if (level == 0)
+            watcher(text);
+    }
+
+private:
+    const std::function<void(const std::wstring&)> watcher;
 };
 
 TEST(VektonRunNameTest, TheRoadIsTakenFromTheNameOnlyInItsOneShape)
@@ -238,6 +262,8 @@ TEST_F(VektonRunTest, TheNetworkFilesMissingOrEmpty)
 {
     EXPECT_EQ(Run(), VVektonRunOutcome::ENDED);
     EXPECT_TRUE(HasRow(L"E", L"-2", L"Файл UP.xml не существует."));
+    ASSERT_EQ(BoxesOf(L"Ошибка").size(), 1u) << boxes.Texts();
+    EXPECT_EQ(BoxesOf(L"Ошибка")[0].text, L"Файл UP.xml не существует.\nИмпорт БПД невозможен.");
 
     boxes.Clear();
     builder.Write({"UP", {}});
@@ -289,6 +315,87 @@ TEST_F(VektonRunTest, ABrokenFileEndsTheRunBeforeAnyStep)
     EXPECT_TRUE(progress.empty());
 }
 
+// The files of the kinds the frame does not run are checked before the first write too: a
+// kilometre, station, curve, unit or park file cut short ends the run with the parser's place, as does a
+// VersionDate that is no date, which stored would refuse every later update as older.
+TEST_F(VektonRunTest, EveryFileOfTheChosenKindsIsCheckedBeforeAnyStep)
+{
+    struct VCase
+    {
+        const char* name;
+        VVektonEntity entity;
+        VVektonPackageTable table;
+        std::wstring problem;
+    };
+    const auto cut = [](VVektonPackageTable table) {
+        table.unclosedRow = true;
+        return table;
+    };
+    const VVektonPackageRow km = {{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"}, {"KM", L"12"}};
+    const std::vector<VCase> cases = {
+        {"a kilometre file cut short", VVektonEntity::KM, cut({"KM", {km, km}}), L"Файл KM.xml не загружен: строка "},
+        {"a station file cut short", VVektonEntity::STATIONS, cut({"STANKM", {km, km}}),
+         L"Файл STANKM.xml не загружен: строка "},
+        {"a switch file of the stations cut short", VVektonEntity::STATIONS, cut({"STR", {km, km}}),
+         L"Файл STR.xml не загружен: строка "},
+        {"a curve file cut short", VVektonEntity::CURVES, cut({"CURVES", {km, km}}),
+         L"Файл CURVES.xml не загружен: строка "},
+        {"a unit file cut short", VVektonEntity::ADM, cut({"PODR", {km, km}}), L"Файл PODR.xml не загружен: строка "},
+        {"a park file cut short", VVektonEntity::PARK, cut({"ISO", {km, km}}), L"Файл ISO.xml не загружен: строка "},
+        {"a version past the calendar", VVektonEntity::KM, {"KM", {km}, L"9999-99-99 99:99:99"},
+         L"Файл KM.xml не загружен: VersionDate \"9999-99-99 99:99:99\" не является датой"},
+        {"a thirteenth month", VVektonEntity::CHAMFERED_JOINTS,
+         {"UPSEXT", {Section("UPSEXTID", L"1", L"11")}, L"2024-13-01 00:00:00"},
+         L"Файл UPSEXT.xml не загружен: VersionDate \"2024-13-01 00:00:00\" не является датой"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        WriteNetwork();
+        context.checked.fill(false);
+        context.checked[static_cast<std::size_t>(VVektonEntity::CHAMFERED_JOINTS)] = true;
+        context.checked[static_cast<std::size_t>(c.entity)] = true;
+        builder.Write({"UPSEXT", {Section("UPSEXTID", L"1", L"11")}});
+        const std::wstring written = builder.Write(c.table);
+        boxes.Clear();
+        const VMeasurementSnapshot before = Snapshot();
+        EXPECT_EQ(Run(), VVektonRunOutcome::ENDED);
+        EXPECT_EQ(Snapshot(), before);
+        const auto errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+        EXPECT_EQ(errors[0].text.rfind(c.problem, 0), 0u) << WStringToUtf8(errors[0].text);
+        std::filesystem::remove(ToFsPath(written));
+    }
+}
+
+// An empty VersionDate, a date alone and a date with its time are versions.
+TEST(VektonVersionDateTest, OnlyADateOfTheCalendarOrNoneIsAVersion)
+{
+    const std::vector<std::pair<std::wstring, bool>> cases = {
+        {L"", true},
+        {L"2024-05-17", true},
+        {L"2024-05-17 10:42:05", true},
+        {L"2024-05-17T10:42:05", true},
+        {L"2024-05-17 10:42", true},
+        {L"2024-05-17 10:42:05.125", true},
+        {L"2024-02-29 00:00:00", true},
+        {L"2023-02-29 00:00:00", false},
+        {L"2024-13-01 00:00:00", false},
+        {L"2024-00-10", false},
+        {L"2024-04-31", false},
+        {L"9999-99-99 99:99:99", false},
+        {L"2024-05-17 24:00:00", false},
+        {L"2024-05-17 10:60:00", false},
+        {L"2024-05-17 10:42:05.", false},
+        {L"2024-05-17 10:42:05 ", false},
+        {L"2024-5-17", false},
+        {L"17.05.2024", false},
+        {L"вчера", false},
+    };
+    for (const auto& [text, valid] : cases)
+        EXPECT_EQ(IsVektonVersionDate(text), valid) << WStringToUtf8(text);
+}
+
 TEST_F(VektonRunTest, ABrokenNetworkFileEndsEvenAnUpdate)
 {
     VVektonPackageTable up{"UP", {{{"SITEID", L"17"}, {"UP_NOM", L"90001"}}}};
@@ -320,6 +427,74 @@ TEST_F(VektonRunTest, AFailedPeriodCreationRollsTheWholeImportBack)
     EXPECT_EQ(Committed("select count(*) from srv_report r where r.adm_way_id is not null and not exists "
                         "(select 1 from adm_way w where w.id = r.adm_way_id)"),
               L"0");
+}
+
+// A database whose file cannot grow (a full disk) fails the rows' inserts with the engine's I/O
+// error: that is no refusal of a row, so the run ends at the first, rolls everything back and
+// names the cause. The disk is freed when the second step starts, so that a run that passed the
+// failures over would commit.
+TEST_F(VektonRunTest, ADatabaseThatCannotGrowEndsTheRunAndChangesNothing)
+{
+    WriteNetwork();
+    WriteSteps();
+    // More expansion devices than the free pages of the file hold.
+    std::vector<VVektonPackageRow> joints;
+    for (int i = 1; i <= 30000; ++i)
+        joints.push_back(Section("UPSEXTID", std::to_wstring(i), std::to_wstring(11 + i % 4)));
+    builder.Write({"UPSEXT", joints});
+    const VMeasurementSnapshot before = Snapshot();
+    {
+        const VDatabaseCannotGrow full(copy.GetPath());
+        user.newProgress = [&] {
+            return std::make_unique<VMessageWatch>(progress, [&](const std::wstring& text) {
+                if (text.starts_with(L"Подготовка к загрузке типов шпал"))
+                    full.Lift();
+            });
+        };
+        EXPECT_EQ(Run(), VVektonRunOutcome::BROKEN) << boxes.Texts();
+    }
+    EXPECT_EQ(Snapshot(), before);
+    ExpectBrokenShown(L"Уравнительные приборы: ");
+    const std::wstring shown = BoxesOf(L"Ошибка").at(0).text;
+    EXPECT_NE(shown.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(shown);
+    EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"0");
+}
+
+// A row the database refuses for its own values (a second expansion device of the same id) is
+// journalled once and passed over; the rest of the package is committed.
+TEST_F(VektonRunTest, ARowRefusedForItsValuesIsJournalledAndTheRestCommitted)
+{
+    copy.Run({"create unique index u_cham_joint_bpd on apr_cham_joint (bpd_id)"});
+    WriteNetwork();
+    WriteSteps(3);
+    builder.Write({"UPSEXT", {Section("UPSEXTID", L"1", L"12"), Section("UPSEXTID", L"2", L"13"),
+                              Section("UPSEXTID", L"1", L"14")}});
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(Committed("select count(*) from apr_cham_joint"), L"2");
+    EXPECT_EQ(Committed("select count(*) from apr_crosstie"), L"3");
+    EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"1");
+}
+
+// The absolute start the run stores for each imported kilometre is the schema's own layout: the
+// way's grid starts at its first distance section (km 10 of the fixture); a kilometre before it is
+// laid out at its own number, so the 1100-m km 3 moves no kilometre (km 4 starts at 4001), while
+// inside the grid the 1100-m km 16 moves km 17 by 100 m (10 km 1 m + 7 km + 100 m = 17101).
+TEST_F(VektonRunTest, TheAbsoluteStartOfAKilometreFollowsTheLayoutOfTheSchema)
+{
+    const auto kilometre = [](const std::wstring& id, const std::wstring& km, const std::wstring& length) {
+        return VVektonPackageRow{{"SITEID", L"17"}, {"UP_NOM", L"90001"}, {"PUT_NOM", L"1"},
+                                 {"KMID", id},      {"KM", km},           {"LENGTH", length},
+                                 {"BEGIN_M", L"1"}, {"END_M", std::to_wstring(std::stoi(length) + 1)},
+                                 {"ROWSTAMP", L"7" + id}};
+    };
+    WriteNetwork();
+    builder.Write({"KM", {kilometre(L"1", L"3", L"1100"), kilometre(L"2", L"4", L"990"),
+                          kilometre(L"3", L"16", L"1100"), kilometre(L"4", L"17", L"990")}});
+    context.checked[static_cast<std::size_t>(VVektonEntity::KM)] = true;
+    EXPECT_EQ(Run(), VVektonRunOutcome::COMMITTED) << boxes.Texts();
+    EXPECT_EQ(CommittedRows("select t.km, cast(t.abs_start as integer) from tpl_nst_km t join tpl_nst_km_period p "
+                            "on p.id = t.tpl_nst_km_period_id where p.adm_way_id = 1001 order by t.km"),
+              (VRows{{L"3", L"3001"}, {L"4", L"4001"}, {L"16", L"16001"}, {L"17", L"17101"}}));
 }
 
 // A step that throws, and one that never starts: the run breaks, the thread is joined.

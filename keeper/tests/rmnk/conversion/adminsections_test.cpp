@@ -124,17 +124,22 @@ TEST(RmnkUnitRuleTest, ABrigadeRowGivesItsPieceOrTheReasonItHasNone)
     {
         const char* name;
         VFields piece;
-        std::optional<VRmnkSectionExtent> extent;
+        std::optional<VRmnkSectionPiece> extent;
         std::wstring problem;
     };
     const std::vector<VCase> cases = {
-        {"a piece", {{L"KMN", L"1"}, {L"MN", L"0"}, {L"KMK", L"3"}, {L"MK", L"500"}}, VRmnkSectionExtent{1, 0, 3, 500},
-         L""},
+        {"a piece", {{L"KMN", L"1"}, {L"MN", L"0"}, {L"KMK", L"3"}, {L"MK", L"500"}},
+         VRmnkSectionPiece{{{1, 0}}, {{3, 500}}}, L""},
         {"within one kilometre", {{L"KMN", L"12"}, {L"MN", L"5"}, {L"KMK", L"12"}, {L"MK", L"6"}},
-         VRmnkSectionExtent{12, 5, 12, 6}, L""},
+         VRmnkSectionPiece{{{12, 5}}, {{12, 6}}}, L""},
         {"a fraction", {{L"KMN", L"1.5"}, {L"MN", L"0"}, {L"KMK", L"3"}, {L"MK", L"500"}}, std::nullopt,
          L"KMN \"1.5\" не целое число"},
-        {"no end metre", {{L"KMN", L"1"}, {L"MN", L"0"}, {L"KMK", L"3"}}, std::nullopt, L"MK \"NULL\" не целое число"},
+        {"no end metre", {{L"KMN", L"1"}, {L"MN", L"0"}, {L"KMK", L"3"}}, VRmnkSectionPiece{{{1, 0}}, std::nullopt},
+         L""},
+        {"a start kilometre read as NULL", {{L"KMN", L"NULL"}, {L"MN", L"0"}, {L"KMK", L"3"}, {L"MK", L"5"}},
+         VRmnkSectionPiece{std::nullopt, {{3, 5}}}, L""},
+        {"no bounds at all", {}, VRmnkSectionPiece{}, L""},
+        {"a NULL end and a bad start", {{L"KMN", L"x"}, {L"MN", L"0"}}, std::nullopt, L"KMN \"x\" не целое число"},
         {"a word", {{L"KMN", L"1"}, {L"MN", L"сто"}, {L"KMK", L"3"}, {L"MK", L"0"}}, std::nullopt,
          L"MN \"сто\" не целое число"},
         {"the end before the start", {{L"KMN", L"7"}, {L"MN", L"200"}, {L"KMK", L"1"}, {L"MK", L"0"}}, std::nullopt,
@@ -162,16 +167,19 @@ TEST(RmnkUnitRuleTest, AStoredSectionIsWidenedToHoldThePiece)
     {
         const char* name;
         VRmnkSectionExtent stored;
-        VRmnkSectionExtent piece;
+        VRmnkSectionPiece piece;
         VRmnkSectionExtent widened;
     };
     const std::vector<VCase> cases = {
-        {"a piece beyond, with a gap", {1, 0, 3, 500}, {5, 0, 7, 200}, {1, 0, 7, 200}},
-        {"a piece before", {5, 0, 7, 200}, {1, 0, 3, 500}, {1, 0, 7, 200}},
-        {"a piece inside", {1, 0, 7, 200}, {2, 0, 3, 0}, {1, 0, 7, 200}},
-        {"a piece over both ends", {2, 0, 3, 0}, {1, 999, 3, 1}, {1, 999, 3, 1}},
-        {"the same kilometres, further metres", {2, 100, 3, 100}, {2, 50, 3, 150}, {2, 50, 3, 150}},
-        {"the same kilometres, nearer metres", {2, 50, 3, 150}, {2, 100, 3, 100}, {2, 50, 3, 150}},
+        {"a piece beyond, with a gap", {1, 0, 3, 500}, {{{5, 0}}, {{7, 200}}}, {1, 0, 7, 200}},
+        {"a piece before", {5, 0, 7, 200}, {{{1, 0}}, {{3, 500}}}, {1, 0, 7, 200}},
+        {"a piece inside", {1, 0, 7, 200}, {{{2, 0}}, {{3, 0}}}, {1, 0, 7, 200}},
+        {"a piece over both ends", {2, 0, 3, 0}, {{{1, 999}}, {{3, 1}}}, {1, 999, 3, 1}},
+        {"the same kilometres, further metres", {2, 100, 3, 100}, {{{2, 50}}, {{3, 150}}}, {2, 50, 3, 150}},
+        {"the same kilometres, nearer metres", {2, 50, 3, 150}, {{{2, 100}}, {{3, 100}}}, {2, 50, 3, 150}},
+        {"no end, a start before", {2, 50, 3, 150}, {{{1, 0}}, std::nullopt}, {1, 0, 3, 150}},
+        {"no start, an end beyond", {2, 50, 3, 150}, {std::nullopt, {{4, 0}}}, {2, 50, 4, 0}},
+        {"no bounds", {2, 50, 3, 150}, {}, {2, 50, 3, 150}},
     };
     for (const VCase& c : cases)
     {
@@ -309,6 +317,29 @@ TEST_F(ConvertRmnkAdminSectionsTest, PiecesOfABrigadeMergeIntoOneSectionAndASeco
                 Pdb(L"23", L"33", L"300", 20, 0, 30, 0)});
     ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
     EXPECT_EQ(Snapshot(), after);
+}
+
+TEST_F(ConvertRmnkAdminSectionsTest, ABoundReadAsNullLeavesThatEndAndTheOtherStillWidens)
+{
+    // The stored section of "31" runs from 10 km 1 m to 12 km 600 m; a new brigade "35" has only
+    // its start.
+    const auto withNull = [](VRmnkExportRow row, const std::vector<std::string>& columns) {
+        for (auto& [name, value] : row)
+            if (std::find(columns.begin(), columns.end(), name) != columns.end())
+                value = L"NULL";
+        return row;
+    };
+    WriteUnits({withNull(Pdb(L"21", L"31", L"100", 8, 0, 0, 0), {"KMK", "MK"}),
+                withNull(Pdb(L"21", L"31", L"100", 0, 0, 14, 20), {"KMN"}),
+                withNull(Pdb(L"21", L"35", L"100", 20, 0, 0, 0), {"KMK", "MK"})});
+    const VDebugLogCapture log;
+    ASSERT_EQ(Convert(), VRmnkConversionOutcome::COMMITTED);
+    EXPECT_EQ(Sections("31"), (VRows{{L"1001", L"8", L"0", L"14", L"20"}}));
+    EXPECT_TRUE(Sections("35").empty());
+    const std::vector<std::wstring> errors = log.LinesOf(LOG_LEVEL_ERROR);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::wstring& line) { return line.ends_with(L"у нового участка нет конца"); }),
+              1);
 }
 
 TEST_F(ConvertRmnkAdminSectionsTest, UnitsAreAddedWithinTheChosenRoadAndNoneIsDeleted)

@@ -259,6 +259,21 @@ TEST_F(CsvImportTest, StructuresReplaceOnlyTheDistancesOwn)
     EXPECT_EQ(CommittedRows("select count(*) from bld_tunnel_section"), (VRows{{L"1"}}));
 }
 
+// A file that is no UTF-8 text, in another code page or with broken bytes, is passed over and
+// named after the totals, while the other files are imported.
+TEST_F(CsvImportTest, AFileThatIsNoUtf8TextIsNamedInTheTotals)
+{
+    const std::wstring cp1251 =
+        File("cp1251.csv", "\xCC\xEE\xF1\xF2\xFB \xE8 \xF2\xEE\xED\xED\xE5\xEB\xE8\n;;11;1070;40;\xE1/\xE1;\n");
+    const std::wstring broken = File("broken.csv", "Мосты и тоннели\n;;11;1070;40;\xFF\xFE;\n");
+    Import({cp1251, File("km.csv", kmHead + ";;11;1100;\n"), broken});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"),
+              std::vector<std::wstring>{L"Всего занесено 1 записей\nФайлы не в кодировке UTF-8 пропущены:\n" + cp1251 +
+                                        L"\n" + broken});
+    EXPECT_EQ(CommittedRows("select count(*) from bld_bridge_section where name starting with '90001_1'"),
+              (VRows{{L"0"}}));
+}
+
 TEST_F(CsvImportTest, KmLengthsAreReadFromTheCurrentPeriod)
 {
     VDistWayRecords records = LoadDistWayRecords(database, transaction, "2024-05-31");
