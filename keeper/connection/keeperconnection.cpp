@@ -17,29 +17,6 @@
 
 #include <boost/format.hpp>
 
-namespace {
-
-// Runs the work in a committed read-committed transaction of its own, rolled back when it fails.
-void InOwnTransaction(VIBDatabase& database,
-                      const std::function<void(VIBTransaction& transaction)>& work)
-{
-    VIBTransaction transaction;
-    database.StartReadCommittedTransaction(transaction);
-    try
-    {
-        work(transaction);
-        database.Commit(transaction);
-    }
-    catch (...)
-    {
-        if (transaction.handle != 0)
-            database.Rollback(transaction);
-        throw;
-    }
-}
-
-} // namespace
-
 VKeeperConnectionSetup ProgramKeeperConnectionSetup(wxWindow* frame)
 {
     VKeeperConnectionSetup setup;
@@ -264,12 +241,10 @@ bool EditKeeperDatabaseSettings(VKeeperConnection& connection, VSettingsFile& da
 
 void UpdateNstKmCache(VKeeperConnection& connection)
 {
-    const std::shared_ptr<VIBDatabase>& database = connection.GetDatabase();
-    InOwnTransaction(*database, [&](VIBTransaction& transaction) { UpdateNstKmAbsStart(database, transaction); });
+    UpdateNstKmAbsStart(connection.GetDatabase(), connection.StartTransaction());
 }
 
 void ClearNstKmCache(VKeeperConnection& connection)
 {
-    const std::shared_ptr<VIBDatabase>& database = connection.GetDatabase();
-    InOwnTransaction(*database, [&](VIBTransaction& transaction) { ResetNstKmAbsStart(database, transaction); });
+    ResetNstKmAbsStart(connection.GetDatabase(), connection.StartTransaction());
 }

@@ -165,8 +165,8 @@ int WriteDatabaseSettingsEntries(wxConfigBase& databases, const VDatabaseDescrip
 bool EditKeeperDatabaseSettings(VKeeperConnection& connection, VSettingsFile& databases);
 
 // "Обновить кэш таблицы нестандартных километров" and "Очистить кэш таблицы нестандартных
-// километров": UpdateNstKmAbsStart and ResetNstKmAbsStart each in a transaction of its own,
-// committed, so that the frame's pending changes are neither committed nor lost. Failures are
-// thrown, the own transaction rolled back.
+// километров": UpdateNstKmAbsStart and ResetNstKmAbsStart in the frame's transaction, where they
+// also reach the kilometres the grids changed and wait with those changes for the save (a
+// transaction of their own would find those rows locked). Failures are thrown.
 void UpdateNstKmCache(VKeeperConnection& connection);
 void ClearNstKmCache(VKeeperConnection& connection);

@@ -226,8 +226,9 @@ void VKeeperMainFrame::CreateChangesToolBar()
 
 VDBGrid* VKeeperMainFrame::CreateGrid(wxWindow* parent)
 {
+    // No factory: every edit waits in the frame's transaction until "Сохранить изменения".
     auto* grid = new VDBGrid(connection->GetDatabase(), connection->GetTransaction(), parent, wxID_ANY,
-                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, DefaultDBGridTransactionFactory());
+                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, VDBGridTransactionFactory());
     grids.push_back(grid);
     return grid;
 }

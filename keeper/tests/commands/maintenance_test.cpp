@@ -1,5 +1,9 @@
 #include "keeper/commands/maintenance.h"
 
+#include "keeper/commands/creation.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaseservice.h"
+
 #include "keeper/tests/commands/frameconnection.h"
 
 #include "baselib/platform/fspath.h"
@@ -135,7 +139,17 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
         {
             EXPECT_EQ(pending[0].text, PENDING_QUESTION);
         }
-        EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size()) << boxes.Texts();
+        // A written backup is named with its size, in a box and in the log.
+        const std::vector<VMessageBox> done = BoxesOf(boxes, L"Резервное копирование завершено");
+        ASSERT_EQ(done.size(), c.written ? 1u : 0u) << boxes.Texts();
+        if (c.written)
+        {
+            EXPECT_EQ(done[0].text, BackupWrittenText(backup));
+            EXPECT_EQ(done[0].text.rfind(L"Резервная копия БД записана в файл " + backup + L" (", 0), 0u);
+            EXPECT_EQ(done[0].style, wxOK | wxICON_INFORMATION);
+            EXPECT_TRUE(LogContains(LogTextsSince(mark), done[0].text));
+        }
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size() + done.size()) << boxes.Texts();
         EXPECT_EQ(chooser.choices.size(), c.written ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(folder / "копия.fbk"), c.written);
     }
@@ -404,12 +418,14 @@ public:
     {
         services.connectService = [this](const std::string& host, const std::string& user, const std::string& password) {
             users.push_back(user);
+            hosts.push_back(host);
             return std::make_unique<VServiceConnection>(host, user, password);
         };
         return RealMaintenanceServices(services);
     }
 
     std::vector<std::string> users;
+    std::vector<std::string> hosts;
 };
 
 class KeeperRestoreDialogTest : public VFileNameDialogTest
@@ -480,6 +496,36 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
     EXPECT_EQ(SingleText(restored, "select name from adm_road where code = '17'"),
               SingleText(*source.Connect(), "select name from adm_road where code = '17'"));
     ExpectFrameUntouched(transaction);
+}
+
+// The README's set-up has no server: while none answers, the backup is restored for the frame's
+// database without a server by the embedded engine; for a database of the server the restore is
+// refused in the program's words, naming the set-up command, before any attach.
+TEST_F(KeeperRestoreDialogTest, WithoutAServerTheEmbeddedEngineRestoresForADatabaseWithoutOne)
+{
+    VDatabaseAccounts accounts = DatabaseAccounts();
+    // Nothing listens on port 1 of the loopback.
+    accounts.localServer = "127.0.0.1/1";
+    const VScopedAccounts noServer(accounts);
+    ASSERT_TRUE(frame->connection.GetDescription().server.empty());
+    EXPECT_TRUE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("new.fdb"))))
+        << boxes.Texts();
+    EXPECT_EQ(logins.hosts, std::vector<std::string>{""});
+    VIBDatabase restored("", WStringToUtf8(Path("new.fdb")).c_str(), "SYSDBA", "");
+    restored.Open(true);
+    ASSERT_TRUE(restored.IsConnected());
+    EXPECT_EQ(SingleText(restored, "select count(*) from adm_road where code = '17'"), L"1");
+    restored.Disconnect();
+
+    VDatabaseDescription served = frame->connection.GetDescription();
+    served.server = L"localhost";
+    frame->connection.SetDescription(served);
+    boxes.Clear();
+    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("other.fdb"))));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(NO_RESTORE_SERVER_TEXT, 0), 0u) << boxes.Texts();
+    EXPECT_EQ(logins.hosts.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.fdb"));
 }
 
 TEST_F(KeeperRestoreDialogTest, AFailedRestoreIsShownAndLeavesNoFileBehind)
