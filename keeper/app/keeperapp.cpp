@@ -1,13 +1,10 @@
 #include "keeper/app/keeperapp.h"
 
-#include "baselib/text/programlocale.h"
-#include "keeper/app/install.h"
 #include "keeper/app/keeperstartup.h"
 #include "keeper/frame/mainframe.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/exceptionhooks.h"
 #include "uilib/app/programstart.h"
-#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
@@ -39,15 +36,6 @@ VKeeperApp::VKeeperApp(VFrameMaker makeFrame) : makeFrame(std::move(makeFrame))
 
 bool VKeeperApp::OnInit()
 {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
-    if (IsInstallCommand(arguments))
-    {
-        SetProgramLocale();
-        ReadAccountSettings(VFileName(VProgramFolders::Instance().GetConfigFolder(), ACCOUNT_SETTINGS));
-        std::exit(InstallProductAccount());
-    }
     try
     {
         BeginProgramStart(L"keeper", VOptionSetChoice::All);

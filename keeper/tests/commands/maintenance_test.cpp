@@ -322,6 +322,7 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         ServiceBackupDatabase(service.handle, copy.GetPath(), backup);
     }
     WriteBytes(folder / "empty.fbk", "");
+    WriteBytes(folder / "damaged.fbk", "\x07\x13 не то");
     struct Case
     {
         std::wstring path;
@@ -329,7 +330,11 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         std::wstring part;
     };
     const Case cases[] = {
-        {Utf8ToWString(copy.GetPath()), Utf8ToWString(copy.GetPath()), L"DB files are not supported."},
+        {Utf8ToWString(copy.GetPath()), Utf8ToWString(copy.GetPath()),
+         L"Файл " + Utf8ToWString(copy.GetPath()) + L" не является резервной копией Firebird"},
+        // A damaged file is said to be no backup in the program's words, named.
+        {FromFsPath(folder / "damaged.fbk"), FromFsPath(folder / "damaged.fbk"),
+         L"Файл " + FromFsPath(folder / "damaged.fbk") + L" не является резервной копией Firebird"},
         {Utf8ToWString(backup), Utf8ToWString(backup), L"Дата резервного копирования: "},
         {Utf8ToWString(backup), Utf8ToWString(backup), L"Файл БД: " + Utf8ToWString(copy.GetPath()) + L"\n"},
         {FromFsPath(folder / "empty.fbk"), FromFsPath(folder / "empty.fbk"), L"Файл пуст."},
@@ -358,7 +363,9 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
     boxes.Clear();
     Choose(Utf8ToWString(copy.GetPath()));
     ShowFirebirdFileInfo(nullptr);
-    EXPECT_EQ(boxes.GetBoxes().at(0).text, L"DB files are not supported.");
+    EXPECT_EQ(boxes.GetBoxes().at(0).text, L"Файл " + Utf8ToWString(copy.GetPath()) +
+                                               L" не является резервной копией Firebird: сведения выводятся только о "
+                                               L"резервных копиях (*.fbk, *.gbk).");
     // Cancelled: no box.
     boxes.Clear();
     ShowFirebirdFileInfo(nullptr);
