@@ -368,6 +368,14 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
     AltKey('S');
+    // The sample's two stations, each with its type.
+    VDBGrid& stations = Grid(L"Станции");
+    std::vector<std::wstring> listed;
+    for (std::size_t row = 0; row < stations.GetModel().GetRowCount(); ++row)
+        listed.push_back(stations.GetModel().GetText(row, 1) + L" " + stations.GetModel().GetText(row, 2));
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Озёрная Станция", L"Сосновка Станция"}));
+    stations.SetGridCursor(0, 0);
+    FlushWindows();
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
 }
 
