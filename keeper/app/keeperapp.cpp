@@ -1,5 +1,7 @@
 #include "keeper/app/keeperapp.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 #include "keeper/app/keeperstartup.h"
 #include "keeper/frame/mainframe.h"
 #include "t6flib/files/programfolders.h"
@@ -79,6 +81,30 @@ void VKeeperApp::OnUnhandledException()
 
 bool VKeeperApp::OnExceptionInMainLoop()
 {
+    // A command that met a lost attachment: said once by the connection, not as its own error.
+    // The top window, which is gone with the frame (the member would dangle).
+    auto* frame = dynamic_cast<VKeeperMainFrame*>(GetTopWindow());
+    if (frame != nullptr && !frame->IsBeingDeleted())
+    {
+        std::wstring failure;
+        try
+        {
+            throw;
+        }
+        catch (const VException& error)
+        {
+            failure = error.GetDescription();
+        }
+        catch (const std::exception& error)
+        {
+            failure = Utf8ToWString(error.what());
+        }
+        catch (...)
+        {
+        }
+        if (!failure.empty() && frame->GetConnection().NoticeLostConnection(failure))
+            return true;
+    }
     if (HandleLoopException(std::current_exception()))
         return true;
     throw;

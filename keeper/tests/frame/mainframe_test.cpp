@@ -238,6 +238,71 @@ TEST_F(KeeperMainFrameWindowTest, SaveAndCancelAreEnabledByChangesAndEndThem)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
+// The frame's attachment ended by the server (as an engine shut down by a signal ends it): the
+// grids that then fail are said in one box, with the pending changes lost, and the frame is left
+// detached; Yes in that box attaches it again. Closing after a loss asks nothing about changes
+// that are gone and closes.
+TEST_F(KeeperMainFrameWindowTest, ALostConnectionIsSaidOnceAndTheFrameOffersToAttachAgain)
+{
+    ListTheCopy();
+    OpenFrame();
+    const auto endTheFramesAttachment = [this] {
+        copy.Run({"delete from mon$attachments where mon$attachment_id <> current_connection"});
+    };
+    const auto lostBoxes = [this] {
+        std::vector<VMessageBox> found;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            if (box.caption == LOST_CONNECTION_CAPTION)
+                found.push_back(box);
+        return found;
+    };
+
+    ChangeInTheFrame("83");
+    endTheFramesAttachment();
+    boxes.Clear();
+    boxes.SetAnswerFor(LOST_CONNECTION_CAPTION, wxNO);
+    frame->ReloadMasterGrids();
+    FlushWindows();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    ASSERT_EQ(lostBoxes().size(), 1u) << boxes.Texts();
+    const std::wstring said = lostBoxes()[0].text;
+    EXPECT_EQ(said.rfind(LOST_CONNECTION_TEXT, 0), 0u) << WStringToUtf8(said);
+    EXPECT_NE(said.find(LOST_CHANGES_TEXT), std::wstring::npos) << WStringToUtf8(said);
+    EXPECT_NE(said.find(ATTACH_AGAIN_QUESTION), std::wstring::npos) << WStringToUtf8(said);
+    EXPECT_EQ(lostBoxes()[0].style, wxYES_NO | wxICON_ERROR);
+    EXPECT_FALSE(frame->GetDatabase()->IsConnected());
+    EXPECT_FALSE(frame->GetConnection().HasOpenTransaction());
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), KeeperFrameTitle());
+    EXPECT_EQ(Grid(L"Дороги").GetNumberRows(), 0);
+    EXPECT_EQ(RoadsSeenElsewhere("83"), L"0");
+
+    // Attached again, lost again: Yes attaches it to the same database.
+    AttachCurrentKeeperDatabase(frame->GetConnection());
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    endTheFramesAttachment();
+    boxes.Clear();
+    boxes.SetAnswerFor(LOST_CONNECTION_CAPTION, wxYES);
+    Command(VKeeperMainFrame::ID_CANCEL_CHANGES);
+    FlushWindows();
+    ASSERT_EQ(lostBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(lostBoxes()[0].text.find(LOST_CHANGES_TEXT), std::wstring::npos) << boxes.Texts();
+    EXPECT_TRUE(frame->GetDatabase()->IsConnected());
+    EXPECT_GT(Grid(L"Дороги").GetNumberRows(), 0);
+
+    // Closing with changes of an attachment that is gone: said once, no question, closed.
+    ChangeInTheFrame("84");
+    endTheFramesAttachment();
+    boxes.Clear();
+    frame->Close();
+    FlushWindows();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, LOST_CONNECTION_CAPTION);
+    EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_TRUE(frame->IsBeingDeleted());
+    frame = nullptr;
+    EXPECT_EQ(RoadsSeenElsewhere("84"), L"0");
+}
+
 // Alt+S shows the station ways: the submenu of the pages disabled, the way header empty; Alt+D
 // changes nothing shown; Alt+A brings the main-ways panes back exactly as left; Alt+A in the
 // main-ways layout changes nothing.
