@@ -444,6 +444,44 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
 }
 
+// On the sample as the run command makes it, a road added in "Дороги" without an id goes in (the
+// sample's identities start past its rows) and waits: another attachment does not see it,
+// "Отменить изменения" takes it away, "Сохранить изменения" keeps it.
+TEST_F(KeeperMainFrameWindowTest, OnTheFreshSampleARoadAddedWaitsForTheSave)
+{
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
+    VKeeperFrameSetup setup = FrameSetup();
+    setup.configFolder = VFileName(FromFsPath(folder / "Sledix3" / "config") + L"/");
+    OpenFrame(setup);
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    const std::string sample = frame->GetDatabase()->GetDatabasePath();
+    const auto seenElsewhere = [&sample] {
+        VIBDatabase other("", sample.c_str(), "SYSDBA", "");
+        other.Open(true);
+        return SingleText(other, "select count(*) from adm_road where code = '29'");
+    };
+    VDBGrid& roads = Grid(L"Дороги");
+    const auto shown = [&roads] {
+        for (std::size_t row = 0; row < roads.GetModel().GetRowCount(); ++row)
+            if (roads.GetModel().GetText(row, 0) == L"29")
+                return true;
+        return false;
+    };
+    for (const int end : {VKeeperMainFrame::ID_CANCEL_CHANGES, VKeeperMainFrame::ID_SAVE_CHANGES})
+    {
+        SCOPED_TRACE(end);
+        ASSERT_TRUE(EditGridRow(roads, true, {{0, L"29"}, {1, L"Вторая учебная"}})) << boxes.Texts();
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(seenElsewhere(), L"0");
+        Command(end);
+        const bool saved = end == VKeeperMainFrame::ID_SAVE_CHANGES;
+        EXPECT_EQ(seenElsewhere(), saved ? L"1" : L"0");
+        EXPECT_EQ(shown(), saved);
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
 // A pane closed by its close button is marked hidden: "Журнал" is then unchecked.
 TEST_F(KeeperMainFrameWindowTest, APaneClosedByItsButtonIsHidden)
 {
