@@ -8,6 +8,7 @@
 #include <wx/filedlg.h>
 #include <wx/filepicker.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <stdexcept>
 #include <string>
@@ -82,18 +83,30 @@ TEST_F(CreateBaseFromBackupDialogTest, EveryRowGrowsWithTheDialog)
                     tops.push_back(text->GetRect().GetTop());
         return tops;
     };
-    dialog.Layout();
-    const std::vector<int> fitted = rowTops();
-    ASSERT_EQ(fitted.size(), 5u);
-    dialog.SetSize(dialog.GetSize() + wxSize(0, 250));
-    dialog.Layout();
-    const std::vector<int> grown = rowTops();
-    ASSERT_EQ(grown.size(), 5u);
-    // Each label sits in the middle of its row: every gap between two rows' labels widens, the
-    // first label moves down by half its row's share.
-    EXPECT_GT(grown[0], fitted[0]);
-    for (std::size_t row = 1; row < grown.size(); ++row)
-        EXPECT_GT(grown[row] - grown[row - 1], fitted[row] - fitted[row - 1] + 20) << row;
+    RunModalSteps(dialog, {[&] {
+        WaitForPainted(dialog);
+        const std::vector<int> fitted = rowTops();
+        ASSERT_EQ(fitted.size(), 5u);
+        dialog.SetSize(dialog.GetSize() + wxSize(0, 250));
+        dialog.Layout();
+        const std::vector<int> grown = rowTops();
+        ASSERT_EQ(grown.size(), 5u);
+        // Each label sits in the middle of its row: every gap between two rows' labels widens, the
+        // first label moves down by half its row's share.
+        EXPECT_GT(grown[0], fitted[0]);
+        for (std::size_t row = 1; row < grown.size(); ++row)
+            EXPECT_GT(grown[row] - grown[row - 1], fitted[row] - fitted[row - 1] + 20) << row;
+        dialog.FindWindow(wxID_SAVE)->SetFocus();
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                text->SelectNone();
+        // The screen shows the new size once the window has been painted over it.
+        dialog.Refresh();
+        WaitForPaintRound(dialog);
+        EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("createbasefrombackupdialog_grown.png"),
+                                  TEXT_PICTURE));
+        ClickWithMouse(*dialog.FindWindow(wxID_CLOSE));
+    }});
 }
 
 // The editor's checks of a new database, and the backup name taken as typed, even of a file that
