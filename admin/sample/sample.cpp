@@ -1,6 +1,7 @@
 #include "admin/sample/sample.h"
 
 #include "admin/sample/sampleway.h"
+#include "dblib/scripts/identities.h"
 #include "baselib/core/exception.h"
 #include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
@@ -117,6 +118,12 @@ std::shared_ptr<VIBDatabase> MakeDatabase(const fs::path& path, const fs::path& 
         database->Commit(transaction);
     }
     Execute(*database, SampleWayStatements());
+    // The rows above carry ids of their own: the first insert of an editor or an import must not
+    // take one of them.
+    VIBTransaction identities;
+    database->StartTransaction(identities);
+    AdvanceIdentities(*database, identities);
+    database->Commit(identities);
     Execute(*database, {"grant rdb$admin to " + UserIdentifier(DatabaseAccounts().applicationUser)});
     return database;
 }

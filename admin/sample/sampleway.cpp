@@ -103,9 +103,13 @@ void AddLine(std::vector<std::string>& sql)
     sql.push_back("INSERT INTO adm_pdb (id, adm_pd_id, code, fio) VALUES (2, 2, '22', 'Егоров Е.Е.')");
     sql.push_back("INSERT INTO adm_direction (id, code, name, enu_dir_type_id) VALUES (1, '" +
                   Text(SAMPLE_DIRECTION_CODE) + "', '" + Text(SAMPLE_DIRECTION_NAME) + "', 0)");
-    sql.push_back("INSERT INTO adm_station (id, adm_road_id, code, name) VALUES (1, 1, '" +
-                  std::to_string(SAMPLE_STATION_CODE) + "', '" + Text(SAMPLE_STATION_NAME) + "')");
-    sql.push_back("INSERT INTO adm_station (id, adm_road_id, code, name) VALUES (2, 1, '24102', 'Озёрная')");
+    // Both are stations proper (enu_station_type 1) of the junction: the station-ways layout lists a
+    // station by its type.
+    sql.push_back("INSERT INTO adm_station (id, adm_road_id, adm_nod_id, code, name, enu_station_type_id) "
+                  "VALUES (1, 1, 1, '" + std::to_string(SAMPLE_STATION_CODE) + "', '" + Text(SAMPLE_STATION_NAME) +
+                  "', 1)");
+    sql.push_back("INSERT INTO adm_station (id, adm_road_id, adm_nod_id, code, name, enu_station_type_id) "
+                  "VALUES (2, 1, 1, '24102', 'Озёрная', 1)");
 
     // The park of Сосновка with its station ways "3" and "4", each with its start and end.
     sql.push_back("INSERT INTO stw_park (id, adm_station_id, enu_park_type_id, name, code) VALUES (1, 1, 1, '" +

@@ -215,6 +215,36 @@ TEST_F(SampleTest, TheDatabaseValidates)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ошибок БД не обнаружено.");
 }
 
+// Every identity of the sample is at or past the largest id of its column, so that an editor or an
+// import inserting without an id takes a free one: a road and a direction (the first rows the
+// editor and both imports add) go in; both stations have their type.
+TEST_F(SampleTest, EveryTableTakesARowWithoutAnId)
+{
+    const auto database = Connect();
+    const std::vector<std::vector<std::wstring>> identities =
+        Rows(*database, "select trim(rdb$relation_name), trim(rdb$field_name), trim(rdb$generator_name) from "
+                        "rdb$relation_fields where rdb$identity_type is not null");
+    ASSERT_GT(identities.size(), 80u);
+    int filled = 0;
+    for (const std::vector<std::wstring>& identity : identities)
+    {
+        const std::string table = WStringToUtf8(identity[0]);
+        const std::string column = WStringToUtf8(identity[1]);
+        const std::wstring largest = Rows(*database, "select coalesce(max(" + column + "), 0) from " + table)[0][0];
+        const std::wstring generator =
+            Rows(*database, "select gen_id(" + WStringToUtf8(identity[2]) + ", 0) from rdb$database")[0][0];
+        if (largest != L"0")
+            ++filled;
+        EXPECT_LE(std::stoll(largest), std::stoll(generator)) << table;
+    }
+    EXPECT_GT(filled, 40);
+    VTransactionGuard transaction(*database);
+    database->ExecuteImmediate(transaction.Get(), "insert into adm_road (code, name) values ('99', 'Новая')");
+    database->ExecuteImmediate(transaction.Get(),
+                               "insert into adm_direction (code, name, enu_dir_type_id) values ('99999', 'Новое', 0)");
+    EXPECT_EQ(Rows(*database, "select count(*) from adm_station where enu_station_type_id is null")[0][0], L"0");
+}
+
 // Either main way loads whole and consistent: no warning or error in the log or the message,
 // the kms with km 12 of 1100 m, the stations, switches, curves, speeds, the restriction and the
 // repairs of the description.

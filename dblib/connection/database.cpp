@@ -249,6 +249,31 @@ void VIBDatabase::Disconnect()
     VLogStream(LOG_LEVEL_DEBUG) << L"Максимальное число открытых транзакций: " << std::to_wstring(maximumOpen);
 }
 
+bool VIBDatabase::IsAttachmentAlive()
+{
+    if (!IsConnected())
+        return false;
+    const char items[] = {isc_info_attachment_id, isc_info_end};
+    char answer[32] = {};
+    ISC_STATUS_ARRAY probe{};
+    return isc_database_info(probe, &attachment, sizeof(items), items, sizeof(answer), answer) == 0;
+}
+
+void VIBDatabase::ForgetAttachment() noexcept
+{
+    if (!IsConnected())
+        return;
+    FreeCachedStatements();
+    ISC_STATUS_ARRAY ignored{};
+    for (isc_tr_handle handle : openTransactions)
+        isc_rollback_transaction(ignored, &handle);
+    if (isc_detach_database(ignored, &attachment))
+        VLogStream(LOG_LEVEL_DEBUG) << L"Соединение с БД оставлено: " << Utf8ToWString(FormatStatusVector(ignored));
+    openTransactions.clear();
+    attachment = 0;
+    serverGeneration = 0;
+}
+
 void VIBDatabase::RollbackOpenTransactions()
 {
     FreeCachedStatements();

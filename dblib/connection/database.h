@@ -47,6 +47,13 @@ public:
     // with the detach, so that the object can attach again.
     void Disconnect();
     bool IsConnected() const { return attachment != 0; }
+    // Whether the attachment still answers (an information request): false when detached, or when
+    // the server ended it or the network to it failed, which every later call would meet too.
+    bool IsAttachmentAlive();
+    // Gives up an attachment that no longer answers: its handles are released as far as the
+    // client lets them go and forgotten, so that the object is detached and can attach again.
+    // Nothing is thrown; the failures are logged at debug level.
+    void ForgetAttachment() noexcept;
 
     // "server:path", or the bare path for the embedded engine.
     std::string GetConnectionString() const;

@@ -32,7 +32,8 @@ std::size_t CountWholeAttributes(const std::string& bytes)
     return count;
 }
 
-void CheckDescription(const std::string& bytes, const std::string& description, VFuzzOutcome& outcome)
+void CheckDescription(const std::string& bytes, const std::string& path, const std::string& description,
+                      VFuzzOutcome& outcome)
 {
     if (bytes.empty())
     {
@@ -44,7 +45,7 @@ void CheckDescription(const std::string& bytes, const std::string& description, 
     if (bytes[0] != 0)
     {
         outcome.reached.insert("not a backup");
-        if (description != "DB files are not supported.")
+        if (description != NotABackupText(path))
             outcome.failure = "a file not starting with 0 is described";
         return;
     }
@@ -94,7 +95,8 @@ VFuzzOutcome FuzzBackupInfo(const std::uint8_t* data, std::size_t size)
     return RunFuzzChecks("the backup header", [&](VFuzzOutcome& outcome) {
         const VScratchFile file(".fbk", data, size);
         const std::string bytes(reinterpret_cast<const char*>(data), size);
-        CheckDescription(bytes, ReadBackupInfo(WStringToUtf8(file.GetPath())), outcome);
+        const std::string path = WStringToUtf8(file.GetPath());
+        CheckDescription(bytes, path, ReadBackupInfo(path), outcome);
     });
 }
 

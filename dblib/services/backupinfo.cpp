@@ -61,13 +61,19 @@ std::string ReadText(const std::string& value)
 
 } // namespace
 
-std::string DescribeBackupHeader(std::istream& input)
+std::string NotABackupText(const std::string& name)
+{
+    return "Файл " + name + " не является резервной копией Firebird: сведения выводятся только о резервных копиях "
+                            "(*.fbk, *.gbk).";
+}
+
+std::string DescribeBackupHeader(std::istream& input, const std::string& name)
 {
     char record = 0;
     if (!input.get(record))
         return "Файл пуст.";
     if (record != 0)
-        return "DB files are not supported.";
+        return NotABackupText(name);
     std::string description;
     for (;;)
     {
@@ -92,5 +98,5 @@ std::string ReadBackupInfo(const std::string& path)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw VSimpleException(L"Не удалось открыть файл резервной копии.", Utf8ToWString(path), V_SOURCE);
-    return DescribeBackupHeader(file);
+    return DescribeBackupHeader(file, path);
 }

@@ -5,13 +5,19 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/services/serverusers.h"
+#include "baselib/text/programlocale.h"
+#include "t6flib/files/programfolders.h"
+#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
+#include <wx/init.h>
 #include <wx/msgdlg.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <exception>
+#include <iostream>
 
 namespace {
 
@@ -22,6 +28,14 @@ bool IsAccountReady(const std::string& user, bool firebird21)
     return std::any_of(accounts.begin(), accounts.end(), [&](const VServerAccount& account) {
         return account.name == user && (firebird21 || account.administrator);
     });
+}
+
+bool HasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value != nullptr && *value != '\0')
+            return true;
+    return false;
 }
 
 } // namespace
@@ -60,4 +74,28 @@ int InstallProductAccount()
         ShowStdExceptionMessage(error);
     }
     return INSTALL_REQUEST_FAILED;
+}
+
+int RunInstallCommand(int argc, char** argv)
+{
+    SetProgramLocale();
+    ReadAccountSettings(VFileName(VProgramFolders::Instance().GetConfigFolder(), ACCOUNT_SETTINGS));
+    // The toolkit starts only for a box, and only where there is a display to show it on.
+    bool toolkit = false;
+    bool toolkitTried = false;
+    const VMessageBoxFunction shown = SetMessageBoxFunction({});
+    SetMessageBoxFunction([&](const VMessageBox& box) {
+        std::cerr << WStringToUtf8(box.caption) << ": " << WStringToUtf8(box.text) << std::endl;
+        if (!toolkitTried && HasDisplay())
+        {
+            toolkitTried = true;
+            toolkit = wxEntryStart(argc, argv);
+        }
+        return toolkit ? shown(box) : wxOK;
+    });
+    const int code = InstallProductAccount();
+    SetMessageBoxFunction({});
+    if (toolkit)
+        wxEntryCleanup();
+    return code;
 }

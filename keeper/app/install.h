@@ -33,3 +33,9 @@ bool IsInstallCommand(const std::vector<std::string>& arguments);
 // refused request shows the server's text and gives INSTALL_REQUEST_FAILED, so that a set-up
 // script never takes a failure for success.
 int InstallProductAccount();
+
+// The command "keeper install" of the program's entry, before the toolkit starts: the program's
+// locale and account settings, then InstallProductAccount. Every box of it is written to the
+// standard error as "caption: text"; where a display is given (DISPLAY or WAYLAND_DISPLAY), the
+// toolkit is started for the first box and the box shown as well. The exit code of the set-up.
+int RunInstallCommand(int argc, char** argv);

@@ -1,13 +1,12 @@
 #include "keeper/app/keeperapp.h"
 
-#include "baselib/text/programlocale.h"
-#include "keeper/app/install.h"
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
 #include "keeper/app/keeperstartup.h"
 #include "keeper/frame/mainframe.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/exceptionhooks.h"
 #include "uilib/app/programstart.h"
-#include "uilib/databasedialogs/accountsettings.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/theme/thememode.h"
 
@@ -39,15 +38,6 @@ VKeeperApp::VKeeperApp(VFrameMaker makeFrame) : makeFrame(std::move(makeFrame))
 
 bool VKeeperApp::OnInit()
 {
-    std::vector<std::string> arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments.push_back(argv[i].utf8_string());
-    if (IsInstallCommand(arguments))
-    {
-        SetProgramLocale();
-        ReadAccountSettings(VFileName(VProgramFolders::Instance().GetConfigFolder(), ACCOUNT_SETTINGS));
-        std::exit(InstallProductAccount());
-    }
     try
     {
         BeginProgramStart(L"keeper", VOptionSetChoice::All);
@@ -91,6 +81,30 @@ void VKeeperApp::OnUnhandledException()
 
 bool VKeeperApp::OnExceptionInMainLoop()
 {
+    // A command that met a lost attachment: said once by the connection, not as its own error.
+    // The top window, which is gone with the frame (the member would dangle).
+    auto* frame = dynamic_cast<VKeeperMainFrame*>(GetTopWindow());
+    if (frame != nullptr && !frame->IsBeingDeleted())
+    {
+        std::wstring failure;
+        try
+        {
+            throw;
+        }
+        catch (const VException& error)
+        {
+            failure = error.GetDescription();
+        }
+        catch (const std::exception& error)
+        {
+            failure = Utf8ToWString(error.what());
+        }
+        catch (...)
+        {
+        }
+        if (!failure.empty() && frame->GetConnection().NoticeLostConnection(failure))
+            return true;
+    }
     if (HandleLoopException(std::current_exception()))
         return true;
     throw;

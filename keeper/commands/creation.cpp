@@ -192,6 +192,17 @@ VServiceLogin RestoreServiceLogin(int backupVersion, int serverGeneration)
     return {accounts.administratorUser, accounts.administratorPassword};
 }
 
+VRestoreTarget RestoreTarget(const std::string& databaseServer)
+{
+    if (databaseServer.empty())
+        return {std::string(), 3};
+    VRestoreTarget target{DatabaseAccounts().localServer, 0};
+    target.generation = VIBDatabase::GetServerGeneration(target.host);
+    if (target.generation == 0)
+        throw VSimpleException(NO_RESTORE_SERVER_TEXT, Utf8ToWString(target.host), V_SOURCE);
+    return target;
+}
+
 bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VCreationSetup& setup)
 {
     const VConnectionContext& context = connection.GetSetup().connection;
@@ -264,7 +275,6 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
         return false;
     const VDatabaseDescription created = dialog.description;
     const std::string backupPath = WStringToUtf8(dialog.GetBackupPath());
-    const std::string localServer = DatabaseAccounts().localServer;
     // The file is written by the service manager of this computer: a description of another
     // server would name a file the program then could not attach.
     if (!IsLocalServer(WStringToUtf8(created.server)))
@@ -279,14 +289,14 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
     try
     {
         const int backupVersion = GetBackupFileVersion(backupPath);
-        const int serverGeneration = VIBDatabase::GetServerGeneration(localServer);
-        const VServiceLogin login = RestoreServiceLogin(backupVersion, serverGeneration);
+        const VRestoreTarget target = RestoreTarget(WStringToUtf8(created.server));
+        const VServiceLogin login = RestoreServiceLogin(backupVersion, target.generation);
         VServiceGuard service;
         const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
-        attach(service.handle, localServer, login.user, login.password);
+        attach(service.handle, target.host, login.user, login.password);
         VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
         ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
-                                          serverGeneration, wait.GetInterface());
+                                          target.generation, wait.GetInterface());
     }
     catch (...)
     {

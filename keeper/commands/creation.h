@@ -63,6 +63,21 @@ struct VServiceLogin
 };
 VServiceLogin RestoreServiceLogin(int backupVersion, int serverGeneration);
 
+// Where a restore for a database of the server text runs: the embedded engine's service manager
+// (empty host, generation 3) for a database without a server, else the local server's
+// (DatabaseAccounts) with the generation it answers. A server that is needed and does not answer
+// throws VSimpleException NO_RESTORE_SERVER_TEXT with the host, before any attach.
+struct VRestoreTarget
+{
+    std::string host;
+    int generation = 0;
+};
+inline constexpr wchar_t NO_RESTORE_SERVER_TEXT[] =
+    L"Сервер Firebird на этом компьютере не отвечает. БД сервера восстанавливается только на работающем сервере: "
+    L"установите и запустите его и выполните команду 'keeper install'. БД без сервера (поле «Сервер» пустое) "
+    L"восстанавливается и без него.";
+VRestoreTarget RestoreTarget(const std::string& databaseServer);
+
 // "Создать и подключить БД": the question about pending changes, the dialog in new-database mode;
 // the end-of-support notice and nothing else on a Firebird 2.1 server; otherwise the frame
 // detached, the database created as the product account and filled by create.sql and then
@@ -73,7 +88,7 @@ VServiceLogin RestoreServiceLogin(int backupVersion, int serverGeneration);
 bool CreateAndConnectDatabase(VKeeperConnection& connection, VSettingsFile& databases, const VCreationSetup& setup);
 
 // "Создать БД из резервной копии": the question, the dialog; the backup restored through the
-// service manager of the local server (attached as RestoreServiceLogin says, detached on every
+// service manager of RestoreTarget for the description's server (attached as RestoreServiceLogin says, detached on every
 // path) into the description's file while the frame keeps its database. A failed restore is
 // shown, removes the file it began and changes nothing else. Then the frame is detached and
 // attached to the new database with the reminders; once attached, the description is current

@@ -154,11 +154,13 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
         return false;
     if (!connection.CloseTransaction(L"Резервное копирование БД"))
         return false;
-    bool written = false;
+    std::optional<std::wstring> written;
     RunShowingFailure(
         [&] { written = BackupDatabase(parent, *connection.GetDatabase(), backupFolder, Progress(connection)); },
         parent);
-    return written;
+    if (written)
+        ShowMessageBox(BackupWrittenText(*written), L"Резервное копирование завершено", wxOK | wxICON_INFORMATION, parent);
+    return written.has_value();
 }
 
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
@@ -171,11 +173,13 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
     const VRestoreFiles files = dialog.files;
     return RunShowingFailure(
         [&] {
-            const std::string& host = DatabaseAccounts().localServer;
-            const int generation = host.empty() ? 3 : VIBDatabase::GetServerGeneration(host);
+            // The new file is for where the user works: the embedded engine's when the current
+            // description has no server.
+            const VRestoreTarget target = RestoreTarget(WStringToUtf8(connection.GetDescription().server));
+            const int generation = target.generation;
             const VServiceLogin login = RestoreServiceLogin(files.backupFormat, generation);
             const std::unique_ptr<VServiceConnection> service =
-                services.connectService(host, login.user, login.password);
+                services.connectService(target.host, login.user, login.password);
             VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", false));
             try
             {

@@ -38,12 +38,14 @@ VMaintenanceServices RealMaintenanceServices(VMaintenanceServices services);
 std::string MaintenanceServiceHost(const std::string& databaseServer);
 
 // "Создать резервную копию БД": the question, the open-transaction check, then BackupDatabase into
-// the backup folder (the file chosen in a save dialog, the backup recorded in the database).
-// True when a backup file was written.
+// the backup folder (the file chosen in a save dialog, the backup recorded in the database); a
+// written backup is named with its size in a box (BackupWrittenText). True when a backup file was
+// written.
 bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& backupFolder);
 
 // "Восстановить БД из резервной копии": the dialog over the backup folder, then the backup restored
-// into the new file through the service manager of the local server, logged in as
+// into the new file through the service manager of RestoreTarget for the current description's
+// server (the embedded engine's for a database without a server), logged in as
 // RestoreServiceLogin says. A failed restore removes the file it began. The frame's connection and
 // the list of databases stay as they are. True when the file was restored.
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,

@@ -2,6 +2,8 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/core/version.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transaction.h"
 #include "dblib/functions/nonstandardkm.h"
@@ -16,29 +18,6 @@
 #include <wx/defs.h>
 
 #include <boost/format.hpp>
-
-namespace {
-
-// Runs the work in a committed read-committed transaction of its own, rolled back when it fails.
-void InOwnTransaction(VIBDatabase& database,
-                      const std::function<void(VIBTransaction& transaction)>& work)
-{
-    VIBTransaction transaction;
-    database.StartReadCommittedTransaction(transaction);
-    try
-    {
-        work(transaction);
-        database.Commit(transaction);
-    }
-    catch (...)
-    {
-        if (transaction.handle != 0)
-            database.Rollback(transaction);
-        throw;
-    }
-}
-
-} // namespace
 
 VKeeperConnectionSetup ProgramKeeperConnectionSetup(wxWindow* frame)
 {
@@ -106,16 +85,72 @@ bool VKeeperConnection::CloseTransaction(const std::wstring& caption)
     view.HideCellEditors();
     if (!transaction->executed)
         return true;
+    // Changes of a lost attachment are gone already: nothing to ask about, the command goes on.
+    if (NoticeLostConnection(L"", false))
+        return true;
     wxWindow* parent = setup.connection.parent;
     switch (ShowMessageBox(PENDING_CHANGES_QUESTION, caption, wxYES_NO | wxCANCEL | wxICON_WARNING, parent))
     {
     case wxYES:
-        return RunShowingFailure([this] { Commit(); }, parent);
+        return RunReporting([this] { Commit(); });
     case wxNO:
-        return RunShowingFailure([this] { Rollback(); }, parent);
+        return RunReporting([this] { Rollback(); });
     default:
         return false;
     }
+}
+
+bool VKeeperConnection::NoticeLostConnection(const std::wstring& failure, bool offerAttach)
+{
+    if (!database->IsConnected() || database->IsAttachmentAlive())
+        return false;
+    const bool changesLost = transaction->handle != 0 && transaction->executed;
+    VLogStream(LOG_LEVEL_ERROR) << LOST_CONNECTION_TEXT << L" " << failure;
+    database->ForgetAttachment();
+    *transaction = VIBTransaction{};
+    std::wstring text = LOST_CONNECTION_TEXT;
+    if (!failure.empty())
+        text += L"\n" + failure;
+    if (changesLost)
+        text += L"\n\n" + std::wstring(LOST_CHANGES_TEXT);
+    long style = wxOK | wxICON_ERROR;
+    if (offerAttach)
+    {
+        text += L"\n\n" + std::wstring(ATTACH_AGAIN_QUESTION);
+        style = wxYES_NO | wxICON_ERROR;
+    }
+    const bool attach = ShowMessageBox(text, LOST_CONNECTION_CAPTION, style, setup.connection.parent) == wxYES;
+    view.RunLater([this, attach] {
+        if (attach && !database->IsConnected())
+            AttachCurrentKeeperDatabase(*this);
+        else
+            ShowState();
+    });
+    return true;
+}
+
+bool VKeeperConnection::RunReporting(const std::function<void()>& action)
+{
+    std::exception_ptr error;
+    std::wstring failure;
+    try
+    {
+        action();
+        return true;
+    }
+    catch (const VException& e)
+    {
+        error = std::current_exception();
+        failure = e.GetDescription();
+    }
+    catch (const std::exception& e)
+    {
+        error = std::current_exception();
+        failure = Utf8ToWString(e.what());
+    }
+    if (!NoticeLostConnection(failure))
+        RunShowingFailure([&] { std::rethrow_exception(error); }, setup.connection.parent);
+    return false;
 }
 
 void VKeeperConnection::Connect()
@@ -130,6 +165,13 @@ void VKeeperConnection::Connect()
 void VKeeperConnection::Disconnect()
 {
     wxWindow* parent = setup.connection.parent;
+    // An attachment that no longer answers has nothing to commit or detach: given up without a word
+    // (its changes were asked about, and said lost, before).
+    if (database->IsConnected() && !database->IsAttachmentAlive())
+    {
+        VLogStream(LOG_LEVEL_ERROR) << LOST_CONNECTION_TEXT;
+        database->ForgetAttachment();
+    }
     if (transaction->handle != 0)
         RunShowingFailure([this] { database->Commit(*transaction); }, parent);
     // A transaction whose commit failed ends with the attachment.
@@ -204,23 +246,19 @@ bool DisconnectKeeperDatabase(VKeeperConnection& connection)
 
 void SaveKeeperChanges(VKeeperConnection& connection)
 {
-    RunShowingFailure(
-        [&] {
-            connection.GetView().HideCellEditors();
-            connection.Commit();
-            connection.GetView().ReloadMasterGrids();
-        },
-        connection.GetSetup().connection.parent);
+    connection.RunReporting([&] {
+        connection.GetView().HideCellEditors();
+        connection.Commit();
+        connection.GetView().ReloadMasterGrids();
+    });
 }
 
 void CancelKeeperChanges(VKeeperConnection& connection)
 {
-    RunShowingFailure(
-        [&] {
-            connection.Rollback();
-            connection.GetView().ReloadMasterGrids();
-        },
-        connection.GetSetup().connection.parent);
+    connection.RunReporting([&] {
+        connection.Rollback();
+        connection.GetView().ReloadMasterGrids();
+    });
 }
 
 bool CloseKeeperConnection(VKeeperConnection& connection)
@@ -264,12 +302,10 @@ bool EditKeeperDatabaseSettings(VKeeperConnection& connection, VSettingsFile& da
 
 void UpdateNstKmCache(VKeeperConnection& connection)
 {
-    const std::shared_ptr<VIBDatabase>& database = connection.GetDatabase();
-    InOwnTransaction(*database, [&](VIBTransaction& transaction) { UpdateNstKmAbsStart(database, transaction); });
+    UpdateNstKmAbsStart(connection.GetDatabase(), connection.StartTransaction());
 }
 
 void ClearNstKmCache(VKeeperConnection& connection)
 {
-    const std::shared_ptr<VIBDatabase>& database = connection.GetDatabase();
-    InOwnTransaction(*database, [&](VIBTransaction& transaction) { ResetNstKmAbsStart(database, transaction); });
+    ResetNstKmAbsStart(connection.GetDatabase(), connection.StartTransaction());
 }

@@ -37,7 +37,16 @@ public:
     virtual void ReloadMasterGrids() = 0;
     // Closes the open cell editor of every editor grid, keeping the typed text in the grid.
     virtual void HideCellEditors() = 0;
+    // Runs the action once the event that is being handled is done (the frame: CallAfter), so
+    // that a grid whose load or edit failed is not reloaded from within that load; at once here.
+    virtual void RunLater(std::function<void()> action) { action(); }
 };
+
+// The caption and the text of the box that says the attachment was lost.
+inline constexpr wchar_t LOST_CONNECTION_CAPTION[] = L"Соединение с БД потеряно";
+inline constexpr wchar_t LOST_CONNECTION_TEXT[] = L"Соединение с базой данных потеряно.";
+inline constexpr wchar_t LOST_CHANGES_TEXT[] = L"Изменения, не сохранённые в БД, не сохранены.";
+inline constexpr wchar_t ATTACH_AGAIN_QUESTION[] = L"Подключиться к БД снова?";
 
 // What the commands need of the program besides the database.
 struct VKeeperConnectionSetup
@@ -108,6 +117,19 @@ public:
     // and the detach goes on.
     void Disconnect();
 
+    // After a failure: whether the database was attached and its attachment no longer answers
+    // (the server ended it, the network failed). Then, once for all the grids and commands that
+    // meet it, the attachment is given up (VIBDatabase::ForgetAttachment) with the frame's
+    // transaction, the loss is logged and said in one box LOST_CONNECTION_CAPTION with the failure
+    // (and LOST_CHANGES_TEXT when the transaction held changes) and, when offerAttach, the
+    // question ATTACH_AGAIN_QUESTION; afterwards (RunLater) the frame shows its detached state,
+    // or is attached again to the current description when the user said Yes. False when the
+    // attachment is there or was none: the caller reports the failure itself.
+    bool NoticeLostConnection(const std::wstring& failure, bool offerAttach = true);
+    // Runs the action; a failure is shown, unless it was a lost attachment (NoticeLostConnection),
+    // which is said once. True when the action finished.
+    bool RunReporting(const std::function<void()>& action);
+
     // The title of the state: with the description's name while attached, without it otherwise.
     void ShowStateTitle();
     // After the database was attached or detached: the frame's transaction started while attached,
@@ -165,8 +187,8 @@ int WriteDatabaseSettingsEntries(wxConfigBase& databases, const VDatabaseDescrip
 bool EditKeeperDatabaseSettings(VKeeperConnection& connection, VSettingsFile& databases);
 
 // "Обновить кэш таблицы нестандартных километров" and "Очистить кэш таблицы нестандартных
-// километров": UpdateNstKmAbsStart and ResetNstKmAbsStart each in a transaction of its own,
-// committed, so that the frame's pending changes are neither committed nor lost. Failures are
-// thrown, the own transaction rolled back.
+// километров": UpdateNstKmAbsStart and ResetNstKmAbsStart in the frame's transaction, where they
+// also reach the kilometres the grids changed and wait with those changes for the save (a
+// transaction of their own would find those rows locked). Failures are thrown.
 void UpdateNstKmCache(VKeeperConnection& connection);
 void ClearNstKmCache(VKeeperConnection& connection);

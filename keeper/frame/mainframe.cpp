@@ -226,8 +226,11 @@ void VKeeperMainFrame::CreateChangesToolBar()
 
 VDBGrid* VKeeperMainFrame::CreateGrid(wxWindow* parent)
 {
+    // No factory: every edit waits in the frame's transaction until "Сохранить изменения".
     auto* grid = new VDBGrid(connection->GetDatabase(), connection->GetTransaction(), parent, wxID_ANY,
-                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, DefaultDBGridTransactionFactory());
+                             wxDefaultPosition, wxDefaultSize, wxWANTS_CHARS, VDBGridTransactionFactory());
+    // A lost attachment fails every grid: it is said once, by the connection.
+    grid->SetFailureFilter([this](const std::wstring& failure) { return connection->NoticeLostConnection(failure); });
     grids.push_back(grid);
     return grid;
 }
@@ -248,6 +251,11 @@ bool VKeeperMainFrame::CloseTransaction(const std::wstring& title)
 void VKeeperMainFrame::ShowTitle(const std::wstring& title)
 {
     SetTitle(title);
+}
+
+void VKeeperMainFrame::RunLater(std::function<void()> action)
+{
+    CallAfter(std::move(action));
 }
 
 void VKeeperMainFrame::ReloadMasterGrids()

@@ -126,6 +126,7 @@ public:
     void ShowTitle(const std::wstring& title) override;
     void ReloadMasterGrids() override;
     void HideCellEditors() override;
+    void RunLater(std::function<void()> action) override;
 
     // The frame's own commands.
     void OnExit(wxCommandEvent& event);

@@ -80,6 +80,8 @@ VQueryWindow::VQueryWindow(VKeeperConnection& connection, wxWindow* parent)
     grid = new VDBGrid(connection.GetDatabase(), connection.GetTransaction(), splitter, wxID_ANY, wxDefaultPosition,
                        wxDefaultSize, wxWANTS_CHARS, VDBGridTransactionFactory());
     grid->EnableEditing(false);
+    grid->SetFailureFilter(
+        [&lost = this->connection](const std::wstring& failure) { return lost.NoticeLostConnection(failure); });
     splitter->SetSashGravity(0.5);
     splitter->SplitHorizontally(editor, grid);
 

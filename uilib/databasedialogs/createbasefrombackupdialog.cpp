@@ -25,6 +25,10 @@ VCreateBaseFromBackupDialog::VCreateBaseFromBackupDialog(wxWindow* parent, const
     // Tab order as the rows stand: after the server's text.
     label->MoveAfterInTabOrder(grid->GetItem(BACKUP_ROW_ITEM - 1)->GetWindow());
     backupPicker->MoveAfterInTabOrder(label);
+    // Every row shares the height the dialog is given beyond its fit.
+    for (std::size_t row = 0; row < grid->GetItemCount() / 2; ++row)
+        if (!grid->IsRowGrowable(row))
+            grid->AddGrowableRow(row);
     GetSizer()->SetSizeHints(this);
     Centre();
 }

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "dblib/connection/accounts.h"
@@ -20,6 +21,9 @@
 #include <boost/format.hpp>
 
 #include <ibase.h>
+
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -78,8 +82,22 @@ std::wstring DefaultBackupFileName(const std::string& databasePath, int schemaVe
     return (boost::wformat(L"%s[%d_%s].fbk") % name % schemaVersion % date.FormatDateISO()).str();
 }
 
-bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
-                    const VTripProgressFactory& newProgress)
+std::wstring BackupWrittenText(const std::wstring& backupPath)
+{
+    std::error_code error;
+    const std::uintmax_t bytes = std::filesystem::file_size(ToFsPath(backupPath), error);
+    std::wstring size;
+    if (error)
+        size = L"размер неизвестен";
+    else if (bytes < 1024 * 1024)
+        size = std::to_wstring(bytes) + L" байт";
+    else
+        size = (boost::wformat(L"%.1f МБ") % (static_cast<double>(bytes) / (1024.0 * 1024.0))).str();
+    return L"Резервная копия БД записана в файл " + backupPath + L" (" + size + L").";
+}
+
+std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
+                                           const VTripProgressFactory& newProgress)
 {
     if (!IsLocalServer(database.GetServer()))
         throw RUNTIME_ERROR("Резервное копирование удаленных баз данных не поддерживается.");
@@ -89,7 +107,7 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
                     DefaultBackupFileName(database.GetDatabasePath(), schemaVersion, VTime::CurrentTime()),
                     BACKUP_FILE_TYPES, wxFD_SAVE | wxFD_OVERWRITE_PROMPT, parent});
     if (!chosen || chosen->path.empty())
-        return false;
+        return std::nullopt;
     const std::wstring backupPath = chosen->path;
 
     std::unique_ptr<VServiceConnection> service;
@@ -97,14 +115,18 @@ bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring&
         [&] {
             service = std::make_unique<VServiceConnection>(database.GetServer());
             const auto wait = newProgress(1, L"Резервное копирование БД", false);
+            const std::wstring doing = L"Резервное копирование БД " + Utf8ToWString(database.GetDatabasePath()) +
+                                       L"\nв файл " + backupPath;
+            wait->SetMessage(0, doing.c_str());
             ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath), wait.get());
         },
         parent);
     if (!written)
-        return false;
+        return std::nullopt;
+    VLogStream(LOG_LEVEL_INFO) << BackupWrittenText(backupPath);
     RunShowingFailure([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);
     RunShowingFailure([&] { service->Release(); }, parent);
-    return true;
+    return backupPath;
 }
 
 bool CheckLocalDatabase(VIBDatabase& database, bool keepOnline, const VTripProgressFactory& newProgress)

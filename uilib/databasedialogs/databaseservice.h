@@ -11,6 +11,7 @@
 #include "baselib/progress/progresswindow.h"
 #include "calclib/trips/tripprogress.h"
 
+#include <optional>
 #include <string>
 
 class VIBDatabase;
@@ -24,12 +25,16 @@ bool IsLocalServer(const std::string& server);
 // "<file name without folder and extension>[<schema version>_<date as 2026-12-16>].fbk".
 std::wstring DefaultBackupFileName(const std::string& databasePath, int schemaVersion, const VTime& date);
 
+// "Резервная копия БД записана в файл <path> (<size>)." with the size of the file as it is now.
+std::wstring BackupWrittenText(const std::wstring& backupPath);
+
 // Asks the user for a backup file (starting in the folder with the default name), backs the
-// database up into it and records the backup as its schema version says. True when the file was
-// written, also when the record failed; false when the user cancelled (the service manager is
-// then not reached) or the backup failed. A remote database throws std::runtime_error
-// "Резервное копирование удаленных баз данных не поддерживается.".
-bool BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
+// database up into it under a progress window that names the database and the file, logs
+// BackupWrittenText and records the backup as its schema version says. The file written, also
+// when the record failed; none when the user cancelled (the service manager is then not reached)
+// or the backup failed. A remote database throws std::runtime_error "Резервное копирование
+// удаленных баз данных не поддерживается.".
+std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
                     const VTripProgressFactory& newProgress = NewProgressWindow);
 
 // Validates the database (keepOnline: while it stays online; otherwise the service shuts it

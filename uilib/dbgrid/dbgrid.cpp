@@ -123,12 +123,16 @@ bool VDBGrid::ReportConstraint(const Error& error, Describe describe)
 
 void VDBGrid::ReportError(const VException& error)
 {
+    if (failureFilter && failureFilter(error.GetDescription()))
+        return;
     if (!ReportConstraint(error, ShowConstraintError))
         ShowVExceptionMessage(error, nullptr);
 }
 
 void VDBGrid::ReportError(const std::exception& error)
 {
+    if (failureFilter && failureFilter(Utf8ToWString(error.what())))
+        return;
     if (!ReportConstraint(error, ShowConstraintErrorStd))
         ShowStdExceptionMessage(error, nullptr);
 }

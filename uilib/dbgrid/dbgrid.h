@@ -18,6 +18,7 @@
 #include <wx/menu.h>
 
 #include <exception>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -127,9 +128,13 @@ public:
     wxMenu& GetContextMenu();
 
     // Reports a failure of the grid's database work, logged and shown: with the description of
-    // the schema's constraint it names, when there is one (ShowConstraintError).
+    // the schema's constraint it names, when there is one (ShowConstraintError). The owner's
+    // failure filter sees the failure's text first; when it takes the failure (a lost connection
+    // the owner reports once for all its grids), the grid shows nothing.
     void ReportError(const VException& error);
     void ReportError(const std::exception& error);
+    using VFailureFilter = std::function<bool(const std::wstring& failure)>;
+    void SetFailureFilter(VFailureFilter filter) { failureFilter = std::move(filter); }
 
     // Tells the view what the model holds now, after the model changed.
     void ShowModel();
@@ -171,6 +176,7 @@ private:
     std::shared_ptr<VIBDatabase> database;
     std::shared_ptr<VIBTransaction> transaction;
     VDBGridTransactionFactory factory;
+    VFailureFilter failureFilter;
     // The file's edit while a refused row of it is in the row dialog.
     VDBGridEdit* fileEdit = nullptr;
     VDBGridModel model;

@@ -306,6 +306,7 @@ VDBGridEdit::VDBGridEdit(VIBDatabase& database, VIBTransaction& shared, const VD
     {
         if (shared.handle == 0)
             database.StartTransaction(shared);
+        sharedChanged = shared.executed;
         database.Savepoint(shared, editSavepoint);
     }
 }
@@ -326,6 +327,8 @@ VDBGridEdit::~VDBGridEdit()
             database.FreeCachedStatements();
             database.RollbackToSavepoint(shared, editSavepoint);
             database.ReleaseSavepoint(shared, editSavepoint);
+            // Nothing of the edit stays: the owner's save and cancel follow what was there before.
+            shared.executed = sharedChanged;
         }
     }
     catch (const VException& error)

@@ -119,6 +119,8 @@ private:
     bool own;
     VIBTransaction transaction;
     bool done = false;
+    // Whether the shared transaction held changes before the edit.
+    bool sharedChanged = false;
     // The text of the last statement run and its UTF-8 form.
     std::wstring lastSql;
     std::string lastUtf8;

@@ -136,7 +136,7 @@ TEST(BackupInfoTest, HeadersAreShownAsFarAsTheyReach)
         {"cut after a type", zero + Attribute(3, "Linux") + "\x06", "Версия ОС: Linux\n"},
         {"no end of the header", zero + Attribute(3, "Linux"), "Версия ОС: Linux\n"},
         {"only the record type", zero, ""},
-        {"a database file", std::string("\x01\x00\x39\x30", 4), "DB files are not supported."},
+        {"a database file", std::string("\x01\x00\x39\x30", 4), "not a backup"},
         {"an empty file", "", "Файл пуст."},
     };
     VTestDatabase folderOwner;
@@ -145,9 +145,11 @@ TEST(BackupInfoTest, HeadersAreShownAsFarAsTheyReach)
     {
         const std::string path = folderOwner.GetFolder() + "/копия " + std::to_string(++index) + ".fbk";
         WriteFile(path, c.bytes);
-        EXPECT_EQ(c.info, ReadBackupInfo(path)) << c.name;
+        EXPECT_EQ(c.info == "not a backup" ? NotABackupText(path) : c.info, ReadBackupInfo(path)) << c.name;
     }
-    EXPECT_EQ("DB files are not supported.", ReadBackupInfo(folderOwner.GetPath()));
+    EXPECT_EQ("Файл " + folderOwner.GetPath() +
+                  " не является резервной копией Firebird: сведения выводятся только о резервных копиях (*.fbk, *.gbk).",
+              ReadBackupInfo(folderOwner.GetPath()));
     EXPECT_EQ(L"Не удалось открыть файл резервной копии.|" + Utf8ToWString(folderOwner.GetFolder()) + L"/нет.fbk",
               FailureOf([&] { ReadBackupInfo(folderOwner.GetFolder() + "/нет.fbk"); }));
 }

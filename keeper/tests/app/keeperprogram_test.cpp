@@ -1,5 +1,6 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "keeper/app/install.h"
 #include "keeper/tests/app/keeperprogramtest.h"
 #include "uilib/tests/fixtures/programwindow.h"
 
@@ -75,6 +76,40 @@ TEST_F(KeeperProgramTest, InstallWithoutAServerSaysSoAndEndsWith3)
     EXPECT_EQ(ProgramLogCount(LogFolder()), 0);
     EXPECT_FALSE(fs::exists(ConfigFolder() / ".calcoptions"));
     EXPECT_FALSE(fs::exists(ConfigFolder() / ".keeper"));
+}
+
+namespace {
+
+// The set-up as a set-up script runs it: no display at all.
+class KeeperInstallProgramTest : public KeeperProgramTest
+{
+protected:
+    void SetUp() override {}
+};
+
+} // namespace
+
+// Without a display the set-up still runs through, the toolkit never started: no server answering
+// is said on the standard error in the program's words, with exit code 3.
+TEST_F(KeeperInstallProgramTest, InstallRunsWithoutADisplayAndKeepsItsExitCode)
+{
+    WriteAccounts("LocalServer=127.0.0.1/1\n");
+    std::vector<std::string> environment = Environment();
+    environment.push_back("DISPLAY=");
+    environment.push_back("WAYLAND_DISPLAY=");
+    try
+    {
+        RunProgram({KeeperProgram(), "install"}, PROGRAM_BUSY_LIMIT, environment);
+        ADD_FAILURE() << "the set-up ended with 0";
+    }
+    catch (const std::runtime_error& failure)
+    {
+        const std::string text = failure.what();
+        EXPECT_EQ(ExitCodeOf(failure), 3) << text;
+        EXPECT_NE(text.find(WStringToUtf8(NO_LOCAL_SERVER_TEXT)), std::string::npos) << text;
+        EXPECT_EQ(text.find("GTK"), std::string::npos) << text;
+    }
+    EXPECT_EQ(ProgramLogCount(LogFolder()), 0);
 }
 
 // Only the single argument "install", spelled so, sets up the server: with a second argument or in

@@ -363,6 +363,38 @@ TEST_F(DatabaseCreationDialogTest, ABackupOfTheFixtureIsRestoredAttachedAndListe
     EXPECT_TRUE(IsDetached(logins[0].handle));
 }
 
+// The README's set-up has no server: a description without a server is restored by the embedded
+// engine's service manager; one that names the local server, which does not answer, is refused in
+// the program's words, naming the set-up command, before anything is attached or written.
+TEST_F(DatabaseCreationDialogTest, WithoutAServerOnlyADatabaseWithoutAServerIsRestored)
+{
+    VDatabaseAccounts accounts = DatabaseAccounts();
+    // Nothing listens on port 1 of the loopback.
+    accounts.localServer = "127.0.0.1/1";
+    const VScopedAccounts noServer(accounts);
+    BackUpCopy();
+
+    created.server = L"localhost";
+    EXPECT_FALSE(CreateDatabaseFromBackup(*connection, *databases, setup));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(NO_RESTORE_SERVER_TEXT, 0), 0u) << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"keeper install"), std::wstring::npos);
+    EXPECT_TRUE(logins.empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
+    ExpectPreviousDatabase();
+
+    boxes.Clear();
+    created.server.clear();
+    EXPECT_TRUE(CreateDatabaseFromBackup(*connection, *databases, setup));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    ASSERT_TRUE(connection->IsConnected());
+    EXPECT_EQ(connection->GetDatabase()->GetDatabasePath(), (folder / "new.fdb").string());
+    EXPECT_EQ(SingleText(*connection->GetDatabase(), "select count(*) from adm_direction where code = '90001'"),
+              L"1");
+    ASSERT_EQ(logins.size(), 1u);
+    EXPECT_EQ(logins[0].host, "");
+}
+
 TEST_F(DatabaseCreationDialogTest, AFailedRestoreAttachesAndListsNothing)
 {
     VDatabaseAccounts accounts = DatabaseAccounts();

@@ -1,5 +1,9 @@
 #include "keeper/commands/maintenance.h"
 
+#include "keeper/commands/creation.h"
+#include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/databasedialogs/databaseservice.h"
+
 #include "keeper/tests/commands/frameconnection.h"
 
 #include "baselib/platform/fspath.h"
@@ -135,7 +139,17 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
         {
             EXPECT_EQ(pending[0].text, PENDING_QUESTION);
         }
-        EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size()) << boxes.Texts();
+        // A written backup is named with its size, in a box and in the log.
+        const std::vector<VMessageBox> done = BoxesOf(boxes, L"Резервное копирование завершено");
+        ASSERT_EQ(done.size(), c.written ? 1u : 0u) << boxes.Texts();
+        if (c.written)
+        {
+            EXPECT_EQ(done[0].text, BackupWrittenText(backup));
+            EXPECT_EQ(done[0].text.rfind(L"Резервная копия БД записана в файл " + backup + L" (", 0), 0u);
+            EXPECT_EQ(done[0].style, wxOK | wxICON_INFORMATION);
+            EXPECT_TRUE(LogContains(LogTextsSince(mark), done[0].text));
+        }
+        EXPECT_EQ(boxes.GetBoxes().size(), 1u + pending.size() + done.size()) << boxes.Texts();
         EXPECT_EQ(chooser.choices.size(), c.written ? 1u : 0u);
         EXPECT_EQ(std::filesystem::exists(folder / "копия.fbk"), c.written);
     }
@@ -308,6 +322,7 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         ServiceBackupDatabase(service.handle, copy.GetPath(), backup);
     }
     WriteBytes(folder / "empty.fbk", "");
+    WriteBytes(folder / "damaged.fbk", "\x07\x13 не то");
     struct Case
     {
         std::wstring path;
@@ -315,7 +330,11 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
         std::wstring part;
     };
     const Case cases[] = {
-        {Utf8ToWString(copy.GetPath()), Utf8ToWString(copy.GetPath()), L"DB files are not supported."},
+        {Utf8ToWString(copy.GetPath()), Utf8ToWString(copy.GetPath()),
+         L"Файл " + Utf8ToWString(copy.GetPath()) + L" не является резервной копией Firebird"},
+        // A damaged file is said to be no backup in the program's words, named.
+        {FromFsPath(folder / "damaged.fbk"), FromFsPath(folder / "damaged.fbk"),
+         L"Файл " + FromFsPath(folder / "damaged.fbk") + L" не является резервной копией Firebird"},
         {Utf8ToWString(backup), Utf8ToWString(backup), L"Дата резервного копирования: "},
         {Utf8ToWString(backup), Utf8ToWString(backup), L"Файл БД: " + Utf8ToWString(copy.GetPath()) + L"\n"},
         {FromFsPath(folder / "empty.fbk"), FromFsPath(folder / "empty.fbk"), L"Файл пуст."},
@@ -344,7 +363,9 @@ TEST_F(KeeperMaintenanceTest, TheFileInfoDescribesABackupAndRefusesADatabaseFile
     boxes.Clear();
     Choose(Utf8ToWString(copy.GetPath()));
     ShowFirebirdFileInfo(nullptr);
-    EXPECT_EQ(boxes.GetBoxes().at(0).text, L"DB files are not supported.");
+    EXPECT_EQ(boxes.GetBoxes().at(0).text, L"Файл " + Utf8ToWString(copy.GetPath()) +
+                                               L" не является резервной копией Firebird: сведения выводятся только о "
+                                               L"резервных копиях (*.fbk, *.gbk).");
     // Cancelled: no box.
     boxes.Clear();
     ShowFirebirdFileInfo(nullptr);
@@ -404,12 +425,14 @@ public:
     {
         services.connectService = [this](const std::string& host, const std::string& user, const std::string& password) {
             users.push_back(user);
+            hosts.push_back(host);
             return std::make_unique<VServiceConnection>(host, user, password);
         };
         return RealMaintenanceServices(services);
     }
 
     std::vector<std::string> users;
+    std::vector<std::string> hosts;
 };
 
 class KeeperRestoreDialogTest : public VFileNameDialogTest
@@ -480,6 +503,36 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
     EXPECT_EQ(SingleText(restored, "select name from adm_road where code = '17'"),
               SingleText(*source.Connect(), "select name from adm_road where code = '17'"));
     ExpectFrameUntouched(transaction);
+}
+
+// The README's set-up has no server: while none answers, the backup is restored for the frame's
+// database without a server by the embedded engine; for a database of the server the restore is
+// refused in the program's words, naming the set-up command, before any attach.
+TEST_F(KeeperRestoreDialogTest, WithoutAServerTheEmbeddedEngineRestoresForADatabaseWithoutOne)
+{
+    VDatabaseAccounts accounts = DatabaseAccounts();
+    // Nothing listens on port 1 of the loopback.
+    accounts.localServer = "127.0.0.1/1";
+    const VScopedAccounts noServer(accounts);
+    ASSERT_TRUE(frame->connection.GetDescription().server.empty());
+    EXPECT_TRUE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("new.fdb"))))
+        << boxes.Texts();
+    EXPECT_EQ(logins.hosts, std::vector<std::string>{""});
+    VIBDatabase restored("", WStringToUtf8(Path("new.fdb")).c_str(), "SYSDBA", "");
+    restored.Open(true);
+    ASSERT_TRUE(restored.IsConnected());
+    EXPECT_EQ(SingleText(restored, "select count(*) from adm_road where code = '17'"), L"1");
+    restored.Disconnect();
+
+    VDatabaseDescription served = frame->connection.GetDescription();
+    served.server = L"localhost";
+    frame->connection.SetDescription(served);
+    boxes.Clear();
+    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("other.fdb"))));
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(NO_RESTORE_SERVER_TEXT, 0), 0u) << boxes.Texts();
+    EXPECT_EQ(logins.hosts.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "other.fdb"));
 }
 
 TEST_F(KeeperRestoreDialogTest, AFailedRestoreIsShownAndLeavesNoFileBehind)

@@ -329,29 +329,35 @@ TEST(KeeperDatabaseSettingsTest, TwoEmptyNamesAreTheSame)
     EXPECT_EQ(ReadDatabaseEntry(config, 2).databasePath, L"/new.fdb");
 }
 
-// 88 and 89 work in transactions of their own: the frame's pending change is neither committed
-// nor lost.
-TEST_F(KeeperConnectionTest, TheCacheCommandsCommitAloneAndKeepTheFramesChangesPending)
+// 88 and 89 work in the frame's transaction: what they change waits with the frame's other
+// changes, goes with the cancel and is kept by the save; a kilometre the frame changed is reached
+// too, where a transaction of its own would find it locked.
+TEST_F(KeeperConnectionTest, TheCacheCommandsChangeTheFramesTransaction)
 {
     copy.Run({"update tpl_nst_km set abs_start = null"});
     AttachCopy();
-    ChangeInFrame();
     const auto count = [this](const char* condition) {
         return SingleText(*copy.Connect(), std::string("select count(*) from tpl_nst_km where ") + condition);
     };
     const std::wstring all = SingleText(*copy.Connect(), "select count(*) from tpl_nst_km");
     ASSERT_NE(all, L"0");
 
+    ChangeInFrame();
+    connection->GetDatabase()->ExecuteImmediate(*connection->GetTransaction(), "update tpl_nst_km set len = len");
     UpdateNstKmCache(*connection);
+    EXPECT_TRUE(connection->HasChanges());
+    EXPECT_EQ(count("abs_start is not null"), L"0");
+    CancelKeeperChanges(*connection);
+    EXPECT_EQ(count("abs_start is not null"), L"0");
+    EXPECT_EQ(CommittedTestRoads(), L"0");
+
+    UpdateNstKmCache(*connection);
+    SaveKeeperChanges(*connection);
     EXPECT_EQ(count("abs_start is not null"), all);
-    EXPECT_TRUE(connection->HasChanges());
-    EXPECT_EQ(CommittedTestRoads(), L"0");
 
+    ChangeInFrame();
     ClearNstKmCache(*connection);
-    EXPECT_EQ(count("abs_start is null"), all);
-    EXPECT_TRUE(connection->HasChanges());
-    EXPECT_EQ(CommittedTestRoads(), L"0");
-
+    EXPECT_EQ(count("abs_start is null"), L"0");
     SaveKeeperChanges(*connection);
     EXPECT_EQ(CommittedTestRoads(), L"1");
     EXPECT_EQ(count("abs_start is null"), all);

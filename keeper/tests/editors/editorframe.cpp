@@ -48,6 +48,11 @@ void VEditorFrameTest::LoadRoots()
 
 bool VEditorFrameTest::EditRow(VDBGrid& grid, bool adding, const std::map<int, std::wstring>& fields)
 {
+    return EditGridRow(grid, adding, fields);
+}
+
+bool EditGridRow(VDBGrid& grid, bool adding, const std::map<int, std::wstring>& fields)
+{
     bool stored = false;
     RunShownModalSteps({{adding ? L"Добавление записи" : L"Изменение записи",
                          [&](wxDialog& shown) {

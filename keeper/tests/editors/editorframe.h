@@ -2,7 +2,8 @@
 
 // The editor windows on a test frame over a copy of the a-priori test database, as the database
 // editor's frame makes them: every grid on one connection, reading in one read-committed
-// transaction, each edit in a no-wait transaction of its own; the roots "Дороги" and
+// transaction, each edit committed in a no-wait transaction of its own, so that a test reads it
+// back at once (the frame keeps its edits pending in its transaction instead); the roots "Дороги" and
 // "Направления" keyed by their codes. Families bind their handlers with Bind.
 
 #include "keeper/editors/selectionhandler.h"
@@ -19,6 +20,10 @@
 #include <vector>
 
 class wxFrame;
+
+// Adds a row (adding) or changes the cursor row of the grid in its row dialog: the fields typed,
+// then "Закрыть"; a refused row is given up with "Отмена". Whether the row was stored.
+bool EditGridRow(VDBGrid& grid, bool adding, const std::map<int, std::wstring>& fields);
 
 class VEditorFrameTest : public ::testing::Test
 {
@@ -41,8 +46,7 @@ protected:
     static std::vector<std::wstring> Column(const VDBGrid& grid, int column);
     // The first column of the query's rows as committed, read by a connection of its own.
     std::vector<std::wstring> Committed(const std::string& sql) const;
-    // Adds a row (adding) or changes the cursor row in the row dialog: the fields typed, then
-    // "Закрыть"; a refused row is given up with "Отмена". Whether the row was stored.
+    // EditGridRow.
     static bool EditRow(VDBGrid& grid, bool adding, const std::map<int, std::wstring>& fields);
     // Loads the period grid of the page with the periods of the way of the cursor row of "Главные
     // пути", newest first, as the main-way handler does.

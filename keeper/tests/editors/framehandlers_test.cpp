@@ -1,7 +1,8 @@
 // The selection handlers on the database editor's own frame over the fixture database: the
-// frame's grids drive them, its layouts hide and show their children, and an edit commits on its
-// own, outside the frame's transaction.
+// frame's grids drive them, its layouts hide and show their children, and their edits wait in the
+// frame's transaction.
 
+#include "keeper/tests/editors/editorframe.h"
 #include "keeper/tests/frame/keeperframewindow.h"
 
 #include "uilib/dbgrid/dbgrideditrow.h"
@@ -144,28 +145,74 @@ TEST_F(EditorHandlersFrameWindowTest, AHiddenPaneShowsTheRowsOfItsNewParentWhenS
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
-// A row changed in a grid of the frame is committed at once: another connection sees it and the
-// frame's transaction holds no change to save or cancel.
-TEST_F(EditorHandlersFrameWindowTest, AnEditOnTheFrameCommitsOnItsOwn)
+// Edits of two grids of the frame wait in the frame's transaction: another connection sees none of
+// them, "Сохранить изменения" and "Отменить изменения" are enabled; cancelled, the grids show the
+// database as it was and the other connection still sees nothing; made again and saved, it sees
+// the inserted road, the changed direction and the deleted one.
+TEST_F(EditorHandlersFrameWindowTest, EditsOfTheGridsWaitForTheSaveAndGoWithTheCancel)
 {
+    copy.Run({"insert into adm_direction (id, code, name, enu_dir_type_id) values (9901, '90099', 'Запасное', 0)"});
     OpenOverTheCopy();
-    VDBGrid& pdb = Grid(L"ПДБ");
-    ASSERT_EQ(Column(pdb, 0), std::vector<std::wstring>{L"31"});
-    Select(pdb, 0);
-    RunShownModalSteps({{L"Изменение записи",
-                         [&](wxDialog& dialog) {
-                             auto& shown = dynamic_cast<VDBGrid::VDBGridEditRow&>(dialog);
-                             wxGrid* cells = shown.GetFields();
-                             cells->SetCellValue(1, 0, L"Иванов");
-                             wxGridEvent changed(cells->GetId(), wxEVT_GRID_CELL_CHANGED, cells, 1, 0);
-                             cells->GetEventHandler()->ProcessEvent(changed);
-                             ::Press(dialog, wxID_OK);
-                         }}},
-                       [&] { pdb.EditRow(); });
-    EXPECT_EQ(Column(pdb, 1), std::vector<std::wstring>{L"Иванов"});
-    EXPECT_EQ(SingleText(*copy.Connect(), "select fio from adm_pdb where code = '31'"), L"Иванов");
-    EXPECT_FALSE(frame->GetConnection().HasChanges());
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    VDBGrid& roads = Grid(L"Дороги");
+    VDBGrid& directions = Grid(L"Направления");
+    const auto seen = [this](const std::string& condition) {
+        return SingleText(*copy.Connect(), "select count(*) from " + condition);
+    };
+    struct Seen
+    {
+        std::wstring road;
+        std::wstring changed;
+        std::wstring spare;
+    };
+    const auto seenElsewhere = [&] {
+        return Seen{seen("adm_road where code = '77'"), seen("adm_direction where name = 'Изменённое'"),
+                    seen("adm_direction where code = '90099'")};
+    };
+    const auto edit = [&] {
+        ASSERT_TRUE(EditGridRow(roads, true, {{0, L"77"}, {1, L"Новая дорога"}})) << boxes.Texts();
+        Select(directions, RowOf(directions, L"90001"));
+        ASSERT_TRUE(EditGridRow(directions, false, {{1, L"Изменённое"}})) << boxes.Texts();
+        Select(directions, RowOf(directions, L"90099"));
+        boxes.SetAnswer(wxYES);
+        directions.DeleteRow();
+        boxes.SetAnswer(wxNO);
+        // The frame reads its own changes.
+        const std::vector<std::wstring> roadsShown = Column(roads, 0);
+        EXPECT_NE(std::find(roadsShown.begin(), roadsShown.end(), L"77"), roadsShown.end());
+        const std::vector<std::wstring> codes = Column(directions, 0);
+        EXPECT_EQ(std::find(codes.begin(), codes.end(), L"90099"), codes.end());
+        for (const int id : {VKeeperMainFrame::ID_SAVE_CHANGES, VKeeperMainFrame::ID_CANCEL_CHANGES})
+            EXPECT_TRUE(Update(id).GetEnabled()) << id;
+        const Seen pending = seenElsewhere();
+        EXPECT_EQ(pending.road, L"0");
+        EXPECT_EQ(pending.changed, L"0");
+        EXPECT_EQ(pending.spare, L"1");
+    };
+
+    edit();
+    Command(VKeeperMainFrame::ID_CANCEL_CHANGES);
+    const Seen cancelled = seenElsewhere();
+    EXPECT_EQ(cancelled.road, L"0");
+    EXPECT_EQ(cancelled.changed, L"0");
+    EXPECT_EQ(cancelled.spare, L"1");
+    const std::vector<std::wstring> roadCodes = Column(roads, 0);
+    EXPECT_EQ(std::find(roadCodes.begin(), roadCodes.end(), L"77"), roadCodes.end());
+    EXPECT_EQ(Column(directions, 1).at(static_cast<std::size_t>(RowOf(directions, L"90001"))), L"Тестовое направление");
+    RowOf(directions, L"90099");
+    for (const int id : {VKeeperMainFrame::ID_SAVE_CHANGES, VKeeperMainFrame::ID_CANCEL_CHANGES})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+
+    edit();
+    Command(VKeeperMainFrame::ID_SAVE_CHANGES);
+    const Seen saved = seenElsewhere();
+    EXPECT_EQ(saved.road, L"1");
+    EXPECT_EQ(saved.changed, L"1");
+    EXPECT_EQ(saved.spare, L"0");
+    for (const int id : {VKeeperMainFrame::ID_SAVE_CHANGES, VKeeperMainFrame::ID_CANCEL_CHANGES})
+        EXPECT_FALSE(Update(id).GetEnabled()) << id;
+    // The delete questions only.
+    for (const VMessageBox& box : boxes.GetBoxes())
+        EXPECT_EQ(box.caption, L"Удалить запись") << boxes.Texts();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/frame/mainframe.h"
+#include "keeper/tests/editors/editorframe.h"
 #include "keeper/layout/keeperlayout.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/databasedialogs/databasedescription.h"
@@ -139,13 +140,11 @@ protected:
         return false;
     }
 
-    // A change waiting in the frame's transaction.
+    // A change waiting in the frame's transaction: the road added in the grid "Дороги" as a user
+    // adds it.
     void ChangeInTheFrame(const std::string& code) const
     {
-        VKeeperConnection& connection = frame->GetConnection();
-        connection.GetDatabase()->ExecuteImmediate(connection.StartTransaction(),
-                                                   "insert into ADM_ROAD (code, name) values ('" + code +
-                                                       "', 'Тестовая')");
+        ASSERT_TRUE(EditGridRow(Grid(L"Дороги"), true, {{0, Utf8ToWString(code)}, {1, L"Тестовая"}}));
     }
     // The roads of the code that another connection sees.
     std::wstring RoadsSeenElsewhere(const std::string& code) const

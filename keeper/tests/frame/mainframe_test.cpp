@@ -238,6 +238,71 @@ TEST_F(KeeperMainFrameWindowTest, SaveAndCancelAreEnabledByChangesAndEndThem)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
+// The frame's attachment ended by the server (as an engine shut down by a signal ends it): the
+// grids that then fail are said in one box, with the pending changes lost, and the frame is left
+// detached; Yes in that box attaches it again. Closing after a loss asks nothing about changes
+// that are gone and closes.
+TEST_F(KeeperMainFrameWindowTest, ALostConnectionIsSaidOnceAndTheFrameOffersToAttachAgain)
+{
+    ListTheCopy();
+    OpenFrame();
+    const auto endTheFramesAttachment = [this] {
+        copy.Run({"delete from mon$attachments where mon$attachment_id <> current_connection"});
+    };
+    const auto lostBoxes = [this] {
+        std::vector<VMessageBox> found;
+        for (const VMessageBox& box : boxes.GetBoxes())
+            if (box.caption == LOST_CONNECTION_CAPTION)
+                found.push_back(box);
+        return found;
+    };
+
+    ChangeInTheFrame("83");
+    endTheFramesAttachment();
+    boxes.Clear();
+    boxes.SetAnswerFor(LOST_CONNECTION_CAPTION, wxNO);
+    frame->ReloadMasterGrids();
+    FlushWindows();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    ASSERT_EQ(lostBoxes().size(), 1u) << boxes.Texts();
+    const std::wstring said = lostBoxes()[0].text;
+    EXPECT_EQ(said.rfind(LOST_CONNECTION_TEXT, 0), 0u) << WStringToUtf8(said);
+    EXPECT_NE(said.find(LOST_CHANGES_TEXT), std::wstring::npos) << WStringToUtf8(said);
+    EXPECT_NE(said.find(ATTACH_AGAIN_QUESTION), std::wstring::npos) << WStringToUtf8(said);
+    EXPECT_EQ(lostBoxes()[0].style, wxYES_NO | wxICON_ERROR);
+    EXPECT_FALSE(frame->GetDatabase()->IsConnected());
+    EXPECT_FALSE(frame->GetConnection().HasOpenTransaction());
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), KeeperFrameTitle());
+    EXPECT_EQ(Grid(L"Дороги").GetNumberRows(), 0);
+    EXPECT_EQ(RoadsSeenElsewhere("83"), L"0");
+
+    // Attached again, lost again: Yes attaches it to the same database.
+    AttachCurrentKeeperDatabase(frame->GetConnection());
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    endTheFramesAttachment();
+    boxes.Clear();
+    boxes.SetAnswerFor(LOST_CONNECTION_CAPTION, wxYES);
+    Command(VKeeperMainFrame::ID_CANCEL_CHANGES);
+    FlushWindows();
+    ASSERT_EQ(lostBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(lostBoxes()[0].text.find(LOST_CHANGES_TEXT), std::wstring::npos) << boxes.Texts();
+    EXPECT_TRUE(frame->GetDatabase()->IsConnected());
+    EXPECT_GT(Grid(L"Дороги").GetNumberRows(), 0);
+
+    // Closing with changes of an attachment that is gone: said once, no question, closed.
+    ChangeInTheFrame("84");
+    endTheFramesAttachment();
+    boxes.Clear();
+    frame->Close();
+    FlushWindows();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, LOST_CONNECTION_CAPTION);
+    EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
+    EXPECT_TRUE(frame->IsBeingDeleted());
+    frame = nullptr;
+    EXPECT_EQ(RoadsSeenElsewhere("84"), L"0");
+}
+
 // Alt+S shows the station ways: the submenu of the pages disabled, the way header empty; Alt+D
 // changes nothing shown; Alt+A brings the main-ways panes back exactly as left; Alt+A in the
 // main-ways layout changes nothing.
@@ -368,7 +433,53 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
     AltKey('S');
+    // The sample's two stations, each with its type.
+    VDBGrid& stations = Grid(L"Станции");
+    std::vector<std::wstring> listed;
+    for (std::size_t row = 0; row < stations.GetModel().GetRowCount(); ++row)
+        listed.push_back(stations.GetModel().GetText(row, 1) + L" " + stations.GetModel().GetText(row, 2));
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Озёрная Станция", L"Сосновка Станция"}));
+    stations.SetGridCursor(0, 0);
+    FlushWindows();
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
+}
+
+// On the sample as the run command makes it, a road added in "Дороги" without an id goes in (the
+// sample's identities start past its rows) and waits: another attachment does not see it,
+// "Отменить изменения" takes it away, "Сохранить изменения" keeps it.
+TEST_F(KeeperMainFrameWindowTest, OnTheFreshSampleARoadAddedWaitsForTheSave)
+{
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
+    VKeeperFrameSetup setup = FrameSetup();
+    setup.configFolder = VFileName(FromFsPath(folder / "Sledix3" / "config") + L"/");
+    OpenFrame(setup);
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+    const std::string sample = frame->GetDatabase()->GetDatabasePath();
+    const auto seenElsewhere = [&sample] {
+        VIBDatabase other("", sample.c_str(), "SYSDBA", "");
+        other.Open(true);
+        return SingleText(other, "select count(*) from adm_road where code = '29'");
+    };
+    VDBGrid& roads = Grid(L"Дороги");
+    const auto shown = [&roads] {
+        for (std::size_t row = 0; row < roads.GetModel().GetRowCount(); ++row)
+            if (roads.GetModel().GetText(row, 0) == L"29")
+                return true;
+        return false;
+    };
+    for (const int end : {VKeeperMainFrame::ID_CANCEL_CHANGES, VKeeperMainFrame::ID_SAVE_CHANGES})
+    {
+        SCOPED_TRACE(end);
+        ASSERT_TRUE(EditGridRow(roads, true, {{0, L"29"}, {1, L"Вторая учебная"}})) << boxes.Texts();
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(seenElsewhere(), L"0");
+        Command(end);
+        const bool saved = end == VKeeperMainFrame::ID_SAVE_CHANGES;
+        EXPECT_EQ(seenElsewhere(), saved ? L"1" : L"0");
+        EXPECT_EQ(shown(), saved);
+    }
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 }
 
 // A pane closed by its close button is marked hidden: "Журнал" is then unchecked.

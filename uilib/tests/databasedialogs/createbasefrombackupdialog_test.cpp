@@ -7,6 +7,8 @@
 
 #include <wx/filedlg.h>
 #include <wx/filepicker.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <stdexcept>
 #include <string>
@@ -66,6 +68,45 @@ TEST_F(CreateBaseFromBackupDialogTest, TheBackupRowStandsBetweenTheServerAndTheD
     EXPECT_EQ(chooser.choices[0].fileTypes, BACKUP_FILE_TYPES);
     EXPECT_EQ(chooser.choices[0].style, wxFD_OPEN | wxFD_FILE_MUST_EXIST);
     EXPECT_EQ(chooser.choices[0].parent, &dialog);
+}
+
+// The dialog made taller: each of its five rows takes a share of the new height, none keeps its
+// fitted height while another grows.
+TEST_F(CreateBaseFromBackupDialogTest, EveryRowGrowsWithTheDialog)
+{
+    VCreateBaseFromBackupDialog dialog(nullptr, VDatabaseDescription(L"Дорога;localhost;/data/road.fdb;/data/trips"));
+    const auto rowTops = [&dialog] {
+        std::vector<int> tops;
+        for (const wxString& label : {L"Название базы", L"Сервер", L"Резервная копия", L"База данных", L"Файлы поездок"})
+            for (wxWindow* child : dialog.GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child); text && text->GetLabel() == label)
+                    tops.push_back(text->GetRect().GetTop());
+        return tops;
+    };
+    RunModalSteps(dialog, {[&] {
+        WaitForPainted(dialog);
+        const std::vector<int> fitted = rowTops();
+        ASSERT_EQ(fitted.size(), 5u);
+        dialog.SetSize(dialog.GetSize() + wxSize(0, 250));
+        dialog.Layout();
+        const std::vector<int> grown = rowTops();
+        ASSERT_EQ(grown.size(), 5u);
+        // Each label sits in the middle of its row: every gap between two rows' labels widens, the
+        // first label moves down by half its row's share.
+        EXPECT_GT(grown[0], fitted[0]);
+        for (std::size_t row = 1; row < grown.size(); ++row)
+            EXPECT_GT(grown[row] - grown[row - 1], fitted[row] - fitted[row - 1] + 20) << row;
+        dialog.FindWindow(wxID_SAVE)->SetFocus();
+        for (wxWindow* child : dialog.GetChildren())
+            if (auto* text = dynamic_cast<wxTextCtrl*>(child))
+                text->SelectNone();
+        // The screen shows the new size once the window has been painted over it.
+        dialog.Refresh();
+        WaitForPaintRound(dialog);
+        EXPECT_TRUE(MatchesGolden(GrabClientWhenStill(dialog), UiGolden("createbasefrombackupdialog_grown.png"),
+                                  TEXT_PICTURE));
+        ClickWithMouse(*dialog.FindWindow(wxID_CLOSE));
+    }});
 }
 
 // The editor's checks of a new database, and the backup name taken as typed, even of a file that

@@ -30,6 +30,24 @@ std::unique_ptr<VProgressInterface> RecordingProgress(unsigned, const std::wstri
     return std::make_unique<VRecordingProgress>();
 }
 
+// The messages of the progress windows that KeepingProgress made, kept after the windows end.
+std::vector<std::wstring> keptMessages;
+
+class VKeptMessagesProgress : public VRecordingProgress
+{
+public:
+    ~VKeptMessagesProgress() override
+    {
+        const std::vector<std::wstring> messages = Messages(0);
+        keptMessages.insert(keptMessages.end(), messages.begin(), messages.end());
+    }
+};
+
+std::unique_ptr<VProgressInterface> KeepingProgress(unsigned, const std::wstring&, bool)
+{
+    return std::make_unique<VKeptMessagesProgress>();
+}
+
 // Answers the save-file choice with a path (empty: cancelled) and keeps the requests.
 class VSaveFileAnswer
 {
@@ -172,8 +190,16 @@ TEST_F(DatabaseServiceTest, ABackupIsWrittenRestoresAndIsRecordedWithItsTime)
 {
     copy.Run({"delete from srv_backup"});
     VSaveFileAnswer answer(BackupPath());
-    EXPECT_TRUE(BackupDatabase(nullptr, database, L"/backups", RecordingProgress)) << Texts(boxes);
+    keptMessages.clear();
+    EXPECT_EQ(BackupDatabase(nullptr, database, L"/backups", KeepingProgress), BackupPath()) << Texts(boxes);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << Texts(boxes);
+    // The window says what it does.
+    EXPECT_EQ(keptMessages, std::vector<std::wstring>{L"Резервное копирование БД " + Utf8ToWString(copy.GetPath()) +
+                                                      L"\nв файл " + BackupPath()});
+    const std::wstring written = BackupWrittenText(BackupPath());
+    EXPECT_EQ(written.rfind(L"Резервная копия БД записана в файл " + BackupPath() + L" (", 0), 0u) << WStringToUtf8(written);
+    EXPECT_TRUE(written.find(L" байт).") != std::wstring::npos || written.find(L" МБ).") != std::wstring::npos)
+        << WStringToUtf8(written);
     ASSERT_EQ(answer.requests.size(), 1u);
     EXPECT_EQ(answer.requests[0].message, L"Резервное копирование");
     EXPECT_EQ(answer.requests[0].folder, L"/backups");

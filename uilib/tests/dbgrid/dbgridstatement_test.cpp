@@ -313,4 +313,18 @@ TEST_F(DBGridEditTest, WithoutAFactoryEditsWaitInTheSharedTransaction)
     EXPECT_EQ(3u, tables.Committed("select ID from GRID_K").size());
 }
 
+// An edit that failed and was undone leaves the shared transaction as it found it: no change to
+// save or cancel when there was none, the changes still flagged when there were.
+TEST_F(DBGridEditTest, AFailedEditLeavesTheChangeFlagAsItWas)
+{
+    database->StartTransaction(shared);
+    EXPECT_THROW(RunDBGridEdit(*database, shared, {}, {Delete(L"404")}), VException);
+    EXPECT_FALSE(shared.executed);
+    RunDBGridEdit(*database, shared, {}, {Delete(L"4")});
+    EXPECT_TRUE(shared.executed);
+    EXPECT_THROW(RunDBGridEdit(*database, shared, {}, {Delete(L"404")}), VException);
+    EXPECT_TRUE(shared.executed);
+    database->Rollback(shared);
+}
+
 } // namespace
