@@ -21,6 +21,7 @@
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/tripreport/reportsection.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -29,6 +30,7 @@
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/importexport/redetectform.h"
+#include "uilib/importexport/tripreport.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/stationdescription.h"
@@ -437,6 +439,48 @@ TEST_F(SampleTest, TheStationTripShowsItsCurveInTheStationLists)
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_NEAR(std::abs(std::stod(curves[0][0])), 600, 30);
     EXPECT_NEAR(std::abs(std::stod(curves[0][1])), 40, 5);
+}
+
+// The curve statements of the menu over the way-1 trips of the sample: each whose data the trip
+// holds lists them. The six curves of the trip of 17 November are in the curve table, its marks,
+// its model curves and the speed and repair sections on curves; the worn curve of km 14 of the
+// wear trip in its wear statements.
+TEST_F(SampleTest, TheCurveStatementsListTheTripsCurves)
+{
+    const auto database = Connect();
+    const struct
+    {
+        const char* trip;
+        std::int32_t type;
+        // The table bodies, one a curve (the wear trip rides the one of km 14); -1: some.
+        int bodies;
+    } cases[] = {
+        {"2026_11_17_way1.t6f", 1012, 6},      {"2026_11_17_way1.t6f", 1023, 6},
+        {"2026_11_17_way1.t6f", 1024, 6},      {"2026_11_17_way1.t6f", 1025, 6},
+        {"2026_11_17_way1.t6f", 1016, 6},      {"2026_11_17_way1.t6f", 1015, 6},
+        {"2026_11_17_way1.t6f", 1026, -1},     {"2026_11_17_way1_wear.t6f", 1017, 1},
+        {"2026_11_17_way1_wear.t6f", 1014, 1}, {"2026_11_17_way1_wear.t6f", 1018, 1},
+        {"2026_11_17_way1_wear.t6f", 1019, 1}, {"2026_11_17_way1_wear.t6f", 1021, 1},
+    };
+    const VScratchFolder out;
+    VRecordingWindows windows;
+    VReportSection::SetProgressFactory(windows.Factory());
+    const std::shared_ptr<void> restore(nullptr, [](void*) { VReportSection::SetProgressFactory({}); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.trip) + " " + std::to_string(c.type));
+        const fs::path page = out.GetPath() / (std::to_string(c.type) + ".html");
+        VTripReport job(c.type, VFileName(FromFsPath(Trip(c.trip))), database);
+        ASSERT_EQ(job.Build(FromFsPath(page)), L"");
+        const std::string html = ReadBytes(page);
+        std::size_t bodies = 0;
+        for (std::size_t at = html.find("<tbody>"); at != std::string::npos; at = html.find("<tbody>", at + 1))
+            ++bodies;
+        if (c.bodies > 0)
+            EXPECT_EQ(bodies, static_cast<std::size_t>(c.bodies));
+        else
+            EXPECT_GT(bodies, 0u);
+    }
 }
 
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
