@@ -77,6 +77,38 @@ private:
     std::wstring folder;
 };
 
+// The output folder of a run that did not write all its outputs (stopped, or a stage failed) is
+// named as incomplete, so that its tapes and workbooks never pass for a whole run's; the log and
+// the caller's path get the new name.
+class VIncompleteOutputGuard
+{
+public:
+    explicit VIncompleteOutputGuard(std::wstring& folder) : folder(folder) {}
+    VIncompleteOutputGuard(const VIncompleteOutputGuard&) = delete;
+    VIncompleteOutputGuard& operator=(const VIncompleteOutputGuard&) = delete;
+    ~VIncompleteOutputGuard()
+    {
+        if (complete)
+            return;
+        const std::wstring renamed = folder + INCOMPLETE_OUTPUT_SUFFIX;
+        std::error_code failure;
+        std::filesystem::rename(ToFsPath(folder), ToFsPath(renamed), failure);
+        if (failure)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось пометить папку незавершенной перешифровки " << folder << L": "
+                                        << Utf8ToWString(failure.message());
+            return;
+        }
+        VLogStream(LOG_LEVEL_WARN) << L"Перешифровка не завершена, ее результаты оставлены в папке " << renamed;
+        folder = renamed;
+    }
+    void Complete() { complete = true; }
+
+private:
+    std::wstring& folder;
+    bool complete = false;
+};
+
 // The stages of one run and their links, built in the order of the assembly: the tape stage and
 // the workbook before the chain, the collectors, the analyser and the sink after it. The overstep
 // collector is the caller's, made before.
@@ -489,6 +521,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     const VDetectOptions& options = DetectOptions();
     const std::wstring folder = MakeOutputFolder(folders, aprinfo);
     outputFolder = folder;
+    VIncompleteOutputGuard incomplete(outputFolder);
     const std::wstring stem = MakeResultFilePrefix(options, aprinfo, std::time(nullptr));
     InstallRunSituation(dataSet, aprinfo, folder, stem);
     const VSituation& situation = CheckedCurrentSituation();
@@ -507,6 +540,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     situation.WriteSwitchCorrectionCsv(OutputPath(folder, stem, L"_switches.csv"));
     situation.WritePlanZeroLineCsv(OutputPath(folder, stem, L"_plan.csv"));
     situation.WriteLevelZeroLineCsv(OutputPath(folder, stem, L"_level.csv"));
+    incomplete.Complete();
 
     if (save)
         SaveResults(dataSet, box, overstepCollector, oversteps, tempFolder);

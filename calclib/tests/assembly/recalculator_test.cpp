@@ -209,6 +209,15 @@ protected:
                             }, folders);
     }
 
+    // The run's folder, the only one of the spooler, is named as incomplete, as the log says.
+    void ExpectMarkedIncomplete(const VDebugLogCapture& log) const
+    {
+        EXPECT_TRUE(outputFolder.ends_with(INCOMPLETE_OUTPUT_SUFFIX)) << WStringToUtf8(outputFolder);
+        EXPECT_EQ(FileNames(folders.GetSpoolerFolder().GetFsPath()),
+                  std::set<std::wstring>{FromFsPath(ToFsPath(outputFolder).filename())});
+        EXPECT_TRUE(log.Contains(L"Перешифровка не завершена, ее результаты оставлены в папке " + outputFolder));
+    }
+
     fs::path Output(const wchar_t* suffix) const
     {
         return ToFsPath(outputFolder) / ToFsPath(tapes.settings.stem + suffix);
@@ -704,6 +713,7 @@ TEST_F(RecalculatorTest, StopEndsTheRunWithoutSaving)
     EXPECT_TRUE(fs::exists(Output(L"_kmresult.html")));
     EXPECT_TRUE(TempFolders().empty());
     EXPECT_TRUE(log.Contains(L"Перешифровка файла " + FromFsPath(tripPath) + L" остановлена пользователем"));
+    ExpectMarkedIncomplete(log);
 }
 
 // A stop asked while the end of the data is rated (the last kilometre is rated only there) ends
@@ -741,7 +751,9 @@ TEST_F(RecalculatorTest, StageExceptionReachesTheCallerAndLeavesTheTripAsItWas)
     const std::string before = ReadBytes(tripPath);
     tapes.pages = {L"G_1_1.png", L"nested/deeper/X_2_2.png"};
     tapes.throwAt = 5;
+    const VDebugLogCapture log;
     EXPECT_THROW(Run(*dataSet, true), VSimpleException);
+    ExpectMarkedIncomplete(log);
     EXPECT_EQ(tapes.kms.size(), 4u);
     EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_TRUE(TempFolders().empty());
