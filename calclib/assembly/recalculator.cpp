@@ -155,6 +155,19 @@ public:
         workbook.Finish();
     }
 
+    // A stopped run: the chain is flushed and what it gives dropped, so that its stages end
+    // empty, as after a whole run, and none of them is torn down holding data; the statements
+    // are given up.
+    void Abandon()
+    {
+        chain.Abandon();
+        for (VKmRater& rater = chain.Rater(); !rater.Empty(); rater.Pop())
+        {
+        }
+        TransferReady<VLiveMessageData>(messageCollector, messageSink);
+        workbook.GiveUp();
+    }
+
     std::size_t GetLostOverstepCount() const { return chain.GetLostOverstepCount(); }
 
 private:
@@ -406,16 +419,24 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
         stopWhenAsked();
     };
     const bool forward = (dataSet.GetMoveDirection() > 0) != reverse;
-    for (std::uint64_t i = first; i < end; ++i)
+    try
     {
-        run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
-        box.SetPosition(1, static_cast<int>(i));
+        for (std::uint64_t i = first; i < end; ++i)
+        {
+            run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
+            box.SetPosition(1, static_cast<int>(i));
+        }
+        box.SetPosition(1, static_cast<int>(frameCount));
+        run.Finish([&](const VLiveKmData& km) {
+            progressText(L"Завершение расшифровки [завершено: ", km);
+            stopWhenAsked();
+        });
     }
-    box.SetPosition(1, static_cast<int>(frameCount));
-    run.Finish([&](const VLiveKmData& km) {
-        progressText(L"Завершение расшифровки [завершено: ", km);
-        stopWhenAsked();
-    });
+    catch (const VUserException&)
+    {
+        run.Abandon();
+        throw;
+    }
     box.SetMessage(1, L"Завершение обработки файла");
     box.Step(0);
     // Oversteps lost here are missing from every output: the run says so.

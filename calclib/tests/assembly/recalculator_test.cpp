@@ -716,6 +716,47 @@ TEST_F(RecalculatorTest, StopEndsTheRunWithoutSaving)
     ExpectMarkedIncomplete(log);
 }
 
+// A stopped run gives up its chain without an error, and the next run starts clean: it finds
+// what a run that was never stopped finds.
+TEST_F(RecalculatorTest, ARunAfterAStopFindsWhatAWholeRunFinds)
+{
+    const VNormOptions options(L"ГН-515");
+    const auto descriptions = [](const std::vector<VOverstepPtr>& oversteps) {
+        std::vector<std::wstring> texts;
+        for (const VOverstepPtr& overstep : oversteps)
+            texts.push_back(overstep->GetDescription());
+        return texts;
+    };
+    std::vector<std::wstring> whole;
+    std::size_t kms = 0;
+    {
+        const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+        ASSERT_TRUE(Run(*dataSet, true));
+        whole = descriptions(callerOversteps);
+        kms = tapes.kms.size();
+        ASSERT_GT(kms, 1u);
+        ASSERT_FALSE(whole.empty());
+    }
+    fs::remove(tripPath);
+    tapes = VTapeRecord();
+    callerOversteps = {callerOverstep};
+    const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    {
+        VRecordedProgressBox box;
+        box.GetProgress().StopAfter(0);
+        const VDebugLogCapture log;
+        EXPECT_THROW(Run(*dataSet, true, false, 0, UINT64_MAX, box.GetBox()), VUserException);
+        EXPECT_EQ(tapes.kms.size(), 1u);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>()) << "a stop is no fault of a stage";
+    }
+    tapes = VTapeRecord();
+    const VDebugLogCapture log;
+    ASSERT_TRUE(Run(*dataSet, true));
+    EXPECT_EQ(tapes.kms.size(), kms);
+    EXPECT_EQ(descriptions(callerOversteps), whole);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+}
+
 // A stop asked while the end of the data is rated (the last kilometre is rated only there) ends
 // the run before anything is saved as well.
 TEST_F(RecalculatorTest, StopAskedAtTheEndOfTheDataEndsTheRunWithoutSaving)
