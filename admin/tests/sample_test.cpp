@@ -19,8 +19,10 @@
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/triploading.h"
 #include "calclib/tripreport/reportsection.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -47,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -481,6 +484,51 @@ TEST_F(SampleTest, TheCurveStatementsListTheTripsCurves)
         else
             EXPECT_GT(bodies, 0u);
     }
+}
+
+// An overstep of the trip of 17 November deleted by correction, then the trip entered again into
+// a copy of the sample: the overstep is in the database once, as its copy in force, and the log
+// holds no error.
+TEST_F(SampleTest, ADeletedOverstepEntersOnceAsItsCopyInForce)
+{
+    const VScratchFolder copy;
+    fs::copy(made.folder, copy.GetPath() / "sample", fs::copy_options::recursive);
+    const fs::path trip = copy.GetPath() / "sample" / "trips" / "2026_11_17_way1.t6f";
+    const std::string name = trip.filename().string();
+    double deleted = 0;
+    {
+        VOverstepAnalysisList list;
+        {
+            VDataSet dataSet;
+            ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(trip)), 1) && dataSet.Load(OVRS3));
+            list = dataSet.GetOverstepAnalysis();
+        }
+        const auto target = std::find_if(list.GetEntries().begin(), list.GetEntries().end(),
+                                         [](const auto& entry) { return entry->GetDegree() >= 3; });
+        ASSERT_NE(target, list.GetEntries().end());
+        deleted = (*target)->GetAbsCoord();
+        std::wstring text;
+        ASSERT_EQ(list.ApplyCorrection((*target)->GetHash(), text, CORRECTION_DELETE, 1, 1), L"");
+        SaveStoredOversteps(FromFsPath(trip), list);
+    }
+    auto database = std::make_shared<VIBDatabase>();
+    database->Connect("", SampleDatabase(copy.GetPath() / "sample").string().c_str(), "SYSDBA", "", true);
+    VRecordingWindows windows;
+    std::vector<VFileName> entered;
+    const VDebugLogCapture log;
+    EXPECT_EQ(LoadTrailsToDatabase(database, {VFileName(FromFsPath(trip))}, false, true, {0}, entered,
+                                   windows.Factory()),
+              L"");
+    EXPECT_EQ(entered.size(), 1u);
+    std::ostringstream x;
+    x.imbue(std::locale::classic());
+    x << deleted;
+    const auto rows = Rows(*database, "select o.exclude, o.manual_exclude, o.enu_corr_kind_id, o.num_in_corr from "
+                                      "msr_oversteps o join msr_trail t on t.id = o.msr_trail_id where t.filename = '" +
+                                          name + "' and o.abscoord = " + x.str());
+    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{{L"1", L"1", L"1", L"0"}}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+    database->Disconnect();
 }
 
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
