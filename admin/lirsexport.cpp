@@ -19,7 +19,9 @@
 #include <wx/dirdlg.h>
 #include <wx/msgdlg.h>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -74,18 +76,42 @@ void ShowStepFailure(wxWindow* parent, const std::wstring& path, const std::wstr
     ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, parent);
 }
 
-// Runs the chosen kinds of one file in table order; the kinds whose data the trip lacks are
-// added to `stopped` as "<name>: <kind>". True when at least one package was packed and every
-// archive was made.
+// The line of a package in the closing box: "<file name>: <kind>", then its reasons after ": ",
+// each once, one line of text each.
+std::wstring PackageLine(const std::wstring& name, const VLirsKind& kind, const std::vector<std::wstring>& reasons)
+{
+    std::wstring line = name + L": " + kind.item;
+    std::vector<std::wstring> said;
+    for (std::wstring reason : reasons)
+    {
+        std::replace(reason.begin(), reason.end(), L'\n', L' ');
+        if (std::find(said.begin(), said.end(), reason) != said.end())
+            continue;
+        line += (said.empty() ? L": " : L"; ") + reason;
+        said.push_back(reason);
+    }
+    return line;
+}
+
+// Runs the chosen kinds of one file in table order. What the processor could not write is
+// gathered rather than shown box by box: a kind stopped for want of its data goes to `stopped`,
+// a packed kind that left data out to `partial`, each as a line of PackageLine. True when at
+// least one package was packed and every archive was made.
 bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& choices, const std::wstring& folder,
-                const VLirsExportServices& services, VProgressInterface& progress, std::vector<std::wstring>& stopped)
+                const VLirsExportServices& services, VProgressInterface& progress, std::vector<std::wstring>& stopped,
+                std::vector<std::wstring>& partial)
 {
     const std::unique_ptr<VLIRS_Processor> processor = MakeProcessor(parent, path, folder);
     if (!processor)
         return false;
     processor->SetEncryption(choices.encryption);
-    processor->SetMessageSink([parent](const std::wstring& caption, const std::wstring& text)
-                              { ShowMessageBox(text, caption, wxOK | wxICON_EXCLAMATION, parent); });
+    std::vector<std::wstring> reasons;
+    processor->SetMessageSink(
+        [&reasons, &path](const std::wstring& caption, const std::wstring& text)
+        {
+            VLogStream(LOG_LEVEL_WARN) << path << L": " << caption << L": " << text;
+            reasons.push_back(text);
+        });
     processor->SetCurvePictureFunction(services.curvePicture);
     if (!services.workRoot.empty())
         processor->SetWorkRoot(services.workRoot);
@@ -103,13 +129,18 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
             progress.Update();
             // The statuses stay set: each package is read by itself.
             processor->ClearStatus();
+            reasons.clear();
             ((*processor).*kind.step)();
             if (processor->HasStatus(VLIRS_Processor::STATUS_NO_ARCHIVE))
                 noArchive = true;
             else if (processor->HasStatus(VLIRS_Processor::STATUS_STOPPED))
-                stopped.push_back(name + L": " + kind.item);
+                stopped.push_back(PackageLine(name, kind, reasons));
             else
+            {
                 packed = true;
+                if (!reasons.empty())
+                    partial.push_back(PackageLine(name, kind, reasons));
+            }
             progress.Step(0);
             progress.Update();
         }
@@ -184,13 +215,14 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
     VLirsExportRun run;
     run.files = files.size();
     std::vector<std::wstring> stopped;
+    std::vector<std::wstring> partial;
     {
         const std::unique_ptr<VProgressInterface> progress = services.newProgress(1, TITLE, false);
         progress->SetRange(0, kinds * static_cast<int>(files.size()));
         progress->Update();
         for (std::size_t i = 0; i < files.size(); ++i)
         {
-            if (ExportFile(parent, files[i], *choices, folder, services, *progress, stopped))
+            if (ExportFile(parent, files[i], *choices, folder, services, *progress, stopped, partial))
                 ++run.done;
             // A file that stopped early leaves the bar where its kinds end.
             progress->SetPosition(0, kinds * static_cast<int>(i + 1));
@@ -198,10 +230,12 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
         }
     }
     std::wstring missing;
-    if (!stopped.empty())
+    for (const auto& [heading, lines] : {std::pair(LIRS_MISSING_DATA, &stopped), std::pair(LIRS_PARTIAL_DATA, &partial)})
     {
-        missing = L"\n\n" + std::wstring(LIRS_MISSING_DATA);
-        for (const std::wstring& line : stopped)
+        if (lines->empty())
+            continue;
+        missing += L"\n\n" + std::wstring(heading);
+        for (const std::wstring& line : *lines)
             missing += L"\n" + line;
     }
     if (run.done == 0)

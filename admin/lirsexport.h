@@ -45,8 +45,10 @@ struct VLirsExportServices
     std::wstring workRoot;
 };
 
-// The heading of the kinds in the closing box whose data the trips lack.
+// The headings of the closing box: the kinds that stopped because the trips lack their data, and
+// the kinds packed without some of their data.
 inline constexpr wchar_t LIRS_MISSING_DATA[] = L"Нет данных для экспорта:";
+inline constexpr wchar_t LIRS_PARTIAL_DATA[] = L"Экспортировано без части данных:";
 
 // How a run ended.
 struct VLirsExportRun
@@ -66,7 +68,10 @@ struct VLirsExportRun
 // and does not count; an archive that cannot be made is said naming the trip, and its file does
 // not count either. The closing box (caption " ") says "Экспорт не выполнен" when no file was
 // done, "Экспорт выполнен, но не для всех файлов" when some were, "Экспорт завершен" when all
-// were, followed, when kinds lacked their data, by a blank line, LIRS_MISSING_DATA and one line
-// "<file name>: <kind>" per such kind. Nothing when the run did not start.
+// were. What the processor could not load or write is not shown as it happens (it is logged as a
+// warning) but gathered into that box: when kinds stopped for want of their data, a blank line,
+// LIRS_MISSING_DATA and one line "<file name>: <kind>" per such kind; when packed kinds left data
+// out, a blank line, LIRS_PARTIAL_DATA and one such line per kind; each line followed by ": " and
+// the reasons, each once, "; " between. Nothing when the run did not start.
 std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::vector<std::wstring>& files,
                                                  VSettingsFile& adminSettings, const VLirsExportServices& services);

@@ -26,9 +26,9 @@ namespace {
 // The a-priori information of the database on the trip's own date.
 constexpr std::int32_t DATABASE_LOAD_MODE = 3;
 
-std::int64_t SecondsSince(std::chrono::steady_clock::time_point start)
+std::int64_t Seconds(std::chrono::steady_clock::duration duration)
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - start).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(duration).count();
 }
 
 enum class VFileEnd
@@ -38,12 +38,16 @@ enum class VFileEnd
     STOP,
 };
 
+// The file's work: `work` gets the time it took, without the time the user spent in its question
+// and its table dialog.
 VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
-                       VProgressBox& progress, const VSaveTableShow& showTable)
+                       VProgressBox& progress, const VSaveTableShow& showTable, const VMaxSpeedClock& now,
+                       std::chrono::steady_clock::duration& work)
 {
     const std::wstring path = file.GetPath();
     VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для файла " << path;
-    const auto start = std::chrono::steady_clock::now();
+    auto start = now();
+    work = {};
 
     const boost::shared_ptr<VDataSet> dataSet = boost::make_shared<VDataSet>();
     // Opening also answers false for a file without a-priori information of its own, which the
@@ -64,7 +68,9 @@ VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::share
         return VFileEnd::LEFT_OUT;
     }
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    work += now() - start;
     const VPassportAnswer answer = AskAboutPassport(aprinfo, parent);
+    start = now();
     if (answer == VPassportAnswer::SKIP)
     {
         VLogStream(LOG_LEVEL_INFO) << L"Анализ максимальной скорости для файла " << file.GetName()
@@ -86,13 +92,14 @@ VFileEnd CalculateFile(wxWindow* parent, const VFileName& file, const std::share
         return VFileEnd::LEFT_OUT;
     }
     progress.Step(0);
+    work += now() - start;
+    VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для файла " << path << L" заняло "
+                               << FormatDuration(Seconds(work));
 
     VSaveTableDialog dialog(parent, VSaveTableDialog::KIND_CSV, file, dataSet, L"grk_max_spd.csv", database);
     if ((showTable ? showTable(dialog) : dialog.ShowModal()) != wxID_OK)
         return VFileEnd::DONE;
     dialog.CheckBuildError(SaveMaxSpeedTable(speeds, dialog.GetSeparator(), dialog.GetOutputPath()));
-    VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для файла " << path << L" заняло "
-                               << FormatDuration(SecondsSince(start));
     return VFileEnd::DONE;
 }
 
@@ -119,23 +126,27 @@ std::wstring SaveMaxSpeedTable(const std::map<std::int32_t, VSpeeds>& speeds, co
 
 VMaxSpeedEnd CalculateMaxSpeedsOfFiles(wxWindow* parent, const std::vector<VFileName>& files,
                                        const std::shared_ptr<VIBDatabase>& database, VProgressBox& progress,
-                                       const VSaveTableShow& showTable)
+                                       const VSaveTableShow& showTable, const VMaxSpeedClock& clock)
 {
+    const VMaxSpeedClock now = clock ? clock : VMaxSpeedClock(std::chrono::steady_clock::now);
     progress.SetMessage(0, L"Подготовка списка файлов");
     const std::size_t count = files.size();
     progress.SetRange(0, static_cast<int>(count));
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration total{};
     std::size_t number = 0;
     for (const VFileName& file : files)
     {
         ++number;
         progress.SetMessage(0, L"Файл " + std::to_wstring(number) + L" из " + std::to_wstring(count) + L": " +
                                    file.GetName());
-        if (CalculateFile(parent, file, database, progress, showTable) == VFileEnd::STOP)
+        std::chrono::steady_clock::duration work{};
+        const VFileEnd end = CalculateFile(parent, file, database, progress, showTable, now, work);
+        total += work;
+        if (end == VFileEnd::STOP)
             return VMaxSpeedEnd::STOPPED;
     }
     VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для " << count << L" файлов заняло "
-                               << FormatDuration(SecondsSince(start));
+                               << FormatDuration(Seconds(total));
     return VMaxSpeedEnd::FINISHED;
 }
 

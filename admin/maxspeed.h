@@ -8,6 +8,7 @@
 #include "t6flib/coords/speeds.h"
 #include "t6flib/files/filename.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -23,6 +24,8 @@ class wxWindow;
 
 // Shows the table dialog of a file and answers its end; empty: ShowModal.
 using VSaveTableShow = std::function<int(VSaveTableDialog& dialog)>;
+// The clock the work is timed by; empty: the steady clock.
+using VMaxSpeedClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // What a file's a-priori information makes of its rating. Without an error or warning text the
 // file goes on unasked; any other text, one of blanks alone too, is logged trimmed (an error when
@@ -51,7 +54,9 @@ enum class VMaxSpeedEnd
 // left out), the passport question over the parent when the information holds errors or warnings
 // (Continue, Skip, Stop), the maximum speeds, and, for a file whose speeds were found, the table
 // dialog ("grk_max_spd.csv"): its save writes the table with the dialog's separator, a failure
-// shown by the dialog's check. Progress bar 0 runs over the files, line 1 tells the step.
+// shown by the dialog's check. Progress bar 0 runs over the files, line 1 tells the step. The
+// times logged for each file whose speeds were found (before its table dialog) and for the run
+// are those of the work, without the time the user spends in the questions and dialogs.
 VMaxSpeedEnd CalculateMaxSpeedsOfFiles(wxWindow* parent, const std::vector<VFileName>& files,
                                        const std::shared_ptr<VIBDatabase>& database, VProgressBox& progress,
-                                       const VSaveTableShow& showTable = {});
+                                       const VSaveTableShow& showTable = {}, const VMaxSpeedClock& clock = {});

@@ -72,11 +72,6 @@ protected:
     {
         previousBoxes = SetMessageBoxFunction([this](const VMessageBox& box) {
             boxes.push_back(box);
-            if (throwAtBox && ProcessorBox(box))
-            {
-                throwAtBox = false;
-                throw std::runtime_error("Сбой окна сообщения");
-            }
             return wxOK;
         });
         fs::create_directories(folder / "out");
@@ -129,21 +124,8 @@ protected:
         return found;
     }
 
-    // The processor's own boxes carry the exclamation icon, which is the warning icon of the
-    // closing box as well; only the closing box has the caption " ".
-    static bool ProcessorBox(const VMessageBox& box)
-    {
-        return (box.style & wxICON_EXCLAMATION) && box.caption != L" ";
-    }
-    // The boxes apart from the processor's own.
-    std::vector<VMessageBox> CommandBoxes() const
-    {
-        std::vector<VMessageBox> kept;
-        for (const VMessageBox& box : boxes)
-            if (!ProcessorBox(box))
-                kept.push_back(box);
-        return kept;
-    }
+    // The first paragraph of the closing box: how the run ended.
+    static std::wstring Headline(const std::wstring& text) { return text.substr(0, text.find(L"\n\n")); }
     static std::wstring DefaultCaption() { return wxString(wxMessageBoxCaptionStr).ToStdWstring(); }
 
     std::optional<VLirsChoices> choices;
@@ -153,7 +135,6 @@ protected:
     std::vector<std::vector<std::wstring>> askedFiles;
     std::vector<std::wstring> proposedFolders;
     std::vector<VMessageBox> boxes;
-    bool throwAtBox = false;
     VMessageBoxFunction previousBoxes;
 };
 
@@ -223,9 +204,9 @@ TEST_F(LirsExportTest, EveryFileGetsThePackagesOfTheKindsInTableOrder)
         const std::vector<std::string> members = ZipMembers(archive);
         EXPECT_NE(std::find(members.begin(), members.end(), "info.xml"), members.end());
     }
-    const std::vector<VMessageBox> shown = CommandBoxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, L"Экспорт завершен");
+    const std::vector<VMessageBox>& shown = boxes;
+    ASSERT_EQ(shown.size(), 1u) << "the data the trips lack go into the closing box";
+    EXPECT_EQ(Headline(shown[0].text), L"Экспорт завершен");
     EXPECT_EQ(shown[0].caption, L" ");
     EXPECT_EQ(shown[0].style, wxOK | wxICON_INFORMATION);
 }
@@ -304,9 +285,9 @@ TEST_F(LirsExportTest, TheClosingBoxSaysHowManyFilesWereDone)
         const auto run = Export(c.files);
         ASSERT_TRUE(run);
         EXPECT_EQ(run->done, c.done);
-        const std::vector<VMessageBox> shown = CommandBoxes();
+        const std::vector<VMessageBox>& shown = boxes;
         ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back().text, c.text);
+        EXPECT_EQ(Headline(shown.back().text), c.text);
         EXPECT_EQ(shown.back().caption, L" ");
         EXPECT_EQ(shown.back().style, wxOK | c.icon);
         if (c.files.front() == missing)
@@ -332,7 +313,7 @@ TEST_F(LirsExportTest, AnArchiveThatCannotBeMadeDoesNotCountAsDone)
     fs::permissions(folder / "locked", fs::perms::owner_all);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->done, 0u);
-    const std::vector<VMessageBox> shown = CommandBoxes();
+    const std::vector<VMessageBox>& shown = boxes;
     ASSERT_EQ(shown.size(), 3u);
     for (std::size_t i = 0; i < files.size(); ++i)
     {
@@ -349,15 +330,45 @@ TEST_F(LirsExportTest, AStepThatThrowsStopsItsFileOnly)
 {
     const std::vector<std::wstring> files = {Trip("first.t6f", 10), Trip("second.t6f", 11)};
     choices = Kinds({0, 1});
-    throwAtBox = true;
+    // The progress of the first package throws once it is named, inside the file's steps.
+    class VThrowingProgress : public VProgressInterface
+    {
+    public:
+        VThrowingProgress(std::unique_ptr<VProgressInterface> inner, bool& armed) : inner(std::move(inner)), armed(armed)
+        {
+        }
+        void SetRange(unsigned level, int range) override { inner->SetRange(level, range); }
+        void SetPosition(unsigned level, int value) override { inner->SetPosition(level, value); }
+        void Step(unsigned level) override { inner->Step(level); }
+        void SetMessage(unsigned level, const wchar_t* text) override
+        {
+            inner->SetMessage(level, text);
+            if (armed && std::wstring(text) == L"first.t6f: ГРК")
+            {
+                armed = false;
+                throw std::runtime_error("Сбой окна сообщения");
+            }
+        }
+        void SetTitle(const wchar_t* text) override { inner->SetTitle(text); }
+        bool GetStopFlag() override { return inner->GetStopFlag(); }
+        void Update() override { inner->Update(); }
+
+    private:
+        std::unique_ptr<VProgressInterface> inner;
+        bool& armed;
+    };
+    bool armed = true;
+    services.newProgress = [this, &armed](unsigned levels, const std::wstring& title, bool allowCancel) {
+        return std::make_unique<VThrowingProgress>(windows.Factory()(levels, title, allowCancel), armed);
+    };
     const auto run = Export(files);
     ASSERT_TRUE(run);
     EXPECT_EQ(run->done, 1u);
-    const std::vector<VMessageBox> shown = CommandBoxes();
+    const std::vector<VMessageBox>& shown = boxes;
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].text, L"Экспорт файла " + files[0] + L" не выполнен: Сбой окна сообщения");
     EXPECT_EQ(shown[0].caption, L"Ошибка");
-    EXPECT_EQ(shown[1].text, L"Экспорт выполнен, но не для всех файлов");
+    EXPECT_EQ(Headline(shown[1].text), L"Экспорт выполнен, но не для всех файлов");
     // The second file's two packages; the bar ends full.
     EXPECT_EQ(Archives(folder / "out").size(), 2u);
     EXPECT_EQ(windows.GetProgress().Messages(0),
@@ -374,11 +385,15 @@ TEST_F(LirsExportTest, AStepThatThrowsStopsItsFileOnly)
 
 // The fixture trip holds neither ballast list nor a repair assessment: the scanning and the
 // repair-assessment curve packages stop for want of their data. With the curves chosen too the
-// file counts; with nothing packed it does not, and no archive means no "Экспорт завершен". The
-// closing box names each kind that lacked its data.
+// file counts; with nothing packed it does not, and no archive means no "Экспорт завершен". No
+// box comes for a missing channel: the one closing box names each kind that lacked its data and
+// the curves package packed without its curves, each with the reasons.
 TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
 {
     const std::vector<std::wstring> files = {Trip("trip.t6f")};
+    const std::wstring noBlock = L"(Отсутствует блок данных в файле)";
+    const std::wstring ballast = L"Не загружен параметр: Плечо балластной призмы, левый канал " + noBlock +
+                                 L"; Не загружен параметр: Плечо балластной призмы, правый канал " + noBlock;
     const struct
     {
         std::vector<int> kinds;
@@ -387,11 +402,13 @@ TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
         std::wstring text;
         long icon;
     } cases[] = {
-        {{6, 3}, 1, 1, L"Экспорт завершен\n\nНет данных для экспорта:\ntrip.t6f: Пространственное сканирование",
+        {{6, 3}, 1, 1,
+         L"Экспорт завершен\n\nНет данных для экспорта:\ntrip.t6f: Пространственное сканирование: " + ballast +
+             L"\n\nЭкспортировано без части данных:\ntrip.t6f: Кривые: Не загружен параметр: Кривые " + noBlock,
          wxICON_INFORMATION},
         {{6, 5}, 0, 0,
-         L"Экспорт не выполнен\n\nНет данных для экспорта:\ntrip.t6f: Кривые (ФПО)\ntrip.t6f: Пространственное "
-         L"сканирование",
+         L"Экспорт не выполнен\n\nНет данных для экспорта:\ntrip.t6f: Кривые (ФПО): Не загружен параметр: "
+         L"Результат оценки ремонта " + noBlock + L"\ntrip.t6f: Пространственное сканирование: " + ballast,
          wxICON_WARNING},
     };
     for (const auto& c : cases)
@@ -405,7 +422,7 @@ TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
         ASSERT_TRUE(run);
         EXPECT_EQ(run->done, c.done);
         EXPECT_EQ(Archives(folder / "out").size(), c.archives);
-        const std::vector<VMessageBox> shown = CommandBoxes();
+        const std::vector<VMessageBox>& shown = boxes;
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, c.text);
         EXPECT_EQ(shown[0].caption, L" ");
@@ -534,8 +551,12 @@ TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles
     }
     EXPECT_EQ(archives, 6u);
     EXPECT_TRUE(cardDrawn);
-    ASSERT_FALSE(boxes.GetBoxes().empty());
-    EXPECT_EQ(boxes.GetBoxes().back().text, L"Экспорт завершен");
+    // One closing box, whatever channels the trips lack.
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    const std::wstring summary = boxes.GetBoxes().back().text;
+    EXPECT_TRUE(summary.starts_with(L"Экспорт завершен\n\nЭкспортировано без части данных:\n")) << WStringToUtf8(summary);
+    for (const std::wstring& name : names)
+        EXPECT_NE(summary.find(name + L": Профиль: Не загружен параметр: "), std::wstring::npos) << WStringToUtf8(name);
     CloseFrame();
     EXPECT_NE(ReadConfig(".admin").find(WStringToUtf8(L"LIRS_ExportFolder=" + Path("out"))), std::string::npos);
 }

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <wx/app.h>
 #include <wx/checkbox.h>
 #include <wx/textctrl.h>
@@ -171,8 +173,16 @@ TEST_F(MaxSpeedDialogTest, EachTripGetsItsTableAndACancelledOneIsLeftOut)
     VRecordedProgressBox progress;
     VRichMessageBoxRecorder questions({{wxYES, false}, {wxYES, false}, {wxYES, false}});
     const VDebugLogCapture log;
+    // The work is timed by a clock of the test that stands still but for two minutes of the user
+    // in each table dialog: none of them counts.
+    std::chrono::steady_clock::time_point clock{};
+    const VSaveTableShow answer = Answer({Path("first.csv"), L"", Path("third.csv")});
+    const VSaveTableShow slowUser = [&](VSaveTableDialog& dialog) {
+        clock += std::chrono::minutes(2);
+        return answer(dialog);
+    };
     EXPECT_EQ(CalculateMaxSpeedsOfFiles(nullptr, {first, second, third}, db.GetDatabase(), *progress.GetBox(),
-                                        Answer({Path("first.csv"), L"", Path("third.csv")})),
+                                        slowUser, [&clock] { return clock; }),
               VMaxSpeedEnd::FINISHED);
     EXPECT_EQ(shown, 3u);
     // The fixture database gives the trips' information with warnings: asked for each file,
@@ -200,12 +210,13 @@ TEST_F(MaxSpeedDialogTest, EachTripGetsItsTableAndACancelledOneIsLeftOut)
                              [&start](const std::wstring& line) { return line.rfind(start, 0) == 0; });
     };
     for (const VFileName& file : {first, second, third})
-        EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + file.GetPath()), file == second ? 1 : 2);
-    EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + first.GetPath() + L" заняло "), 1);
+    {
+        EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + file.GetPath()), 2);
+        EXPECT_EQ(count(L"Вычисление макс. скорости ГРК для файла " + file.GetPath() + L" заняло 0 сек"), 1);
+    }
     EXPECT_EQ(count(L"Режим формирования априорной информации: "), 3);
     ASSERT_FALSE(info.empty());
-    EXPECT_EQ(info.back().rfind(L"Вычисление макс. скорости ГРК для 3 файлов заняло ", 0), 0u)
-        << WStringToUtf8(info.back());
+    EXPECT_EQ(info.back(), L"Вычисление макс. скорости ГРК для 3 файлов заняло 0 сек") << WStringToUtf8(info.back());
     // The information's own errors are logged; nothing of the run failed.
     for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
         EXPECT_TRUE(line.rfind(L"Не удалось", 0) != 0 && line.rfind(L"Вычисление", 0) != 0) << WStringToUtf8(line);

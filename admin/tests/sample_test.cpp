@@ -19,8 +19,11 @@
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "calclib/trips/triploading.h"
+#include "calclib/tripreport/reportsection.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -29,6 +32,7 @@
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/importexport/redetectform.h"
+#include "uilib/importexport/tripreport.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/stationdescription.h"
@@ -45,6 +49,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -467,6 +472,93 @@ TEST_F(SampleTest, TheStationTripShowsItsCurveInTheStationLists)
     ASSERT_EQ(curves.size(), 1u);
     EXPECT_NEAR(std::abs(std::stod(curves[0][0])), 600, 30);
     EXPECT_NEAR(std::abs(std::stod(curves[0][1])), 40, 5);
+}
+
+// The curve statements of the menu over the way-1 trips of the sample: each whose data the trip
+// holds lists them. The six curves of the trip of 17 November are in the curve table, its marks,
+// its model curves and the speed and repair sections on curves; the worn curve of km 14 of the
+// wear trip in its wear statements.
+TEST_F(SampleTest, TheCurveStatementsListTheTripsCurves)
+{
+    const auto database = Connect();
+    const struct
+    {
+        const char* trip;
+        std::int32_t type;
+        // The table bodies, one a curve (the wear trip rides the one of km 14); -1: some.
+        int bodies;
+    } cases[] = {
+        {"2026_11_17_way1.t6f", 1012, 6},      {"2026_11_17_way1.t6f", 1023, 6},
+        {"2026_11_17_way1.t6f", 1024, 6},      {"2026_11_17_way1.t6f", 1025, 6},
+        {"2026_11_17_way1.t6f", 1016, 6},      {"2026_11_17_way1.t6f", 1015, 6},
+        {"2026_11_17_way1.t6f", 1026, -1},     {"2026_11_17_way1_wear.t6f", 1017, 1},
+        {"2026_11_17_way1_wear.t6f", 1014, 1}, {"2026_11_17_way1_wear.t6f", 1018, 1},
+        {"2026_11_17_way1_wear.t6f", 1019, 1}, {"2026_11_17_way1_wear.t6f", 1021, 1},
+    };
+    const VScratchFolder out;
+    VRecordingWindows windows;
+    VReportSection::SetProgressFactory(windows.Factory());
+    const std::shared_ptr<void> restore(nullptr, [](void*) { VReportSection::SetProgressFactory({}); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.trip) + " " + std::to_string(c.type));
+        const fs::path page = out.GetPath() / (std::to_string(c.type) + ".html");
+        VTripReport job(c.type, VFileName(FromFsPath(Trip(c.trip))), database);
+        ASSERT_EQ(job.Build(FromFsPath(page)), L"");
+        const std::string html = ReadBytes(page);
+        std::size_t bodies = 0;
+        for (std::size_t at = html.find("<tbody>"); at != std::string::npos; at = html.find("<tbody>", at + 1))
+            ++bodies;
+        if (c.bodies > 0)
+            EXPECT_EQ(bodies, static_cast<std::size_t>(c.bodies));
+        else
+            EXPECT_GT(bodies, 0u);
+    }
+}
+
+// An overstep of the trip of 17 November deleted by correction, then the trip entered again into
+// a copy of the sample: the overstep is in the database once, as its copy in force, and the log
+// holds no error.
+TEST_F(SampleTest, ADeletedOverstepEntersOnceAsItsCopyInForce)
+{
+    const VScratchFolder copy;
+    fs::copy(made.folder, copy.GetPath() / "sample", fs::copy_options::recursive);
+    const fs::path trip = copy.GetPath() / "sample" / "trips" / "2026_11_17_way1.t6f";
+    const std::string name = trip.filename().string();
+    double deleted = 0;
+    {
+        VOverstepAnalysisList list;
+        {
+            VDataSet dataSet;
+            ASSERT_TRUE(dataSet.Open(VFileName(FromFsPath(trip)), 1) && dataSet.Load(OVRS3));
+            list = dataSet.GetOverstepAnalysis();
+        }
+        const auto target = std::find_if(list.GetEntries().begin(), list.GetEntries().end(),
+                                         [](const auto& entry) { return entry->GetDegree() >= 3; });
+        ASSERT_NE(target, list.GetEntries().end());
+        deleted = (*target)->GetAbsCoord();
+        std::wstring text;
+        ASSERT_EQ(list.ApplyCorrection((*target)->GetHash(), text, CORRECTION_DELETE, 1, 1), L"");
+        SaveStoredOversteps(FromFsPath(trip), list);
+    }
+    auto database = std::make_shared<VIBDatabase>();
+    database->Connect("", SampleDatabase(copy.GetPath() / "sample").string().c_str(), "SYSDBA", "", true);
+    VRecordingWindows windows;
+    std::vector<VFileName> entered;
+    const VDebugLogCapture log;
+    EXPECT_EQ(LoadTrailsToDatabase(database, {VFileName(FromFsPath(trip))}, false, true, {0}, entered,
+                                   windows.Factory()),
+              L"");
+    EXPECT_EQ(entered.size(), 1u);
+    std::ostringstream x;
+    x.imbue(std::locale::classic());
+    x << deleted;
+    const auto rows = Rows(*database, "select o.exclude, o.manual_exclude, o.enu_corr_kind_id, o.num_in_corr from "
+                                      "msr_oversteps o join msr_trail t on t.id = o.msr_trail_id where t.filename = '" +
+                                          name + "' and o.abscoord = " + x.str());
+    EXPECT_EQ(rows, (std::vector<std::vector<std::wstring>>{{L"1", L"1", L"1", L"0"}}));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+    database->Disconnect();
 }
 
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"

@@ -138,9 +138,12 @@ void VKmProcessor::DropLost()
     {
         if (released.count(it->adminIndex) != 0 && !IsQueued(it->adminIndex))
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Отступление пришло после выдачи своего километра: "
-                                        << it->overstep->GetDescription();
-            ++lostCount;
+            if (!abandoned)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << L"Отступление пришло после выдачи своего километра: "
+                                            << it->overstep->GetDescription();
+                ++lostCount;
+            }
             it = pending.erase(it);
         }
         else

@@ -9,6 +9,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -53,6 +54,9 @@ public:
 
     // Oversteps that came for a kilometre already released, over the processor's life.
     std::size_t GetLostOverstepCount() const { return lostCount; }
+    // The run is given up and flushed only to empty its stages: from now on the oversteps of
+    // released kilometres are dropped without being logged or counted.
+    void Abandon() { abandoned = true; }
 
     // Gives the record the overstep behind every overstep it holds whose rounded centre the car
     // passes no later. The direction is that of the record's frames, which lie at two coordinates
@@ -97,6 +101,8 @@ private:
     std::list<VPending> pending;
     std::set<std::uint64_t> released;
     std::size_t lostCount = 0;
+    // Set by the caller's thread while a worker may run the processor.
+    std::atomic<bool> abandoned{false};
 };
 
 // The processor of the recalculation and real-time chains. A frame is assigned once more than

@@ -137,6 +137,10 @@ public:
     // and flushed into the processor, then the extra and the service composites the same way; the
     // processor flushed into the rater. The caller then drains the rater until it is empty.
     void Flush();
+    // A stopped run: the processor told to drop late oversteps silently (VKmProcessor::Abandon),
+    // then Flush, so that no stage is torn down holding data. The caller drops what the rater
+    // holds.
+    void Abandon();
     // After Flush: the frame chain and the composites of the section replace the previous ones
     // (released); the kilometre processor is kept (the section's must be empty) and starts a
     // section (VKmProcessor::StartSection); the ride of the current situation starts again as at

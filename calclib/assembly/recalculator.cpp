@@ -77,6 +77,38 @@ private:
     std::wstring folder;
 };
 
+// The output folder of a run that did not write all its outputs (stopped, or a stage failed) is
+// named as incomplete, so that its tapes and workbooks never pass for a whole run's; the log and
+// the caller's path get the new name.
+class VIncompleteOutputGuard
+{
+public:
+    explicit VIncompleteOutputGuard(std::wstring& folder) : folder(folder) {}
+    VIncompleteOutputGuard(const VIncompleteOutputGuard&) = delete;
+    VIncompleteOutputGuard& operator=(const VIncompleteOutputGuard&) = delete;
+    ~VIncompleteOutputGuard()
+    {
+        if (complete)
+            return;
+        const std::wstring renamed = folder + INCOMPLETE_OUTPUT_SUFFIX;
+        std::error_code failure;
+        std::filesystem::rename(ToFsPath(folder), ToFsPath(renamed), failure);
+        if (failure)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось пометить папку незавершенной перешифровки " << folder << L": "
+                                        << Utf8ToWString(failure.message());
+            return;
+        }
+        VLogStream(LOG_LEVEL_WARN) << L"Перешифровка не завершена, ее результаты оставлены в папке " << renamed;
+        folder = renamed;
+    }
+    void Complete() { complete = true; }
+
+private:
+    std::wstring& folder;
+    bool complete = false;
+};
+
 // The stages of one run and their links, built in the order of the assembly: the tape stage and
 // the workbook before the chain, the collectors, the analyser and the sink after it. The overstep
 // collector is the caller's, made before.
@@ -121,6 +153,19 @@ public:
         TransferReady<VLiveMessageData>(messageCollector, messageSink);
         tapes.reset();
         workbook.Finish();
+    }
+
+    // A stopped run: the chain is flushed and what it gives dropped, so that its stages end
+    // empty, as after a whole run, and none of them is torn down holding data; the statements
+    // are given up.
+    void Abandon()
+    {
+        chain.Abandon();
+        for (VKmRater& rater = chain.Rater(); !rater.Empty(); rater.Pop())
+        {
+        }
+        TransferReady<VLiveMessageData>(messageCollector, messageSink);
+        workbook.GiveUp();
     }
 
     std::size_t GetLostOverstepCount() const { return chain.GetLostOverstepCount(); }
@@ -374,16 +419,24 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
         stopWhenAsked();
     };
     const bool forward = (dataSet.GetMoveDirection() > 0) != reverse;
-    for (std::uint64_t i = first; i < end; ++i)
+    try
     {
-        run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
-        box.SetPosition(1, static_cast<int>(i));
+        for (std::uint64_t i = first; i < end; ++i)
+        {
+            run.PutFrame(dataSet.MakeFrame(aprinfo, forward ? i : first + end - 1 - i), aprinfo, rated);
+            box.SetPosition(1, static_cast<int>(i));
+        }
+        box.SetPosition(1, static_cast<int>(frameCount));
+        run.Finish([&](const VLiveKmData& km) {
+            progressText(L"Завершение расшифровки [завершено: ", km);
+            stopWhenAsked();
+        });
     }
-    box.SetPosition(1, static_cast<int>(frameCount));
-    run.Finish([&](const VLiveKmData& km) {
-        progressText(L"Завершение расшифровки [завершено: ", km);
-        stopWhenAsked();
-    });
+    catch (const VUserException&)
+    {
+        run.Abandon();
+        throw;
+    }
     box.SetMessage(1, L"Завершение обработки файла");
     box.Step(0);
     // Oversteps lost here are missing from every output: the run says so.
@@ -489,6 +542,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     const VDetectOptions& options = DetectOptions();
     const std::wstring folder = MakeOutputFolder(folders, aprinfo);
     outputFolder = folder;
+    VIncompleteOutputGuard incomplete(outputFolder);
     const std::wstring stem = MakeResultFilePrefix(options, aprinfo, std::time(nullptr));
     InstallRunSituation(dataSet, aprinfo, folder, stem);
     const VSituation& situation = CheckedCurrentSituation();
@@ -507,6 +561,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     situation.WriteSwitchCorrectionCsv(OutputPath(folder, stem, L"_switches.csv"));
     situation.WritePlanZeroLineCsv(OutputPath(folder, stem, L"_plan.csv"));
     situation.WriteLevelZeroLineCsv(OutputPath(folder, stem, L"_level.csv"));
+    incomplete.Complete();
 
     if (save)
         SaveResults(dataSet, box, overstepCollector, oversteps, tempFolder);

@@ -67,11 +67,16 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // False, with the reason logged and nothing else done, when the coordinates or the corrupt flags
 // do not load. A stage's exception, a trip file that cannot be written, and a stop asked through
 // the progress box (polled once per rated kilometre; VUserException) end the run: the trip file
-// stays as it was, the outputs written so far stay. The temporary folder of the tapes never
+// stays as it was. The outputs written so far stay, but when the run ends before all of them are
+// written its folder is renamed with INCOMPLETE_OUTPUT_SUFFIX (outputFolder gets the new name),
+// which the log tells. The temporary folder of the tapes never
 // outlives the call. The process-wide situation holds the trip's situation afterwards. A null
 // progress box reports nothing and never stops. The output and temporary folders lie in the
 // folder set's spooler and temporary folders. The chain runs on `workers` worker threads as
 // VRecalculationChain takes them.
+// What the output folder of a run that ended before writing all its outputs gets after its name.
+inline constexpr wchar_t INCOMPLETE_OUTPUT_SUFFIX[] = L" (не завершено)";
+
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,

@@ -1,14 +1,18 @@
 // Building the complex joints of a trip with a gap every 12.5 m on each rail (about 16,000 gaps
 // over 100 km), 2,000 stored oversteps, pictures at a tenth of the joints and a stored record for
-// every joint: the build against loading its inputs from the file in the same run, and the
-// 200 km trip against the 100 km one (the build grows with the trip, not with its square).
+// every joint and an inspector's defects record for every rail of every joint: the build and the
+// applying of the defects against loading the inputs from the file in the same run, and the
+// 200 km trip against the 100 km one (both grow with the trip, not with its square).
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/derivedtable.h"
+#include "calclib/joints/jointdefects.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/parameters/parameterregistry.h"
 #include "calclib/synthetic/synthetictrip.h"
+#include "t6flib/datafile/basedatafile.h"
 #include "calclib/tests/fixtures/jointtrip.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 
@@ -62,7 +66,7 @@ std::wstring WriteTrip(double length)
     }
     const std::wstring name =
         FromFsPath(BenchmarkFolder() / ("joints" + std::to_string(static_cast<int>(length / 1000)) + "km.t6f"));
-    WriteSyntheticTrip(name, spec);
+    const VSyntheticTrip trip = WriteSyntheticTrip(name, spec);
 
     // Half the oversteps are left pits over a joint, half left gaps of a joint, spread evenly.
     std::vector<VStoredOverstepSpec> oversteps;
@@ -96,6 +100,23 @@ std::wstring WriteTrip(double length)
         records.push_back(record);
     }
     WriteJointRecords(name, records);
+
+    std::vector<VJointDefects> defects;
+    for (std::size_t k = 0; k < lefts.size(); ++k)
+        for (std::int32_t side : {-1, 1})
+        {
+            VJointDefects rail;
+            rail.frameIndex = static_cast<std::int64_t>((side == -1 ? 20 : 22) + 50 * k);
+            rail.side = side;
+            rail.lostBolts = 2 + static_cast<std::int32_t>(k % 4);
+            defects.push_back(rail);
+        }
+    VJointDefectsList list;
+    list.Assign(std::move(defects), trip.frameCount);
+    VBaseDataFile file;
+    file.Open(name, VMappedFile::MODE_READ_WRITE);
+    if (!list.Save(file, GetParameterBlockType(JOINT_DEFECTS)))
+        throw std::runtime_error("defects not written");
     return name;
 }
 
@@ -130,17 +151,19 @@ void BM_LoadJointInputs(benchmark::State& state)
 }
 BENCHMARK(BM_LoadJointInputs)->Arg(100)->ArgName("km")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The build over loaded inputs and read records.
+// The build over loaded inputs and read records, with the stored defects applied, as each load
+// of the joints does.
 void BM_BuildJoints(benchmark::State& state)
 {
     auto dataSet = OpenJointTrip(TripPath(state.range(0)));
     LoadInputs(*dataSet);
     VComplexJointList list;
-    if (!list.ReadBlock(dataSet->GetFile()) || !list.Build(*dataSet))
+    if (!dataSet->IsLoaded(JOINT_DEFECTS) || !list.ReadBlock(dataSet->GetFile()) || !list.Build(*dataSet))
         throw std::runtime_error("build failed");
     for (auto _ : state)
     {
         list.Build(*dataSet);
+        list.ApplyDefects(dataSet->GetJointDefects());
         benchmark::DoNotOptimize(list.GetCount());
     }
     state.counters["joints"] = double(list.GetCount());
@@ -148,6 +171,28 @@ void BM_BuildJoints(benchmark::State& state)
     state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(list.GetCount()));
 }
 BENCHMARK(BM_BuildJoints)->Arg(100)->Arg(200)->ArgName("km")->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The stored defects of every rail given to the built joints alone.
+void BM_ApplyJointDefects(benchmark::State& state)
+{
+    auto dataSet = OpenJointTrip(TripPath(state.range(0)));
+    LoadInputs(*dataSet);
+    VComplexJointList list;
+    if (!dataSet->IsLoaded(JOINT_DEFECTS) || !list.ReadBlock(dataSet->GetFile()) || !list.Build(*dataSet))
+        throw std::runtime_error("build failed");
+    const VJointDefectsList& defects = dataSet->GetJointDefects();
+    for (auto _ : state)
+    {
+        list.ApplyDefects(defects);
+        benchmark::DoNotOptimize(list.GetItem(0).GetLeftInfo().lostBolts);
+    }
+    if (list.GetItem(1).GetRightInfo().lostBolts != 3)
+        throw std::runtime_error("defects not applied");
+    state.counters["joints"] = double(list.GetCount());
+    state.counters["defects"] = double(defects.GetCount());
+    state.SetItemsProcessed(std::int64_t(state.iterations()) * std::int64_t(list.GetCount()));
+}
+BENCHMARK(BM_ApplyJointDefects)->Arg(100)->Arg(200)->ArgName("km")->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

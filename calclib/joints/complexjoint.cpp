@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -416,19 +419,29 @@ bool VComplexJointList::WriteBlock(VBaseDataFile& file)
 
 void VComplexJointList::ApplyDefects(const VJointDefectsList& defects)
 {
+    // The records by frame and side, each rail's last one last among its equals, so that every
+    // rail is one halving search instead of a pass over all records.
+    using Key = std::pair<std::int64_t, std::int32_t>;
+    std::vector<std::pair<Key, const VJointDefects*>> byRail;
+    byRail.reserve(defects.GetCount());
+    for (std::size_t i = 0; i < defects.GetCount(); ++i)
+    {
+        const VJointDefects& record = defects.GetItem(i);
+        byRail.emplace_back(Key(record.frameIndex, record.side), &record);
+    }
+    const auto lessByKey = [](const auto& a, const auto& b) { return a.first < b.first; };
+    std::stable_sort(byRail.begin(), byRail.end(), lessByKey);
     for (VComplexJoint& joint : joints)
         for (std::int32_t side : {-1, 1})
         {
             if (!joint.HasSide(side))
                 continue;
             VJointRailInfo& info = joint.GetDefects(side);
-            for (std::size_t i = 0; i < defects.GetCount(); ++i)
-            {
-                const VJointDefects& record = defects.GetItem(i);
-                // The frame and side match, so the whole record gives just its codes.
-                if (record.frameIndex == info.frameIndex && record.side == info.side)
-                    static_cast<VJointDefects&>(info) = record;
-            }
+            const Key key(info.frameIndex, info.side);
+            const auto after = std::upper_bound(byRail.begin(), byRail.end(), std::pair(key, nullptr), lessByKey);
+            // The frame and side match, so the whole record gives just its codes.
+            if (after != byRail.begin() && std::prev(after)->first == key)
+                static_cast<VJointDefects&>(info) = *std::prev(after)->second;
         }
 }
 
@@ -449,7 +462,12 @@ void VComplexJointList::CopyFrom(const VComplexJointList& source, const VTemplat
     status.clear();
     if (targetCoordinates.GetCount() == 0)
         return;
-    const VInterval target(targetCoordinates.GetItem(0), targetCoordinates.GetLastValue(), true, false);
+    // The range runs from the first coordinate to the last in the trip's direction of travel, so
+    // that a ride against the kilometres keeps its joints too.
+    const double first = targetCoordinates.GetItem(0);
+    const double last = targetCoordinates.GetLastValue();
+    const VInterval target = targetCoordinates.IsFalling() ? VInterval(last, first, false, true)
+                                                           : VInterval(first, last, true, false);
     for (const VComplexJoint& joint : source.joints)
     {
         const auto frame = static_cast<std::uint64_t>(joint.GetIndex());

@@ -301,8 +301,9 @@ public:
     std::vector<VJointDefects> CollectDefects() const;
 
     // The joints of another trip's list that lie on this trip: those whose frame lies within the
-    // source coordinates at a coordinate of [first, last) of the target ones, moved to the target
-    // frame of that coordinate. The joints and status are replaced; the records stay.
+    // source coordinates at a coordinate from the first target one (included) to the last
+    // (excluded) in the target trip's direction of travel, moved to the target frame of that
+    // coordinate. The joints and status are replaced; the records stay.
     void CopyFrom(const VComplexJointList& source, const VTemplateParameter<double>& sourceCoordinates,
                   const VTemplateParameter<double>& targetCoordinates);
     // Appends the source records whose DPP count lies in [first, last]; the joints and status

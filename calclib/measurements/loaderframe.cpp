@@ -58,6 +58,29 @@ std::wstring LogLoaderFailure(const std::wstring& text)
     return text;
 }
 
+namespace
+{
+
+thread_local VRowsNotWrittenScope* rowsNotWritten = nullptr;
+
+} // namespace
+
+void CountRowNotWritten()
+{
+    if (rowsNotWritten)
+        ++rowsNotWritten->count;
+}
+
+VRowsNotWrittenScope::VRowsNotWrittenScope() : outer(rowsNotWritten)
+{
+    rowsNotWritten = this;
+}
+
+VRowsNotWrittenScope::~VRowsNotWrittenScope()
+{
+    rowsNotWritten = outer;
+}
+
 bool LoadOptionalInput(VDataSet& dataSet, std::int32_t code)
 {
     if (dataSet.Load(code))

@@ -54,6 +54,29 @@ extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
 std::wstring LoaderFailureReason(const VException& failure);
 // Writes the text to the log at level 1 and returns it.
 std::wstring LogLoaderFailure(const std::wstring& text);
+// Counts a row the database refused while the loader goes on with the rest of its kind (logged
+// by the loader), so that the trip loading driver gives the number in its final message.
+void CountRowNotWritten();
+
+// The rows counted by CountRowNotWritten in this thread while the scope lives: the driver holds
+// one per trip. Scopes nest; without one, a row is not counted.
+class VRowsNotWrittenScope
+{
+public:
+    VRowsNotWrittenScope();
+    ~VRowsNotWrittenScope();
+    VRowsNotWrittenScope(const VRowsNotWrittenScope&) = delete;
+    VRowsNotWrittenScope& operator=(const VRowsNotWrittenScope&) = delete;
+
+    std::size_t GetCount() const { return count; }
+
+private:
+    friend void CountRowNotWritten();
+
+    VRowsNotWrittenScope* outer;
+    std::size_t count = 0;
+};
+
 // Loads an input that the rows can do without. A trip whose file holds no block of the code
 // lacks that equipment, which is said at the debug level; a block that does not load is a
 // warning. True when loaded.

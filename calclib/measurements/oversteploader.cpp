@@ -20,6 +20,7 @@
 
 #include <array>
 #include <set>
+#include <tuple>
 #include <unordered_set>
 #include <vector>
 
@@ -104,10 +105,22 @@ public:
             reportedTypes.insert(type);
             return;
         }
+        // The oversteps in force come first: a superseded original equal to one of them in the
+        // columns of UNQ_OVRSTPS is the row its corrected copy stands for.
+        const VUniqueColumns unique{type, overstep.GetAbsCoord(), overstep.GetValue(), overstep.GetDegree()};
+        if (overstep.GetNumberInRow() == 0)
+            inForce.insert(unique);
+        else if (inForce.count(unique))
+        {
+            VLogStream(LOG_LEVEL_DEBUG) << L"Исходное отступление заменено откорректированной копией: "
+                                        << overstep.GetDescription();
+            return;
+        }
         std::int64_t id = 0;
         if (!InsertOverstep(overstep, id))
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Не удалось добавить отступление " << overstep.GetDescription();
+            CountRowNotWritten();
             return;
         }
         WritePicture(overstep, id);
@@ -371,6 +384,9 @@ private:
     VIBStatement overstepInsert;
     VIBStatement speedInsert;
     const std::string programVersion;
+    // Type, centre, value and degree: the columns of UNQ_OVRSTPS besides the trip.
+    using VUniqueColumns = std::tuple<std::uint32_t, double, double, std::uint64_t>;
+    std::set<VUniqueColumns> inForce;
     std::unordered_set<std::int64_t> knownTypes;
     std::set<std::uint32_t> reportedTypes;
     const VPictureList* pictureList = nullptr;

@@ -21,9 +21,11 @@ class VProgressBox;
 // instruction. The data set's a-priori information must be loaded (the driver does it).
 //
 // Every overstep whose type msr_oversteps knows is written; an unknown type (or type 0) is
-// reported once per type and its oversteps are skipped. A row the database refuses (an overstep
-// equal to one already written, UNQ_OVRSTPS) is logged with "Не удалось добавить отступление"
-// and skipped; the rest loads. A comment, prefix or exclusion reason longer than its 255-character
+// reported once per type and its oversteps are skipped. The oversteps in force are written
+// first; a superseded original whose columns of UNQ_OVRSTPS (type, centre, value, degree) equal
+// those of one in force (its corrected copy) is left out with a debug line. A row the database
+// refuses for any other reason (an overstep equal to one already written) is logged at level 1
+// with "Не удалось добавить отступление", counted (CountRowNotWritten) and skipped; the rest loads. A comment, prefix or exclusion reason longer than its 255-character
 // column is cut at a character boundary with a warning, and a character that the database's
 // WIN1251 columns cannot hold becomes "?", so no overstep is lost to its texts.
 //

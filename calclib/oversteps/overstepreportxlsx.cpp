@@ -278,7 +278,7 @@ VOverstepReportXLSX::VOverstepReportXLSX(const std::wstring& folder, const std::
 
 VOverstepReportXLSX::~VOverstepReportXLSX()
 {
-    if (!finished)
+    if (!finished && !givenUp)
         VLogStream(LOG_LEVEL_ERROR) << L"Ведомость отступлений не записана: " << FilePath(L"_*.xlsx");
 }
 

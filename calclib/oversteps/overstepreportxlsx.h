@@ -25,7 +25,7 @@ public:
     // The workbooks "<name>_oversteps.xlsx", "<name>_control.xlsx" and "<name>_km.xlsx" go into
     // the folder.
     VOverstepReportXLSX(const std::wstring& folder, const std::wstring& name);
-    // Logs an error when the statements were never written whole.
+    // Logs an error when the statements were never written whole, unless they were given up.
     ~VOverstepReportXLSX() override;
     VOverstepReportXLSX(const VOverstepReportXLSX&) = delete;
     VOverstepReportXLSX& operator=(const VOverstepReportXLSX&) = delete;
@@ -39,6 +39,8 @@ public:
     // tried; when one fails, VSimpleException "Не удалось записать ведомость" names the files
     // that failed. Needs the process-wide situation and the detection options.
     void Finish();
+    // The run that fills the statements was stopped: they are not written, and that is no error.
+    void GiveUp() { givenUp = true; }
     // The last Finish wrote all three workbooks.
     bool IsFinished() const { return finished; }
     // The oversteps whose rows wait for Finish.
@@ -81,4 +83,5 @@ private:
     std::wstring folder;
     std::wstring name;
     bool finished = false;
+    bool givenUp = false;
 };

@@ -271,10 +271,8 @@ std::wstring ExportCurvesHtml(int mode, VDataSet& dataSet, const VFileName& outp
     const float experimentalAnp = static_cast<float>(DebugOptionValue<debugtags::EXPERIMENTAL_ANP>());
     const VCurvesPageKind kind = PageKind(mode);
     VReportSection section(dataSet, kind.progress);
-    if (!LoadParameters(section, mode, kind))
-        return section.GetFailure();
-    const std::wstring status = StatusHtml(dataSet.GetCurveList(kind.statusList));
-
+    // The a-priori information of the database replaces the stored one and unloads every
+    // parameter: the curves are loaded after it, over the information they are rated by.
     bool prepared = false;
     if (mode == 1)
     {
@@ -286,6 +284,9 @@ std::wstring ExportCurvesHtml(int mode, VDataSet& dataSet, const VFileName& outp
         prepared = section.PrepareAprinfo(database);
     if (!prepared)
         return section.GetFailure();
+    if (!LoadParameters(section, mode, kind))
+        return section.GetFailure();
+    const std::wstring status = StatusHtml(dataSet.GetCurveList(kind.statusList));
     if (mode == 0 || mode == 12)
     {
         if (!dataSet.Load(PLAN))

@@ -143,6 +143,8 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     const std::wstring& name = file.GetName();
     VLogStream(LOG_LEVEL_DEBUG) << L"Занесение данных главных путей для файла " << name;
     const auto start = std::chrono::steady_clock::now();
+    // The rows the loaders of this trip could not write, named in the final message.
+    const VRowsNotWrittenScope rowsNotWritten;
     if (progress)
         progress->SetPosition(0, 0);
     ShowStep(progress, L"Проверка уникальности поездки");
@@ -243,9 +245,13 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     }
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    VLogStream(report.empty() ? LOG_LEVEL_INFO : LOG_LEVEL_ERROR)
-        << (update ? L"Обновление измерительных данных " : L"Занесение файла ") << name
-        << (report.empty() ? L" успешно завершено [" : L" завершено с ошибками [") << seconds << L" сек]";
+    const std::size_t refused = rowsNotWritten.GetCount();
+    const std::wstring outcome = !report.empty() ? L" завершено с ошибками"
+                                 : refused != 0  ? L" завершено, не записано строк: " + std::to_wstring(refused)
+                                                 : L" успешно завершено";
+    VLogStream(!report.empty() ? LOG_LEVEL_ERROR : refused != 0 ? LOG_LEVEL_WARN : LOG_LEVEL_INFO)
+        << (update ? L"Обновление измерительных данных " : L"Занесение файла ") << name << outcome << L" ["
+        << seconds << L" сек]";
     StepRun(progress);
     loaded = true;
     return report;

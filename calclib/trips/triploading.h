@@ -42,7 +42,9 @@ class VProgressBox;
 // the reason is returned and loaded stays false. A stop request returns the step's cancellation result (the cancellation marker
 // for the first seven steps, "Операция прервана" for the later ones), and the marker when the
 // stop flag is set before anything starts. Failures of the database outside a kind throw after
-// the transaction is rolled back.
+// the transaction is rolled back. The final log line of a written trip says "успешно завершено",
+// or "завершено с ошибками" with a report, or, when the loaders left out rows the database refused
+// (CountRowNotWritten), "завершено, не записано строк: <n>" as a warning.
 std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file, VProgressBox* progress,
                                  bool update, const VTripDataKinds& kinds, bool& loaded);
 

@@ -209,6 +209,15 @@ protected:
                             }, folders);
     }
 
+    // The run's folder, the only one of the spooler, is named as incomplete, as the log says.
+    void ExpectMarkedIncomplete(const VDebugLogCapture& log) const
+    {
+        EXPECT_TRUE(outputFolder.ends_with(INCOMPLETE_OUTPUT_SUFFIX)) << WStringToUtf8(outputFolder);
+        EXPECT_EQ(FileNames(folders.GetSpoolerFolder().GetFsPath()),
+                  std::set<std::wstring>{FromFsPath(ToFsPath(outputFolder).filename())});
+        EXPECT_TRUE(log.Contains(L"Перешифровка не завершена, ее результаты оставлены в папке " + outputFolder));
+    }
+
     fs::path Output(const wchar_t* suffix) const
     {
         return ToFsPath(outputFolder) / ToFsPath(tapes.settings.stem + suffix);
@@ -704,6 +713,48 @@ TEST_F(RecalculatorTest, StopEndsTheRunWithoutSaving)
     EXPECT_TRUE(fs::exists(Output(L"_kmresult.html")));
     EXPECT_TRUE(TempFolders().empty());
     EXPECT_TRUE(log.Contains(L"Перешифровка файла " + FromFsPath(tripPath) + L" остановлена пользователем"));
+    ExpectMarkedIncomplete(log);
+}
+
+// A stopped run gives up its chain without an error, and the next run starts clean: it finds
+// what a run that was never stopped finds.
+TEST_F(RecalculatorTest, ARunAfterAStopFindsWhatAWholeRunFinds)
+{
+    const VNormOptions options(L"ГН-515");
+    const auto descriptions = [](const std::vector<VOverstepPtr>& oversteps) {
+        std::vector<std::wstring> texts;
+        for (const VOverstepPtr& overstep : oversteps)
+            texts.push_back(overstep->GetDescription());
+        return texts;
+    };
+    std::vector<std::wstring> whole;
+    std::size_t kms = 0;
+    {
+        const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+        ASSERT_TRUE(Run(*dataSet, true));
+        whole = descriptions(callerOversteps);
+        kms = tapes.kms.size();
+        ASSERT_GT(kms, 1u);
+        ASSERT_FALSE(whole.empty());
+    }
+    fs::remove(tripPath);
+    tapes = VTapeRecord();
+    callerOversteps = {callerOverstep};
+    const std::unique_ptr<VDataSet> dataSet = Open("short.t6f", SHORT_LENGTH);
+    {
+        VRecordedProgressBox box;
+        box.GetProgress().StopAfter(0);
+        const VDebugLogCapture log;
+        EXPECT_THROW(Run(*dataSet, true, false, 0, UINT64_MAX, box.GetBox()), VUserException);
+        EXPECT_EQ(tapes.kms.size(), 1u);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>()) << "a stop is no fault of a stage";
+    }
+    tapes = VTapeRecord();
+    const VDebugLogCapture log;
+    ASSERT_TRUE(Run(*dataSet, true));
+    EXPECT_EQ(tapes.kms.size(), kms);
+    EXPECT_EQ(descriptions(callerOversteps), whole);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
 }
 
 // A stop asked while the end of the data is rated (the last kilometre is rated only there) ends
@@ -741,7 +792,9 @@ TEST_F(RecalculatorTest, StageExceptionReachesTheCallerAndLeavesTheTripAsItWas)
     const std::string before = ReadBytes(tripPath);
     tapes.pages = {L"G_1_1.png", L"nested/deeper/X_2_2.png"};
     tapes.throwAt = 5;
+    const VDebugLogCapture log;
     EXPECT_THROW(Run(*dataSet, true), VSimpleException);
+    ExpectMarkedIncomplete(log);
     EXPECT_EQ(tapes.kms.size(), 4u);
     EXPECT_TRUE(ReadBytes(tripPath) == before) << "the trip file changed";
     EXPECT_TRUE(TempFolders().empty());

@@ -734,3 +734,54 @@ TEST_F(ComplexJointTest, CopyFromKeepsTheJointsOnTheTargetTrip)
     copy.CopyFrom(joints, source, VTemplateParameter<double>());
     EXPECT_EQ(copy.GetCount(), 0u) << "no target coordinates";
 }
+
+TEST_F(ComplexJointTest, CopyFromTakesTheTargetRangeInItsDirectionOfTravel)
+{
+    // Joints at source frames 0..4; the target spans 200..400 m either way. Its first coordinate
+    // in its direction of travel is kept, its last is not; the copies stay in coordinate order.
+    struct Case
+    {
+        const char* name;
+        std::vector<double> source;
+        std::vector<double> target;
+        std::vector<double> coordinates;
+        std::vector<std::int64_t> frames;
+    };
+    const Case cases[] = {
+        {"both ascending", {100, 200, 300, 400, 500}, {200, 250, 300, 350, 400}, {200, 300}, {0, 2}},
+        {"target falling", {100, 200, 300, 400, 500}, {400, 350, 300, 250, 200}, {300, 400}, {2, 0}},
+        {"source falling", {500, 400, 300, 200, 100}, {200, 250, 300, 350, 400}, {200, 300}, {0, 2}},
+        {"both falling", {500, 400, 300, 200, 100}, {400, 350, 300, 250, 200}, {300, 400}, {2, 0}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VTemplateParameter<double> source;
+        VTemplateParameter<double> target;
+        source.Create(c.source.size(), 1, 0);
+        target.Create(c.target.size(), 1, 0);
+        for (std::size_t i = 0; i < c.source.size(); ++i)
+            source.GetItem(i) = c.source[i];
+        for (std::size_t i = 0; i < c.target.size(); ++i)
+            target.GetItem(i) = c.target[i];
+        VComplexJointList joints;
+        for (std::size_t frame = 0; frame < c.source.size(); ++frame)
+        {
+            VJointObservation rail = Observe(AtLeftGap, 5);
+            rail.frameIndex = static_cast<std::int64_t>(frame);
+            rail.coordinate = c.source[frame];
+            joints.Add(VComplexJoint(rail, rail, aprinfo));
+        }
+        VComplexJointList copy;
+        copy.CopyFrom(joints, source, target);
+        std::vector<double> coordinates;
+        std::vector<std::int64_t> frames;
+        for (std::size_t i = 0; i < copy.GetCount(); ++i)
+        {
+            coordinates.push_back(copy.GetItem(i).GetCoordinate());
+            frames.push_back(copy.GetItem(i).GetIndex());
+        }
+        EXPECT_EQ(coordinates, c.coordinates);
+        EXPECT_EQ(frames, c.frames);
+    }
+}

@@ -168,8 +168,8 @@ TEST_F(KmRatingLoaderTest, CorrectedKilometreKeepsItsScoreBeforeCorrection)
     }
     EXPECT_EQ(corrected, 1u);
     // The corrected copy and its original share the columns of UNQ_OVRSTPS: the copy in force is
-    // written, the original is reported and skipped.
-    EXPECT_EQ(CountLogged(L"Не удалось добавить отступление "), 1u);
+    // written, the original left out without an error.
+    EXPECT_EQ(CountLogged(L"Не удалось добавить отступление "), 0u);
     EXPECT_EQ(db.SelectOne("select otst_count from msr_trail where id = " + std::to_string(tripId)), "3");
     EXPECT_EQ(db.SelectOne("select count(*) from msr_oversteps where manual_exclude = 1 and num_in_corr = 0 and "
                            "exclude = 1 and msr_trail_id = " + std::to_string(tripId)),

@@ -644,3 +644,55 @@ TEST_F(VTripLoadingTest, ProfileAndAccelerationKindsLoadReloadAndDelete)
         EXPECT_TRUE(rows.empty()) << table;
     EXPECT_EQ(counters(), (VRows{{"0", "NULL", "0"}}));
 }
+
+// A deletion, a switch mark and an inserted overstep: the trip is entered with the copies in
+// force, never a superseded original beside its copy, and without an error line; a row the
+// database refuses for another reason is logged and counted in the final message.
+TEST_F(VTripLoadingTest, CorrectedOverstepsEnterAsTheirCopiesInForce)
+{
+    VStoredOverstepSpec deleted = At(5, 11401, 3);
+    deleted.value = 16;
+    VOverstepAnalysisList list = MakeStoredOverstepList({deleted, At(1, 11600), At(2, 11800)});
+    const auto hashAt = [&list](double x) {
+        for (const auto& entry : list.GetEntries())
+            if (entry->GetAbsCoord() == x)
+                return entry->GetHash();
+        throw std::logic_error("no overstep there");
+    };
+    std::wstring log;
+    ASSERT_EQ(list.ApplyCorrection(hashAt(11401), log, CORRECTION_DELETE, 1, 1), L"");
+    ASSERT_EQ(list.ApplyCorrection(hashAt(11600), log, CORRECTION_SET_SWITCH, 1, 1), L"");
+    const auto inserted = MakeStoredOverstepList({At(1, 12200)}).GetEntries().front();
+    inserted->SetCorrection(CORRECTION_INSERT, 1, 1);
+    list.Add(inserted);
+    list.Sort();
+    ASSERT_EQ(list.GetEntries().size(), 6u) << "two originals behind their copies";
+
+    const std::wstring path = Path("trip.t6f");
+    WriteSyntheticTrip(path, MeasurementTripSpec(5000));
+    SaveStoredOversteps(path, list);
+    bool loaded = false;
+    ASSERT_EQ(Load(VFileName(path), {0}, loaded), L"");
+    ASSERT_TRUE(loaded);
+    const VRows rows = db.Select("select enu_oversteps_type_id, abscoord, exclude, manual_exclude, enu_corr_kind_id, "
+                                 "num_in_corr from msr_oversteps order by abscoord");
+    const VRows expected = {{"5", "11401", "1", "1", "1", "0"},
+                            {"1", "11600", "1", "1", "4", "0"},
+                            {"2", "11800", "0", "0", "0", "0"},
+                            {"1", "12200", "0", "1", "2", "0"}};
+    EXPECT_EQ(rows, expected);
+    const VLog& records = VLog::Instance();
+    for (std::size_t i = firstLogRecord; i < records.GetRecordCount(); ++i)
+        EXPECT_NE(records.GetRecord(i).GetLevel(), LOG_LEVEL_ERROR) << records.GetRecord(i).GetText();
+    EXPECT_EQ(CountLogged(L"Исходное отступление заменено откорректированной копией: "), 2u);
+    EXPECT_TRUE(Logged(L"Занесение файла trip.t6f успешно завершено ["));
+
+    // Two oversteps in force equal in type, centre, value and degree: the second is refused.
+    VStoredOverstepSpec first = At(1, 11500);
+    first.comments = {L"первое"};
+    VStoredOverstepSpec second = first;
+    second.comments = {L"второе"};
+    ASSERT_EQ(Load(Trip("twins.t6f", {first, second, At(2, 11700)}, MeasurementTripSpec(5000)), {0}, loaded), L"");
+    EXPECT_EQ(CountLogged(L"Не удалось добавить отступление "), 1u);
+    EXPECT_TRUE(Logged(L"Занесение файла twins.t6f завершено, не записано строк: 1 ["));
+}
