@@ -229,6 +229,36 @@ TEST_F(ReportFormsTest, TheSectionsFormListsTheSectionsOfTheSelection)
     }
 }
 
+// The check form of the ride start lists the set speeds of the selected ways: all of them for the
+// whole database, only those of the direction's main ways for the direction.
+TEST_F(ReportFormsTest, TheSpeedsCheckFormListsTheSetSpeedsOfTheSelectedWays)
+{
+    const std::string query = "select d.code, w.code, a.start_km, a.start_m, a.end_km, a.end_m, a.speed1, a.speed2, "
+                              "a.speed3 from apr_speed a join apr_speed_period p on p.id = a.apr_speed_period_id join "
+                              "adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id ";
+    const std::string order = " order by d.code, w.code, a.start_km, a.start_m";
+    struct Case
+    {
+        const char* name;
+        std::wstring ways;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"the whole database", WholeDatabaseStatements().ways, ""},
+        {"the main ways of 24100", DirectionStatements(L"24100", VDirectionCondition::MainWays).ways,
+         "where d.code = '24100' and (d.enu_dir_type_id < 0 or d.enu_dir_type_id = 0)"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const VRows expected = Rows(*database, query + test.where + order);
+        ASSERT_FALSE(expected.empty());
+        const std::string page = Page("checkspeeds.xml", Main(test.ways));
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+    }
+    EXPECT_EQ(Form("checkspeeds.xml")->GetFilter(), L"live");
+}
+
 // The trips over the sections in the date range: the last day is in, the day after it is not.
 TEST_F(ReportFormsTest, TheTripsFormTakesTheTripsOfTheSectionsAndTheRange)
 {
