@@ -167,7 +167,8 @@ TEST_F(ReportSelectDialogTest, TheKindAndTheFlagReachEveryTemplate)
 // it looked in, the user's first; a dialog with templates shows no such text.
 TEST_F(ReportSelectDialogTest, AnEmptyChoiceSaysWhichFoldersWereLookedIn)
 {
-    Open(L"station");
+    Open(L"live");
+    ASSERT_TRUE(Tree().GetGroupItems().empty());
     const auto* text = dynamic_cast<wxStaticText*>(dialog->FindWindow(L"nothing_found"));
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->IsShown());
