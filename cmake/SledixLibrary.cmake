@@ -280,3 +280,17 @@ function(sledix_library)
     endforeach()
   endif()
 endfunction()
+
+# The files every program ships (report forms, export and check templates, chart layouts) lie in
+# share/ of the repository, one folder per kind. Each program finds its installed files beside its
+# executable, else in <prefix>/share/sledix, so they are copied beside each program's build and
+# installed there; the test programs, which lie beside the programs, find them too.
+#
+#   sledix_ship_files()                   in the CMakeLists.txt of a program's folder
+function(sledix_ship_files)
+  file(GLOB_RECURSE shipped RELATIVE ${CMAKE_SOURCE_DIR}/share CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/share/*)
+  foreach(file ${shipped})
+    configure_file(${CMAKE_SOURCE_DIR}/share/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
+  endforeach()
+endfunction()
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/share/ DESTINATION share/sledix)

@@ -24,6 +24,7 @@
 #include "grlib/tests/fixtures/picture.h"
 #include "grlib/tests/fixtures/reporttemplate.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/reports/reporttemplatetree.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/trees/selectionstatements.h"
 
@@ -227,6 +228,93 @@ TEST_F(ReportFormsTest, TheSectionsFormListsTheSectionsOfTheSelection)
         EXPECT_EQ(TableRows(page, "rows"), expected);
         EXPECT_EQ(HtmlXPathTexts(page, "//p[@class='selection']"), std::vector<std::wstring>{L"Выбор"});
     }
+}
+
+// The check form of the ride start lists the set speeds of the selected ways: all of them for the
+// whole database, only those of the direction's main ways for the direction.
+TEST_F(ReportFormsTest, TheSpeedsCheckFormListsTheSetSpeedsOfTheSelectedWays)
+{
+    const std::string query = "select d.code, w.code, a.start_km, a.start_m, a.end_km, a.end_m, a.speed1, a.speed2, "
+                              "a.speed3 from apr_speed a join apr_speed_period p on p.id = a.apr_speed_period_id join "
+                              "adm_way w on w.id = p.adm_way_id join adm_direction d on d.id = w.adm_direction_id ";
+    const std::string order = " order by d.code, w.code, a.start_km, a.start_m";
+    struct Case
+    {
+        const char* name;
+        std::wstring ways;
+        std::string where;
+    };
+    const Case cases[] = {
+        {"the whole database", WholeDatabaseStatements().ways, ""},
+        {"the main ways of 24100", DirectionStatements(L"24100", VDirectionCondition::MainWays).ways,
+         "where d.code = '24100' and (d.enu_dir_type_id < 0 or d.enu_dir_type_id = 0)"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const VRows expected = Rows(*database, query + test.where + order);
+        ASSERT_FALSE(expected.empty());
+        const std::string page = Page("checkspeeds.xml", Main(test.ways));
+        EXPECT_EQ(TableRows(page, "rows"), expected);
+    }
+    EXPECT_EQ(Form("checkspeeds.xml")->GetFilter(), L"live;database");
+}
+
+// Each template choice of the programs, with an empty user folder (a fresh home), lists what the
+// programs ship for it: the kind text that each picker passes and the shipped folder it reads.
+TEST_F(ReportFormsTest, EachPickerListsTheShippedTemplatesOfItsKind)
+{
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    const std::wstring forms = folders.GetProgramTemplateFolder().GetPath();
+    const std::wstring exports = folders.GetProgramExportFolder().GetPath();
+    struct Case
+    {
+        const char* picker;
+        std::wstring folder;
+        std::wstring kind;
+        std::set<std::wstring> names;
+    };
+    const Case cases[] = {
+        {"report forms of admin and report", forms, L"main",
+         {L"Список проездов", L"Выбранные участки пути", L"Ведомость отступлений",
+          L"Сводка отступлений по километрам", L"Проезды до и после ремонта"}},
+        {"station forms of report", forms, L"station", {L"Проезды по станционному пути"}},
+        {"check of live", forms, L"live", {L"Установленные скорости"}},
+        {"report forms of keeper", forms, L"database", {L"Выбранные участки пути", L"Установленные скорости"}},
+        {"export of admin", exports, L"export", {L"Направления и пути"}},
+        {"XML export of keeper", exports, L"", {L"Направления и пути"}},
+    };
+    VScratchFolder user;
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.picker);
+        std::set<std::wstring> names;
+        for (const auto& form : LoadReportTemplates(test.folder, FromFsPath(user.GetPath()), true))
+            if (PassesTemplateFilter(*form, test.kind))
+                names.insert(form->GetName());
+        EXPECT_EQ(names, test.names);
+    }
+}
+
+// The shipped export, built on the sample, reads back as XML with one element per way of the
+// database.
+TEST_F(ReportFormsTest, TheWaysExportBuildsOnTheSampleAndReadsBack)
+{
+    VXMLReportBuilder form(false);
+    form.Load(VFileName(VProgramFolders::Instance().GetProgramExportFolder(), L"ways.xml").GetPath());
+    form.MakeReportFile(FromFsPath(scratch.GetPath()), L"", database, nullptr, 2);
+    const std::string xml = ReadBytes(scratch.GetPath() / WStringToUtf8(form.GetOutFile()));
+    const VRows expected = Rows(*database, "select d.code, w.code from adm_direction d join adm_way w on "
+                                           "w.adm_direction_id = d.id order by d.code, w.code");
+    ASSERT_GE(expected.size(), 2u);
+    std::vector<std::wstring> directions, ways;
+    for (const auto& row : expected)
+    {
+        directions.push_back(row[0]);
+        ways.push_back(row[1]);
+    }
+    EXPECT_EQ(XPathTexts(xml, "/ways/way/@direction"), directions);
+    EXPECT_EQ(XPathTexts(xml, "/ways/way/@code"), ways);
 }
 
 // The trips over the sections in the date range: the last day is in, the day after it is not.

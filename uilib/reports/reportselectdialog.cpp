@@ -9,6 +9,9 @@
 #include <wx/button.h>
 #include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
+
+#include <boost/format.hpp>
 
 #include <exception>
 
@@ -16,6 +19,7 @@ namespace {
 
 const int MIN_PANE = 250;
 const wxSize MIN_SIZE(640, 480);
+const wchar_t* const NOTHING_FOUND_TEXT = L"Шаблоны не найдены ни в папке пользователя %1%, ни в папке программы %2%";
 
 } // namespace
 
@@ -47,6 +51,15 @@ VReportSelectDialog::VReportSelectDialog(wxWindow* parent, const wxString& title
     splitter->SetSashPosition(splitter->GetSize().GetWidth() / 2);
 
     tree->LoadTemplates(mainFolder, userFolder, kind, protect);
+    if (tree->GetGroupItems().empty())
+    {
+        // An empty tree alone looks like a fault: say where the templates were looked for.
+        const std::wstring text = (boost::wformat(NOTHING_FOUND_TEXT) % userFolder.ToStdWstring() %
+                                   mainFolder.ToStdWstring()).str();
+        main->Insert(0, new wxStaticText(this, wxID_ANY, text, wxDefaultPosition, wxDefaultSize, 0, L"nothing_found"),
+                     0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
+        Layout();
+    }
     // On the dialog, so that the tree has taken its selection first.
     Bind(wxEVT_TREE_SEL_CHANGED, &VReportSelectDialog::OnTemplateSelected, this, ID_TEMPLATE_TREE);
     Bind(wxEVT_UPDATE_UI, &VReportSelectDialog::OnUpdateRun, this, wxID_OK);

@@ -17,6 +17,7 @@
 #include <wx/button.h>
 #include <wx/fileconf.h>
 #include <wx/splitter.h>
+#include <wx/stattext.h>
 #include <wx/sstream.h>
 #include <wx/uiaction.h>
 
@@ -160,6 +161,26 @@ TEST_F(ReportSelectDialogTest, TheKindAndTheFlagReachEveryTemplate)
         dialog = nullptr;
         FlushWindows();
     }
+}
+
+// A kind that no template of either folder has leaves the tree empty: the dialog names both folders
+// it looked in, the user's first; a dialog with templates shows no such text.
+TEST_F(ReportSelectDialogTest, AnEmptyChoiceSaysWhichFoldersWereLookedIn)
+{
+    Open(L"live");
+    ASSERT_TRUE(Tree().GetGroupItems().empty());
+    const auto* text = dynamic_cast<wxStaticText*>(dialog->FindWindow(L"nothing_found"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(text->IsShown());
+    EXPECT_EQ(text->GetLabel().ToStdWstring(),
+              L"Шаблоны не найдены ни в папке пользователя " + Utf8ToWString(user.GetPath().string()) +
+                  L", ни в папке программы " + Utf8ToWString(main.GetPath().string()));
+    EXPECT_LT(text->GetRect().GetBottom(), dialog->GetSplitter()->GetRect().GetTop());
+    dialog->Destroy();
+    dialog = nullptr;
+    FlushWindows();
+    Open(L"main");
+    EXPECT_EQ(dialog->FindWindow(L"nothing_found"), nullptr);
 }
 
 TEST_F(ReportSelectDialogTest, RunIsEnabledOnlyWhileSomethingIsTickedNotBySelecting)
