@@ -84,7 +84,7 @@ void KeepOutOfFocus(wxTextCtrl& text)
 }
 
 // Pixels a field keeps beside its text for the caret.
-constexpr int CARET_ROOM = 3;
+constexpr int CARET_ROOM = 1;
 
 // The frame of the rail profile in the page's grid.
 const wxGBPosition PROFILE_POSITION(1, 3);
