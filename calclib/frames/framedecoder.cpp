@@ -135,6 +135,8 @@ std::uint32_t CameraCoordinate(std::uint32_t written, float speed, const VFrameD
 constexpr std::uint32_t MAIN_STATUS_BITS = 0xC0377FE6;
 // The buttons the rail-profile decoding keeps.
 constexpr std::uint16_t PPR_BUTTONS = 0x9F40;
+// What a speed that is no number is stored as, km/h.
+constexpr float NO_NUMBER_SPEED = 0;
 
 } // namespace
 
@@ -172,7 +174,10 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     const std::uint16_t buttons = std::uint16_t(frame[InmOffsetAs<std::uint8_t>("buttons")] |
                                                 frame[InmOffsetAs<std::uint8_t>("buttons2")] << 8);
     record.markCode = full ? buttons : buttons & PPR_BUTTONS;
-    record.speed = in.Get<float>(InmOffsetAs<float>("speed"));
+    const float sentSpeed = in.Get<float>(InmOffsetAs<float>("speed"));
+    // A speed that is no number gets the replacement of the plain channels, so that no later
+    // stage or stored trip sees one.
+    record.speed = std::isnan(sentSpeed) ? NO_NUMBER_SPEED : sentSpeed;
     record.dpp = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("dpp"));
     record.receiveTime = settings.receiveTime;
     record.frameTime = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("torv6Time"));
@@ -262,7 +267,7 @@ void DecodeMeasurementFrame(std::span<const std::uint8_t, MEASUREMENT_FRAME_SIZE
     // The rail-profile decoding takes the camera coordinate from version 7 on.
     if (version >= (full ? 9 : 7))
         record.raCoord =
-            CameraCoordinate(in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord")), record.speed, settings);
+            CameraCoordinate(in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord")), sentSpeed, settings);
     if (full)
         record.auxWord = in.Get<std::uint32_t>(InmOffsetAs<std::uint32_t>("rfid"));
 

@@ -282,7 +282,7 @@ public:
     std::uint8_t meansWritten = 0;
     std::uint16_t reservedWord = 0;
     std::uint8_t reservedTail = 0;
-    // -1 when the measuring computer's coordinate (path) fell since the previous frame, else +1;
+    // -1 when the measuring computer's coordinate (absCoord) fell since the previous frame, else +1;
     // moveDirection is the same by the bound coordinate before its correction (measuredCoord).
     std::int32_t pathDirection = 0;
     // +1, -1, or 0 for a speed of 0 or no number.

@@ -200,7 +200,7 @@ void VPositionAnalyser::UpdateDirections()
 {
     VLiveParameter& frame = bound[currentSlot];
     const VLiveParameter& previousBound = GetPreviousBoundFrame();
-    frame.pathDirection = previousBound.path > frame.path ? -1 : 1;
+    frame.pathDirection = previousBound.absCoord > frame.absCoord ? -1 : 1;
     frame.moveDirection = previousBound.measuredCoord > frame.measuredCoord ? -1 : 1;
     if (frame.pathDirection != frame.moveDirection)
         frame.SwapSides();

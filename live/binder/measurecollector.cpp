@@ -29,6 +29,7 @@ VMeasureCollector::VMeasureCollector(bool fileMode, bool rollbackIgnore, std::fu
 
 VMeasureCollector::~VMeasureCollector()
 {
+    LogNonFinite();
     LogRollbacks();
     LogDuplicates();
 }
@@ -44,6 +45,14 @@ void VMeasureCollector::TakeFromReceiver(VLiveReceiverASIO& receiver)
 void VMeasureCollector::Put(const VLiveImportedParameter& sample)
 {
     const double c = sample.absCoord;
+    // A coordinate that is no number would pass every comparison below and reach the trip.
+    if (!std::isfinite(c))
+    {
+        ++nonFiniteCount;
+        return;
+    }
+    LogNonFinite();
+    nonFiniteCount = 0;
     movementSign = sample.speed > 0 ? 1 : -1;
     const std::uint32_t dpp = sample.dpp & 0xFFFFFF;
     const double step = c - previousCoord;
@@ -214,6 +223,13 @@ void VMeasureCollector::LogRollbacks() const
     if (rollbackCount != 0)
         VLogStream(LOG_LEVEL_ERROR) << L"Откат в точке " << previousCoord << L": пропущено " << rollbackCount
                                     << L" измерений с обратным шагом координаты";
+}
+
+void VMeasureCollector::LogNonFinite() const
+{
+    if (nonFiniteCount != 0)
+        VLogStream(LOG_LEVEL_ERROR) << L"Нечисловая координата после точки " << previousCoord << L": пропущено "
+                                    << nonFiniteCount << L" измерений";
 }
 
 void VMeasureCollector::LogDuplicates() const

@@ -1,7 +1,7 @@
 #pragma once
 
-// The first stage of a ride after the receiver: drops the samples whose coordinate steps back or
-// repeats, replaces implausible distance-counter (DPP) values, numbers the accepted samples and
+// The first stage of a ride after the receiver: drops the samples whose coordinate is no finite
+// number, steps back or repeats, replaces implausible distance-counter (DPP) values, numbers the accepted samples and
 // releases them in batches once the direction of the coordinate is known and enough path is
 // queued, so that the binder sees an ordered stream. Used by the ride thread only:
 //   each turn: TakeFromReceiver; Release(false), handing every released sample (Front, Pop) to
@@ -79,6 +79,7 @@ public:
 private:
     void LogRollbacks() const;
     void LogDuplicates() const;
+    void LogNonFinite() const;
     // The direction from the steps of the queued samples; false when it is still open.
     bool DecideDirection();
     // Removes the earlier sample of each pair that steps against the direction (unless
@@ -103,6 +104,8 @@ private:
     std::int32_t movementSign = 0;
     std::uint64_t duplicateCount = 0;
     std::uint64_t rollbackCount = 0;
+    // Samples dropped since the last accepted one for a coordinate that is no finite number.
+    std::uint64_t nonFiniteCount = 0;
     std::time_t startTime = 0;
     double firstPath = 0;
     double lastPath = 0;

@@ -70,6 +70,9 @@ std::wstring DetectOptionValue(const wchar_t* key)
     return VSingleton<VDetectOptions>::Instance().GetOption(key).GetValue();
 }
 
+// Rows of text a list of a pair keeps room for, its header counted.
+constexpr int PAIR_LIST_ROWS = 5;
+
 // The lists whose column widths ".livegeometry" keeps, under their names there.
 struct VListLayoutName
 {
@@ -297,10 +300,24 @@ wxWindow* VLiveMainFrame::AddListPair(wxNotebook& notebook, wxWindowID first, wx
     auto* page = new wxPanel(&notebook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
     auto* firstList = new VLiveOvrList(page, first);
     auto* secondList = new VLiveOvrList(page, second);
+    // A list is as tall as it likes best, so that on a short frame the first of a pair above the
+    // other would take all and leave the second no height, whose header the toolkit then draws
+    // over the first list's. Each keeps room for its header and a few rows instead, and on a page
+    // too short for both the second one goes until the page grows again.
+    const int rows = PAIR_LIST_ROWS * firstList->GetCharHeight();
+    for (VLiveOvrList* list : {firstList, secondList})
+        list->SetMinSize(wxSize(-1, rows));
     auto* sizer = new wxBoxSizer(orientation);
     sizer->Add(firstList, firstProportion, wxEXPAND);
     sizer->Add(secondList, secondProportion, wxEXPAND);
     page->SetSizer(sizer);
+    if (orientation == wxVERTICAL)
+        page->Bind(wxEVT_SIZE, [sizer, secondList, rows](wxSizeEvent& event) {
+            const bool room = event.GetSize().GetHeight() >= 2 * rows;
+            if (sizer->IsShown(secondList) != room)
+                sizer->Show(secondList, room);
+            event.Skip();
+        });
     (first == ID_OVR_MAIN ? ovrMain : expressMain) = firstList;
     (second == ID_OVR_ADD ? ovrAdd : expressAdd) = secondList;
     return page;

@@ -47,9 +47,12 @@ bool ReadChecked(const std::wstring& path, const std::string& bytes, VLiveInmFil
     const bool decodable = ScanRange(bytes, first, last);
     if (!ReadInmInfo(info, error))
     {
-        outcome.reached.insert("refused");
-        if (decodable)
+        const bool recognised = !error.starts_with(INM_NOT_RECOGNISED);
+        outcome.reached.insert(recognised ? "refused" : "not recognised");
+        if (decodable && recognised)
             outcome.failure = "a file with decodable frames refused";
+        else if (!decodable && !recognised)
+            outcome.failure = "a file without decodable frames judged by their values";
         else if (error.empty())
             outcome.failure = "a refusal without a reason";
         else if (info.firstFrame != VLiveInmFileInfo::UNKNOWN_FRAME || info.version != -1)
@@ -63,8 +66,12 @@ bool ReadChecked(const std::wstring& path, const std::string& bytes, VLiveInmFil
         outcome.failure = "the decodable range differs from the records'";
     else if (!(info.firstCoord > 0 && info.firstCoord < 2e7 && info.lastCoord > 0 && info.lastCoord < 2e7))
         outcome.failure = "a bound coordinate outside the decodable span";
-    else if (!std::isfinite(info.frameStep) || info.frameStep < 0)
-        outcome.failure = "a frame step that is no length";
+    else if (!(info.frameStep > 0 && info.frameStep <= 10))
+        outcome.failure = "a frame step that is no step of a car";
+    else if ((info.version & 0x7FFF) > 9)
+        outcome.failure = "a frame version the decoder does not know";
+    else if (info.time.ToTimeT() > info.lastWriteTime + 24 * 3600)
+        outcome.failure = "a ride time after the file was written";
     else if (info.replayStart != info.firstCoord || info.replayEnd != info.lastCoord)
         outcome.failure = "the replay span is not the decodable one";
     else if (info.size != std::int64_t(bytes.size()))
@@ -165,7 +172,12 @@ std::vector<VFuzzSeed> InfoFiles(const std::string& prefix)
     ones.Add(InmFilledRecord(0x41));
     ones.Add(InmRecord(5));
     ones.Add(InmFilledRecord(0x41));
+    VInmTestFile unknown;
+    unknown.AddRun(5, 10, 0.25, 13605);
+    VInmTestFile cut = Ride(40, 0.25, 60);
+    cut.AddTail(std::string(300, '\x7F'));
     return {Seed("ride", prefix, Ride(40, 0.25, 60)), Seed("one-frame-and-a-tail", prefix, tail),
+            Seed("unknown-version", prefix, unknown), Seed("cut-in-a-frame", prefix, cut),
             Seed("hardware-flag", prefix, hardware), Seed("no-decodable-frame", prefix, none),
             Seed("one-byte-records", prefix, ones)};
 }

@@ -5,8 +5,10 @@
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/strlib.h"
 #include "baselib/theme/windowtheme.h"
 #include "calclib/options/detectoptions.h"
+#include "dblib/connection/database.h"
 #include "live/livestartride/aprinfocheck.h"
 #include "live/livestartride/routemch.h"
 #include "live/livestartride/routetree.h"
@@ -484,6 +486,7 @@ VStartRideChoices VLiveStartRideDialog::ReadChoices() const
     choices.m = startPanel->GetText(1).ToStdWstring();
     choices.decreasing = kmChangeRadio->GetSelection() == 1;
     choices.inmFileExists = !ride->inmFile.file.IsNameEmpty() && ride->inmFile.file.Exists();
+    choices.inmRefusal = inmRefusal;
     choices.section = section;
     return choices;
 }
@@ -618,16 +621,25 @@ void VLiveStartRideDialog::OnClockTimer(wxTimerEvent&)
 void VLiveStartRideDialog::OnChooseInmFile(wxCommandEvent&)
 {
     VLiveConfig& config = Config();
+    // An embedded database's file lies on this machine, beside the sample's INM file.
+    const std::wstring databasePath =
+        database && database->GetServer().empty() ? Utf8ToWString(database->GetDatabasePath()) : std::wstring();
+    const std::wstring folder = InmChooserFolder(config.INMFilePath.value, databasePath,
+                                                 VProgramFolders::Instance().GetRootFolder().GetPath());
     const std::optional<VChosenFile> chosen = ChooseFile(
-        {L"Выберите файл INM", config.INMFilePath.value, L"", L"*.INM|*.INM", wxFD_OPEN | wxFD_FILE_MUST_EXIST, this});
+        {L"Выберите файл INM", folder, L"", INM_FILE_TYPES, wxFD_OPEN | wxFD_FILE_MUST_EXIST, this});
     if (!chosen)
         return;
     const VFileName file(chosen->path);
     ride->inmFile.file = file;
     inmName->ChangeValue(file.GetName());
     config.INMFilePath.value = file.GetFolder();
-    if (ReadInmInfo(ride->inmFile))
+    inmRefusal.clear();
+    if (ReadInmInfo(ride->inmFile, inmRefusal))
+    {
+        inmRefusal.clear();
         ShowInmInfo();
+    }
     else
     {
         // The file stays named, so that the status tells what is wrong with it.

@@ -169,6 +169,8 @@ private:
     VLiveRouteFragment section{nullptr, nullptr, nullptr};
     VTime clock;
     std::shared_ptr<VLiveRideDescr> ride;
+    // Why the chosen INM file was refused; empty when it was read.
+    std::wstring inmRefusal;
     VStartRideState state;
     std::unique_ptr<wxTimer> clockTimer;
 

@@ -1,9 +1,14 @@
 #include "live/livestartride/startridestate.h"
 
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
+#include "live/receiver/inmreplay.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
+#include "t6flib/files/filename.h"
+
+#include <filesystem>
 
 #include <locale>
 #include <memory>
@@ -38,7 +43,7 @@ bool HasStart(const VLiveRouteFragment& section)
     return section.start && section.start->kind != WAY_POINT_NONE;
 }
 
-VStartRideState Refused(VStartRideState state, const wchar_t* status)
+VStartRideState Refused(VStartRideState state, const std::wstring& status)
 {
     state.status = status;
     return state;
@@ -51,6 +56,21 @@ void SelectAllowed(VOption& option, std::int32_t position)
 }
 
 } // namespace
+
+std::wstring InmChooserFolder(const std::wstring& lastFolder, const std::wstring& databasePath,
+                              const std::wstring& dataFolder)
+{
+    const auto isFolder = [](const std::wstring& folder) {
+        std::error_code error;
+        return !folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error);
+    };
+    if (isFolder(lastFolder))
+        return lastFolder;
+    const std::wstring databaseFolder = databasePath.empty() ? std::wstring() : VFileName(databasePath).GetFolder();
+    if (isFolder(databaseFolder))
+        return databaseFolder;
+    return dataFolder;
+}
 
 bool ContainsNoCase(const std::wstring& text, const std::wstring& pattern)
 {
@@ -96,7 +116,13 @@ VStartRideState CheckStartRideState(const VStartRideChoices& choices, VLiveRideD
             if (!choices.inmFileExists)
                 return Refused(state, L"Файл не существует");
             if (ride.inmFile.frameStep == 0)
-                return Refused(state, L"Файл не опознан как INM");
+            {
+                // The reading's reason follows the status once.
+                const std::wstring& why = choices.inmRefusal;
+                if (why.empty() || why.starts_with(INM_NOT_RECOGNISED))
+                    return Refused(state, why.empty() ? std::wstring(INM_NOT_RECOGNISED) : why);
+                return Refused(state, INM_NOT_RECOGNISED + (L": " + why));
+            }
         }
     }
 

@@ -29,6 +29,15 @@ bool ContainsNoCase(const std::wstring& text, const std::wstring& pattern);
 std::optional<std::size_t> FindWayText(const std::vector<std::wstring>& texts, std::optional<std::size_t> selected,
                                        const std::wstring& pattern);
 
+// The file types the INM chooser offers: INM files by either case of their extension, as the
+// file system tells them apart, and every file.
+inline constexpr const wchar_t* INM_FILE_TYPES = L"Файлы INM (*.inm, *.INM)|*.inm;*.INM|Все файлы|*";
+// Where the INM chooser opens: the folder of the last INM file; else the folder of the
+// database's file, where the sample keeps its INM file; else the user's data folder. A folder
+// that is no longer there is passed over, so the chooser never falls back on the working folder.
+std::wstring InmChooserFolder(const std::wstring& lastFolder, const std::wstring& databasePath,
+                              const std::wstring& dataFolder);
+
 // The controls the state check reads.
 struct VStartRideChoices
 {
@@ -43,6 +52,9 @@ struct VStartRideChoices
     bool decreasing = false;
     // Whether the ride description's INM file is there.
     bool inmFileExists = false;
+    // Why the file's information was refused (ReadInmInfo's error), which the status shows after
+    // "Файл не опознан как INM: "; empty when it was read or not looked at.
+    std::wstring inmRefusal;
     // The way chosen in the main-way or station-way tree with its ends; no way and no points
     // before one is chosen.
     VLiveRouteFragment section{nullptr, nullptr, nullptr};

@@ -14,6 +14,30 @@ const std::wstring PREFIX = L"FileReceiver: ";
 
 // The longest pause after a block of a simulated ride, ms.
 constexpr std::uint64_t LONGEST_PAUSE = 60000;
+// The newest frame format the decoder knows.
+constexpr std::uint32_t NEWEST_VERSION = 9;
+// The car sends a frame every few centimetres; a longer mean step between the decodable ends
+// comes from bytes that only look like coordinates.
+constexpr double LONGEST_FRAME_STEP = 10.0;
+// A ride time may lead the file's last change by the clocks' difference at most.
+constexpr std::int64_t CLOCK_SLACK = 24 * 3600;
+
+// Why the information does not describe an INM file; empty when it does.
+std::wstring InmRefusal(const VLiveInmFileInfo& info)
+{
+    const std::uint32_t version = std::uint32_t(info.version) & 0x7FFF;
+    if (version > NEWEST_VERSION)
+        return L"версия кадров " + std::to_wstring(version) + L" не известна (известны 0-9)";
+    if (!(info.frameStep > 0 && info.frameStep <= LONGEST_FRAME_STEP))
+    {
+        std::wostringstream text;
+        text << L"шаг координаты " << info.frameStep << L" м вне пределов от 0 до " << LONGEST_FRAME_STEP << L" м";
+        return text.str();
+    }
+    if (info.lastWriteTime >= 0 && info.time.ToTimeT() > info.lastWriteTime + CLOCK_SLACK)
+        return L"дата поездки " + info.time.ToWStringRu(2) + L" позже изменения файла";
+    return {};
+}
 
 } // namespace
 
@@ -33,27 +57,36 @@ bool ReadInmInfo(VLiveInmFileInfo& info, std::wstring& error)
         return false;
     }
     const VFileStamp& stamp = reader.GetFileStamp();
-    info.creationTime = stamp.creationTime;
-    info.lastWriteTime = stamp.lastWriteTime;
-    info.size = stamp.size;
-    info.time = VTime(std::int64_t(reader.GetRideTime()));
-    info.version = std::int32_t(reader.GetVersion());
-    info.firstFrame = first.index;
-    info.lastFrame = last.index;
-    info.firstCoord = first.coordinate;
-    info.lastCoord = last.coordinate;
-    info.replayStart = first.coordinate;
-    info.replayEnd = last.coordinate;
-    info.frameStep = last.index != first.index
+    VLiveInmFileInfo read = info;
+    read.creationTime = stamp.creationTime;
+    read.lastWriteTime = stamp.lastWriteTime;
+    read.size = stamp.size;
+    read.time = VTime(std::int64_t(reader.GetRideTime()));
+    read.version = std::int32_t(reader.GetVersion());
+    read.firstFrame = first.index;
+    read.lastFrame = last.index;
+    read.firstCoord = first.coordinate;
+    read.lastCoord = last.coordinate;
+    read.replayStart = first.coordinate;
+    read.replayEnd = last.coordinate;
+    read.frameStep = last.index != first.index
                          ? std::fabs(last.coordinate - first.coordinate) / double(last.index - first.index)
                          : 0;
-    info.metresPerPulse = last.dpp > first.dpp ? (last.coordinate - first.coordinate) / double(last.dpp - first.dpp) : 0;
+    read.metresPerPulse = last.dpp > first.dpp ? (last.coordinate - first.coordinate) / double(last.dpp - first.dpp) : 0;
 
     std::wostringstream line;
-    line << info.file.GetName() << L": " << (info.extendedFormat != 0 ? L"INMX; " : L"INM; ") << L"вер. "
-         << info.version << L", " << reader.GetFrameCount() << L" кадров, " << L"расшифровка с #" << info.firstFrame
-         << L" (" << info.firstCoord << L" м) " << L"до #" << info.lastFrame << L" (" << info.lastCoord << L" м)";
+    line << read.file.GetName() << L": " << (read.extendedFormat != 0 ? L"INMX; " : L"INM; ") << L"вер. "
+         << read.version << L", " << reader.GetFrameCount() << L" кадров, " << L"расшифровка с #" << read.firstFrame
+         << L" (" << read.firstCoord << L" м) " << L"до #" << read.lastFrame << L" (" << read.lastCoord << L" м)";
     VLog::Instance().Write(VLogRecord(line.str(), LOG_LEVEL_INFO));
+    const std::wstring refusal = InmRefusal(read);
+    if (!refusal.empty())
+    {
+        error = INM_NOT_RECOGNISED + (L": " + refusal);
+        VLogStream(LOG_LEVEL_ERROR) << info.file.GetName() << L": " << error;
+        return false;
+    }
+    info = read;
     return true;
 }
 

@@ -15,11 +15,16 @@
 #include <string>
 #include <vector>
 
+// The start of the error of a file whose bytes are no INM recording.
+inline constexpr const wchar_t* INM_NOT_RECOGNISED = L"Файл не опознан как INM";
+
 // Reads the information of the INM file named in info: times and size, the first and the last
 // decodable frame (0 < absCoord < 2e7) with their coordinates, the replay range over them, the
 // version word and ride time of the last, metres per pulse and per frame; logs its summary.
-// False with info unchanged when the file is missing or unreadable, and when it has no decodable
-// frame; then error says why in the user's words.
+// False with info unchanged when the file is missing or unreadable, when it has no decodable
+// frame, and when what it holds is no INM recording: a frame version above 9, a mean frame step
+// that is not above 0 and at most 10 m, a ride time more than a day after the file's last change
+// ("Файл не опознан как INM: " and the reason); then error says why in the user's words.
 bool ReadInmInfo(VLiveInmFileInfo& info, std::wstring& error);
 bool ReadInmInfo(VLiveInmFileInfo& info);
 

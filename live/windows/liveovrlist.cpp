@@ -12,6 +12,7 @@
 #include "uilib/imageview/imageviewdialog.h"
 #include "uilib/messages/messagebox.h"
 
+#include <wx/button.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -223,9 +224,15 @@ VLiveOvrsDialog::VLiveOvrsDialog(wxWindow* parent, const std::wstring& title)
 {
     firstList = new VLiveOvrList(this, wxID_ANY);
     secondList = new VLiveOvrList(this, wxID_ANY);
-    auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-    sizer->Add(firstList, 1, wxEXPAND | wxALL, 1);
-    sizer->Add(secondList, 1, wxEXPAND | wxALL, 1);
+    auto* lists = new wxBoxSizer(wxHORIZONTAL);
+    lists->Add(firstList, 1, wxEXPAND | wxALL, 1);
+    lists->Add(secondList, 1, wxEXPAND | wxALL, 1);
+    // Without a window manager the button and Escape are the only ways to close the dialog.
+    auto* close = new wxButton(this, wxID_CLOSE, L"Закрыть");
+    SetEscapeId(wxID_CLOSE);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(lists, 1, wxEXPAND);
+    sizer->Add(close, 0, wxALIGN_RIGHT | wxALL, 5);
     SetSizer(sizer);
     // The lists' widths decide the width; fitted in height too, the lists would be a few rows tall.
     SetSize(sizer->ComputeFittingWindowSize(this).GetWidth(), INITIAL_HEIGHT);

@@ -68,7 +68,7 @@ private:
 class VLiveOvrsDialog : public wxDialog
 {
 public:
-    // Resizable, 1000 pixels tall and as wide as the two lists need.
+    // Resizable, 1000 pixels tall and as wide as the two lists need; "Закрыть" and Escape hide it.
     VLiveOvrsDialog(wxWindow* parent, const std::wstring& title);
 
     VLiveOvrList* GetFirstList() const { return firstList; }

@@ -6,6 +6,7 @@
 
 #include <wx/gbsizer.h>
 #include <wx/statbox.h>
+#include <wx/textctrl.h>
 
 #include <iterator>
 #include <vector>
@@ -23,42 +24,67 @@ struct BoxLayout
     wxGBSpan span;
     const wchar_t* title;
     std::vector<const wchar_t*> lines;
-    int width;
+    // The widest value a line shows, which its field is sized for.
+    const wchar_t* widest;
     int columns;
 };
+
+// The widest values of the lines: counters and coordinates in metres, angles in degrees with
+// four decimals, roll and pitch with three, axle-box accelerations with two, the rest with one
+// (the widest gauge, 1580.0 mm, as wide as a clamped pit of -500.0 mm).
+constexpr const wchar_t* WIDEST_COUNTER = L"4294967295";
+constexpr const wchar_t* WIDEST_ANGLE = L"-180.0000";
+constexpr const wchar_t* WIDEST_FINE = L"-180.000";
+constexpr const wchar_t* WIDEST_HUNDREDTHS = L"-100.00";
+constexpr const wchar_t* WIDEST_TENTHS = L"1580.0";
 
 const std::vector<BoxLayout>& GetLayouts()
 {
     static const std::vector<BoxLayout> layouts = {
-        {Box::DPP, false, {0, 0}, {1, 1}, L"ДПП", {L"код дпп", L"пр. путь", L"сист.коорд"}, 100, 1},
-        {Box::PITS, false, {0, 1}, {1, 1}, L"Просадки", {L"левая", L"правая"}, 60, 1},
-        {Box::RICH, false, {0, 2}, {1, 1}, L"Рихтовки", {L"левая", L"правая"}, 60, 1},
-        {Box::TEMPERATURE, false, {0, 3}, {1, 1}, L"Температура", {L"левая", L"правая"}, 60, 1},
-        {Box::WEAR, false, {0, 4}, {1, 1}, L"Износы", {L"левый", L"правый"}, 60, 1},
-        {Box::ZAZOR_OPTICAL, false, {0, 5}, {1, 1}, L"Зазор опт.", {L"левый", L"правый"}, 60, 1},
-        {Box::ZAZOR_MAGNETIC, false, {0, 6}, {1, 1}, L"Зазор магн.", {L"левый", L"правый"}, 60, 1},
+        {Box::DPP, false, {0, 0}, {1, 1}, L"ДПП", {L"код дпп", L"пр. путь", L"сист.коорд"}, WIDEST_COUNTER, 1},
+        {Box::PITS, false, {0, 1}, {1, 1}, L"Просадки", {L"левая", L"правая"}, WIDEST_TENTHS, 1},
+        {Box::RICH, false, {0, 2}, {1, 1}, L"Рихтовки", {L"левая", L"правая"}, WIDEST_TENTHS, 1},
+        {Box::TEMPERATURE, false, {0, 3}, {1, 1}, L"Температура", {L"левая", L"правая"}, WIDEST_TENTHS, 1},
+        {Box::WEAR, false, {0, 4}, {1, 1}, L"Износы", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::ZAZOR_OPTICAL, false, {0, 5}, {1, 1}, L"Зазор опт.", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::ZAZOR_MAGNETIC, false, {0, 6}, {1, 1}, L"Зазор магн.", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
         {Box::SHORT_IRREGULARITIES, false, {0, 7}, {2, 1}, L"Короткие неровности",
-         {L"левый 0.2м", L"правый 0.2м", L"левый 0.7м", L"правый 0.7м", L"левый 1.5м", L"правый 1.5м"}, 60, 1},
+         {L"левый 0.2м", L"правый 0.2м", L"левый 0.7м", L"правый 0.7м", L"левый 1.5м", L"правый 1.5м"}, WIDEST_TENTHS, 1},
         {Box::BUKS_ACCELERATIONS, false, {0, 8}, {2, 1}, L"Ускорения буксы",
-         {L"Лев. X", L"Лев. Y", L"Лев. Z", L"Прав. X", L"Прав. Y", L"Прав. Z"}, 60, 1},
-        {Box::GNSS, false, {1, 0}, {1, 1}, L"Коорд. СНС", {L"широта", L"долгота", L"высота"}, 100, 1},
-        {Box::ACCELERATIONS, false, {1, 1}, {1, 1}, L"Ускорения", {L"верт", L"гор", L"продол"}, 60, 1},
-        {Box::GAUGE, false, {1, 2}, {1, 1}, L"ШК", {L"спереди", L"главная", L"сзади"}, 60, 1},
-        {Box::INERTIAL, false, {2, 0}, {1, 1}, L"Коорд. ИНС", {L"широта", L"долгота"}, 100, 1},
-        {Box::LEVEL_SLOPE, false, {2, 1}, {1, 1}, L"Уровень/Уклон", {L"уровень", L"уклон"}, 60, 1},
-        {Box::ROLL_PITCH, false, {2, 2}, {1, 1}, L"Крен/Тангаж", {L"крен", L"тангаж"}, 60, 1},
-        {Box::PLAN, false, {2, 7}, {1, 1}, L"План", {L"кривизна", L"курс"}, 60, 1},
-        {Box::RAIL_LENGTH, false, {2, 8}, {1, 1}, L"Длина рельса", {L"левая", L"правая"}, 60, 1},
-        {Box::PROFILE, true, {0, 0}, {1, 1}, L"", {L"шк", L"изн. лев", L"изн. пр"}, 60, 1},
-        {Box::PROFILE_INNER_WEAR, true, {0, 1}, {1, 1}, L"Износ внутр.", {L"левый", L"правый"}, 60, 1},
-        {Box::PROFILE_OUTER_WEAR, true, {0, 2}, {1, 1}, L"Износ внешн.", {L"левый", L"правый"}, 60, 1},
-        {Box::PROFILE_VERTICAL_WEAR, true, {0, 3}, {1, 1}, L"Износ верт.", {L"левый", L"правый"}, 60, 1},
-        {Box::PROFILE_CANT, true, {1, 0}, {1, 1}, L"Подуклонка", {L"левая", L"правая"}, 60, 1},
-        {Box::PROFILE_TILT, true, {1, 1}, {1, 1}, L"Наклон", {L"левый", L"правый"}, 60, 1},
-        {Box::PROFILE_STEP, true, {1, 2}, {1, 2}, L"Ступенька", {L"левый X", L"прав X", L"левый Y", L"прав Y"}, 60, 2},
+         {L"Лев. X", L"Лев. Y", L"Лев. Z", L"Прав. X", L"Прав. Y", L"Прав. Z"}, WIDEST_HUNDREDTHS, 1},
+        {Box::GNSS, false, {1, 0}, {1, 1}, L"Коорд. СНС", {L"широта", L"долгота", L"высота"}, WIDEST_ANGLE, 1},
+        {Box::ACCELERATIONS, false, {1, 1}, {1, 1}, L"Ускорения", {L"верт", L"гор", L"продол"}, WIDEST_TENTHS, 1},
+        {Box::GAUGE, false, {1, 2}, {1, 1}, L"ШК", {L"спереди", L"главная", L"сзади"}, WIDEST_TENTHS, 1},
+        {Box::INERTIAL, false, {2, 0}, {1, 1}, L"Коорд. ИНС", {L"широта", L"долгота"}, WIDEST_ANGLE, 1},
+        {Box::LEVEL_SLOPE, false, {2, 1}, {1, 1}, L"Уровень/Уклон", {L"уровень", L"уклон"}, WIDEST_TENTHS, 1},
+        {Box::ROLL_PITCH, false, {2, 2}, {1, 1}, L"Крен/Тангаж", {L"крен", L"тангаж"}, WIDEST_FINE, 1},
+        {Box::PLAN, false, {2, 7}, {1, 1}, L"План", {L"кривизна", L"курс"}, WIDEST_TENTHS, 1},
+        {Box::RAIL_LENGTH, false, {2, 8}, {1, 1}, L"Длина рельса", {L"левая", L"правая"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE, true, {0, 0}, {1, 1}, L"", {L"шк", L"изн. лев", L"изн. пр"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_INNER_WEAR, true, {0, 1}, {1, 1}, L"Износ внутр.", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_OUTER_WEAR, true, {0, 2}, {1, 1}, L"Износ внешн.", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_VERTICAL_WEAR, true, {0, 3}, {1, 1}, L"Износ верт.", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_CANT, true, {1, 0}, {1, 1}, L"Подуклонка", {L"левая", L"правая"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_TILT, true, {1, 1}, {1, 1}, L"Наклон", {L"левый", L"правый"}, WIDEST_TENTHS, 1},
+        {Box::PROFILE_STEP, true, {1, 2}, {1, 2}, L"Ступенька", {L"левый X", L"прав X", L"левый Y", L"прав Y"}, WIDEST_TENTHS, 2},
     };
     return layouts;
 }
+
+// A line only shows its value: neither the keyboard nor a click gives it the focus, so that no
+// caret stands in it and the keys stay with the window the user works in.
+void KeepOutOfFocus(wxTextCtrl& text)
+{
+    text.SetCanFocus(false);
+    text.DisableFocusFromKeyboard();
+    // Taken and not skipped, a press never reaches the toolkit's field.
+    const auto swallow = [](wxMouseEvent&) {};
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_RIGHT_DOWN})
+        text.Bind(type, swallow);
+}
+
+// Pixels a field keeps beside its text for the caret.
+constexpr int CARET_ROOM = 1;
 
 // The frame of the rail profile in the page's grid.
 const wxGBPosition PROFILE_POSITION(1, 3);
@@ -154,16 +180,27 @@ VLiveParamInfoPanel::VLiveParamInfoPanel(wxWindow* parent)
     auto* profile = new wxStaticBoxSizer(wxVERTICAL, this, L"Полный профиль рельса");
     auto* profileGrid = new wxGridBagSizer();
     profile->Add(profileGrid, 1, wxEXPAND);
+    // A field as wide as its widest value with the field's own frame and margins, measured on a
+    // field of the kind the boxes make, and the caret's pixels to spare, which the toolkit leaves
+    // out of the margins it tells before the window is shown.
+    auto* probe = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    const auto widthOf = [probe](const wchar_t* text) {
+        return probe->GetSizeFromTextSize(probe->GetTextExtent(text).GetWidth()).GetWidth() + CARET_ROOM;
+    };
     for (const BoxLayout& layout : GetLayouts())
     {
         wxWindow* owner = layout.inProfile ? profile->GetStaticBox() : static_cast<wxWindow*>(this);
         auto* box = new VScreenBox(owner, layout.title, layout.columns);
         for (const wchar_t* line : layout.lines)
-            box->AddTextValue(line, layout.width, wxID_ANY, true);
+        {
+            box->AddTextValue(line, widthOf(layout.widest), wxID_ANY, true);
+            KeepOutOfFocus(*box->GetField(box->GetCount() - 1)->GetTextCtrl());
+        }
         box->FitWindowToSizer();
         (layout.inProfile ? profileGrid : grid)->Add(box, layout.position, layout.span, wxALL | wxEXPAND, 1);
         boxes[static_cast<std::size_t>(layout.box)] = box;
     }
+    probe->Destroy();
     grid->Add(profile, PROFILE_POSITION, PROFILE_SPAN, wxALL | wxEXPAND, 1);
     SetSizer(grid);
     SetMinSize(grid->GetMinSize());

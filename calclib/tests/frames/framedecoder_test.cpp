@@ -836,6 +836,8 @@ TEST_F(FrameDecoderCameraOffsets, DecimalTextsAddedInDoublePrecisionAndKeptInsid
         {
             frame.DecodeSample(sample, settings);
             EXPECT_EQ(sample.raCoord, c.expected) << context;
+            // The sample keeps the speed, but one that is no number, which is stored as 0.
+            EXPECT_EQ(sample.speed, std::isnan(c.speed) ? 0.0f : c.speed) << context;
         }
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN).size() - optionWarnings, c.clampLines) << context;
     }

@@ -45,13 +45,13 @@ protected:
     }
     static const VAprinfo& Way() { return *way; }
 
-    // A bound frame at the measuring computer's coordinate `path` and the binder's coordinate
-    // `coord`, not corrected.
-    static VLiveParameter Bound(double path, double coord)
+    // A bound frame at the measuring computer's coordinate `computerCoord` and the binder's
+    // coordinate `coord`, not corrected. The distance travelled stays 0.
+    static VLiveParameter Bound(double computerCoord, double coord)
     {
         VLiveParameter frame;
         frame.filled = 1;
-        frame.path = path;
+        frame.absCoord = computerCoord;
         frame.measuredCoord = coord;
         frame.coord = coord;
         frame.wayCoord = Way().GetRealCoord(coord);
@@ -192,26 +192,31 @@ TEST_F(RideAnalyserTest, FrameIsTurnedOverWhenItsTwoDirectionsDiffer)
     struct VCase
     {
         const char* name;
-        double path;
+        double computerCoord;
         double coord;
         std::int32_t pathDirection;
         std::int32_t moveDirection;
         bool turned;
         std::string stage;
     };
-    // The frame before lies at path 500 and coordinate 12500.
+    // The frame before lies at the measuring computer's coordinate 500 and coordinate 12500. The
+    // distance travelled runs against the measuring computer's coordinate, so that a direction
+    // taken from it shows.
     const VCase cases[] = {
-        {"path smaller, coordinate greater", 499, 12501, -1, 1, true, ALPHA_BETA},
+        {"computer's smaller, coordinate greater", 499, 12501, -1, 1, true, ALPHA_BETA},
         {"both smaller", 499, 12499, -1, -1, false, BETA_ALPHA},
         {"both greater", 501, 12501, 1, 1, false, ALPHA_BETA},
-        {"path greater, coordinate smaller", 501, 12499, 1, -1, true, BETA_ALPHA},
+        {"computer's greater, coordinate smaller", 501, 12499, 1, -1, true, BETA_ALPHA},
         {"both equal", 500, 12500, 1, 1, false, ALPHA_BETA},
     };
     for (const VCase& c : cases)
     {
         Restart();
-        Step(Bound(500, 12500));
-        VLiveParameter frame = Bound(c.path, c.coord);
+        VLiveParameter before = Bound(500, 12500);
+        before.path = 500;
+        Step(before);
+        VLiveParameter frame = Bound(c.computerCoord, c.coord);
+        frame.path = 1000 - c.computerCoord;
         frame.level.ReplaceValue(3.5f);
         frame.pitLeft.ReplaceValue(1);
         frame.pitRight.ReplaceValue(2);
@@ -257,21 +262,21 @@ TEST_F(RideAnalyserTest, FramesSetFromTheNextFrameOrByCopyKeepTheirOrder)
     const bool fromNext[] = {false, true, true, false, true, false, false, true, true, true};
     for (std::size_t i = 0; i < std::size(fromNext); ++i)
     {
-        const double path = 10 + double(i);
+        const double computerCoord = 10 + double(i);
         VLiveParameter own;
         VLiveParameter& frame = fromNext[i] ? analyser->GetNextBoundFrame() : own;
-        frame = Bound(path, STAGE + double(i));
+        frame = Bound(computerCoord, STAGE + double(i));
         if (i > 0)
         {
-            EXPECT_EQ(analyser->GetCurrentBoundFrame().path, path - 1) << i;
+            EXPECT_EQ(analyser->GetCurrentBoundFrame().absCoord, computerCoord - 1) << i;
             if (i > 1)
-                EXPECT_EQ(analyser->GetPreviousBoundFrame().path, path - 2) << i;
+                EXPECT_EQ(analyser->GetPreviousBoundFrame().absCoord, computerCoord - 2) << i;
         }
         Step(frame);
-        EXPECT_EQ(analyser->GetCurrentBoundFrame().path, path) << i;
+        EXPECT_EQ(analyser->GetCurrentBoundFrame().absCoord, computerCoord) << i;
         EXPECT_EQ(analyser->GetCurrentBoundFrame().coord, STAGE + double(i)) << i;
         if (i > 0)
-            EXPECT_EQ(analyser->GetPreviousBoundFrame().path, path - 1) << i;
+            EXPECT_EQ(analyser->GetPreviousBoundFrame().absCoord, computerCoord - 1) << i;
         // The directions are those against the frame before.
         EXPECT_EQ(analyser->GetCurrentBoundFrame().moveDirection, 1) << i;
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,13 @@ TEST(MeasureCollectorTest, DropsRollbacksAndRepeatsAndReportsThemAtTheNextAccept
          {100, 100},
          {100},
          {L"Дублирующаяся абс.координата в точке 100.00: пропущено 1 измерений"}},
+        {"coordinates that are no number",
+         {100, NAN, INFINITY, 101, -INFINITY},
+         {100, 101},
+         {L"Нечисловая координата после точки 100.00: пропущено 2 измерений",
+          L"Нечисловая координата после точки 101.00: пропущено 1 измерений"}},
+        {"no number first", {NAN, 100, 101}, {100, 101},
+         {L"Нечисловая координата после точки -10000000.00: пропущено 1 измерений"}},
     };
     for (const SequenceCase& c : cases)
     {

@@ -137,6 +137,45 @@ TEST_F(LiveFrameTest, MaximizedMaximisesAndKeepsTheStoredSize)
         EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
 }
 
+// However short the frame, the second list of a pair keeps its own room beside or below the
+// first, or, on a page too short for both, is not shown: squeezed to no height, its header stood
+// over the first list's.
+TEST_F(LiveFrameTest, TheListsOfAPairNeverLieOverEachOther)
+{
+    const struct
+    {
+        const char* expanded;
+        int height;
+        bool above;
+        bool second;
+    } cases[] = {{"0", 450, true, false}, {"0", 650, true, true}, {"1", 450, false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.expanded << " " << c.height);
+        display = wxSize(1920, 1080);
+        WriteLiveSettings({{"Maximized", "0"}, {"ExpandedMode", c.expanded}, {"WindowWidth", "1920"},
+                           {"WindowHeight", std::to_string(c.height)}});
+        VLiveMainFrame& f = OpenFrame();
+        VLiveOvrList* firstList = f.GetOvrList(VLiveMainFrame::ID_OVR_MAIN);
+        VLiveOvrList* secondList = f.GetOvrList(VLiveMainFrame::ID_OVR_ADD);
+        const wxRect first = firstList->GetRect();
+        const wxRect second = secondList->GetRect();
+        EXPECT_EQ(secondList->IsShown(), c.second);
+        if (c.second)
+        {
+            // Its header and a few rows.
+            EXPECT_GE(second.GetHeight(), 5 * secondList->GetCharHeight());
+            if (c.above)
+                EXPECT_GE(second.GetTop(), first.GetBottom() + 1);
+            else
+                EXPECT_GE(second.GetLeft(), first.GetRight() + 1);
+        }
+        else
+            EXPECT_EQ(first.GetHeight(), firstList->GetParent()->GetClientSize().GetHeight());
+        CloseFrame();
+    }
+}
+
 TEST_F(LiveFrameTest, ASmallerStoredSizeIsCentredOnTheDisplay)
 {
     display = wxSize(1280, 1024);

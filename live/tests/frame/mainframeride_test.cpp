@@ -451,6 +451,8 @@ TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
         {{1024, 600}, "frame_ride_1024.png"},
         {{1280, 1024}, "frame_ride_1280.png"},
         {{1920, 1080}, "frame_ride_1920.png"},
+        // A short frame: the second list of each pair keeps its own rows below the first.
+        {{1920, 500}, "frame_ride_1920_short.png"},
     };
     for (const Case& c : cases)
     {

@@ -212,11 +212,12 @@ protected:
         static const std::vector<VInmFrame> frames = SyntheticTripFrames(FromFsPath(folder), 5300, 7, 2000 * 4);
         return frames;
     }
-    // A replay of those frames.
-    std::shared_ptr<VLiveRideDescr> Replay()
+    // A replay of those frames, or of the frames given.
+    std::shared_ptr<VLiveRideDescr> Replay() { return Replay(Frames(scratch.GetPath())); }
+    std::shared_ptr<VLiveRideDescr> Replay(const std::vector<VInmFrame>& frames)
     {
         const fs::path file = scratch / "ride.inm";
-        std::ofstream(file, std::ios::binary) << FrameBytes(Frames(scratch.GetPath()));
+        std::ofstream(file, std::ios::binary) << FrameBytes(frames);
         std::shared_ptr<VLiveRideDescr> ride = Ride({Section(VWayCoord(10, 1), VWayCoord(15, 500))});
         ride->dataSource = VLiveReceiverASIO::SOURCE_FAST_REPLAY;
         ride->inmFile.file = VFileName(FromFsPath(file));
@@ -689,6 +690,55 @@ TEST_F(LiveRideCommandsTest, AReplayChosenInTheDialogIsSavedAsATripFileAtItsStop
     // A ride the operator started reports nothing to the ride-control system.
     EXPECT_FALSE(listener.Receive(std::chrono::milliseconds(300)));
     EXPECT_FALSE(fs::is_empty(scratch / "print"));
+}
+
+// The measuring computer's coordinate or speed that is no number, amid a replay: the frame of the
+// coordinate is left out, the speed is stored as 0, and the trip's coordinate runs on finite and
+// rising.
+TEST_F(LiveRideCommandsTest, ACoordinateOrSpeedThatIsNoNumberNeverReachesTheTrip)
+{
+    std::vector<VInmFrame> frames = Frames(scratch.GetPath());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::size_t noCoordinate[] = {1000, 1001, 2500, 6000};
+    for (const std::size_t i : noCoordinate)
+        frames[i].Put<double>(VInmFrame::COORDINATE_OFFSET, nan);
+    frames[3000].Put<double>(VInmFrame::COORDINATE_OFFSET, std::numeric_limits<double>::infinity());
+    for (const std::size_t i : {1500, 1501, 4000})
+        frames[i].Put<float>(VInmFrame::SPEED_OFFSET, float(nan));
+    MakeProgram();
+    chosen = Replay(frames);
+    const std::size_t mark = LogMark();
+    commands->OnStartRide();
+    ASSERT_TRUE(control->HasThread());
+    ASSERT_TRUE(WaitForEnd());
+    const VMessageBoxRecorder boxes(wxYES);
+    commands->StopRide(true);
+
+    const auto files = WrittenFiles(mark);
+    ASSERT_EQ(files.size(), 1u);
+    VDataSet trip;
+    ASSERT_TRUE(trip.Open(VFileName(files[0].first), 1)) << trip.GetLastError();
+    ASSERT_TRUE(trip.Load(ABS_COORD));
+    ASSERT_TRUE(trip.Load(SPEED));
+    const VTemplateParameter<double>& coordinate = trip.GetAbsCoord();
+    VParameter& speed = trip.GetParameter(SPEED);
+    ASSERT_GT(coordinate.GetCount(), 1000u);
+    std::size_t stopped = 0;
+    for (std::size_t i = 0; i < coordinate.GetCount(); ++i)
+    {
+        ASSERT_TRUE(std::isfinite(coordinate.GetItem(i))) << i;
+        if (i > 0)
+            ASSERT_GT(coordinate.GetItem(i), coordinate.GetItem(i - 1)) << i;
+        ASSERT_FALSE(std::isnan(speed.GetItem(i))) << i;
+        stopped += speed.GetItem(i) == 0;
+    }
+    EXPECT_EQ(stopped, 3u);
+    // The frames left out are logged as they are counted, by the coordinate before them.
+    std::size_t logged = 0;
+    for (const std::wstring& line : LogTextsSince(mark))
+        if (line.starts_with(L"Нечисловая координата после точки "))
+            logged += std::stoul(line.substr(line.find(L"пропущено ") + 10));
+    EXPECT_EQ(logged, std::size(noCoordinate) + 1);
 }
 
 TEST_F(LiveRideCommandsTest, TheSectionsOfAnXmlRideAreReportedEachWithItsFile)

@@ -17,10 +17,12 @@ TEST(InmReplayFuzzCorpusTest, InformationSeedsReachEveryStage)
 {
     const std::map<std::string, std::set<std::string>> expected = {
         {"ride", {"read"}},
-        {"one-frame-and-a-tail", {"read"}},
+        {"one-frame-and-a-tail", {"not recognised"}},
+        {"unknown-version", {"not recognised"}},
+        {"cut-in-a-frame", {"read"}},
         {"hardware-flag", {"read"}},
         {"no-decodable-frame", {"refused"}},
-        {"one-byte-records", {"read"}},
+        {"one-byte-records", {"not recognised"}},
     };
     const std::vector<VFuzzSeed> seeds = MakeInmInfoSeeds();
     EXPECT_EQ(seeds.size(), expected.size());
@@ -39,10 +41,12 @@ TEST(InmReplayFuzzCorpusTest, ReplaySeedsReachEveryStage)
     const std::set<std::string> paused = {"read", "simulated", "paused"};
     const std::map<std::string, std::set<std::string>> expected = {
         {"ride", fast},
-        {"one-frame-and-a-tail", fast},
+        {"one-frame-and-a-tail", {"not recognised"}},
+        {"unknown-version", {"not recognised"}},
+        {"cut-in-a-frame", fast},
         {"hardware-flag", fast},
         {"no-decodable-frame", {"refused"}},
-        {"one-byte-records", fast},
+        {"one-byte-records", {"not recognised"}},
         {"simulated-ride", paused},
         {"simulated-backwards", paused},
         {"simulated-long-blocks", paused},
@@ -77,6 +81,6 @@ TEST(InmReplayFuzzCorpusTest, SavedInputsAndTheirCutsKeepTheProperties)
                 if (length == 0)
                     break;
             }
-        EXPECT_TRUE(reached.count("read") && reached.count("refused")) << target;
+        EXPECT_TRUE(reached.count("read") && reached.count("refused") && reached.count("not recognised")) << target;
     }
 }

@@ -40,6 +40,7 @@
 #include <functional>
 #include <optional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -521,7 +522,9 @@ TEST_F(StartRideDialogTest, AnInmFileShowsItsInformationAndSetsTheRideTime)
     const std::wstring backward = WriteTripInm("backward", -1);
     const std::wstring other = FromFsPath(folder / "other.INM");
     WriteBytes(other, std::string(2000, 'x'));
-    config.INMFilePath.value = L"/records/";
+    const std::filesystem::path records = folder / "records";
+    std::filesystem::create_directories(records);
+    config.INMFilePath.value = FromFsPath(records) + L"/";
     config.SensorCoord.value = false;
     ways.push_back(Entry(L"91001", L"Главный", 0));
     VDialog dialog(nullptr, database, ways, false);
@@ -542,8 +545,9 @@ TEST_F(StartRideDialogTest, AnInmFileShowsItsInformationAndSetsTheRideTime)
         Press(dialog, VDialog::ID_INM_SEARCH);
         ASSERT_EQ(files.choices.size(), 1u);
         EXPECT_EQ(files.choices[0].message, L"Выберите файл INM");
-        EXPECT_EQ(files.choices[0].folder, L"/records/");
-        EXPECT_EQ(files.choices[0].fileTypes, L"*.INM|*.INM");
+        EXPECT_EQ(files.choices[0].folder, FromFsPath(records) + L"/");
+        // Both cases of the extension, and every file.
+        EXPECT_EQ(files.choices[0].fileTypes, L"Файлы INM (*.inm, *.INM)|*.inm;*.INM|Все файлы|*");
         EXPECT_EQ(name.GetValue(), L"forward.INM");
         EXPECT_EQ(config.INMFilePath.value, FromFsPath(folder.GetPath()) + L"/");
         // 250 frames 0.25 m apart from 100000 m; the trip's start time is in every frame.
@@ -580,8 +584,26 @@ TEST_F(StartRideDialogTest, AnInmFileShowsItsInformationAndSetsTheRideTime)
         EXPECT_EQ(dialog.GetRideDescr()->inmFile.version, -1);
         EXPECT_GE(dialog.GetRideDescr()->stamp.ToTimeT(), before);
         EXPECT_GE(dialog.GetRideClock().ToTimeT(), before);
-        EXPECT_EQ(dialog.GetStatusText(), L"Файл не опознан как INM");
+        EXPECT_EQ(dialog.GetStatusText(),
+                  L"Файл не опознан как INM: В файле " + other + L" нет ни одного кадра с координатой");
         EXPECT_FALSE(Control<wxButton>(dialog, wxID_OK).IsThisEnabled());
+        // The chooser opens where the last file was.
+        EXPECT_EQ(files.choices.back().folder, FromFsPath(folder.GetPath()) + L"/");
+
+        // Bytes with frames that only look decodable: the reason is in the status.
+        std::mt19937 random(169);
+        std::string noise(300 * 1024, '\0');
+        for (char& byte : noise)
+            byte = char(random() & 0xFF);
+        const std::wstring noisy = FromFsPath(folder / "noise.inm");
+        WriteBytes(ToFsPath(noisy), noise);
+        files.answers.push_back(VChosenFile{noisy, 0});
+        Press(dialog, VDialog::ID_INM_SEARCH);
+        EXPECT_TRUE(dialog.GetStatusText().StartsWith(L"Файл не опознан как INM: ")) << dialog.GetStatusText();
+        EXPECT_EQ(dialog.GetStatusText().Find(L"В файле"), wxNOT_FOUND) << dialog.GetStatusText();
+        EXPECT_EQ(Texts(info), std::vector<std::wstring>(6));
+        EXPECT_FALSE(Control<wxButton>(dialog, wxID_OK).IsThisEnabled());
+        std::filesystem::remove(ToFsPath(noisy));
 
         // A missing file.
         files.answers.push_back(VChosenFile{FromFsPath(folder / "gone.INM"), 0});

@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "live/settings/liveconfig.h"
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -103,6 +105,8 @@ struct VStateCase
     const wchar_t* inm = L"";
     bool inmExists = false;
     double step = 0;
+    // Why the file's information was refused.
+    const wchar_t* refusal = L"";
     bool unscheduled = false;
     bool sensor = false;
     bool chosen = true;
@@ -138,6 +142,7 @@ VStartRideChoices ChoicesOf(const VStateCase& c, const std::shared_ptr<VDirWay>&
     choices.km = c.km;
     choices.m = c.m;
     choices.inmFileExists = c.inmExists;
+    choices.inmRefusal = c.refusal;
     if (c.chosen)
         choices.section = WholeWay(way);
     return choices;
@@ -157,6 +162,12 @@ TEST(StartRideStateTest, TheFirstProblemOrOk)
         {.source = FILE, .status = L"Не указан файл INM"},
         {.source = 2, .inm = L"ride.inm", .status = L"Файл не существует"},
         {.source = FILE, .inm = L"ride.inm", .inmExists = true, .status = L"Файл не опознан как INM"},
+        // The reason of the reading follows, once.
+        {.source = FILE, .inm = L"ride.inm", .inmExists = true, .refusal = L"В файле ride.inm нет ни одного кадра",
+         .status = L"Файл не опознан как INM: В файле ride.inm нет ни одного кадра"},
+        {.source = FILE, .inm = L"ride.inm", .inmExists = true,
+         .refusal = L"Файл не опознан как INM: версия кадров 13605 не известна (известны 0-9)",
+         .status = L"Файл не опознан как INM: версия кадров 13605 не известна (известны 0-9)"},
         {.source = FILE, .inm = L"ride.inm", .inmExists = true, .step = 0.25},
         // An exit keeps the source of the running ride: no file is asked for.
         {.source = FILE, .unscheduled = true},
@@ -185,6 +196,35 @@ TEST(StartRideStateTest, TheFirstProblemOrOk)
         EXPECT_EQ(state.status, c.status) << i;
         EXPECT_EQ(state.confirm, std::wstring(c.status) == L"Ok") << i;
     }
+}
+
+// The INM chooser opens in the last file's folder, else in the database's, else in the user's data
+// folder; a folder that is gone is passed over.
+TEST(InmChooserFolderTest, TheLastFolderElseTheDatabasesElseTheDataFolder)
+{
+    const VScratchFolder scratch;
+    const std::wstring last = FromFsPath(scratch / "records") + L"/";
+    const std::wstring sample = FromFsPath(scratch / "sample");
+    std::filesystem::create_directories(scratch / "records");
+    std::filesystem::create_directories(scratch / "sample");
+    const std::wstring database = sample + L"/sample.fdb";
+    const std::wstring gone = FromFsPath(scratch / "gone") + L"/";
+    const std::wstring data = L"/home/user/Sledix3/";
+    const struct
+    {
+        std::wstring last;
+        std::wstring database;
+        std::wstring folder;
+    } cases[] = {
+        {last, database, last},
+        {L"", database, sample + L"/"},
+        {gone, database, sample + L"/"},
+        {gone, FromFsPath(scratch / "gone" / "base.fdb"), data},
+        {L"", L"", data},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(InmChooserFolder(c.last, c.database, data), c.folder)
+            << WStringToUtf8(c.last) << " " << WStringToUtf8(c.database);
 }
 
 TEST(StartRideStateTest, TheControlsEnabledByTheChoice)

@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -96,18 +98,99 @@ TEST_F(InmInfoTest, AnUnsetRideTimeIsTheFilesTime)
     EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"old.inm: INMX; вер. 32777, 3 кадров, расшифровка с #0 (500 м) до #2 (502 м)"));
 }
 
-TEST_F(InmInfoTest, AFileOf1000BytesHoldsOneFrame)
+// One frame gives no step of the car: the summary counts the frame, and the file is refused.
+TEST_F(InmInfoTest, AFileOf1000BytesHoldsOneFrameAndNoStep)
 {
     VInmTestFile file;
     file.Add(InmRecord(750.5));
     file.AddTail(std::string(488, '\x01'));
     VLiveInmFileInfo info = InfoOf(file.Write(folder / "short.inm"));
-    ASSERT_TRUE(ReadInmInfo(info));
-    EXPECT_EQ(info.firstFrame, 0u);
-    EXPECT_EQ(info.lastFrame, 0u);
+    std::wstring error;
+    EXPECT_FALSE(ReadInmInfo(info, error));
+    EXPECT_EQ(error, L"Файл не опознан как INM: шаг координаты 0 м вне пределов от 0 до 10 м");
+    EXPECT_EQ(info.firstFrame, VLiveInmFileInfo::UNKNOWN_FRAME);
     EXPECT_EQ(info.frameStep, 0.0);
-    EXPECT_EQ(info.size, 1000);
     EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"short.inm: INM; вер. 7, 1 кадров, расшифровка с #0 (750.5 м) до #0 (750.5 м)"));
+}
+
+// Bytes that only look like frames here and there are no recording: the version, the mean step
+// between the decodable ends or the ride time gives them away, and the information stays as it
+// was. A frame version with the hardware flag is a known version.
+TEST_F(InmInfoTest, BytesThatAreNoRecordingAreNotRecognisedWithTheReason)
+{
+    // 300 kB of bytes from a fixed seed: some records fall into the decodable span by chance.
+    std::mt19937 random(169);
+    std::string noise(300 * 1024, '\0');
+    for (char& byte : noise)
+        byte = char(random() & 0xFF);
+    VInmTestFile farApart;
+    farApart.AddRun(2, 1000, 0, 9);
+    farApart.AddRun(1, 0, 0);
+    farApart.AddRun(1, 1100, 0, 9);
+    VInmTestFile future;
+    future.AddRun(4, 1000, 0.25, 9, [](std::size_t, VInmFrame& record) { PutRideTime(record, 4000000000u); });
+    VInmTestFile known;
+    known.AddRun(4, 1000, 0.25, 0x8009);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        std::wstring reason;
+    } cases[] = {
+        {"noise", noise, L""},
+        {"version 10", VInmTestFile().AddRun(4, 1000, 0.25, 10).GetBytes(),
+         L"версия кадров 10 не известна (известны 0-9)"},
+        // 100 m between frames 0 and 3.
+        {"far apart", farApart.GetBytes(), L"шаг координаты 33.3333 м вне пределов от 0 до 10 м"},
+        {"standing", VInmTestFile().AddRun(4, 1000, 0, 9).GetBytes(),
+         L"шаг координаты 0 м вне пределов от 0 до 10 м"},
+        // The date as the dialog shows it, in local time.
+        {"ride time in 2096", future.GetBytes(),
+         L"дата поездки " + VTime(std::int64_t(4000000000)).ToWStringRu(2) + L" позже изменения файла"},
+        {"hardware flag", known.GetBytes(), L"-"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path path = folder / "bytes.inm";
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        VLiveInmFileInfo info = InfoOf(path);
+        info.version = 3;
+        std::wstring error;
+        const bool read = ReadInmInfo(info, error);
+        if (c.reason == L"-")
+        {
+            EXPECT_TRUE(read) << WStringToUtf8(error);
+            EXPECT_EQ(info.version, 0x8009);
+            continue;
+        }
+        EXPECT_FALSE(read);
+        EXPECT_TRUE(error.starts_with(L"Файл не опознан как INM: ")) << WStringToUtf8(error);
+        if (!c.reason.empty())
+            EXPECT_EQ(error, L"Файл не опознан как INM: " + c.reason);
+        EXPECT_EQ(info.version, 3);
+        EXPECT_EQ(info.firstFrame, VLiveInmFileInfo::UNKNOWN_FRAME);
+    }
+}
+
+// A recording cut inside a frame, as a car's power cut leaves it: the whole frames are read, the
+// piece of the last one is not.
+TEST_F(InmInfoTest, AFileCutInsideAFrameIsReadUpToItsLastWholeFrame)
+{
+    VInmTestFile file;
+    file.AddRun(40, 1000, 0.25, 9);
+    std::string bytes = file.GetBytes();
+    // Frame 40 began with coordinate 1010, and its bytes after the 200th are lost.
+    bytes += VInmTestFile().AddRun(1, 1010, 0.25, 9).GetBytes().substr(0, 200);
+    const std::filesystem::path path = folder / "cut.inm";
+    std::ofstream(path, std::ios::binary) << bytes;
+    VLiveInmFileInfo info = InfoOf(path);
+    std::wstring error;
+    ASSERT_TRUE(ReadInmInfo(info, error)) << WStringToUtf8(error);
+    EXPECT_EQ(info.lastFrame, 39u);
+    EXPECT_EQ(info.lastCoord, 1009.75);
+    EXPECT_EQ(info.frameStep, 0.25);
+    EXPECT_EQ(info.size, 40 * 512 + 200);
 }
 
 // A missing file and a file without a decodable frame are refused with the reason, and the

@@ -16,6 +16,7 @@
 #include "uilib/imageview/imagepanel.h"
 #include "uilib/imageview/imageviewdialog.h"
 #include "uilib/tests/fixtures/gapcamerapeers.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -23,9 +24,11 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/button.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
+#include <wx/uiaction.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -510,9 +513,14 @@ TEST_F(LiveOvrsDialogTest, TheTwoListsStandSideBySideEachFilledByItsOwnCalls)
     EXPECT_EQ(second.GetLeft(), first.GetRight() + 3);
     EXPECT_EQ(second.GetWidth(), std::min(790, width - second.GetLeft() - 1));
     EXPECT_EQ(second.GetHeight(), first.GetHeight());
-    // As tall as it opened.
+    // As tall as it opened, the lists over the row of its close button.
     EXPECT_EQ(dialog->GetSize().GetHeight(), 1000);
-    EXPECT_EQ(first.GetHeight(), dialog->GetClientSize().GetHeight() - 2);
+    auto* close = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CLOSE));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel(), L"Закрыть");
+    EXPECT_EQ(first.GetHeight(), close->GetRect().GetTop() - 5 - 2);
+    EXPECT_EQ(close->GetRect().GetBottom() + 1 + 5, dialog->GetClientSize().GetHeight());
+    EXPECT_EQ(close->GetRect().GetRight() + 1 + 5, dialog->GetClientSize().GetWidth());
 
     // The red row on the left, three blue ones on the right.
     const VTestPicture picture = GrabPainted(*dialog);
@@ -521,6 +529,32 @@ TEST_F(LiveOvrsDialogTest, TheTwoListsStandSideBySideEachFilledByItsOwnCalls)
     EXPECT_GT(MeanSaturation(picture, secondRows), MeanSaturation(picture, firstRows));
     EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(wxRect(dialog->GetSecondList()->GetScreenPosition(), wxSize(400, 90))),
                               LiveGolden("liveovrsdialog_second.png"), TEXT_PICTURE));
+}
+
+// Without a window manager the dialog has only its own ways to close: its button and Escape, each
+// hiding it with its lists kept, to be shown again.
+TEST_F(LiveOvrsDialogTest, TheCloseButtonAndEscapeHideTheDialog)
+{
+    VSingleton<VLiveConfig>::Instance().IndicateOvrs.value = 5;
+    dialog = new VLiveOvrsDialog(nullptr, L"Отступления");
+    dialog->GetFirstList()->AddOverstep(MakeStoredOverstep(Spec(1, 2)));
+    for (const char* way : {"button", "Escape"})
+    {
+        SCOPED_TRACE(way);
+        dialog->Show();
+        WaitForPainted(*dialog);
+        ASSERT_TRUE(dialog->IsShown());
+        if (std::string(way) == "button")
+            ClickWithMouse(*dialog->FindWindow(wxID_CLOSE));
+        else
+        {
+            dialog->GetFirstList()->SetFocus();
+            ASSERT_TRUE(WaitFor([&] { return dialog->GetFirstList()->HasFocus(); }, "the list to take the focus"));
+            wxUIActionSimulator().Char(WXK_ESCAPE);
+        }
+        EXPECT_TRUE(WaitFor([&] { return !dialog->IsShown(); }, "the dialog to hide"));
+        EXPECT_EQ(dialog->GetFirstList()->GetItemCount(), 1);
+    }
 }
 
 } // namespace

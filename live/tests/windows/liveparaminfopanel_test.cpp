@@ -1,6 +1,7 @@
 #include "live/windows/liveparaminfopanel.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "baselib/text/strlib.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/ride/currentvalues.h"
 #include "live/tests/fixtures/livegolden.h"
@@ -207,7 +208,8 @@ protected:
     void SetUp() override
     {
         SLEDIX_START_WINDOW_TEST();
-        frame = new wxFrame(nullptr, wxID_ANY, L"Параметры", wxPoint(20, 20), wxSize(400, 300));
+        // At the screen's left edge: the page is nearly as wide as the test's screen.
+        frame = new wxFrame(nullptr, wxID_ANY, L"Параметры", wxPoint(0, 20), wxSize(400, 300));
         panel = new VLiveParamInfoPanel(frame);
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(panel, 1, wxEXPAND);
@@ -237,38 +239,39 @@ struct VBoxLayoutCase
     wxGBSpan span;
     wxString title;
     std::vector<wxString> lines;
-    int width;
+    // The widest value a line shows, which it holds whole.
+    const wchar_t* widest;
 };
 
 TEST_F(ParamInfoPanelWindowTest, TheValuePanelsSitInTheirCells)
 {
     const std::vector<VBoxLayoutCase> cases = {
-        {Box::DPP, false, {0, 0}, {1, 1}, L"ДПП", {L"код дпп", L"пр. путь", L"сист.коорд"}, 100},
-        {Box::PITS, false, {0, 1}, {1, 1}, L"Просадки", {L"левая", L"правая"}, 60},
-        {Box::RICH, false, {0, 2}, {1, 1}, L"Рихтовки", {L"левая", L"правая"}, 60},
-        {Box::TEMPERATURE, false, {0, 3}, {1, 1}, L"Температура", {L"левая", L"правая"}, 60},
-        {Box::WEAR, false, {0, 4}, {1, 1}, L"Износы", {L"левый", L"правый"}, 60},
-        {Box::ZAZOR_OPTICAL, false, {0, 5}, {1, 1}, L"Зазор опт.", {L"левый", L"правый"}, 60},
-        {Box::ZAZOR_MAGNETIC, false, {0, 6}, {1, 1}, L"Зазор магн.", {L"левый", L"правый"}, 60},
+        {Box::DPP, false, {0, 0}, {1, 1}, L"ДПП", {L"код дпп", L"пр. путь", L"сист.коорд"}, L"4294967295"},
+        {Box::PITS, false, {0, 1}, {1, 1}, L"Просадки", {L"левая", L"правая"}, L"1580.0"},
+        {Box::RICH, false, {0, 2}, {1, 1}, L"Рихтовки", {L"левая", L"правая"}, L"1580.0"},
+        {Box::TEMPERATURE, false, {0, 3}, {1, 1}, L"Температура", {L"левая", L"правая"}, L"1580.0"},
+        {Box::WEAR, false, {0, 4}, {1, 1}, L"Износы", {L"левый", L"правый"}, L"1580.0"},
+        {Box::ZAZOR_OPTICAL, false, {0, 5}, {1, 1}, L"Зазор опт.", {L"левый", L"правый"}, L"1580.0"},
+        {Box::ZAZOR_MAGNETIC, false, {0, 6}, {1, 1}, L"Зазор магн.", {L"левый", L"правый"}, L"1580.0"},
         {Box::SHORT_IRREGULARITIES, false, {0, 7}, {2, 1}, L"Короткие неровности",
-         {L"левый 0.2м", L"правый 0.2м", L"левый 0.7м", L"правый 0.7м", L"левый 1.5м", L"правый 1.5м"}, 60},
+         {L"левый 0.2м", L"правый 0.2м", L"левый 0.7м", L"правый 0.7м", L"левый 1.5м", L"правый 1.5м"}, L"1580.0"},
         {Box::BUKS_ACCELERATIONS, false, {0, 8}, {2, 1}, L"Ускорения буксы",
-         {L"Лев. X", L"Лев. Y", L"Лев. Z", L"Прав. X", L"Прав. Y", L"Прав. Z"}, 60},
-        {Box::GNSS, false, {1, 0}, {1, 1}, L"Коорд. СНС", {L"широта", L"долгота", L"высота"}, 100},
-        {Box::ACCELERATIONS, false, {1, 1}, {1, 1}, L"Ускорения", {L"верт", L"гор", L"продол"}, 60},
-        {Box::GAUGE, false, {1, 2}, {1, 1}, L"ШК", {L"спереди", L"главная", L"сзади"}, 60},
-        {Box::INERTIAL, false, {2, 0}, {1, 1}, L"Коорд. ИНС", {L"широта", L"долгота"}, 100},
-        {Box::LEVEL_SLOPE, false, {2, 1}, {1, 1}, L"Уровень/Уклон", {L"уровень", L"уклон"}, 60},
-        {Box::ROLL_PITCH, false, {2, 2}, {1, 1}, L"Крен/Тангаж", {L"крен", L"тангаж"}, 60},
-        {Box::PLAN, false, {2, 7}, {1, 1}, L"План", {L"кривизна", L"курс"}, 60},
-        {Box::RAIL_LENGTH, false, {2, 8}, {1, 1}, L"Длина рельса", {L"левая", L"правая"}, 60},
-        {Box::PROFILE, true, {0, 0}, {1, 1}, L"", {L"шк", L"изн. лев", L"изн. пр"}, 60},
-        {Box::PROFILE_INNER_WEAR, true, {0, 1}, {1, 1}, L"Износ внутр.", {L"левый", L"правый"}, 60},
-        {Box::PROFILE_OUTER_WEAR, true, {0, 2}, {1, 1}, L"Износ внешн.", {L"левый", L"правый"}, 60},
-        {Box::PROFILE_VERTICAL_WEAR, true, {0, 3}, {1, 1}, L"Износ верт.", {L"левый", L"правый"}, 60},
-        {Box::PROFILE_CANT, true, {1, 0}, {1, 1}, L"Подуклонка", {L"левая", L"правая"}, 60},
-        {Box::PROFILE_TILT, true, {1, 1}, {1, 1}, L"Наклон", {L"левый", L"правый"}, 60},
-        {Box::PROFILE_STEP, true, {1, 2}, {1, 2}, L"Ступенька", {L"левый X", L"прав X", L"левый Y", L"прав Y"}, 60},
+         {L"Лев. X", L"Лев. Y", L"Лев. Z", L"Прав. X", L"Прав. Y", L"Прав. Z"}, L"-100.00"},
+        {Box::GNSS, false, {1, 0}, {1, 1}, L"Коорд. СНС", {L"широта", L"долгота", L"высота"}, L"-180.0000"},
+        {Box::ACCELERATIONS, false, {1, 1}, {1, 1}, L"Ускорения", {L"верт", L"гор", L"продол"}, L"1580.0"},
+        {Box::GAUGE, false, {1, 2}, {1, 1}, L"ШК", {L"спереди", L"главная", L"сзади"}, L"1580.0"},
+        {Box::INERTIAL, false, {2, 0}, {1, 1}, L"Коорд. ИНС", {L"широта", L"долгота"}, L"-180.0000"},
+        {Box::LEVEL_SLOPE, false, {2, 1}, {1, 1}, L"Уровень/Уклон", {L"уровень", L"уклон"}, L"1580.0"},
+        {Box::ROLL_PITCH, false, {2, 2}, {1, 1}, L"Крен/Тангаж", {L"крен", L"тангаж"}, L"-180.000"},
+        {Box::PLAN, false, {2, 7}, {1, 1}, L"План", {L"кривизна", L"курс"}, L"1580.0"},
+        {Box::RAIL_LENGTH, false, {2, 8}, {1, 1}, L"Длина рельса", {L"левая", L"правая"}, L"1580.0"},
+        {Box::PROFILE, true, {0, 0}, {1, 1}, L"", {L"шк", L"изн. лев", L"изн. пр"}, L"1580.0"},
+        {Box::PROFILE_INNER_WEAR, true, {0, 1}, {1, 1}, L"Износ внутр.", {L"левый", L"правый"}, L"1580.0"},
+        {Box::PROFILE_OUTER_WEAR, true, {0, 2}, {1, 1}, L"Износ внешн.", {L"левый", L"правый"}, L"1580.0"},
+        {Box::PROFILE_VERTICAL_WEAR, true, {0, 3}, {1, 1}, L"Износ верт.", {L"левый", L"правый"}, L"1580.0"},
+        {Box::PROFILE_CANT, true, {1, 0}, {1, 1}, L"Подуклонка", {L"левая", L"правая"}, L"1580.0"},
+        {Box::PROFILE_TILT, true, {1, 1}, {1, 1}, L"Наклон", {L"левый", L"правый"}, L"1580.0"},
+        {Box::PROFILE_STEP, true, {1, 2}, {1, 2}, L"Ступенька", {L"левый X", L"прав X", L"левый Y", L"прав Y"}, L"1580.0"},
     };
     ASSERT_EQ(cases.size(), PARAM_BOX_COUNT);
     auto* page = dynamic_cast<wxGridBagSizer*>(panel->GetSizer());
@@ -309,7 +312,9 @@ TEST_F(ParamInfoPanelWindowTest, TheValuePanelsSitInTheirCells)
                     label = dynamic_cast<wxStaticText*>(child);
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->GetLabel(), c.lines[line]);
-            EXPECT_EQ(field->GetTextCtrl()->GetMinSize().x, c.width);
+            // Beside the value the field's frame and padding take 18 pixels in the test's theme.
+            wxTextCtrl* text = field->GetTextCtrl();
+            EXPECT_GE(text->GetMinSize().x, text->GetTextExtent(c.widest).x + 18) << WStringToUtf8(c.widest);
             EXPECT_FALSE(field->GetTextCtrl()->IsEditable());
         }
     }
@@ -367,18 +372,34 @@ TEST_F(ParamInfoPanelWindowTest, ClearingKeepsOnlyRollAndPitch)
     EXPECT_EQ(Text(Box::ROLL_PITCH, 1), L"-0.046");
 }
 
-TEST_F(ParamInfoPanelWindowTest, TheUserCannotTypeIntoALine)
+// A line only shows: a click leaves the focus where it was and the keys typed then change nothing;
+// neither does a line take the focus from the keyboard.
+TEST_F(ParamInfoPanelWindowTest, ALineTakesNeitherTheFocusNorTheKeys)
 {
     panel->Update(FullRecord());
+    // The frame shown gave none of its lines the focus.
+    for (std::size_t index = 0; index < PARAM_BOX_COUNT; ++index)
+        for (std::size_t line = 0; line < panel->GetBox(static_cast<Box>(index))->GetCount(); ++line)
+            EXPECT_FALSE(panel->GetBox(static_cast<Box>(index))->GetField(line)->GetTextCtrl()->HasFocus())
+                << index << " " << line;
+    auto* other = new wxTextCtrl(frame, wxID_ANY);
+    frame->GetSizer()->Add(other);
+    frame->Layout();
+    other->SetFocus();
+    ASSERT_TRUE(WaitFor([other] { return other->HasFocus(); }, "the other field to take the focus"));
     wxTextCtrl* gauge = panel->GetBox(Box::GAUGE)->GetField(1)->GetTextCtrl();
     MovePointerTo(gauge->GetScreenRect().GetPosition() + wxPoint(10, gauge->GetSize().y / 2));
     wxUIActionSimulator user;
     user.MouseClick();
-    WaitFor([gauge] { return gauge->HasFocus(); }, "the gauge line to take the focus");
     user.Text("77");
     user.Char(WXK_BACK);
-    FlushWindows();
+    ASSERT_TRUE(WaitFor([other] { return other->GetValue() == L"7"; }, "the keys to reach the other field"));
+    EXPECT_FALSE(gauge->HasFocus());
     EXPECT_EQ(gauge->GetValue(), L"1521.1");
+    for (std::size_t index = 0; index < PARAM_BOX_COUNT; ++index)
+        for (std::size_t line = 0; line < panel->GetBox(static_cast<Box>(index))->GetCount(); ++line)
+            EXPECT_FALSE(panel->GetBox(static_cast<Box>(index))->GetField(line)->GetTextCtrl()->CanAcceptFocusFromKeyboard())
+                << index << " " << line;
 }
 
 TEST_F(ParamInfoPanelWindowTest, ThePageShowsTheValues)
