@@ -201,7 +201,7 @@ const std::vector<VCommandRow>& CommandRows()
         {FOLDER, 1, I, 146, L"Загрузка диаграмм поперечных сечений рельсов с машины ППР", false, false, &F::OnLoadPprRailProfiles},
         {FOLDER, 1, I, 145, L"Загрузка данных с машины ППР", false, false, &F::OnLoadPprData},
         {FOLDER, 1, S, 0, L""},
-        {FOLDER, 1, I, 120, L"Комплексная оценка стыка", false, false, &F::OnComplexJoints},
+        {FOLDER, 1, I, 120, L"Комплексная оценка стыка", false, false, &F::OnJointAssessment},
         {FOLDER, 0, I, 38, L"Графики параметров", false, false, &F::OnParameterCharts},
         {FOLDER, 0, I, 130, L"Экспорт в ВЕКТОН ЛИРС", false, false, &F::OnExportLirs},
         {FOLDER, 0, S, 0, L""},

@@ -11,6 +11,7 @@
 #include "uilib/corrections/zazorcommand.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/scanletdialog.h"
+#include "uilib/joints/complexjointsdialog.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/directory.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -197,7 +198,7 @@ void VAdminMainFrame::OnCorrectTrailInfo(wxCommandEvent&)
 void VAdminMainFrame::OnCorrectOversteps(wxCommandEvent&)
 {
     UpdateSelection();
-    if (const auto file = SingleSelectedFile(GetSelectedFiles(), this))
+    if (const auto file = SingleSelectedFile(GetSelectedFiles(), this, VNoFileBox::PLAIN))
     {
         if (setup.correctOversteps)
             setup.correctOversteps(this, *file);
@@ -209,13 +210,30 @@ void VAdminMainFrame::OnCorrectOversteps(wxCommandEvent&)
 void VAdminMainFrame::OnCorrectGaps(wxCommandEvent&)
 {
     UpdateSelection();
-    if (const auto file = SingleSelectedFile(GetSelectedFiles(), this))
+    if (const auto file = SingleSelectedFile(GetSelectedFiles(), this, VNoFileBox::PLAIN))
     {
         if (setup.correctGaps)
             setup.correctGaps(this, *file);
         else
             CorrectRailGapsOfFile(this, *file, database, setup.progress);
     }
+}
+
+void VAdminMainFrame::OnJointAssessment(wxCommandEvent&)
+{
+    UpdateSelection();
+    const std::vector<VFileName> files = GetSelectedFiles();
+    if (files.empty())
+        return;
+    VComplexJointsDialog dialog(this, files.front(), database, setup.progress);
+    // wxID_OK: the dialog saved the file.
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    if (viewMode == 2)
+        directory->UpdateStation(files.front());
+    else
+        directory->UpdateFile(files.front());
+    RefreshLists();
 }
 
 void VAdminMainFrame::OnCameraImages(wxCommandEvent&)

@@ -4,15 +4,19 @@
 
 #include <wx/msgdlg.h>
 
-void ShowNoFileSelected(wxWindow* parent)
+void ShowNoFileSelected(wxWindow* parent, VNoFileBox box)
 {
-    ShowMessageBox(L"Необходимо выделить один файл", L"Внимание", wxOK | wxICON_WARNING, parent);
+    const wchar_t text[] = L"Необходимо выделить один файл";
+    if (box == VNoFileBox::PLAIN)
+        ShowMessageBox(text, DefaultMessageCaption(), wxOK, parent);
+    else
+        ShowMessageBox(text, L"Внимание", wxOK | wxICON_WARNING, parent);
 }
 
-std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files, wxWindow* parent)
+std::optional<VFileName> SingleSelectedFile(const std::vector<VFileName>& files, wxWindow* parent, VNoFileBox box)
 {
     if (files.size() == 1)
         return files.front();
-    ShowNoFileSelected(parent);
+    ShowNoFileSelected(parent, box);
     return std::nullopt;
 }

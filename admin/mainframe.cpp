@@ -28,7 +28,6 @@
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/http/peersettingsload.h"
 #include "uilib/importexport/optionsdialog.h"
-#include "uilib/joints/complexjointsdialog.h"
 #include "uilib/log/logviewer.h"
 #include "uilib/messages/aboutdialog.h"
 #include "uilib/trees/directiontree.h"
@@ -932,23 +931,6 @@ void VAdminMainFrame::OnRedecodeFiles(wxCommandEvent&)
         RefreshLists();
     else
         fileList->Refresh();
-}
-
-void VAdminMainFrame::OnComplexJoints(wxCommandEvent&)
-{
-    UpdateSelection();
-    const std::vector<VFileName> files = GetSelectedFiles();
-    if (files.empty())
-        return;
-    VComplexJointsDialog dialog(this, files.front(), database, setup.progress);
-    // wxID_OK: the dialog saved the file.
-    if (dialog.ShowModal() != wxID_OK)
-        return;
-    if (viewMode == 2)
-        directory->UpdateStation(files.front());
-    else
-        directory->UpdateFile(files.front());
-    RefreshLists();
 }
 
 void VAdminMainFrame::OnMainWays(wxCommandEvent&)

@@ -270,7 +270,6 @@ public:
     void OnPartialDelete(wxCommandEvent& event);
     void OnDeleteCurvesFromDatabase(wxCommandEvent& event);
     void OnRedecodeFiles(wxCommandEvent& event);
-    void OnComplexJoints(wxCommandEvent& event);
     // Trip file operations and user data.
     void OnAddFiles(wxCommandEvent& event);
     void OnCopyFiles(wxCommandEvent& event);
@@ -307,6 +306,7 @@ public:
     void OnCorrectTrailInfo(wxCommandEvent& event);
     void OnCorrectOversteps(wxCommandEvent& event);
     void OnCorrectGaps(wxCommandEvent& event);
+    void OnJointAssessment(wxCommandEvent& event);
     void OnCameraImages(wxCommandEvent& event);
     void OnSwapParameters(wxCommandEvent& event);
     // What a chart window shows, as it was when the window opened: the way kind of the view, the

@@ -18,12 +18,6 @@
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 
-namespace {
-
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
-
-} // namespace
-
 const std::array<VUserDataKind, USER_DATA_KIND_COUNT>& UserDataKinds()
 {
     static const std::array<VUserDataKind, USER_DATA_KIND_COUNT> kinds = {{
@@ -146,7 +140,7 @@ void VUserDataDialog::OnOk(wxCommandEvent&)
         EndModal(ID_CANCEL);
         return;
     }
-    ShowMessageBox(L"Операция завершена", DEFAULT_CAPTION, wxOK, this);
+    ShowMessageBox(L"Операция завершена", DefaultMessageCaption(), wxOK, this);
     EndModal(ID_OK);
 }
 

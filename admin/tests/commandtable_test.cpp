@@ -1,5 +1,6 @@
 #include "admin/commandtable.h"
 
+#include "admin/mainframe.h"
 #include "admin/tests/menulists.h"
 
 #include "baselib/text/strlib.h"
@@ -8,6 +9,8 @@
 
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -92,6 +95,16 @@ TEST(CommandTableTest, FolderPopupHoldsThePartsListItemByItem)
 {
     EXPECT_EQ(RenderMenuModel(BuildMenuModel(VMenuPlace::FOLDER_POPUP, false, Every)), FOLDER_POPUP);
     EXPECT_EQ(RenderMenuModel(BuildMenuModel(VMenuPlace::FOLDER_POPUP, true, Every)), FOLDER_POPUP + DEVELOPER_TAIL);
+}
+
+TEST(CommandTableTest, TheFileCorrectionsRunTheirOwnHandlers)
+{
+    const std::vector<std::pair<int, VCommandHandler>> corrections = {
+        {45, &VAdminMainFrame::OnLoadPprFileCodes}, {44, &VAdminMainFrame::OnCorrectTrailInfo},
+        {167, &VAdminMainFrame::OnCorrectOversteps}, {85, &VAdminMainFrame::OnCorrectGaps},
+        {120, &VAdminMainFrame::OnJointAssessment},  {153, &VAdminMainFrame::OnCameraImages}};
+    for (const auto& [id, handler] : corrections)
+        EXPECT_EQ(FindCommandHandler(id), handler) << id;
 }
 
 TEST(CommandTableTest, HandlersAreThoseOfTheBuiltCommandsAndOnePerIdentifier)

@@ -9,6 +9,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/corrections/correcttraildialog.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -244,7 +245,8 @@ protected:
 };
 
 // "Корректировка отступлений" and "Корректировка зазоров и длин рельсов" need one selected file:
-// with none or two they say so and open nothing; with one their session runs on it.
+// with none or two they say so in the toolkit's plain box and open nothing; with one their session
+// runs on it.
 TEST_F(AdminFrameCorrectionsTest, OverstepsAndGapsRunOnExactlyOneFile)
 {
     std::vector<std::wstring> oversteps;
@@ -268,9 +270,12 @@ TEST_F(AdminFrameCorrectionsTest, OverstepsAndGapsRunOnExactlyOneFile)
         Command(167);
         Command(85);
         ASSERT_EQ(boxes.GetBoxes().size(), 2u) << rows.size();
-        EXPECT_EQ(boxes.GetBoxes()[0].text, L"Необходимо выделить один файл");
-        EXPECT_EQ(boxes.GetBoxes()[1].text, L"Необходимо выделить один файл");
-        EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Внимание");
+        for (const VMessageBox& box : boxes.GetBoxes())
+        {
+            EXPECT_EQ(box.text, L"Необходимо выделить один файл");
+            EXPECT_EQ(box.caption, DefaultMessageCaption());
+            EXPECT_EQ(box.style, wxOK);
+        }
     }
     EXPECT_TRUE(oversteps.empty());
     EXPECT_TRUE(gaps.empty());

@@ -41,12 +41,17 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -59,27 +64,96 @@ const wchar_t SAVE_QUESTION[] = L"Сохранить результаты пер
 const wchar_t STOPPED[] = L"Перешифровка отменена";
 const wchar_t NOT_SAVED[] = L"Сохранение отступлений не производилось";
 
-// A tape stage that draws nothing and, when it goes, runs what the test asks for.
+// A tape stage that draws nothing; at its first kilometre and when it goes, it runs what the test
+// asks for.
 class VQuietTapeStage : public VNull<VKmPtr>
 {
 public:
-    explicit VQuietTapeStage(std::function<void()> onEnd) : onEnd(std::move(onEnd)) {}
+    VQuietTapeStage(std::function<void()> onFirstKm, std::function<void()> onEnd)
+        : onFirstKm(std::move(onFirstKm)), onEnd(std::move(onEnd))
+    {
+    }
     ~VQuietTapeStage() override
     {
         if (onEnd)
             onEnd();
     }
+    void Put(const VKmPtr&) override
+    {
+        if (onFirstKm)
+            std::exchange(onFirstKm, nullptr)();
+    }
 
 private:
+    std::function<void()> onFirstKm;
     std::function<void()> onEnd;
 };
 
-// The window of the command, which also answers a stop asked from another thread.
+// How long a run waits for the stop: far beyond what a loaded machine needs to show the window
+// and hand the stop on.
+constexpr std::chrono::seconds STOP_DEADLINE(30);
+
+// The Cancel of a run as its threads meet it. The command reads the window's stop on its own
+// thread (GetStopFlag) and hands it to every run before it shows the window again (Update): a run
+// held at a kilometre until then stops at that kilometre, and one held as its file ends begins no
+// other file, so that the test makes the state in which the Cancel comes instead of hoping to
+// catch it.
+class VRunStop
+{
+public:
+    // On any thread: the Cancel, which the window answers from then on.
+    void Ask() { asked = true; }
+    bool IsAsked() const { return asked; }
+
+    // On the command's thread: the window's answer to the stop flag, and the window shown again.
+    void Answered(bool stop)
+    {
+        if (stop)
+            answered = true;
+    }
+    void Shown()
+    {
+        if (!answered)
+            return;
+        const std::lock_guard<std::mutex> lock(mutex);
+        reached = true;
+        reachedChanged.notify_all();
+    }
+
+    // On a run's thread: waits until the stop has reached the runs; at the deadline the test fails
+    // and the run goes on.
+    void WaitUntilReached()
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!reachedChanged.wait_for(lock, STOP_DEADLINE, [this] { return reached; }))
+            ADD_FAILURE() << "the stop did not reach the runs";
+    }
+
+    // Between runs only.
+    void Reset()
+    {
+        asked = false;
+        answered = false;
+        const std::lock_guard<std::mutex> lock(mutex);
+        reached = false;
+    }
+
+private:
+    std::atomic<bool> asked = false;
+    // Only the command's thread sets and reads it.
+    bool answered = false;
+    std::mutex mutex;
+    std::condition_variable reachedChanged;
+    bool reached = false;
+};
+
+// The window of the command, which also answers a stop asked from another thread, and tells the
+// stop when the command has read it and shown the window again.
 class VStopAskedProgress : public VProgressInterface
 {
 public:
-    VStopAskedProgress(std::unique_ptr<VProgressInterface> window, const std::atomic<bool>& asked)
-        : window(std::move(window)), asked(asked)
+    VStopAskedProgress(std::unique_ptr<VProgressInterface> window, VRunStop& stop)
+        : window(std::move(window)), stop(stop)
     {
     }
     void SetRange(unsigned level, int range) override { window->SetRange(level, range); }
@@ -87,12 +161,21 @@ public:
     void Step(unsigned level) override { window->Step(level); }
     void SetMessage(unsigned level, const wchar_t* text) override { window->SetMessage(level, text); }
     void SetTitle(const wchar_t* text) override { window->SetTitle(text); }
-    bool GetStopFlag() override { return asked || window->GetStopFlag(); }
-    void Update() override { window->Update(); }
+    bool GetStopFlag() override
+    {
+        const bool stopped = stop.IsAsked() || window->GetStopFlag();
+        stop.Answered(stopped);
+        return stopped;
+    }
+    void Update() override
+    {
+        stop.Shown();
+        window->Update();
+    }
 
 private:
     std::unique_ptr<VProgressInterface> window;
-    const std::atomic<bool>& asked;
+    VRunStop& stop;
 };
 
 // Three fixture trips of the fixture way, each with a gauge widening and a pit that the
@@ -123,23 +206,32 @@ protected:
         }
     }
 
-    // The form answers `choices`, the windows record, the tapes draw nothing (a stop can be asked
-    // when a file's stage is made or when it ends), the outputs go to the test's folders.
+    // The form answers `choices`, the windows record, the tapes draw nothing (a run can be held at
+    // its first kilometre or at a stage's end until a stop asked there has reached it), the outputs
+    // go to the test's folders.
     void UseTestServices()
     {
         services.askChoices = [this](wxWindow*) { return choices; };
         services.newProgress = [this](unsigned levels, const std::wstring& title, bool allowCancel) {
-            return std::make_unique<VStopAskedProgress>(windows.Factory()(levels, title, allowCancel), stopAsked);
+            return std::make_unique<VStopAskedProgress>(windows.Factory()(levels, title, allowCancel), stop);
         };
         // The stages are made and ended on the recalculation's threads.
         services.makeTapeStage = [this](const VTapeStageSettings&) {
             const int made = ++stagesMade;
+            std::function<void()> onFirstKm;
             std::function<void()> onEnd;
+            if (holdFromStage != 0 && made >= holdFromStage)
+                onFirstKm = [this] {
+                    if (++runsHeld == stopWhenHeld)
+                        stop.Ask();
+                    stop.WaitUntilReached();
+                };
             if (made == stopWhenStageEnds)
-                onEnd = [this] { stopAsked = true; };
-            if (made == stopAtStage)
-                stopAsked = true;
-            return std::make_unique<VQuietTapeStage>(onEnd);
+                onEnd = [this] {
+                    stop.Ask();
+                    stop.WaitUntilReached();
+                };
+            return std::make_unique<VQuietTapeStage>(onFirstKm, onEnd);
         };
         services.folders = &folders;
         services.reportEnd = [this](wxWindow*, const VRedecodingSummary& summary) { ends.push_back(summary); };
@@ -224,10 +316,15 @@ protected:
     VRecordingWindows windows;
     VRedecodingServices services;
     std::atomic<int> stagesMade = 0;
-    // Raised on the recalculation's threads: the window's Cancel, which the command reads on its own.
-    std::atomic<bool> stopAsked = false;
-    // The tape stage (counted from 1) whose making, or whose end, asks the run to stop.
-    int stopAtStage = 0;
+    // The window's Cancel, asked on the recalculation's threads, which the command reads on its own.
+    VRunStop stop;
+    // From this tape stage on (counted from 1; 0: none), each run waits at its first kilometre
+    // until the stop has reached the runs; the stop is asked there once so many runs wait (0: the
+    // test asks it otherwise).
+    int holdFromStage = 0;
+    int stopWhenHeld = 0;
+    std::atomic<int> runsHeld = 0;
+    // The tape stage whose end asks the run to stop and waits until the stop has reached the runs.
     int stopWhenStageEnds = 0;
     std::vector<std::string> watcherCalls;
     std::vector<VMessageBox> saveBoxes;
@@ -710,32 +807,34 @@ TEST_F(RedecodingTest, InformationWithoutATextAsksNothing)
 // Cancel in the progress window: every file in work stops at its next kilometre without being
 // saved, and no other is begun; the files that ended keep their results, the others are
 // untouched, and no summary is written. One file at a time, Cancel comes inside the second file or
-// as the first one ends (the second may have begun then: it stops at its first kilometre); three
-// at a time, inside all three.
+// as the first one ends, before its results are saved; three at a time, inside all three. Each
+// run is held where the Cancel comes until it has reached the runs.
 TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
 {
     struct Case
     {
         const char* name;
         std::size_t parallel;
-        int stopAtStage;
+        int holdFromStage;
+        int stopWhenHeld;
         int stopWhenStageEnds;
         int fewestStages;
         int mostStages;
         bool firstDone;
     };
-    for (const Case& c : {Case{"inside the second file", 1, 2, 0, 2, 2, true},
-                          Case{"after the first file", 1, 0, 1, 1, 2, true},
-                          Case{"inside all three at once", 3, 3, 0, 3, 3, false}})
+    for (const Case& c : {Case{"inside the second file", 1, 2, 1, 0, 2, 2, true},
+                          Case{"after the first file", 1, 0, 0, 1, 1, 1, true},
+                          Case{"inside all three at once", 3, 1, 3, 0, 3, 3, false}})
     {
         SCOPED_TRACE(c.name);
         const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
-        // Long enough for kilometres rated while the frames are fed.
-        WriteTrips(3000);
+        WriteTrips();
         stagesMade = 0;
-        stopAtStage = c.stopAtStage;
+        runsHeld = 0;
+        holdFromStage = c.holdFromStage;
+        stopWhenHeld = c.stopWhenHeld;
         stopWhenStageEnds = c.stopWhenStageEnds;
-        stopAsked = false;
+        stop.Reset();
         services.parallel = c.parallel;
         const std::map<std::wstring, std::string> before = Bytes();
         const VDebugLogCapture log;
@@ -837,12 +936,12 @@ protected:
 
 // The command's own window has a line for each file, which shows that file's run while the
 // files run at once; Cancel there stops them all: every file stays as it was and no summary is
-// written.
+// written. Each file waits at its first kilometre until the Cancel has reached it.
 TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
 {
     const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
-    // Long enough that none of them ends before Cancel: each stops at its next kilometre.
-    WriteTrips(10000);
+    services.parallel = 3;
+    holdFromStage = 1;
     bool hadCancel = false;
     VOpenProgressWindow* shown = nullptr;
     services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
@@ -850,7 +949,7 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
         window->SetCancelQuestion([](wxWindow*) { return true; });
         hadCancel = window->FindWindow(wxID_CANCEL) != nullptr;
         shown = window.get();
-        return window;
+        return std::make_unique<VStopAskedProgress>(std::move(window), stop);
     };
     // What each file's line showed once all three were decoding, and the dark pixels of its text.
     std::vector<std::wstring> lines;
@@ -868,10 +967,10 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     bool pressed = false;
     wxTimer timer;
     timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        if (!shown || pressed || !allRunning())
+        if (!shown || pressed || runsHeld.load() != 3 || !allRunning())
             return;
         // The lines are looked at once the screen shows them: until then the next tick looks
-        // again, the files being long enough to go on meanwhile.
+        // again, the files waiting meanwhile.
         const VTestPicture picture = GrabClientArea(*shown);
         std::vector<int> pixels;
         for (unsigned line = 0; line <= 3; ++line)

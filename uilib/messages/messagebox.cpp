@@ -55,6 +55,11 @@ int MessageBoxCode(int identifier)
     }
 }
 
+std::wstring DefaultMessageCaption()
+{
+    return wxString(wxMessageBoxCaptionStr).ToStdWstring();
+}
+
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, long style, wxWindow* parent)
 {
     return BoxFunction()(VMessageBox{text, caption, style, parent});

@@ -26,6 +26,9 @@ using VMessageBoxFunction = std::function<int(const VMessageBox& box)>;
 // (wxID_YES …); any other identifier, a closed or ended dialog, is wxCANCEL.
 int MessageBoxCode(int identifier);
 
+// The caption the toolkit gives a message box that names none, in the user's language.
+std::wstring DefaultMessageCaption();
+
 // A modal box through the box function in force (the toolkit's message dialog unless replaced).
 int ShowMessageBox(const std::wstring& text, const std::wstring& caption, long style, wxWindow* parent);
 // Replaces the box function of the process and returns the one in force before; an empty

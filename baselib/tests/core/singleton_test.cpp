@@ -1,11 +1,11 @@
 #include "baselib/core/singleton.h"
 #include "baselib/core/strhash.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -15,11 +15,14 @@ namespace {
 struct VSlowObject
 {
     static inline std::atomic<int> constructions{0};
+    // The threads at the point of asking for the object, and how many of them a construction waits
+    // for (0: none): the construction stays open until the others ask.
+    static inline std::atomic<int> arrived{0};
+    static inline std::atomic<int> awaited{0};
     VSlowObject()
     {
         ++constructions;
-        // Keep the first construction open long enough for the other threads to arrive.
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(WaitUntil([] { return arrived.load() >= awaited.load(); })) << "the threads did not arrive";
     }
     bool IsLoaded() const { return true; }
 };
@@ -47,11 +50,17 @@ uint64_t ByteWiseFnv1a(const std::string& bytes)
 TEST(SingletonTest, ConcurrentFirstUseBuildsOneObject)
 {
     std::vector<VSlowObject*> seen(8, nullptr);
+    VSlowObject::arrived = 0;
+    VSlowObject::awaited = static_cast<int>(seen.size());
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i)
-        threads.emplace_back([&seen, i] { seen[i] = &VSingleton<VSlowObject>::Instance(); });
+        threads.emplace_back([&seen, i] {
+            ++VSlowObject::arrived;
+            seen[i] = &VSingleton<VSlowObject>::Instance();
+        });
     for (std::thread& t : threads)
         t.join();
+    VSlowObject::awaited = 0;
     for (VSlowObject* p : seen)
         EXPECT_EQ(p, seen.front());
     EXPECT_EQ(VSlowObject::constructions.load(), 1);

@@ -1,5 +1,6 @@
 #include "calclib/curves/zeroline.h"
 
+#include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/uninitialised.h"
@@ -9,11 +10,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -105,8 +104,9 @@ VPoints Element(double x, std::size_t count)
     return points;
 }
 
-// Level traits whose simplification fails at once in the automatic variant (no passport) or in
-// the passport variants, while the others take their time; they count the calls still running.
+// Level traits whose simplification fails in the automatic variant (no passport) or in the
+// passport variants; the first failure waits until another variant is running, which goes on only
+// after it, so that a variant is still running when one fails. They count the calls still running.
 class VFailingTraits : public VZeroLineTraitsLevel
 {
 public:
@@ -116,9 +116,14 @@ public:
                   bool skipRadiusChecks) const override
     {
         if (passport.empty() != failWithPassport)
+        {
+            if (!failed)
+                EXPECT_TRUE(WaitUntil([this] { return running.load() > 0; })) << "no other variant ran";
+            failed = true;
             throw std::runtime_error("Сбой варианта нулевой линии");
+        }
         ++running;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_TRUE(WaitUntil([this] { return failed.load(); })) << "no variant failed";
         const bool edited = VZeroLineTraitsLevel::Simplify(points, curvatures, speeds, passport, skipRadiusChecks);
         --running;
         return edited;
@@ -128,6 +133,7 @@ public:
 
 private:
     bool failWithPassport;
+    mutable std::atomic<bool> failed{false};
 };
 
 } // namespace

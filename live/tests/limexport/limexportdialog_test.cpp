@@ -202,11 +202,14 @@ TEST_F(LimExportDialogTest, EachPressShowsTheOutcomeOfTheSelectedRows)
     const auto lines = ReadLogFileLines(folder / "export.log");
     EXPECT_EQ(std::count(lines.begin(), lines.end(), std::pair<int, std::wstring>{LOG_LEVEL_DEBUG, std::wstring(58, L'-')}),
               3);
+    // No row selected, the focus on the button of the active dialog and the pointer over it: the
+    // list draws neither a selected nor a current row, nor one under the pointer.
     Select({});
-    // The list without the focus: whether the window manager gave the dialog the focus would
-    // otherwise decide how the current row is drawn.
-    dialog->FindWindow(VLiveLimExportDialog::ID_EXPORT)->SetFocus();
+    wxWindow& button = *dialog->FindWindow(VLiveLimExportDialog::ID_EXPORT);
+    ASSERT_TRUE(FocusInActiveWindow(button));
+    ASSERT_TRUE(MovePointerTo(button.GetScreenRect().GetPosition() + wxSize(5, 5)));
     const VLiveListCtrl& list = *dialog->GetList();
+    ASSERT_EQ(list.GetSelectedItemCount(), 0);
     EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(wxRect(list.GetScreenPosition(), wxSize(1150, 90))),
                               LiveGolden("limexportdialog_states.png"), TEXT_PICTURE));
 }

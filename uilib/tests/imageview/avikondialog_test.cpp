@@ -284,19 +284,23 @@ TEST_F(AvikonDialogTest, ClosingDuringARunStopsItFirst)
 {
     Serve({});
     VAvikonDialog modal(nullptr, dataSet, 300ms);
+    // The dialog is closed as the run shows its first row, a point inside the run.
     bool closedWhileRunning = false;
+    bool closed = false;
+    modal.GetMessageList()->Bind(wxEVT_LIST_INSERT_ITEM, [&](wxListEvent& event) {
+        event.Skip();
+        if (closed)
+            return;
+        closed = true;
+        closedWhileRunning = modal.IsRunning();
+        modal.Close();
+    });
     wxTimer start;
-    wxTimer close;
     start.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
         if (!modal.IsModal())
             return;
         start.Stop();
-        close.StartOnce(1);
         Click(modal, VAvikonDialog::ID_LOAD_IMAGES);
-    });
-    close.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        closedWhileRunning = modal.IsRunning();
-        modal.Close();
     });
     start.Start(30);
     EXPECT_EQ(modal.ShowModal(), wxID_CANCEL);
