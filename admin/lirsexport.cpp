@@ -27,11 +27,6 @@ namespace {
 
 const wchar_t TITLE[] = L"Экспорт в ВЕКТОН ЛИРС";
 
-std::wstring DefaultCaption()
-{
-    return wxString(wxMessageBoxCaptionStr).ToStdWstring();
-}
-
 // Keeps the chosen folder; a settings file that cannot be written only loses the proposal.
 void RememberFolder(VSettingsFile& adminSettings, const std::wstring& folder)
 {
@@ -63,7 +58,7 @@ std::unique_ptr<VLIRS_Processor> MakeProcessor(wxWindow* parent, const std::wstr
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_DEBUG) << L"LIRS: unknown_constructor_error: " << Utf8ToWString(e.what());
-        ShowMessageBox(L"ЛИРС: Неизвестная ошибка", DefaultCaption(), wxOK, nullptr);
+        ShowMessageBox(L"ЛИРС: Неизвестная ошибка", DefaultMessageCaption(), wxOK, nullptr);
     }
     return nullptr;
 }
@@ -160,7 +155,7 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
         const std::wstring text =
             (boost::wformat(L"Экспорт файла %1% не выполнен: не удалось создать ZIP-файл!") % path).str();
         VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_ERROR));
-        ShowMessageBox(text, DefaultCaption(), wxOK, nullptr);
+        ShowMessageBox(text, DefaultMessageCaption(), wxOK, nullptr);
         return false;
     }
     return packed;
@@ -202,7 +197,7 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
         kinds += chosen ? 1 : 0;
     if (kinds == 0)
     {
-        ShowMessageBox(L"Необходимо выбрать типы экспортируемых данных.", DefaultCaption(), wxOK, parent);
+        ShowMessageBox(L"Необходимо выбрать типы экспортируемых данных.", DefaultMessageCaption(), wxOK, parent);
         return std::nullopt;
     }
     const std::wstring remembered =
