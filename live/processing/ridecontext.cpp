@@ -20,6 +20,7 @@
 #include "live/ride/ridedescr.h"
 #include "live/threads/noticequeue.h"
 #include "t6flib/coords/tracktexts.h"
+#include "t6flib/coords/waycoord.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/format.hpp>
@@ -202,6 +203,8 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
         inputChain->Add(stage);
 
     VFrameStageInserts inserts = MakeLiveMainInserts(parameterWriter);
+    inserts.trashWatch = {[this](const VLiveParameter& frame) { NotifyDropping(frame); },
+                          [this](const VLiveParameter& frame, std::uint64_t dropped) { NotifyPassing(frame, dropped); }};
     if (links.makeMainInserts)
     {
         const VFrameStageInserts more = links.makeMainInserts();
@@ -314,6 +317,27 @@ void VLiveRideContext::Notify(const std::wstring& logged, const std::wstring& sh
     VLogStream(LOG_LEVEL_ERROR) << logged;
     VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
     queue.Push(VNotice{L"Ошибка", shown, VNoticeIcon::ERROR});
+}
+
+void VLiveRideContext::NotifyDropping(const VLiveParameter& frame)
+{
+    const std::wstring text = (boost::wformat(L"С %1% кадры отбрасываются как сбойные, километры не оцениваются (%2%)") %
+                               WayCoordToString(CurrentSituation().GetRealCoord(frame.absCoord)) %
+                               TrashChannelsText(frame))
+                                  .str();
+    VLogStream(LOG_LEVEL_WARN) << text;
+    VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
+    queue.Push(VNotice{L"Сбойные кадры", text, VNoticeIcon::WARNING});
+}
+
+void VLiveRideContext::NotifyPassing(const VLiveParameter& frame, std::uint64_t dropped)
+{
+    const std::wstring text = (boost::wformat(L"С %1% кадры снова принимаются, отброшено кадров: %2%") %
+                               WayCoordToString(CurrentSituation().GetRealCoord(frame.absCoord)) % dropped)
+                                  .str();
+    VLogStream(LOG_LEVEL_WARN) << text;
+    VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
+    queue.Push(VNotice{L"Сбойные кадры", text, VNoticeIcon::INFORMATION});
 }
 
 void VLiveRideContext::FinishFragment()

@@ -137,6 +137,10 @@ private:
     // exception of ours or of the standard library it is thrown on.
     void Report(const std::exception_ptr& failure);
     void Notify(const std::wstring& logged, const std::wstring& shown);
+    // The operator's notices of the frames the measurement filter drops: where the dropping
+    // begins and of which channels, and where frames pass again.
+    void NotifyDropping(const VLiveParameter& frame);
+    void NotifyPassing(const VLiveParameter& frame, std::uint64_t dropped);
 
     VAprinfo aprinfo{1};
     const std::wstring baseFolder;
