@@ -1,0 +1,202 @@
+// A measured trip from the office to the car and back: its INM file, written by the evaluation's
+// INM tool, replayed through the ride as the program wires it (the replay source, the collector,
+// the binder, the real-time stages, the kilometre stage and the recording), gives the kilometres,
+// ratings, oversteps and curves of the evaluation's own re-decoding of the trip.
+
+#include "baselib/platform/fspath.h"
+#include "baselib/progress/progressbox.h"
+#include "baselib/text/strlib.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/waituntil.h"
+#include "calclib/aprinfo/aprinfo.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/dataset/inmframe.h"
+#include "calclib/frames/inmfields.h"
+#include "calclib/options/detectoptions.h"
+#include "calclib/oversteps/livekmdata.h"
+#include "calclib/pipeline/livemessagedata.h"
+#include "calclib/tests/fixtures/overstepgolden.h"
+#include "calclib/tests/fixtures/recalculationtrip.h"
+#include "calclib/tests/fixtures/scratchfolder.h"
+#include "calclib/tests/fixtures/situationfixture.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
+#include "live/frame/rideassembly.h"
+#include "live/receiver/inmreplay.h"
+#include "live/ride/ridedescr.h"
+#include "live/ridecontrol/ridecontrol.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double TRIP_LENGTH = 6000;
+
+// What a ride or a re-decoding rated: the kilometre lines and the overstep lines, sorted.
+struct VRated
+{
+    std::vector<std::string> kms;
+    std::vector<std::string> oversteps;
+};
+
+VRated Rated(const std::vector<boost::shared_ptr<VLiveKmData>>& kms)
+{
+    VRated rated;
+    for (const auto& km : kms)
+    {
+        const std::string text = PrintKmRecord(*km);
+        rated.kms.push_back(text.substr(0, text.find('\n')));
+        for (std::size_t i = 0; i < km->GetOverstepCount(); ++i)
+            rated.oversteps.push_back(PrintOverstep(*km->GetOverstep(i)));
+    }
+    std::sort(rated.oversteps.begin(), rated.oversteps.end());
+    return rated;
+}
+
+class ReplayedTripTest : public testing::Test
+{
+protected:
+    ReplayedTripTest()
+    {
+        process.SetLoaded(true);
+        settings.sensorCoord = false;
+        settings.startFromButton = false;
+        settings.startKms = false;
+        settings.autoStartConfirmCoord = false;
+    }
+    ~ReplayedTripTest() override { process.SetLoaded(wasLoaded); }
+
+    // The kilometres the program's ride rates over a fast replay of the INM file, on the route of
+    // the trip's a-priori information from its first to its last frame.
+    std::vector<boost::shared_ptr<VLiveKmData>> Replay(const fs::path& inm, VDataSet& trip)
+    {
+        const VAprinfo& aprinfo = trip.GetAprinfo();
+        auto way = std::make_shared<VDirWay>();
+        way->directionCode = aprinfo.GetDirCode();
+        way->wayNumber = aprinfo.GetWayName();
+        auto from = std::make_shared<VWayPoint>();
+        from->coord = aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(0));
+        auto to = std::make_shared<VWayPoint>();
+        to->coord = aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(trip.GetFrameCount() - 1));
+        VLiveRouteFragment fragment(way, from, to);
+        fragment.aprinfo = std::make_shared<VAprinfo>(aprinfo);
+
+        auto ride = std::make_shared<VLiveRideDescr>();
+        ride->route = {fragment};
+        ride->startPoint = from->coord;
+        ride->kmDirection = 1;
+        ride->dataSource = VLiveReceiverASIO::SOURCE_FAST_REPLAY;
+        ride->inmFile.file = VFileName(FromFsPath(inm));
+        EXPECT_TRUE(ReadInmInfo(ride->inmFile));
+
+        VLiveRideAssembly assembly;
+        VLiveRideControl control(FromFsPath(scratch / "spooler"), assembly.MakeRideThread(), settings);
+        std::vector<boost::shared_ptr<VLiveKmData>> kms;
+        const auto take = [&] {
+            for (const VLiveMessageData& message : control.TakeMessages())
+                if (message.kind == VLiveMessageData::KIND_KM)
+                    kms.push_back(message.kmData);
+        };
+        EXPECT_TRUE(control.StartRide(ride));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                take();
+                return control.decodingFinished.Get();
+            },
+            std::chrono::seconds(240)));
+        control.StopRide();
+        take();
+        return kms;
+    }
+
+    VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
+    const bool wasLoaded = process.IsLoaded();
+    VScratchFolder scratch;
+    VLiveRideSettings settings;
+    const VNormOptions norms{L"ГН-617"};
+    // The rail-profile unit is a server the replay has not; the coordinate correction moves the
+    // coordinate by the passport curves in the car only.
+    const VScopedDetectOption railProfile{L"REQUEST_PPR_DATA", L"Нет"};
+    const VScopedDetectOption correction{L"ENABLE_COORDINATES_CORRECTION", L"Нет"};
+};
+
+} // namespace
+
+TEST_F(ReplayedTripTest, TheReplayedInmRatesTheKilometresOfTheReDecoding)
+{
+    const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    const fs::path file = scratch / "trip.t6f";
+    WriteSyntheticTrip(FromFsPath(file), spec);
+    const std::unique_ptr<VDataSet> trip = OpenRecalculationTrip(FromFsPath(file), spec);
+
+    std::vector<boost::shared_ptr<VLiveKmData>> decoded;
+    {
+        const VScopedCurrentSituation current{RecalculationSituation(*trip)};
+        RunRecalculationChain(*trip, trip->GetAprinfo(),
+                              [&](const boost::shared_ptr<VLiveKmData>& km) { decoded.push_back(km); });
+    }
+    const fs::path inm = scratch / "trip.inm";
+    VProgressBox progress;
+    ASSERT_TRUE(trip->WriteInm(FromFsPath(inm), progress)) << trip->GetLastError();
+
+    const VRated replayed = Rated(Replay(inm, *trip));
+    const VRated expected = Rated(decoded);
+    EXPECT_EQ(replayed.kms, expected.kms);
+    EXPECT_EQ(replayed.oversteps, expected.oversteps);
+}
+
+// The level sensor sticks at one value from km 104 on (its way coordinate 103000): the
+// constant-value check flags the level corrupt 100 frames later and the frames go on to the
+// kilometre stage on the other channels. The instructions that check a kilometre's measurements
+// rate every kilometre from there as one whose measurements failed ("отказ ГРК", its oversteps
+// excluded); ГН-617 has no such check and rates them on what is left. The kilometres clear of it
+// are those of the re-decoding under either.
+TEST_F(ReplayedTripTest, AStuckChannelLeavesItsKilometresRatedAsTheInstructionSays)
+{
+    const VSyntheticTripSpec spec = RecalculationTripSpec(TRIP_LENGTH);
+    const fs::path file = scratch / "trip.t6f";
+    WriteSyntheticTrip(FromFsPath(file), spec);
+    const std::unique_ptr<VDataSet> trip = OpenRecalculationTrip(FromFsPath(file), spec);
+    const fs::path inm = scratch / "trip.inm";
+    VProgressBox progress;
+    ASSERT_TRUE(trip->WriteInm(FromFsPath(inm), progress)) << trip->GetLastError();
+    std::string bytes = ReadBytes(inm);
+    const std::size_t stuck = std::size_t((103000 - spec.startCoordinate) / syntheticFrameStep);
+    const float level = 12.5f;
+    for (std::size_t k = stuck; (k + 1) * VInmFrame::SIZE <= bytes.size(); ++k)
+        std::memcpy(bytes.data() + k * VInmFrame::SIZE + InmOffsetAs<float>("level"), &level, sizeof(level));
+    std::ofstream(inm, std::ios::binary | std::ios::trunc) << bytes;
+
+    for (const auto& [instruction, checked] : {std::pair{L"ГН-515", true}, std::pair{L"ГН-617", false}})
+    {
+        SCOPED_TRACE(WStringToUtf8(instruction));
+        const VNormOptions rated(instruction);
+        std::vector<boost::shared_ptr<VLiveKmData>> decoded;
+        {
+            const VScopedCurrentSituation current{RecalculationSituation(*trip)};
+            RunRecalculationChain(*trip, trip->GetAprinfo(),
+                                  [&](const boost::shared_ptr<VLiveKmData>& km) { decoded.push_back(km); });
+        }
+        const std::vector<boost::shared_ptr<VLiveKmData>> kms = Replay(inm, *trip);
+        ASSERT_EQ(kms.size(), decoded.size());
+        for (std::size_t i = 0; i < kms.size(); ++i)
+        {
+            SCOPED_TRACE(kms[i]->km);
+            const bool stuckKm = kms[i]->km >= 104;
+            EXPECT_EQ(kms[i]->IsKmCorrupt(), stuckKm && checked);
+            // Km 103 ends where the level sticks: its level and distortion oversteps near the end
+            // are judged over a base that reaches into the stuck stretch.
+            if (kms[i]->km <= 102)
+                EXPECT_TRUE(PrintKmRecord(*kms[i]) == PrintKmRecord(*decoded[i]));
+        }
+    }
+}
