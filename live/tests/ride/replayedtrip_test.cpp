@@ -15,6 +15,8 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/pipeline/livemessagedata.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/overstepgolden.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
@@ -150,6 +152,33 @@ TEST_F(ReplayedTripTest, TheReplayedInmRatesTheKilometresOfTheReDecoding)
 
     const VRated replayed = Rated(Replay(inm, *trip));
     const VRated expected = Rated(decoded);
+    EXPECT_EQ(replayed.kms, expected.kms);
+    EXPECT_EQ(replayed.oversteps, expected.oversteps);
+}
+
+// The sample's INM file, which the sample maker writes from the frames of its first trip, replays
+// into the kilometres and oversteps of that trip's re-decoding.
+TEST_F(ReplayedTripTest, TheSampleInmReplaysTheSampleTrip)
+{
+    const fs::path home = scratch / "user";
+    fs::create_directories(home);
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(300),
+               {"HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string()});
+    const fs::path sample = home / "Sledix3" / "sample";
+    VDataSet trip;
+    ASSERT_TRUE(trip.Open(VFileName(FromFsPath(sample / "trips" / "2026_10_13_way1.t6f")), 1));
+    ASSERT_TRUE(trip.Load(APRINFO));
+    trip.GetAprinfo() = trip.GetStoredAprinfo();
+    ASSERT_TRUE(LoadRecalculationParameters(trip));
+    std::vector<boost::shared_ptr<VLiveKmData>> decoded;
+    {
+        const VScopedCurrentSituation current{RecalculationSituation(trip)};
+        RunRecalculationChain(trip, trip.GetAprinfo(),
+                              [&](const boost::shared_ptr<VLiveKmData>& km) { decoded.push_back(km); });
+    }
+    const VRated replayed = Rated(Replay(sample / "2026_10_13_way1.inm", trip));
+    const VRated expected = Rated(decoded);
+    EXPECT_EQ(replayed.kms.size(), 30u);
     EXPECT_EQ(replayed.kms, expected.kms);
     EXPECT_EQ(replayed.oversteps, expected.oversteps);
 }
