@@ -17,12 +17,21 @@
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "calclib/trips/tripkinds.h"
+#include "calclib/trips/triploading.h"
+#include "calclib/trips/tripprogress.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
 #include "calclib/tests/fixtures/overstepgolden.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
 #include "calclib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "live/frame/rideassembly.h"
+#include "live/processing/recordsection.h"
+#include "live/processing/sectionfolders.h"
+#include "live/processing/tripfilewriter.h"
 #include "live/receiver/inmreplay.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
@@ -34,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <locale>
 #include <string>
 #include <vector>
 
@@ -75,7 +85,12 @@ protected:
         settings.startKms = false;
         settings.autoStartConfirmCoord = false;
     }
-    ~ReplayedTripTest() override { process.SetLoaded(wasLoaded); }
+    ~ReplayedTripTest() override
+    {
+        for (const unsigned index : ListSections(false))
+            DeleteSection(index);
+        process.SetLoaded(wasLoaded);
+    }
 
     // The kilometres the program's ride rates over a fast replay of the INM file, on the route of
     // the trip's a-priori information from its first to its last frame.
@@ -170,6 +185,8 @@ TEST_F(ReplayedTripTest, TheSampleInmReplaysTheSampleTrip)
     ASSERT_TRUE(trip.Load(APRINFO));
     trip.GetAprinfo() = trip.GetStoredAprinfo();
     ASSERT_TRUE(LoadRecalculationParameters(trip));
+    // The instruction the programs start with.
+    const VNormOptions programs{L"УТН-436/р"};
     std::vector<boost::shared_ptr<VLiveKmData>> decoded;
     {
         const VScopedCurrentSituation current{RecalculationSituation(trip)};
@@ -181,6 +198,71 @@ TEST_F(ReplayedTripTest, TheSampleInmReplaysTheSampleTrip)
     EXPECT_EQ(replayed.kms.size(), 30u);
     EXPECT_EQ(replayed.kms, expected.kms);
     EXPECT_EQ(replayed.oversteps, expected.oversteps);
+
+    // The ride's trip file enters the sample database as the sample's own trips are entered, and
+    // its rows are those of the sample trip's entry.
+    std::vector<fs::path> written;
+    for (const unsigned index : ListSections(true))
+    {
+        const std::wstring folder = GetSectionFolder(index);
+        VFileName file;
+        std::size_t frames = 0;
+        std::wstring notice;
+        ASSERT_TRUE(WriteTripFile(VFileName(folder), DetectOptions(), ReadSectionOutputFolder(folder),
+                                  FromFsPath(scratch / "spooler"), file, frames, notice))
+            << WStringToUtf8(notice);
+        written.push_back(file.GetFsPath());
+        DeleteSection(index);
+    }
+    ASSERT_EQ(written.size(), 1u);
+    // The ride's folder of the spooler, named after its date, time and way.
+    EXPECT_EQ(written.front().parent_path().parent_path(), scratch / "spooler");
+    auto database = std::make_shared<VIBDatabase>();
+    database->Connect("", (sample / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+    VTripDataKinds kinds;
+    for (const int kind : GetAllTrailDataKinds())
+        if (GetTripLoader(kind) && kind != 18 && kind != 20)
+            kinds.insert(kind);
+    std::vector<VFileName> entered;
+    EXPECT_EQ(LoadTrailsToDatabase(database, {VFileName(FromFsPath(written.front()))}, false, false, kinds, entered,
+                                   QuietProgressFactory()),
+              L"");
+    ASSERT_EQ(entered.size(), 1u);
+    // The rows of a table of the trip's entry, without their ids and dates, as texts.
+    const auto rows = [&](const std::string& columns, const std::string& table, const fs::path& trip) {
+        VTransactionGuard transaction(*database);
+        VIBDataHandlerParameter found;
+        database->ExecuteQuery(transaction.Get(),
+                               ("select " + columns + " from " + table +
+                                " where msr_trail_id = (select id from msr_trail where filename = '" +
+                                trip.filename().string() + "') order by " + columns)
+                                   .c_str(),
+                               found);
+        transaction.Commit();
+        std::vector<std::wstring> texts;
+        for (std::size_t row = 0; row < found.GetRowCount(); ++row)
+        {
+            std::wstring text;
+            for (std::size_t column = 0; column < found.GetColumnCount(); ++column)
+                text += found.GetValue(row, column).ToString(std::locale::classic()) + L";";
+            texts.push_back(text);
+        }
+        return texts;
+    };
+    const std::vector<std::pair<std::string, std::string>> tables = {
+        {"enu_oversteps_type_id, km, m, start_abs, end_abs, val, len, degree, penalty, exclude", "msr_oversteps"},
+        {"enu_elem_type_id, start_abs, end_abs", "msr_plan_elem"},
+        {"km, sko_pit_l, sko_lvl, sko_width, sko_rich_r, mo_lvl, mo_width", "msr_sssp_km"},
+    };
+    const fs::path decodedTrip = sample / "trips" / "2026_10_13_way1.t6f";
+    for (const auto& [columns, table] : tables)
+    {
+        SCOPED_TRACE(table);
+        const std::vector<std::wstring> entered = rows(columns, table, written.front());
+        EXPECT_FALSE(entered.empty());
+        EXPECT_EQ(entered, rows(columns, table, decodedTrip));
+    }
+    database->Disconnect();
 }
 
 // The level sensor sticks at one value from km 104 on (its way coordinate 103000): the
