@@ -74,6 +74,40 @@ VRated Rated(const std::vector<boost::shared_ptr<VLiveKmData>>& kms)
     return rated;
 }
 
+// The INM file with the float field of every frame from the first one on set to the value, as a
+// sensor stuck there gives it.
+void StickField(const fs::path& from, const fs::path& to, std::size_t first, std::size_t offset, float value)
+{
+    std::string bytes = ReadBytes(from);
+    for (std::size_t k = first; (k + 1) * VInmFrame::SIZE <= bytes.size(); ++k)
+        std::memcpy(bytes.data() + k * VInmFrame::SIZE + offset, &value, sizeof(value));
+    WriteBytes(to, bytes);
+}
+
+// The rows of a table of a trip's entry, in the columns asked, as texts.
+std::vector<std::wstring> TripRows(VIBDatabase& database, const std::string& columns, const std::string& table,
+                                   const fs::path& trip)
+{
+    VTransactionGuard transaction(database);
+    VIBDataHandlerParameter found;
+    database.ExecuteQuery(transaction.Get(),
+                          ("select " + columns + " from " + table +
+                           " where msr_trail_id = (select id from msr_trail where filename = '" +
+                           trip.filename().string() + "') order by " + columns)
+                              .c_str(),
+                          found);
+    transaction.Commit();
+    std::vector<std::wstring> texts;
+    for (std::size_t row = 0; row < found.GetRowCount(); ++row)
+    {
+        std::wstring text;
+        for (std::size_t column = 0; column < found.GetColumnCount(); ++column)
+            text += found.GetValue(row, column).ToString(std::locale::classic()) + L";";
+        texts.push_back(text);
+    }
+    return texts;
+}
+
 class ReplayedTripTest : public testing::Test
 {
 protected:
@@ -135,6 +169,26 @@ protected:
         return kms;
     }
 
+    // The trip files of the ride's recorded sections, written as the program writes them when the
+    // ride is saved.
+    std::vector<fs::path> WrittenTrips()
+    {
+        std::vector<fs::path> written;
+        for (const unsigned index : ListSections(true))
+        {
+            const std::wstring folder = GetSectionFolder(index);
+            VFileName file;
+            std::size_t frames = 0;
+            std::wstring notice;
+            EXPECT_TRUE(WriteTripFile(VFileName(folder), DetectOptions(), ReadSectionOutputFolder(folder),
+                                      FromFsPath(scratch / "spooler"), file, frames, notice))
+                << WStringToUtf8(notice);
+            written.push_back(file.GetFsPath());
+            DeleteSection(index);
+        }
+        return written;
+    }
+
     VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
     const bool wasLoaded = process.IsLoaded();
     VScratchFolder scratch;
@@ -171,98 +225,111 @@ TEST_F(ReplayedTripTest, TheReplayedInmRatesTheKilometresOfTheReDecoding)
     EXPECT_EQ(replayed.oversteps, expected.oversteps);
 }
 
-// The sample's INM file, which the sample maker writes from the frames of its first trip, replays
-// into the kilometres and oversteps of that trip's re-decoding.
-TEST_F(ReplayedTripTest, TheSampleInmReplaysTheSampleTrip)
+// The sample made once for its cases, with its INM file: the sample maker writes it from the
+// frames of its first trip, which it has decoded and entered into the sample database.
+class ReplayedSampleTest : public ReplayedTripTest
 {
-    const fs::path home = scratch / "user";
-    fs::create_directories(home);
-    RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(300),
-               {"HOME=" + home.string(), "XDG_CACHE_HOME=" + (home / ".cache").string()});
-    const fs::path sample = home / "Sledix3" / "sample";
-    VDataSet trip;
-    ASSERT_TRUE(trip.Open(VFileName(FromFsPath(sample / "trips" / "2026_10_13_way1.t6f")), 1));
-    ASSERT_TRUE(trip.Load(APRINFO));
-    trip.GetAprinfo() = trip.GetStoredAprinfo();
-    ASSERT_TRUE(LoadRecalculationParameters(trip));
+protected:
+    static void SetUpTestSuite()
+    {
+        home = std::make_unique<VScratchFolder>();
+        RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(300),
+                   {"HOME=" + home->GetPath().string(), "XDG_CACHE_HOME=" + (*home / ".cache").string()});
+    }
+    static void TearDownTestSuite() { home.reset(); }
+
+    static fs::path Sample() { return *home / "Sledix3" / "sample"; }
+    static fs::path SampleTrip() { return Sample() / "trips" / "2026_10_13_way1.t6f"; }
+
+    ReplayedSampleTest()
+    {
+        EXPECT_TRUE(trip.Open(VFileName(FromFsPath(SampleTrip())), 1));
+        EXPECT_TRUE(trip.Load(APRINFO));
+        trip.GetAprinfo() = trip.GetStoredAprinfo();
+        EXPECT_TRUE(LoadRecalculationParameters(trip));
+        database->Connect("", (Sample() / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+    }
+    ~ReplayedSampleTest() override { database->Disconnect(); }
+
+    // Enters the file as the sample's own trips are entered: every kind with a loader but the
+    // joint rating and the ballast, which the sample's car does not measure.
+    std::wstring Enter(const fs::path& file)
+    {
+        VTripDataKinds kinds;
+        for (const int kind : GetAllTrailDataKinds())
+            if (GetTripLoader(kind) && kind != 18 && kind != 20)
+                kinds.insert(kind);
+        std::vector<VFileName> entered;
+        const std::wstring errors = LoadTrailsToDatabase(database, {VFileName(FromFsPath(file))}, false, false, kinds,
+                                                         entered, QuietProgressFactory());
+        EXPECT_EQ(entered.size(), 1u);
+        return errors;
+    }
+
+    static std::unique_ptr<VScratchFolder> home;
     // The instruction the programs start with.
     const VNormOptions programs{L"УТН-436/р"};
+    VDataSet trip;
+    std::shared_ptr<VIBDatabase> database = std::make_shared<VIBDatabase>();
+};
+
+std::unique_ptr<VScratchFolder> ReplayedSampleTest::home;
+
+// The sample's INM file replays into the kilometres and oversteps of the sample trip's
+// re-decoding; the trip file of the ride enters the sample database with every kind the sample's
+// own trips are entered with, and its rows are those of the sample trip's entry.
+TEST_F(ReplayedSampleTest, TheSampleInmReplaysTheSampleTripAndItsTripEntersAsTheSampleTrip)
+{
     std::vector<boost::shared_ptr<VLiveKmData>> decoded;
     {
         const VScopedCurrentSituation current{RecalculationSituation(trip)};
         RunRecalculationChain(trip, trip.GetAprinfo(),
                               [&](const boost::shared_ptr<VLiveKmData>& km) { decoded.push_back(km); });
     }
-    const VRated replayed = Rated(Replay(sample / "2026_10_13_way1.inm", trip));
+    const VRated replayed = Rated(Replay(Sample() / "2026_10_13_way1.inm", trip));
     const VRated expected = Rated(decoded);
     EXPECT_EQ(replayed.kms.size(), 30u);
     EXPECT_EQ(replayed.kms, expected.kms);
     EXPECT_EQ(replayed.oversteps, expected.oversteps);
 
-    // The ride's trip file enters the sample database as the sample's own trips are entered, and
-    // its rows are those of the sample trip's entry.
-    std::vector<fs::path> written;
-    for (const unsigned index : ListSections(true))
-    {
-        const std::wstring folder = GetSectionFolder(index);
-        VFileName file;
-        std::size_t frames = 0;
-        std::wstring notice;
-        ASSERT_TRUE(WriteTripFile(VFileName(folder), DetectOptions(), ReadSectionOutputFolder(folder),
-                                  FromFsPath(scratch / "spooler"), file, frames, notice))
-            << WStringToUtf8(notice);
-        written.push_back(file.GetFsPath());
-        DeleteSection(index);
-    }
+    const std::vector<fs::path> written = WrittenTrips();
     ASSERT_EQ(written.size(), 1u);
     // The ride's folder of the spooler, named after its date, time and way.
     EXPECT_EQ(written.front().parent_path().parent_path(), scratch / "spooler");
-    auto database = std::make_shared<VIBDatabase>();
-    database->Connect("", (sample / "sample.fdb").string().c_str(), "SYSDBA", "", true);
-    VTripDataKinds kinds;
-    for (const int kind : GetAllTrailDataKinds())
-        if (GetTripLoader(kind) && kind != 18 && kind != 20)
-            kinds.insert(kind);
-    std::vector<VFileName> entered;
-    EXPECT_EQ(LoadTrailsToDatabase(database, {VFileName(FromFsPath(written.front()))}, false, false, kinds, entered,
-                                   QuietProgressFactory()),
-              L"");
-    ASSERT_EQ(entered.size(), 1u);
-    // The rows of a table of the trip's entry, without their ids and dates, as texts.
-    const auto rows = [&](const std::string& columns, const std::string& table, const fs::path& trip) {
-        VTransactionGuard transaction(*database);
-        VIBDataHandlerParameter found;
-        database->ExecuteQuery(transaction.Get(),
-                               ("select " + columns + " from " + table +
-                                " where msr_trail_id = (select id from msr_trail where filename = '" +
-                                trip.filename().string() + "') order by " + columns)
-                                   .c_str(),
-                               found);
-        transaction.Commit();
-        std::vector<std::wstring> texts;
-        for (std::size_t row = 0; row < found.GetRowCount(); ++row)
-        {
-            std::wstring text;
-            for (std::size_t column = 0; column < found.GetColumnCount(); ++column)
-                text += found.GetValue(row, column).ToString(std::locale::classic()) + L";";
-            texts.push_back(text);
-        }
-        return texts;
-    };
+    EXPECT_EQ(Enter(written.front()), L"");
     const std::vector<std::pair<std::string, std::string>> tables = {
         {"enu_oversteps_type_id, km, m, start_abs, end_abs, val, len, degree, penalty, exclude", "msr_oversteps"},
         {"enu_elem_type_id, start_abs, end_abs", "msr_plan_elem"},
         {"km, sko_pit_l, sko_lvl, sko_width, sko_rich_r, mo_lvl, mo_width", "msr_sssp_km"},
     };
-    const fs::path decodedTrip = sample / "trips" / "2026_10_13_way1.t6f";
     for (const auto& [columns, table] : tables)
     {
         SCOPED_TRACE(table);
-        const std::vector<std::wstring> entered = rows(columns, table, written.front());
+        const std::vector<std::wstring> entered = TripRows(*database, columns, table, written.front());
         EXPECT_FALSE(entered.empty());
-        EXPECT_EQ(entered, rows(columns, table, decodedTrip));
+        EXPECT_EQ(entered, TripRows(*database, columns, table, SampleTrip()));
     }
-    database->Disconnect();
+}
+
+// A ride whose level stayed at one value the whole way stores no level; its trip still enters,
+// with every kind that does without the level, and the report names the level and the kinds left
+// out on one line.
+TEST_F(ReplayedSampleTest, ARideWithoutALevelEntersWhatDoesWithoutIt)
+{
+    const fs::path flat = scratch / "flat.inm";
+    StickField(Sample() / "2026_10_13_way1.inm", flat, 0, InmOffsetAs<float>("level"), 0.0f);
+    EXPECT_EQ(Replay(flat, trip).size(), 30u);
+    const std::vector<fs::path> written = WrittenTrips();
+    ASSERT_EQ(written.size(), 1u);
+    VDataSet stored;
+    ASSERT_TRUE(stored.Open(VFileName(FromFsPath(written.front())), 1));
+    EXPECT_FALSE(stored.FileHasParameter(LEVEL));
+    EXPECT_TRUE(stored.FileHasParameter(WIDTH));
+    EXPECT_EQ(Enter(written.front()), L"1: " + FromFsPath(written.front().filename()) +
+                                          L"\nНе загружен параметр: Возвышение (Отсутствует блок данных в файле). "
+                                          L"Не занесены данные: Кривые, Статистика\n\n\n\n");
+    EXPECT_EQ(TripRows(*database, "km", "msr_sssp_km", written.front()), std::vector<std::wstring>());
+    EXPECT_FALSE(TripRows(*database, "km", "msr_oversteps", written.front()).empty());
 }
 
 // The level sensor sticks at one value from km 104 on (its way coordinate 103000): the
@@ -280,12 +347,8 @@ TEST_F(ReplayedTripTest, AStuckChannelLeavesItsKilometresRatedAsTheInstructionSa
     const fs::path inm = scratch / "trip.inm";
     VProgressBox progress;
     ASSERT_TRUE(trip->WriteInm(FromFsPath(inm), progress)) << trip->GetLastError();
-    std::string bytes = ReadBytes(inm);
     const std::size_t stuck = std::size_t((103000 - spec.startCoordinate) / syntheticFrameStep);
-    const float level = 12.5f;
-    for (std::size_t k = stuck; (k + 1) * VInmFrame::SIZE <= bytes.size(); ++k)
-        std::memcpy(bytes.data() + k * VInmFrame::SIZE + InmOffsetAs<float>("level"), &level, sizeof(level));
-    std::ofstream(inm, std::ios::binary | std::ios::trunc) << bytes;
+    StickField(inm, inm, stuck, InmOffsetAs<float>("level"), 12.5f);
 
     for (const auto& [instruction, checked] : {std::pair{L"ГН-515", true}, std::pair{L"ГН-617", false}})
     {
