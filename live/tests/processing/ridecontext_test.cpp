@@ -639,6 +639,48 @@ TEST_F(LiveRideContextTest, FramesDroppedAsCorruptAreShownWhereTheyBeginAndEnd)
     EXPECT_EQ(out.kms[1]->km, 13);
 }
 
+// A kilometre that lies whole in the dropped frames reaches the kilometre list all the same, in
+// its place and rated as one whose measurements failed; so does every kilometre that a run of
+// dropped frames lasting to the end of the section enters.
+TEST_F(LiveRideContextTest, KilometresLostToDroppedFramesAreListedAsNotRated)
+{
+    struct VCase
+    {
+        const char* name;
+        double from;
+        double to;
+        std::vector<int> kms;
+        std::vector<bool> failed;
+    };
+    const std::vector<VCase> cases = {
+        {"km 13 whole", 990, 2010, {12, 13, 14}, {false, true, false}},
+        {"to the end", 900, 2500, {12, 13, 14}, {false, true, true}},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.step = 1;
+        for (const VStreamChannel channel : {VStreamChannel::PIT_LEFT, VStreamChannel::PIT_RIGHT,
+                                             VStreamChannel::WIDTH, VStreamChannel::RICH_LEFT,
+                                             VStreamChannel::RICH_RIGHT, VStreamChannel::LEVEL})
+            spec.corrupt.push_back(VStreamCorrupt{channel, c.from, c.to});
+        const VHandedOut out = RideOver(*Make(), aprinfo, MakeFrameStream(spec).frames);
+        notices.TakeAll();
+        std::vector<int> kms;
+        std::vector<bool> failed;
+        for (const auto& km : out.kms)
+            if (kms.empty() || kms.back() != km->km)
+            {
+                kms.push_back(km->km);
+                failed.push_back(km->IsKmCorrupt() && km->GetFrameCount() == 0);
+            }
+        EXPECT_EQ(kms, c.kms);
+        EXPECT_EQ(failed, c.failed);
+    }
+}
+
 TEST_F(LiveRideContextTest, AnOptionFileReloadedDuringTheRideReachesItAtTheNextSection)
 {
     VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
