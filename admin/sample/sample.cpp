@@ -165,13 +165,15 @@ private:
 // The channels of the sample's car beside the standard ones, so that every loader finds what it
 // enters: the front and back gauge, which measure as the standard one does, the wear sensors and
 // rail thermometers, the satellite and inertial positions, the rail-profile unit (its gauge,
-// thermometers, wear of either face, head tilt and underslope) and the distance counter.
+// thermometers, wear of either face, head tilt and underslope), the distance counter and the
+// ride's and the satellite receiver's clocks.
 void AddCarChannels(VSyntheticTripSpec& spec)
 {
     for (const std::vector<std::int32_t>& codes :
          {std::vector<std::int32_t>{WIDTH_FRONT, WIDTH_BACK, WEAR_LEFT, WEAR_RIGHT, TEMP_LEFT, TEMP_RIGHT, DPP},
           VSyntheticTripSpec::PositionCodes(), VSyntheticTripSpec::RailProfileGaugeCodes(),
-          VSyntheticTripSpec::RailWearCodes(), VSyntheticTripSpec::RailProfileCodes()})
+          VSyntheticTripSpec::RailWearCodes(), VSyntheticTripSpec::RailProfileCodes(),
+          VSyntheticTripSpec::ClockCodes()})
         spec.codes.insert(spec.codes.end(), codes.begin(), codes.end());
     spec.gaugeChannelsAgree = true;
 }

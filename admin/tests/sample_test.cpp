@@ -11,6 +11,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationbatch.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/frames/inmfields.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
@@ -44,6 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <locale>
 #include <map>
@@ -689,7 +691,38 @@ TEST(SampleProgramTest, TheInmOptionAddsTheReplayFileOnceAndKeepsOneThatIsThere)
     // Whole frames of 512 bytes, one for each frame of the trip.
     VDataSet trip;
     ASSERT_TRUE(trip.Open(VFileName(FromFsPath(sample / "trips" / "2026_10_13_way1.t6f")), 1));
-    EXPECT_EQ(frames.size(), 512u * trip.GetFrameCount());
+    ASSERT_EQ(frames.size(), 512u * trip.GetFrameCount());
+    // The frames are the trip's own measurements, frame by frame (the trip runs along the
+    // kilometres, so the file's order is the trip's), with the ride's clock and the car's speed.
+    const std::vector<std::pair<std::int32_t, std::size_t>> channels = {
+        {WIDTH, InmOffsetAs<float>("width")},   {LEVEL, InmOffsetAs<float>("level")},
+        {CURV, InmOffsetAs<float>("curv")},     {RICH_RIGHT, InmOffsetAs<float>("richRight")},
+        {PIT_LEFT, InmOffsetAs<float>("pitLeft")}, {SPEED, InmOffsetAs<float>("speed")},
+        {WEAR_LEFT, InmOffsetAs<float>("wearLeft")}, {PPR_IZN_INT_LEFT, InmOffsetAs<float>("pprWearIntLeft")}};
+    for (const auto& [code, offset] : channels)
+        ASSERT_TRUE(trip.Load(code)) << code;
+    ASSERT_TRUE(trip.Load(RIDE_TIME));
+    ASSERT_TRUE(trip.Load(GPS_TIME));
+    auto field = [&](std::size_t frame, std::size_t offset, auto value) {
+        std::memcpy(&value, frames.data() + frame * 512 + offset, sizeof(value));
+        return value;
+    };
+    const std::size_t count = trip.GetFrameCount();
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < count; ++i)
+    {
+        for (const auto& [code, offset] : channels)
+            differing += field(i, offset, 0.0f) != trip.GetParameter(code).GetItem(i);
+        differing += field(i, InmOffsetAs<std::uint32_t>("torv6Time"), std::uint32_t()) !=
+                     trip.GetUlongParameter(RIDE_TIME).GetItem(i);
+        differing += field(i, InmOffsetAs<double>("gpsTime"), 0.0) != trip.GetDoubleParameter(GPS_TIME).GetItem(i);
+    }
+    EXPECT_EQ(differing, 0u);
+    EXPECT_NEAR(field(count / 2, InmOffsetAs<float>("speed"), 0.0f), 75, 5);
+    // The ride took the time of its 30 km at its speed, which a simulated ride replays.
+    const double minutes = (trip.GetUlongParameter(RIDE_TIME).GetItem(count - 1) -
+                            double(trip.GetUlongParameter(RIDE_TIME).GetItem(0))) / 60;
+    EXPECT_NEAR(minutes, 30.0 / 75 * 60, 2);
 
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM, "--inm"}, std::chrono::seconds(120), environment),
               "Пример уже есть в " + sample.string() + ", ничего не создано\n");

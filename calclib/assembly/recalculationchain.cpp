@@ -12,7 +12,6 @@
 #include "calclib/pipeline/meancalculator.h"
 #include "calclib/pipeline/profilecalculator.h"
 #include "calclib/pipeline/switchdetector.h"
-#include "calclib/pipeline/trashfilter.h"
 #include "calclib/pipeline/verifytime.h"
 #include "calclib/pipeline/zerolinecreators.h"
 #include "calclib/situation/situation.h"
@@ -51,7 +50,7 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
     };
     insert(inserts.first);
     if (IsYes(options, L"USE_TRASH_FILTER"))
-        stages.push_back(boost::make_shared<VTrashFilter>());
+        stages.push_back(boost::make_shared<VTrashFilter>(inserts.trashWatch));
     if (IsYes(options, L"GPS_TIME_INTERPOLATION"))
         stages.push_back(boost::make_shared<VGPSTimeInterpolation>());
     if (IsYes(options, L"VERIFY_TIME"))

@@ -11,6 +11,7 @@
 #include "calclib/assembly/compositedetectors.h"
 #include "calclib/assembly/kmprocessor.h"
 #include "calclib/assembly/kmrater.h"
+#include "calclib/pipeline/trashfilter.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -52,6 +53,8 @@ struct VFrameStageInserts
     std::vector<boost::shared_ptr<VFrameStage>> afterCurves;
     // After the joint detector, before the invalid-coordinate filter.
     std::vector<boost::shared_ptr<VFrameStage>> afterJoints;
+    // Told of the frames the measurement filter drops.
+    VTrashWatch trashWatch;
 };
 
 // The frame stages of the kind, in the order of the chain, as the detection options choose them

@@ -183,7 +183,7 @@ VDataSet::VDataSet()
 
 std::wstring NotLoadedMessage(std::int32_t code)
 {
-    return L"Не загружен параметр: " + GetParameterTitle(code);
+    return NOT_LOADED_TEXT + GetParameterTitle(code);
 }
 
 std::wstring ShortArrayText(std::size_t count, std::size_t frames)

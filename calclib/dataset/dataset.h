@@ -83,7 +83,9 @@ struct VGpsPoint
     bool hasAltitude = false;
 };
 
-// "Не загружен параметр: " and the code's title.
+// The start of every text of a parameter that is not loaded.
+inline constexpr wchar_t NOT_LOADED_TEXT[] = L"Не загружен параметр: ";
+// NOT_LOADED_TEXT and the code's title.
 std::wstring NotLoadedMessage(std::int32_t code);
 // Why an array of per-frame values does not match the trip's frames, fewer or more: "в массиве
 // <count> значений, а поездка содержит <frames> кадров".

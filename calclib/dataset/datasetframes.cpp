@@ -18,6 +18,7 @@
 #include <iomanip>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <sstream>
 
 namespace {
@@ -194,6 +195,25 @@ std::wstring DegreesText(double radians)
     return text.str();
 }
 
+// Loads every channel of the frames that the trip's file holds and no one has loaded yet, so
+// that the frames carry the trip as it was measured; a channel that does not load stays
+// unmeasured in the frames (its failure is logged by the loading).
+void LoadFrameChannels(VDataSet& dataSet)
+{
+    std::vector<std::int32_t> codes = {RIDE_TIME, OP_MARKS, MAG_ZAZOR, RFID, dataSet.GetZazorSourceCode(-1),
+                                       dataSet.GetZazorSourceCode(1)};
+    for (const VInmChannel& channel : INM_CHANNELS)
+        codes.push_back(channel.code);
+    for (const std::span<const VInmField> fields :
+         {std::span<const VInmField>(INM_DOUBLES), std::span<const VInmField>(INM_COUNTERS),
+          std::span<const VInmField>(INM_GAP_LISTS), std::span<const VInmField>(INM_UGON_LISTS)})
+        for (const VInmField& field : fields)
+            codes.push_back(field.code);
+    for (const std::int32_t code : codes)
+        if (code != 0 && !dataSet.IsLoaded(code) && dataSet.FileHasParameter(code))
+            dataSet.Load(code);
+}
+
 } // namespace
 
 VInmFrame VDataSet::BuildInmFrame(std::size_t frame, std::size_t referenceFrame, std::uint32_t timeStamp,
@@ -287,6 +307,7 @@ bool VDataSet::WriteInm(const std::wstring& path, VProgressBox& progress)
     const std::uint64_t count = GetFrameCount();
     if (!IsLoaded(ABS_COORD))
         return false;
+    LoadFrameChannels(*this);
 
     VInmOutput output(ToNativePath(path));
     if (!output.IsOpen())

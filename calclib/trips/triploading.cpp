@@ -18,6 +18,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <chrono>
 
 namespace
@@ -75,10 +76,37 @@ enum class VStepOutcome
 
 // Runs the step's loader under a savepoint: a reported failure or an exception rolls the kind
 // back to it and goes into the report; a failure of the savepoint statements themselves throws.
+// The kinds left out for a parameter the file lacks, by the loaders' text of it, in the order met.
+using VMissingParameters = std::vector<std::pair<std::wstring, std::vector<int>>>;
+
+void AddMissing(VMissingParameters& missing, const std::wstring& text, int kind)
+{
+    const auto found = std::find_if(missing.begin(), missing.end(), [&](const auto& entry) { return entry.first == text; });
+    if (found == missing.end())
+        missing.push_back({text, {kind}});
+    else
+        found->second.push_back(kind);
+}
+
+// One line for each parameter the file lacks, naming the kinds it left out, so that the user sees
+// at once what of the trip is missing and why.
+std::wstring MissingParametersText(const VMissingParameters& missing)
+{
+    std::wstring text;
+    for (const auto& [failure, kinds] : missing)
+    {
+        text += failure + L". Не занесены данные: ";
+        for (std::size_t i = 0; i < kinds.size(); ++i)
+            text += (i == 0 ? L"" : L", ") + GetTripStepName(kinds[i]);
+        text += LOADER_TEXT_SEPARATOR;
+    }
+    return text;
+}
+
 VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const std::shared_ptr<VIBDatabase>& shared,
                      VIBTransaction& transaction, const boost::shared_ptr<VDataSet>& dataSet, std::int64_t tripId,
                      VProgressBox* progress, const std::wstring& fileName, const VDataSetAskedCodes& asked,
-                     std::wstring& report)
+                     std::wstring& report, VMissingParameters& missing)
 {
     VLogStream(LOG_LEVEL_DEBUG) << step.logText << fileName;
     const VMeasurementLoader loader = GetTripLoader(step.kind);
@@ -128,7 +156,10 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
     // The kind keeps what it had before this load: its rows and its counters.
     database.RollbackToSavepoint(transaction, savepoint);
     database.ReleaseSavepoint(transaction, savepoint);
-    report += failure + LOADER_TEXT_SEPARATOR;
+    if (failure.starts_with(NOT_LOADED_TEXT))
+        AddMissing(missing, failure, step.kind);
+    else
+        report += failure + LOADER_TEXT_SEPARATOR;
     return VStepOutcome::Done;
 }
 
@@ -212,12 +243,13 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     StepRun(progress);
 
     std::wstring report;
+    VMissingParameters missing;
     for (const VTripLoadingStep& step : GetTripLoadingSteps())
     {
         if (step.kind == TRIP_SIDE_EXITS_STEP || kinds.count(step.kind) != 0)
         {
-            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, asked, report) ==
-                VStepOutcome::Cancelled)
+            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, asked, report,
+                        missing) == VStepOutcome::Cancelled)
             {
                 ShowStep(progress, MEASUREMENTS_ROLLBACK_TEXT);
                 // The guard rolls back the whole trip, its header row included.
@@ -226,6 +258,7 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
         }
         StepRun(progress);
     }
+    report += MissingParametersText(missing);
 
     VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение информации для файла " << name;
     if (progress)

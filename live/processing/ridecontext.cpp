@@ -9,6 +9,7 @@
 #include "calclib/dataset/framerecords.h"
 #include "calclib/dataset/trailproperties.h"
 #include "calclib/oversteps/overstepreportxlsx.h"
+#include "calclib/oversteps/serviceoversteps.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/situation/situation.h"
 #include "live/processing/calculators.h"
@@ -20,11 +21,13 @@
 #include "live/ride/ridedescr.h"
 #include "live/threads/noticequeue.h"
 #include "t6flib/coords/tracktexts.h"
+#include "t6flib/coords/waycoord.h"
 #include "t6flib/files/filename.h"
 
 #include <boost/format.hpp>
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -202,6 +205,12 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
         inputChain->Add(stage);
 
     VFrameStageInserts inserts = MakeLiveMainInserts(parameterWriter);
+    inserts.trashWatch = {[this](const VLiveParameter& frame) { NotifyDropping(frame); },
+                          [this](const VLiveParameter& frame, std::uint64_t dropped) { NotifyPassing(frame, dropped); }};
+    {
+        const std::lock_guard held(dropLock);
+        droppedRuns.clear();
+    }
     if (links.makeMainInserts)
     {
         const VFrameStageInserts more = links.makeMainInserts();
@@ -273,6 +282,7 @@ void VLiveRideContext::ProcessFrame(const VLiveParameter& frame)
     // into coord; the stages of the calculation library and the recording locate a frame by
     // absCoord, so the chain works on the bound coordinate.
     copy->absCoord = copy->coord;
+    lastCoord = copy->absCoord;
     inputChain->Put(copy);
     HandInput(false);
     RouteResults(false);
@@ -302,11 +312,61 @@ void VLiveRideContext::RouteResults(bool final)
     for (; final ? !rater.Empty() : rater.Ready(); rater.Pop())
     {
         const boost::shared_ptr<VLiveKmData> km = rater.Front();
+        HandUnratedKms(km.get());
         tapeStage->Put(km);
         statement->Put(km);
         kmBuffer->Put(km);
         static_cast<VDataIn<boost::shared_ptr<VLiveKmData>>&>(*parameterWriter).Put(km);
     }
+    if (final)
+        HandUnratedKms(nullptr);
+}
+
+void VLiveRideContext::HandUnratedKms(const VLiveKmData* next)
+{
+    std::vector<VDroppedRun> runs;
+    {
+        const std::lock_guard held(dropLock);
+        runs = droppedRuns;
+    }
+    std::vector<VDroppedRun> kept;
+    const VSituation& situation = CheckedCurrentSituation();
+    for (VDroppedRun& run : runs)
+    {
+        // A run that lasts to the end of the section loses every kilometre it enters.
+        const bool toTheEnd = !run.end && next == nullptr;
+        if (toTheEnd)
+            run.end = lastCoord;
+        const double end = run.end.value_or(run.first);
+        const double forward = end >= run.first ? 1 : -1;
+        // A run still open, or reaching beyond the next rated kilometre, waits for a later call.
+        if (!run.end || (next != nullptr && forward * (next->GetAbsBegin() - end) < 0 &&
+                         forward * (next->GetAbsEnd() - end) < 0))
+        {
+            kept.push_back(run);
+            continue;
+        }
+        std::vector<VAprinfoKmRecord> kms = aprinfo.GetKmList(std::min(run.first, end), std::max(run.first, end), false);
+        if (forward < 0)
+            std::reverse(kms.begin(), kms.end());
+        for (const VAprinfoKmRecord& record : kms)
+        {
+            const double low = std::min(run.first, end);
+            const double high = std::max(run.first, end);
+            const double entry = forward > 0 ? record.base : record.end;
+            const bool whole = record.base >= low && record.end <= high;
+            if (!whole && !(toTheEnd && entry >= low && entry <= high))
+                continue;
+            const auto km = boost::make_shared<VLiveKmData>(record.km, (record.base + record.end) / 2, situation);
+            km->AppendOverstep(boost::make_shared<VKmCorruptOverstep>(record.base, record.end, situation));
+            km->SetFinished();
+            kmBuffer->Put(km);
+        }
+    }
+    const std::lock_guard held(dropLock);
+    // Runs told meanwhile stay after those kept.
+    droppedRuns.erase(droppedRuns.begin(), droppedRuns.begin() + std::ptrdiff_t(runs.size()));
+    droppedRuns.insert(droppedRuns.begin(), kept.begin(), kept.end());
 }
 
 void VLiveRideContext::Notify(const std::wstring& logged, const std::wstring& shown)
@@ -314,6 +374,36 @@ void VLiveRideContext::Notify(const std::wstring& logged, const std::wstring& sh
     VLogStream(LOG_LEVEL_ERROR) << logged;
     VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
     queue.Push(VNotice{L"Ошибка", shown, VNoticeIcon::ERROR});
+}
+
+void VLiveRideContext::NotifyDropping(const VLiveParameter& frame)
+{
+    const std::wstring text = (boost::wformat(L"С %1% кадры отбрасываются как сбойные, километры не оцениваются (%2%)") %
+                               WayCoordToString(CurrentSituation().GetRealCoord(frame.absCoord)) %
+                               TrashChannelsText(frame))
+                                  .str();
+    VLogStream(LOG_LEVEL_WARN) << text;
+    {
+        const std::lock_guard held(dropLock);
+        droppedRuns.push_back({frame.absCoord, std::nullopt});
+    }
+    VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
+    queue.Push(VNotice{L"Сбойные кадры", text, VNoticeIcon::WARNING});
+}
+
+void VLiveRideContext::NotifyPassing(const VLiveParameter& frame, std::uint64_t dropped)
+{
+    const std::wstring text = (boost::wformat(L"С %1% кадры снова принимаются, отброшено кадров: %2%") %
+                               WayCoordToString(CurrentSituation().GetRealCoord(frame.absCoord)) % dropped)
+                                  .str();
+    VLogStream(LOG_LEVEL_WARN) << text;
+    {
+        const std::lock_guard held(dropLock);
+        if (!droppedRuns.empty() && !droppedRuns.back().end)
+            droppedRuns.back().end = frame.absCoord;
+    }
+    VNoticeQueue& queue = links.notices ? *links.notices : LiveNotices();
+    queue.Push(VNotice{L"Сбойные кадры", text, VNoticeIcon::INFORMATION});
 }
 
 void VLiveRideContext::FinishFragment()

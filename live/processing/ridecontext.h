@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,26 @@ private:
     // exception of ours or of the standard library it is thrown on.
     void Report(const std::exception_ptr& failure);
     void Notify(const std::wstring& logged, const std::wstring& shown);
+    // The operator's notices of the frames the measurement filter drops: where the dropping
+    // begins and of which channels, and where frames pass again.
+    void NotifyDropping(const VLiveParameter& frame);
+    void NotifyPassing(const VLiveParameter& frame, std::uint64_t dropped);
+    // The kilometres that lie whole in a run of dropped frames, which the kilometre stage never
+    // sees: rows of their own, not rated for the failed measurement, handed to the kilometre list
+    // before the rated kilometre that follows them in the travel (all that are left when final).
+    void HandUnratedKms(const VLiveKmData* next);
+
+    // The runs of dropped frames, first and last coordinate in the travel order, told by the
+    // filter on the thread of the main chain; the open run has no end yet.
+    struct VDroppedRun
+    {
+        double first = 0;
+        std::optional<double> end;
+    };
+    std::mutex dropLock;
+    std::vector<VDroppedRun> droppedRuns;
+    // The coordinate of the last frame put into the chains: where an open run ends at the finish.
+    double lastCoord = 0;
 
     VAprinfo aprinfo{1};
     const std::wstring baseFolder;

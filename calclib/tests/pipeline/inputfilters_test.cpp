@@ -135,6 +135,41 @@ TEST(InputFilters, TrashFilterDropsAFrameWhoseChannelsAreAllSwitchedOff)
     EXPECT_EQ(TakeAll(filter).size(), 1u);
 }
 
+// Each run of dropped frames is told at its first frame, and again where frames pass, with the
+// number it dropped.
+TEST(InputFilters, TrashFilterTellsWhereARunOfDroppedFramesBeginsAndEnds)
+{
+    std::vector<double> starts;
+    std::vector<std::pair<double, std::uint64_t>> ends;
+    VTrashFilter filter(VTrashWatch{[&](const VLiveParameter& f) { starts.push_back(f.absCoord); },
+                                    [&](const VLiveParameter& f, std::uint64_t n) { ends.emplace_back(f.absCoord, n); }});
+    const std::vector<bool> usable{true, false, false, false, true, true, false, true, false};
+    for (std::size_t i = 0; i < usable.size(); ++i)
+    {
+        const VFramePtr frame = MakeFrame(double(i));
+        if (usable[i])
+            frame->level.Set(float(40 + i), false);
+        filter.Put(frame);
+    }
+    EXPECT_EQ(starts, (std::vector<double>{1, 6, 8}));
+    EXPECT_EQ(ends, (std::vector<std::pair<double, std::uint64_t>>{{4, 3}, {7, 1}}));
+    EXPECT_EQ(TakeAll(filter).size(), 4u);
+}
+
+// A dropped frame's channels say why each is unusable: stuck at one value, flagged by the car, or
+// switched off.
+TEST(InputFilters, TrashChannelsTextSaysWhyEachChannelIsUnusable)
+{
+    const VScopedDetectOption off(L"USE_RICH_RIGHT", L"Нет");
+    const VFramePtr frame = MakeFrame(10);
+    for (std::int32_t i = 0; i <= VConstParamLimit::Get() + 1; ++i)
+        frame->level.Set(12.5f, false);
+    frame->pitRight.Set(3, true);
+    EXPECT_EQ(TrashChannelsText(*frame), L"Просадка левая: сбой, Просадка правая: сбой, ШК (стандарт): сбой, "
+                                         L"Рихтовка левая: сбой, Рихтовка правая: не используется, "
+                                         L"Возвышение: константа");
+}
+
 TEST(InputFilters, GpsTimeSpreadsAStandingTimeAlongTheCoordinate)
 {
     const double t = 345600.5;

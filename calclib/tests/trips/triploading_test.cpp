@@ -212,6 +212,43 @@ TEST_F(VTripLoadingTest, FailingKindIsRolledBackAndTheOthersAreWritten)
     }
 }
 
+// A trip without the level (a ride stores no channel that stayed constant) enters every kind that
+// does without it, and one line names the level and the kinds left out.
+TEST_F(VTripLoadingTest, AParameterTheFileLacksLeavesOutOnlyTheKindsThatNeedIt)
+{
+    VSyntheticTripSpec spec = MeasurementTripSpec(3000);
+    std::erase(spec.codes, LEVEL);
+    const VFileName file = Trip("trip.t6f", {At(1, 11100)}, spec);
+    bool loaded = false;
+    EXPECT_EQ(Load(file, {0, 1, 3, 4, 7, 9, 10, 11, 13, 14, 15, 16}, loaded),
+              L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле). Не занесены данные: "
+              L"Статистика\n\n");
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_oversteps"), "1");
+    EXPECT_EQ(db.SelectOne("select count(*) from msr_sssp_km"), "0");
+}
+
+// The kinds that one missing parameter leaves out are named on its one line, after the failures
+// of other causes.
+TEST_F(VTripLoadingTest, KindsLeftOutForOneMissingParameterShareItsLine)
+{
+    const VFileName file = Trip("trip.t6f");
+    const std::wstring missing = L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле)";
+    const auto failing = [](const std::wstring& text) {
+        return [text](std::shared_ptr<VIBDatabase>, VIBTransaction&, boost::shared_ptr<VDataSet>, std::int64_t,
+                      VProgressBox*) { return text; };
+    };
+    const VScopedTripLoader curves(1, failing(missing));
+    const VScopedTripLoader statistics(3, failing(missing));
+    const VScopedTripLoader marks(4, failing(L"Метки не записаны"));
+    const VScopedTripLoader gaps(5, failing(L"Не загружен параметр: Зазор левый"));
+    bool loaded = false;
+    EXPECT_EQ(Load(file, {1, 3, 4, 5}, loaded),
+              L"Метки не записаны\n\n" + missing + L". Не занесены данные: Кривые, Статистика\n\n"
+                  L"Не загружен параметр: Зазор левый. Не занесены данные: Зазоры\n\n");
+    EXPECT_TRUE(loaded);
+}
+
 TEST_F(VTripLoadingTest, FailingKilometreRowKeepsTheOverstepsOfThePreviousLoad)
 {
     const VFileName file = Trip("trip.t6f", {At(1, 11100), At(2, 11500, 3)});

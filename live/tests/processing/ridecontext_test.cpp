@@ -609,6 +609,78 @@ TEST_F(LiveRideContextTest, AFailingFrameIsLoggedShownAndLeftOutWhileTheRideGoes
     }
 }
 
+// Frames whose six main geometry channels all fail are dropped ahead of the kilometre stage; the
+// crew is told where that begins, of which channels, and where frames pass again.
+TEST_F(LiveRideContextTest, FramesDroppedAsCorruptAreShownWhereTheyBeginAndEnd)
+{
+    VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+    spec.length = 2500;
+    spec.step = 1;
+    for (const VStreamChannel channel : {VStreamChannel::PIT_LEFT, VStreamChannel::PIT_RIGHT, VStreamChannel::WIDTH,
+                                         VStreamChannel::RICH_LEFT, VStreamChannel::RICH_RIGHT, VStreamChannel::LEVEL})
+        spec.corrupt.push_back(VStreamCorrupt{channel, 1200, 1499});
+    const std::vector<VFramePtr> frames = MakeFrameStream(spec).frames;
+    const VHandedOut out = RideOver(*Make(), aprinfo, frames);
+    EXPECT_EQ(notices.TakeAll(),
+              (std::vector<VNotice>{
+                  {L"Сбойные кадры",
+                   L"С 13 км 200 м кадры отбрасываются как сбойные, километры не оцениваются (Просадка левая: сбой, "
+                   L"Просадка правая: сбой, ШК (стандарт): сбой, Рихтовка левая: сбой, Рихтовка правая: сбой, "
+                   L"Возвышение: сбой)",
+                   VNoticeIcon::WARNING},
+                  {L"Сбойные кадры", L"С 13 км 500 м кадры снова принимаются, отброшено кадров: 300",
+                   VNoticeIcon::INFORMATION}}));
+    // The kilometre stage saw the rows of the ride without them: the first row of km 13, where
+    // the failure lies, holds those 300 frames fewer, the others as many as a ride without it.
+    const VHandedOut clean = RideOver(*Make(), aprinfo, Frames({}));
+    ASSERT_EQ(out.kms.size(), clean.kms.size());
+    for (std::size_t i = 0; i < out.kms.size(); ++i)
+        EXPECT_EQ(out.kms[i]->GetFrameCount() + (i == 1 ? 300 : 0), clean.kms[i]->GetFrameCount()) << i;
+    EXPECT_EQ(out.kms[1]->km, 13);
+}
+
+// A kilometre that lies whole in the dropped frames reaches the kilometre list all the same, in
+// its place and rated as one whose measurements failed; so does every kilometre that a run of
+// dropped frames lasting to the end of the section enters.
+TEST_F(LiveRideContextTest, KilometresLostToDroppedFramesAreListedAsNotRated)
+{
+    struct VCase
+    {
+        const char* name;
+        double from;
+        double to;
+        std::vector<int> kms;
+        std::vector<bool> failed;
+    };
+    const std::vector<VCase> cases = {
+        {"km 13 whole", 990, 2010, {12, 13, 14}, {false, true, false}},
+        {"to the end", 900, 2500, {12, 13, 14}, {false, true, true}},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        VFrameStreamSpec spec = VFrameStreamSpec::OverSituationTestWay();
+        spec.length = 2500;
+        spec.step = 1;
+        for (const VStreamChannel channel : {VStreamChannel::PIT_LEFT, VStreamChannel::PIT_RIGHT,
+                                             VStreamChannel::WIDTH, VStreamChannel::RICH_LEFT,
+                                             VStreamChannel::RICH_RIGHT, VStreamChannel::LEVEL})
+            spec.corrupt.push_back(VStreamCorrupt{channel, c.from, c.to});
+        const VHandedOut out = RideOver(*Make(), aprinfo, MakeFrameStream(spec).frames);
+        notices.TakeAll();
+        std::vector<int> kms;
+        std::vector<bool> failed;
+        for (const auto& km : out.kms)
+            if (kms.empty() || kms.back() != km->km)
+            {
+                kms.push_back(km->km);
+                failed.push_back(km->IsKmCorrupt() && km->GetFrameCount() == 0);
+            }
+        EXPECT_EQ(kms, c.kms);
+        EXPECT_EQ(failed, c.failed);
+    }
+}
+
 TEST_F(LiveRideContextTest, AnOptionFileReloadedDuringTheRideReachesItAtTheNextSection)
 {
     VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
