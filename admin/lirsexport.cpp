@@ -27,7 +27,7 @@ const wchar_t TITLE[] = L"Экспорт в ВЕКТОН ЛИРС";
 
 std::wstring DefaultCaption()
 {
-    return wxString(wxMessageBoxCaptionStr).ToStdWstring();
+    return MESSAGE_CAPTION;
 }
 
 // Keeps the chosen folder; a settings file that cannot be written only loses the proposal.

@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
+const std::wstring DEFAULT_CAPTION = MESSAGE_CAPTION;
 
 } // namespace
 

@@ -20,6 +20,7 @@
 #include "calclib/tests/fixtures/optionfilecheck.h"
 #include "dblib/connection/accounts.h"
 #include "t6flib/debug/developermode.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/http/peersettings.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/childapp.h"
@@ -399,7 +400,7 @@ TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsThePro
             }
             checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
                           "the command stops soon after the signal, at step " + std::to_string(step));
-            checks.Expect(app.IsEndRequested(), "the end is requested");
+            checks.Expect(IsProgramEndRequested(), "the end is requested");
             checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
         });
         std::exit(checks.ExitCode(RunAdmin(app)));

@@ -144,7 +144,7 @@ protected:
                 kept.push_back(box);
         return kept;
     }
-    static std::wstring DefaultCaption() { return wxString(wxMessageBoxCaptionStr).ToStdWstring(); }
+    static std::wstring DefaultCaption() { return MESSAGE_CAPTION; }
 
     std::optional<VLirsChoices> choices;
     std::wstring chosenFolder = Path("out");

@@ -11,7 +11,8 @@
 namespace {
 
 // Neither the log nor the box may let an exception out of the handler that reports one.
-void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow* parent) noexcept
+void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow* parent,
+                const std::wstring& details = {}) noexcept
 {
     try
     {
@@ -22,7 +23,7 @@ void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow*
     }
     try
     {
-        ShowMessageBox(shown, L"Ошибка", wxOK | wxICON_ERROR, parent);
+        ShowMessageBox(VMessageBox{shown, L"Ошибка", wxOK | wxICON_ERROR, parent, details});
     }
     catch (...)
     {
@@ -35,7 +36,11 @@ void ShowVExceptionMessage(const VException& error, wxWindow* parent)
 {
     try
     {
-        LogAndShow(error.GetFullDescription(), error.GetDescription(), parent);
+        // The system's own words make the box's line; the engine's or the library's go under it.
+        if (error.GetMessage().empty())
+            LogAndShow(error.GetFullDescription(), error.GetDetails(), parent);
+        else
+            LogAndShow(error.GetFullDescription(), error.GetMessage(), parent, error.GetDetails());
     }
     catch (...)
     {

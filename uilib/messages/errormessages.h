@@ -11,8 +11,8 @@
 class VException;
 class wxWindow;
 
-// Logs the full description (message, details and location); shows the description without the
-// location.
+// Logs the full description (message, details and location); shows the message with the details
+// under it (the details alone when there is no message), never the location.
 void ShowVExceptionMessage(const VException& error, wxWindow* parent = nullptr);
 // Logs and shows the text.
 void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);

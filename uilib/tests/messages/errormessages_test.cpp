@@ -54,7 +54,7 @@ TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
     };
     const Row rows[] = {
         {"exception", [&](wxWindow* parent) { ShowVExceptionMessage(located, parent); },
-         located.GetFullDescription(), L"Не удалось записать данные. trip.r6f"},
+         located.GetFullDescription(), L"Не удалось записать данные."},
         {"text", [](wxWindow* parent) { ShowErrorMessage(L"Исходная разметка отсутствует", parent); },
          L"Исходная разметка отсутствует", L"Исходная разметка отсутствует"},
         {"standard exception", [&](wxWindow* parent) { ShowStdExceptionMessage(standard, parent); },
@@ -92,7 +92,9 @@ TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"curveactions.cpp"), std::wstring::npos) << boxes.GetBoxes()[0].text;
 }
 
-TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
+// A trailing location leaves the error's text; one standing elsewhere or alone leaves the box
+// too (every box drops them), the log keeps the whole text first.
+TEST(ErrorMessages, NoSourceLocationReachesTheBox)
 {
     struct Case
     {
@@ -107,7 +109,8 @@ TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
         {"Координата [12:x]", "Координата [12:x]"},
         {"Диапазон [0:100]", "Диапазон [0:100]"},
         {"Нет места [file.cpp:]", "Нет места [file.cpp:]"},
-        {"[x.cpp:1]", "[x.cpp:1]"},
+        {"[x.cpp:1]", ""},
+        {"Ошибка database.cpp:335 при чтении", "Ошибка при чтении"},
         {"Слой не найден", "Слой не найден"},
     };
     for (const Case& c : cases)
@@ -115,7 +118,7 @@ TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
         SCOPED_TRACE(c.text);
         VMessageBoxRecorder boxes;
         const auto logged = LoggedBy([&] { ShowStdExceptionMessage(std::runtime_error(c.text)); });
-        ASSERT_EQ(logged.size(), 1u);
+        ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged[0].text, Utf8ToWString(c.text));
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
         EXPECT_EQ(boxes.GetBoxes()[0].text, Utf8ToWString(c.shown));
@@ -179,7 +182,8 @@ TEST(ErrorMessages, ALogFileThatCannotBeWrittenStillGivesTheBox)
     EXPECT_NO_THROW(ShowStdExceptionMessage(standard));
     log.Open(path, level);
     ASSERT_EQ(boxes.GetBoxes().size(), 3u);
-    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Нет места на диске trip.r6f");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Нет места на диске");
+    EXPECT_EQ(boxes.GetBoxes()[0].details, L"trip.r6f");
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Нет места на диске");
     EXPECT_EQ(boxes.GetBoxes()[2].text, L"disk full");
     for (const VMessageBox& box : boxes.GetBoxes())
