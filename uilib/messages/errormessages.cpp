@@ -8,6 +8,8 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
+
 namespace {
 
 // Neither the log nor the box may let an exception out of the handler that reports one.
@@ -32,15 +34,29 @@ void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow*
 
 } // namespace
 
+bool IsForeignDetail(const std::wstring& details)
+{
+    if (details.size() > BOX_TEXT_COLUMNS || details.find(L'\n') != std::wstring::npos)
+        return true;
+    // A path of Russian names inside the engine's sentence leaves it the engine's.
+    const auto russian = std::count_if(details.begin(), details.end(), [](wchar_t c) {
+        return (c >= L'А' && c <= L'я') || c == L'Ё' || c == L'ё';
+    });
+    const auto latin = std::count_if(details.begin(), details.end(), [](wchar_t c) {
+        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+    });
+    return latin > russian && details.find(L' ') != std::wstring::npos;
+}
+
 void ShowVExceptionMessage(const VException& error, wxWindow* parent)
 {
     try
     {
         // The system's own words make the box's line; the engine's or the library's go under it.
-        if (error.GetMessage().empty())
-            LogAndShow(error.GetFullDescription(), error.GetDetails(), parent);
-        else
+        if (IsForeignDetail(error.GetDetails()) && !error.GetMessage().empty())
             LogAndShow(error.GetFullDescription(), error.GetMessage(), parent, error.GetDetails());
+        else
+            LogAndShow(error.GetFullDescription(), error.GetDescription(), parent);
     }
     catch (...)
     {

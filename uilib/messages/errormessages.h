@@ -11,8 +11,12 @@
 class VException;
 class wxWindow;
 
-// Logs the full description (message, details and location); shows the message with the details
-// under it (the details alone when there is no message), never the location.
+// Whether an error's details are the engine's or a library's own words rather than the offending
+// value (a file name, a code): a phrase of more Latin letters than Russian ones, or a text too
+// long or of several lines for the box's line.
+bool IsForeignDetail(const std::wstring& details);
+// Logs the full description (message, details and location); shows the description, the
+// details under the message where IsForeignDetail says so, never the location.
 void ShowVExceptionMessage(const VException& error, wxWindow* parent = nullptr);
 // Logs and shows the text.
 void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);

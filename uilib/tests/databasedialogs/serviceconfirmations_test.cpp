@@ -24,7 +24,7 @@ std::wstring Texts(const VMessageBoxRecorder& boxes)
 {
     std::wstring texts;
     for (const VMessageBox& box : boxes.GetBoxes())
-        texts += box.text + L"|";
+        texts += box.text + L"|" + box.details + L"|";
     return texts;
 }
 

@@ -54,7 +54,7 @@ TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
     };
     const Row rows[] = {
         {"exception", [&](wxWindow* parent) { ShowVExceptionMessage(located, parent); },
-         located.GetFullDescription(), L"Не удалось записать данные."},
+         located.GetFullDescription(), L"Не удалось записать данные. trip.r6f"},
         {"text", [](wxWindow* parent) { ShowErrorMessage(L"Исходная разметка отсутствует", parent); },
          L"Исходная разметка отсутствует", L"Исходная разметка отсутствует"},
         {"standard exception", [&](wxWindow* parent) { ShowStdExceptionMessage(standard, parent); },
@@ -78,6 +78,34 @@ TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
             EXPECT_EQ(box.style, wxOK | wxICON_ERROR);
             EXPECT_EQ(box.parent, parent);
         }
+}
+
+// The engine's or a library's words go under the system's line; an offending value stays on it.
+TEST(ErrorMessages, TheEnginesWordsStandUnderTheSystemsLine)
+{
+    struct Case
+    {
+        const wchar_t* details;
+        bool under;
+    };
+    for (const Case& c : {Case{L"I/O error during \"open\" operation for file \"/a.fdb\"", true},
+                          Case{L"I/O error during \"open\" operation for file \"/Поездки/a.fdb\"", true},
+                          Case{L"cairo: out of memory", true}, Case{L"update conflicts with concurrent update", true},
+                          Case{L"Extra content at the end of the document\nline 3", true},
+                          Case{L"trip.r6f", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
+                          Case{L"файл /дом/a b.fdb", false}, Case{L"", false}})
+    {
+        SCOPED_TRACE(WStringToUtf8(c.details));
+        EXPECT_EQ(IsForeignDetail(c.details), c.under);
+        VMessageBoxRecorder boxes;
+        LoggedBy([&] { ShowVExceptionMessage(VSimpleException(L"Не удалось открыть файл.", c.details)); });
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        const VMessageBox& box = boxes.GetBoxes()[0];
+        EXPECT_EQ(box.text, c.under ? std::wstring(L"Не удалось открыть файл.")
+                                    : std::wstring(L"Не удалось открыть файл. ") + c.details);
+        EXPECT_EQ(box.details, c.under ? std::wstring(c.details) : std::wstring());
+    }
+    EXPECT_TRUE(IsForeignDetail(std::wstring(BOX_TEXT_COLUMNS + 1, L'ж')));
 }
 
 TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
@@ -182,8 +210,7 @@ TEST(ErrorMessages, ALogFileThatCannotBeWrittenStillGivesTheBox)
     EXPECT_NO_THROW(ShowStdExceptionMessage(standard));
     log.Open(path, level);
     ASSERT_EQ(boxes.GetBoxes().size(), 3u);
-    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Нет места на диске");
-    EXPECT_EQ(boxes.GetBoxes()[0].details, L"trip.r6f");
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Нет места на диске trip.r6f");
     EXPECT_EQ(boxes.GetBoxes()[1].text, L"Нет места на диске");
     EXPECT_EQ(boxes.GetBoxes()[2].text, L"disk full");
     for (const VMessageBox& box : boxes.GetBoxes())
