@@ -36,16 +36,25 @@ void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow*
 
 bool IsForeignDetail(const std::wstring& details)
 {
-    if (details.size() > BOX_TEXT_COLUMNS || details.find(L'\n') != std::wstring::npos)
-        return true;
-    // A path of Russian names inside the engine's sentence leaves it the engine's.
-    const auto russian = std::count_if(details.begin(), details.end(), [](wchar_t c) {
-        return (c >= L'А' && c <= L'я') || c == L'Ё' || c == L'ё';
-    });
-    const auto latin = std::count_if(details.begin(), details.end(), [](wchar_t c) {
-        return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-    });
-    return latin > russian && details.find(L' ') != std::wstring::npos;
+    const auto isLatin = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    const auto isRussian = [](wchar_t c) { return (c >= L'А' && c <= L'я') || c == L'Ё' || c == L'ё'; };
+    // A path of Russian names inside the engine's sentence leaves it the engine's; a path alone
+    // or a field's name before its value ("ID = 7") is no sentence.
+    std::size_t latinWords = 0;
+    std::size_t run = 0;
+    for (const wchar_t c : details + L' ')
+    {
+        if (isLatin(c))
+            ++run;
+        else
+        {
+            latinWords += run >= 2 ? 1 : 0;
+            run = 0;
+        }
+    }
+    const auto russian = std::count_if(details.begin(), details.end(), isRussian);
+    const auto latin = std::count_if(details.begin(), details.end(), isLatin);
+    return latinWords >= 2 && latin > russian && details.find(L' ') != std::wstring::npos;
 }
 
 void ShowVExceptionMessage(const VException& error, wxWindow* parent)

@@ -12,8 +12,8 @@ class VException;
 class wxWindow;
 
 // Whether an error's details are the engine's or a library's own words rather than the offending
-// value (a file name, a code): a phrase of more Latin letters than Russian ones, or a text too
-// long or of several lines for the box's line.
+// value (a path, a code, "ID = 7"): a phrase (words between blanks) of two Latin words or more,
+// with more Latin letters than Russian ones. The box wraps whichever stands on its line.
 bool IsForeignDetail(const std::wstring& details);
 // Logs the full description (message, details and location); shows the description, the
 // details under the message where IsForeignDetail says so, never the location.

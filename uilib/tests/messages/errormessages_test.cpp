@@ -92,7 +92,7 @@ TEST(ErrorMessages, TheEnginesWordsStandUnderTheSystemsLine)
                           Case{L"I/O error during \"open\" operation for file \"/Поездки/a.fdb\"", true},
                           Case{L"cairo: out of memory", true}, Case{L"update conflicts with concurrent update", true},
                           Case{L"Extra content at the end of the document\nline 3", true},
-                          Case{L"trip.r6f", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
+                          Case{L"trip.r6f", false}, Case{L"ID = 3000000000", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
                           Case{L"файл /дом/a b.fdb", false}, Case{L"", false}})
     {
         SCOPED_TRACE(WStringToUtf8(c.details));
@@ -105,7 +105,8 @@ TEST(ErrorMessages, TheEnginesWordsStandUnderTheSystemsLine)
                                     : std::wstring(L"Не удалось открыть файл. ") + c.details);
         EXPECT_EQ(box.details, c.under ? std::wstring(c.details) : std::wstring());
     }
-    EXPECT_TRUE(IsForeignDetail(std::wstring(BOX_TEXT_COLUMNS + 1, L'ж')));
+    // A long path is the offending value all the same.
+    EXPECT_FALSE(IsForeignDetail(L"/tmp/" + std::wstring(BOX_TEXT_COLUMNS, L'a') + L"/ppr.t6f"));
 }
 
 TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
