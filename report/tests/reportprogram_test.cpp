@@ -171,7 +171,8 @@ TEST_F(ReportProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
         ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
         const fs::path settings = home / "Sledix3" / "config" / ".report";
         ASSERT_FALSE(fs::exists(settings));
-        const pid_t pid = ProgramPid(FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT));
+        FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+        const pid_t pid = ProgramLogPid(logFolder, "report");
         ASSERT_GT(pid, 0);
         EndBySignal(run, pid, signal, std::string("report idle, ") + name);
         EXPECT_TRUE(fs::is_regular_file(settings));

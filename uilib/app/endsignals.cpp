@@ -77,15 +77,28 @@ void OnEndSignal(int signal)
     RequestProgramEnd();
 }
 
+bool& EndSignalsHandled()
+{
+    static bool handled = false;
+    return handled;
+}
+
 } // namespace
 
 void HandleEndSignals()
 {
     if (wxTheApp == nullptr)
         return;
+    EndSignalsHandled() = true;
     for (const int signal : {SIGTERM, SIGINT, SIGHUP})
         if (!wxTheApp->SetSignalHandler(signal, &OnEndSignal))
             VLogStream(LOG_LEVEL_ERROR) << L"Не удалось установить обработчик сигнала " << signal;
+}
+
+void RenewEndSignals()
+{
+    if (EndSignalsHandled())
+        HandleEndSignals();
 }
 
 void RequestProgramEnd()

@@ -10,6 +10,9 @@
 // and the event loop then calls RequestProgramEnd. Called again once the database client is
 // loaded, which puts handlers of its own in place that would keep the program running.
 void HandleEndSignals();
+// HandleEndSignals again after an attachment, where a program installed them before; nothing in
+// a process that never did (a test of a dialog keeps the signals' default handling).
+void RenewEndSignals();
 
 // Asks the program to end: every progress window answers stopped and every modal dialog ends as
 // cancelled, also those that the ending command still opens; once the main loop runs again on its

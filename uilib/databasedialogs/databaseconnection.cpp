@@ -190,7 +190,7 @@ void ReconnectDatabase(VIBDatabase& database, const VDatabaseDescription& descri
         database.Connect(server.c_str(), WStringToUtf8(description.databasePath).c_str(),
                          accounts.applicationUser.c_str(), accounts.applicationPassword.c_str(), false);
         // The client's first attachment puts its own signal handlers in place.
-        HandleEndSignals();
+        RenewEndSignals();
     }
     catch (...)
     {

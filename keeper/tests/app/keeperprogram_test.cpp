@@ -75,7 +75,8 @@ TEST_F(KeeperProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
     const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
     ASSERT_FALSE(fs::exists(ConfigFolder() / ".keeper"));
-    const pid_t pid = ProgramPid(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT));
+    FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    const pid_t pid = ProgramLogPid(LogFolder(), "keeper");
     ASSERT_GT(pid, 0);
 
     EndBySignal(run, pid, SIGTERM, "keeper idle");

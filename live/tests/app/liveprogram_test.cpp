@@ -64,7 +64,8 @@ TEST_F(LiveProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
     std::future<std::string> run = std::async(
         std::launch::async, [&] { return RunProgram({LiveProgram()}, 2 * PROGRAM_BUSY_LIMIT, environment); });
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
-    const pid_t pid = ProgramPid(FindProgramWindow(LIVE_MAIN_WINDOW, PROGRAM_BUSY_LIMIT));
+    FindProgramWindow(LIVE_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    const pid_t pid = ProgramLogPid(LogFolder(), "live");
     ASSERT_GT(pid, 0);
     EXPECT_EQ(::ReadBytes(ConfigFolder() / ".realtime").find("DebugLogging="), std::string::npos);
 
