@@ -9,6 +9,8 @@
 #include <wx/defs.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <sstream>
 
 namespace {
 
@@ -38,23 +40,22 @@ bool IsForeignDetail(const std::wstring& details)
 {
     const auto isLatin = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
     const auto isRussian = [](wchar_t c) { return (c >= L'А' && c <= L'я') || c == L'Ё' || c == L'ё'; };
-    // A path of Russian names inside the engine's sentence leaves it the engine's; a path alone
-    // or a field's name before its value ("ID = 7") is no sentence.
+    // The words between blanks, paths left out: a path is the offending value whatever its
+    // letters, and a field's name before its value ("ID = 7") is no sentence.
     std::size_t latinWords = 0;
-    std::size_t run = 0;
-    for (const wchar_t c : details + L' ')
+    std::ptrdiff_t latin = 0;
+    std::ptrdiff_t russian = 0;
+    std::wistringstream words(details);
+    for (std::wstring word; words >> word;)
     {
-        if (isLatin(c))
-            ++run;
-        else
-        {
-            latinWords += run >= 2 ? 1 : 0;
-            run = 0;
-        }
+        if (word.find_first_of(L"/\\") != std::wstring::npos)
+            continue;
+        const auto latinLetters = std::count_if(word.begin(), word.end(), isLatin);
+        latinWords += latinLetters >= 2 ? 1 : 0;
+        latin += latinLetters;
+        russian += std::count_if(word.begin(), word.end(), isRussian);
     }
-    const auto russian = std::count_if(details.begin(), details.end(), isRussian);
-    const auto latin = std::count_if(details.begin(), details.end(), isLatin);
-    return latinWords >= 2 && latin > russian && details.find(L' ') != std::wstring::npos;
+    return latinWords >= 2 && latin > russian;
 }
 
 void ShowVExceptionMessage(const VException& error, wxWindow* parent)

@@ -12,7 +12,7 @@ class VException;
 class wxWindow;
 
 // Whether an error's details are the engine's or a library's own words rather than the offending
-// value (a path, a code, "ID = 7"): a phrase (words between blanks) of two Latin words or more,
+// value (a path, a code, "ID = 7"): besides its paths, two Latin words or more between blanks,
 // with more Latin letters than Russian ones. The box wraps whichever stands on its line.
 bool IsForeignDetail(const std::wstring& details);
 // Logs the full description (message, details and location); shows the description, the

@@ -92,7 +92,8 @@ TEST(ErrorMessages, TheEnginesWordsStandUnderTheSystemsLine)
                           Case{L"I/O error during \"open\" operation for file \"/Поездки/a.fdb\"", true},
                           Case{L"cairo: out of memory", true}, Case{L"update conflicts with concurrent update", true},
                           Case{L"Extra content at the end of the document\nline 3", true},
-                          Case{L"trip.r6f", false}, Case{L"ID = 3000000000", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
+                          Case{L"trip.r6f", false}, Case{L"ID = 3000000000", false},
+                          Case{L"/tmp/LIVE_HOME/Sledix3/config/.detectoptions: это папка, а не файл", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
                           Case{L"файл /дом/a b.fdb", false}, Case{L"", false}})
     {
         SCOPED_TRACE(WStringToUtf8(c.details));
