@@ -1,10 +1,8 @@
 #pragma once
 
 #include <wx/app.h>
-#include <wx/timer.h>
 
 #include <functional>
-#include <memory>
 
 class VAdminMainFrame;
 
@@ -41,21 +39,7 @@ public:
     // The main window once start-up made it; the toolkit owns it.
     VAdminMainFrame* GetMainFrame() const { return mainFrame; }
 
-    // SIGTERM, SIGINT and SIGHUP end the program as "Выход" does. The signal only records itself
-    // (the toolkit's own handling); the event loop then calls RequestEnd.
-    void HandleEndSignals();
-    // Asks the running command to stop at its next safe point (its progress windows answer
-    // stopped, the program's own modal dialogs end as cancelled) and closes the main window with
-    // force once the main loop runs again: its settings are saved and the database detached.
-    void RequestEnd();
-    bool IsEndRequested() const { return endRequested; }
-
 private:
-    static void OnEndSignal(int signal);
-    void OnEndTimer(wxTimerEvent& event);
-
     VRegistryCheck checkRegistry;
     VAdminMainFrame* mainFrame = nullptr;
-    bool endRequested = false;
-    std::unique_ptr<wxTimer> endTimer;
 };

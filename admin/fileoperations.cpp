@@ -34,7 +34,7 @@
 
 namespace {
 
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
+const std::wstring DEFAULT_CAPTION = MESSAGE_CAPTION;
 
 // A file the data set could not write keeps its old content, which the user is told.
 void ReportNotSaved(const VDataSet& dataSet, const VFileName& file, wxWindow* parent)

@@ -8,7 +8,7 @@ void ShowNoFileSelected(wxWindow* parent, VNoFileBox box)
 {
     const wchar_t text[] = L"Необходимо выделить один файл";
     if (box == VNoFileBox::PLAIN)
-        ShowMessageBox(text, DefaultMessageCaption(), wxOK, parent);
+        ShowMessageBox(text, MESSAGE_CAPTION, wxOK, parent);
     else
         ShowMessageBox(text, L"Внимание", wxOK | wxICON_WARNING, parent);
 }

@@ -58,7 +58,7 @@ std::unique_ptr<VLIRS_Processor> MakeProcessor(wxWindow* parent, const std::wstr
     catch (const std::exception& e)
     {
         VLogStream(LOG_LEVEL_DEBUG) << L"LIRS: unknown_constructor_error: " << Utf8ToWString(e.what());
-        ShowMessageBox(L"ЛИРС: Неизвестная ошибка", DefaultMessageCaption(), wxOK, nullptr);
+        ShowMessageBox(L"ЛИРС: Неизвестная ошибка", MESSAGE_CAPTION, wxOK, nullptr);
     }
     return nullptr;
 }
@@ -155,7 +155,7 @@ bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& 
         const std::wstring text =
             (boost::wformat(L"Экспорт файла %1% не выполнен: не удалось создать ZIP-файл!") % path).str();
         VLog::Instance().Write(VLogRecord(text, LOG_LEVEL_ERROR));
-        ShowMessageBox(text, DefaultMessageCaption(), wxOK, nullptr);
+        ShowMessageBox(text, MESSAGE_CAPTION, wxOK, nullptr);
         return false;
     }
     return packed;
@@ -197,7 +197,7 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
         kinds += chosen ? 1 : 0;
     if (kinds == 0)
     {
-        ShowMessageBox(L"Необходимо выбрать типы экспортируемых данных.", DefaultMessageCaption(), wxOK, parent);
+        ShowMessageBox(L"Необходимо выбрать типы экспортируемых данных.", MESSAGE_CAPTION, wxOK, parent);
         return std::nullopt;
     }
     const std::wstring remembered =

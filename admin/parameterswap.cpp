@@ -76,7 +76,7 @@ bool SwapParametersOfFile(wxWindow* parent, const VFileName& file, const std::ve
         return false;
     }
     dataSet->CloseFile();
-    ShowMessageBox(L"Операция завершена", DefaultMessageCaption(), wxOK, parent);
+    ShowMessageBox(L"Операция завершена", MESSAGE_CAPTION, wxOK, parent);
     return true;
 }
 

@@ -140,7 +140,7 @@ void VUserDataDialog::OnOk(wxCommandEvent&)
         EndModal(ID_CANCEL);
         return;
     }
-    ShowMessageBox(L"Операция завершена", DefaultMessageCaption(), wxOK, this);
+    ShowMessageBox(L"Операция завершена", MESSAGE_CAPTION, wxOK, this);
     EndModal(ID_OK);
 }
 

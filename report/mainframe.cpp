@@ -976,7 +976,7 @@ void ReportMainFrame::OnTrailInfo(wxCommandEvent&)
     const VListTrails& rows = trailList->GetSelectedRows();
     if (rows.Count() != 1)
     {
-        ShowMessageBox(L"Необходимо выделить одну поездку", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+        ShowMessageBox(L"Необходимо выделить одну поездку", MESSAGE_CAPTION,
                        wxOK | wxCENTRE, this);
         return;
     }

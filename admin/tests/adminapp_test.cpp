@@ -20,8 +20,11 @@
 #include "calclib/tests/fixtures/optionfilecheck.h"
 #include "dblib/connection/accounts.h"
 #include "t6flib/debug/developermode.h"
+#include "uilib/app/endsignals.h"
+#include "uilib/charts/drawingframe.h"
 #include "uilib/http/peersettings.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/charts/testchart.h"
 #include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -399,7 +402,7 @@ TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsThePro
             }
             checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
                           "the command stops soon after the signal, at step " + std::to_string(step));
-            checks.Expect(app.IsEndRequested(), "the end is requested");
+            checks.Expect(IsProgramEndRequested(), "the end is requested");
             checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
         });
         std::exit(checks.ExitCode(RunAdmin(app)));
@@ -411,6 +414,39 @@ TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsThePro
     for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
         log += ReadBytes(entry.path());
     EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
+}
+
+// A logout while a chart window with unsaved edits stands over the main window: the window's
+// question takes its safe answer without a box (the edits are not kept), both windows close, and
+// the program ends with exit code 0, its settings saved.
+TEST_F(AdminAppTest, AnEndSignalWithAnEditedChartWindowOpenEndsTheProgramWithoutABox)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const VChildProcessHome home("ADMIN_END_CHART_HOME", {});
+    const auto child = [] {
+        static VChildChecks checks;
+        static std::shared_ptr<VTestChart> chart;
+        static int boxes = 0;
+        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
+            chart = std::make_shared<VTestChart>(0, 1000, 500);
+            chart->changed = true;
+            auto* window = new VDrawingFrame(app.GetMainFrame(), wxID_ANY, L"Ширина колеи", wxDefaultPosition,
+                                             wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"VDrawingFrame");
+            window->SetDrawing(chart);
+            window->Show();
+            ::kill(::getpid(), SIGTERM);
+        });
+        const int code = RunChildProgram(app, "admin", 30, [](const VMessageBox& box) {
+            ++boxes;
+            return PrintBox(box);
+        });
+        checks.Expect(boxes == 0, "no box after the end request, " + std::to_string(boxes) + " shown");
+        checks.Expect(chart && chart->saveChangesCalls == 0, "the edits are not saved");
+        std::exit(checks.ExitCode(code));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+    const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
+    EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
 }
 
 TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)

@@ -273,7 +273,7 @@ TEST_F(AdminFrameCorrectionsTest, OverstepsAndGapsRunOnExactlyOneFile)
         for (const VMessageBox& box : boxes.GetBoxes())
         {
             EXPECT_EQ(box.text, L"Необходимо выделить один файл");
-            EXPECT_EQ(box.caption, DefaultMessageCaption());
+            EXPECT_EQ(box.caption, MESSAGE_CAPTION);
             EXPECT_EQ(box.style, wxOK);
         }
     }

@@ -324,7 +324,7 @@ TEST_F(InmInfoPageTest, ThePageIsTitledByTheFileAndHoldsItsRowsInOneTable)
     ASSERT_EQ(tables.size(), 1u);
     ASSERT_GE(tables[0].size(), 4u);
     EXPECT_THAT(tables[0][0].Texts(), ElementsAre(L"Имя файла ", inm));
-    EXPECT_THAT(tables[0][1].Texts(), ElementsAre(L"Размер файла: ", L"1536 bytes (0 МБ)"));
+    EXPECT_THAT(tables[0][1].Texts(), ElementsAre(L"Размер файла: ", L"1536 байт (0 МБ)"));
     EXPECT_THAT(tables[0][2].Texts(), ElementsAre(L"Всего кадров в файле ", L"3"));
     EXPECT_TRUE(tables[0][0].cells[0].header);
 }

@@ -126,7 +126,7 @@ protected:
 
     // The first paragraph of the closing box: how the run ended.
     static std::wstring Headline(const std::wstring& text) { return text.substr(0, text.find(L"\n\n")); }
-    static std::wstring DefaultCaption() { return wxString(wxMessageBoxCaptionStr).ToStdWstring(); }
+    static std::wstring DefaultCaption() { return MESSAGE_CAPTION; }
 
     std::optional<VLirsChoices> choices;
     std::wstring chosenFolder = Path("out");

@@ -7,6 +7,7 @@
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/triphistory.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-const std::wstring DEFAULT_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
+const std::wstring DEFAULT_CAPTION = MESSAGE_CAPTION;
 
 // A trip of 50 m with the position channels and the twelve rail-profile channels, less the
 // codes left out.

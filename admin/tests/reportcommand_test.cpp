@@ -117,10 +117,10 @@ TEST_F(ReportCommandDialogTest, FailingTemplateIsShownTheNextRunsAndTheChoiceIsS
     RunReportCommand(VReportCommand::EXPORT, Context());
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    // The builder's message, then the engine's reason naming the table.
+    // The builder's message, and under it the engine's reason naming the table.
     const std::wstring& message = boxes.GetBoxes()[0].text;
-    EXPECT_EQ(message.rfind(L"Не удалось выполнить запрос.", 0), 0u) << WStringToUtf8(message);
-    EXPECT_NE(message.find(L"NOWHERE"), std::wstring::npos) << WStringToUtf8(message);
+    EXPECT_EQ(message, L"Не удалось выполнить запрос.") << WStringToUtf8(message);
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
     EXPECT_FALSE(fs::exists(out / "1.xml"));
     ASSERT_TRUE(fs::exists(out / "2.xml"));
     EXPECT_NE(::ReadBytes(out / "2.xml").find("<t>a.t6f</t>"), std::string::npos);

@@ -158,6 +158,8 @@ TEST(OverstepTypesTest, TheListReplacesAnExistingFileAndAFailureIsShown)
     SaveOverstepTypes(nullptr);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(unwritable), std::wstring::npos) << boxes.GetBoxes()[0].text;
+    // The path stands on the line, or under it with the library's reason.
+    EXPECT_NE((boxes.GetBoxes()[0].text + boxes.GetBoxes()[0].details).find(unwritable), std::wstring::npos)
+        << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(folder / "нет папки"));
 }

@@ -1,5 +1,7 @@
 #include "baselib/core/sourcelocation.h"
 
+#include <regex>
+
 std::string WithoutSourceLocation(const std::string& text)
 {
     // " [file.ext:digits]" at the very end, the file name without blanks or brackets.
@@ -13,4 +15,10 @@ std::string WithoutSourceLocation(const std::string& text)
         inside.find_first_of(" []", 0) < colon || inside.find('.') > colon)
         return text;
     return text.substr(0, open);
+}
+
+std::wstring WithoutSourceLocations(const std::wstring& text)
+{
+    static const std::wregex LOCATION(LR"([ \t]*\[?[A-Za-z0-9_.+-]+\.(cpp|cxx|cc|c|hpp|hxx|h):[0-9]+\]?)");
+    return std::regex_replace(text, LOCATION, L"");
 }

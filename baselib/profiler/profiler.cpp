@@ -6,7 +6,7 @@
 
 VProfileScope::VProfileScope(const std::string& name, VProfileSink sink) : name(name), sink(std::move(sink))
 {
-    this->sink((boost::format("Profile scope: %1%") % name).str());
+    this->sink((boost::format("Замер времени: %1%") % name).str());
     // Read after the start line, so that sending it is not measured.
     start = ReadClock();
     last = start;
@@ -17,7 +17,7 @@ VProfileScope::~VProfileScope()
     last = ReadClock();
     try
     {
-        sink((boost::format("Complete in %1% sec.") % (static_cast<double>(last - start) / 1000.0)).str());
+        sink((boost::format("Выполнено за %1% с") % (static_cast<double>(last - start) / 1000.0)).str());
     }
     catch (...)
     {
@@ -51,11 +51,11 @@ void VProfiler::Report(VProfileSink sink) const
     std::lock_guard<std::mutex> lock(mutex);
     if (records.empty())
         return;
-    sink("Profiler report:");
+    sink("Сводка замеров времени:");
     for (const auto& [tag, record] : records)
     {
-        sink((boost::format("Tag: %1%") % tag).str());
-        sink((boost::format("Hits: %1% Time: %2% sec.") % record.hits %
+        sink((boost::format("Метка: %1%") % tag).str());
+        sink((boost::format("Вызовов: %1%, время: %2% с") % record.hits %
               (static_cast<double>(record.totalNanoseconds) / 1e9))
                  .str());
     }

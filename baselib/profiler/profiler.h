@@ -10,8 +10,8 @@
 // Where timing lines go; each caller passes its own (the log, a report's progress, a test).
 using VProfileSink = std::function<void(const std::string&)>;
 
-// Measures the wall time of a block: "Profile scope: <name>" at construction, then
-// "Complete in <seconds> sec." when the block ends. Time is read from a monotonic clock in
+// Measures the wall time of a block: "Замер времени: <name>" at construction, then
+// "Выполнено за <seconds> с" when the block ends (lines a user may read in a log pane). Time is read from a monotonic clock in
 // whole milliseconds, so a block that ends within the same millisecond reports 0.
 class VProfileScope
 {
@@ -38,7 +38,7 @@ public:
     static VProfiler& Instance();
 
     void Add(const std::string& tag, std::chrono::nanoseconds time);
-    // "Profiler report:", then per tag "Tag: <tag>" and "Hits: <n> Time: <seconds> sec.";
+    // "Сводка замеров времени:", then per tag "Метка: <tag>" and "Вызовов: <n>, время: <seconds> с";
     // nothing at all when no tag was recorded.
     void Report(VProfileSink sink) const;
 

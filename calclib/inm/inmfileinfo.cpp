@@ -343,7 +343,7 @@ void VInmFileInfo::WriteTable(bool html, std::wostream& out) const
         error(L"Невозможно выполнить stat() для файла");
         return;
     }
-    row(L"Размер файла: ", value(stamp.size, L" bytes (", stamp.size / 1048576, L" МБ)"));
+    row(L"Размер файла: ", value(stamp.size, L" байт (", stamp.size / 1048576, L" МБ)"));
     row(L"Всего кадров в файле ", value(frameCount));
     row(L"Время создания файла ", VTime(stamp.lastWriteTime).ToWStringRu());
     if (state == STATE_NOT_READABLE)

@@ -70,7 +70,7 @@ void VCompareVEKTONDialog::OnCompare(wxCommandEvent&)
     if (entityList->GetCheckedItems(checked) == 0)
     {
         ShowMessageBox(L"Необходимо выбрать типы данных для сравнения.",
-                       wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, this);
+                       MESSAGE_CAPTION, wxOK, this);
         return;
     }
     context.ChooseWay(wayBox->GetSelection());

@@ -104,7 +104,7 @@ void VImportFromVEKTONDialog::Start(bool update)
     wxArrayInt checkedItems;
     if (entityList->GetCheckedItems(checkedItems) == 0)
     {
-        ShowMessageBox(L"Необходимо выбрать типы загружаемых данных.", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+        ShowMessageBox(L"Необходимо выбрать типы загружаемых данных.", MESSAGE_CAPTION,
                        wxOK, this);
         return;
     }

@@ -146,7 +146,7 @@ void VImportFromBPDRMNK::OnImport(wxCommandEvent&)
     wxArrayInt checkedItems;
     if (entityList->GetCheckedItems(checkedItems) == 0)
     {
-        ShowMessageBox(L"Необходимо выбрать типы загружаемых данных.", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+        ShowMessageBox(L"Необходимо выбрать типы загружаемых данных.", MESSAGE_CAPTION,
                        wxOK, this);
         return;
     }

@@ -34,6 +34,7 @@
 #include "live/windows/liverideinfopanel.h"
 #include "live/windows/livezazorlist.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/app/optionfiles.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
@@ -502,9 +503,12 @@ void VLiveMainFrame::SaveListLayouts()
 
 void VLiveMainFrame::OnClose(wxCloseEvent& event)
 {
+    // A logout or a shutdown cannot wait for the operator: the ride stops and is saved as F3 does.
+    if (rideControl.HasThread() && IsProgramEndRequested())
+        StopRide(false);
     if (rideControl.HasThread())
     {
-        ShowMessageBox(STOP_RIDE_BEFORE_EXIT, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK | wxCENTRE, this);
+        ShowMessageBox(STOP_RIDE_BEFORE_EXIT, MESSAGE_CAPTION, wxOK | wxCENTRE, this);
         // "Выход" forces the request, and is refused all the same: the frame is not destroyed.
         if (event.CanVeto())
             event.Veto();

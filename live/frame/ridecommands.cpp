@@ -238,7 +238,7 @@ bool VLiveRideCommands::StartRide(std::shared_ptr<VLiveRideDescr> ride)
     // tick would report the start as a ride failed on its way and stop it once more.
     links.control.StopRide();
     if (fromDialog)
-        ShowMessageBox(L"Не удалось запустить поездку", wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+        ShowMessageBox(L"Не удалось запустить поездку", MESSAGE_CAPTION,
                        wxOK | wxCENTRE, links.view.GetWindow());
     links.view.SetStatusText(L"Сбой инициализации расшифровщика");
     VLogStream(LOG_LEVEL_ERROR) << L"Сбой инициализации расшифровщика";

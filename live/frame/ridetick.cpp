@@ -97,7 +97,7 @@ VLiveTickEnd VLiveRideTick::RunSteps(const VLiveTickOptions& tickOptions)
         return VLiveTickEnd::NO_RIDE;
     if (control.finished.Get())
     {
-        ShowMessageBox(RIDE_ERROR_TEXT, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK | wxCENTRE, nullptr);
+        ShowMessageBox(RIDE_ERROR_TEXT, MESSAGE_CAPTION, wxOK | wxCENTRE, nullptr);
         host.StopRide(true);
         return VLiveTickEnd::RIDE_FAILED;
     }

@@ -5,6 +5,7 @@
 #include "live/frame/mainframe.h"
 #include "live/live/livestartup.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/app/exceptionhooks.h"
 #include "uilib/app/programstart.h"
 #include "uilib/messages/messagebox.h"
@@ -59,6 +60,8 @@ bool VLiveApp::OnInit()
         RemoveOutdatedLogs(folders.GetLogFolder(), L"live");
         SetProgramIcon(*mainFrame, VFileName(folders.GetProgramFolder(), L"live.png"));
         mainFrame->Show();
+        // Over the database client's own handlers, which the frame's attachment put in place.
+        HandleEndSignals();
     }
     catch (...)
     {

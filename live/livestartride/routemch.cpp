@@ -150,7 +150,7 @@ std::wstring RefusedLine(std::size_t number, const VMchLine& line, bool wayKnown
 
 void ShowRefusal(const std::wstring& text, wxWindow* parent)
 {
-    ShowMessageBox(text, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, parent);
+    ShowMessageBox(text, MESSAGE_CAPTION, wxOK, parent);
 }
 
 std::optional<std::string> ReadFileBytes(const std::wstring& path)

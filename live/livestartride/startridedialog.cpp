@@ -720,7 +720,7 @@ void VLiveStartRideDialog::OnRouteItemActivated(wxTreeEvent& event)
     else
         edit = ActivateRouteWay(ride->route, data->way);
     if (!edit.refusal.empty())
-        ShowMessageBox(edit.refusal, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, this);
+        ShowMessageBox(edit.refusal, MESSAGE_CAPTION, wxOK, this);
     if (edit.changed)
         RebuildRouteTree();
 }

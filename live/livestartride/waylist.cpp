@@ -300,7 +300,7 @@ bool LoadObjects(VIBDatabase& database, VDirWayList& ways, bool buildRoutes, con
     {
         const std::wstring text = CurrentFailureText();
         ways.clear();
-        ShowMessageBox(text, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, nullptr);
+        ShowMessageBox(text, MESSAGE_CAPTION, wxOK, nullptr);
         return false;
     }
 }

@@ -687,7 +687,9 @@ TEST_F(ReportFormsTest, AFailingFormIsReportedOnceAndTheNextIsBuilt)
                   {L"file://" + FromFsPath(out / "Выбранные участки пути.html"), L"Выбранные участки пути"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NO_SUCH_TABLE"), std::wstring::npos) << boxes.Texts();
+    // The engine's words, naming the table, stand under the system's line.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось выполнить запрос.") << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NO_SUCH_TABLE"), std::wstring::npos) << boxes.Texts();
     EXPECT_EQ(FileNames(out), (std::set<std::string>{"Выбранные участки пути.html", "Список проездов.html"}));
 }
 

@@ -17,7 +17,10 @@
 #include <locale>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include <signal.h>
 
 namespace fs = std::filesystem;
 
@@ -147,5 +150,33 @@ TEST(ReportRunCommandTest, AnUnknownArgumentIsNamedAndNothingRuns)
         }
         EXPECT_NE(failure.find("(exit code 2)"), std::string::npos) << arguments.back() << ": " << failure;
         EXPECT_NE(failure.find("run: unknown argument: " + arguments.back()), std::string::npos) << failure;
+    }
+}
+
+// A logout or a shutdown: SIGTERM, SIGINT or SIGHUP sent to the idle program over the sample ends
+// it as "Выход" does, with exit code 0, its settings written (".report", which only the end
+// writes) and the signal in its log. The time from the signal to the end goes to the test's output.
+TEST_F(ReportProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
+    for (const auto& [signal, name] : {std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGINT, "SIGINT"}, std::pair{SIGHUP, "SIGHUP"}})
+    {
+        SCOPED_TRACE(name);
+        const fs::path home = ToFsPath(Path(name));
+        const std::vector<std::string> environment = {"HOME=" + home.string()};
+        RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+        std::future<std::string> run = std::async(
+            std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+        const fs::path logFolder = home / "Sledix3" / "log";
+        const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+        ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
+        const fs::path settings = home / "Sledix3" / "config" / ".report";
+        ASSERT_FALSE(fs::exists(settings));
+        FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+        const pid_t pid = ProgramLogPid(logFolder, "report");
+        ASSERT_GT(pid, 0);
+        EndBySignal(run, pid, signal, std::string("report idle, ") + name);
+        EXPECT_TRUE(fs::is_regular_file(settings));
+        EXPECT_TRUE(ProgramLogHolds(logFolder, "report", "Получен сигнал завершения " + std::to_string(signal)));
     }
 }

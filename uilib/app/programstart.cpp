@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/databasedialogs/accountsettings.h"
 
 #include <wx/bitmap.h>
@@ -66,6 +67,9 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     PrepareOptionSets(folders.GetConfigFolder(), choice);
     // Before the main window connects as the product account.
     ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
+    // Already while the main window is built: its boxes (a damaged database list, a failed
+    // connection) come before the main loop.
+    HandleEndSignals();
 }
 
 void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode)
@@ -76,4 +80,6 @@ void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& program
     SetProgramIcon(window, VFileName(folders.GetProgramFolder(), programName + L".png"));
     window.Show();
     window.Maximize();
+    // Again once the main window attached its database.
+    HandleEndSignals();
 }

@@ -11,13 +11,13 @@ class wxTopLevelWindow;
 
 // The first steps of a start, before any window: the toolkit's release defaults (no assertion
 // boxes, its own messages from the information level up), the locale, the per-user folders, the
-// log "<program>[YYYYMMDD.hhmmss.pid].log", the option sets of the choice and the database
-// accounts. Throws what a step throws, an option file that cannot be read included.
+// log "<program>[YYYYMMDD.hhmmss.pid].log", the option sets of the choice, the database
+// accounts and the end signals' handlers (HandleEndSignals). Throws what a step throws, an option file that cannot be read included.
 void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice);
 
 // The last steps of a start, once the main window wrote its head of the run: the theme mode line,
 // the program's outdated logs removed, the icon "<program>.png" of the program folder, the window
-// shown maximised.
+// shown maximised, the end signals' handlers installed again over the database client's.
 void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode);
 
 // The window icon from a PNG file beside the program files. A missing or damaged file leaves the

@@ -25,7 +25,7 @@ bool CorrectOverstepsInDataSet(wxWindow* parent, const boost::shared_ptr<VDataSe
     const std::wstring failure = LoadCorrectionData(*dataSet, fileName);
     if (!failure.empty())
     {
-        ShowMessageBox(failure, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, parent);
+        ShowMessageBox(failure, MESSAGE_CAPTION, wxOK, parent);
         return false;
     }
     VOverstepCorrectionDialog dialog(parent, dataSet->GetOverstepAnalysis(), dataSet->GetAprinfo(),

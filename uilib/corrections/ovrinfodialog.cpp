@@ -197,7 +197,7 @@ int VOverstepCorrectionControl::OvrInfoDialog::ShowModal()
         const VOverstepEditor::Result applied = editor->Apply(input);
         if (applied.outcome == VOverstepEditor::NO_CHANGES)
         {
-            ShowMessageBox(applied.message, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, this);
+            ShowMessageBox(applied.message, MESSAGE_CAPTION, wxOK, this);
             return ID_CANCEL;
         }
         if (applied.outcome == VOverstepEditor::INPUT_ERROR)

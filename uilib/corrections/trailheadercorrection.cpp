@@ -99,7 +99,7 @@ private:
     void ApplyStationPlace();
     void Notify(const std::wstring& text) const
     {
-        ShowMessageBox(text, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK | wxCENTRE, parent);
+        ShowMessageBox(text, MESSAGE_CAPTION, wxOK | wxCENTRE, parent);
     }
     std::wstring ReplacementRecord() const
     {

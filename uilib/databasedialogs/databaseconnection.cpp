@@ -8,6 +8,7 @@
 #include "dblib/services/databaseinfo.h"
 #include "dblib/statements/datahandler.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/databaseservice.h"
@@ -188,6 +189,8 @@ void ReconnectDatabase(VIBDatabase& database, const VDatabaseDescription& descri
     {
         database.Connect(server.c_str(), WStringToUtf8(description.databasePath).c_str(),
                          accounts.applicationUser.c_str(), accounts.applicationPassword.c_str(), false);
+        // The client's first attachment puts its own signal handlers in place.
+        RenewEndSignals();
     }
     catch (...)
     {

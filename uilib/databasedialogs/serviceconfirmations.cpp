@@ -78,7 +78,7 @@ int ConfirmRepair(const VRepairFiles& files, wxWindow* parent)
         refusal = L"Все три файла должны быть разными!";
     if (refusal.empty())
         return wxID_OK;
-    ShowMessageBox(refusal, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, parent);
+    ShowMessageBox(refusal, MESSAGE_CAPTION, wxOK, parent);
     return wxID_NONE;
 }
 

@@ -196,7 +196,7 @@ std::size_t RequestJointImages(const VJointImageRequest& request, long row)
     VComplexJointList& joints = request.dataSet->GetComplexJoints();
     if (row < 0 || static_cast<std::size_t>(row) >= joints.GetCount())
     {
-        ShowMessageBox(L"Выберите зазор", wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK, request.window);
+        ShowMessageBox(L"Выберите зазор", MESSAGE_CAPTION, wxOK, request.window);
         return 0;
     }
     if (!LoadCameraParameters(*request.dataSet, L"Не удалось загрузить параметр: "))

@@ -156,7 +156,7 @@ void AddSettingsFile(zip_t* archive, const VFileName& folder, const VFileName& f
 
 bool RefuseArchive(wxWindow* parent)
 {
-    ShowMessageBox(CANNOT_CREATE_ARCHIVE, wxString(wxMessageBoxCaptionStr).ToStdWstring(), wxOK | wxCENTRE, parent);
+    ShowMessageBox(CANNOT_CREATE_ARCHIVE, MESSAGE_CAPTION, wxOK | wxCENTRE, parent);
     return false;
 }
 }

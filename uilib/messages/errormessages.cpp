@@ -8,10 +8,15 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <sstream>
+
 namespace {
 
 // Neither the log nor the box may let an exception out of the handler that reports one.
-void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow* parent) noexcept
+void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow* parent,
+                const std::wstring& details = {}) noexcept
 {
     try
     {
@@ -22,7 +27,7 @@ void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow*
     }
     try
     {
-        ShowMessageBox(shown, L"Ошибка", wxOK | wxICON_ERROR, parent);
+        ShowMessageBox(VMessageBox{shown, L"Ошибка", wxOK | wxICON_ERROR, parent, details});
     }
     catch (...)
     {
@@ -31,11 +36,37 @@ void LogAndShow(const std::wstring& logged, const std::wstring& shown, wxWindow*
 
 } // namespace
 
+bool IsForeignDetail(const std::wstring& details)
+{
+    const auto isLatin = [](wchar_t c) { return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z'); };
+    const auto isRussian = [](wchar_t c) { return (c >= L'А' && c <= L'я') || c == L'Ё' || c == L'ё'; };
+    // The words between blanks, paths left out: a path is the offending value whatever its
+    // letters, and a field's name before its value ("ID = 7") is no sentence.
+    std::size_t latinWords = 0;
+    std::ptrdiff_t latin = 0;
+    std::ptrdiff_t russian = 0;
+    std::wistringstream words(details);
+    for (std::wstring word; words >> word;)
+    {
+        if (word.find_first_of(L"/\\") != std::wstring::npos)
+            continue;
+        const auto latinLetters = std::count_if(word.begin(), word.end(), isLatin);
+        latinWords += latinLetters >= 2 ? 1 : 0;
+        latin += latinLetters;
+        russian += std::count_if(word.begin(), word.end(), isRussian);
+    }
+    return latinWords >= 2 && latin > russian;
+}
+
 void ShowVExceptionMessage(const VException& error, wxWindow* parent)
 {
     try
     {
-        LogAndShow(error.GetFullDescription(), error.GetDescription(), parent);
+        // The system's own words make the box's line; the engine's or the library's go under it.
+        if (IsForeignDetail(error.GetDetails()) && !error.GetMessage().empty())
+            LogAndShow(error.GetFullDescription(), error.GetMessage(), parent, error.GetDetails());
+        else
+            LogAndShow(error.GetFullDescription(), error.GetDescription(), parent);
     }
     catch (...)
     {

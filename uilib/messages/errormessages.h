@@ -11,8 +11,12 @@
 class VException;
 class wxWindow;
 
-// Logs the full description (message, details and location); shows the description without the
-// location.
+// Whether an error's details are the engine's or a library's own words rather than the offending
+// value (a path, a code, "ID = 7"): besides its paths, two Latin words or more between blanks,
+// with more Latin letters than Russian ones. The box wraps whichever stands on its line.
+bool IsForeignDetail(const std::wstring& details);
+// Logs the full description (message, details and location); shows the description, the
+// details under the message where IsForeignDetail says so, never the location.
 void ShowVExceptionMessage(const VException& error, wxWindow* parent = nullptr);
 // Logs and shows the text.
 void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);

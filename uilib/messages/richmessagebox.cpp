@@ -1,5 +1,7 @@
 #include "uilib/messages/richmessagebox.h"
 
+#include "baselib/core/sourcelocation.h"
+#include "baselib/log/log.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/richmsgdlg.h>
@@ -10,11 +12,11 @@ namespace {
 
 VRichAnswer ShowWxRichMessageDialog(const VRichMessageBox& box)
 {
-    wxRichMessageDialog dialog(box.parent, box.text, box.caption, box.style);
+    wxRichMessageDialog dialog(box.parent, WrapBoxText(box.text), box.caption, box.style);
     if (!box.checkBoxText.empty())
         dialog.ShowCheckBox(box.checkBoxText, box.checked);
     if (!box.detailedText.empty())
-        dialog.ShowDetailedText(box.detailedText);
+        dialog.ShowDetailedText(WrapBoxText(box.detailedText));
     const auto label = [](const std::wstring& text, wxStandardID standard) {
         return text.empty() ? wxMessageDialog::ButtonLabel(standard) : wxMessageDialog::ButtonLabel(text);
     };
@@ -37,7 +39,14 @@ VRichMessageBoxFunction& BoxFunction()
 
 VRichAnswer ShowRichMessageBox(const VRichMessageBox& box)
 {
-    return BoxFunction()(box);
+    if (int answer = 0; AnswerWithoutBox(box.text, box.style, answer))
+        return {answer, box.checked};
+    VRichMessageBox shown = box;
+    shown.text = WithoutSourceLocations(box.text);
+    shown.detailedText = WithoutSourceLocations(box.detailedText);
+    if (shown.text != box.text || shown.detailedText != box.detailedText)
+        VLogStream(LOG_LEVEL_INFO) << L"Сообщение: " << box.text << L" " << box.detailedText;
+    return BoxFunction()(shown);
 }
 
 VRichMessageBoxFunction SetRichMessageBoxFunction(VRichMessageBoxFunction function)

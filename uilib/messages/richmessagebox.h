@@ -38,7 +38,8 @@ struct VRichAnswer
 
 using VRichMessageBoxFunction = std::function<VRichAnswer(const VRichMessageBox& box)>;
 
-// A modal question through the function in force (wxRichMessageDialog unless replaced).
+// A modal question through the function in force (wxRichMessageDialog unless replaced); once the
+// program is asked to end, answered without a box as AnswerWithoutBox says, the check box as given.
 VRichAnswer ShowRichMessageBox(const VRichMessageBox& box);
 // Replaces the function of the process and returns the one in force before; an empty function
 // brings back wxRichMessageDialog.

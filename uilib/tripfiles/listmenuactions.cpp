@@ -15,7 +15,7 @@ void ShowDebugPlaceholder(const std::vector<VFileName>& files, const std::wstrin
     std::wstring text;
     for (const VFileName& file : files)
         text += file.GetPath() + L"\n";
-    ShowMessageBox(text + L"\nЗдесь будет пункт про " + statement, wxString(wxMessageBoxCaptionStr).ToStdWstring(),
+    ShowMessageBox(text + L"\nЗдесь будет пункт про " + statement, MESSAGE_CAPTION,
                    wxOK, nullptr);
 }
 

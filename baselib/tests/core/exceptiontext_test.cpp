@@ -1,9 +1,13 @@
 #include "baselib/core/exceptiontext.h"
 
+#include "baselib/core/sourcelocation.h"
+#include "baselib/text/strlib.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 TEST(ExceptionTextTest, TheSystemsOwnAndStandardFailuresGiveTheirTexts)
 {
@@ -45,4 +49,23 @@ TEST(ExceptionTextTest, TheUsersTextLeavesOutTheSourceLocation)
     }
     EXPECT_EQ(DescribeExceptionForUser(std::runtime_error("Нет места [disk.cpp:7]")), L"Нет места");
     EXPECT_THROW(DescribeExceptionForUser(std::make_exception_ptr(42)), int);
+}
+
+// A source location anywhere in a text (an engine's or a library's words that carry one, a text
+// made of several failures) leaves the user's text; every other word stays.
+TEST(ExceptionTextTest, EverySourceLocationLeavesTheUsersText)
+{
+    struct Case
+    {
+        std::wstring text;
+        std::wstring shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {L"Не удалось выполнить запрос database.cpp:335", L"Не удалось выполнить запрос"},
+             {L"Ошибка шаблона [htmltransform.cpp:270]: строка 3", L"Ошибка шаблона: строка 3"},
+             {L"Файл x.xml [safexml.cpp:106]\nи ещё [a.h:1] здесь", L"Файл x.xml\nи ещё здесь"},
+             {L"Время 12:30, файл road.fdb:1 и версия 3.0:1", L"Время 12:30, файл road.fdb:1 и версия 3.0:1"},
+             {L"", L""},
+         })
+        EXPECT_EQ(WithoutSourceLocations(c.text), c.shown) << WStringToUtf8(c.text);
 }

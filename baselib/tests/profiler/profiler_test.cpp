@@ -13,13 +13,13 @@ TEST(ProfileScopeTest, ReportsStartAndWallTime)
     {
         VProfileScope scope("Формирование ведомости: km", [&lines](const std::string& line) { lines.push_back(line); });
         ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0], "Profile scope: Формирование ведомости: km");
+        EXPECT_EQ(lines[0], "Замер времени: Формирование ведомости: km");
         // Sleeping uses no processor time: a processor-time clock would report about 0 here.
         std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
     ASSERT_EQ(lines.size(), 2u);
     std::smatch match;
-    ASSERT_TRUE(std::regex_match(lines[1], match, std::regex("Complete in ([0-9.]+) sec\\."))) << lines[1];
+    ASSERT_TRUE(std::regex_match(lines[1], match, std::regex("Выполнено за ([0-9.]+) с"))) << lines[1];
     const double seconds = std::stod(match[1].str());
     EXPECT_GE(seconds, 0.12);
     EXPECT_LT(seconds, 5.0);
@@ -44,7 +44,7 @@ TEST(ProfileScopeTest, StartLineIsNotMeasured)
     }
     const std::chrono::duration<double> whole = std::chrono::steady_clock::now() - start;
     ASSERT_EQ(lines.size(), 2u);
-    const double seconds = std::stod(lines[1].substr(std::string("Complete in ").size()));
+    const double seconds = std::stod(lines[1].substr(std::string("Выполнено за ").size()));
     // The scope's time leaves out the sink's pause however long the machine keeps the thread
     // waiting; the report is in whole milliseconds.
     EXPECT_LE(seconds, (whole - slept).count() + 0.001) << lines[1];
@@ -77,6 +77,6 @@ TEST(ProfilerTest, Report)
     profiler.Add("detect", std::chrono::microseconds(125000));
     std::vector<std::string> lines;
     profiler.Report([&lines](const std::string& line) { lines.push_back(line); });
-    EXPECT_EQ(lines, (std::vector<std::string>{"Profiler report:", "Tag: decode", "Hits: 2 Time: 2 sec.", "Tag: detect",
-                                               "Hits: 1 Time: 0.125 sec."}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Сводка замеров времени:", "Метка: decode", "Вызовов: 2, время: 2 с",
+                                               "Метка: detect", "Вызовов: 1, время: 0.125 с"}));
 }

@@ -89,7 +89,7 @@ TEST_F(InmFileInfoTest, AFileWithoutAValidCoordinateStopsAfterTheFileRows)
     EXPECT_EQ(info.GetState(), VInmFileInfo::STATE_BAD_RECORD);
     EXPECT_FALSE(info.IsOpen());
     EXPECT_EQ(TableLines(info),
-              (std::vector<std::wstring>{L"Имя файла " + PathText(path), L"Размер файла: 2048 bytes (0 МБ)",
+              (std::vector<std::wstring>{L"Имя файла " + PathText(path), L"Размер файла: 2048 байт (0 МБ)",
                                          L"Всего кадров в файле 4", L"Время создания файла " + RuTime(FILE_TIME),
                                          L"Невозможно прочитать запись из файла"}));
 }
@@ -294,7 +294,7 @@ TEST_F(InmFileInfoTest, TheTableOfAFileWithEveryRow)
     EXPECT_EQ(TableLines(info),
               (std::vector<std::wstring>{
                   L"Имя файла " + PathText(path),
-                  L"Размер файла: 3072 bytes (0 МБ)",
+                  L"Размер файла: 3072 байт (0 МБ)",
                   L"Всего кадров в файле 6",
                   L"Время создания файла " + RuTime(FILE_TIME),
                   L"Версия записи 9",

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -61,6 +63,27 @@ TEST_F(KeeperProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
     EXPECT_EQ(keys, (std::vector<std::string>{"Backup_directory", "CurPerspective", "MainWaysPerspective_3_1_7",
                                               "Notebook", "StWaysPerspective_3_2_0", "log_debug"}));
     EXPECT_EQ(ProgramLogCount(LogFolder()), 1);
+}
+
+// A logout or a shutdown: SIGTERM sent to the idle editor over the sample ends it as "Выход" does,
+// with exit code 0, ".keeper" written (only the end writes it), the database detached and the
+// signal in its log. The time from the signal to the end goes to the test's output.
+TEST_F(KeeperProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
+{
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+    std::future<std::string> run = std::async(
+        std::launch::async, [&] { return RunProgram({KeeperProgram()}, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
+    const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
+    ASSERT_FALSE(fs::exists(ConfigFolder() / ".keeper"));
+    FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    const pid_t pid = ProgramLogPid(LogFolder(), "keeper");
+    ASSERT_GT(pid, 0);
+
+    EndBySignal(run, pid, SIGTERM, "keeper idle");
+
+    EXPECT_TRUE(fs::is_regular_file(ConfigFolder() / ".keeper"));
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", "Получен сигнал завершения " + std::to_string(SIGTERM)));
 }
 
 // The set-up with no server answering on the local server's address: the box that says so, closed

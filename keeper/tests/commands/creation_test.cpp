@@ -426,8 +426,9 @@ TEST_F(DatabaseCreationDialogTest, AFailedRestoreAttachesAndListsNothing)
         EXPECT_FALSE(CreateDatabaseFromBackup(*connection, *databases, setup));
         ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-        EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"\nНеполный файл удалён.") != std::wstring::npos, c.fileMade)
-            << boxes.Texts();
+        // Under the system's line with the engine's words, or on it.
+        const std::wstring shown = boxes.GetBoxes()[0].text + L"\n" + boxes.GetBoxes()[0].details;
+        EXPECT_EQ(shown.find(L"\nНеполный файл удалён.") != std::wstring::npos, c.fileMade) << boxes.Texts();
         EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
         ExpectPreviousDatabase();
         ASSERT_EQ(logins.size(), 1u);

@@ -154,7 +154,7 @@ TEST_F(KeeperXmlReportsDialogTest, AFailingTemplateIsShownAndTheNextOneIsExporte
     EXPECT_EQ(folderQuestions, 2);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(output / "a.xml"));
     ASSERT_EQ(windows.GetWindows().size(), 2u);
     for (const auto& window : windows.GetWindows())
@@ -363,7 +363,7 @@ TEST_F(KeeperXmlReportsDialogTest, AFailingStatementUndoesItsFileAndKeepsTheEarl
     EXPECT_FALSE(ImportXml(frame->connection, std::make_shared<VAnswers>(std::vector<std::wstring>{}), Services()));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
     EXPECT_EQ(frame->view.reloads, 0);
     EXPECT_TRUE(frame->connection.HasChanges());
     frame->connection.Commit();

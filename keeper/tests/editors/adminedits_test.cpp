@@ -111,7 +111,8 @@ TEST_F(AdminEditWindowTest, ARowThatAPendingChangeHoldsIsRefusedAtOnce)
     EXPECT_FALSE(EditRow(divisions, false, {{1, L"Третий"}}));
     database->Rollback(pending);
     ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
-    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"update conflicts with concurrent update")) << boxes.Texts();
+    // The engine's words stand under the system's line.
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].details.find(L"update conflicts with concurrent update")) << boxes.Texts();
     EXPECT_EQ((std::vector<std::wstring>{L"Второй"}), Committed("select fio from adm_pdb where id = 2002"));
 }
 

@@ -116,13 +116,14 @@ protected:
                grid.GetModel().GetDeleteTemplate().empty();
     }
 
-    // The texts of the refusals shown, the questions left out.
+    // The texts of the refusals shown, each with the engine's words under its line; the questions
+    // left out.
     std::vector<std::wstring> Errors() const
     {
         std::vector<std::wstring> texts;
         for (const VMessageBox& box : boxes.GetBoxes())
             if (box.caption == L"Ошибка")
-                texts.push_back(box.text);
+                texts.push_back(box.text + L"\n" + box.details);
         return texts;
     }
 

@@ -10,6 +10,7 @@
 #include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
 #include "keeper/tests/imports/previewpage.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -151,7 +152,7 @@ TEST_F(VektonCompareDialogTest, NothingCheckedKeepsTheDialogOpenWithTheMessage)
     EXPECT_TRUE(stayedOpen);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].text, NOTHING_CHECKED);
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style & (wxOK | wxYES_NO | wxCANCEL), wxOK);
     EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog.get());
     EXPECT_EQ(result, wxID_OK);

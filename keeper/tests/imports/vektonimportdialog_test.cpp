@@ -11,6 +11,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -39,7 +40,7 @@ const std::wstring IGNORE_DATES_QUESTION =
 
 std::wstring DefaultCaption()
 {
-    return wxString(wxMessageBoxCaptionStr).ToStdWstring();
+    return MESSAGE_CAPTION;
 }
 
 std::vector<std::wstring> Items(const wxItemContainerImmutable& control)

@@ -140,13 +140,12 @@ TEST_F(XmlCommandImportDialogTest, AFailedStatementIsShownAndStopsTheFiles)
     EXPECT_FALSE(ImportXmlCommandFiles(database, transaction, paths, nullptr));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    const std::wstring& text = boxes.GetBoxes()[0].text;
-    EXPECT_EQ(text.rfind(L"Команда импорта не выполнена, импорт файла отменён. Файл " + broken +
-                             L"\nINSERT INTO XML_IMPORT_T (ID) VALUES (1)\n",
-                         0),
-              0u)
+    // The system's line; under it the file, the statement and the engine's words.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Команда импорта не выполнена, импорт файла отменён.") << boxes.Texts();
+    const std::wstring& details = boxes.GetBoxes()[0].details;
+    EXPECT_EQ(details.rfind(L"Файл " + broken + L"\nINSERT INTO XML_IMPORT_T (ID) VALUES (1)\n", 0), 0u)
         << boxes.Texts();
-    EXPECT_NE(text.find(L"violation of PRIMARY or UNIQUE KEY constraint"), std::wstring::npos) << boxes.Texts();
+    EXPECT_NE(details.find(L"violation of PRIMARY or UNIQUE KEY constraint"), std::wstring::npos) << boxes.Texts();
     // The first file stays in the transaction, the broken one is undone whole, the third never ran.
     EXPECT_EQ(Ids(), std::vector<std::wstring>{L"1"});
     EXPECT_EQ(OpenProgressWindow(), nullptr);

@@ -12,6 +12,7 @@
 #include "keeper/tests/fixtures/rmnkpackage.h"
 #include "keeper/tests/imports/keepergolden.h"
 #include "keeper/tests/imports/packagefolder.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -204,7 +205,7 @@ TEST_F(RmnkImportDialogTest, WithNothingCheckedTheImportAsksForAChoiceAndTheDial
     EXPECT_TRUE(stayed);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].text, NOTHING_CHECKED);
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK);
     EXPECT_EQ(boxes.GetBoxes()[0].parent, dialog.get());
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -52,6 +53,27 @@ TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
     // The settings the program writes back at its end.
     EXPECT_NE(::ReadBytes(config / ".realtime").find("DebugLogging=1\r\n"), std::string::npos);
     EXPECT_EQ(ProgramLogCount(logFolder), 1);
+}
+
+// A logout or a shutdown: SIGTERM sent to the idle program ends it as "Выход" does, with exit
+// code 0, its settings written back (".realtime" with the keys the end writes, ".livegeometry")
+// and the signal in its log. The time from the signal to the end goes to the test's output.
+TEST_F(LiveProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
+{
+    const std::vector<std::string> environment = {"HOME=" + Home().string()};
+    std::future<std::string> run = std::async(
+        std::launch::async, [&] { return RunProgram({LiveProgram()}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
+    FindProgramWindow(LIVE_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    const pid_t pid = ProgramLogPid(LogFolder(), "live");
+    ASSERT_GT(pid, 0);
+    EXPECT_EQ(::ReadBytes(ConfigFolder() / ".realtime").find("DebugLogging="), std::string::npos);
+
+    EndBySignal(run, pid, SIGTERM, "live idle");
+
+    EXPECT_NE(::ReadBytes(ConfigFolder() / ".realtime").find("DebugLogging=1\r\n"), std::string::npos);
+    EXPECT_TRUE(fs::is_regular_file(ConfigFolder() / ".livegeometry"));
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "live", "Получен сигнал завершения " + std::to_string(SIGTERM)));
 }
 
 // The README's run command "./scripts/run.sh live" over a home without any database: the sample is

@@ -20,6 +20,7 @@
 #include <csignal>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <optional>
 #include <regex>
 #include <string>
@@ -80,7 +81,7 @@ std::vector<std::pair<unsigned, fs::path>> ProgramLogs(const fs::path& folder)
 std::vector<std::pair<std::string, std::size_t>> WrittenFiles(const fs::path& log)
 {
     std::vector<std::pair<std::string, std::size_t>> files;
-    const std::string text = ReadBytes(log);
+    const std::string text = ::ReadBytes(log);
     const std::regex line(R"(Записан файл: ([^\r\n]*) \[(\d+) кадров\])");
     for (std::sregex_iterator at(text.begin(), text.end(), line), end; at != end; ++at)
         files.emplace_back((*at)[1], std::stoul((*at)[2]));
@@ -126,6 +127,53 @@ unsigned short FreeUdpPort()
     return probe.GetPort();
 }
 
+// A ride that the ride-control system starts over the measuring computer's frames: the product
+// database (its trips in the home's "trips") as the program's database, the computer sending the
+// frames at 2000 a second and then holding its connection open, the ride's broadcasts to a port
+// of the test's own, never to the ride-control system's.
+struct VControlledRide
+{
+    VControlledRide(const fs::path& home, std::size_t frames)
+        : computer({Script(home, frames)}), broadcasts("127.255.255.255"), controlPort(FreeUdpPort())
+    {
+        const fs::path trips = home / "trips";
+        fs::create_directories(trips);
+        const std::string entry = "Участок;;" + product.GetPath() + ";" + trips.string();
+        fs::create_directories(home / "Sledix3" / "config");
+        WriteBytes(FromFsPath(home / "Sledix3" / "config" / ".databases"),
+                   "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    }
+
+    // The keys of ".realtime" that set the ride's peers.
+    std::map<std::string, std::string> Settings() const
+    {
+        return {{"ControlMessages", "1"},
+                {"ControlAddress", "127.0.0.1"},
+                {"ControlPort", std::to_string(controlPort)},
+                {"Sensor", "127.0.0.1"},
+                {"SensorPort", std::to_string(computer.GetPort())},
+                {"BroadcastPort", std::to_string(broadcasts.GetPort())},
+                {"DataSource", "0"},
+                {"ErrorMsgbox", "0"}};
+    }
+
+    static VMeasuringScript Script(const fs::path& home, std::size_t frames)
+    {
+        const fs::path synthetic = home / "synthetic";
+        fs::create_directories(synthetic);
+        VMeasuringScript script;
+        script.bytes = FrameBytes(SyntheticTripFrames(FromFsPath(synthetic), 3000, 7, frames));
+        script.framesPerSecond = 2000;
+        script.end = VMeasuringScript::HOLD;
+        return script;
+    }
+
+    const VProductDatabase product;
+    VMeasuringComputer computer;
+    VUdpListener broadcasts;
+    const unsigned short controlPort;
+};
+
 } // namespace
 
 // A ride started by the ride-control system over the measuring computer's frames, and the
@@ -135,31 +183,9 @@ unsigned short FreeUdpPort()
 // The program then ends through its window as its user ends it.
 TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
 {
-    const VProductDatabase product;
-    const fs::path trips = Home() / "trips";
-    fs::create_directories(trips);
-    const std::string entry = "Участок;;" + product.GetPath() + ";" + trips.string();
-    WriteBytes(FromFsPath(ConfigFolder() / ".databases"), "Database1=" + entry + "\nDatabase=" + entry + "\n");
-
-    const fs::path synthetic = Home() / "synthetic";
-    fs::create_directories(synthetic);
     // Half a kilometre more than the kill waits for, then silence with the connection open.
-    VMeasuringScript script;
-    script.bytes = FrameBytes(SyntheticTripFrames(FromFsPath(synthetic), 3000, 7, TWO_KM_FRAMES + 2000));
-    script.framesPerSecond = 2000;
-    script.end = VMeasuringScript::HOLD;
-    VMeasuringComputer computer({script});
-    // The ride's broadcasts go to the test's port, never to the ride-control system's.
-    VUdpListener broadcasts("127.255.255.255");
-    const unsigned short controlPort = FreeUdpPort();
-    WriteLiveSettings({{"ControlMessages", "1"},
-                       {"ControlAddress", "127.0.0.1"},
-                       {"ControlPort", std::to_string(controlPort)},
-                       {"Sensor", "127.0.0.1"},
-                       {"SensorPort", std::to_string(computer.GetPort())},
-                       {"BroadcastPort", std::to_string(broadcasts.GetPort())},
-                       {"DataSource", "0"},
-                       {"ErrorMsgbox", "0"}});
+    VControlledRide ride(Home(), TWO_KM_FRAMES + 2000);
+    WriteLiveSettings(ride.Settings());
 
     const std::vector<std::string> environment = {"HOME=" + Home().string()};
     const auto start = [&] {
@@ -174,9 +200,9 @@ TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWo
     const unsigned pid = NewProgramPid(LogFolder());
     ASSERT_NE(pid, 0u);
     VKillAtEnd killFirst(pid);
-    VControlSender control(controlPort);
+    VControlSender control(ride.controlPort);
     ASSERT_TRUE(control.SendCopies(XML_START));
-    ASSERT_TRUE(computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
+    ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
     const std::wstring section = GetSectionFolder(pid, 0, folders);
     ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= TWO_KM_FRAMES; }, PROGRAM_BUSY_LIMIT))
         << FramesOnDisk(section) << " frames on disk";
@@ -246,4 +272,46 @@ TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWo
 
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(restarted, LIVE_MAIN_WINDOW), "");
     killSecond.Release();
+}
+
+// A logout or a shutdown during a ride: SIGTERM stops the ride and saves it as F3 answered "Да"
+// would, with no box waiting for the operator; the program ends with exit code 0, its settings
+// written back, the ride's trip file written (a whole trip file, as the log names it) and no
+// section left for the next start. The time from the signal to the end goes to the test's output.
+TEST_F(LiveProgramTest, AnEndSignalDuringARideSavesTheRideAndEndsTheProgram)
+{
+    VControlledRide ride(Home(), TWO_KM_FRAMES + 200000);
+    WriteLiveSettings(ride.Settings());
+    const std::vector<std::string> environment = {"HOME=" + Home().string()};
+    std::future<std::string> run = std::async(
+        std::launch::async, [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
+    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Запуск Приёмника управляющей информации", run,
+                                      PROGRAM_BUSY_LIMIT));
+    const unsigned pid = NewProgramPid(LogFolder());
+    ASSERT_NE(pid, 0u);
+    VKillAtEnd kill(pid);
+    VControlSender control(ride.controlPort);
+    ASSERT_TRUE(control.SendCopies(XML_START));
+    ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
+    const VProgramFolders folders(VFileName(Path("")), GetProgramFileName());
+    const std::wstring section = GetSectionFolder(pid, 0, folders);
+    ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= TWO_KM_FRAMES; }, PROGRAM_BUSY_LIMIT))
+        << FramesOnDisk(section) << " frames on disk";
+
+    EndBySignal(run, static_cast<pid_t>(pid), SIGTERM, "live during a ride");
+    kill.Release();
+
+    std::vector<std::pair<std::string, std::size_t>> written;
+    for (const auto& [logPid, log] : ProgramLogs(LogFolder()))
+        if (logPid == pid)
+            written = WrittenFiles(log);
+    ASSERT_EQ(written.size(), 1u);
+    const auto& [file, frames] = written[0];
+    VDataSet trip;
+    ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
+    EXPECT_EQ(trip.GetFrameCount(), frames);
+    EXPECT_GE(frames, TWO_KM_FRAMES);
+    EXPECT_TRUE(ListOrphanedSections(folders).empty());
+    EXPECT_NE(::ReadBytes(ConfigFolder() / ".realtime").find("DebugLogging=1\r\n"), std::string::npos);
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "live", "Получен сигнал завершения " + std::to_string(SIGTERM)));
 }

@@ -19,6 +19,7 @@
 #include "live/windows/liverideinfopanel.h"
 #include "live/windows/livezazorlist.h"
 #include "uilib/controls/screenbox.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -472,7 +473,7 @@ TEST_F(LiveRideTickTest, AFailedRideThreadIsReportedAndTheRideStopped)
     EXPECT_EQ(tick->Run(), VLiveTickEnd::RIDE_FAILED);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ошибка в процессе поездки");
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxCENTRE);
     EXPECT_EQ(host.stops, std::vector<bool>{true});
     EXPECT_EQ(host.restarts, 1);

@@ -12,6 +12,7 @@
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/overstepcorrectioncontrol.h"
 #include "uilib/corrections/overstepcorrectiondialog.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/windowwait.h"
@@ -222,7 +223,7 @@ TEST_F(CorrectOverstepsCommandTest, AFileWithoutStoredOverstepsIsRefused)
     EXPECT_FALSE(CorrectOverstepsOfFile(nullptr, path));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось загрузить отступления (расшифровка версии 3) из файла");
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK);
 }
 

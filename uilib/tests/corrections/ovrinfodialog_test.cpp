@@ -8,6 +8,7 @@
 #include "t6flib/datafile/datablock.h"
 #include "t6flib/multidata/multidata.h"
 #include "uilib/controls/screenbox.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/corrections/placingchannels.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -221,7 +222,7 @@ TEST_F(OvrInfoDialogTest, OkWithoutEditsIsACancel)
     EXPECT_EQ(RunSteps(*dialog, {[&] { Press(*dialog, Dialog::ID_OK); }}), Dialog::ID_CANCEL);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"No changes, canceled");
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style & wxICON_ERROR, 0);
     dialog->Destroy();
 }

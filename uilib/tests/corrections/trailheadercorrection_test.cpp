@@ -8,6 +8,7 @@
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/fixtures/triphistory.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <boost/make_shared.hpp>
@@ -25,7 +26,7 @@
 
 namespace {
 
-const std::wstring STANDARD_CAPTION = wxString(wxMessageBoxCaptionStr).ToStdWstring();
+const std::wstring STANDARD_CAPTION = MESSAGE_CAPTION;
 const std::wstring MAIN_DIRECTION = L"90001 - Тестовое направление";
 const std::wstring STATION_ALPHA = L"123 - Альфа";
 const std::wstring NO_PARK_OR_WAY = L"Парк и/или путь не заполнен (возможно, в базе отсутствует информация о парках "

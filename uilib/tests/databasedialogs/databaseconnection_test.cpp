@@ -396,9 +396,9 @@ TEST_F(DatabaseConnectionTest, AFileThatDoesNotAttachIsShownWithoutThePassword)
     };
     const std::vector<VCase> cases = {
         {"missing", FromFsPath(folder / "missing.fdb"),
-         L"Файл базы данных " + FromFsPath(folder / "missing.fdb") + L" не найден. "},
+         L"Файл базы данных " + FromFsPath(folder / "missing.fdb") + L" не найден."},
         {"not a database", FromFsPath(folder / "notes.fdb"),
-         L"Не удалось открыть файл базы данных " + FromFsPath(folder / "notes.fdb") + L". "},
+         L"Не удалось открыть файл базы данных " + FromFsPath(folder / "notes.fdb") + L"."},
         {"a database of no schema", Utf8ToWString(otherSchema.GetPath()), L""},
     };
     for (const VCase& test : cases)
@@ -415,7 +415,9 @@ TEST_F(DatabaseConnectionTest, AFileThatDoesNotAttachIsShownWithoutThePassword)
         EXPECT_FALSE(Database().IsConnected()) << boxes.GetBoxes()[0].text;
         if (!test.message.empty())
         {
-            EXPECT_EQ(boxes.GetBoxes()[0].text.rfind(test.message, 0), 0u) << boxes.GetBoxes()[0].text;
+            // The system's line alone; the engine's English words go under it.
+            EXPECT_EQ(boxes.GetBoxes()[0].text, test.message);
+            EXPECT_FALSE(boxes.GetBoxes()[0].details.empty());
         }
         // One box says why; no reminder is asked of a file that is no database of this program.
         EXPECT_EQ(boxes.GetBoxes().size(), 1u) << boxes.GetBoxes().back().text;

@@ -3,6 +3,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/databasedialogs/databasefiletypes.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/databasedialogs/filenamedialogtest.h"
 
 #include <wx/filedlg.h>
@@ -91,7 +92,7 @@ TEST_F(RepairDatabaseDialogTest, RefusalsKeepTheDialogOpenUntilTheNamesPass)
         EXPECT_TRUE(dialog.IsModal());
         EXPECT_EQ(boxes.GetBoxes()[before].text, REPAIR_QUESTION);
         EXPECT_EQ(boxes.GetBoxes()[before + 1].text, refusal);
-        EXPECT_EQ(boxes.GetBoxes()[before + 1].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+        EXPECT_EQ(boxes.GetBoxes()[before + 1].caption, MESSAGE_CAPTION);
         EXPECT_EQ(boxes.GetBoxes()[before + 1].style, wxOK);
     };
     const int result = RunModalSteps(dialog, {[&] {

@@ -9,6 +9,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "uilib/databasedialogs/databasedescription.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,7 @@ std::wstring Texts(const VMessageBoxRecorder& boxes)
 {
     std::wstring texts;
     for (const VMessageBox& box : boxes.GetBoxes())
-        texts += box.text + L"|";
+        texts += box.text + L"|" + box.details + L"|";
     return texts;
 }
 
@@ -109,7 +110,7 @@ TEST_F(ServiceConfirmationTest, RepairChecksItsThreeFilesInOrder)
         if (c.message.empty())
             continue;
         EXPECT_EQ(boxes.GetBoxes()[1].text, c.message);
-        EXPECT_EQ(boxes.GetBoxes()[1].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+        EXPECT_EQ(boxes.GetBoxes()[1].caption, MESSAGE_CAPTION);
         EXPECT_EQ(boxes.GetBoxes()[1].style & wxYES_NO, 0);
     }
     // Nothing was created or removed.

@@ -452,8 +452,10 @@ TEST_F(DBGridWindowTest, AnUpdateOfARowAnotherUserHoldsFailsAtOnceAndKeepsWhatWa
         [&] { grid->EditRow(); });
     ASSERT_EQ(1u, boxes.GetBoxes().size()) << boxes.Texts();
     EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[0].caption);
-    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"update conflicts with concurrent update"))
+    // The engine's words stand under the system's line.
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[0].details.find(L"update conflicts with concurrent update"))
         << boxes.Texts();
+    EXPECT_EQ(std::wstring::npos, boxes.GetBoxes()[0].text.find(L"update conflicts")) << boxes.Texts();
     EXPECT_EQ(std::vector<std::wstring>{L"Smith"}, tables.Committed("select NAME from GRID_K where ID = 2"));
     ASSERT_NE(0u, transaction->handle);
     EXPECT_EQ(1u, database->GetOpenTransactionCount()) << "only the grid's reading transaction is open";
@@ -469,7 +471,7 @@ TEST_F(DBGridWindowTest, ADeleteOfARowAnotherUserHoldsFailsAtOnceAndDeletesNothi
     EXPECT_FALSE(held.WasForced()) << "the delete waited for the other user";
     ASSERT_EQ(2u, boxes.GetBoxes().size()) << boxes.Texts();
     EXPECT_EQ(L"Ошибка", boxes.GetBoxes()[1].caption);
-    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[1].text.find(L"update conflicts with concurrent update"))
+    EXPECT_NE(std::wstring::npos, boxes.GetBoxes()[1].details.find(L"update conflicts with concurrent update"))
         << boxes.Texts();
     held.Release();
     EXPECT_EQ((std::vector<std::wstring>{L"1", L"2", L"3", L"4"}), tables.Committed("select ID from GRID_K order by ID"));

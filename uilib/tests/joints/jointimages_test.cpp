@@ -13,6 +13,7 @@
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "t6flib/datafile/picture.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
@@ -526,7 +527,7 @@ TEST_F(JointImagesTest, WithoutASelectedJointOnlyTheRequestToChooseOneIsShown)
         EXPECT_EQ(RequestJointImages(Request(), row), 0u);
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
         EXPECT_EQ(boxes.GetBoxes()[0].text, L"Выберите зазор");
-        EXPECT_EQ(boxes.GetBoxes()[0].caption, wxString(wxMessageBoxCaptionStr).ToStdWstring());
+        EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
         EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK);
         EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
     }

@@ -15,6 +15,7 @@
 
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -32,9 +33,9 @@ TEST(AboutDialog, EightLinesWithTheVersionsTheProgramWasBuiltWith)
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[0], L"Администратор БД");
     EXPECT_EQ(lines[1], L"Ревизия 3.77.29223");
-    // The compiler's texts: a one-digit day follows two blanks.
+    // The date in the Russian form, the time as the compiler gives it.
     EXPECT_TRUE(std::regex_match(WStringToUtf8(lines[2]),
-                                 std::regex("Сборка от [A-Z][a-z]{2} [ 123][0-9] [0-9]{4} - [0-9]{2}:[0-9]{2}:[0-9]{2}")))
+                                 std::regex("Сборка от [0-3][0-9]\\.[01][0-9]\\.[0-9]{4} - [0-9]{2}:[0-9]{2}:[0-9]{2}")))
         << WStringToUtf8(lines[2]);
     EXPECT_EQ(lines[3], L"wxWidgets " + std::to_wstring(wxMAJOR_VERSION) + L"." + std::to_wstring(wxMINOR_VERSION) +
                             L"." + std::to_wstring(wxRELEASE_NUMBER));
@@ -43,6 +44,15 @@ TEST(AboutDialog, EightLinesWithTheVersionsTheProgramWasBuiltWith)
     EXPECT_EQ(lines[6], L"Локальный сервер: " + GetServerVersion("localhost"));
     EXPECT_EQ(lines[7], L"Клиент: " + GetFirebirdClientVersion());
     EXPECT_NE(lines[7].find(L"3.0"), std::wstring::npos) << WStringToUtf8(lines[7]);
+}
+
+// The compiler writes a one-digit day after two blanks; the box says the date as Russian texts do.
+TEST(AboutDialog, TheCompileDateInTheRussianForm)
+{
+    for (const auto& [compiler, russian] : {std::pair{"Jan  1 2027", L"01.01.2027"}, std::pair{"Dec 31 2026", L"31.12.2026"},
+                                            std::pair{"Sep 15 2030", L"15.09.2030"}, std::pair{"Foo  1 2027", L"Foo  1 2027"},
+                                            std::pair{"", L""}})
+        EXPECT_EQ(RussianCompileDate(compiler), russian) << compiler;
 }
 
 TEST(AboutDialog, ALocalServerThatDoesNotAnswerIsNamedSo)

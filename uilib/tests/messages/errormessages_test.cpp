@@ -80,6 +80,36 @@ TEST(ErrorMessages, LogTheWholeErrorAndShowItInTheErrorBox)
         }
 }
 
+// The engine's or a library's words go under the system's line; an offending value stays on it.
+TEST(ErrorMessages, TheEnginesWordsStandUnderTheSystemsLine)
+{
+    struct Case
+    {
+        const wchar_t* details;
+        bool under;
+    };
+    for (const Case& c : {Case{L"I/O error during \"open\" operation for file \"/a.fdb\"", true},
+                          Case{L"I/O error during \"open\" operation for file \"/Поездки/a.fdb\"", true},
+                          Case{L"cairo: out of memory", true}, Case{L"update conflicts with concurrent update", true},
+                          Case{L"Extra content at the end of the document\nline 3", true},
+                          Case{L"trip.r6f", false}, Case{L"ID = 3000000000", false},
+                          Case{L"/tmp/LIVE_HOME/Sledix3/config/.detectoptions: это папка, а не файл", false}, Case{L"(24)", false}, Case{L"Кривая 3", false},
+                          Case{L"файл /дом/a b.fdb", false}, Case{L"", false}})
+    {
+        SCOPED_TRACE(WStringToUtf8(c.details));
+        EXPECT_EQ(IsForeignDetail(c.details), c.under);
+        VMessageBoxRecorder boxes;
+        LoggedBy([&] { ShowVExceptionMessage(VSimpleException(L"Не удалось открыть файл.", c.details)); });
+        ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+        const VMessageBox& box = boxes.GetBoxes()[0];
+        EXPECT_EQ(box.text, c.under ? std::wstring(L"Не удалось открыть файл.")
+                                    : std::wstring(L"Не удалось открыть файл. ") + c.details);
+        EXPECT_EQ(box.details, c.under ? std::wstring(c.details) : std::wstring());
+    }
+    // A long path is the offending value all the same.
+    EXPECT_FALSE(IsForeignDetail(L"/tmp/" + std::wstring(BOX_TEXT_COLUMNS, L'a') + L"/ppr.t6f"));
+}
+
 TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
 {
     const VSimpleException error(L"Некорректный код параметра", L"(24)", L"/src/grlib/actions/curveactions.cpp", 77);
@@ -92,7 +122,9 @@ TEST(ErrorMessages, TheLogCarriesTheLocationAndTheBoxDoesNot)
     EXPECT_EQ(boxes.GetBoxes()[0].text.find(L"curveactions.cpp"), std::wstring::npos) << boxes.GetBoxes()[0].text;
 }
 
-TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
+// A trailing location leaves the error's text; one standing elsewhere or alone leaves the box
+// too (every box drops them), the log keeps the whole text first.
+TEST(ErrorMessages, NoSourceLocationReachesTheBox)
 {
     struct Case
     {
@@ -107,7 +139,8 @@ TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
         {"Координата [12:x]", "Координата [12:x]"},
         {"Диапазон [0:100]", "Диапазон [0:100]"},
         {"Нет места [file.cpp:]", "Нет места [file.cpp:]"},
-        {"[x.cpp:1]", "[x.cpp:1]"},
+        {"[x.cpp:1]", ""},
+        {"Ошибка database.cpp:335 при чтении", "Ошибка при чтении"},
         {"Слой не найден", "Слой не найден"},
     };
     for (const Case& c : cases)
@@ -115,7 +148,7 @@ TEST(ErrorMessages, OnlyATrailingSourceLocationLeavesTheBox)
         SCOPED_TRACE(c.text);
         VMessageBoxRecorder boxes;
         const auto logged = LoggedBy([&] { ShowStdExceptionMessage(std::runtime_error(c.text)); });
-        ASSERT_EQ(logged.size(), 1u);
+        ASSERT_FALSE(logged.empty());
         EXPECT_EQ(logged[0].text, Utf8ToWString(c.text));
         ASSERT_EQ(boxes.GetBoxes().size(), 1u);
         EXPECT_EQ(boxes.GetBoxes()[0].text, Utf8ToWString(c.shown));

@@ -1,8 +1,14 @@
 #include "uilib/messages/messagebox.h"
 
+#include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
-#include "uilib/tests/fixtures/buttonpress.h"
+#include "baselib/text/strlib.h"
+#include "uilib/app/endsignals.h"
+#include "uilib/messages/richmessagebox.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
@@ -13,7 +19,9 @@
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -39,7 +47,8 @@ protected:
         VTestPicture picture;
     };
 
-    int ShowAnswered(long style, const std::function<void(wxDialog&)>& answer, VShown& shown)
+    int ShowAnswered(long style, const std::function<void(wxDialog&)>& answer, VShown& shown,
+                     const std::wstring& text = L"Удалить поездку?", const std::wstring& details = L"")
     {
         bool answered = false;
         const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
@@ -66,7 +75,7 @@ protected:
             }
         });
         timer.Start(30);
-        const int result = ShowMessageBox(L"Удалить поездку?", L"Внимание", style, nullptr);
+        const int result = ShowMessageBox(VMessageBox{text, L"Внимание", style, nullptr, details});
         timer.Stop();
         return result;
     }
@@ -120,4 +129,91 @@ TEST_F(MessageBoxWindowTest, TheButtonsAnswerAndTheProgramsEndClosesTheBox)
         if (std::string(c.name) == "yes")
             EXPECT_TRUE(MatchesGolden(shown.picture, UiGolden("messagebox.png"), TEXT_PICTURE));
     }
+}
+
+// The engine's words under the system's line, both wrapped: no line of the box is wider than the
+// columns, so the box stays narrower than the screen whatever the engine wrote.
+TEST_F(MessageBoxWindowTest, TheDetailsStandUnderTheTextAndEveryLineIsWrapped)
+{
+    const std::wstring path = L"/home/operator/Sledix3/sample/очень/длинная/папка/с/поездками/и/ещё/одна/road.fdb";
+    const std::wstring engine = L"I/O error during \"open\" operation for file \"" + path +
+                                L"\" Error while trying to open file No such file or directory";
+    VShown shown;
+    EXPECT_EQ(ShowAnswered(wxOK | wxICON_ERROR, [](wxDialog& d) { Press(d, wxID_OK); }, shown,
+                           L"Файл базы данных " + path + L" не найден.", engine),
+              wxOK);
+    EXPECT_NE(shown.texts.find(L"Файл базы данных "), std::wstring::npos) << WStringToUtf8(shown.texts);
+    EXPECT_NE(shown.texts.find(L"I/O error during"), std::wstring::npos) << WStringToUtf8(shown.texts);
+    std::size_t widest = 0;
+    for (std::size_t from = 0; from < shown.texts.size();)
+    {
+        const std::size_t end = std::min(shown.texts.find_first_of(L"|\n", from), shown.texts.size());
+        widest = std::max(widest, end - from);
+        from = end + 1;
+    }
+    EXPECT_LE(widest, BOX_TEXT_COLUMNS) << WStringToUtf8(shown.texts);
+    EXPECT_LT(shown.picture.GetWidth(), wxGetDisplaySize().GetWidth());
+}
+
+TEST(MessageBox, LongLinesAreBrokenAtABlankOrASlash)
+{
+    struct Case
+    {
+        const wchar_t* text;
+        std::size_t columns;
+        const wchar_t* wrapped;
+    };
+    for (const Case& c : {
+             Case{L"короткая строка", 20, L"короткая строка"},
+             Case{L"раз два три четыре", 9, L"раз два\nтри\nчетыре"},
+             Case{L"/home/user/trips/x.fdb", 12, L"/home/user/\ntrips/x.fdb"},
+             Case{L"abcdefghijkl", 5, L"abcde\nfghij\nkl"},
+             Case{L"первая\nвторая длинная строка", 8, L"первая\nвторая\nдлинная\nстрока"},
+             Case{L"", 5, L""},
+         })
+        EXPECT_EQ(WrapBoxText(c.text, c.columns), c.wrapped) << WStringToUtf8(c.text);
+}
+
+// A source location in a box's text or details never reaches the box; the log keeps the whole text.
+TEST(MessageBox, SourceLocationsAreOnlyLogged)
+{
+    VMessageBoxRecorder boxes;
+    const std::size_t first = VLog::Instance().GetRecordCount();
+    ShowMessageBox(VMessageBox{L"Ошибка шаблона [htmltransform.cpp:270]", L"Ошибка", wxOK, nullptr,
+                               L"parser error safexml.cpp:106"});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Ошибка шаблона");
+    EXPECT_EQ(boxes.GetBoxes()[0].details, L"parser error");
+    std::wstring logged;
+    for (std::size_t i = first; i < VLog::Instance().GetRecordCount(); ++i)
+        logged += VLog::Instance().GetRecord(i).GetText();
+    EXPECT_NE(logged.find(L"htmltransform.cpp:270"), std::wstring::npos) << WStringToUtf8(logged);
+    EXPECT_NE(logged.find(L"safexml.cpp:106"), std::wstring::npos) << WStringToUtf8(logged);
+}
+
+// Once the program is asked to end, no box waits for a person: each takes its safe answer (No
+// where it has it, else Cancel, else OK) and its text goes to the log. In a child process: the
+// request cannot be taken back.
+TEST(MessageBox, AfterTheEndRequestEveryBoxTakesItsSafeAnswerUnshown)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [] {
+        VMessageBoxRecorder boxes(wxYES);
+        VRichMessageBoxRecorder rich;
+        RequestProgramEnd();
+        bool right = IsProgramEndRequested();
+        right = right && ShowMessageBox(L"Сохранить журнал?", L"Внимание", wxYES_NO, nullptr) == wxNO;
+        right = right && ShowMessageBox(L"Сохранить?", L"Внимание", wxYES_NO | wxCANCEL, nullptr) == wxNO;
+        right = right && ShowMessageBox(L"Продолжить?", L"Внимание", wxOK | wxCANCEL, nullptr) == wxCANCEL;
+        right = right && ShowMessageBox(L"Операция прервана", L"Сообщение", wxOK, nullptr) == wxOK;
+        right = right && ShowRichMessageBox(VRichMessageBox{L"Сохранить изменения?", L"Внимание", wxYES_NO | wxCANCEL})
+                                       .button == wxNO;
+        right = right && boxes.GetBoxes().empty() && rich.GetQuestions().empty();
+        std::wstring logged;
+        for (std::size_t i = 0; i < VLog::Instance().GetRecordCount(); ++i)
+            logged += VLog::Instance().GetRecord(i).GetText() + L"\n";
+        right = right && logged.find(L"Операция прервана") != std::wstring::npos;
+        std::exit(right ? 0 : 1);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }

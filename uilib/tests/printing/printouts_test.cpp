@@ -229,9 +229,10 @@ TEST_F(PrintoutTest, ARenderingErrorIsReportedOnceAndEndsThePrintRun)
         const char* name;
         VPagedFailure failure;
         std::wstring shown;
+        std::wstring details;
     } rows[] = {
-        {"exception", VPagedFailure::EXCEPTION, L"Не удалось нарисовать страницу. cairo: out of memory"},
-        {"standard exception", VPagedFailure::STD_EXCEPTION, L"Cairo error: out of memory"},
+        {"exception", VPagedFailure::EXCEPTION, L"Не удалось нарисовать страницу.", L"cairo: out of memory"},
+        {"standard exception", VPagedFailure::STD_EXCEPTION, L"Cairo error: out of memory", L""},
     };
     const std::function<std::unique_ptr<wxPrintout>(const std::shared_ptr<VDrawing>&)> printouts[] = {
         [](const std::shared_ptr<VDrawing>& drawing) { return std::make_unique<VFastPrint>(drawing); },
@@ -258,6 +259,7 @@ TEST_F(PrintoutTest, ARenderingErrorIsReportedOnceAndEndsThePrintRun)
             ASSERT_EQ(boxes.GetBoxes().size(), 1u);
             EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
             EXPECT_EQ(boxes.GetBoxes()[0].text, row.shown);
+            EXPECT_EQ(boxes.GetBoxes()[0].details, row.details);
             ASSERT_EQ(log.GetRecordCount(), firstRecord + 1);
             EXPECT_EQ(log.GetRecord(firstRecord).GetLevel(), LOG_LEVEL_ERROR);
 

@@ -245,8 +245,8 @@ TEST_F(ReportSelectDialogTest, ATemplateWhoseParametersCannotBeShownIsReportedAn
     Click(Report(L"Запрос"), false);
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"select 1 from rdb$database"), std::wstring::npos)
-        << WStringToUtf8(boxes.GetBoxes()[0].text);
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"select 1 from rdb$database"), std::wstring::npos)
+        << boxes.Texts();
     EXPECT_TRUE(dialog->IsShown());
     Click(Report(L"Акт"), false);
     EXPECT_EQ(Grid().GetNumberRows(), 2);

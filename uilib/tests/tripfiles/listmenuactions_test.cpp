@@ -4,6 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/database.h"
+#include "uilib/messages/messagebox.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
@@ -156,7 +157,7 @@ TEST_F(ListMenuActionsTest, TheDebugItemsShowThePathsAndThePlaceholder)
               L"/trips/a.t6f\n/trips/b.t6f\n\nЗдесь будет пункт про отладочную ведомость кривых");
     EXPECT_EQ(boxes.GetBoxes()[1].text,
               L"/trips/a.t6f\n/trips/b.t6f\n\nЗдесь будет пункт про отладочную ведомость модельных кривых");
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Message");
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, MESSAGE_CAPTION);
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK);
     EXPECT_TRUE(opened.empty());
 }
