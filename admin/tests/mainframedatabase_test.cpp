@@ -302,7 +302,9 @@ TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpen
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
                                             L" есть записи, которые не удалось разобрать; они пропущены:"
                                             L"\nDatabase=;;;;;;;;;\nDatabase1=яю\nDatabase3=a;b"
-                                            L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
+                                            L"\nСтроки файла, прочитанные не так, как записаны:"
+                                            L"\nстрока 3: нулевой символ, строка прочитана только до него"
+                                            L"\nстрока 5: в заголовке группы нет «]», строка пропущена");
     EXPECT_EQ(ReadConfig(".databases"), damaged);
 
     Command(0);

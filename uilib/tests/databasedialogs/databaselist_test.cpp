@@ -367,7 +367,8 @@ TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
         EXPECT_EQ(BrokenDatabaseEntriesText(*settings, broken),
                   L"В списке баз данных " + Path().GetPath() +
                       L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase=;;;;;;;;;\nDatabase1=яю"
-                      L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
+                      L"\nСтроки файла, прочитанные не так, как записаны:"
+                      L"\nстрока 2: нулевой символ, строка прочитана только до него");
         // The user deletes the damaged line and opens a new entry.
         RemoveDatabaseEntry(settings->GetConfig(), 1);
         WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"new;;/n.fdb;/n"));
