@@ -114,7 +114,11 @@ void VSettingsFile::Flush()
     std::error_code error;
     if (keepCopy && copy.empty() && std::filesystem::exists(file, error))
         throw VSimpleException(L"Не удалось сохранить копию файла настроек", path.GetPath(), V_SOURCE);
-    if (!WriteFileAtomically(file.string(), bytes))
+    // A file keeps its permission bits: one that the user closed to others stays closed.
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const unsigned int permissions =
+        std::filesystem::is_regular_file(status) ? static_cast<unsigned int>(status.permissions()) & 07777u : 0644u;
+    if (!WriteFileAtomically(file.string(), bytes, permissions))
     {
         if (!copy.empty())
             std::filesystem::remove(copy, error);

@@ -1,6 +1,6 @@
 #include "grlib/drawing/fontface.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <cairo-ft.h>
 #include <gtest/gtest.h>
@@ -175,6 +175,10 @@ TEST(CreateFontFaceTest, WithoutAnyFontCairosOwnArialIsTaken)
             cairo_surface_destroy(surface);
             if (!toy || !drawn)
                 std::cerr << "toy " << toy << " drawn " << drawn << "\n";
+            // The child ran the case from its start and made a folder of its own, which an exit
+            // does not remove.
+            std::error_code ignored;
+            std::filesystem::remove_all(folder.GetPath(), ignored);
             std::exit(toy && drawn ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

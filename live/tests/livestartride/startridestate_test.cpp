@@ -3,7 +3,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/options/detectoptions.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
 
