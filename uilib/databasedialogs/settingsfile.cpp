@@ -107,7 +107,8 @@ void VSettingsFile::Flush()
     if (entries == written)
         return;
     if (!readable)
-        throw VSimpleException(L"Файл настроек не прочитан, он не перезаписан", path.GetPath(), V_SOURCE);
+        throw VSimpleException(L"Не удалось записать файл настроек",
+                               path.GetPath() + L": файл не прочитан, он не перезаписан", V_SOURCE);
     const std::string bytes = FormatSettingsText(entries);
     const std::filesystem::path file = path.GetFsPath();
     const std::filesystem::path copy = keepCopy ? CopyBeside(file) : std::filesystem::path();

@@ -38,9 +38,9 @@ public:
     wxFileConfig& GetConfig() { return *config; }
     const VFileName& GetPath() const { return path; }
     // Writes the entries when they differ from those of the file; VSimpleException "Не удалось
-    // записать файл настроек" with the path when it cannot, "Файл настроек не прочитан, он не
-    // перезаписан" for a file that could not be read, "Имя настройки не может быть записано" for a
-    // name the text cannot carry; the old file then stays as it was.
+    // записать файл настроек" with the path when it cannot or when the file could not be read
+    // ("файл не прочитан, он не перезаписан"), "Имя настройки не может быть записано" for a name
+    // the text cannot carry; the old file then stays as it was.
     void Flush();
     // Every entry by its path ("group/name").
     VSettingsEntries GetEntries() const;

@@ -430,7 +430,9 @@ TEST_F(DatabaseListTest, AnOpenedEntryIsTheActiveOneWhateverTheLinesBeforeIt)
         EXPECT_EQ(Bytes(), written) << c.name;
         EXPECT_EQ(std::filesystem::exists(folder / ".databases.broken"), c.copied) << c.name;
         if (c.copied)
+        {
             EXPECT_EQ(ReadBytes(folder / ".databases.broken"), c.file) << c.name;
+        }
         std::filesystem::remove(folder / ".databases.broken");
     }
 }
