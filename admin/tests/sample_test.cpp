@@ -464,7 +464,7 @@ TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
     const std::string entry =
         "Пример 2;;" + (folder / "sample.fdb").string() + ";" + (folder / "trips").string();
     EXPECT_EQ(ReadBytes(place.databaseList),
-              "Database1=" + user + "\nDatabase=" + user + "\nDatabase2=" + entry + "\n");
+              "Database=" + user + "\nDatabase1=" + user + "\nDatabase2=" + entry + "\n");
     EXPECT_EQ(ReadBytes(place.root / "sample" / "notes.txt"), "записи пользователя");
     std::vector<std::string> names = {"sample.fdb"};
     for (const std::string& name : SampleTripNames())

@@ -152,13 +152,6 @@ public:
     void ReadLine(std::wstring_view line, std::size_t number)
     {
         this->number = number;
-        const std::size_t nul = line.find(L'\0');
-        if (nul != std::wstring_view::npos)
-        {
-            Note(L"нулевой символ, строка прочитана только до него");
-            ++result.nulLines;
-            line = line.substr(0, nul);
-        }
         const std::size_t first = FirstNotBlank(line);
         if (first == line.size())
             return;
@@ -184,8 +177,14 @@ private:
             Note(L"в заголовке группы нет «]», строка пропущена");
             return;
         }
+        const std::wstring_view name = line.substr(first + 1, close - first - 1);
+        if (name.find(L'\0') != std::wstring_view::npos)
+        {
+            Note(L"нулевой символ в имени группы, строка пропущена");
+            return;
+        }
         group.clear();
-        Descend(group, SplitLevels(ReadName(line.substr(first + 1, close - first - 1))));
+        Descend(group, SplitLevels(ReadName(name)));
         const std::size_t rest = FirstNotBlank(line, close + 1);
         if (rest < line.size() && line[rest] != L';' && line[rest] != L'#')
             Note(L"текст после заголовка группы пропущен");
@@ -199,7 +198,20 @@ private:
             Note(L"нет знака «=», строка пропущена");
             return;
         }
-        std::vector<std::wstring> levels = SplitLevels(ReadName(line.substr(first, equals - first)));
+        const std::wstring_view raw = line.substr(first, equals - first);
+        if (raw.find(L'\0') != std::wstring_view::npos)
+        {
+            Note(L"нулевой символ в имени, строка пропущена");
+            return;
+        }
+        std::wstring_view value = line.substr(equals + 1);
+        if (const std::size_t nul = value.find(L'\0'); nul != std::wstring_view::npos)
+        {
+            Note(L"нулевой символ, строка прочитана только до него");
+            ++result.nulLines;
+            value = value.substr(0, nul);
+        }
+        std::vector<std::wstring> levels = SplitLevels(ReadName(raw));
         std::wstring name = levels.back();
         levels.pop_back();
         std::vector<std::wstring> path = group;
@@ -218,7 +230,7 @@ private:
         const std::wstring key = JoinLevels(path);
         if (result.entries.count(key))
             Note(L"имя «" + key + L"» уже было, взято это значение");
-        result.entries[key] = ReadValue(line.substr(equals + 1));
+        result.entries[key] = ReadValue(value);
     }
 
     VSettingsText& result;

@@ -7,7 +7,8 @@
 //
 // Reading (every text reads; what a line cannot give is noted, never thrown):
 // - Lines end at LF, CR LF or a lone CR; a leading byte order mark is dropped. A NUL character
-//   ends its line there (noted).
+//   in a value ends the value there (noted); a line with one in its name or its group name is
+//   read as nothing (noted), and one that is nothing else is a line without "=".
 // - A line that is blank or whose first character that is not a blank is ";" or "#" is a comment.
 // - "[path]" opens the group of the path; text after "]" that is not a comment is noted.
 // - "name=value": the name up to the first "=" that no backslash escapes. In a name and a group
@@ -37,7 +38,7 @@ struct VSettingsText
     VSettingsEntries entries;
     // The lines read as nothing or other than they stand: "строка N: why", in line order.
     std::vector<std::wstring> notes;
-    // How many of the notes are of lines that a NUL character ended.
+    // How many of the notes are of values that a NUL character ended.
     std::size_t nulLines = 0;
     // Whether the text has comment lines (blank lines aside): a write does not keep them.
     bool hasComments = false;
