@@ -1,5 +1,6 @@
 #include "grlib/drawing/fontface.h"
 
+#include "baselib/tests/fixtures/deathtestexit.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <cairo-ft.h>
@@ -179,7 +180,7 @@ TEST(CreateFontFaceTest, WithoutAnyFontCairosOwnArialIsTaken)
             // does not remove.
             std::error_code ignored;
             std::filesystem::remove_all(folder.GetPath(), ignored);
-            std::exit(toy && drawn ? 0 : 1);
+            ExitRemovingScratch(folder, toy && drawn);
         },
         ::testing::ExitedWithCode(0), "");
 }
