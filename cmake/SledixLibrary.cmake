@@ -216,6 +216,9 @@ function(sledix_library)
     set(fixture_library ${ARG_NAME}_testfixtures)
     add_library(${fixture_library} STATIC ${fixture_sources})
     target_link_libraries(${fixture_library} PUBLIC ${ARG_NAME})
+    # What the test processes share between them (a lock folder, a database cache) lies in the
+    # build folder: a test leaves the temporary folder as it found it.
+    target_compile_definitions(${fixture_library} PRIVATE SLEDIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
     sledix_precompile_headers(${fixture_library} ${ARG_PRECOMPILE_HEADERS})
   endif()
 

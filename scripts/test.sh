@@ -15,11 +15,16 @@ fi
 servers=()
 steps=()
 times_file=$(mktemp)
+# Every step runs with a temporary folder of its own: a test removes what it made there, and the
+# run fails naming what is left (check_temporary).
+temporary=$(mktemp -d)
+export TMPDIR=$temporary
 began=$(date +%s)
 finish() {
   local pid
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -f "$times_file"
+  rm -rf "$temporary"
   printf 'test.sh: %s\n' "${steps[@]}" "all $(( $(date +%s) - began )) s"
 }
 trap finish EXIT
@@ -99,12 +104,26 @@ tests() {
     --output-on-failure --timeout 900
 }
 
+# Fails, naming them, when the step before left files or folders in the temporary folder.
+check_temporary() {
+  local left
+  left=$(find "$temporary" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort)
+  if [ -n "$left" ]; then
+    echo "test.sh: the $1 left these in the temporary folder $temporary:" >&2
+    echo "$left" >&2
+    return 1
+  fi
+}
+
 step setup ./scripts/setup.sh
 step build build
 step tests tests
+check_temporary tests
 # The trip file and base libraries again under the address and undefined-behaviour sanitizers,
 # then every fuzz target run for 5 s from its seeds: a target that no longer builds or starts, or
 # stops on an input, fails the run. Both build in one clang folder, at -O0, which halves its build
 # and is enough here; the fixed seed keeps the short run the same from one run to the next.
 step sanitize env JOBS="$jobs" SANITIZE_OPTIMIZE=-O0 ./scripts/sanitize.sh
+check_temporary "sanitized tests"
 step fuzz env JOBS="$jobs" FUZZ_SEED=1 SANITIZE_OPTIMIZE=-O0 ./scripts/fuzz.sh 5
+check_temporary "fuzz targets"

@@ -12,7 +12,7 @@
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/triploadtrip.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/trips/triploading.h"

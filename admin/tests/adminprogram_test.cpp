@@ -93,13 +93,13 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     const auto made = SampleFiles(sample);
     EXPECT_EQ(made.size(), 7u);
     EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
 
     EXPECT_EQ(run({}, sample / "sample.fdb"), "");
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
 
     // The user removed the sample's entry and keeps another database: only --sample makes the
@@ -113,7 +113,7 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
               "Пример создан в " + again.string() +
                   ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const std::string entry2 = "Пример;;" + (again / "sample.fdb").string() + ";" + (again / "trips").string();
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + other + "\nDatabase2=" + entry2 + "\nDatabase=" + entry2 + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry2 + "\nDatabase1=" + other + "\nDatabase2=" + entry2 + "\n");
     EXPECT_EQ(SampleFiles(again).size(), 7u);
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");

@@ -7,7 +7,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/inmfile.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "uilib/importexport/importstationtraildialog.h"
 #include "uilib/tests/fixtures/buttonpress.h"

@@ -2,7 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/trips/triploading.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tripfiles/descriptions.h"

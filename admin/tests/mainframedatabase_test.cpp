@@ -7,7 +7,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/trips/tripkinds.h"
@@ -302,7 +302,9 @@ TEST_F(AdminFrameDatabaseTest, ADamagedListIsNamedOnceAndItsGoodEntriesCanBeOpen
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"В списке баз данных " + ConfigFile(".databases") +
                                             L" есть записи, которые не удалось разобрать; они пропущены:"
                                             L"\nDatabase=;;;;;;;;;\nDatabase1=яю\nDatabase3=a;b"
-                                            L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
+                                            L"\nСтроки файла, прочитанные не так, как записаны:"
+                                            L"\nстрока 3: нулевой символ, строка прочитана только до него"
+                                            L"\nстрока 5: в заголовке группы нет «]», строка пропущена");
     EXPECT_EQ(ReadConfig(".databases"), damaged);
 
     Command(0);

@@ -8,7 +8,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/trips/triploading.h"
 #include "t6flib/files/programfolders.h"

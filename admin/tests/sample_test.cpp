@@ -18,7 +18,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -588,7 +588,7 @@ TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
     const std::string entry =
         "Пример 2;;" + (folder / "sample.fdb").string() + ";" + (folder / "trips").string();
     EXPECT_EQ(ReadBytes(place.databaseList),
-              "Database1=" + user + "\nDatabase=" + user + "\nDatabase2=" + entry + "\n");
+              "Database=" + user + "\nDatabase1=" + user + "\nDatabase2=" + entry + "\n");
     EXPECT_EQ(ReadBytes(place.root / "sample" / "notes.txt"), "записи пользователя");
     std::vector<std::string> names = {"sample.fdb"};
     for (const std::string& name : SampleTripNames())
@@ -625,7 +625,7 @@ TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
               "Пример создан в " + sample.string() +
                   ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
-    EXPECT_EQ(ReadBytes(home / "Sledix3" / "config" / ".databases"), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(ReadBytes(home / "Sledix3" / "config" / ".databases"), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(120), environment),
               "Пример уже есть в " + sample.string() + ", ничего не создано\n");
     EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "лишний"}, std::chrono::seconds(120), environment),

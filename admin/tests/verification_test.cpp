@@ -5,7 +5,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/dialogs/filechooser.h"

@@ -50,7 +50,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/triploadtrip.h"

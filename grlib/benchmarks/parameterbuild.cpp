@@ -9,7 +9,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "grlib/benchmarks/ratioreporter.h"
 #include "grlib/layout/chartlayout.h"

@@ -12,7 +12,7 @@
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/tapes/livegraphprocessor.h"

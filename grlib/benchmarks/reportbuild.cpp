@@ -9,7 +9,7 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
 

@@ -18,7 +18,7 @@
 #include "keeper/vekton/vektoncurvesstep.h"
 
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "baselib/core/exception.h"
 #include "baselib/platform/fspath.h"

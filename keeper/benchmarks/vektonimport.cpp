@@ -33,7 +33,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/externalprogram.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/trips/tripprogress.h"
 #include "dblib/connection/database.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

@@ -16,7 +16,7 @@
 #include "calclib/frames/liveparameter.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/pythonpeer.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/benchmarks/decodefrommemory.h"
 #include "live/benchmarks/processclock.h"
 #include "live/receiver/livereceiver.h"

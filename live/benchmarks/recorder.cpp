@@ -29,7 +29,7 @@
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/datafile/mappedfile.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <benchmark/benchmark.h>

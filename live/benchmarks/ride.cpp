@@ -51,7 +51,7 @@
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/tests/fixtures/pythonpeer.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "live/benchmarks/decodefrommemory.h"

@@ -11,16 +11,15 @@
 namespace {
 
 // The text entries that come back from the file: not the bookkeeping ones, not the empty ones (a
-// line "key=" reads as no key), and not those whose key begins with a comment character: only a
-// section name can give one ("[#s]"), and its flat line "#s/k=v" reads as a comment.
+// line "key=" reads as no key).
 std::map<std::wstring, std::wstring> SavedEntries(const VFileConfig& store)
 {
     std::map<std::wstring, std::wstring> entries;
     for (const std::wstring& key : store.GetSortedKeys())
     {
         const VMultiDataValue& value = store.Find(key);
-        if (key != FORMAT_IMPORTED_KEY && key != ERROR_MESSAGE_KEY && key[0] != L';' && key[0] != L'#' &&
-            value.type == MULTIDATA_STRING && !value.text.empty())
+        if (key != FORMAT_IMPORTED_KEY && key != ERROR_MESSAGE_KEY && value.type == MULTIDATA_STRING &&
+            !value.text.empty())
             entries[key] = value.text;
     }
     return entries;

@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
@@ -135,7 +135,7 @@ TEST_F(ReportPackagesTest, ASaveWritesTheFileAtOnceAndSelectsTheNewPackage)
 {
     Open("SelectedPage=0\n");
     ASSERT_TRUE(packages->Save(L"Итоги", L"Акт;Вагоны;Сводка;Остальные;", nullptr));
-    EXPECT_EQ(ReadBytes(path), "SelectedPage=0\nPackage1=Итоги|Акт;Вагоны;Сводка;Остальные;\n");
+    EXPECT_EQ(ReadBytes(path), "Package1=Итоги|Акт;Вагоны;Сводка;Остальные;\nSelectedPage=0\n");
     EXPECT_EQ(packages->GetEntries(), (std::vector<std::wstring>{L"Произвольные ведомости", L"Итоги"}));
     EXPECT_EQ(packages->GetSelection(), 1);
     EXPECT_TRUE(packages->CanDelete());
@@ -143,7 +143,7 @@ TEST_F(ReportPackagesTest, ASaveWritesTheFileAtOnceAndSelectsTheNewPackage)
 
     // No form ticked: the name and the bar alone.
     ASSERT_TRUE(packages->Save(L"Пусто", L"", nullptr));
-    EXPECT_EQ(ReadBytes(path), "SelectedPage=0\nPackage1=Итоги|Акт;Вагоны;Сводка;Остальные;\nPackage2=Пусто|\n");
+    EXPECT_EQ(ReadBytes(path), "Package1=Итоги|Акт;Вагоны;Сводка;Остальные;\nPackage2=Пусто|\nSelectedPage=0\n");
     EXPECT_EQ(packages->GetSelection(), 2);
 }
 

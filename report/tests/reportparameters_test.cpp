@@ -4,7 +4,7 @@
 #include "report/reportparameters.h"
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "grlib/tests/fixtures/reporttemplate.h"
 

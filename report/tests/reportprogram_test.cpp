@@ -102,13 +102,13 @@ TEST_F(ReportProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
                          ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     const auto made = SampleFiles(sample);
     EXPECT_EQ(made.size(), 7u);
     EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
 
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
 

@@ -10,7 +10,7 @@
 #include "admin/sample/sample.h"
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/database.h"
 

@@ -6,7 +6,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/databasedialogs/settingsfile.h"

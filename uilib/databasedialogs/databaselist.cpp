@@ -78,7 +78,9 @@ std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std:
     for (const VDatabaseEntry& entry : broken)
         text += L"\n" + entry.key + L"=" + entry.text;
     if (!settings.IsReadWhole())
-        text += L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.";
+        text += L"\nСтроки файла, прочитанные не так, как записаны:";
+    for (const std::wstring& note : settings.GetReadNotes())
+        text += L"\n" + note;
     return text;
 }
 

@@ -41,12 +41,13 @@ VDatabaseEntry ReadActiveEntry(const wxConfigBase& config);
 // write of the file first keeps a copy of it as it is (VSettingsFile::KeepCopyBeforeWrite), so
 // that whatever the user saves, the damaged lines are not lost.
 std::vector<VDatabaseEntry> FindBrokenDatabaseEntries(VSettingsFile& settings);
-// Whether the start names anything: a line that does not parse, or a file with a NUL byte.
+// Whether the start names anything: a line that does not parse, or a file with lines read other
+// than they stand (VSettingsFile::IsReadWhole).
 bool IsDatabaseListDamaged(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken);
 // The one box text that names the lines left out: "В списке баз данных <path> есть записи, которые
-// не удалось разобрать; они пропущены:" and one line "<key>=<text>" each, then, for a file with a
-// NUL byte, "В файле есть нулевой байт: строка с ним прочитана только до него." A copy of the
-// file is kept beside it before it is next written.
+// не удалось разобрать; они пропущены:" and one line "<key>=<text>" each, then, for a file with
+// lines read other than they stand, "Строки файла, прочитанные не так, как записаны:" and one
+// line each ("строка <n>: <why>"). A copy of the file is kept beside it before it is next written.
 std::wstring BrokenDatabaseEntriesText(const VSettingsFile& settings, const std::vector<VDatabaseEntry>& broken);
 
 // The entries from number 1 up to the first missing key. A line that does not parse throws its

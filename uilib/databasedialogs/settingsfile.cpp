@@ -3,87 +3,16 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
-#include "baselib/text/strlib.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/textfile.h"
 #include "t6flib/files/programfolders.h"
 
-#include <wx/log.h>
+#include <wx/mstream.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace {
-
-// The text of the bytes, each NUL byte kept as a NUL character: the conversions end a text at its
-// first NUL, and the lines after it would not be read. The configuration class then reads the
-// line that holds it up to the NUL only.
-std::wstring DecodeKeepingNul(const std::string& bytes)
-{
-    const bool utf8 = IsUtf8Text(bytes);
-    std::wstring text;
-    for (std::size_t start = 0;;)
-    {
-        const std::size_t nul = bytes.find('\0', start);
-        const std::string part = bytes.substr(start, nul - start);
-        text += utf8 ? Utf8ToWString(part) : Cp1251ToWString(part);
-        if (nul == std::string::npos)
-            return text;
-        text.push_back(L'\0');
-        start = nul + 1;
-    }
-}
-
-// Reads UTF-8, or the Windows code page of a file that is not UTF-8 (a byte that code page lacks
-// reads as U+FFFD), and always writes UTF-8. Writing a file back in the code page it was read in
-// could make it valid UTF-8, which the next reading would then take for UTF-8: a damaged UTF-8
-// file read as CP1251 came back under other names.
-class VSettingsTextConv : public wxMBConv
-{
-public:
-    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override
-    {
-        const bool terminated = srcLen == wxNO_LEN;
-        std::string bytes(src, terminated ? std::strlen(src) : srcLen);
-        StripUtf8Bom(bytes);
-        std::wstring text = DecodeKeepingNul(bytes);
-        if (terminated)
-            text.push_back(L'\0');
-        if (dst)
-        {
-            if (dstLen < text.size())
-                return wxCONV_FAILED;
-            std::copy(text.begin(), text.end(), dst);
-        }
-        return text.size();
-    }
-    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src, size_t srcLen = wxNO_LEN) const override
-    {
-        return wxConvUTF8.FromWChar(dst, dstLen, src, srcLen);
-    }
-    size_t GetMBNulLen() const override { return 1; }
-    size_t GetMaxCharLen() const override { return 4; }
-    wxMBConv* Clone() const override { return new VSettingsTextConv; }
-};
-
-// The bytes of the file; empty when it cannot be read.
-std::string FileBytes(const std::filesystem::path& file)
-{
-    // A folder opens as a stream too, whose reading throws.
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
-        return {};
-    try
-    {
-        std::ifstream stream(file, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    }
-    catch (const std::exception&)
-    {
-        return {};
-    }
-}
 
 // Copies the file to the first free name "<name>.broken", "<name>.broken1", ...; the copy, or an
 // empty path when there was no file or no copy could be made.
@@ -106,30 +35,46 @@ std::filesystem::path CopyBeside(const std::filesystem::path& file)
     return {};
 }
 
+// Every entry of the group and of the groups below it, by its path below the root.
+void CollectEntries(wxFileConfig& config, const wxString& group, VSettingsEntries& entries)
+{
+    config.SetPath(group);
+    const std::wstring prefix = group == L"/" ? std::wstring() : group.ToStdWstring().substr(1) + L"/";
+    wxString name;
+    long index = 0;
+    for (bool more = config.GetFirstEntry(name, index); more; more = config.GetNextEntry(name, index))
+        entries[prefix + name.ToStdWstring()] = config.Read(name, wxString()).ToStdWstring();
+    std::vector<wxString> groups;
+    for (bool more = config.GetFirstGroup(name, index); more; more = config.GetNextGroup(name, index))
+        groups.push_back(name);
+    for (const wxString& child : groups)
+        CollectEntries(config, (group == L"/" ? group : group + L"/") + child, entries);
+}
+
 } // namespace
 
 VSettingsFile::VSettingsFile(const VFileName& path) : path(path)
 {
-    // The path is taken as it is (relative to nothing), so the class asks no standard folder.
-    // The class reports a file it cannot read through the wx log, which would show a box at the
-    // next idle time; such a file reads empty, and a failed flush is reported by Flush.
-    wxLogNull quiet;
-    config = std::make_unique<wxFileConfig>(wxEmptyString, wxEmptyString, wxString(path.GetPath()), wxEmptyString,
-                                            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_RELATIVE_PATH,
-                                            VSettingsTextConv());
+    std::wstring text;
+    std::wstring failure;
+    readable = ReadTextFile(path.GetPath(), text, &failure);
+    if (!readable)
+        VLogStream(LOG_LEVEL_ERROR) << L"Файл настроек не прочитан, он не будет перезаписан: " << path.GetPath()
+                                    << L": " << failure;
+    VSettingsText read = ParseSettingsText(text);
+    notes = std::move(read.notes);
+    for (const std::wstring& note : notes)
+        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек " << path.GetPath() << L", " << note;
+    // A write keeps neither those lines nor the comments: the file as it was is copied first.
+    keepCopy = !notes.empty() || read.hasComments;
+    // The object reads nothing itself: it starts empty and takes the entries read here.
+    wxMemoryInputStream empty(nullptr, 0);
+    config = std::make_unique<wxFileConfig>(empty);
     // Paths are stored as typed: a "$" in a folder name is no variable.
     config->SetExpandEnvVars(false);
-    // The class reads each line as a C string: a NUL byte ends its line there, and a write would
-    // lose the rest of that line.
-    const std::string bytes = FileBytes(path.GetFsPath());
-    readWhole = bytes.find('\0') == std::string::npos;
-    if (!readWhole)
-    {
-        keepCopy = true;
-        VLogStream(LOG_LEVEL_WARN) << L"Файл настроек прочитан не полностью (в нём есть нулевой байт, строка с ним "
-                                      L"прочитана только до него): "
-                                   << path.GetPath();
-    }
+    for (const auto& [key, value] : read.entries)
+        config->Write(L"/" + key, wxString(value));
+    written = GetEntries();
 }
 
 VSettingsFile::~VSettingsFile()
@@ -145,36 +90,45 @@ VSettingsFile::~VSettingsFile()
     catch (...)
     {
     }
-    wxLogNull quiet;
-    config.reset();
+}
+
+VSettingsEntries VSettingsFile::GetEntries() const
+{
+    const wxString group = config->GetPath();
+    VSettingsEntries entries;
+    CollectEntries(*config, L"/", entries);
+    config->SetPath(group.empty() ? wxString(L"/") : group);
+    return entries;
 }
 
 void VSettingsFile::Flush()
 {
-    // The class writes only a changed file; the copy goes again when nothing was written.
+    const VSettingsEntries entries = GetEntries();
+    if (entries == written)
+        return;
+    if (!readable)
+        throw VSimpleException(L"Не удалось записать файл настроек",
+                               path.GetPath() + L": файл не прочитан, он не перезаписан", V_SOURCE);
+    const std::string bytes = FormatSettingsText(entries);
     const std::filesystem::path file = path.GetFsPath();
-    const std::string before = keepCopy ? FileBytes(file) : std::string();
     const std::filesystem::path copy = keepCopy ? CopyBeside(file) : std::filesystem::path();
-    if (keepCopy && copy.empty() && !before.empty())
+    std::error_code error;
+    if (keepCopy && copy.empty() && std::filesystem::exists(file, error))
         throw VSimpleException(L"Не удалось сохранить копию файла настроек", path.GetPath(), V_SOURCE);
-    bool written = false;
+    // A file keeps its permission bits: one that the user closed to others stays closed.
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    const unsigned int permissions =
+        std::filesystem::is_regular_file(status) ? static_cast<unsigned int>(status.permissions()) & 07777u : 0644u;
+    if (!WriteFileAtomically(file.string(), bytes, permissions))
     {
-        wxLogNull quiet;
-        written = config->Flush();
-    }
-    if (!copy.empty())
-    {
-        std::error_code error;
-        if (!written || FileBytes(file) == before)
+        if (!copy.empty())
             std::filesystem::remove(copy, error);
-        else
-        {
-            keepCopy = false;
-            VLogStream(LOG_LEVEL_INFO) << L"Прежний файл настроек сохранён как " << FromFsPath(copy);
-        }
-    }
-    if (!written)
         throw VSimpleException(L"Не удалось записать файл настроек", path.GetPath(), V_SOURCE);
+    }
+    written = entries;
+    if (!copy.empty())
+        VLogStream(LOG_LEVEL_INFO) << L"Прежний файл настроек сохранён как " << FromFsPath(copy);
+    keepCopy = false;
 }
 
 std::unique_ptr<VSettingsFile> OpenSettingsFile(const std::wstring& name)

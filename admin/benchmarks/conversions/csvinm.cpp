@@ -8,7 +8,7 @@
 #include "admin/benchmarks/conversions/conversiontimes.h"
 #include "admin/csvinm.h"
 #include "baselib/platform/fspath.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,7 +8,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/inm/inmrecorddump.h"
 #include "calclib/tests/fixtures/inmfile.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/trips/tripprogress.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,7 +13,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/fixtures/overstepgolden.h"

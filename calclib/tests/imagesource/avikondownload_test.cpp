@@ -9,7 +9,7 @@
 #include "calclib/tests/fixtures/avikonpeer.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/imagesourcetrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>

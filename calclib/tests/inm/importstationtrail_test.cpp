@@ -7,7 +7,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/inmfile.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <boost/accumulators/accumulators.hpp>
 #include <boost/accumulators/statistics/p_square_quantile.hpp>

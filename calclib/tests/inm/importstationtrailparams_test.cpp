@@ -1,6 +1,6 @@
 #include "calclib/inm/importstationtrailparams.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/tests/fixtures/inmfile.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

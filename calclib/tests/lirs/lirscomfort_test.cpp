@@ -11,7 +11,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

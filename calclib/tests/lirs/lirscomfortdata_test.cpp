@@ -9,7 +9,7 @@
 #include "calclib/lirs/lirstapefields.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>

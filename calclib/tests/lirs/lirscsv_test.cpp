@@ -6,7 +6,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirszip.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

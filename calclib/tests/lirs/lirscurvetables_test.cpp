@@ -10,7 +10,7 @@
 #include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "t6flib/multidata/multidata.h"
 

@@ -3,7 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "calclib/lists/sideway.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
 #include "calclib/tests/fixtures/lirstrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "calclib/lirs/lirszip.h"
 #include "calclib/tests/fixtures/jpegsamples.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/tests/fixtures/filebytes.h"
 
 #include <gtest/gtest.h>

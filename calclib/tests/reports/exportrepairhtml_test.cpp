@@ -6,7 +6,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/datafile/basedatafile.h"
 #include "t6flib/datafile/blockheader.h"

@@ -10,7 +10,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include "baselib/html/htmlpage.h"

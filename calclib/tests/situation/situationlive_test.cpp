@@ -3,7 +3,7 @@
 #include "baselib/math/angle.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/files/filename.h"
 

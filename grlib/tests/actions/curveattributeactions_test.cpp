@@ -1,7 +1,7 @@
 #include "grlib/actions/curveattributeactions.h"
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/actions/curvelevelactions.h"
 #include "grlib/actions/curvespeedsactions.h"
 #include "grlib/tests/actions/levelactiontrip.h"

@@ -1,5 +1,6 @@
 #include "grlib/actions/rawppr.h"
 
+#include "baselib/tests/fixtures/deathtestexit.h"
 #include "baselib/core/exception.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
@@ -208,7 +209,7 @@ TEST_F(RawPprTest, TheDebugSettingLimitsTheSection)
         std::cerr << "lines " << WrittenLines().size() << "\n";
         return WrittenLines().size();
     };
-    EXPECT_EXIT(std::exit(exported() == 400 ? 0 : 1), ::testing::ExitedWithCode(0), "lines 400");
+    EXPECT_EXIT(ExitRemovingScratch(folder, exported() == 400), ::testing::ExitedWithCode(0), "lines 400");
 }
 
 // A frame whose answer is refused gets its coordinate only, never another frame's points; the

@@ -3,6 +3,7 @@
 
 #include "grlib/cards/curvecardpicture.h"
 
+#include "baselib/tests/fixtures/deathtestexit.h"
 #include "calclib/curves/curvelist.h"
 #include "calclib/measurements/curveloader.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
@@ -136,7 +137,7 @@ TEST_F(CurveCardSizeTest, PictureTakesItsSizeFromTheDebugOptions)
         std::cerr << picture.mimeType << " " << size.width << " x " << size.height << "\n";
         return picture.mimeType == "image/png" && size.width == 400 && size.height == 300;
     };
-    EXPECT_EXIT(std::exit(sized() ? 0 : 1), ::testing::ExitedWithCode(0), "image/png 400 x 300");
+    EXPECT_EXIT(ExitRemovingScratch(folder, sized()), ::testing::ExitedWithCode(0), "image/png 400 x 300");
 }
 
 // The export's form is PNG whatever CURVE_IMAGE_FORMAT says, at the size of the debug options:
@@ -157,7 +158,7 @@ TEST_F(CurveCardSizeTest, PngFormDrawsThePngCardWhateverTheOption)
         std::cerr << (golden ? "matches" : golden.message()) << "\n";
         return picture.mimeType == "image/png" && size.width == 400 && size.height == 300 && golden;
     };
-    EXPECT_EXIT(std::exit(drawn() ? 0 : 1), ::testing::ExitedWithCode(0), "image/png 400 x 300\nmatches");
+    EXPECT_EXIT(ExitRemovingScratch(folder, drawn()), ::testing::ExitedWithCode(0), "image/png 400 x 300\nmatches");
     // The option still chooses the form of the database rows.
     const VScopedCalcOption format(L"CURVE_IMAGE_FORMAT", L"SVG");
     EXPECT_EQ(DrawCurveCardPicture(dataSet, CURVE_MARKS, true, 0).mimeType, "image/svg+xml");

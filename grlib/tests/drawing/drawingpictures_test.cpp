@@ -10,7 +10,7 @@
 #include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 

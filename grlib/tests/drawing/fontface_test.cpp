@@ -1,6 +1,7 @@
 #include "grlib/drawing/fontface.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/deathtestexit.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <cairo-ft.h>
 #include <gtest/gtest.h>
@@ -175,7 +176,11 @@ TEST(CreateFontFaceTest, WithoutAnyFontCairosOwnArialIsTaken)
             cairo_surface_destroy(surface);
             if (!toy || !drawn)
                 std::cerr << "toy " << toy << " drawn " << drawn << "\n";
-            std::exit(toy && drawn ? 0 : 1);
+            // The child ran the case from its start and made a folder of its own, which an exit
+            // does not remove.
+            std::error_code ignored;
+            std::filesystem::remove_all(folder.GetPath(), ignored);
+            ExitRemovingScratch(folder, toy && drawn);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -1,6 +1,6 @@
 #include "grlib/tests/elements/elementscene.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/event.h"

@@ -1,7 +1,7 @@
 #include "grlib/elements/datasetselement.h"
 #include "grlib/elements/graphheaderelement.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/drawing/area.h"
 #include "grlib/drawing/cairowrappers.h"
 #include "grlib/drawing/cairohelpers.h"

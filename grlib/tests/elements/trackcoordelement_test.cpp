@@ -3,7 +3,7 @@
 #include "calclib/aprinfo/kmrecord.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"

@@ -1,7 +1,7 @@
 #include "grlib/glyphs/objectglyph.h"
 
 #include "calclib/tests/fixtures/childprocesshome.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/glyphs/planpainters.h"

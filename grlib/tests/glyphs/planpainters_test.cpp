@@ -1,7 +1,7 @@
 #include "grlib/glyphs/planpainters.h"
 #include "grlib/glyphs/planplacement.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/axes/axes.h"
 #include "grlib/tests/glyphs/glyphcanvas.h"
 

@@ -1,6 +1,6 @@
 #include "grlib/glyphs/profilepainters.h"
 
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/glyphs/glyphcanvas.h"
 

@@ -2,7 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 
 #include <gtest/gtest.h>
 #include <libxml/parser.h>

@@ -3,6 +3,7 @@
 
 #include "calclib/lirs/lirsprocessor.h"
 
+#include "baselib/tests/fixtures/deathtestexit.h"
 #include "baselib/helpers/imagehandlers.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
@@ -13,7 +14,7 @@
 #include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/lirspackagecheck.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/cards/curvecardpicture.h"
@@ -137,7 +138,7 @@ TEST_F(LirsCurveCardsTest, TheDebugHeightGivesShorterImages)
         std::cerr << (report.empty() ? "800 x 300" : report) << "\n";
         return report.empty();
     };
-    EXPECT_EXIT(std::exit(exported() ? 0 : 1), ::testing::ExitedWithCode(0), "800 x 300");
+    EXPECT_EXIT(ExitRemovingScratch(scratch, exported()), ::testing::ExitedWithCode(0), "800 x 300");
 }
 
 // The export asks for the wear card; SHOW_PLAN_OFFSET "Да" makes the card show the deviations.

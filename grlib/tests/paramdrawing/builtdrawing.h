@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calclib/tests/fixtures/progressrecorder.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/drawing/layer.h"
 #include "grlib/layout/chartlayout.h"
 #include "grlib/paramdrawing/parameterdrawing.h"

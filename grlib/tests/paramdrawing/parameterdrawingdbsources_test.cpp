@@ -10,7 +10,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/trips/triploading.h"
 #include "dblib/connection/database.h"

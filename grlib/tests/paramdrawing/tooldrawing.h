@@ -7,7 +7,7 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/curvetripfixture.h"
 #include "calclib/tests/fixtures/progressrecorder.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "grlib/actions/action.h"
 #include "grlib/drawing/eventhandler.h"

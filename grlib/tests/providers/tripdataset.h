@@ -7,7 +7,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parameter.h"
 #include "calclib/parameters/parametercodes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "t6flib/files/filename.h"
 

@@ -10,7 +10,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/pprtestserver.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/reporttemplate.h"
 #include "grlib/tests/reports/programfile.h"
 

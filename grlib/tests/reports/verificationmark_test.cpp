@@ -10,7 +10,7 @@
 #include "baselib/log/log.h"
 #include "baselib/settings/reportintegritykey.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/reportxml.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "grlib/tests/fixtures/reporttemplate.h"

@@ -3,7 +3,7 @@
 // that does not decode references) finds the words.
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/layout/chartlayout.h"
 #include "grlib/reports/htmltransform.h"
 #include "grlib/reports/xmlreportbuilder.h"

@@ -2,7 +2,7 @@
 
 #include "baselib/text/strlib.h"
 #include "calclib/frames/liveparameter.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "grlib/axes/axes.h"
 #include "grlib/drawing/area.h"

@@ -11,7 +11,7 @@
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/transaction.h"
 #include "dblib/services/backup.h"

@@ -10,7 +10,7 @@
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"

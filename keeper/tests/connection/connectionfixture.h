@@ -8,7 +8,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/trips/tripprogress.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"

@@ -6,7 +6,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"

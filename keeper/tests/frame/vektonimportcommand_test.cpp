@@ -6,7 +6,7 @@
 #include "keeper/tests/frame/keeperframewindow.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"

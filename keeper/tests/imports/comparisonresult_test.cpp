@@ -8,7 +8,7 @@
 #include "keeper/tests/imports/previewpage.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "grlib/tests/fixtures/goldenpicture.h"

@@ -6,7 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "keeper/tests/fixtures/rmnktableexport.h"

@@ -111,7 +111,7 @@ TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
                          "Файл INM для имитации поездки: " + inm.string() + "\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     const auto made = SampleFiles(sample);
     ASSERT_TRUE(fs::is_regular_file(inm));
     // Whole frames of 512 bytes.
@@ -122,7 +122,7 @@ TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     ASSERT_EQ(::stat(inm.c_str(), &before), 0);
 
     EXPECT_EQ(run(), "");
-    EXPECT_EQ(::ReadBytes(list), "Database1=" + entry + "\nDatabase=" + entry + "\n");
+    EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
     struct stat after{};
     ASSERT_EQ(::stat(inm.c_str(), &after), 0);

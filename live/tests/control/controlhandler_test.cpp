@@ -2,6 +2,8 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
@@ -18,13 +20,11 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <wx/app.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -194,17 +194,9 @@ const std::wstring TREE_STOP = L"{\"common\": {\"guid\": \"G-1\", \"regStatus\":
 class ControlHandlerTest : public ::testing::Test
 {
 protected:
-    ControlHandlerTest() : optionsPath(FreshPath()), frame(optionsPath) {}
-
-    // An option file that does not exist, so that any write of it shows; of this process alone,
-    // since the cases run in processes side by side.
-    static std::wstring FreshPath()
-    {
-        const std::wstring path =
-            Utf8ToWString(::testing::TempDir()) + L"handler-" + std::to_wstring(::getpid()) + L".detectoptions";
-        std::remove(WStringToUtf8(path).c_str());
-        return path;
-    }
+    // An option file that does not exist, so that any write of it shows, in a folder of this case
+    // alone that goes with it.
+    ControlHandlerTest() : optionsPath(FromFsPath(folder / "handler.detectoptions")), frame(optionsPath) {}
 
     // Handles the text and keeps the log's lines of the handling.
     void Handle(const std::wstring& text)
@@ -223,6 +215,7 @@ protected:
 
     bool OptionsFileWritten() const { return std::ifstream(WStringToUtf8(optionsPath)).good(); }
 
+    const VScratchFolder folder;
     std::wstring optionsPath;
     VRecordingFrame frame;
     std::vector<std::wstring> errors;

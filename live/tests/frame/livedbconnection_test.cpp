@@ -5,7 +5,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "dblib/tests/fixtures/testdatabase.h"

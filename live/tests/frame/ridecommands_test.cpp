@@ -10,7 +10,7 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"

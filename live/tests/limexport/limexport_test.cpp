@@ -5,7 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/limexport/limexportrecord.h"
 #include "live/limexport/restrictionxml.h"
 #include "live/tests/fixtures/limexportfixture.h"

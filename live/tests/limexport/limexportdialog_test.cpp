@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/oversteps/basicoverstep.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/limexport/limexport.h"
 #include "live/limexport/restrictionxml.h"

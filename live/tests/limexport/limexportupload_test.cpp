@@ -5,7 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "calclib/tests/fixtures/hostilepeer.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/limexport/filelog.h"
 #include "live/limexport/limexportrecord.h"
 #include "live/limexport/restrictionxml.h"

@@ -6,7 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/options/systemoptions.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/statements/datahandler.h"
 #include "grlib/reports/preview.h"

@@ -11,7 +11,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/livestartride/waylist.h"

@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/detectoptions.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
 

@@ -14,7 +14,7 @@
 #include "calclib/tests/fixtures/framestream.h"
 #include "calclib/tests/fixtures/overstepgolden.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "live/processing/calculators.h"

@@ -9,7 +9,7 @@
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +187,44 @@ TEST_F(VFileConfigTest, AValueThatIsNoTextGivesAnEmptyValue)
     store.SetString(L"t", L"x");
     EXPECT_TRUE(store.SaveText());
     EXPECT_EQ(ReadBytes(File()), BOM + "d=\r\nn=\r\nt=x\r\n");
+}
+
+// Names that hold what the settings text gives a meaning are escaped when saved, so that the
+// saved file reads back to the entries it was read with; a line that would be lost refuses the
+// file, which then stays as it is.
+TEST_F(VFileConfigTest, ASavedFileReadsBackTheEntriesItWasReadWith)
+{
+    const struct
+    {
+        const char* bytes;
+        std::map<std::wstring, std::wstring> texts;
+    } cases[] = {
+        {"[=]\nk=1", {{L"=/k", L"1"}}},
+        {"[#s]\nk=v\n[;t]\nm=n\n", {{L"#s/k", L"v"}, {L";t/m", L"n"}}},
+        {"[c\\]d]\nk=2\n", {{L"c]d/k", L"2"}}},
+        {"[a]b]\nk=1\n", {}},
+        {"k\\=[x]= \" v \" \nt=a\\tb\n", {{L"k=[x]", L" v "}, {L"t", L"a\tb"}}},
+        {"[=]\n.=1", {}},
+        {"!Recv1=10.0.0.1\n", {}},
+        {"=1\n", {}},
+    };
+    for (const auto& c : cases)
+    {
+        WriteBytes(File(), c.bytes);
+        VFileConfig store(Path());
+        std::map<std::wstring, std::wstring> expected = c.texts;
+        expected[L"<formatImported>"] = L"ini";
+        if (c.texts.empty())
+        {
+            EXPECT_TRUE(store.Has(ERROR_MESSAGE_KEY)) << c.bytes;
+            EXPECT_FALSE(store.SaveText()) << c.bytes;
+            EXPECT_EQ(ReadBytes(File()), c.bytes);
+            continue;
+        }
+        EXPECT_EQ(Entries(store), expected) << c.bytes;
+        ASSERT_TRUE(store.SaveText()) << c.bytes;
+        EXPECT_EQ(Entries(VFileConfig(Path())), expected) << c.bytes << " saved as " << ReadBytes(File());
+    }
 }
 
 // What was written reads back as it was.

@@ -4,7 +4,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "live/control/commandthread.h"
 #include "live/coordserver/coordserver.h"
 #include "live/receiver/livereceiver.h"

@@ -2,7 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/settings/fileconfig.h"
 #include "live/tests/fixtures/livegolden.h"

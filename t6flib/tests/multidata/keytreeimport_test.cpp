@@ -1,4 +1,5 @@
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/textfile.h"
 #include "t6flib/multidata/multidata.h"
@@ -232,7 +233,8 @@ TEST(KeyTreeImportIni, ReadsASettingsFileTheSameInEveryForm)
 
 TEST(KeyTreeImportXml, RefusesADocumentTypeWithoutReadingItsEntities)
 {
-    const std::string secret = ::testing::TempDir() + "keytree_entity.txt";
+    const VScratchFolder folder;
+    const std::string secret = (folder / "keytree_entity.txt").string();
     FILE* file = fopen(secret.c_str(), "w");
     ASSERT_NE(file, nullptr);
     fputs("secret", file);

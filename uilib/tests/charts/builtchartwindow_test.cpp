@@ -1,6 +1,6 @@
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "grlib/actions/action.h"
 #include "grlib/axes/axes.h"

@@ -4,7 +4,7 @@
 #include "calclib/dataset/derivedloaders.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/curvetripfixture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "grlib/actions/activecurveactions.h"
 #include "grlib/actions/curveeditactions.h"

@@ -2,7 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "uilib/dialogs/filechooser.h"

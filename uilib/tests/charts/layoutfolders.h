@@ -5,7 +5,7 @@
 
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/layout/chartlayout.h"
 #include "t6flib/files/programfolders.h"
 

@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/inmframe.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/corrections/parametercopy.h"
 #include "uilib/dialogs/filechooser.h"

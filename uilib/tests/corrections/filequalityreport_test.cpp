@@ -5,7 +5,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"

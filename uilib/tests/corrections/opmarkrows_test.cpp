@@ -3,7 +3,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/filerights.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/tests/corrections/opmarktrip.h"
 

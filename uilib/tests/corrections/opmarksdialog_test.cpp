@@ -7,7 +7,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/filename.h"
 #include "uilib/dialogs/filechooser.h"

@@ -6,7 +6,7 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/fixtures/triphistory.h"
 #include "t6flib/files/filename.h"

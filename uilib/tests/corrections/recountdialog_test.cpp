@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/controls/screenbox.h"
 #include "uilib/tests/corrections/recountcopytrips.h"

@@ -8,7 +8,7 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/corrections/recountcopytrips.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/csvreadback.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/verifyfilelist.h"
 #include "uilib/tests/corrections/verifytrip.h"

@@ -5,7 +5,7 @@
 #include "baselib/tests/fixtures/filerights.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/filename.h"
 #include "uilib/tests/corrections/zazortrip.h"

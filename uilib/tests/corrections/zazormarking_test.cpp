@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filerights.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/filename.h"
 #include "uilib/tests/corrections/zazortrip.h"

@@ -5,7 +5,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"

@@ -5,7 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/databasedialogs/settingsfile.h"
 
 #include <gtest/gtest.h>
@@ -367,7 +367,8 @@ TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
         EXPECT_EQ(BrokenDatabaseEntriesText(*settings, broken),
                   L"В списке баз данных " + Path().GetPath() +
                       L" есть записи, которые не удалось разобрать; они пропущены:\nDatabase=;;;;;;;;;\nDatabase1=яю"
-                      L"\nВ файле есть нулевой байт: строка с ним прочитана только до него.");
+                      L"\nСтроки файла, прочитанные не так, как записаны:"
+                      L"\nстрока 2: нулевой символ, строка прочитана только до него");
         // The user deletes the damaged line and opens a new entry.
         RemoveDatabaseEntry(settings->GetConfig(), 1);
         WriteDatabaseEntry(settings->GetConfig(), 1, VDatabaseDescription(L"new;;/n.fdb;/n"));
@@ -391,4 +392,47 @@ TEST_F(DatabaseListTest, TheFirstWriteOfADamagedFileKeepsItsBytesBesideIt)
     settings->Flush();
     EXPECT_EQ(ReadBytes(folder / ".databases.broken"), damaged);
     EXPECT_EQ(ReadBytes(folder / ".databases.broken1"), "Database1=x\n");
+}
+
+// Lines that the file-config library would read its own way: the entry the user opens is the
+// active one at the next start, the file reads back to what was written, and what the file held
+// is kept beside it.
+TEST_F(DatabaseListTest, AnOpenedEntryIsTheActiveOneWhateverTheLinesBeforeIt)
+{
+    const struct
+    {
+        const char* name;
+        std::string file;
+        // Whether a line is read other than it stands.
+        bool readWhole;
+        // Whether the file is kept beside the written one (a write keeps no comment).
+        bool copied;
+    } cases[] = {
+        {"immutable mark", "!Database=A;;/a.fdb;/a\nDatabase1=B;;/b.fdb;/b", false, true},
+        {"empty key", "=x\nDatabase1=B;;/b.fdb;/b\n", false, true},
+        {"active twice", "Database=A;;/a.fdb;/a\nDatabase=C;;/c.fdb;/c\nDatabase1=B;;/b.fdb;/b\n", false, true},
+        {"comment", "; mine\nDatabase=A;;/a.fdb;/a\nDatabase1=B;;/b.fdb;/b\n", true, true},
+        {"carriage returns", "Database=A;;/a.fdb;/a\rDatabase1=B;;/b.fdb;/b\r", true, false},
+        {"escaped name", "Database\\1=B;;/b.fdb;/b\n", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        WriteFile(c.file);
+        {
+            auto settings = Open();
+            EXPECT_EQ(settings->IsReadWhole(), c.readWhole) << c.name;
+            OpenDatabaseEntry(*settings, 1);
+        }
+        EXPECT_EQ(ReadActiveDatabase(Open()->GetConfig()).ToString(), VDatabaseDescription(L"B;;/b.fdb;/b").ToString())
+            << c.name;
+        const std::string written = Bytes();
+        Open()->Flush();
+        EXPECT_EQ(Bytes(), written) << c.name;
+        EXPECT_EQ(std::filesystem::exists(folder / ".databases.broken"), c.copied) << c.name;
+        if (c.copied)
+        {
+            EXPECT_EQ(ReadBytes(folder / ".databases.broken"), c.file) << c.name;
+        }
+        std::filesystem::remove(folder / ".databases.broken");
+    }
 }

@@ -5,7 +5,7 @@
 #include "baselib/time/timelib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/services/backup.h"
 #include "dblib/tests/fixtures/damageddatabase.h"

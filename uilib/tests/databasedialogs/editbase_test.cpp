@@ -3,7 +3,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/filebytes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/tests/fixtures/scopedaccounts.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"

@@ -3,7 +3,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/drawing/colorlist.h"
 
 #include <gtest/gtest.h>

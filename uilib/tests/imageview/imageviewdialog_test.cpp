@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/imagesource/imagesource.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/dialogs/imageview.h"
 #include "uilib/imageview/imagepanel.h"

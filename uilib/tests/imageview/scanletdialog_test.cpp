@@ -4,7 +4,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/imagesourcetrip.h"
 #include "calclib/imagesource/imagesourcezazor.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "uilib/dialogs/filechooser.h"

@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/inm/importstationtrailparams.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/dialogs/filechooser.h"

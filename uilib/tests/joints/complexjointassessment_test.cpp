@@ -5,7 +5,7 @@
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/joints/complexjointcommands.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

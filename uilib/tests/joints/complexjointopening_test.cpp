@@ -3,7 +3,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/joints/complexjoint.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/tests/joints/jointtripfixture.h"
 

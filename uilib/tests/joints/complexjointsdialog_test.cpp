@@ -7,7 +7,7 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
 #include "calclib/imagesource/imagesourcezazor.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/testpeer.h"
 #include "grlib/tests/fixtures/goldenpicture.h"

@@ -2,7 +2,7 @@
 
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/filebytes.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "t6flib/files/filename.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

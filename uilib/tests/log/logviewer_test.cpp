@@ -3,7 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/platform/fspath.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/screenshot.h"

@@ -5,7 +5,7 @@
 #include "uilib/printing/printdocument.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/outputreadback.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/printtofile.h"

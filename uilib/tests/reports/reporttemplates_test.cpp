@@ -1,7 +1,7 @@
 #include "uilib/reports/reporttemplatetree.h"
 
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/tests/reports/templatefiles.h"
 

@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/reports/templatefiles.h"

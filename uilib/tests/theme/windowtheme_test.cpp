@@ -2,7 +2,7 @@
 
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"

@@ -3,7 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/trees/treewindow.h"
 

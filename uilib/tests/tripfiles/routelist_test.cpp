@@ -4,7 +4,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "uilib/tests/fixtures/waysectionentry.h"
 
 #include <boost/lexical_cast.hpp>

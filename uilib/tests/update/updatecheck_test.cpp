@@ -4,7 +4,7 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 #include "uilib/tests/fixtures/httptestserver.h"

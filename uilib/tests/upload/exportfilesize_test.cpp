@@ -1,7 +1,7 @@
 #include "uilib/upload/exportfilesize.h"
 
 #include "baselib/platform/fspath.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 

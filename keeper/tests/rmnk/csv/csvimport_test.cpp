@@ -2,7 +2,7 @@
 
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"

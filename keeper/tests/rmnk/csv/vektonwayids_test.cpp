@@ -3,7 +3,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/fixtures/vektonwayidsfiles.h"
 #include "keeper/tests/imports/importdatabase.h"
