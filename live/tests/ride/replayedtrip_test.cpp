@@ -25,7 +25,7 @@
 #include "dblib/statements/datahandler.h"
 #include "calclib/tests/fixtures/overstepgolden.h"
 #include "calclib/tests/fixtures/recalculationtrip.h"
-#include "calclib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "live/frame/rideassembly.h"
