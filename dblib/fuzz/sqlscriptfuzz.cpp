@@ -13,6 +13,22 @@
 namespace
 {
 
+// A SET TERM to the new terminator, read under the one in force: "SET TERM <new> <old>" ends at
+// the first <old>, so where <old> stands inside "SET TERM <new> " (";S" under ";") the change goes
+// by way of a terminator that neither holds, as a script's author would write it.
+std::string SetTerm(const std::string& next, const std::string& current)
+{
+    const auto readable = [](const std::string& to, const std::string& under) {
+        return ("SET TERM " + to + " ").find(under) == std::string::npos;
+    };
+    if (readable(next, current))
+        return "SET TERM " + next + " " + current;
+    for (const char* between : {"^", "!", "#", "@@", "$$"})
+        if (readable(between, current) && readable(next, between))
+            return "SET TERM " + std::string(between) + " " + current + "SET TERM " + next + " " + between;
+    return "SET TERM " + next + " " + current;
+}
+
 // The statements as a script again: each followed by its terminator, a SET TERM (under the
 // terminator before it) wherever the terminator changes. The last one goes without: it may end
 // in an open string or comment that would take the terminator in, as it did in the script; a
@@ -26,7 +42,7 @@ std::string JoinStatements(const std::vector<VSqlScriptStatement>& statements)
         const VSqlScriptStatement& statement = statements[i];
         if (statement.terminator != terminator)
         {
-            script += "SET TERM " + statement.terminator + " " + terminator;
+            script += SetTerm(statement.terminator, terminator);
             terminator = statement.terminator;
         }
         script += statement.text;
