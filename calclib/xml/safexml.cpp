@@ -138,11 +138,16 @@ VXmlDocPtr ParseSafeXml(const std::string& bytes, const std::wstring& name, cons
     xmlParseChunk(context.get(), nullptr, 0, 1);
     VXmlDocPtr doc(context->myDoc);
     context->myDoc = nullptr;
-    if (!doc || !context->wellFormed)
+    // A text that its declared encoding cannot convert stops the parser without an error of the
+    // document's own: what it built then has no root element.
+    if (!doc || !context->wellFormed || !xmlDocGetRootElement(doc.get()))
     {
         std::wstring details = name;
         if (const xmlError* error = xmlCtxtGetLastError(context.get()))
             details += L":" + std::to_wstring(error->line) + L": " + FailureReason(end, *error);
+        else
+            details += L":" + std::to_wstring(context->input ? context->input->line : 1) +
+                       L": документ прочитан не до конца: его текст не переводится из заявленной кодировки";
         throw VSimpleException(options.failure, details, V_SOURCE);
     }
     return doc;

@@ -196,6 +196,9 @@ TEST_F(SafeXmlTest, EachBrokenTextGetsItsOwnReasonWithItsLine)
         {"good again", "<r><a/></r>", L""},
         {"two roots", "<r/><s/>", L"вход.xml:1: Extra content at the end of the document"},
         {"truncated again", "<r>\n<a>", L"вход.xml:2: документ оборван: не закрыт элемент <a>"},
+        {"text its encoding cannot convert",
+         "<?xml version=\"1.0\" encoding=\"utf-7\"?>\n<report name='\xD0\x9E\xD1\x82\xD1\x87\xD1\x91\xD1\x82'/>\n",
+         L"вход.xml:2: документ прочитан не до конца: его текст не переводится из заявленной кодировки"},
     };
     for (const Case& c : cases)
     {
