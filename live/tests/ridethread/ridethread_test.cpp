@@ -48,6 +48,8 @@ struct VRecord
     std::map<std::size_t, boost::shared_ptr<VBasicOverstep>> oversteps;
     std::vector<boost::shared_ptr<VBasicOverstep>> newOversteps;
     std::vector<std::pair<std::size_t, std::wstring>> frameInstructions;
+    // The frames given before each ReleaseHeld, which a slow run may call at any pause.
+    std::vector<std::size_t> releases;
 
     std::size_t FrameCount()
     {
@@ -88,6 +90,11 @@ public:
             throw std::runtime_error("сбой обработки");
     }
     void FinishFragment() override { Call(L"FinishFragment"); }
+    void ReleaseHeld() override
+    {
+        std::lock_guard lock(record.mutex);
+        record.releases.push_back(record.frames.size());
+    }
     void CloseRecording() override { Call(L"CloseRecording"); }
     std::wstring GetFragmentFolder() const override { return folder; }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override
