@@ -162,6 +162,12 @@ void VRecalculationChain::Put(const VFramePtr& frame)
     TransferReady(*stages.kmProcessor, rater);
 }
 
+void VRecalculationChain::HandPending()
+{
+    if (pipeline)
+        pipeline->HandPending();
+}
+
 void VRecalculationChain::Abandon()
 {
     stages.kmProcessor->Abandon();

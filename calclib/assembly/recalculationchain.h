@@ -136,6 +136,10 @@ public:
     // records wait in the rater for the caller. On workers a stage's failure is thrown by a
     // later Put or by Flush.
     void Put(const VFramePtr& frame);
+    // On workers, the frames that wait for a whole block to go to the frame chain's thread go
+    // now (a ride that stands still would keep them back): nothing of the results changes.
+    // On the calling thread there is nothing waiting.
+    void HandPending();
     // The end of the data: the frame chain flushed into the fan-out; the geometry composite ended
     // and flushed into the processor, then the extra and the service composites the same way; the
     // processor flushed into the rater. The caller then drains the rater until it is empty.

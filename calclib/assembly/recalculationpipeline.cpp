@@ -490,6 +490,15 @@ public:
         WorkOutput(false, true);
     }
 
+    void HandPending()
+    {
+        // Before the first frame no thread runs and nothing waits.
+        if (pending.empty() || threads.empty() || finished)
+            return;
+        Hand(false);
+        WorkOutput(false, true);
+    }
+
     void Flush()
     {
         Start();
@@ -775,6 +784,11 @@ VRecalculationPipeline::~VRecalculationPipeline() = default;
 void VRecalculationPipeline::Put(const VFramePtr& frame)
 {
     impl->Put(frame);
+}
+
+void VRecalculationPipeline::HandPending()
+{
+    impl->HandPending();
 }
 
 void VRecalculationPipeline::Flush()

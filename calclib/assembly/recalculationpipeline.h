@@ -41,6 +41,9 @@ public:
     // a failure the pipeline is stopped and takes nothing more. With the sinks' frameFailures a
     // failure on one frame goes there instead, in the same place, and the pipeline goes on.
     void Put(const VFramePtr& frame);
+    // The frames waiting for a whole block go to the frame chain's thread now, as a block of
+    // their own; what the stages make of them is the same as in a whole block.
+    void HandPending();
     void Flush();
 
 private:

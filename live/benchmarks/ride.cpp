@@ -284,6 +284,7 @@ public:
     }
 
     void CloseRecording() override { Timed(meter.sectionSeconds, [&] { ride->CloseRecording(); }); }
+    void ReleaseHeld() override { ride->ReleaseHeld(); }
 
     std::wstring GetFragmentFolder() const override { return ride->GetFragmentFolder(); }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override { return ride->GetFragmentBaseName(fragment); }
@@ -340,6 +341,7 @@ public:
     }
     void PutFrame(const VLiveParameter&) override {}
     void FinishFragment() override {}
+    void ReleaseHeld() override {}
     void CloseRecording() override {}
     std::wstring GetFragmentFolder() const override { return FromFsPath(folder); }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override

@@ -315,8 +315,7 @@ void VRecordSection::WriteFrame(const VLiveParameter& frame)
     }
     if (++framesSinceFlush >= FLUSH_FRAMES)
     {
-        FlushAll();
-        framesSinceFlush = 0;
+        Flush();
     }
 }
 
@@ -353,8 +352,9 @@ void VRecordSection::Append(std::size_t buffer, const void* bytes, std::size_t l
         buffers[buffer].Append(bytes, length);
 }
 
-void VRecordSection::FlushAll()
+void VRecordSection::Flush()
 {
+    framesSinceFlush = 0;
     for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
         if (buffers[i].IsOpen() && !buffers[i].Flush())
             MarkDamaged(i);
@@ -384,7 +384,7 @@ void VRecordSection::Finalize()
 {
     if (!open)
         return;
-    FlushAll();
+    Flush();
     for (VBufferFile& buffer : buffers)
         buffer.Close();
     VBufferFile flag;

@@ -60,6 +60,8 @@ public:
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // Appends to the buffer of the name; a name that is no open buffer logs at level 1.
     void Write(const std::wstring& name, const void* bytes, std::size_t length);
+    // Every buffer to its file now: the frames since the last 100th wait no longer.
+    void Flush();
     // Writes "flag_finalized" and closes every buffer.
     void Finalize();
 
@@ -74,7 +76,6 @@ public:
 
 private:
     void Append(std::size_t buffer, const void* bytes, std::size_t length);
-    void FlushAll();
     // Logs the buffer's failure once and names it in "damaged".
     void MarkDamaged(std::size_t buffer);
 

@@ -256,6 +256,30 @@ void VLiveRideContext::PutFrame(const VLiveParameter& frame)
     }
 }
 
+void VLiveRideContext::ReleaseHeld()
+{
+    if (!sectionOpen)
+        return;
+    ClearNew();
+    try
+    {
+        // What the workers wrote since the last release reaches the files first: the frames
+        // handed now are written on a worker a moment later, and reach them at the next release
+        // or the next 100th frame.
+        {
+            const std::lock_guard held(recorderLock);
+            recorder.Flush();
+        }
+        HandInput(true);
+        chain->HandPending();
+        RouteResults(false);
+    }
+    catch (...)
+    {
+        Report(std::current_exception());
+    }
+}
+
 void VLiveRideContext::Report(const std::exception_ptr& failure)
 {
     try

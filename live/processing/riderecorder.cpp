@@ -54,6 +54,13 @@ void VRideRecorder::WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overs
             section->WriteOverstep(overstep);
 }
 
+void VRideRecorder::Flush()
+{
+    for (const auto& section : sections)
+        if (section->IsOpen())
+            section->Flush();
+}
+
 void VRideRecorder::CloseAll()
 {
     for (const auto& section : sections)

@@ -33,6 +33,8 @@ public:
     VTime AddSection(const VAprinfo& aprinfo, const VSectionDescription& description, const VRideIds& ids);
     void WriteFrame(const VLiveParameter& frame);
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
+    // The open sections' buffers to their files now.
+    void Flush();
     void CloseAll();
     // Rewrites "ids" of every open section.
     void RewriteIds(const VRideIds& ids);

@@ -33,6 +33,10 @@ public:
     virtual VTime BuildChain(const VAprinfo& aprinfo, const VLiveRideDescr& ride, std::size_t fragment) = 0;
     // Processes one bound frame.
     virtual void PutFrame(const VLiveParameter& frame) = 0;
+    // The ride stands: the frames the chain holds back for the ones after them go on to the
+    // recording, and what the recording holds reaches its files, so that a power cut loses none
+    // of them. The detectors keep their state; called again while the standstill lasts.
+    virtual void ReleaseHeld() = 0;
     // Ends the current fragment: the frames still in the chain, its last results, its files.
     virtual void FinishFragment() = 0;
     // Completes the ride's recording, after the last fragment was finished: every recording

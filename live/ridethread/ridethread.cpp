@@ -106,6 +106,11 @@ private:
     void FinishFragment();
     void EndRide();
     void HandOn();
+    // The frames the collector and the processing hold back go on now; the stages keep their
+    // state.
+    void ReleaseHeld();
+    // Releases what is held once no new sample came for STANDSTILL_RELEASE.
+    void WatchStandstill();
     void Broadcast(const std::wstring& text);
     void Queue(std::int32_t kind, const std::wstring& text);
     void CollectRideMessages();
@@ -173,10 +178,15 @@ private:
     std::optional<VTrackLocation> published;
     // A frame was stepped since the last Publish.
     bool unpublished = false;
+    const std::function<std::chrono::steady_clock::time_point()> clock;
+    // The samples accepted when the last one came, and when that was (or the last release).
+    std::uint64_t acceptedBefore = 0;
+    std::chrono::steady_clock::time_point quietSince;
 };
 
 VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
-    : control(control), links(links), server(links.coordServer), settings(control.GetSettings())
+    : control(control), links(links), server(links.coordServer), settings(control.GetSettings()),
+      clock(links.clock ? links.clock : [] { return std::chrono::steady_clock::now(); })
 {
 }
 
@@ -296,6 +306,7 @@ void VRideRun::SetUp()
     fragmentStartTime = std::time(nullptr);
     rideTime = 0;
     firstFrameOfFragment = true;
+    quietSince = clock();
     control.started.Set();
     control.state.Set(RIDE_WAITING_START_POINT);
     control.queueLength.Set(0);
@@ -365,6 +376,8 @@ bool VRideRun::Pass()
         }
     }
     collector->TakeFromReceiver(receiver);
+    if (!stopping)
+        WatchStandstill();
     const std::int32_t direction = collector->GetMovementSign() * collector->GetCoordDirection();
     if (direction != rideDirection)
     {
@@ -393,6 +406,34 @@ bool VRideRun::Pass()
     }
     HandOn();
     return true;
+}
+
+void VRideRun::WatchStandstill()
+{
+    const std::uint64_t accepted = collector->GetAcceptedCount();
+    const std::chrono::steady_clock::time_point now = clock();
+    if (accepted != acceptedBefore)
+    {
+        acceptedBefore = accepted;
+        quietSince = now;
+    }
+    else if (now - quietSince >= VLiveRideThread::STANDSTILL_RELEASE)
+    {
+        quietSince = now;
+        ReleaseHeld();
+    }
+}
+
+void VRideRun::ReleaseHeld()
+{
+    while (collector->GetInputSize() > 0 || !collector->Empty())
+    {
+        collector->Release(true);
+        HandOn();
+    }
+    processing->ReleaseHeld();
+    CollectRideMessages();
+    FlushMessages();
 }
 
 void VRideRun::HandOn()

@@ -4,13 +4,19 @@
 // frame processed. It orders and binds the frames (collector, binder), locates each on the
 // track, sends the coordinate packets to the car's receivers, refreshes the coordinate server,
 // hands every frame to the processing ride, follows the route from fragment to fragment and
-// reports to the ride control. Handed to VLiveRideControl as its ride thread.
+// reports to the ride control. Handed to VLiveRideControl as its ride thread. While no new sample
+// comes (the car stands), the frames held for the path after them go on to the recording after
+// STANDSTILL_RELEASE, and again after each such span, so that a power cut at a station loses none
+// that came before.
 //
 // The ride runs on its own copies of the situation and of the option sets, installed on the ride
 // thread: an option changed during a ride is taken at the next route fragment.
 
 #include "live/receiver/livereceiver.h"
 #include "live/ridethread/liveride.h"
+
+#include <chrono>
+#include <functional>
 
 class VLiveCoordServer;
 class VLiveRideControl;
@@ -23,11 +29,15 @@ struct VLiveRideThreadLinks
     VLiveCoordServer* coordServer = nullptr;
     // The measuring computer and the receiver's bounds.
     VLiveReceiverSettings receiver;
+    // The clock by which the ride sees that no new sample came; none is the steady clock.
+    std::function<std::chrono::steady_clock::time_point()> clock;
 };
 
 class VLiveRideThread
 {
 public:
+    static constexpr std::chrono::seconds STANDSTILL_RELEASE{1};
+
     explicit VLiveRideThread(VLiveRideThreadLinks links);
 
     // Runs the ride the control holds. Sets "started" once the ride is set up; a failure is logged

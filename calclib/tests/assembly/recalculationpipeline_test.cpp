@@ -1,6 +1,7 @@
 #include "calclib/assembly/recalculationpipeline.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/basicoverstep.h"
@@ -16,6 +17,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 
 #include <unistd.h>
 
@@ -77,6 +80,18 @@ public:
     }
 
     std::set<std::thread::id> threads;
+};
+
+// A frame stage that passes every frame on and counts them, for another thread to read.
+class VCountingStage : public VFrameStage
+{
+public:
+    void Put(const VFramePtr& frame) override
+    {
+        ++count;
+        outputQueue.push_back(frame);
+    }
+    std::atomic<std::size_t> count = 0;
 };
 
 // A frame chain of the recalculation's stages with `first` before them and `afterJoints` after
@@ -187,7 +202,10 @@ protected:
     // of the data, as a stopped run drops it.
     // With `perFrame` the failures of single frames are handed on and the run goes on, as the
     // live ride runs: on one thread the caller goes on after a Put that threw.
-    VRunResult Run(VFailure failure, std::size_t workers, std::size_t frames = SIZE_MAX, bool perFrame = false)
+    // With `handEvery` the frames waiting for a whole block are handed on after every that many,
+    // as a ride that stands hands them on.
+    VRunResult Run(VFailure failure, std::size_t workers, std::size_t frames = SIZE_MAX, bool perFrame = false,
+                   std::size_t handEvery = 0)
     {
         VRunResult result;
         const VAprinfo& aprinfo = dataSet->GetAprinfo();
@@ -227,6 +245,8 @@ protected:
                         throw;
                     result.frameFailures.push_back(error.what());
                 }
+                if (handEvery != 0 && (i + 1) % handEvery == 0)
+                    chain.HandPending();
                 take();
             }
             if (count < dataSet->GetFrameCount())
@@ -344,6 +364,38 @@ TEST_F(RecalculationPipelineTest, AStoppedRunLeavesNoThreadAndTheNextRunIsWhole)
         EXPECT_TRUE(whole.failure.empty()) << whole.failure;
         EXPECT_EQ(whole.records, alone.records) << workers;
     }
+}
+
+// The frames a ride that stands hands on before a block is whole reach the frame chain's thread
+// without the frames after them, and part blocks handed on so all along the run give the records
+// of one thread.
+TEST_F(RecalculationPipelineTest, FramesHandedOnInPartBlocksReachTheFrameChainAndRateAsOnOneThread)
+{
+    const VRunResult alone = Run(VFailure::NONE, 1);
+    ASSERT_TRUE(alone.failure.empty());
+    ASSERT_FALSE(alone.records.empty());
+    for (const std::size_t workers : {1, 2, 5})
+    {
+        const VRunResult handed = Run(VFailure::NONE, workers, SIZE_MAX, false, 333);
+        EXPECT_TRUE(handed.failure.empty()) << handed.failure;
+        EXPECT_EQ(handed.records, alone.records) << workers;
+    }
+
+    const auto counting = boost::make_shared<VCountingStage>();
+    VRecalculationStages stages = MakeRecalculationStages();
+    stages.frameChain = FrameChainWith({counting}, {});
+    VRecalculationChain chain(std::move(stages), 2);
+    constexpr std::size_t put = 100;
+    const VAprinfo& aprinfo = dataSet->GetAprinfo();
+    for (std::size_t i = 0; i < put; ++i)
+        chain.Put(dataSet->MakeFrame(aprinfo, i));
+    chain.HandPending();
+    EXPECT_TRUE(WaitUntil([&] { return counting->count.load() == put; }, std::chrono::seconds(20)))
+        << counting->count.load();
+    chain.Flush();
+    for (VKmRater& rater = chain.Rater(); !rater.Empty(); rater.Pop())
+        ;
+    EXPECT_EQ(counting->count.load(), put);
 }
 
 // After a run on workers the caller's situation holds what the frame stages and the geometry

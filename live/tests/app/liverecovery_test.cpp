@@ -43,6 +43,8 @@ const std::string XML_START = "<registrationStart><direction>90001</direction><p
 
 // 2 km of frames at 0.25 m.
 constexpr std::size_t TWO_KM_FRAMES = 8000;
+// The frames of one second at 100 km/h, at 0.25 m.
+constexpr std::size_t ONE_SECOND_FRAMES = 112;
 
 // The frames a section folder holds on disk: the smallest whole-record count of its per-frame
 // buffers.
@@ -174,104 +176,144 @@ struct VControlledRide
     const unsigned short controlPort;
 };
 
+// A section left by a killed run: its frames on disk at the kill, and those of the trip file
+// the next start wrote from it.
+struct VRecoveredSection
+{
+    std::size_t onDisk = 0;
+    std::size_t written = 0;
+};
+
+// A ride started by the ride-control system over the measuring computer's frames, then silence
+// with the connection open; the program is killed once its section holds enough frames on disk
+// and started again, and the operator's Return on its question saves what the killed run
+// recorded.
+class LiveRecoveryTest : public LiveProgramTest
+{
+protected:
+    // Sends `sent` frames of a synthetic trip, kills the program once the section holds
+    // `killAt` frames on disk (a fatal failure when it never does), saves the sections at the
+    // next start and ends that run through its window. Each written file must hold at least the
+    // frames its section held at the kill, and the section goes once it is written.
+    void KillAndRecover(std::size_t sent, std::size_t killAt, std::vector<VRecoveredSection>& recovered)
+    {
+        VControlledRide ride(Home(), sent);
+        WriteLiveSettings(ride.Settings());
+
+        const std::vector<std::string> environment = {"HOME=" + Home().string()};
+        const auto start = [&] {
+            return std::async(std::launch::async,
+                              [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
+        };
+        const VProgramFolders folders(VFileName(Path("")), GetProgramFileName());
+
+        std::future<std::string> killed = start();
+        ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Запуск Приёмника управляющей информации", killed,
+                                          PROGRAM_BUSY_LIMIT));
+        const unsigned pid = NewProgramPid(LogFolder());
+        ASSERT_NE(pid, 0u);
+        VKillAtEnd killFirst(pid);
+        VControlSender control(ride.controlPort);
+        ASSERT_TRUE(control.SendCopies(XML_START));
+        ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
+        const std::wstring section = GetSectionFolder(pid, 0, folders);
+        ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= killAt; }, PROGRAM_BUSY_LIMIT))
+            << FramesOnDisk(section) << " frames on disk, " << killAt << " waited for";
+        ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
+        killFirst.Release();
+        EXPECT_THROW(killed.get(), std::runtime_error);
+
+        // What the killed run left, as the next start finds it.
+        std::vector<std::pair<std::wstring, std::size_t>> left;
+        for (const VOrphanedSection& orphan : ListOrphanedSections(folders))
+            if (orphan.pid == pid)
+                left.emplace_back(orphan.folder, FramesOnDisk(orphan.folder));
+        ASSERT_FALSE(left.empty());
+        EXPECT_EQ(left[0].first, section);
+
+        std::future<std::string> restarted = start();
+        unsigned second = 0;
+        WaitUntil(
+            [&] {
+                second = NewProgramPid(LogFolder(), {pid});
+                return second != 0 || restarted.wait_for(0s) == std::future_status::ready;
+            },
+            PROGRAM_BUSY_LIMIT);
+        ASSERT_NE(second, 0u);
+        VKillAtEnd killSecond(second);
+        const std::string question = FindProgramWindow("^ВОПРОС$", PROGRAM_BUSY_LIMIT);
+        const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
+        const std::string saved = "Записан файл: " + spooler.string();
+        // The key may come while the box is still being laid out: it is sent again while the box
+        // stands; once the box has gone, the saving is waited for.
+        bool answered = false;
+        for (int attempt = 0; attempt < 5 && !answered; ++attempt)
+        {
+            try
+            {
+                RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
+                answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 5s);
+                if (!answered)
+                    FindProgramWindow("^ВОПРОС$", 1s);
+            }
+            catch (const std::runtime_error&)
+            {
+                answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, PROGRAM_BUSY_LIMIT);
+                break;
+            }
+        }
+        EXPECT_TRUE(answered) << saved;
+
+        std::vector<std::pair<std::string, std::size_t>> written;
+        for (const auto& [logPid, log] : ProgramLogs(LogFolder()))
+            if (logPid == second)
+                written = WrittenFiles(log);
+        ASSERT_EQ(written.size(), left.size());
+        for (std::size_t i = 0; i < written.size(); ++i)
+        {
+            const auto& [file, frames] = written[i];
+            SCOPED_TRACE(file);
+            EXPECT_EQ(fs::path(file).parent_path(), spooler);
+            VDataSet trip;
+            ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
+            EXPECT_EQ(trip.GetFrameCount(), frames);
+            EXPECT_GE(frames, left[i].second);
+            recovered.push_back({left[i].second, frames});
+            // The section goes once its file is written, a moment after the log names the file.
+            EXPECT_TRUE(WaitUntil([&] { return !fs::exists(ToFsPath(left[i].first)); }, PROGRAM_BUSY_LIMIT));
+        }
+        EXPECT_TRUE(ListOrphanedSections(folders).empty());
+
+        EXPECT_EQ(CloseFromItsFirstMenuByPointer(restarted, LIVE_MAIN_WINDOW), "");
+        killSecond.Release();
+    }
+};
+
 } // namespace
 
-// A ride started by the ride-control system over the measuring computer's frames, and the
-// program killed after 2 km: started again, it asks whether to save what the killed run
-// recorded, and the operator's Return saves each section as a trip file in the spooler folder,
-// holding at least the frames the section held on disk at the kill, and deletes the section.
-// The program then ends through its window as its user ends it.
-TEST_F(LiveProgramTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
+// The program killed after 2 km, while the frames still come: started again, it asks whether to
+// save what the killed run recorded, and the operator's Return saves each section as a trip file
+// in the spooler folder, holding at least the frames the section held on disk at the kill, and
+// deletes the section. The program then ends through its window as its user ends it.
+TEST_F(LiveRecoveryTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
 {
-    // Half a kilometre more than the kill waits for, then silence with the connection open.
-    VControlledRide ride(Home(), TWO_KM_FRAMES + 2000);
-    WriteLiveSettings(ride.Settings());
+    // Half a kilometre more than the kill waits for.
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(TWO_KM_FRAMES + 2000, TWO_KM_FRAMES, recovered);
+}
 
-    const std::vector<std::string> environment = {"HOME=" + Home().string()};
-    const auto start = [&] {
-        return std::async(std::launch::async,
-                          [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
-    };
-    const VProgramFolders folders(VFileName(Path("")), GetProgramFileName());
-
-    std::future<std::string> killed = start();
-    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Запуск Приёмника управляющей информации", killed,
-                                      PROGRAM_BUSY_LIMIT));
-    const unsigned pid = NewProgramPid(LogFolder());
-    ASSERT_NE(pid, 0u);
-    VKillAtEnd killFirst(pid);
-    VControlSender control(ride.controlPort);
-    ASSERT_TRUE(control.SendCopies(XML_START));
-    ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
-    const std::wstring section = GetSectionFolder(pid, 0, folders);
-    ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= TWO_KM_FRAMES; }, PROGRAM_BUSY_LIMIT))
-        << FramesOnDisk(section) << " frames on disk";
-    ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
-    killFirst.Release();
-    EXPECT_THROW(killed.get(), std::runtime_error);
-
-    // What the killed run left, as the next start finds it.
-    std::vector<std::pair<std::wstring, std::size_t>> left;
-    for (const VOrphanedSection& orphan : ListOrphanedSections(folders))
-        if (orphan.pid == pid)
-            left.emplace_back(orphan.folder, FramesOnDisk(orphan.folder));
-    ASSERT_FALSE(left.empty());
-    EXPECT_EQ(left[0].first, section);
-
-    std::future<std::string> restarted = start();
-    unsigned second = 0;
-    WaitUntil(
-        [&] {
-            second = NewProgramPid(LogFolder(), {pid});
-            return second != 0 || restarted.wait_for(0s) == std::future_status::ready;
-        },
-        PROGRAM_BUSY_LIMIT);
-    ASSERT_NE(second, 0u);
-    VKillAtEnd killSecond(second);
-    const std::string question = FindProgramWindow("^ВОПРОС$", PROGRAM_BUSY_LIMIT);
-    const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
-    const std::string saved = "Записан файл: " + spooler.string();
-    // The key may come while the box is still being laid out: it is sent again while the box
-    // stands; once the box has gone, the saving is waited for.
-    bool answered = false;
-    for (int attempt = 0; attempt < 5 && !answered; ++attempt)
-    {
-        try
-        {
-            RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
-            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 5s);
-            if (!answered)
-                FindProgramWindow("^ВОПРОС$", 1s);
-        }
-        catch (const std::runtime_error&)
-        {
-            answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, PROGRAM_BUSY_LIMIT);
-            break;
-        }
-    }
-    EXPECT_TRUE(answered) << saved;
-
-    std::vector<std::pair<std::string, std::size_t>> written;
-    for (const auto& [logPid, log] : ProgramLogs(LogFolder()))
-        if (logPid == second)
-            written = WrittenFiles(log);
-    ASSERT_EQ(written.size(), left.size());
-    for (std::size_t i = 0; i < written.size(); ++i)
-    {
-        const auto& [file, frames] = written[i];
-        SCOPED_TRACE(file);
-        EXPECT_EQ(fs::path(file).parent_path(), spooler);
-        VDataSet trip;
-        ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
-        EXPECT_EQ(trip.GetFrameCount(), frames);
-        EXPECT_GE(frames, left[i].second);
-        // The section goes once its file is written, a moment after the log names the file.
-        EXPECT_TRUE(WaitUntil([&] { return !fs::exists(ToFsPath(left[i].first)); }, PROGRAM_BUSY_LIMIT));
-    }
-    EXPECT_TRUE(ListOrphanedSections(folders).empty());
-
-    EXPECT_EQ(CloseFromItsFirstMenuByPointer(restarted, LIVE_MAIN_WINDOW), "");
-    killSecond.Release();
+// The program killed while the car stands: the frames the measuring computer sent before it fell
+// silent reach the section's files within a few seconds of the silence, all but at most one
+// second's worth, and the next start saves them. A count that is a multiple of no batch of the
+// chain, so that a part batch is left waiting.
+TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesReceivedBefore)
+{
+    constexpr std::size_t sent = 2777;
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(sent, sent - ONE_SECOND_FRAMES, recovered);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
+    EXPECT_LE(recovered[0].written, sent);
 }
 
 // A logout or a shutdown during a ride: SIGTERM stops the ride and saves it as F3 answered "Да"

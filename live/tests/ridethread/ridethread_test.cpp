@@ -48,6 +48,8 @@ struct VRecord
     std::map<std::size_t, boost::shared_ptr<VBasicOverstep>> oversteps;
     std::vector<boost::shared_ptr<VBasicOverstep>> newOversteps;
     std::vector<std::pair<std::size_t, std::wstring>> frameInstructions;
+    // The frames given before each ReleaseHeld, which a slow run may call at any pause.
+    std::vector<std::size_t> releases;
 
     std::size_t FrameCount()
     {
@@ -58,6 +60,11 @@ struct VRecord
     {
         std::lock_guard lock(mutex);
         return calls;
+    }
+    std::vector<std::size_t> Releases()
+    {
+        std::lock_guard lock(mutex);
+        return releases;
     }
 };
 
@@ -88,6 +95,11 @@ public:
             throw std::runtime_error("сбой обработки");
     }
     void FinishFragment() override { Call(L"FinishFragment"); }
+    void ReleaseHeld() override
+    {
+        std::lock_guard lock(record.mutex);
+        record.releases.push_back(record.frames.size());
+    }
     void CloseRecording() override { Call(L"CloseRecording"); }
     std::wstring GetFragmentFolder() const override { return folder; }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override
@@ -204,6 +216,8 @@ protected:
         links.receiver.port = port;
         links.receiver.reconnectFirst = std::chrono::milliseconds(50);
         links.receiver.reconnectLast = std::chrono::milliseconds(50);
+        // The ride's clock stands until a case moves it: a slow run never sees a standstill.
+        links.clock = [this] { return std::chrono::steady_clock::time_point(clockNow.load()); };
         return VLiveRideThread(links);
     }
 
@@ -218,6 +232,7 @@ protected:
     std::filesystem::path folder;
     VAprinfo aprinfo;
     VRecord record;
+    std::atomic<std::chrono::steady_clock::duration> clockNow{std::chrono::hours(1)};
     VLiveCoordServer server{VLiveCoordServerSettings{L"127.0.0.1", 0}};
     VLiveRideSettings settings;
 };
@@ -561,6 +576,42 @@ TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAtTheEndAreBoundAndProcessed)
     EXPECT_EQ(record.frames.size(), frames.size());
     EXPECT_NEAR(record.frames.back().coord - record.frames.front().coord, frames.size() * 0.25, 2.0);
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"принудительно"));
+}
+
+// The sender falls silent with the connection open: the frames the collector holds for the path
+// after them stay held while the ride's clock stands, and once it has moved on by the standstill
+// span they are handed on, every one, and the processing is told to release what it holds; again
+// at each further span of the silence, and the stop still ends the ride over all of them.
+TEST_F(LiveRideThreadTest, FramesHeldWhileTheSenderIsSilentAreHandedOnAfterTheStandstillSpan)
+{
+    const std::vector<VInmFrame> frames = Frames(500);
+    VMeasuringComputer computer({Held(frames)});
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    // Every frame taken in: those processed and those the collector holds.
+    const auto held = [&] { return static_cast<std::size_t>(control.queueLength.Get()); };
+    ASSERT_TRUE(WaitUntil([&] { return held() > 0 && record.FrameCount() + held() == frames.size(); },
+                          std::chrono::seconds(60)))
+        << record.FrameCount() << " processed, " << held() << " held";
+    EXPECT_TRUE(record.Releases().empty());
+
+    clockNow = clockNow.load() + VLiveRideThread::STANDSTILL_RELEASE;
+    ASSERT_TRUE(WaitUntil([&] { return !record.Releases().empty(); },
+                          std::chrono::seconds(20)));
+    EXPECT_EQ(record.FrameCount(), frames.size());
+    EXPECT_EQ(held(), 0u);
+    EXPECT_EQ(record.Releases(), std::vector<std::size_t>{frames.size()});
+    clockNow = clockNow.load() + VLiveRideThread::STANDSTILL_RELEASE;
+    ASSERT_TRUE(WaitUntil([&] { return record.Releases().size() == 2; },
+                          std::chrono::seconds(20)));
+
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    EXPECT_EQ(record.frames.size(), frames.size());
+    for (std::size_t i = 1; i < record.frames.size(); ++i)
+        ASSERT_GT(record.frames[i].coord, record.frames[i - 1].coord) << i;
+    EXPECT_EQ(record.Calls().back(), L"CloseRecording");
 }
 
 namespace
