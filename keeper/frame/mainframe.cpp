@@ -17,6 +17,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/importexport/optionsdialog.h"
@@ -129,7 +130,8 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     CreateMenuBar();
     CreateChangesToolBar();
     CreateStatusBar(2);
-    Centre();
+    // The start maximises it; without a window manager it keeps this place.
+    PlaceOnDisplay(*this);
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());

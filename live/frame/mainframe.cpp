@@ -35,6 +35,7 @@
 #include "live/windows/livezazorlist.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/optionfiles.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
@@ -52,6 +53,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -397,7 +399,9 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
         display, config.Maximized.value, wxSize(config.WindowWidth.value, config.WindowHeight.value));
     if (placement.maximized)
     {
-        Maximize();
+        // Without a window manager the frame stays at this size, most of the display.
+        SetSize(OpeningPlace(wxRect(wxPoint(0, 0), display)));
+        maximizeWhenShown = true;
         return;
     }
     config.WindowWidth.value = placement.size.GetWidth();
@@ -408,6 +412,14 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
     const wxSize shown = GetSize();
     SetPosition(wxPoint(std::max(0, (display.GetWidth() - shown.GetWidth()) / 2),
                         std::max(0, (display.GetHeight() - shown.GetHeight()) / 2)));
+}
+
+bool VLiveMainFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    if (show && std::exchange(maximizeWhenShown, false))
+        Maximize();
+    return changed;
 }
 
 void VLiveMainFrame::SendStartupBroadcast()

@@ -54,6 +54,8 @@ TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
 
+    // No remembered geometry and no window manager: most of the screen all the same.
+    ExpectMostOfTheScreen(MAIN_WINDOW);
     EXPECT_EQ(CloseFromItsMenu(run, MAIN_WINDOW), "");
 
     const fs::path config = home / "Sledix3" / "config";

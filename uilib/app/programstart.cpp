@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/accountsettings.h"
 
 #include <wx/bitmap.h>
@@ -74,6 +75,5 @@ void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& program
     const VProgramFolders& folders = VProgramFolders::Instance();
     RemoveOutdatedLogs(folders.GetLogFolder(), programName);
     SetProgramIcon(window, VFileName(folders.GetProgramFolder(), programName + L".png"));
-    window.Show();
-    window.Maximize();
+    ShowMaximized(window);
 }

@@ -126,14 +126,19 @@ TEST_F(LiveFrameTest, AStoredSizeLargerThanTheDisplayOpensWithinItCentredAndIsSa
     EXPECT_NE(settings.find("Maximized=0\r\n"), std::string::npos) << settings;
 }
 
-// A maximised frame keeps the stored size for a start without the switch.
-TEST_F(LiveFrameTest, MaximizedMaximisesAndKeepsTheStoredSize)
+// Maximising needs a window manager. Without one a maximised start opens at most of the display
+// (nine tenths, centred), and the frame is stored as it was shown: not maximised, at that size.
+TEST_F(LiveFrameTest, WithoutAWindowManagerAMaximizedStartOpensAtMostOfTheDisplayAndIsStoredSo)
 {
+    display = wxSize(1280, 1024);
     WriteLiveSettings({{"Maximized", "1"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
-    EXPECT_TRUE(OpenFrame().IsMaximized());
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_FALSE(f.IsMaximized());
+    EXPECT_EQ(f.GetSize(), wxSize(1152, 921));
+    EXPECT_EQ(f.GetPosition(), wxPoint(64, 51));
     CloseFrame();
     const std::string settings = ReadConfig(".realtime");
-    for (const char* line : {"Maximized=1\r\n", "WindowWidth=3000\r\n", "WindowHeight=2000\r\n"})
+    for (const char* line : {"Maximized=0\r\n", "WindowWidth=1152\r\n", "WindowHeight=921\r\n"})
         EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
 }
 

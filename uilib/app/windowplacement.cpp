@@ -1,0 +1,32 @@
+#include "uilib/app/windowplacement.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include <algorithm>
+
+wxRect OpeningPlace(const wxRect& workArea, const wxSize& wanted)
+{
+    wxSize size(workArea.width * 9 / 10, workArea.height * 9 / 10);
+    if (wanted.x > 0 && wanted.y > 0)
+        size = wxSize(std::min(wanted.x, workArea.width), std::min(wanted.y, workArea.height));
+    return wxRect(workArea.x + (workArea.width - size.x) / 2, workArea.y + (workArea.height - size.y) / 2, size.x,
+                  size.y);
+}
+
+wxRect DisplayWorkArea(const wxWindow& window)
+{
+    const int index = wxDisplay::GetFromWindow(&window);
+    return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted)
+{
+    window.SetSize(OpeningPlace(DisplayWorkArea(window), wanted));
+}
+
+void ShowMaximized(wxTopLevelWindow& window)
+{
+    window.Show();
+    window.Maximize();
+}
