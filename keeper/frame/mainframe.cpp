@@ -131,7 +131,10 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     CreateChangesToolBar();
     CreateStatusBar(2);
     // The start maximises it; without a window manager it keeps this place.
-    PlaceOnDisplay(*this);
+    if (size == wxDefaultSize)
+        PlaceOnDisplay(*this);
+    else
+        Centre();
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());

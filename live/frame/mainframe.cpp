@@ -400,14 +400,16 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
     if (placement.maximized)
     {
         // Without a window manager the frame stays at this size, most of the display.
-        SetSize(OpeningPlace(wxRect(wxPoint(0, 0), display)));
+        SetSize(OpeningPlace(wxRect(wxPoint(0, 0), display)).GetSize());
         maximizeWhenShown = true;
-        return;
     }
-    config.WindowWidth.value = placement.size.GetWidth();
-    config.WindowHeight.value = placement.size.GetHeight();
-    // A size of -1 (none stored yet) keeps the fitted one.
-    SetSize(placement.size);
+    else
+    {
+        config.WindowWidth.value = placement.size.GetWidth();
+        config.WindowHeight.value = placement.size.GetHeight();
+        // A size of -1 (none stored yet) keeps the fitted one.
+        SetSize(placement.size);
+    }
     // Centred on the display the layout was chosen for.
     const wxSize shown = GetSize();
     SetPosition(wxPoint(std::max(0, (display.GetWidth() - shown.GetWidth()) / 2),

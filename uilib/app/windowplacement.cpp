@@ -22,7 +22,10 @@ wxRect DisplayWorkArea(const wxWindow& window)
 
 void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted)
 {
-    window.SetSize(OpeningPlace(DisplayWorkArea(window), wanted));
+    const wxRect area = DisplayWorkArea(window);
+    window.SetSize(OpeningPlace(area, wanted).GetSize());
+    // Centred at the size it took, which its least size may have made larger.
+    window.Move(OpeningPlace(area, window.GetSize()).GetPosition());
 }
 
 void ShowMaximized(wxTopLevelWindow& window)

@@ -127,18 +127,23 @@ TEST_F(LiveFrameTest, AStoredSizeLargerThanTheDisplayOpensWithinItCentredAndIsSa
 }
 
 // Maximising needs a window manager. Without one a maximised start opens at most of the display
-// (nine tenths, centred), and the frame is stored as it was shown: not maximised, at that size.
+// (nine tenths, or the panes' least width where that is more), centred, and the frame is stored as
+// it was shown: not maximised, at that size.
 TEST_F(LiveFrameTest, WithoutAWindowManagerAMaximizedStartOpensAtMostOfTheDisplayAndIsStoredSo)
 {
     display = wxSize(1280, 1024);
     WriteLiveSettings({{"Maximized", "1"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
     VLiveMainFrame& f = OpenFrame();
     EXPECT_FALSE(f.IsMaximized());
-    EXPECT_EQ(f.GetSize(), wxSize(1152, 921));
-    EXPECT_EQ(f.GetPosition(), wxPoint(64, 51));
+    const wxSize shown = f.GetSize();
+    EXPECT_GE(shown.x, 1152);
+    EXPECT_LE(shown.x, 1280);
+    EXPECT_EQ(shown.y, 921);
+    EXPECT_EQ(f.GetPosition(), wxPoint((1280 - shown.x) / 2, 51));
     CloseFrame();
     const std::string settings = ReadConfig(".realtime");
-    for (const char* line : {"Maximized=0\r\n", "WindowWidth=1152\r\n", "WindowHeight=921\r\n"})
+    for (const std::string line :
+         {std::string("Maximized=0\r\n"), "WindowWidth=" + std::to_string(shown.x) + "\r\n", std::string("WindowHeight=921\r\n")})
         EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
 }
 
