@@ -142,6 +142,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
+    layout->FitDefaultPanes();
 
     Bind(wxEVT_SHOW, &VKeeperMainFrame::OnShow, this);
     Bind(wxEVT_CLOSE_WINDOW, &VKeeperMainFrame::OnCloseWindow, this);
