@@ -142,8 +142,8 @@ TEST_F(LiveFrameTest, WithoutAWindowManagerAMaximizedStartOpensAtMostOfTheDispla
     EXPECT_EQ(f.GetPosition(), wxPoint((1280 - shown.x) / 2, 51));
     CloseFrame();
     const std::string settings = ReadConfig(".realtime");
-    for (const std::string line :
-         {std::string("Maximized=0\r\n"), "WindowWidth=" + std::to_string(shown.x) + "\r\n", std::string("WindowHeight=921\r\n")})
+    const std::string width = "WindowWidth=" + std::to_string(shown.x) + "\r\n";
+    for (const std::string& line : {std::string("Maximized=0\r\n"), width, std::string("WindowHeight=921\r\n")})
         EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
 }
 

@@ -142,7 +142,8 @@ TEST_F(LoadReportTemplatesTest, AUsersFormWinsOverTheShippedFormOfItsName)
     for (std::size_t i = 1; i < templates.size(); ++i)
     {
         EXPECT_EQ(templates[i]->GetGroup(), L"Свои");
-        EXPECT_TRUE(templates[i]->GetTemplatePath().starts_with(User())) << WStringToUtf8(templates[i]->GetTemplatePath());
+        const std::wstring path = templates[i]->GetTemplatePath();
+        EXPECT_TRUE(path.starts_with(User())) << WStringToUtf8(path);
     }
 }
 
