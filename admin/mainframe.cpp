@@ -24,6 +24,7 @@
 #include "dblib/services/serverversion.h"
 #include "t6flib/debug/developermode.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/http/peersettingsload.h"
@@ -43,7 +44,6 @@
 #include <wx/combobox.h>
 #include <wx/datectrl.h>
 #include <wx/dateevt.h>
-#include <wx/display.h>
 #include <wx/stattext.h>
 #include <wx/toolbar.h>
 #include <wx/utils.h>
@@ -158,15 +158,6 @@ void RetryRememberedPath(Tree& tree, std::optional<VRememberedTreePath>& remembe
         SelectRememberedPath(tree, remembered->path, remembered);
 }
 
-// Nine tenths of the work area of the window's display, centred on it.
-wxRect MostOfTheDisplay(const wxWindow& window)
-{
-    const int index = wxDisplay::GetFromWindow(&window);
-    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
-    const wxSize size(area.width * 9 / 10, area.height * 9 / 10);
-    return wxRect(area.x + (area.width - size.x) / 2, area.y + (area.height - size.y) / 2, size.x, size.y);
-}
-
 } // namespace
 
 VAdminFrameSetup DefaultFrameSetup()
@@ -211,7 +202,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
         wxTheApp->SetTopWindow(this);
     // Start-up maximises the frame, which needs a window manager; without one the frame keeps
     // this size, most of the display.
-    SetSize(MostOfTheDisplay(*this));
+    PlaceOnDisplay(*this);
     // Smaller, the panes could not hold their scroll bars.
     SetMinSize(FRAME_MIN_SIZE);
 

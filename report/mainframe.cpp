@@ -17,6 +17,7 @@
 #include "dblib/services/clientversion.h"
 #include "dblib/services/serverversion.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
@@ -165,6 +166,8 @@ ReportMainFrame::ReportMainFrame(const VReportFrameSetup& frameSetup)
     // The parent of every progress window.
     if (wxTheApp != nullptr)
         wxTheApp->SetTopWindow(this);
+    // The start maximises it; without a window manager it keeps this place.
+    PlaceOnDisplay(*this, FRAME_SIZE);
     if (!setup.progress)
         setup.progress = NewProgressWindow;
     trailActions.Add(10001, std::make_shared<VMenuActionUpdateTrails>());

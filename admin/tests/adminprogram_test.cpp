@@ -46,6 +46,8 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
         std::async(std::launch::async,
                    [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
 
+    // No remembered geometry and no window manager: most of the screen all the same.
+    ExpectMostOfTheScreen("^Следикс ");
     CloseFromItsMenu(run, "^Следикс ");
 
     const fs::path config = home / "Sledix3" / "config";

@@ -274,6 +274,33 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_TRUE(ChartWindows().empty());
 }
 
+// In a fresh home, with only the layouts that ship beside the program: the choice offers the
+// shipped geometry layout, and it draws a trip of the sample (gauge, level, pits and alignments).
+TEST_F(AdminFrameChartsTest, TheShippedLayoutIsOfferedAndDrawsASampleTrip)
+{
+    chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "fresh") + L"/"),
+                                                     VFileName(GetProgramFileName().GetFolder() + L"admin"));
+    OpenFrame(ChartSetup());
+    ASSERT_TRUE(frame->GetDatabase()->IsConnected());
+    SelectWay();
+    SelectTrips({OCTOBER});
+    chartToChoose = L"Геометрия рельсовой колеи";
+    Command(38);
+    ASSERT_EQ(shownLayouts.size(), 1u);
+    EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Геометрия рельсовой колеи"});
+    const std::vector<VDrawingFrame*> charts = ChartWindows();
+    ASSERT_EQ(charts.size(), 1u);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    VDrawingFrame& chart = *charts[0];
+    EXPECT_EQ(chart.GetTitle(), L"Геометрия рельсовой колеи");
+    chart.SetSize(0, 0, 1024, 768);
+    const VTestPicture picture = GrabPainted(chart);
+    EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
+    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("chartswindow_shipped.png"), TEXT_PICTURE));
+    chart.Close(true);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+}
+
 // Two windows over different files: the one that closes re-reads only its own files under
 // "Обновление файлов" and leaves the registry; the other refreshes its own when it goes.
 TEST_F(AdminFrameChartsTest, AClosingWindowReReadsOnlyItsOwnFiles)

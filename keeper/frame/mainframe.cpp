@@ -17,6 +17,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/optionfiles.h"
 #include "uilib/app/programstart.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/importexport/optionsdialog.h"
@@ -129,7 +130,11 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     CreateMenuBar();
     CreateChangesToolBar();
     CreateStatusBar(2);
-    Centre();
+    // The start maximises it; without a window manager it keeps this place.
+    if (size == wxDefaultSize)
+        PlaceOnDisplay(*this);
+    else
+        Centre();
 
     layout = std::make_unique<VKeeperLayout>(*this, panes, editors, logViewer);
     layout->Restore(keeperSettings->GetConfig());
@@ -137,6 +142,7 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
 
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
+    layout->FitDefaultPanes();
 
     Bind(wxEVT_SHOW, &VKeeperMainFrame::OnShow, this);
     Bind(wxEVT_CLOSE_WINDOW, &VKeeperMainFrame::OnCloseWindow, this);

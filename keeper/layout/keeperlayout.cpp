@@ -9,9 +9,12 @@
 #include <wx/config.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
+#include <wx/settings.h>
 #include <wx/statusbr.h>
 
 #include <algorithm>
+#include <regex>
+#include <string>
 
 const wchar_t KEEPER_OBJECTS_PANE[] = L"Объекты главных путей";
 const wchar_t KEEPER_LOG_PANE[] = L"Журнал";
@@ -68,6 +71,8 @@ const VPaneRow PANE_ROWS[] = {
     {KEEPER_LOG_PANE, VPaneDock::BOTTOM, 0, BOTH},
 };
 
+constexpr int TOP_PANE_WIDTH = 200;
+
 wxAuiPaneInfo MakePaneInfo(const VPaneRow& row)
 {
     wxAuiPaneInfo info;
@@ -76,7 +81,7 @@ wxAuiPaneInfo MakePaneInfo(const VPaneRow& row)
     switch (row.dock)
     {
     case VPaneDock::TOP:
-        info.Top().BestSize(200, 160);
+        info.Top().BestSize(TOP_PANE_WIDTH, 160);
         break;
     case VPaneDock::LEFT:
         info.Left().BestSize(300, 200);
@@ -89,6 +94,16 @@ wxAuiPaneInfo MakePaneInfo(const VPaneRow& row)
         break;
     }
     return info;
+}
+
+// What a grid needs to show its shown columns whole: their widths, its row labels, a scroll bar.
+int ShownColumnsWidth(const wxGrid& grid)
+{
+    int width = 0;
+    for (int column = 0; column < grid.GetNumberCols(); ++column)
+        if (grid.IsColShown(column))
+            width += grid.GetColSize(column);
+    return width == 0 ? 0 : width + grid.GetRowLabelSize() + wxSystemSettings::GetMetric(wxSYS_VSCROLL_X) + 4;
 }
 
 bool IsKnownPerspective(int number)
@@ -187,6 +202,35 @@ void VKeeperLayout::LoadPerspective(int number)
     }
     if (!loaded)
         ShowDefaultPanes(defaultPanes[number]);
+    defaultsShown = !loaded;
+}
+
+void VKeeperLayout::FitDefaultPanes()
+{
+    if (!defaultsShown)
+        return;
+    int leftWidth = 0;
+    for (const VPaneRow& row : PANE_ROWS)
+    {
+        if (row.dock != VPaneDock::TOP && row.dock != VPaneDock::LEFT)
+            continue;
+        wxAuiPaneInfo& pane = panes.GetPane(row.name);
+        const int width = ShownColumnsWidth(*editors.Grid(row.name));
+        // Every pane of the top row gets its share, also those of the other layout, which then
+        // share the row with them: a grid not filled yet takes the width of a pane's best size.
+        if (row.dock == VPaneDock::TOP)
+            pane.dock_proportion = width == 0 ? TOP_PANE_WIDTH : width;
+        else if (pane.IsShown())
+            leftWidth = std::max(leftWidth, width);
+    }
+    // The left dock keeps the width it was first laid out at: the layout's text sets it anew.
+    std::wstring text = PresentText();
+    const std::wregex leftDock(L"dock_size\\(4,0,0\\)=[0-9]+");
+    if (leftWidth > 0)
+        text = std::regex_replace(
+            text, leftDock,
+            L"dock_size(4,0,0)=" + std::to_wstring(std::min(leftWidth, frame.GetClientSize().x * 2 / 5)));
+    panes.LoadPerspective(text, true);
 }
 
 void VKeeperLayout::SelectPerspective(int number)

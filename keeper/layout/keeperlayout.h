@@ -95,6 +95,11 @@ public:
     // "Журнал": the log pane shown when hidden, hidden when shown.
     void ToggleLog();
 
+    // With the default panes shown (no remembered layout): the panes of the top row share it by the
+    // widths their grids' columns take, and the left column is as wide as its widest grid (at most
+    // two fifths of the frame), so that each shows its headers. Once the grids are filled.
+    void FitDefaultPanes();
+
     // Field 0: the ВЕКТОН version; field 1: the way header in the main-ways layout, else empty.
     void UpdateWayHeader();
 
@@ -111,6 +116,7 @@ private:
     const VKeeperTableEditors& editors;
     wxWindow* log;
     int perspective = KEEPER_NO_PERSPECTIVE;
+    bool defaultsShown = false;
     std::wstring remembered[2];
     std::vector<std::wstring> defaultPanes[2];
 };

@@ -36,6 +36,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/endsignals.h"
 #include "uilib/app/optionfiles.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
@@ -53,6 +54,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -415,17 +417,29 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
         display, config.Maximized.value, wxSize(config.WindowWidth.value, config.WindowHeight.value));
     if (placement.maximized)
     {
-        Maximize();
-        return;
+        // Without a window manager the frame stays at this size, most of the display.
+        SetSize(OpeningPlace(wxRect(wxPoint(0, 0), display)).GetSize());
+        maximizeWhenShown = true;
     }
-    config.WindowWidth.value = placement.size.GetWidth();
-    config.WindowHeight.value = placement.size.GetHeight();
-    // A size of -1 (none stored yet) keeps the fitted one.
-    SetSize(placement.size);
+    else
+    {
+        config.WindowWidth.value = placement.size.GetWidth();
+        config.WindowHeight.value = placement.size.GetHeight();
+        // A size of -1 (none stored yet) keeps the fitted one.
+        SetSize(placement.size);
+    }
     // Centred on the display the layout was chosen for.
     const wxSize shown = GetSize();
     SetPosition(wxPoint(std::max(0, (display.GetWidth() - shown.GetWidth()) / 2),
                         std::max(0, (display.GetHeight() - shown.GetHeight()) / 2)));
+}
+
+bool VLiveMainFrame::Show(bool show)
+{
+    const bool changed = wxFrame::Show(show);
+    if (show && std::exchange(maximizeWhenShown, false))
+        Maximize();
+    return changed;
 }
 
 void VLiveMainFrame::SendStartupBroadcast()

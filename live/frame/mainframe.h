@@ -140,6 +140,9 @@ public:
     // Writes the live settings (the log level, the window's size and state) and the column widths;
     // each step guarded on its own, a failure logged.
     ~VLiveMainFrame() override;
+    // Shown, the frame is maximised where the settings ask for it: asked before, the toolkit
+    // would mark it maximised even where no window manager did so.
+    bool Show(bool show = true) override;
 
     // The state the commands' enabled state follows, from the ride control.
     VLiveFrameState GetFrameState() const;
@@ -282,6 +285,7 @@ private:
     std::uint64_t exportCount = 0;
     VLiveLayout layout = VLiveLayout::STANDARD;
     wxSize displaySize;
+    bool maximizeWhenShown = false;
     wxMenu listMenu;
 
     std::vector<wxNotebook*> notebooks;

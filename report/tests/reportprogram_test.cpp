@@ -57,6 +57,8 @@ TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
 
+    // No remembered geometry and no window manager: the program's own 1280 x 960 all the same.
+    ExpectMostOfTheScreen(MAIN_WINDOW, 1280, 960);
     EXPECT_EQ(CloseFromItsMenu(run, MAIN_WINDOW), "");
 
     const fs::path config = home / "Sledix3" / "config";

@@ -6,6 +6,7 @@
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
 #include "uilib/app/endsignals.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/accountsettings.h"
 
 #include <wx/bitmap.h>
@@ -78,8 +79,7 @@ void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& program
     const VProgramFolders& folders = VProgramFolders::Instance();
     RemoveOutdatedLogs(folders.GetLogFolder(), programName);
     SetProgramIcon(window, VFileName(folders.GetProgramFolder(), programName + L".png"));
-    window.Show();
-    window.Maximize();
+    ShowMaximized(window);
     // Again once the main window attached its database.
     HandleEndSignals();
 }

@@ -17,7 +17,8 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
 
 // The last steps of a start, once the main window wrote its head of the run: the theme mode line,
 // the program's outdated logs removed, the icon "<program>.png" of the program folder, the window
-// shown maximised, the end signals' handlers installed again over the database client's.
+// shown, then maximised (the frame placed itself on the display first: PlaceOnDisplay), the end
+// signals' handlers installed again over the database client's.
 void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode);
 
 // The window icon from a PNG file beside the program files. A missing or damaged file leaves the

@@ -4,6 +4,7 @@
 #include "grlib/actions/action.h"
 #include "grlib/drawing/drawing.h"
 #include "baselib/text/strlib.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/charts/canvas.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/printing/fastprint.h"
@@ -144,6 +145,10 @@ VDrawingFrame::VDrawingFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     toolBar->Realize();
     SetStatusBar(CreateStatusBar());
     canvas = new VCanvas(this);
+    // The style asks for a maximised window, which needs a window manager; without one the chart
+    // keeps this size.
+    if (size == wxDefaultSize)
+        PlaceOnDisplay(*this);
 }
 
 VDrawingFrame::~VDrawingFrame() = default;

@@ -105,9 +105,11 @@ VGraphTreeCtrl::~VGraphTreeCtrl() = default;
 void VGraphTreeCtrl::LoadGraphs()
 {
     namesShown.clear();
+    userNames.clear();
     AddRoot(L"Графики");
-    LoadFolder(folders.GetProgramGraphicsFolder(), PROGRAM_LAYOUT_IMAGE);
+    // The user's folder first: a user's layout replaces the shipped one of its name.
     LoadFolder(folders.GetGraphicsFolder(), USER_LAYOUT_IMAGE);
+    LoadFolder(folders.GetProgramGraphicsFolder(), PROGRAM_LAYOUT_IMAGE);
     const wxTreeItemId root = GetRootItem();
     SortChildren(root);
     wxTreeItemIdValue cookie;
@@ -142,8 +144,16 @@ void VGraphTreeCtrl::LoadFile(const std::wstring& path, int image)
     drawing->SetLayoutFile(path);
     if (!FilterHoldsWord(drawing->GetFilter(), filter))
         return;
-    const wxTreeItemId group = FindOrAddGroup(drawing->GetGroupName());
     const std::wstring name = drawing->GetName();
+    if (image == USER_LAYOUT_IMAGE)
+        userNames.insert(name);
+    else if (userNames.contains(name))
+    {
+        VLogStream(LOG_LEVEL_INFO) << L"График " << name << L" взят из папки пользователя, поставляемый не загружен ("
+                                   << path << L")";
+        return;
+    }
+    const wxTreeItemId group = FindOrAddGroup(drawing->GetGroupName());
     AppendItem(group, name, image, -1, new VTreeItemGraph(drawing, path));
     if (!namesShown.insert(name).second)
         VLogStream(LOG_LEVEL_ERROR) << L"Дублируются названия графиков: " << name << L" (" << path << L")";

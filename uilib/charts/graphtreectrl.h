@@ -80,6 +80,8 @@ private:
 
     std::wstring filter;
     std::set<std::wstring> namesShown;
+    // The names of the user's layouts, which the shipped ones of those names give way to.
+    std::set<std::wstring> userNames;
     VProgramFolders folders;
 
     wxDECLARE_EVENT_TABLE();

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <exception>
 #include <locale>
+#include <set>
 
 namespace {
 
@@ -58,28 +59,41 @@ bool PassesTemplateFilter(const VXMLReportBuilder& report, const std::wstring& f
 std::deque<VReportTemplatePtr> LoadReportTemplates(const std::wstring& mainFolder, const std::wstring& userFolder,
                                                    bool protect)
 {
-    wxArrayString files;
-    AppendTemplateFiles(mainFolder, files);
-    AppendTemplateFiles(userFolder, files);
     std::deque<VReportTemplatePtr> templates;
-    for (const wxString& file : files)
+    std::set<std::wstring> userNames;
+    for (const bool shipped : {false, true})
     {
-        auto report = std::make_shared<VXMLReportBuilder>(protect);
-        try
+        const std::wstring& folder = shipped ? mainFolder : userFolder;
+        wxArrayString files;
+        AppendTemplateFiles(folder, files);
+        for (const wxString& file : files)
         {
-            report->Load(file.ToStdWstring());
+            auto report = std::make_shared<VXMLReportBuilder>(protect);
+            try
+            {
+                report->Load(file.ToStdWstring());
+            }
+            catch (const VException& error)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
+                continue;
+            }
+            catch (const std::exception& error)
+            {
+                VLogStream(LOG_LEVEL_ERROR) << error.what();
+                continue;
+            }
+            if (!shipped)
+                userNames.insert(report->GetName());
+            else if (userNames.contains(report->GetName()))
+            {
+                VLogStream(LOG_LEVEL_INFO) << L"Отчетная форма " << report->GetName()
+                                           << L" взята из папки пользователя, поставляемая не загружена ("
+                                           << report->GetTemplatePath() << L")";
+                continue;
+            }
+            templates.push_back(std::move(report));
         }
-        catch (const VException& error)
-        {
-            VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
-            continue;
-        }
-        catch (const std::exception& error)
-        {
-            VLogStream(LOG_LEVEL_ERROR) << error.what();
-            continue;
-        }
-        templates.push_back(std::move(report));
     }
     std::sort(templates.begin(), templates.end(), VReportTemplateLess());
     return templates;

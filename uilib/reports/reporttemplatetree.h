@@ -33,9 +33,10 @@ struct VReportTemplateLess
 // template's filter text holds it, case aside.
 bool PassesTemplateFilter(const VXMLReportBuilder& report, const std::wstring& filter);
 
-// Every "*.xml" file under the main folder, then under the user folder, sub-folders and hidden
-// files included, loaded with the flag and sorted by VReportTemplateLess. A missing folder adds
-// nothing; a file that does not load is logged as an error and left out.
+// Every "*.xml" file under the user folder, then under the main (shipped) folder, sub-folders and
+// hidden files included, loaded with the flag and sorted by VReportTemplateLess. The user's form
+// wins: a shipped form whose name a user's form has is left out (and logged). A missing folder
+// adds nothing; a file that does not load is logged as an error and left out.
 std::deque<VReportTemplatePtr> LoadReportTemplates(const std::wstring& mainFolder, const std::wstring& userFolder,
                                                    bool protect);
 

@@ -5,6 +5,7 @@
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/app/windowplacement.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/errormessages.h"
 
@@ -72,6 +73,8 @@ VReportView::VReportView(wxWindow* parent, const std::wstring& path, const std::
     CreateStatusBar();
     webView = wxWebView::New(this, wxID_ANY, DocumentAddress(path));
     ApplyWindowTheme(this);
+    // Maximising needs a window manager; without one the report keeps most of the display.
+    PlaceOnDisplay(*this);
     Maximize(true);
 }
 

@@ -54,6 +54,8 @@ TEST_F(KeeperProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
     const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
 
+    // No remembered geometry and no window manager: most of the screen all the same.
+    ExpectMostOfTheScreen(KEEPER_MAIN_WINDOW);
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
 
     for (const char* name : {".calcoptions", ".detectoptions", ".reportoptions", ".exportoptions"})

@@ -411,7 +411,8 @@ TEST_F(KeeperMainFrameWindowTest, TheFramesOwnCommandsShowTheirBoxesAndDialog)
 }
 
 // The frame at 1280 × 1024 over the sample with "Участки ПЧУ" and "Ремонты" open, in the
-// main-ways layout and, after Alt+S, in the station-ways layout.
+// main-ways layout (its panes as wide as their grids' columns) and, after Alt+S, in the
+// station-ways layout.
 TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
 {
     RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
@@ -431,6 +432,16 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     VLog::Instance().SetLevel(0);
     frame->GetLogViewer()->Update();
     const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
+    // Each grid of the top row and of the left column shows its columns, headers whole.
+    for (const wchar_t* name : {L"Дороги", L"НОД", L"Дистанции", L"ПЧУ", L"ПД", L"ПДБ", L"Направления", L"Главные пути"})
+    {
+        VDBGrid& grid = Grid(name);
+        int columns = grid.GetRowLabelSize();
+        for (int column = 0; column < grid.GetNumberCols(); ++column)
+            if (grid.IsColShown(column))
+                columns += grid.GetColSize(column);
+        EXPECT_GE(grid.GetClientSize().x, columns) << WStringToUtf8(name);
+    }
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
     AltKey('S');
     // The sample's two stations, each with its type.

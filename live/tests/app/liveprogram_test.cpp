@@ -44,6 +44,8 @@ TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
     const fs::path logFolder = LogFolder();
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
 
+    // No remembered geometry and no window manager: most of the screen all the same.
+    ExpectMostOfTheScreen(LIVE_MAIN_WINDOW);
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, LIVE_MAIN_WINDOW), "");
 
     const fs::path config = ConfigFolder();

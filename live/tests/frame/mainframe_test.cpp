@@ -126,14 +126,24 @@ TEST_F(LiveFrameTest, AStoredSizeLargerThanTheDisplayOpensWithinItCentredAndIsSa
     EXPECT_NE(settings.find("Maximized=0\r\n"), std::string::npos) << settings;
 }
 
-// A maximised frame keeps the stored size for a start without the switch.
-TEST_F(LiveFrameTest, MaximizedMaximisesAndKeepsTheStoredSize)
+// Maximising needs a window manager. Without one a maximised start opens at most of the display
+// (nine tenths, or the panes' least width where that is more), centred, and the frame is stored as
+// it was shown: not maximised, at that size.
+TEST_F(LiveFrameTest, WithoutAWindowManagerAMaximizedStartOpensAtMostOfTheDisplayAndIsStoredSo)
 {
+    display = wxSize(1280, 1024);
     WriteLiveSettings({{"Maximized", "1"}, {"WindowWidth", "3000"}, {"WindowHeight", "2000"}});
-    EXPECT_TRUE(OpenFrame().IsMaximized());
+    VLiveMainFrame& f = OpenFrame();
+    EXPECT_FALSE(f.IsMaximized());
+    const wxSize shown = f.GetSize();
+    EXPECT_GE(shown.x, 1152);
+    EXPECT_LE(shown.x, 1280);
+    EXPECT_EQ(shown.y, 921);
+    EXPECT_EQ(f.GetPosition(), wxPoint((1280 - shown.x) / 2, 51));
     CloseFrame();
     const std::string settings = ReadConfig(".realtime");
-    for (const char* line : {"Maximized=1\r\n", "WindowWidth=3000\r\n", "WindowHeight=2000\r\n"})
+    const std::string width = "WindowWidth=" + std::to_string(shown.x) + "\r\n";
+    for (const std::string& line : {std::string("Maximized=0\r\n"), width, std::string("WindowHeight=921\r\n")})
         EXPECT_NE(settings.find(line), std::string::npos) << line << settings;
 }
 

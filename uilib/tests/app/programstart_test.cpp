@@ -32,7 +32,8 @@ const std::string ONE_PIXEL_PNG(
 bool LogHolds(const std::wstring& text)
 {
     const VLog& log = VLog::Instance();
-    for (std::size_t i = 0; i < log.GetRecordCount(); ++i)
+    // The records held, which in a long run no longer begin at the first.
+    for (std::size_t i = log.GetFirstRecordIndex(); i < log.GetRecordCount(); ++i)
         if (log.GetRecord(i).GetText() == text)
             return true;
     return false;

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/display.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/print.h>
@@ -356,6 +357,25 @@ TEST_F(DrawingFrameTest, TheContextMenuOffersTheEnabledActionsUnderTheirPlaces)
         frame->Destroy();
         FlushWindows();
     }
+}
+
+// A chart is opened maximised, as its commands open it (no size given); maximising needs a window
+// manager, and without one the chart keeps most of the display instead of the toolkit's 400x250.
+TEST_F(DrawingFrameTest, WithoutAWindowManagerAChartOpensAtMostOfTheDisplay)
+{
+    frame = new VDrawingFrame(nullptr, wxID_ANY, L"График", wxDefaultPosition, wxDefaultSize);
+    frame->SetDrawing(chart);
+    frame->Show();
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    const auto large = [&] {
+        const wxSize size = frame->GetSize();
+        return frame->IsShownOnScreen() && size.x * 10 >= area.width * 8 && size.y * 10 >= area.height * 8;
+    };
+    WaitFor(large, "the chart at most of the display");
+    EXPECT_TRUE(large()) << frame->GetSize().x << "x" << frame->GetSize().y;
+    EXPECT_TRUE(area.Contains(frame->GetScreenRect())) << frame->GetPosition().x << "," << frame->GetPosition().y;
+    frame->Destroy();
+    FlushWindows();
 }
 
 TEST_F(DrawingFrameTest, AChartWhoseToolsCannotBeReadClosesTheFrame)

@@ -284,7 +284,9 @@ TEST_F(GraphFileCommandsTest, ImportReplacesALayoutOfTheSameFileNameOnlyAfterYes
     EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Профиль", L"Уровень новый"}));
 }
 
-TEST_F(GraphFileCommandsTest, AnImportedNameOfTheProgramsFolderIsListedTwiceAndLogged)
+// An imported layout named as one of the program's folder replaces it in the list, without an
+// error: the user's layout is the one chosen.
+TEST_F(GraphFileCommandsTest, AnImportedNameOfTheProgramsFolderReplacesItInTheList)
 {
     const auto source = folders.Scratch() / "copy.xml";
     VLayoutFolders::Write(source, L"Профиль", L"Основные");
@@ -292,9 +294,10 @@ TEST_F(GraphFileCommandsTest, AnImportedNameOfTheProgramsFolderIsListedTwiceAndL
     const VLogLines log;
     ImportGraphFile(*tree);
     EXPECT_TRUE(BoxTexts().empty());
-    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Профиль", L"Профиль", L"Уровень"}));
-    EXPECT_EQ(log.Get(), (std::vector<std::wstring>{L"Дублируются названия графиков: Профиль (" +
-                                                    FromFsPath(folders.UserFolder() / "copy.xml") + L")"}));
+    EXPECT_EQ(Names(), (std::vector<std::wstring>{L"Профиль", L"Уровень"}));
+    EXPECT_TRUE(log.Get().empty());
+    tree->SelectGraph(L"Основные", L"Профиль");
+    EXPECT_EQ(GetSelectedGraphPath(*tree), FromFsPath(folders.UserFolder() / "copy.xml"));
 }
 
 TEST_F(GraphFileCommandsTest, AFailedImportLeavesTheOldLayoutWholeAndIsReported)

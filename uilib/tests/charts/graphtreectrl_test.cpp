@@ -175,6 +175,25 @@ TEST_F(GraphTreeCtrlTest, TwoLayoutsOfOneNameAreBothListedAndTheSecondIsLogged)
     EXPECT_EQ(log.Get(), (std::vector<std::wstring>{L"Дублируются названия графиков: Профиль (" + second + L")"}));
 }
 
+// The user's layout of a shipped layout's name is the one listed, in its own group; the shipped
+// one is left out without an error.
+TEST_F(GraphTreeCtrlTest, AUsersLayoutReplacesTheShippedOneOfItsName)
+{
+    VLayoutFolders::Write(folders.ProgramFolder() / "a.xml", L"Профиль", L"Основные");
+    VLayoutFolders::Write(folders.ProgramFolder() / "b.xml", L"План", L"Основные");
+    const std::wstring mine = VLayoutFolders::Write(folders.UserFolder() / "sub" / "a.xml", L"Профиль", L"Мои");
+    const VLogLines log;
+    Open(L"main");
+    const std::vector<VShownItem> expected = {
+        {L"Мои", GROUP_IMAGE, {{L"Профиль", USER_LAYOUT_IMAGE, {}}}},
+        {L"Основные", GROUP_IMAGE, {{L"План", PROGRAM_LAYOUT_IMAGE, {}}}},
+    };
+    EXPECT_EQ(Groups(), expected);
+    EXPECT_TRUE(log.Get().empty()) << WStringToUtf8(log.Get().front());
+    tree->SelectGraph(L"Мои", L"Профиль");
+    EXPECT_EQ(GetSelectedGraphPath(*tree), mine);
+}
+
 TEST_F(GraphTreeCtrlTest, ItemsAreOrderedByCodeUnits)
 {
     const wchar_t* const names[] = {L"График 2", L"b", L"Я", L"График 10", L"B", L"a", L"Ё", L"а"};

@@ -127,6 +127,26 @@ TEST_F(LoadReportTemplatesTest, BothFoldersWithTheirSubFoldersAndHiddenFilesLoad
     EXPECT_FALSE(LoadReportTemplates(Main(), User(), false).front()->GetProtect());
 }
 
+// The user's folder is read first: a shipped form of the same name (whatever its group) is left
+// out, in any sub-folder; the other shipped forms stay, and so do two user forms of one name.
+TEST_F(LoadReportTemplatesTest, AUsersFormWinsOverTheShippedFormOfItsName)
+{
+    WriteReportTemplate(main.GetPath(), "a.xml", "name='Акт' group='Г'");
+    WriteReportTemplate(main.GetPath(), "sub/b.xml", "name='Баланс' group='Г'");
+    WriteReportTemplate(main.GetPath(), "v.xml", "name='Ведомость' group='Г'");
+    WriteReportTemplate(user.GetPath(), "own/a.xml", "name='Акт' group='Свои'");
+    WriteReportTemplate(user.GetPath(), "b1.xml", "name='Баланс' group='Свои'");
+    WriteReportTemplate(user.GetPath(), "b2.xml", "name='Баланс' group='Свои'");
+    const auto templates = LoadReportTemplates(Main(), User(), true);
+    ASSERT_EQ(NamesOf(templates), (std::vector<std::wstring>{L"Ведомость", L"Акт", L"Баланс", L"Баланс"}));
+    for (std::size_t i = 1; i < templates.size(); ++i)
+    {
+        EXPECT_EQ(templates[i]->GetGroup(), L"Свои");
+        const std::wstring path = templates[i]->GetTemplatePath();
+        EXPECT_TRUE(path.starts_with(User())) << WStringToUtf8(path);
+    }
+}
+
 TEST_F(LoadReportTemplatesTest, FilesThatAreNoTemplatesAreLoggedAsErrorsAndLeftOut)
 {
     WriteReportTemplate(main.GetPath(), "good.xml", "name='Годный' group='G'");

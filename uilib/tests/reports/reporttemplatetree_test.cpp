@@ -17,6 +17,7 @@
 #include <wx/weakref.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -261,6 +262,22 @@ TEST_F(ReportTemplateTreeTest, RepeatedNamesAreLoggedOnceForTheSecondAndBothShow
     Write("four.xml", "name='Бюджет' group='H'");
     Load();
     EXPECT_EQ(again.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+}
+
+// A user's form named as a shipped one replaces it: one row, the user's, and no repeated name.
+TEST_F(ReportTemplateTreeTest, AUsersFormReplacesTheShippedOneOfItsName)
+{
+    Write("act.xml", "name='Акт' group='G' short_name='А'");
+    Write("budget.xml", "name='Бюджет' group='G' short_name='Б'");
+    WriteReportTemplate(user.GetPath(), "mine/act.xml", "name='Акт' group='G' short_name='А'");
+    const VDebugLogCapture log;
+    Load();
+    const std::vector<wxTreeItemId> reports = tree->GetReportItems(Group(L"G"));
+    ASSERT_EQ(Texts(reports), (std::vector<std::wstring>{L"Акт", L"Бюджет"}));
+    const std::wstring path =
+        dynamic_cast<VTreeItemReport*>(tree->GetItemData(reports[0]))->GetTemplate()->GetTemplatePath();
+    EXPECT_EQ(std::filesystem::path(WStringToUtf8(path)), user / "mine" / "act.xml");
+    EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
 }
 
 TEST_F(ReportTemplateTreeTest, TheCheckBoxTicksAndSelectsTheTextOnlySelects)

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/app.h>
+#include <wx/display.h>
 #include <wx/toolbar.h>
 #include <wx/webview.h>
 
@@ -171,6 +172,10 @@ TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
 {
     WaitFor([this] { return view->IsMaximized(); }, "the frame to be maximized");
     EXPECT_TRUE(view->IsMaximized());
+    // Without a window manager the maximised view is at most of the display all the same.
+    const wxRect area = wxDisplay(0u).GetClientArea();
+    EXPECT_GE(view->GetSize().x * 10, area.width * 8) << view->GetSize().x;
+    EXPECT_GE(view->GetSize().y * 10, area.height * 8) << view->GetSize().y;
     wxToolBar* tools = view->GetToolBar();
     ASSERT_NE(tools, nullptr);
     EXPECT_EQ(tools->GetToolsCount(), 2u);

@@ -1,0 +1,24 @@
+#pragma once
+
+// Where a top-level window with no remembered geometry opens. Maximising needs a window manager:
+// without one (a virtual display, a kiosk session on the car) the toolkit leaves a window at its
+// default 400x250, so every window is given a usable size of its own before it is maximised.
+
+#include <wx/gdicmn.h>
+
+class wxTopLevelWindow;
+class wxWindow;
+
+// The wanted size where given (cut to the work area), else nine tenths of the work area; centred
+// on the work area.
+wxRect OpeningPlace(const wxRect& workArea, const wxSize& wanted = wxDefaultSize);
+
+// The work area (the display less the desktop's panels) of the display that shows the window.
+wxRect DisplayWorkArea(const wxWindow& window);
+
+// Gives the window its opening place on its display. Before the window is shown.
+void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted = wxDefaultSize);
+
+// Shows the window, then asks the window manager to maximise it. Asked before the window is
+// mapped, the toolkit would mark it maximised even where no window manager did so.
+void ShowMaximized(wxTopLevelWindow& window);
