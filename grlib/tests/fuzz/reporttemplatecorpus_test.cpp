@@ -57,6 +57,8 @@ TEST(ReportTemplateFuzzCorpusTest, SavedFilesReplay)
         {"empty-names.xml", NOT_A_FORM},
         // Marks of its own in the template: the report keeps only the builder's.
         {"template-marks.xml", NOT_A_FORM},
+        // A declared encoding that cannot convert the text stops the parser inside the root.
+        {"unconvertible-encoding-stops-inside-the-root.xml", {"refused"}},
     };
     const std::vector<VFuzzSeed> inputs = ReadFuzzInputs(FUZZ_FOLDER / "corpus" / "reporttemplate");
     EXPECT_EQ(inputs.size(), expected.size());
