@@ -47,7 +47,8 @@ protected:
 // "cmake --install" into a prefix puts the commands of the project's own names in bin and every
 // shipped file in share/sledix. Each installed command, started over a fresh home from a working
 // folder elsewhere, with the build tree named nowhere (nor the run command's sample maker), takes
-// its files from share/sledix (its log names the folder), makes the sample with the installed
+// its files from share/sledix (its log names the folder, and the report forms program the shipped
+// form it lists beside the user's copy), makes the sample with the installed
 // sample maker and the program's own arguments (said on its output), opens its main window on it
 // (its log names the sample's database) and ends with exit code 0 on SIGTERM.
 TEST_F(InstalledProgramsTest, EachInstalledProgramStartsOnTheSampleWithTheInstalledFiles)
@@ -79,13 +80,16 @@ TEST_F(InstalledProgramsTest, EachInstalledProgramStartsOnTheSampleWithTheInstal
         std::string window;
         // What the sample maker says beyond its summary.
         std::string more;
+        // A shipped form that the program lists at its start, given a copy in the user's folder:
+        // the program then names the shipped file it left out for the user's.
+        std::string listedForm;
     };
     const fs::path inm = "2026_10_13_way1.inm";
     const Case cases[] = {
-        {"admin", "^Следикс ", ""},
-        {"report", "^(Построение отчетных форм|Отчетные формы )", ""},
-        {"live", LIVE_MAIN_WINDOW, "Файл INM для имитации поездки: "},
-        {"keeper", KEEPER_MAIN_WINDOW, ""},
+        {"admin", "^Следикс ", "", ""},
+        {"report", "^(Построение отчетных форм|Отчетные формы )", "", "template/oversteps.xml"},
+        {"live", LIVE_MAIN_WINDOW, "Файл INM для имитации поездки: ", ""},
+        {"keeper", KEEPER_MAIN_WINDOW, "", ""},
     };
     for (const Case& c : cases)
     {
@@ -93,6 +97,11 @@ TEST_F(InstalledProgramsTest, EachInstalledProgramStartsOnTheSampleWithTheInstal
         const fs::path home = folder / (std::string("home_") + c.program);
         if (std::string(c.program) == "live")
             WriteLiveTestSettings(home / "Sledix3" / "config");
+        if (!c.listedForm.empty())
+        {
+            fs::create_directories(home / "Sledix3" / "template");
+            fs::copy_file(share / c.listedForm, home / "Sledix3" / c.listedForm);
+        }
         const fs::path command = prefix / "bin" / (std::string("sledix-") + c.program);
         const std::vector<std::string> environment = {"HOME=" + home.string(), "SLEDIX_SAMPLE_PROGRAM="};
         std::future<std::string> run = std::async(std::launch::async, [&] {
@@ -103,6 +112,11 @@ TEST_F(InstalledProgramsTest, EachInstalledProgramStartsOnTheSampleWithTheInstal
         const std::string connected = "Соединение с БД: " + (sample / "sample.fdb").string() + "(";
         ASSERT_TRUE(WaitForProgramLogText(logFolder, c.program, connected, run, 2 * PROGRAM_BUSY_LIMIT)) << connected;
         FindProgramWindow(c.window, PROGRAM_BUSY_LIMIT);
+        if (!c.listedForm.empty())
+        {
+            const std::string shipped = "поставляемая не загружена (" + (share / c.listedForm).string() + ")";
+            EXPECT_TRUE(WaitForProgramLogText(logFolder, c.program, shipped, run, PROGRAM_BUSY_LIMIT)) << shipped;
+        }
         EXPECT_TRUE(ProgramLogHolds(logFolder, c.program, "Папка файлов программы: " + share.string() + "/"));
         const pid_t pid = ProgramLogPid(logFolder, c.program);
         ASSERT_GT(pid, 0);
