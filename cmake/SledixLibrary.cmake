@@ -317,9 +317,22 @@ function(sledix_ship_file source destination)
 endfunction()
 
 # A program installed as a command of the project's own name ("sledix-admin" for admin): the bare
-# names of the build tree would clash with other packages' commands in /usr/bin.
+# names of the build tree would clash with other packages' commands in /usr/bin. A target cannot be
+# installed under another name, so its file is installed as a program, and stripped as an installed
+# target would be when the installation strips (cmake --install --strip, CPACK_STRIP_FILES).
 #
 #   sledix_install_program(admin sledix-admin)
 function(sledix_install_program target command)
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${command})
+  if(NOT CMAKE_STRIP)
+    return()
+  endif()
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR})
+    set(installed "\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}/${command}")
+  else()
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${command}")
+  endif()
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 endfunction()
