@@ -9,14 +9,17 @@
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/messages/messagebox.h"
 
+#include <wx/app.h>
 #include <wx/busyinfo.h>
 #include <wx/msgdlg.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iostream>
 
 VFileName FindSampleProgram(const VFileName& programFile, const char* variableValue)
@@ -62,23 +65,33 @@ std::wstring RunSampleProgram(const VFileName& sampleProgram, const std::wstring
            (said.empty() ? sampleProgram.GetPath() + L" (код завершения " + std::to_wstring(code) + L")" : said);
 }
 
-void MakeSampleAtFirstStart(const std::wstring& programName)
+std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sampleProgram,
+                             const std::wstring& programName)
 {
-    const VProgramFolders& folders = VProgramFolders::Instance();
-    const VFileName list(folders.GetConfigFolder(), DATABASES_SETTINGS);
-    if (!NamesNoDatabase(list))
-        return;
-    const VFileName sampleProgram = FindSampleProgram(GetProgramFileName(), std::getenv(SAMPLE_PROGRAM_VARIABLE));
-    if (sampleProgram.GetPath().empty())
-        return;
+    if (sampleProgram.GetPath().empty() || !NamesNoDatabase(databaseList))
+        return L"";
     // Decoding and entering the trips takes a while: said at once, also to a terminal.
     std::cout << WStringToUtf8(MAKING_SAMPLE_TEXT) << std::endl;
     VLogStream(LOG_LEVEL_INFO) << MAKING_SAMPLE_TEXT << L" " << sampleProgram.GetPath();
-    std::wstring failure;
+    std::future<std::wstring> running =
+        std::async(std::launch::async, [&] { return RunSampleProgram(sampleProgram, programName); });
     {
-        const wxBusyInfo busy(wxString(MAKING_SAMPLE_TEXT));
-        failure = RunSampleProgram(sampleProgram, programName);
+        const wxBusyInfo busy{wxString(MAKING_SAMPLE_TEXT)};
+        // The toolkit maps and paints the window in its own cycle, which runs here while the maker
+        // does: there is no main loop yet. The window has no control to disable (as a safe yield
+        // would, greying its text).
+        while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            wxTheApp->Yield(true);
     }
+    return running.get();
+}
+
+void MakeSampleAtFirstStart(const std::wstring& programName)
+{
+    const VProgramFolders& folders = VProgramFolders::Instance();
+    const std::wstring failure =
+        MakeFirstSample(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS),
+                        FindSampleProgram(GetProgramFileName(), std::getenv(SAMPLE_PROGRAM_VARIABLE)), programName);
     if (failure.empty())
         return;
     VLogStream(LOG_LEVEL_ERROR) << failure;

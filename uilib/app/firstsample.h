@@ -33,8 +33,13 @@ bool NamesNoDatabase(const VFileName& databaseList);
 // else "Не удалось создать пример" with what it said or its exit code.
 std::wstring RunSampleProgram(const VFileName& sampleProgram, const std::wstring& programName);
 
-// The step of the start, after the log is open: when the user's list names no database and there
-// is a sample maker, says that the sample is being made (on the standard output, in the log and in
-// a busy window while it runs) and runs it; a failure is logged and shown in a box, and the start
-// goes on with the list as it is.
+// When the list names no database and there is a sample maker: says that the sample is being made
+// (on the standard output, in the log, and in a busy window while the maker runs) and runs it.
+// Empty when it made the sample or had nothing to do, else the failure (RunSampleProgram).
+std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sampleProgram,
+                             const std::wstring& programName);
+
+// The step of the start, after the log is open: MakeFirstSample over the user's list with the
+// sample maker of the program (FindSampleProgram); a failure is logged and shown in a box, and the
+// start goes on with the list as it is.
 void MakeSampleAtFirstStart(const std::wstring& programName);

@@ -1,14 +1,21 @@
 #include "uilib/app/firstsample.h"
 
 #include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/toplevel.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -103,4 +110,77 @@ TEST_F(FirstSampleTest, TheMakerRunsWithTheProgramsArgumentsAndAFailureSaysWhy)
     const std::wstring missing = Path("missing");
     EXPECT_EQ(RunSampleProgram(VFileName(missing), L"admin"),
               L"Не удалось создать пример: " + missing + L" (код завершения -1)");
+}
+
+namespace {
+
+class FirstSampleWindowTest : public FirstSampleTest
+{
+protected:
+    void SetUp() override { SLEDIX_START_WINDOW_TEST(); }
+
+    static std::set<wxWindow*> ShownTopLevelWindows()
+    {
+        std::set<wxWindow*> shown;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown())
+                shown.insert(window);
+        return shown;
+    }
+};
+
+} // namespace
+
+// While the maker runs (held until the test has seen the window), the start shows the busy window
+// with its one line; the window goes with the maker, and the list the maker wrote names the
+// sample. Over that list nothing is made again.
+TEST_F(FirstSampleWindowTest, TheBusyWindowSaysThatTheSampleIsMadeWhileTheMakerRuns)
+{
+    using namespace std::chrono_literals;
+    const std::wstring list = Path(".databases");
+    const std::wstring release = Path("release");
+    const std::wstring maker = Path("maker");
+    WriteBytes(maker, "#!/bin/sh\n: > \"$0.started\"\n"
+                      "i=0; while [ ! -e \"" + WStringToUtf8(release) + "\" ] && [ $i -lt 1200 ]; do sleep 0.05; i=$((i+1)); done\n"
+                      "printf 'Database1=Пример;;/s/sample.fdb;/s/trips\\n' > \"" + WStringToUtf8(list) + "\"\n");
+    fs::permissions(ToFsPath(maker), fs::perms::owner_all);
+
+    // The window is looked at from the events the start handles while the maker runs: each look
+    // that finds no painted window asks for the next one.
+    const std::set<wxWindow*> before = ShownTopLevelWindows();
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    VTestPicture seen;
+    std::function<void()> look = [&] {
+        for (wxWindow* window : ShownTopLevelWindows())
+        {
+            if (before.contains(window))
+                continue;
+            const VTestPicture picture = GrabScreen(window->GetScreenRect());
+            // Painted, and the same twice in a row: the text is drawn whole.
+            if (DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())) > 0 && picture == seen)
+            {
+                WriteBytes(release, "");
+                return;
+            }
+            seen = picture;
+        }
+        if (std::chrono::steady_clock::now() > deadline)
+        {
+            ADD_FAILURE() << "no busy window while the maker ran";
+            WriteBytes(release, "");
+            return;
+        }
+        wxTheApp->CallAfter(look);
+    };
+    wxTheApp->CallAfter(look);
+
+    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker), L"admin"), L"");
+    EXPECT_TRUE(fs::exists(ToFsPath(Path("maker.started"))));
+    EXPECT_TRUE(MatchesGolden(seen, UiGolden("firstsamplebusy.png"), TEXT_PICTURE));
+    EXPECT_EQ(ShownTopLevelWindows(), before);
+    EXPECT_FALSE(NamesNoDatabase(VFileName(list)));
+
+    fs::remove(ToFsPath(Path("maker.started")));
+    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker), L"admin"), L"");
+    EXPECT_FALSE(fs::exists(ToFsPath(Path("maker.started"))));
 }
