@@ -286,8 +286,9 @@ endfunction()
 
 # The files every program ships (report forms, export and check templates, chart layouts) lie in
 # share/ of the repository, one folder per kind. Each program finds its installed files beside its
-# executable, else in <prefix>/share/sledix, so they are copied beside each program's build and
-# installed there; the test programs, which lie beside the programs, find them too.
+# executable (the build tree), else in <prefix>/share/sledix (an installed tree: FindProgramDataFolder),
+# so they are copied beside each program's build and installed there once; the test programs,
+# which lie beside the programs, find them too.
 #
 #   sledix_ship_files()                   in the CMakeLists.txt of a program's folder
 function(sledix_ship_files)
@@ -296,4 +297,42 @@ function(sledix_ship_files)
     configure_file(${CMAKE_SOURCE_DIR}/share/${file} ${CMAKE_CURRENT_BINARY_DIR}/${file} COPYONLY)
   endforeach()
 endfunction()
-install(DIRECTORY ${CMAKE_SOURCE_DIR}/share/ DESTINATION share/sledix)
+
+# The installed tree has the layout of GNUInstallDirs: the commands in <prefix>/bin, what they read
+# from their program folder in <prefix>/share/sledix, which the programs find as ../share/sledix of
+# their own executable.
+include(GNUInstallDirs)
+set(SLEDIX_INSTALL_DATADIR ${CMAKE_INSTALL_DATADIR}/sledix)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/share/ DESTINATION ${SLEDIX_INSTALL_DATADIR})
+
+# A file of one program's own that it reads from its program folder (its window icon, its schema
+# scripts, its stylesheets): copied beside the program's build and installed in <prefix>/share/sledix,
+# both under the same path inside the folder.
+#
+#   sledix_ship_file(program/admin.png admin.png)
+function(sledix_ship_file source destination)
+  configure_file(${source} ${CMAKE_CURRENT_BINARY_DIR}/${destination} COPYONLY)
+  get_filename_component(folder ${destination} DIRECTORY)
+  install(FILES ${source} DESTINATION ${SLEDIX_INSTALL_DATADIR}/${folder})
+endfunction()
+
+# A program installed as a command of the project's own name ("sledix-admin" for admin): the bare
+# names of the build tree would clash with other packages' commands in /usr/bin. A target cannot be
+# installed under another name, so its file is installed as a program, and stripped as an installed
+# target would be when the installation strips (cmake --install --strip, CPACK_STRIP_FILES).
+#
+#   sledix_install_program(admin sledix-admin)
+function(sledix_install_program target command)
+  install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${command})
+  if(NOT CMAKE_STRIP)
+    return()
+  endif()
+  if(IS_ABSOLUTE ${CMAKE_INSTALL_BINDIR})
+    set(installed "\$ENV{DESTDIR}${CMAKE_INSTALL_BINDIR}/${command}")
+  else()
+    set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${command}")
+  endif()
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
+endfunction()

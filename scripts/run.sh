@@ -79,18 +79,19 @@ if [ -n "$russian" ]; then
   export LANG=ru_RU.UTF-8 LC_ALL=ru_RU.UTF-8
 fi
 
-# The list of the user's databases, as the program reads it (VProgramFolders: the config folder).
-databases="${HOME}/Sledix3/config/.databases"
 if [ "$has_sample" = 1 ]; then
-  if [ "$make_sample" = 1 ] || ! grep -qE '^[[:space:]]*Database[0-9]+[[:space:]]*=' "$databases" 2>/dev/null; then
+  # While the user's database list names no database, the program itself makes the sample at its
+  # start, as an installed program does with the installed sample maker: here it is the build's.
+  export SLEDIX_SAMPLE_PROGRAM="$built/admin/admin_sample"
+  if [ "$make_sample" = 1 ]; then
     # Decoding and entering the trips takes a while: say at once what is going on.
     echo "Создание примера: база данных и поездки (около полуминуты)…"
     if [ "$program" = report ]; then
-      "$built/admin/admin_sample" --repair
+      "$SLEDIX_SAMPLE_PROGRAM" --repair
     elif [ "$program" = live ]; then
-      "$built/admin/admin_sample" --inm
+      "$SLEDIX_SAMPLE_PROGRAM" --inm
     else
-      "$built/admin/admin_sample"
+      "$SLEDIX_SAMPLE_PROGRAM"
     fi
   fi
 elif [ "$make_sample" = 1 ]; then

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
         VSamplePlace place;
         place.root = ToFsPath(folders.GetRootFolder().GetPath());
         place.databaseList = ToFsPath(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS).GetPath());
-        place.schemaFolder = ToFsPath(GetProgramFileName().GetPath()).parent_path() / "sql";
+        // The program folder's, beside the program in the build tree or in the installed share folder.
+        place.schemaFolder = ToFsPath(folders.GetSqlFolder().GetPath());
         place.repairProject = repairProject;
         const VSampleReport report = MakeSample(place);
         std::cout << WStringToUtf8(report.Summary()) << std::endl;

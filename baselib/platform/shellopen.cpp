@@ -9,7 +9,9 @@
 #include <boost/format.hpp>
 
 #include <cerrno>
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 #include <thread>
 
@@ -80,6 +82,55 @@ bool StartDetachedProcess(const std::vector<std::string>& arguments)
         }
     }).detach();
     return true;
+}
+
+int RunProcessToEnd(const std::vector<std::string>& arguments, std::string& errorOutput)
+{
+    errorOutput.clear();
+    if (arguments.empty())
+        return -1;
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int errors[2];
+    if (::pipe2(errors, O_CLOEXEC) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0)
+    {
+        ::close(errors[0]);
+        ::close(errors[1]);
+        return -1;
+    }
+    pid_t pid = 0;
+    // The child gets the standard three only: the pipe as its error output and none of this
+    // program's files and sockets.
+    const bool started = posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO) == 0 &&
+                         posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0 &&
+                         posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(errors[1]);
+    if (started)
+    {
+        char buffer[4096];
+        for (;;)
+        {
+            const ssize_t read = ::read(errors[0], buffer, sizeof buffer);
+            if (read > 0)
+                errorOutput.append(buffer, static_cast<std::size_t>(read));
+            else if (read == 0 || errno != EINTR)
+                break;
+        }
+    }
+    ::close(errors[0]);
+    if (!started)
+        return -1;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR)
+            return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void OpenWithShell(const std::wstring& commandTemplate, const std::wstring& path)

@@ -15,6 +15,11 @@ std::vector<std::string> BuildCommandArguments(const std::wstring& commandTempla
 // cannot be started.
 bool StartDetachedProcess(const std::vector<std::string>& arguments);
 
+// Runs a program (arguments[0], a path) with an argument vector (no shell) and waits for its end.
+// Its standard output is this program's own; what it writes to its error output is handed back in
+// errorOutput. Its exit code, or -1 when it could not be started or was ended by a signal.
+int RunProcessToEnd(const std::vector<std::string>& arguments, std::string& errorOutput);
+
 // Opens a file with a command template; when it cannot be started, falls back to the default
 // template, and when that fails too throws std::runtime_error
 // "Не удалось выполнить команду по умолчанию. %1%".

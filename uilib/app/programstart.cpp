@@ -6,6 +6,7 @@
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
 #include "uilib/app/endsignals.h"
+#include "uilib/app/firstsample.h"
 #include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/accountsettings.h"
 
@@ -65,9 +66,13 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     // Without its folders the program would run without a log and lose its settings.
     folders.CheckUserFolders();
     OpenProgramLog(VLog::Instance(), folders.GetLogFolder(), programName);
+    // Where the shipped files come from: the build tree or the installed share folder.
+    VLogStream(LOG_LEVEL_INFO) << L"Папка файлов программы: " << folders.GetProgramFolder().GetPath();
     PrepareOptionSets(folders.GetConfigFolder(), choice);
     // Before the main window connects as the product account.
     ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
+    // Before the main window reads the database list.
+    MakeSampleAtFirstStart(programName);
     // Already while the main window is built: its boxes (a damaged database list, a failed
     // connection) come before the main loop.
     HandleEndSignals();

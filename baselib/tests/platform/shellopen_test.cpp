@@ -141,3 +141,21 @@ TEST(ShellOpenTest, AFailingDefaultCommandThrowsNamingIt)
             << error.what();
     }
 }
+
+// A program run to its end: its exit code, what it wrote to its error output (also past a pipe's
+// buffer, which a reader that waited for the end first would never see drained), its arguments
+// each as one; a program that cannot be started or that a signal ends gives -1.
+TEST(ShellOpenTest, RunsAProgramToItsEndWithItsErrorOutput)
+{
+    std::string errors = "left from before";
+    EXPECT_EQ(RunProcessToEnd({"/bin/sh", "-c", "printf '%s|' \"$0\" \"$1\" >&2; exit 7", "a b", "$(c)"}, errors), 7);
+    EXPECT_EQ(errors, "a b|$(c)|");
+
+    EXPECT_EQ(RunProcessToEnd({"/bin/sh", "-c", "head -c 200000 /dev/zero | tr '\\0' x >&2"}, errors), 0);
+    EXPECT_EQ(errors, std::string(200000, 'x'));
+
+    EXPECT_EQ(RunProcessToEnd({"/bin/sh", "-c", "kill -TERM $$"}, errors), -1);
+    EXPECT_EQ(RunProcessToEnd({"/no/such/program"}, errors), -1);
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(RunProcessToEnd({}, errors), -1);
+}

@@ -12,11 +12,32 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 
 // The main window by its title, with its database or without one.
 inline const std::string LIVE_MAIN_WINDOW = "^Бортлайн \\[";
+
+// ".realtime" in the config folder with the coordinate server on a free port of the loopback, the
+// broadcasts to the loopback, and the keys given over them: a program started over it meets no
+// other on the network.
+inline void WriteLiveTestSettings(const std::filesystem::path& configFolder,
+                                  const std::map<std::string, std::string>& keys = {})
+{
+    std::map<std::string, std::string> all = {
+        {"CoordServerAddress", "127.0.0.1"},
+        {"CoordServerPort", "0"},
+        {"BroadcastAddress", "127.255.255.255"},
+    };
+    for (const auto& [key, value] : keys)
+        all[key] = value;
+    std::string text;
+    for (const auto& [key, value] : all)
+        text += key + "=" + value + "\r\n";
+    std::filesystem::create_directories(configFolder);
+    std::ofstream(configFolder / ".realtime", std::ios::binary) << text;
+}
 
 class LiveProgramTest : public VTestFolder
 {
@@ -28,22 +49,10 @@ protected:
         WriteLiveSettings();
     }
 
-    // ".realtime" with the coordinate server on a free port of the loopback, the broadcasts to
-    // the loopback, and the case's own keys over them.
+    // ".realtime" with the peers on this machine (WriteLiveTestSettings) and the case's own keys.
     void WriteLiveSettings(const std::map<std::string, std::string>& keys = {}) const
     {
-        std::map<std::string, std::string> all = {
-            {"CoordServerAddress", "127.0.0.1"},
-            {"CoordServerPort", "0"},
-            {"BroadcastAddress", "127.255.255.255"},
-        };
-        for (const auto& [key, value] : keys)
-            all[key] = value;
-        std::string text;
-        for (const auto& [key, value] : all)
-            text += key + "=" + value + "\r\n";
-        std::filesystem::create_directories(ConfigFolder());
-        WriteBytes(FromFsPath(ConfigFolder() / ".realtime"), text);
+        WriteLiveTestSettings(ConfigFolder(), keys);
     }
 
     // The program built beside this test program.
