@@ -106,3 +106,4 @@ include(CPack)
 add_test(NAME sledix_package
          COMMAND bash ${CMAKE_SOURCE_DIR}/packaging/tests/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
 set_tests_properties(sledix_package PROPERTIES LABELS package TIMEOUT 900)
+include(TemporaryInstallRules)
