@@ -1,6 +1,7 @@
 # The Debian package "sledix": `cpack -G DEB` in the build folder (scripts/package.sh builds what it
 # holds and runs it) packs what `cmake --install` places under /usr, with the four programs' desktop
-# entries and icons, the copyright file and the changelog that Debian's policy asks for.
+# entries and icons, the commands' manual pages, and the copyright file and the changelog that
+# Debian's policy asks for.
 include(GNUInstallDirs)
 
 set(SLEDIX_PACKAGE_PROGRAMS admin report live keeper)
@@ -59,6 +60,26 @@ add_custom_target(sledix_changelog ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/cha
 set(package_docs ${CMAKE_INSTALL_DATADIR}/doc/sledix)
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packaging/changelog.gz
         DESTINATION ${package_docs})
+
+# A manual page for each command, with this version and its date, compressed as the changelog.
+set(manual_pages)
+foreach(command sledix-admin sledix-report sledix-live sledix-keeper sledix-sample)
+  set(page ${CMAKE_BINARY_DIR}/packaging/man/${command}.1)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${command}.1 ${page} @ONLY)
+  add_custom_command(OUTPUT ${page}.gz
+                     COMMAND gzip -9 -n -f -k ${page}
+                     DEPENDS ${page}
+                     VERBATIM)
+  list(APPEND manual_pages ${page}.gz)
+endforeach()
+add_custom_target(sledix_manual_pages ALL DEPENDS ${manual_pages})
+install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Everything the package holds, which scripts/package.sh builds before cpack packs it (cpack
+# itself builds nothing with Ninja).
+add_custom_target(sledix_package_files)
+add_dependencies(sledix_package_files ${SLEDIX_PACKAGE_PROGRAMS} admin_sample sledix_icons sledix_changelog
+                 sledix_manual_pages)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sledix)

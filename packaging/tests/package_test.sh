@@ -2,7 +2,7 @@
 # Builds the Debian package from the build folder into a temporary folder and checks it as apt and
 # the desktop meet it: its control fields (the programs' version, the libraries the programs link
 # and the engine they load among its dependencies), its file list, lintian's verdict, and its
-# unpacked files (the commands, stripped; a valid desktop entry for each program, named as its
+# unpacked files (the commands, stripped, with their manual pages; a valid desktop entry for each program, named as its
 # window is, with its command and its icon at every size; the files the programs ship).
 #
 #   package_test.sh <build folder> <source folder>
@@ -84,7 +84,7 @@ while read -r mode owner _ _ _ path _; do
 done <"$work/contents"
 listed() { awk '{print $6}' "$work/contents" | grep -qxF "./usr/$1"; }
 expected=(share/doc/sledix/copyright share/doc/sledix/changelog.gz)
-for command in "${commands[@]}"; do expected+=("bin/$command"); done
+for command in "${commands[@]}"; do expected+=("bin/$command" "share/man/man1/$command.1.gz"); done
 for program in "${programs[@]}"; do
   expected+=("share/applications/sledix-$program.desktop")
   for size in "${icon_sizes[@]}"; do expected+=("share/icons/hicolor/${size}x$size/apps/sledix-$program.png"); done
