@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder into a temporary folder and checks it as apt and
 # the desktop meet it: its control fields (the programs' version, the libraries the programs link
-# and the engine they load among its dependencies), its file list, lintian's verdict, and its
-# unpacked files (the commands, stripped, with their manual pages; a valid desktop entry for each program, named as its
-# window is, with its command and its icon at every size; the files the programs ship).
+# and the engine they load among its dependencies), its file list, lintian's verdict, its unpacked
+# files (the commands, stripped, with their manual pages; a valid desktop entry for each program,
+# named as its window is, with its command and its icon at every size; the files the programs
+# ship) and dpkg's install and removal of it.
 #
 #   package_test.sh <build folder> <source folder>
 set -euo pipefail
@@ -58,6 +59,8 @@ architecture=$(dpkg --print-architecture)
 depends=$(field Depends)
 echo "Depends: $depends"
 mapfile -t depended < <(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/ .*//' | sed '/^$/d')
+twice=$(printf '%s\n' "${depended[@]}" | sort | uniq -d | tr '\n' ' ')
+[ -z "$twice" ] || fail "Depends names $twice more than once"
 has_dependency() {
   local name
   for name in "${depended[@]}"; do [ "$name" = "$1" ] && return 0; done
@@ -163,6 +166,28 @@ for program in "${programs[@]}"; do
   cmp -s "$source/$program/program/$program.png" "$root/usr/share/icons/hicolor/48x48/apps/sledix-$program.png" ||
     fail "the 48-pixel icon of $program is not its window icon"
 done
+# dpkg installs the package into an empty system folder (the libraries it depends on are not
+# there) and removes it again, leaving nothing but dpkg's own database.
+system=$work/system
+mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates"
+touch "$system/var/lib/dpkg/status"
+if ! dpkg --root="$system" --force-not-root --force-depends -i "$deb" >"$work/dpkg.log" 2>&1; then
+  cat "$work/dpkg.log" >&2
+  fail "dpkg does not install the package"
+elif [ "$(dpkg-query --admindir="$system/var/lib/dpkg" -W -f '${Status}' sledix)" != "install ok installed" ]; then
+  fail "dpkg does not hold the package as installed"
+else
+  for command in "${commands[@]}"; do
+    [ -x "$system/usr/bin/$command" ] || fail "dpkg did not install $command"
+  done
+  if ! dpkg --root="$system" --force-not-root -r sledix >"$work/dpkg.log" 2>&1; then
+    cat "$work/dpkg.log" >&2
+    fail "dpkg does not remove the package"
+  fi
+  left=$(cd "$system" && find . -mindepth 1 -not -path './var' -not -path './var/lib' -not -path './var/lib/dpkg*')
+  [ -z "$left" ] || fail "removing the package leaves $(tr '\n' ' ' <<<"$left")"
+fi
+
 zcat "$root/usr/share/doc/sledix/changelog.gz" | head -1 | grep -qF "sledix ($(field Version))" ||
   fail "the changelog does not begin with this version"
 
