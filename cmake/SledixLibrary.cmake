@@ -319,7 +319,8 @@ endfunction()
 # A program installed as a command of the project's own name ("sledix-admin" for admin): the bare
 # names of the build tree would clash with other packages' commands in /usr/bin. A target cannot be
 # installed under another name, so its file is installed as a program, and stripped as an installed
-# target would be when the installation strips (cmake --install --strip, CPACK_STRIP_FILES).
+# target would be when the installation strips (cmake --install --strip, CPACK_STRIP_FILES), and as
+# Debian's packages are: without the compiler's comment and note sections either.
 #
 #   sledix_install_program(admin sledix-admin)
 function(sledix_install_program target command)
@@ -333,6 +334,7 @@ function(sledix_install_program target command)
     set(installed "\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${command}")
   endif()
   install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_STRIP}\" \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+                    --remove-section=.note \"${installed}\" COMMAND_ERROR_IS_FATAL ANY)
   endif()")
 endfunction()

@@ -21,6 +21,7 @@ PACKAGES=(
   python3-gpxpy
   clang libclang-rt-14-dev llvm
   libcups2-dev
+  imagemagick lintian desktop-file-utils
 )
 
 missing=()
