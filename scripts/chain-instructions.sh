@@ -50,7 +50,7 @@ for trip in basic all_channels; do
   echo "The ten costliest functions (their own instructions a frame, share of the chain):"
   callgrind_annotate --threshold=100 "$dump" |
     awk '/^-+$/ { rules++; next } rules >= 5 && NF > 0 && $1 != "Ir" && shown++ < 10' |
-    sed -e 's# \[/[^]]*\]$##' -e 's#/[^ ]*/build/\.\./##' |
+    sed -e 's# \[/[^]]*\]$##' -e 's#[^ ]*/build/\.\./##' |
     awk -v f="$frames" '{ n = $1; gsub(",", "", n); share = $2 $3; $1 = $2 = $3 = "";
       sub(/^ +/, ""); printf "%7.0f %8s  %s\n", n / f, share, $0 }'
   echo
