@@ -20,6 +20,7 @@ PACKAGES=(
   unzip libxml2-utils
   python3-gpxpy
   clang libclang-rt-14-dev llvm
+  valgrind
   libcups2-dev
   imagemagick lintian desktop-file-utils
 )

@@ -6,11 +6,6 @@
 #include <limits>
 #include <string>
 
-double Round(double x)
-{
-    return std::floor(x + 0.5);
-}
-
 double RoundTo(double x, int digits)
 {
     if (digits == -1)

@@ -2,11 +2,15 @@
 
 #include "baselib/math/planepoint.h"
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 
-// Rounding half up: floor(x + 0.5).
-double Round(double x);
+// Rounding half up: floor(x + 0.5). Inline: the norm tests round every value they judge.
+inline double Round(double x)
+{
+    return std::floor(x + 0.5);
+}
 // Rounded half up to `digits` decimals; x unchanged for digits = -1.
 double RoundTo(double x, int digits);
 double RoundToStep(double x, double step);

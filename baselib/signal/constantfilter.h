@@ -1,8 +1,9 @@
 #pragma once
 
 #include "baselib/dataflow/dataflow.h"
-#include "baselib/dataflow/stagequeue.h"
 #include "baselib/signal/point.h"
+
+#include <vector>
 
 
 // Collapses each run of equal values to its middle sample, so that a flat top becomes one
@@ -20,7 +21,8 @@ public:
     bool IsEnabled() const { return enabled; }
 
 private:
-    VStageQueue<VPoint> run;
+    // Cleared after nearly every sample of a noisy signal: a vector keeps its storage.
+    std::vector<VPoint> run;
     double length;
     bool enabled;
 };

@@ -98,15 +98,20 @@ bool VWaveFilter::IsSplit(double lower, double upper, bool rising) const
 
 void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
 {
+    const std::size_t newest = bounds.order + 1;
     if (!waves.empty())
     {
         const double previous = waves.back().end;
-        ascents += !(bounds.end <= previous);
-        descents += !(bounds.end >= previous);
+        if (!(bounds.end <= previous))
+            lastAscent = newest;
+        if (!(bounds.end >= previous))
+            lastDescent = newest;
     }
     waves.push_back(bounds);
-    startsAfterEnd += bounds.start > bounds.end;
-    startsBeforeEnd += bounds.start < bounds.end;
+    if (bounds.start > bounds.end)
+        lastStartAfterEnd = newest;
+    if (bounds.start < bounds.end)
+        lastStartBeforeEnd = newest;
     if (batches.empty() || !(batches.back().end == bounds.end))
         batches.push_back({bounds.end, -std::numeric_limits<double>::infinity(),
                            std::numeric_limits<double>::infinity(), 0, false});
@@ -120,13 +125,6 @@ void VWaveFilter::VDirectionHistory::Push(const VWaveBounds& bounds)
 
 void VWaveFilter::VDirectionHistory::PopFront()
 {
-    if (waves.size() > 1)
-    {
-        ascents -= !(waves[1].end <= waves[0].end);
-        descents -= !(waves[1].end >= waves[0].end);
-    }
-    startsAfterEnd -= waves[0].start > waves[0].end;
-    startsBeforeEnd -= waves[0].start < waves[0].end;
     waves.pop_front();
     VEndBatch& batch = batches.front();
     batch.partial = true;
@@ -146,7 +144,11 @@ bool VWaveFilter::VDirectionHistory::BatchHasInside(const VEndBatch& batch, doub
 
 bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
 {
-    if (descents == 0 && startsAfterEnd == 0)
+    if (waves.empty())
+        return false;
+    const bool ascent = HasAscent();
+    const bool descent = HasDescent();
+    if (!descent && !HasStartAfterEnd())
     {
         auto batch = std::partition_point(batches.begin(), batches.end(),
                                           [&](const VEndBatch& b) { return b.end <= lower; });
@@ -155,7 +157,7 @@ bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
                 return true;
         return false;
     }
-    if (ascents == 0 && startsBeforeEnd == 0)
+    if (!ascent && !HasStartBeforeEnd())
     {
         auto batch = std::partition_point(batches.begin(), batches.end(),
                                           [&](const VEndBatch& b) { return b.end >= upper; });
@@ -168,12 +170,12 @@ bool VWaveFilter::VDirectionHistory::HasInside(double lower, double upper) const
     // waves are one stretch of the history.
     auto first = waves.begin();
     auto last = waves.end();
-    if (descents == 0)
+    if (!descent)
     {
         first = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end <= lower; });
         last = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end < upper; });
     }
-    else if (ascents == 0)
+    else if (!ascent)
     {
         first = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end >= upper; });
         last = std::partition_point(first, last, [&](const VWaveBounds& h) { return h.end > lower; });

@@ -62,7 +62,7 @@ private:
         // Some of its waves were forgotten: the extreme starts may be theirs.
         bool partial;
     };
-    // The significant waves of one direction in the order of arrival, with the number of
+    // The significant waves of one direction in the order of arrival, with the newest of the
     // neighbours whose end coordinate grows and falls (a missing coordinate counts as both) and
     // of the waves whose start lies beyond and before their end.
     struct VDirectionHistory
@@ -73,12 +73,21 @@ private:
 
         VSlidingBuffer<VWaveBounds> waves;
         VSlidingBuffer<VEndBatch> batches;
-        std::size_t ascents = 0;
-        std::size_t descents = 0;
-        std::size_t startsAfterEnd = 0;
-        std::size_t startsBeforeEnd = 0;
 
     private:
+        // Each the order of the newest such wave plus one (0: none yet), of a pair the newer
+        // one's: the history holds it while the oldest wave is not newer, so that dropping a
+        // wave changes none of them.
+        std::size_t lastAscent = 0;
+        std::size_t lastDescent = 0;
+        std::size_t lastStartAfterEnd = 0;
+        std::size_t lastStartBeforeEnd = 0;
+        // Some neighbours' end grows, falls; some wave starts beyond, before its end.
+        bool HasAscent() const { return lastAscent > waves.front().order + 1; }
+        bool HasDescent() const { return lastDescent > waves.front().order + 1; }
+        bool HasStartAfterEnd() const { return lastStartAfterEnd > waves.front().order; }
+        bool HasStartBeforeEnd() const { return lastStartBeforeEnd > waves.front().order; }
+
         // With the ends running one way and every start on the near side of its end, a wave
         // whose end lies inside the range lies inside exactly when its start does: one test
         // for each batch instead of each wave.

@@ -38,6 +38,10 @@ void VWorstOverstepSelector::Put(const VOverstepPtr& overstep)
 
 void VWorstOverstepSelector::Flush()
 {
+    // The wave detectors flush on every frame away from a cluster, mostly with nothing to choose
+    // or to order.
+    if (candidates.empty() && outputQueue.size() < 2)
+        return;
     const VOverstepSeverityLess less;
     // The kind's own nearness: pits, distortions and alignment faults of one slope sign are
     // near only within 1 m.

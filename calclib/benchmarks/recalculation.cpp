@@ -29,10 +29,17 @@
 // less shows), and, from a pass of the same loop with every consumer timed, each consumer's share
 // of the chain-only time and the tape stage's time a kilometre.
 //
+// BM_OneThreadChain runs the chain once over either trip on the calling thread, for counting its
+// instructions (scripts/chain-instructions.sh runs it under callgrind): only the frame loop and the
+// end of the data (frame making included) are instrumented, and their counts are dumped as one
+// part named "one-thread chain"; the rated records are kept and their overstep list is digested
+// after it. Printed: the frames, the oversteps and the digest, the same as BM_Recalculation's.
+//
 // BM_Profile runs the chain once more over either trip, outside the measured runs, with every
-// stage and every child of the composites timed, and prints each one's share of the whole run. A
-// composite's time holds its children's; the kilometre processor and the rater are what the
-// stages leave of the whole.
+// stage and every child of the composites timed on a sample of the frames, and prints each one's
+// share of the whole run, and the profile's own cost against a plain run of the chain just
+// before. A composite's time holds its children's; the kilometre processor and the rater are what
+// the stages leave of the whole.
 
 #include "calclib/benchmarks/benchmarkfolder.h"
 #include "calclib/benchmarks/detectorbenchmark.h"
@@ -67,14 +74,17 @@
 #include <boost/make_shared.hpp>
 
 #include <sched.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -289,6 +299,37 @@ void BM_Recalculation(benchmark::State& state, const wchar_t* instruction, VReca
                     static_cast<unsigned long long>(last.digest));
 }
 
+void BM_OneThreadChain(benchmark::State& state, const wchar_t* instruction, VRecalculationChannels channels)
+{
+    const VNormOptions options(instruction);
+    TripPath(channels);
+    for (auto _ : state)
+    {
+        const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
+        const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+        std::vector<boost::shared_ptr<VLiveKmData>> records;
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+        const std::size_t lost = RunRecalculationChain(*dataSet, dataSet->GetAprinfo(),
+                                                       [&records](const boost::shared_ptr<VLiveKmData>& record) {
+                                                           records.push_back(record);
+                                                       });
+        CALLGRIND_DUMP_STATS_AT("one-thread chain");
+        CALLGRIND_STOP_INSTRUMENTATION;
+        std::wstring list;
+        std::size_t oversteps = 0;
+        for (const boost::shared_ptr<VLiveKmData>& record : records)
+        {
+            oversteps += record->GetOverstepCount();
+            AddOverstepLines(list, *record);
+        }
+        std::printf("\nOne-thread chain over the %s trip under %s: %zu frames, %zu oversteps, %zu lost, digest %016llx\n",
+                    channels == VRecalculationChannels::ALL ? "all-channel" : "18-channel",
+                    WStringToUtf8(instruction).c_str(), dataSet->GetFrameCount(), oversteps, lost,
+                    static_cast<unsigned long long>(HashWString(list)));
+    }
+}
+
 // The tape stage of the driver benchmark: it counts what it gets and the time it takes.
 class VCountingTapeStage : public VKmStage
 {
@@ -441,45 +482,114 @@ void BM_RecalculationDriver(benchmark::State& state, const wchar_t* instruction)
     state.counters["driver_oversteps"] = double(driverOversteps);
 }
 
-// The time of each timed stage, by its name.
-std::map<std::string, double>& StageTimes()
+// The time of each timed stage, under its name; stages of one name share one entry. Each timed
+// stage finds its entry once, when it is made, and keeps it (a deque does not move its items).
+struct VStageTime
 {
-    static std::map<std::string, double> times;
+    std::string name;
+    double seconds = 0;
+};
+
+std::deque<VStageTime>& StageTimes()
+{
+    static std::deque<VStageTime> times;
     return times;
 }
 
-// Forwards everything to the stage and adds the time of its work to its name.
+VStageTime& StageTime(const std::string& name)
+{
+    std::deque<VStageTime>& times = StageTimes();
+    const auto found = std::find_if(times.begin(), times.end(), [&](const VStageTime& t) { return t.name == name; });
+    return found != times.end() ? *found : times.emplace_back(VStageTime{name});
+}
+
+// Whether the stages time what they do now, and the weight of what they time. Reading the clock
+// around every call of every stage would cost more than several stages do, so the profile times
+// the stages only in a pseudo-random one of PROFILE_SAMPLING frames of the loop, each taken
+// PROFILE_SAMPLING times, and in the end of the data once: an estimate of each stage's time that
+// costs a few per cent of the chain (BM_Profile prints how much). What the clock itself takes is
+// measured once (CalibrateProfileClock) and taken off: a timed call's own reading (ownCost), and
+// every call timed inside it (callCost each), which the composites' times would otherwise hold.
+struct VProfileClock
+{
+    bool on = false;
+    double weight = 1;
+    // The timed calls so far, counted when they begin.
+    std::size_t calls = 0;
+    double ownCost = 0;
+    double callCost = 0;
+};
+
+constexpr unsigned PROFILE_SAMPLING = 64;
+
+VProfileClock& ProfileClock()
+{
+    static VProfileClock clock;
+    return clock;
+}
+
+// The work, its time added to the entry while the profile clock is on.
+template <class Work>
+auto TimeWork(VStageTime& time, Work work)
+{
+    VProfileClock& clock = ProfileClock();
+    if (!clock.on)
+        return work();
+    struct VAdd
+    {
+        VProfileClock& clock;
+        VStageTime& time;
+        std::size_t calls;
+        std::chrono::steady_clock::time_point start;
+        ~VAdd()
+        {
+            const double nested = double(clock.calls - calls);
+            time.seconds += clock.weight * (Seconds(start) - clock.ownCost - nested * clock.callCost);
+        }
+    } add{clock, time, ++clock.calls, std::chrono::steady_clock::now()};
+    return work();
+}
+
+// Times empty calls, alone and inside one call, and keeps their costs in the profile clock.
+void CalibrateProfileClock()
+{
+    constexpr std::size_t CALLS = 200000;
+    VProfileClock& clock = ProfileClock();
+    clock = VProfileClock{true};
+    VStageTime inner{"inner"};
+    VStageTime outer{"outer"};
+    TimeWork(outer, [&] {
+        for (std::size_t i = 0; i < CALLS; ++i)
+            TimeWork(inner, [] {});
+    });
+    clock.ownCost = inner.seconds / CALLS;
+    clock.callCost = outer.seconds / CALLS;
+    clock.on = false;
+}
+
+// Forwards everything to the stage and adds the time of its work to its entry while the profile
+// clock is on.
 template <class In, class Out>
 class VTimedStage : public VDataProcessor<In, Out>
 {
 public:
     using Stage = VDataProcessor<In, Out>;
 
-    VTimedStage(std::string name, std::shared_ptr<Stage> stage) : name(std::move(name)), stage(std::move(stage)) {}
+    VTimedStage(const std::string& name, std::shared_ptr<Stage> stage)
+        : time(StageTime(name)), stage(std::move(stage))
+    {
+    }
 
-    void Put(const In& item) override { Timed([&] { stage->Put(item); }); }
-    bool Ready() override { return Timed([&] { return stage->Ready(); }); }
+    void Put(const In& item) override { TimeWork(time, [&] { stage->Put(item); }); }
+    bool Ready() override { return TimeWork(time, [&] { return stage->Ready(); }); }
     bool Empty() override { return stage->Empty(); }
     Out& Front() override { return stage->Front(); }
     void Pop() override { stage->Pop(); }
-    void Flush() override { Timed([&] { stage->Flush(); }); }
-    void End() override { Timed([&] { stage->End(); }); }
+    void Flush() override { TimeWork(time, [&] { stage->Flush(); }); }
+    void End() override { TimeWork(time, [&] { stage->End(); }); }
 
 private:
-    template <class Work>
-    auto Timed(Work work)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        struct VAdd
-        {
-            const std::string& name;
-            std::chrono::steady_clock::time_point start;
-            ~VAdd() { StageTimes()[name] += Seconds(start); }
-        } add{name, start};
-        return work();
-    }
-
-    std::string name;
+    VStageTime& time;
     std::shared_ptr<Stage> stage;
 };
 
@@ -555,42 +665,75 @@ void BM_Profile(benchmark::State& state, const wchar_t* instruction, VRecalculat
     TripPath(channels);
     for (auto _ : state)
     {
-        StageTimes().clear();
+        // The plain chain over the same trip, against which the profile's own cost is told.
+        double plain = 0;
+        {
+            const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
+            const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
+            const auto start = std::chrono::steady_clock::now();
+            RunRecalculationChain(*dataSet, dataSet->GetAprinfo(), [](const boost::shared_ptr<VLiveKmData>&) {});
+            plain = Seconds(start);
+        }
+        for (VStageTime& time : StageTimes())
+            time.seconds = 0;
         const std::unique_ptr<VDataSet> dataSet = OpenRecalculationTrip(TripPath(channels), TripSpec(channels));
         const VScopedCurrentSituation situation{RecalculationSituation(*dataSet)};
         const VAprinfo& aprinfo = dataSet->GetAprinfo();
+        CalibrateProfileClock();
+        VProfileClock& clock = ProfileClock();
+        std::minstd_rand sampling(1);
         double frames = 0;
+        // The estimate of the whole run from the same frames as the stages' times.
+        double sampledWhole = 0;
         const auto start = std::chrono::steady_clock::now();
         {
             VRecalculationChain chain(TimedStages());
             VKmRater& rater = chain.Rater();
             const std::size_t count = dataSet->GetFrameCount();
             const bool forward = dataSet->GetMoveDirection() > 0;
+            clock.weight = PROFILE_SAMPLING;
             for (std::size_t i = 0; i < count; ++i)
             {
+                clock.on = sampling() % PROFILE_SAMPLING == 0;
+                const std::size_t calls = clock.calls;
+                const auto frameStart = clock.on ? std::chrono::steady_clock::now() : start;
                 const VFramePtr frame = dataSet->MakeFrame(aprinfo, forward ? i : count - 1 - i);
                 chain.Put(frame);
                 for (; rater.Ready(); rater.Pop())
                     benchmark::DoNotOptimize(rater.Front());
+                if (clock.on)
+                    sampledWhole += PROFILE_SAMPLING *
+                                    (Seconds(frameStart) - double(clock.calls - calls) * clock.callCost);
             }
+            clock.on = true;
+            clock.weight = 1;
+            const std::size_t calls = clock.calls;
+            const auto endStart = std::chrono::steady_clock::now();
             chain.Flush();
             for (; !rater.Empty(); rater.Pop())
                 benchmark::DoNotOptimize(rater.Front());
+            sampledWhole += Seconds(endStart) - double(clock.calls - calls) * clock.callCost;
+            clock.on = false;
             frames = double(count);
         }
         const double whole = Seconds(start);
-        std::vector<std::pair<std::string, double>> rows(StageTimes().begin(), StageTimes().end());
+        std::vector<std::pair<std::string, double>> rows;
         double outer = 0;
-        for (const auto& [name, time] : rows)
-            if (name.rfind("  ", 0) != 0)
-                outer += time;
-        rows.emplace_back("frame making, links, kilometre processor and rater", whole - outer);
+        for (const VStageTime& time : StageTimes())
+        {
+            rows.emplace_back(time.name, time.seconds);
+            if (time.name.rfind("  ", 0) != 0)
+                outer += time.seconds;
+        }
+        rows.emplace_back("frame making, links, kilometre processor and rater", sampledWhole - outer);
         std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-        std::printf("\nProfile %sunder %s: %.3f s, %.2f us a frame\n",
+        std::printf("\nProfile %sunder %s: %.3f s, %.2f us a frame, against the plain chain's %.3f s: the profile's "
+                    "own cost %.1f%%; shares of the estimate from one frame in %u, %.3f s\n",
                     channels == VRecalculationChannels::ALL ? "of the all-channel trip " : "",
-                    WStringToUtf8(instruction).c_str(), whole, 1e6 * whole / frames);
+                    WStringToUtf8(instruction).c_str(), whole, 1e6 * whole / frames, plain,
+                    100 * (whole - plain) / plain, PROFILE_SAMPLING, sampledWhole);
         for (const auto& [name, time] : rows)
-            std::printf("%6.1f%%  %8.3f s  %s\n", 100 * time / whole, time, name.c_str());
+            std::printf("%6.1f%%  %8.3f s  %s\n", 100 * time / sampledWhole, time, name.c_str());
     }
 }
 
@@ -625,6 +768,16 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }
+    for (const VRecalculationChannels channels : {VRecalculationChannels::BASIC, VRecalculationChannels::ALL})
+        for (const wchar_t* instruction : INSTRUCTIONS)
+        {
+            const std::string name = std::string("BM_OneThreadChain/") +
+                                     (channels == VRecalculationChannels::ALL ? "all_channels/" : "") +
+                                     WStringToUtf8(instruction);
+            benchmark::RegisterBenchmark(name.c_str(), BM_OneThreadChain, instruction, channels)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
     for (const wchar_t* instruction : INSTRUCTIONS)
     {
         const std::string name = "BM_Profile/" + WStringToUtf8(instruction);

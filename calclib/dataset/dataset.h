@@ -775,8 +775,9 @@ public:
                                 std::size_t frame, std::uint32_t bit);
     static void FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t& status,
                                  const VTemplateParameter<double>* values, std::size_t frame, std::uint32_t bit);
+    // A frame loop keeps the hint of VIndexList::FindByIndex for each gap list.
     static void FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, const VZazorList* gaps,
-                              std::size_t frame, std::uint32_t bit);
+                              std::size_t frame, std::uint32_t bit, std::size_t* hint = nullptr);
     // The gap sample of a frame without a gap.
     static constexpr float NO_GAP_VALUE = -1;
 

@@ -56,12 +56,12 @@ void VDataSet::FillDoubleSample(VConstParamChecker<double>& field, std::uint32_t
 }
 
 void VDataSet::FillGapSample(VConstParamChecker<float>& field, std::uint32_t& status, const VZazorList* gaps,
-                             std::size_t frame, std::uint32_t bit)
+                             std::size_t frame, std::uint32_t bit, std::size_t* hint)
 {
     field.Set(NO_GAP_VALUE, false);
     if (gaps)
     {
-        if (const std::int64_t found = gaps->FindByIndex(frame); found >= 0)
+        if (const std::int64_t found = hint ? gaps->FindByIndex(frame, *hint) : gaps->FindByIndex(frame); found >= 0)
         {
             const VZazor& gap = gaps->GetItem(static_cast<std::size_t>(found));
             field.Set(gap.value, gap.corrupt);

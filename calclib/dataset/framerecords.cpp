@@ -54,7 +54,7 @@ boost::shared_ptr<VLiveParameter> VFrameRecords::GetLiveParameter(const VAprinfo
 
     const auto& channels = VLiveParameter::GetChannels();
     const auto& places = VLiveParameter::GetChannelPlaces();
-    for (std::size_t k = 0; k < channels.size(); ++k)
+    for (const std::size_t k : found.filled)
         FillChannel(*record, channels[k], places[k], found.channels[k], frame);
     // The gradient is measured along the car: a trip in the decreasing direction turns its sign.
     if (record->moveDirection == -1 && found.gradient)
@@ -116,6 +116,9 @@ const VFrameRecords::VSources& VFrameRecords::GetSources()
             break;
         }
     }
+    for (std::size_t k = 0; k < channels.size(); ++k)
+        if (channels[k].kind == VLiveChannelKind::GAP || sources.channels[k].floats || sources.channels[k].doubles)
+            sources.filled.push_back(k);
     if (dataSet.IsLoaded(SPEED))
         sources.speed = &dataSet.GetParameter(SPEED);
     sources.dpp = ulongs(DPP);
@@ -144,7 +147,7 @@ void VFrameRecords::FillChannel(VLiveParameter& record, const VLiveChannel& chan
             VDataSet::FillDoubleSample(place.doubles(record), record.status, source.doubles, frame, 0);
         break;
     case VLiveChannelKind::GAP:
-        VDataSet::FillGapSample(place.floats(record), record.status, source.gaps, frame, channel.mask);
+        VDataSet::FillGapSample(place.floats(record), record.status, source.gaps, frame, channel.mask, &source.gapHint);
         break;
     }
 }

@@ -52,10 +52,15 @@ private:
         const VParameter* floats = nullptr;
         const VTemplateParameter<double>* doubles = nullptr;
         const VZazorList* gaps = nullptr;
+        // Where the last frame's search in the gap list ended: frames mostly come in order.
+        mutable std::size_t gapHint = 0;
     };
     struct VSources
     {
         std::array<VChannelSource, VLiveParameter::TRIP_CHANNEL_COUNT> channels;
+        // The channels a frame takes something from, in channel order: those with a source and
+        // every gap channel, which holds "no gap" without one.
+        std::vector<std::size_t> filled;
         const VParameter* speed = nullptr;
         const VTemplateParameter<unsigned int>* dpp = nullptr;
         bool gradient = false;

@@ -57,6 +57,28 @@ public:
                                          [](const T& item, std::uint64_t wanted) { return item.frameIndex < wanted; });
         return it != items.end() && it->frameIndex == frame ? it - items.begin() : -1;
     }
+    // The same for a loop over rising frames: hint holds the position the search for the frame
+    // before ended at (any position at first), where this search mostly ends as well or one or
+    // two records on; it is left at this search's end.
+    std::int64_t FindByIndex(std::uint64_t frame, std::size_t& hint) const
+        requires requires(const T& item) { item.frameIndex; }
+    {
+        // The first record not before the frame, as the search above finds it.
+        std::size_t at = std::min(hint, items.size());
+        if (at > 0 && items[at - 1].frameIndex >= frame)
+            at = 0;
+        for (std::size_t step = 0; at < items.size() && items[at].frameIndex < frame; ++at, ++step)
+            if (step == 2)
+            {
+                at = static_cast<std::size_t>(
+                    std::lower_bound(items.begin() + static_cast<std::ptrdiff_t>(at), items.end(), frame,
+                                     [](const T& item, std::uint64_t wanted) { return item.frameIndex < wanted; }) -
+                    items.begin());
+                break;
+            }
+        hint = at;
+        return at < items.size() && items[at].frameIndex == frame ? static_cast<std::int64_t>(at) : -1;
+    }
 
     // Replaces the records by those of another trip's list whose frames lie on this trip: each
     // frame becomes the frame of this trip at the same coordinate, the others are dropped. The

@@ -358,6 +358,34 @@ TEST_F(ListTest, FindByIndexOnSortedRecords)
     EXPECT_EQ(list.FindByIndex(10), -1);
 }
 
+// The search from the hint a frame loop keeps: frames rising one by one, over a long gap (where
+// the hint falls behind by more than its steps), going back, and a hint past the records.
+TEST_F(ListTest, FindByIndexFromAHintFindsWhatTheSearchFinds)
+{
+    VSpalaMarkerList list;
+    std::size_t hint = 0;
+    EXPECT_EQ(list.FindByIndex(0, hint), -1);
+    EXPECT_EQ(hint, 0u);
+    for (std::uint64_t frame : {2u, 4u, 4u, 5u, 6u, 7u, 8u, 9u, 30u})
+        list.Add(VSpalaMarker{frame, 0});
+    // Frame, then the position found (-1: none) and the hint left.
+    const struct
+    {
+        std::uint64_t frame;
+        std::int64_t found;
+        std::size_t hint;
+    } steps[] = {{0, -1, 0}, {1, -1, 0}, {2, 0, 0}, {3, -1, 1}, {4, 1, 1}, {5, 3, 3}, {29, -1, 8},
+                 {30, 8, 8}, {31, -1, 9}, {4, 1, 1}, {1, -1, 0}, {8, 6, 6}, {9, 7, 7}};
+    for (const auto& step : steps)
+    {
+        EXPECT_EQ(list.FindByIndex(step.frame, hint), step.found) << step.frame;
+        EXPECT_EQ(hint, step.hint) << step.frame;
+    }
+    hint = 100;
+    EXPECT_EQ(list.FindByIndex(9, hint), 7);
+    EXPECT_EQ(hint, 7u);
+}
+
 TEST_F(ListTest, SidewaysSortByStartAndKnowTheirCrossovers)
 {
     WriteRaw(131, 2, 12, Bytes(50u, 60u, 1, 10u, 20u, 2));
