@@ -64,6 +64,24 @@ public:
         stages.back()->Flush();
     }
 
+    // Each stage in the order of the flow hands on what it holds, and what it gave goes into the
+    // next one before that one does; the last stage's output is left for the consumer.
+    void HandHeld() override
+    {
+        EnsureStage();
+        for (std::size_t i = 0; i < stages.size(); ++i)
+        {
+            stages[i]->HandHeld();
+            if (i + 1 < stages.size())
+                for (Stage& source = *stages[i]; source.Ready();)
+                {
+                    const T carried = source.Front();
+                    source.Pop();
+                    stages[i + 1]->Put(carried);
+                }
+        }
+    }
+
     // The frame stages of a chain finish in Flush; End is deliberately not forwarded.
     void End() override {}
 

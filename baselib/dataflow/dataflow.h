@@ -38,6 +38,10 @@ public:
     // Flush: hand over everything still held back for look-ahead, delay or ordering.
     virtual void Flush() {}
     virtual void End() {}
+    // The data stands still for a while (a ride that stopped): hand over what is held back for
+    // the items after it, as far as the stage can decide without them. Unlike Flush the stage
+    // keeps its state and takes further items. A stage that cannot decide without them keeps them.
+    virtual void HandHeld() {}
 
 protected:
     // For the destructors of stages: a stage destroyed with output still queued lost data that

@@ -153,19 +153,26 @@ void VRecalculationChain::Put(const VFramePtr& frame)
 {
     if (pipeline)
         return pipeline->Put(frame);
-    VDataIn<VOverstepPtr>& overstepInput = *overstepOut;
     stages.frameChain->Put(frame);
+    TransferFromFrameChain();
+}
+
+void VRecalculationChain::HandHeld()
+{
+    if (pipeline)
+        return pipeline->HandHeld();
+    stages.frameChain->HandHeld();
+    TransferFromFrameChain();
+}
+
+void VRecalculationChain::TransferFromFrameChain()
+{
+    VDataIn<VOverstepPtr>& overstepInput = *overstepOut;
     TransferReady(*stages.frameChain, *fanOut);
     TransferReady(*stages.geometry, overstepInput);
     TransferReady(*stages.extra, overstepInput);
     TransferReady(*stages.service, overstepInput);
     TransferReady(*stages.kmProcessor, rater);
-}
-
-void VRecalculationChain::HandPending()
-{
-    if (pipeline)
-        pipeline->HandPending();
 }
 
 void VRecalculationChain::Abandon()

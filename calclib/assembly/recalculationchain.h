@@ -136,10 +136,11 @@ public:
     // records wait in the rater for the caller. On workers a stage's failure is thrown by a
     // later Put or by Flush.
     void Put(const VFramePtr& frame);
-    // On workers, the frames that wait for a whole block to go to the frame chain's thread go
-    // now (a ride that stands still would keep them back): nothing of the results changes.
-    // On the calling thread there is nothing waiting.
-    void HandPending();
+    // The data stands still: on workers the frames that wait for a whole block go to the frame
+    // chain's thread now, as a block of their own (nothing of the results changes); then the frame
+    // chain hands on what its stages hold (VDataChain::HandHeld) and what it gave goes on as after
+    // a Put.
+    void HandHeld();
     // The end of the data: the frame chain flushed into the fan-out; the geometry composite ended
     // and flushed into the processor, then the extra and the service composites the same way; the
     // processor flushed into the rater. The caller then drains the rater until it is empty.
@@ -164,6 +165,9 @@ public:
 private:
     // The fan-outs and the pipeline over the stages now held.
     void Link();
+    // On the calling thread: what the frame chain gave through the composites and the processor
+    // into the rater.
+    void TransferFromFrameChain();
 
     VRecalculationStages stages;
     const std::size_t workers;

@@ -38,6 +38,12 @@ struct VStepEnd
 {
 };
 
+// The data stands still: after the frames before it, the frame chain's parts hand on what their
+// stages hold, each as a step of its own.
+struct VStandstill
+{
+};
+
 // The end of the data.
 struct VDataEnd
 {
@@ -82,7 +88,7 @@ void ApplyRideState(VSituation& situation, const VRideState& state)
 // before the end of the step that released them.
 using VKmPtr = boost::shared_ptr<VLiveKmData>;
 using VChainItem = std::variant<VFramePtr, VOverstepPtr, VSituationMarkChange, VRideState, VChildRecording,
-                                VKmPtr, VStepEnd, VDataEnd, VFrameFailure, std::exception_ptr>;
+                                VKmPtr, VStepEnd, VStandstill, VDataEnd, VFrameFailure, std::exception_ptr>;
 using VChainBlock = std::vector<VChainItem>;
 using VChainLink = VBlockQueue<VChainBlock>;
 
@@ -146,6 +152,8 @@ public:
             chain.Put(*frame);
             EndStep(out);
         }
+        else if (std::holds_alternative<VStandstill>(item))
+            HandHeld(out);
         else if (std::holds_alternative<VDataEnd>(item))
             EndData(out);
     }
@@ -156,6 +164,14 @@ protected:
     {
         Release(out, [this] { return chain.Ready(); });
         out.emplace_back(VStepEnd{});
+    }
+
+    // The stages' held frames as a step, and the standstill on to the part after this one.
+    void HandHeld(VChainBlock& out)
+    {
+        chain.HandHeld();
+        EndStep(out);
+        out.emplace_back(VStandstill{});
     }
 
     void EndData(VChainBlock& out)
@@ -265,6 +281,7 @@ public:
                                    chain.Carry();
                                    EndStep(out);
                                },
+                               [&](const VStandstill&) { HandHeld(out); },
                                [&](const VDataEnd&) { EndData(out); },
                                [&](const auto& other) { out.emplace_back(other); }},
                    item);
@@ -490,12 +507,12 @@ public:
         WorkOutput(false, true);
     }
 
-    void HandPending()
+    void HandHeld()
     {
-        // Before the first frame no thread runs and nothing waits.
-        if (pending.empty() || threads.empty() || finished)
+        // Before the first frame no thread runs and nothing is held.
+        if (threads.empty() || finished)
             return;
-        Hand(false);
+        Hand(false, true);
         WorkOutput(false, true);
     }
 
@@ -596,7 +613,8 @@ private:
                         break;
                     }
                     last = std::holds_alternative<VDataEnd>(item);
-                    if (tolerant && (std::holds_alternative<VFramePtr>(item) || std::holds_alternative<VStepEnd>(item)))
+                    if (tolerant && (std::holds_alternative<VFramePtr>(item) || std::holds_alternative<VStepEnd>(item) ||
+                                     std::holds_alternative<VStandstill>(item)))
                         WorkFrame(stage, item, result);
                     else
                         stage.Work(item, result);
@@ -628,13 +646,15 @@ private:
 
     // The frames waiting here to the frame chain's thread; a failure found there comes back with
     // the output.
-    void Hand(bool last)
+    void Hand(bool last, bool standstill = false)
     {
         VChainBlock block;
         block.reserve(pending.size() + 1);
         for (VFramePtr& frame : pending)
             block.emplace_back(std::move(frame));
         pending.clear();
+        if (standstill)
+            block.emplace_back(VStandstill{});
         if (last)
             block.emplace_back(VDataEnd{});
         if (!links.front()->Put(std::move(block)))
@@ -733,6 +753,7 @@ private:
                                               TransferReady(processor, rater);
                                           return rater.Ready();
                                       },
+                                      [&](const VStandstill&) { return false; },
                                       [&](const VDataEnd&) {
                                           if (!kmThread)
                                               FlushTransfer(processor, rater);
@@ -786,9 +807,9 @@ void VRecalculationPipeline::Put(const VFramePtr& frame)
     impl->Put(frame);
 }
 
-void VRecalculationPipeline::HandPending()
+void VRecalculationPipeline::HandHeld()
 {
-    impl->HandPending();
+    impl->HandHeld();
 }
 
 void VRecalculationPipeline::Flush()

@@ -42,8 +42,9 @@ public:
     // failure on one frame goes there instead, in the same place, and the pipeline goes on.
     void Put(const VFramePtr& frame);
     // The frames waiting for a whole block go to the frame chain's thread now, as a block of
-    // their own; what the stages make of them is the same as in a whole block.
-    void HandPending();
+    // their own (what the stages make of them is the same as in a whole block), and after them
+    // the frame chain hands on what its stages hold, as a step of its own.
+    void HandHeld();
     void Flush();
 
 private:

@@ -36,6 +36,10 @@ public:
     void Put(const VFramePtr& frame) override;
     // Releases every held frame, corrected when the correction is valid.
     void Flush() override;
+    // At a standstill the held frames go as Flush lets them, with the coordinate known so far
+    // while the correction is not valid yet, so that the recording has them; the frames after
+    // them wait for the correction as before, each at most the stretch from its own coordinate.
+    void HandHeld() override { Flush(); }
 
     // How many frames wait for the correction.
     std::size_t GetHeldCount() const { return frames.size(); }

@@ -271,7 +271,7 @@ void VLiveRideContext::ReleaseHeld()
             recorder.Flush();
         }
         HandInput(true);
-        chain->HandPending();
+        chain->HandHeld();
         RouteResults(false);
     }
     catch (...)

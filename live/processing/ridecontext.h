@@ -107,10 +107,10 @@ public:
     // workers a stage's failure comes so with a later frame or with FinishFragment.
     void PutFrame(const VLiveParameter& frame) override;
     // The input chain flushed into the main chain (a joint or mark it holds is ended there), the
-    // main chain's frames waiting for a whole block handed to its worker, and the recording's
-    // buffers written; failures as PutFrame's. The stages of the main chain keep what they hold
-    // (the side-track detector, the coordinate corrector): with the writer after them their frames
-    // wait there still.
+    // main chain's frames waiting for a whole block handed to its worker, its stages' held frames
+    // handed on (VRecalculationChain::HandHeld: the side-track detector's without a flag yet, the
+    // coordinate corrector's uncorrected), and the recording's buffers written; failures as
+    // PutFrame's.
     void ReleaseHeld() override;
     // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
     // the zero lines and the switch report of the section. Failures propagate.

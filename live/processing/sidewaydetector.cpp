@@ -8,6 +8,7 @@
 
 #include <boost/make_shared.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <locale>
@@ -81,12 +82,14 @@ void VSidewayDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
             events.push_back(VEvent{std::int32_t(kind), VPoint(f.coord, value)});
         }
 
-    frames.push_back(frame);
-    const std::uint64_t number = nextNumber++;
-    switchMarks += f.marks.flags.AnySidewayMark() ? 1 : 0;
-    leftBends += Curvature(f) > BEND ? 1 : 0;
-    rightBends += Curvature(f) < -BEND ? 1 : 0;
     const double course = Course(f);
+    frames.push_back(VHeld{frame, f.coord, course, f.marks.flags.AnySidewayMark(), Curvature(f) > BEND,
+                           Curvature(f) < -BEND});
+    const VHeld& held = frames.back();
+    const std::uint64_t number = nextNumber++;
+    switchMarks += held.switchMark ? 1 : 0;
+    leftBends += held.leftBend ? 1 : 0;
+    rightBends += held.rightBend ? 1 : 0;
     while (!largest.empty() && !(largest.back().value > course))
         largest.pop_back();
     largest.push_back(VCourse{number, course});
@@ -94,11 +97,11 @@ void VSidewayDetector::Put(const boost::shared_ptr<VLiveParameter>& frame)
         smallest.pop_back();
     smallest.push_back(VCourse{number, course});
 
-    if (std::fabs(frames.front()->coord - frames.back()->coord) > WINDOW && CrossesOver())
+    if (std::fabs(frames.front().coord - frames.back().coord) > WINDOW && CrossesOver())
     {
         // Every held frame below flaggedUpTo has the flag from an earlier window.
-        for (std::uint64_t k = std::max(flaggedUpTo, firstNumber); k < nextNumber; ++k)
-            frames[std::size_t(k - firstNumber)]->onCrossover = 1;
+        for (std::uint64_t k = std::max({flaggedUpTo, handedUpTo, firstNumber}); k < nextNumber; ++k)
+            frames[std::size_t(k - firstNumber)].frame->onCrossover = 1;
         flaggedUpTo = nextNumber;
     }
     Release();
@@ -110,9 +113,9 @@ bool VSidewayDetector::CrossesOver() const
         return false;
     if (Degrees(largest.front().value - smallest.front().value) == 0)
         return false;
-    const double oldest = Course(*frames.front());
-    const double middle = Course(*frames[frames.size() / 2]);
-    const double newest = Course(*frames.back());
+    const double oldest = frames.front().course;
+    const double middle = frames[frames.size() / 2].course;
+    const double newest = frames.back().course;
     const double e = Degrees(oldest - middle);
     const double f = Degrees(middle - newest);
     return Sign(e) != Sign(f) && std::fabs(e) > TURN && std::fabs(f) > TURN;
@@ -120,17 +123,18 @@ bool VSidewayDetector::CrossesOver() const
 
 void VSidewayDetector::Release()
 {
-    while (!frames.empty() && std::fabs(frames.front()->coord - frames.back()->coord) > WINDOW)
+    while (!frames.empty() && std::fabs(frames.front().coord - frames.back().coord) > WINDOW)
     {
-        const VLiveParameter& f = *frames.front();
-        switchMarks -= f.marks.flags.AnySidewayMark() ? 1 : 0;
-        leftBends -= Curvature(f) > BEND ? 1 : 0;
-        rightBends -= Curvature(f) < -BEND ? 1 : 0;
+        const VHeld& held = frames.front();
+        switchMarks -= held.switchMark ? 1 : 0;
+        leftBends -= held.leftBend ? 1 : 0;
+        rightBends -= held.rightBend ? 1 : 0;
         if (largest.front().number == firstNumber)
             largest.pop_front();
         if (smallest.front().number == firstNumber)
             smallest.pop_front();
-        outputQueue.push_back(frames.front());
+        if (firstNumber >= handedUpTo)
+            outputQueue.push_back(held.frame);
         frames.pop_front();
         ++firstNumber;
     }
@@ -138,8 +142,7 @@ void VSidewayDetector::Release()
 
 void VSidewayDetector::Flush()
 {
-    for (const auto& frame : frames)
-        outputQueue.push_back(frame);
+    HandHeld();
     frames.clear();
     largest.clear();
     smallest.clear();
@@ -147,6 +150,13 @@ void VSidewayDetector::Flush()
     switchMarks = 0;
     leftBends = 0;
     rightBends = 0;
+}
+
+void VSidewayDetector::HandHeld()
+{
+    for (std::uint64_t k = std::max(handedUpTo, firstNumber); k < nextNumber; ++k)
+        outputQueue.push_back(frames[std::size_t(k - firstNumber)].frame);
+    handedUpTo = nextNumber;
 }
 
 std::vector<boost::shared_ptr<VDataProcessor<boost::shared_ptr<VLiveParameter>, boost::shared_ptr<VLiveParameter>>>>

@@ -10,6 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,11 @@
 // flags 4, 7 to 12). A flag once set stays. A frame leaves once it lies more than 100 m behind the
 // newest one. The window is summed up as frames come and go (counts, running extremes of the
 // course), so a frame costs the same whatever the window holds.
+//
+// At a standstill (HandHeld) the held frames leave at once with the flag they have so far, so
+// that the recording gets them; they stay in the window, by what the detector keeps of them, and
+// the frames after them are flagged as without the standstill. A crossing recognised later flags
+// only the frames not handed on yet: a handed frame is another stage's and may be written already.
 //
 // The switch points and frogs the rail-profile system marks (flags 11, 9, 12, 10) are kept for
 // the section and logged when the detector goes.
@@ -38,9 +44,10 @@ public:
     void Put(const boost::shared_ptr<VLiveParameter>& frame) override;
     // Hands over the held frames without a last check.
     void Flush() override;
+    void HandHeld() override;
 
     // The frames held back now.
-    std::size_t GetHeldCount() const { return frames.size(); }
+    std::size_t GetHeldCount() const { return std::size_t(nextNumber - std::max(firstNumber, handedUpTo)); }
 
 private:
     // A rail-profile switch mark: 0 switch point left, 1 frog left, 2 switch point right, 3 frog
@@ -57,16 +64,30 @@ private:
         double value;
     };
 
+    // A frame of the window and what the window reads of it, kept so that a frame handed on at a
+    // standstill is not read again.
+    struct VHeld
+    {
+        boost::shared_ptr<VLiveParameter> frame;
+        double coord;
+        double course;
+        bool switchMark;
+        bool leftBend;
+        bool rightBend;
+    };
+
     void Release();
     bool CrossesOver() const;
 
     std::vector<VEvent> events;
-    VStageQueue<boost::shared_ptr<VLiveParameter>> frames;
+    VStageQueue<VHeld> frames;
     // Numbers of the oldest held frame and of the next frame to come.
     std::uint64_t firstNumber = 0;
     std::uint64_t nextNumber = 0;
     // Frames below this number are all flagged already.
     std::uint64_t flaggedUpTo = 0;
+    // Frames below this number were handed on at a standstill.
+    std::uint64_t handedUpTo = 0;
     // The held frames with a switch mark, with CURV above 60, with CURV below -60.
     std::size_t switchMarks = 0;
     std::size_t leftBends = 0;

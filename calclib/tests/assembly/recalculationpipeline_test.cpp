@@ -94,6 +94,27 @@ public:
     std::atomic<std::size_t> count = 0;
 };
 
+// Holds every frame until the data stands still or ends.
+class VHoldingStage : public VFrameStage
+{
+public:
+    void Put(const VFramePtr& frame) override
+    {
+        ++received;
+        held.push_back(frame);
+    }
+    void HandHeld() override
+    {
+        outputQueue.insert(outputQueue.end(), held.begin(), held.end());
+        held.clear();
+    }
+    void Flush() override { HandHeld(); }
+    std::atomic<std::size_t> received = 0;
+
+private:
+    std::vector<VFramePtr> held;
+};
+
 // A frame chain of the recalculation's stages with `first` before them and `afterJoints` after
 // the joint detector.
 boost::shared_ptr<VFrameChain> FrameChainWith(std::vector<boost::shared_ptr<VFrameStage>> first,
@@ -246,7 +267,7 @@ protected:
                     result.frameFailures.push_back(error.what());
                 }
                 if (handEvery != 0 && (i + 1) % handEvery == 0)
-                    chain.HandPending();
+                    chain.HandHeld();
                 take();
             }
             if (count < dataSet->GetFrameCount())
@@ -389,13 +410,69 @@ TEST_F(RecalculationPipelineTest, FramesHandedOnInPartBlocksReachTheFrameChainAn
     const VAprinfo& aprinfo = dataSet->GetAprinfo();
     for (std::size_t i = 0; i < put; ++i)
         chain.Put(dataSet->MakeFrame(aprinfo, i));
-    chain.HandPending();
+    chain.HandHeld();
     EXPECT_TRUE(WaitUntil([&] { return counting->count.load() == put; }, std::chrono::seconds(20)))
         << counting->count.load();
     chain.Flush();
     for (VKmRater& rater = chain.Rater(); !rater.Empty(); rater.Pop())
         ;
     EXPECT_EQ(counting->count.load(), put);
+}
+
+// A standstill hands on what the frame chain's stages hold, before the cut and after it, on one
+// thread and on workers (with five the chain runs in two parts), and the frames after it go on:
+// the trip rates as without the standstill.
+TEST_F(RecalculationPipelineTest, AStandstillHandsOnWhatTheFrameStagesHold)
+{
+    const VRunResult alone = Run(VFailure::NONE, 1);
+    ASSERT_TRUE(alone.failure.empty());
+    for (const std::size_t workers : {1, 2, 5})
+    {
+        SCOPED_TRACE(workers);
+        const auto firstHolder = boost::make_shared<VHoldingStage>();
+        const auto firstCounter = boost::make_shared<VCountingStage>();
+        const auto lastHolder = boost::make_shared<VHoldingStage>();
+        const auto lastCounter = boost::make_shared<VCountingStage>();
+        VRecalculationStages stages = MakeRecalculationStages();
+        stages.frameChain = FrameChainWith({firstHolder, firstCounter}, {lastHolder, lastCounter});
+        VRecalculationChain chain(std::move(stages), workers);
+        std::vector<std::pair<double, std::size_t>> records;
+        const auto take = [&] {
+            for (VKmRater& rater = chain.Rater(); rater.Ready(); rater.Pop())
+                records.emplace_back(rater.Front()->GetAbsBegin(), rater.Front()->GetOverstepCount());
+        };
+        const VAprinfo& aprinfo = dataSet->GetAprinfo();
+        const std::size_t put = dataSet->GetFrameCount() / 2;
+        for (std::size_t i = 0; i < put; ++i)
+        {
+            chain.Put(dataSet->MakeFrame(aprinfo, i));
+            take();
+        }
+        EXPECT_EQ(firstCounter->count.load(), 0u);
+        chain.HandHeld();
+        take();
+        EXPECT_TRUE(WaitUntil([&] { return firstCounter->count.load() == put; }, std::chrono::seconds(20)))
+            << firstCounter->count.load();
+        // What the calculation's stages gave the holder after them goes on too; the frames reach
+        // the holder's stage on the frame chain's thread, the counter only at the standstill.
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                const std::size_t counted = lastCounter->count.load();
+                return counted > 0 && counted == lastHolder->received.load();
+            },
+            std::chrono::seconds(20)))
+            << lastCounter->count.load() << " of " << lastHolder->received.load();
+        for (std::size_t i = put; i < dataSet->GetFrameCount(); ++i)
+        {
+            chain.Put(dataSet->MakeFrame(aprinfo, i));
+            take();
+        }
+        chain.Flush();
+        for (VKmRater& rater = chain.Rater(); !rater.Empty(); rater.Pop())
+            records.emplace_back(rater.Front()->GetAbsBegin(), rater.Front()->GetOverstepCount());
+        EXPECT_EQ(lastCounter->count.load(), dataSet->GetFrameCount());
+        EXPECT_EQ(records, alone.records);
+    }
 }
 
 // After a run on workers the caller's situation holds what the frame stages and the geometry

@@ -316,6 +316,20 @@ TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesReceivedBefore)
     EXPECT_LE(recovered[0].written, sent);
 }
 
+// The same with the side-track detector (the hidden setting DETECT_SIDEWAYS) before the writer,
+// which holds the frames of the last 100 m for the crossings it may yet see.
+TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesTheSideTrackDetectorHeld)
+{
+    constexpr std::size_t sent = 2777;
+    fs::create_directories(ConfigFolder());
+    WriteBytes(FromFsPath(ConfigFolder() / ".debug"), "DETECT_SIDEWAYS = 1\n");
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(sent, sent - ONE_SECOND_FRAMES, recovered);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
+    EXPECT_LE(recovered[0].written, sent);
+}
+
 // A logout or a shutdown during a ride: SIGTERM stops the ride and saves it as F3 answered "Да"
 // would, with no box waiting for the operator; the program ends with exit code 0, its settings
 // written back, the ride's trip file written (a whole trip file, as the log names it) and no

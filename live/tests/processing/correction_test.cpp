@@ -15,6 +15,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <mutex>
@@ -125,6 +126,50 @@ TEST_F(CoordCorrectorTest, KmPostMakesTheCorrectionValid)
     }
     // Every corrector starts the correction afresh and empties it at its end.
     EXPECT_FALSE(CorrectionValid());
+}
+
+// A standstill hands on every held frame at once, with the coordinate known so far; the frames
+// after it are held and corrected as without the standstill, from the km post on.
+TEST_F(CoordCorrectorTest, AStandstillHandsTheHeldFramesOnUncorrected)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::size_t> standstills; // after how many frames
+        std::size_t uncorrected;             // the first frames that leave uncorrected
+    };
+    const Case cases[] = {
+        {"before the km post", {50}, 50},
+        {"twice before it", {20, 70}, 70},
+        {"at the frame of the km post", {111}, 0},
+        {"after the correction is valid: nothing is held", {150}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::vector<VFramePtr> frames = Frames(900, 300, {{1010, {{1, 13}}}});
+        const std::vector<double> coords = Coords(frames);
+        VCoordCorrector corrector;
+        std::vector<VFramePtr> out;
+        for (std::size_t k = 0; k < frames.size(); ++k)
+        {
+            corrector.Put(frames[k]);
+            const std::vector<VFramePtr> ready = TakeReady<VFramePtr>(corrector);
+            out.insert(out.end(), ready.begin(), ready.end());
+            if (std::find(c.standstills.begin(), c.standstills.end(), k + 1) != c.standstills.end())
+            {
+                corrector.HandHeld();
+                const std::vector<VFramePtr> handed = TakeReady<VFramePtr>(corrector);
+                out.insert(out.end(), handed.begin(), handed.end());
+                EXPECT_EQ(corrector.GetHeldCount(), 0u);
+                EXPECT_EQ(out.size(), k + 1);
+            }
+        }
+        ASSERT_EQ(out, frames);
+        for (std::size_t k = 0; k < out.size(); ++k)
+            EXPECT_DOUBLE_EQ(out[k]->coord, coords[k] - (k < c.uncorrected ? 0 : 10)) << k;
+        EXPECT_TRUE(CorrectionValid());
+    }
 }
 
 TEST_F(CoordCorrectorTest, MarksAreBoundInAscendingKind)

@@ -159,6 +159,55 @@ TEST(SidewayDetectorTest, HoldsTheLast100Metres)
     EXPECT_EQ(left + 401, stream.frames.size());
 }
 
+// A standstill hands on every held frame at once with the flag it has so far; the window keeps
+// them, so that the frames after them are flagged as without the standstill. A crossing recognised
+// later flags only the frames not handed on yet.
+TEST(SidewayDetectorTest, AStandstillHandsTheHeldFramesOnWithTheFlagsSoFar)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::size_t> standstills; // after how many frames
+        std::vector<int> flags;
+    };
+    // Crossover(200): frames at 0 … 190; the window at 110 flags frames 0 … 11, those at 120 and
+    // 130 frames 12 and 13.
+    const std::vector<int> whole = Join(Repeat(14, 1), Repeat(6, 0));
+    const Case cases[] = {
+        {"before the crossing is seen", {5}, Join(Repeat(5, 0), Join(Repeat(9, 1), Repeat(6, 0)))},
+        {"twice before it", {3, 8}, Join(Repeat(8, 0), Join(Repeat(6, 1), Repeat(6, 0)))},
+        {"after it is seen: the flags as without", {12}, whole},
+        {"again while standing", {12, 12}, whole},
+        {"after the last frame", {20}, whole},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const VFrameStream stream = MakeFrameStream(Crossover(200));
+        VSidewayDetector detector;
+        std::vector<VFramePtr> out;
+        for (std::size_t k = 0; k < stream.frames.size(); ++k)
+        {
+            detector.Put(stream.frames[k]);
+            const std::vector<VFramePtr> ready = TakeReady<VFramePtr>(detector);
+            out.insert(out.end(), ready.begin(), ready.end());
+            for (std::size_t at : c.standstills)
+                if (at == k + 1)
+                {
+                    detector.HandHeld();
+                    const std::vector<VFramePtr> handed = TakeReady<VFramePtr>(detector);
+                    out.insert(out.end(), handed.begin(), handed.end());
+                    EXPECT_EQ(detector.GetHeldCount(), 0u);
+                    EXPECT_EQ(out.size(), k + 1);
+                }
+        }
+        const std::vector<VFramePtr> rest = TakeAll<VFramePtr>(detector);
+        out.insert(out.end(), rest.begin(), rest.end());
+        EXPECT_EQ(out, stream.frames);
+        EXPECT_EQ(Flags(out), c.flags);
+    }
+}
+
 TEST(SidewayDetectorTest, KeepsAFlagThatCameSet)
 {
     VFrameStreamSpec spec = Crossover(140);
