@@ -285,3 +285,35 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
                                           "Получен сигнал завершения " + std::to_string(signal), run, 1s));
     }
 }
+
+// An end signal at the very start: as soon as the program catches it, when its log begins, and
+// when it has asked for the local server (the database client loaded, the sample's attachment
+// still to come). Each time the program ends with exit code 0, the signal in its log, and the
+// database client never shut down under it (its handlers, which would shut the engine down and
+// leave the program running without its database, are not the program's). A few rounds, since
+// each moment is a race with the start.
+TEST_F(AdminProgramTest, AnEndSignalAtTheStartEndsTheProgram)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    const fs::path logFolder = home / "Sledix3" / "log";
+    for (int round = 0; round < 3; ++round)
+        for (const char* moment : {"", "Начало работы", "Локальный сервер: "})
+        {
+            SCOPED_TRACE(std::string(moment) + ", round " + std::to_string(round));
+            std::error_code missing;
+            for (const fs::directory_entry& log : fs::directory_iterator(logFolder, missing))
+                fs::remove(log.path());
+            pid_t pid = 0;
+            std::future<std::string> run = StartProgram({program}, environment, pid);
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitForSignalHandler(pid, SIGTERM, run));
+            if (*moment)
+                ASSERT_TRUE(WaitForProgramLogText(logFolder, "admin", moment, run, PROGRAM_BUSY_LIMIT));
+            EndBySignal(run, pid, SIGTERM, std::string("admin at the start, ") + (*moment ? moment : "at once"));
+            EXPECT_TRUE(ProgramLogHolds(logFolder, "admin", "Получен сигнал завершения " + std::to_string(SIGTERM)));
+            EXPECT_FALSE(ProgramLogHolds(logFolder, "admin", "shutdown"));
+        }
+}
