@@ -1,5 +1,6 @@
 #include "uilib/app/programstart.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
@@ -75,8 +76,16 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     // The database client puts handlers of its own in place when it is loaded; on SIGTERM they
     // shut its engine down under the starting program, which then went on without its database
     // (its attachment failed with "connection shutdown"). Loaded here, before any window, its
-    // handlers are replaced by the program's at once.
-    PrepareFirebirdClient();
+    // handlers are replaced by the program's at once. A client that cannot be made ready keeps
+    // the program from nothing but its databases: the first connection says why, as before.
+    try
+    {
+        PrepareFirebirdClient();
+    }
+    catch (const VException& error)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
+    }
     HandleEndSignals();
 }
 
