@@ -1,6 +1,9 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "dblib/connection/database.h"
+#include "dblib/connection/transactionguard.h"
+#include "dblib/statements/datahandler.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/programwindow.h"
@@ -11,6 +14,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <locale>
+#include <map>
 #include <regex>
 #include <stdexcept>
 #include <string>
@@ -284,4 +289,176 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         EXPECT_TRUE(WaitForProgramLogText(home / "Sledix3" / "log", "admin",
                                           "Получен сигнал завершения " + std::to_string(signal), run, 1s));
     }
+}
+
+// An end signal at the very start: as soon as the program catches it, when its log begins, and
+// when it has asked for the local server (the database client loaded, the sample's attachment
+// still to come). Each time the program ends with exit code 0, the signal in its log, and the
+// database client never shut down under it (its handlers, which would shut the engine down and
+// leave the program running without its database, are not the program's). A few rounds, since
+// each moment is a race with the start.
+TEST_F(AdminProgramTest, AnEndSignalAtTheStartEndsTheProgram)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    const fs::path logFolder = home / "Sledix3" / "log";
+    for (int round = 0; round < 3; ++round)
+        for (const char* moment : {"", "Начало работы", "Локальный сервер: "})
+        {
+            SCOPED_TRACE(std::string(moment) + ", round " + std::to_string(round));
+            std::error_code missing;
+            for (const fs::directory_entry& log : fs::directory_iterator(logFolder, missing))
+                fs::remove(log.path());
+            pid_t pid = 0;
+            std::future<std::string> run = StartProgram({program}, environment, pid);
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitForSignalHandler(pid, SIGTERM, run));
+            if (*moment)
+                ASSERT_TRUE(WaitForProgramLogText(logFolder, "admin", moment, run, PROGRAM_BUSY_LIMIT));
+            EndBySignal(run, pid, SIGTERM, std::string("admin at the start, ") + (*moment ? moment : "at once"));
+            EXPECT_TRUE(ProgramLogHolds(logFolder, "admin", "Получен сигнал завершения " + std::to_string(SIGTERM)));
+            EXPECT_FALSE(ProgramLogHolds(logFolder, "admin", "shutdown"));
+        }
+}
+
+namespace {
+
+// The program started over the sample, as its README's run command leaves it: the main window
+// shown, connected to the sample's database, and its process from its log.
+class AdminSampleRunTest : public AdminProgramTest
+{
+protected:
+    void SetUp() override
+    {
+        AdminProgramTest::SetUp();
+        if (IsSkipped())
+            return;
+        environment = {"HOME=" + Home().string()};
+        RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    }
+
+    fs::path Home() const { return ToFsPath(Path("")); }
+    fs::path LogFolder() const { return Home() / "Sledix3" / "log"; }
+    fs::path Sample() const { return Home() / "Sledix3" / "sample"; }
+
+    // Starts the program and waits for its main window over the sample; the window's id.
+    std::string Start()
+    {
+        const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
+        run = StartProgram({program}, environment, pid);
+        const std::string connected = "Соединение с БД: " + (Sample() / "sample.fdb").string() + "(";
+        EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "admin", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
+        return FindProgramWindow("^Следикс ", PROGRAM_BUSY_LIMIT);
+    }
+
+    // A left click on the first row of the folder's files, which selects it alone; the list lies
+    // where the main window opened with no remembered geometry on the test's display puts it.
+    static void SelectTheFirstFile(const std::string& window)
+    {
+        using namespace std::chrono_literals;
+        RunProgram({"xdotool", "mousemove", "--window", window, "436", "399", "click", "1"}, 30s);
+    }
+
+    // The popup menu of the selected files opened on the first row, then the keys.
+    static void OnTheFirstFile(const std::string& window, const std::vector<std::string>& keys)
+    {
+        using namespace std::chrono_literals;
+        const int shown = VisibleWindowCount();
+        RunProgram({"xdotool", "mousemove", "--window", window, "436", "399", "click", "3"}, 30s);
+        // The menu takes its keys once it is on the screen.
+        WaitForMoreWindows(shown, 30s);
+        std::vector<std::string> command = {"xdotool", "key", "--delay", "100"};
+        command.insert(command.end(), keys.begin(), keys.end());
+        RunProgram(command, 30s);
+    }
+
+    // The rows of a table that belong to each trip of the sample's database, by file name.
+    std::map<std::string, std::string> RowsPerTrip(const std::string& table) const
+    {
+        VIBDatabase database;
+        database.Connect("", (Sample() / "sample.fdb").string().c_str(), "SYSDBA", "", true);
+        std::map<std::string, std::string> rows;
+        {
+            VTransactionGuard transaction(database);
+            VIBDataHandlerParameter result;
+            database.ExecuteQuery(transaction.Get(),
+                                  "select t.filename, count(r.id) from msr_trail t left join " + table +
+                                      " r on r.msr_trail_id = t.id group by t.filename",
+                                  result);
+            for (std::size_t i = 0; i < result.GetRowCount(); ++i)
+                rows[WStringToUtf8(result.GetValue(i, 0).ToString(std::locale::classic()))] +=
+                    WStringToUtf8(result.GetValue(i, 1).ToString(std::locale::classic())) + ";";
+            transaction.Commit();
+        }
+        database.Disconnect();
+        return rows;
+    }
+
+    std::vector<std::string> environment;
+    std::future<std::string> run;
+    pid_t pid = 0;
+};
+
+} // namespace
+
+// SIGTERM while the program enters the folder's five trips again (their update with every kind
+// of data, its progress window shown): the load stops at its next safe point, no box waits, and
+// the program ends with exit code 0. Each trip is in the database once, with all its oversteps:
+// the one being entered was either entered whole or left as it was.
+TEST_F(AdminSampleRunTest, SigtermDuringALoadOfTripsEndsItAndKeepsTheDatabaseWhole)
+{
+    using namespace std::chrono_literals;
+    const std::map<std::string, std::string> before = RowsPerTrip("msr_oversteps");
+    ASSERT_EQ(before.size(), 5u);
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty());
+    // Every file of the list: the first row, then the last with Shift.
+    SelectTheFirstFile(window);
+    RunProgram({"xdotool", "keydown", "shift", "mousemove", "--window", window, "436", "491", "click", "1", "keyup",
+                "shift"},
+               30s);
+    // "Занесение или обновление поездки в БД", the third item from the end of the menu.
+    OnTheFirstFile(window, {"Up", "Up", "Up", "Return"});
+    const std::string choice = FindProgramWindow("^Выберите данные для занесения/обновления$", PROGRAM_BUSY_LIMIT);
+    ASSERT_FALSE(choice.empty());
+    // "Выбрать всё", then "OK".
+    RunProgram({"xdotool", "mousemove", "--window", choice, "344", "335", "click", "1", "mousemove", "--window",
+                choice, "47", "335", "click", "1"},
+               30s);
+    FindProgramWindow("^Обновление измерительных данных в БД$", PROGRAM_BUSY_LIMIT);
+
+    EndBySignal(run, pid, SIGTERM, "admin during a load of trips");
+
+    // The signal came during the load, which it stopped before its end.
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "admin", "Операция прервана"));
+    int entered = 0;
+    for (const std::string& trip : {"2026_10_13_way1", "2026_10_13_way2", "2026_11_17_way1", "2026_11_17_way2",
+                                    "2026_11_17_way1_wear"})
+        entered += ProgramLogHolds(LogFolder(), "admin",
+                                   "Обновление измерительных данных " + trip + ".t6f успешно завершено");
+    EXPECT_LT(entered, 5);
+    EXPECT_EQ(RowsPerTrip("msr_oversteps"), before);
+}
+
+// SIGTERM with the correction dialog of a trip open over the main window: the dialog ends as
+// cancelled, the program ends with exit code 0, and the trip's file and the database's trips are
+// as they were.
+TEST_F(AdminSampleRunTest, SigtermWithTheCorrectionDialogOpenEndsTheProgramAndKeepsTheTrip)
+{
+    const auto files = SampleFiles(Sample());
+    const std::map<std::string, std::string> before = RowsPerTrip("msr_oversteps");
+    const std::string window = Start();
+    ASSERT_FALSE(window.empty());
+    SelectTheFirstFile(window);
+    // "Постобработка", the eighth item, then its fifth, "Коррекция информации о поездке".
+    OnTheFirstFile(window, {"Down", "Down", "Down", "Down", "Down", "Down", "Down", "Down", "Right", "Down", "Down",
+                            "Down", "Down", "Return"});
+    ASSERT_FALSE(FindProgramWindow("^Коррекция информации о поездке$", PROGRAM_BUSY_LIMIT).empty());
+
+    EndBySignal(run, pid, SIGTERM, "admin with the correction dialog open");
+
+    EXPECT_EQ(SampleFiles(Sample()), files);
+    EXPECT_EQ(RowsPerTrip("msr_oversteps"), before);
 }

@@ -30,7 +30,8 @@ VCompareVEKTONDialog::VCompareVEKTONDialog(wxWindow* parent, std::shared_ptr<VIB
 {
     auto* cancel = new wxButton(this, wxID_CANCEL, L"Отмена", wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     auto* compare = new wxButton(this, wxID_OK, L"Сравнить", wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
-    entityList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(280, 21));
+    // As high as its entities need: a list of one row had no room for its scroll bar.
+    entityList = new wxCheckListBox(this, wxID_ANY, wxDefaultPosition, wxSize(280, -1));
     for (const auto& [id, title] : context.comparator->GetEntities())
         entityList->Check(entityList->Append(title));
 

@@ -284,7 +284,14 @@ wxWindow* VLiveStartRideDialog::BuildRoutePage(wxWindow* parent, int displayHeig
     routeTree->AddRoot(L"_");
     sizer->Add(routeTree, 1, wxEXPAND);
     for (wxTreeCtrl* tree : {routeSourceTree, routeTree})
-        tree->SetMinSize(wxSize(-1, displayHeight > TALL_DISPLAY ? TALL_ROUTE_TREE : SMALL_TREE));
+    {
+        const int height = displayHeight > TALL_DISPLAY ? TALL_ROUTE_TREE : SMALL_TREE;
+        tree->SetMinSize(wxSize(-1, height));
+        // The page is shown first when its tab is chosen, before its first layout: the trees
+        // come at this size then, not at the toolkit's 10 x 10, which leaves no room for their
+        // scroll bars.
+        tree->SetSize(wxSize(buttons->GetMinSize().GetWidth(), height));
+    }
     page->SetSizer(sizer);
     return page;
 }

@@ -182,3 +182,34 @@ TEST_F(ReportProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
         EXPECT_TRUE(ProgramLogHolds(logFolder, "report", "Получен сигнал завершения " + std::to_string(signal)));
     }
 }
+
+// An end signal at the very start: as soon as the program catches it, when its log begins, and
+// when it has asked for the local server (the database client loaded, the sample's attachment
+// still to come). Each time the program ends with exit code 0, the signal in its log, and the
+// database client never shut down under it. A few rounds, since each moment is a race with the
+// start.
+TEST_F(ReportProgramTest, AnEndSignalAtTheStartEndsTheProgram)
+{
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    const fs::path logFolder = home / "Sledix3" / "log";
+    for (int round = 0; round < 3; ++round)
+        for (const char* moment : {"", "Начало работы", "Локальный сервер: "})
+        {
+            SCOPED_TRACE(std::string(moment) + ", round " + std::to_string(round));
+            std::error_code missing;
+            for (const fs::directory_entry& log : fs::directory_iterator(logFolder, missing))
+                fs::remove(log.path());
+            pid_t pid = 0;
+            std::future<std::string> run = StartProgram({program}, environment, pid);
+            ASSERT_GT(pid, 0);
+            ASSERT_TRUE(WaitForSignalHandler(pid, SIGTERM, run));
+            if (*moment)
+                ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", moment, run, PROGRAM_BUSY_LIMIT));
+            EndBySignal(run, pid, SIGTERM, std::string("report at the start, ") + (*moment ? moment : "at once"));
+            EXPECT_TRUE(ProgramLogHolds(logFolder, "report", "Получен сигнал завершения " + std::to_string(SIGTERM)));
+            EXPECT_FALSE(ProgramLogHolds(logFolder, "report", "shutdown"));
+        }
+}

@@ -1,8 +1,10 @@
 #include "uilib/app/programstart.h"
 
+#include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
+#include "dblib/connection/firebirdclient.h"
 #include "t6flib/files/programfolders.h"
 #include "t6flib/files/programlog.h"
 #include "uilib/app/endsignals.h"
@@ -56,6 +58,9 @@ void RemoveOutdatedLogs(const VFileName& logFolder, const std::wstring& programN
 
 void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
 {
+    // First of all: from here on an end signal asks the program to end, where its default would
+    // kill it.
+    HandleEndSignals();
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
     // The toolkit's locale sets every category of the C run-time from the environment, so the
@@ -71,9 +76,22 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     PrepareOptionSets(folders.GetConfigFolder(), choice);
     // Before the main window connects as the product account.
     ReadAccountSettings(VFileName(folders.GetConfigFolder(), ACCOUNT_SETTINGS));
+    // The database client puts handlers of its own in place when it is loaded; on SIGTERM they
+    // shut its engine down under the starting program, which then went on without its database
+    // (its attachment failed with "connection shutdown"). Loaded here, before any window, its
+    // handlers are replaced by the program's at once. A client that cannot be made ready keeps
+    // the program from nothing but its databases: the first connection says why, as before.
+    try
+    {
+        PrepareFirebirdClient();
+    }
+    catch (const VException& error)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
+    }
     // Before the main window reads the database list.
     MakeSampleAtFirstStart(programName);
-    // Already while the main window is built: its boxes (a damaged database list, a failed
+    // Again, while the main window is built: its boxes (a damaged database list, a failed
     // connection) come before the main loop.
     HandleEndSignals();
 }

@@ -9,11 +9,13 @@
 
 class wxTopLevelWindow;
 
-// The first steps of a start, before any window: the toolkit's release defaults (no assertion
-// boxes, its own messages from the information level up), the locale, the per-user folders, the
-// log "<program>[YYYYMMDD.hhmmss.pid].log" (naming the program folder), the option sets of the
-// choice, the database accounts, the sample when the database list names no database
-// (MakeSampleAtFirstStart) and the end signals' handlers (HandleEndSignals). Throws what a step throws, an option file that cannot be read included.
+// The first steps of a start, before any window: the end signals' handlers (HandleEndSignals),
+// the toolkit's release defaults (no assertion boxes, its own messages from the information level
+// up), the locale, the per-user folders, the log "<program>[YYYYMMDD.hhmmss.pid].log" (naming the
+// program folder), the option sets of the choice, the database accounts, the sample when the
+// database list names no database (MakeSampleAtFirstStart), and the database client loaded (its
+// own signal handlers replaced by the program's). Throws what a step throws, an option file that
+// cannot be read included.
 void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice);
 
 // The last steps of a start, once the main window wrote its head of the run: the theme mode line,

@@ -1,6 +1,6 @@
 #include "uilib/dialogs/selectitemdialog.h"
 
-#include <wx/choicdlg.h>
+#include "uilib/dialogs/choicedialog.h"
 
 VSelectItemDialog::VSelectItemDialog(wxWindow* parent) : parent(parent)
 {
@@ -10,7 +10,7 @@ bool VSelectItemDialog::Show(const std::wstring& title, const std::wstring& mess
 {
     // A hidden parent would keep the dialog out of sight.
     wxWindow* owner = parent && parent->IsShown() ? parent : nullptr;
-    wxSingleChoiceDialog dialog(owner, message, title, choices, nullptr, wxCHOICEDLG_STYLE);
+    VChoiceDialog dialog(owner, message, title, choices, wxCHOICEDLG_STYLE);
     const int preselected = choices.Index(selection, true);
     if (!choices.empty())
         dialog.SetSelection(preselected == wxNOT_FOUND ? 0 : preselected);

@@ -6,10 +6,10 @@
 #include "t6flib/debug/debugoption.h"
 #include "t6flib/debug/debugtags.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/dialogs/choicedialog.h"
 #include "uilib/update/updatecheck.h"
 
 #include <wx/app.h>
-#include <wx/choicdlg.h>
 
 #include <future>
 #include <memory>
@@ -29,8 +29,8 @@ int AskOnGuiThread(const std::wstring& caption, const std::wstring& message, con
         wxArrayString items;
         for (const std::wstring& choice : choices)
             items.Add(wxString(choice));
-        wxSingleChoiceDialog dialog(nullptr, wxString(message), wxString(caption), items, nullptr,
-                                    wxDEFAULT_DIALOG_STYLE | wxOK | wxCENTRE);
+        VChoiceDialog dialog(nullptr, wxString(message), wxString(caption), items,
+                             wxDEFAULT_DIALOG_STYLE | wxOK | wxCENTRE);
         // Without a Cancel button the close box and Escape would answer OK with the first choice
         // selected: they mean no answer.
         dialog.SetEscapeId(wxID_CANCEL);

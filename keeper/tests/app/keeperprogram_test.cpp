@@ -1,5 +1,6 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/externalprogram.h"
+#include "dblib/services/backup.h"
 #include "keeper/app/install.h"
 #include "keeper/tests/app/keeperprogramtest.h"
 #include "uilib/tests/fixtures/programwindow.h"
@@ -196,4 +197,56 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
+}
+
+// SIGTERM during a backup of the sample's database ("Инструменты", "Создать резервную копию БД",
+// the question answered, the file chooser's proposed name taken), its progress window shown: the
+// program ends with exit code 0 and leaves the backup either absent or whole (its end confirmed
+// by the server and written to the log, its header readable), never a part of it under the name.
+TEST_F(KeeperProgramTest, SigtermDuringABackupEndsTheProgramAndLeavesNoPartOfTheFile)
+{
+    using namespace std::chrono_literals;
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+    pid_t pid = 0;
+    std::future<std::string> run = StartProgram({KeeperProgram()}, Environment(), pid);
+    const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
+    const std::string window = FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    ASSERT_FALSE(window.empty());
+    // The first menu by the pointer, then the third, "Инструменты", whose backup item is the
+    // eighth from its end.
+    const int shown = VisibleWindowCount();
+    RunProgram({"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "30", "12", "click", "1"},
+               30s);
+    WaitForMoreWindows(shown, 30s);
+    RunProgram({"xdotool", "key", "--delay", "100", "Right", "Right", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up",
+                "Return"},
+               30s);
+    const std::string question = FindProgramWindow("^Начать резервное копирование БД\\?$", PROGRAM_BUSY_LIMIT);
+    RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
+    const std::string chooser = FindProgramWindow("^Резервное копирование$", PROGRAM_BUSY_LIMIT);
+    RunProgram({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"}, 30s);
+    FindProgramWindow("^Резервное копирование БД$", PROGRAM_BUSY_LIMIT);
+
+    EndBySignal(run, pid, SIGTERM, "keeper during a backup");
+
+    const std::string log = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(LogFolder()))
+            if (entry.path().filename().string().starts_with("keeper["))
+                return ::ReadBytes(entry.path());
+        return std::string();
+    }();
+    const std::size_t signalled = log.find("Получен сигнал завершения " + std::to_string(SIGTERM));
+    ASSERT_NE(signalled, std::string::npos);
+    std::vector<fs::path> backups;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Home() / "Sledix3" / "backup"))
+        backups.push_back(entry.path());
+    ASSERT_LE(backups.size(), 1u);
+    if (backups.empty())
+        return;
+    const std::size_t written = log.find("Резервная копия БД записана в файл " + backups[0].string());
+    EXPECT_NE(written, std::string::npos) << backups[0];
+    // The signal came while the backup ran.
+    EXPECT_LT(signalled, written);
+    EXPECT_GT(GetBackupFileVersion(backups[0].string()), 0) << backups[0];
 }

@@ -461,7 +461,9 @@ protected:
         for (wxWindow* window : std::initializer_list<wxWindow*>{roadBox, directionTree, stationTree, trailList,
                                                                  stationTrailList})
             sizer->Add(window, 1, wxEXPAND);
-        frame->SetSizer(sizer);
+        // At least the room of every control: a tree or a list given less has no room for its
+        // scroll bar.
+        frame->SetSizerAndFit(sizer);
         frame->Show();
         context.parent = frame;
         views.roadBox = roadBox;

@@ -271,6 +271,9 @@ int DarkPixels(const VTestPicture& picture, int top, int bottom)
 
 TEST_F(TripListCtrlTest, ThreeControlsDrawTheirRowsAndNothingBelow)
 {
+    // Room for three lists at their least height each: a list given less has no room for its
+    // scroll bar.
+    frame->SetSize(wxSize(900, 640));
     auto* stations = new VStationListCtrl(panel, 76, nullptr, nullptr);
     auto* trails = new VTrailListCtrl(panel, 0, 75, nullptr, nullptr);
     panel->GetSizer()->Add(stations, 1, wxEXPAND);
