@@ -89,11 +89,9 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     {
         VLogStream(LOG_LEVEL_ERROR) << error.GetFullDescription();
     }
+    HandleEndSignals();
     // Before the main window reads the database list.
     MakeSampleAtFirstStart(programName);
-    // Again, while the main window is built: its boxes (a damaged database list, a failed
-    // connection) come before the main loop.
-    HandleEndSignals();
 }
 
 void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode)
