@@ -26,26 +26,31 @@ struct VJob
     void RunItems()
     {
         for (std::size_t i = next++; i < count; i = next++)
+            RunItem(i);
+    }
+
+    void RunItem(std::size_t i)
+    {
+        try
         {
-            try
-            {
-                work(i);
-            }
-            catch (...)
-            {
-                failures[i] = std::current_exception();
-            }
-            std::lock_guard lock(mutex);
-            if (++done == count)
-                finished.notify_all();
+            work(i);
         }
+        catch (...)
+        {
+            failures[i] = std::current_exception();
+        }
+        std::lock_guard lock(mutex);
+        if (++done == count)
+            finished.notify_all();
     }
 
     const std::size_t count;
     const std::function<void(std::size_t)>& work;
     std::vector<std::exception_ptr> failures;
     const VThreadInstances instances;
-    std::atomic<std::size_t> next{0};
+    // Item 0 is the caller's own: workers already awake could otherwise take every item before the
+    // caller comes to them.
+    std::atomic<std::size_t> next{1};
     std::mutex mutex;
     std::condition_variable finished;
     std::size_t done = 0;
@@ -127,6 +132,7 @@ void RunSideBySide(std::size_t count, const std::function<void(std::size_t)>& wo
     const auto job = std::make_shared<VJob>(count, work);
     if (count > 1)
         Workers().Offer(job);
+    job->RunItem(0);
     job->RunItems();
     {
         std::unique_lock lock(job->mutex);
