@@ -439,7 +439,7 @@ void ReportMainFrame::LoadSelectionLists(VProgressBox* box)
     repairList->LoadRepairs(*database, ALL_ROADS);
     repairList->ApplyFilter(VDateFilter(), std::wstring());
     stationTree->LoadStations(database, false, nullptr, ALL_ROADS);
-    trailList->LoadFromDatabase(database, progress, description.tripFolder);
+    trailList->LoadFromDatabase(database, progress, description.tripFolder, GetDateFilter());
     stationTrailList->LoadFromDatabase(database, progress, description.tripFolder);
     RefreshTrailLists(-1);
 }
@@ -996,6 +996,6 @@ void ReportMainFrame::OnTrailInfo(wxCommandEvent&)
 void ReportMainFrame::OnUpdateTrailsInDatabase(wxCommandEvent&)
 {
     VProgressBox progress(setup.progress(1, L"Обновление поездок в базе", false));
-    trailList->LoadFromDatabase(database, progress.GetInterface(), description.tripFolder);
+    trailList->LoadFromDatabase(database, progress.GetInterface(), description.tripFolder, GetDateFilter());
     RefreshTrailLists(-1);
 }

@@ -303,7 +303,7 @@ std::wstring FillDatabaseViews(const std::shared_ptr<VIBDatabase>& database, con
             progress.SetPosition(0, 0);
     };
     stage(L"Загрузка списка поездок", true);
-    views.trailList->LoadFromDatabase(database, progress.GetInterface(), views.tripFolder);
+    views.trailList->LoadFromDatabase(database, progress.GetInterface(), views.tripFolder, views.period);
     stage(L"Загрузка станций", true);
     views.stationTree->LoadStations(database, views.stationsWithoutParks, &progress, road);
     stage(L"Загрузка списка поездок", false);

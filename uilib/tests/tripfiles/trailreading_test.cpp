@@ -15,6 +15,15 @@
 namespace
 {
 
+VTime Day(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
+    VTime time;
+    time.year = year;
+    time.month = month;
+    time.day = day;
+    return time;
+}
+
 class TrailReadingTest : public VTestFolder
 {
 protected:
@@ -112,6 +121,47 @@ TEST_F(TrailReadingTest, MainWayTripColumnsGoToTheirFields)
         }
     EXPECT_EQ(stepped, list.Count());
     EXPECT_LT(list.Count(), std::stoul(rows));
+}
+
+TEST_F(TrailReadingTest, APeriodReadsTheTripsTheDateFilterShows)
+{
+    Enter("a.t6f");
+    db.Run({"update msr_trail set date_trail = '2024-03-05 00:00:00' where filename = 'a.t6f'"});
+    // Copies of the trip on the days around the ends of the periods below, one without a date.
+    const struct
+    {
+        const char* name;
+        const char* date;
+    } trips[] = {{"before.t6f", "'2024-03-04 23:59:59'"}, {"last.t6f", "'2024-03-10 23:59:59'"},
+                 {"after.t6f", "'2024-03-11 00:00:00'"}, {"undated.t6f", "null"}};
+    for (const auto& trip : trips)
+        db.Run({std::string("insert into msr_trail (adm_way_id, filename, date_trail, start_km, start_m, end_km, end_m) "
+                            "select adm_way_id, '") +
+                trip.name + "', " + trip.date + ", start_km, start_m, end_km, end_m from msr_trail where filename = 'a.t6f'"});
+    VListTrails all;
+    ReadTrailDescriptions(all, db.GetDatabase(), 0, L"");
+    const VDateFilter periods[] = {
+        {true, Day(2024, 3, 5), Day(2024, 3, 10)},
+        {true, Day(2024, 3, 4), Day(2024, 3, 4)},
+        {true, Day(2024, 3, 11), Day(2024, 3, 20)},
+        {true, Day(2024, 3, 10), Day(2024, 3, 5)},
+        {},
+    };
+    for (const VDateFilter& period : periods)
+    {
+        SCOPED_TRACE(period.use ? period.from.FormatDate() + L" - " + period.to.FormatDate() : L"off");
+        VListTrails read;
+        ReadTrailDescriptions(read, db.GetDatabase(), 0, L"", nullptr, period);
+        VListTrails shown;
+        FilterTrails(all, shown, 0, VWaySelection(), period, 0, L"");
+        EXPECT_EQ(Names(read), Names(shown));
+    }
+    // The first period holds the trip and the copy of its last day, newest first.
+    VListTrails march;
+    ReadTrailDescriptions(march, db.GetDatabase(), 0, L"", nullptr, periods[0]);
+    EXPECT_EQ(Names(march), (std::vector<std::wstring>{L"last.t6f", L"a.t6f"}));
+    EXPECT_EQ(CountStoredTrails(*db.GetDatabase()), all.Count());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 TEST_F(TrailReadingTest, TripWithoutDistanceSectionIsListedWithoutRoad)
