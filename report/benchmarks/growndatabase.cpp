@@ -17,6 +17,8 @@
 
 #include "report/tests/formbuilding.h"
 
+#include "baselib/tests/fixtures/calendarday.h"
+
 #include "admin/sample/sample.h"
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"
@@ -186,8 +188,9 @@ struct VSides
     {
         const fs::path& kept = Kept();
         fs::copy(kept / "sample", scratch.GetPath() / "sample", fs::copy_options::recursive);
-        sample = {"sample", Connect(SampleDatabase(scratch.GetPath() / "sample")), scratch.GetPath() / "sample" / "trips"};
-        grown = {"grown", Connect(kept / "grown.fdb"), scratch.GetPath() / "sample" / "trips"};
+        const fs::path trips = scratch.GetPath() / "sample" / "trips";
+        sample = {"sample", Connect(SampleDatabase(scratch.GetPath() / "sample")), trips};
+        grown = {"grown", Connect(kept / "grown.fdb"), trips};
     }
     VScratchFolder scratch;
     VSide sample;
@@ -209,19 +212,11 @@ VSelectionParameters MonthOfTheDirection()
     return selection;
 }
 
-VTime Day(std::uint16_t year, std::uint16_t month, std::uint16_t day)
-{
-    VTime time;
-    time.year = year;
-    time.month = month;
-    time.day = day;
-    return time;
-}
-
 void TripList(const VSide& side)
 {
     VListTrails list;
-    ReadTrailDescriptions(list, side.database, 0, L"", nullptr, {true, Day(2026, 11, 1), Day(2026, 11, 30)});
+    const VDateFilter month{true, CalendarDayStart(2026, 11, 1), CalendarDayStart(2026, 11, 30)};
+    ReadTrailDescriptions(list, side.database, 0, L"", nullptr, month);
     if (list.Count() != 3 || CountStoredTrails(*side.database) == 0)
         throw std::runtime_error("the month lists another number of trips");
 }
@@ -404,8 +399,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (Times().empty())
         return 0;
-    std::cout << "\n| operation | " << SAMPLE_TRIPS << " trips | " << GrownTrips() << " trips | " << GrownTrips() << " / "
-              << SAMPLE_TRIPS << " |\n|---|---|---|---|\n";
+    std::cout << "\n| operation | " << SAMPLE_TRIPS << " trips | " << GrownTrips() << " trips | " << GrownTrips()
+              << " / " << SAMPLE_TRIPS << " |\n|---|---|---|---|\n";
     for (const VOperation& operation : Operations())
     {
         const auto found = Times().find(operation.name);

@@ -8,6 +8,8 @@
 #include "report/tests/formbuilding.h"
 #include "report/tests/samplehome.h"
 
+#include "baselib/tests/fixtures/calendarday.h"
+
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/markers/waymarker.h"
 #include "calclib/options/detectoptions.h"
@@ -52,15 +54,6 @@ std::int64_t SequentialReads(VIBDatabase& database)
     const std::int64_t reads = VQueryRow(rows, 0).Int64(0);
     transaction.Commit();
     return reads;
-}
-
-VTime Day(std::uint16_t year, std::uint16_t month, std::uint16_t day)
-{
-    VTime time;
-    time.year = year;
-    time.month = month;
-    time.day = day;
-    return time;
 }
 
 struct VStatement
@@ -110,7 +103,7 @@ protected:
     VMessageBoxRecorder boxes;
     int deleted = 1;
     // November 2026: three trips of the sample at either size, none of the copies.
-    const VDateFilter month{true, Day(2026, 11, 1), Day(2026, 11, 30)};
+    const VDateFilter month{true, CalendarDayStart(2026, 11, 1), CalendarDayStart(2026, 11, 30)};
     std::vector<VStatement> statements = {
         {"the main trip list of a month",
          [this] {
@@ -137,7 +130,8 @@ protected:
              selection.waySectionsSql = DirectionStatements(DIRECTION, VDirectionCondition::MainWays).ways;
              selection.dates = MakeDateParameters(true, wxDateTime(1, wxDateTime::Nov, 2026),
                                                   wxDateTime(30, wxDateTime::Nov, 2026));
-             EXPECT_TRUE(std::filesystem::exists(BuildShippedForm(database, "kmsummary.xml", selection, out.GetPath())));
+             EXPECT_TRUE(
+                 std::filesystem::exists(BuildShippedForm(database, "kmsummary.xml", selection, out.GetPath())));
          }},
         {"oversteps.xml over one month and one direction",
          [this] {
@@ -145,7 +139,8 @@ protected:
              selection.waySectionsSql = DirectionStatements(DIRECTION, VDirectionCondition::MainWays).ways;
              selection.dates = MakeDateParameters(true, wxDateTime(1, wxDateTime::Nov, 2026),
                                                   wxDateTime(30, wxDateTime::Nov, 2026));
-             EXPECT_TRUE(std::filesystem::exists(BuildShippedForm(database, "oversteps.xml", selection, out.GetPath())));
+             EXPECT_TRUE(
+                 std::filesystem::exists(BuildShippedForm(database, "oversteps.xml", selection, out.GetPath())));
          }},
         {"deleting one trip",
          [this] {

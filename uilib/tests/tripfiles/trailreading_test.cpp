@@ -1,5 +1,6 @@
 #include "uilib/tripfiles/trailreading.h"
 
+#include "baselib/tests/fixtures/calendarday.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/trips/triploading.h"
@@ -14,15 +15,6 @@
 
 namespace
 {
-
-VTime Day(std::uint16_t year, std::uint16_t month, std::uint16_t day)
-{
-    VTime time;
-    time.year = year;
-    time.month = month;
-    time.day = day;
-    return time;
-}
 
 class TrailReadingTest : public VTestFolder
 {
@@ -135,16 +127,17 @@ TEST_F(TrailReadingTest, APeriodReadsTheTripsTheDateFilterShows)
     } trips[] = {{"before.t6f", "'2024-03-04 23:59:59'"}, {"last.t6f", "'2024-03-10 23:59:59'"},
                  {"after.t6f", "'2024-03-11 00:00:00'"}, {"undated.t6f", "null"}};
     for (const auto& trip : trips)
-        db.Run({std::string("insert into msr_trail (adm_way_id, filename, date_trail, start_km, start_m, end_km, end_m) "
-                            "select adm_way_id, '") +
-                trip.name + "', " + trip.date + ", start_km, start_m, end_km, end_m from msr_trail where filename = 'a.t6f'"});
+        db.Run({std::string("insert into msr_trail (adm_way_id, filename, date_trail, start_km, start_m, end_km, "
+                            "end_m) select adm_way_id, '") +
+                trip.name + "', " + trip.date +
+                ", start_km, start_m, end_km, end_m from msr_trail where filename = 'a.t6f'"});
     VListTrails all;
     ReadTrailDescriptions(all, db.GetDatabase(), 0, L"");
     const VDateFilter periods[] = {
-        {true, Day(2024, 3, 5), Day(2024, 3, 10)},
-        {true, Day(2024, 3, 4), Day(2024, 3, 4)},
-        {true, Day(2024, 3, 11), Day(2024, 3, 20)},
-        {true, Day(2024, 3, 10), Day(2024, 3, 5)},
+        {true, CalendarDayStart(2024, 3, 5), CalendarDayStart(2024, 3, 10)},
+        {true, CalendarDayStart(2024, 3, 4), CalendarDayStart(2024, 3, 4)},
+        {true, CalendarDayStart(2024, 3, 11), CalendarDayStart(2024, 3, 20)},
+        {true, CalendarDayStart(2024, 3, 10), CalendarDayStart(2024, 3, 5)},
         {},
     };
     for (const VDateFilter& period : periods)
