@@ -89,6 +89,19 @@ std::vector<std::wstring> AddMissingSchemaIndices(VIBDatabase& database, const V
     try
     {
         database.StartTransaction(transaction);
+        // An index is built at the commit, which would wait for every other user's changes of its
+        // table: only an attachment alone with the database adds them.
+        VIBDataHandlerParameter others;
+        database.ExecuteQuery(transaction,
+                              "select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                              "and coalesce(mon$system_flag, 0) = 0",
+                              others);
+        if (others.GetValue(0, 0).GetInt64() > 0)
+        {
+            database.Commit(transaction);
+            LogInfo(L"Индексы БД будут проверены, когда к БД не будут подключены другие пользователи");
+            return {};
+        }
         VIBDataHandlerParameter rows;
         database.ExecuteQuery(transaction, "select trim(rdb$index_name) from rdb$indices", rows);
         std::set<std::string> present;

@@ -42,8 +42,10 @@ bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName
 // all in one transaction, and gives their names (none when every one is there, or the script is
 // missing). An index changes no stored row, so a database of the target version gets those of a
 // newer schema without a version of its own, and the programs it was made with keep working on
-// it. A failure (the account's rights, a table another user holds) is logged and rolled back:
-// the indices only make the reading faster.
+// it. Only an attachment alone with the database adds them (the build of an index would wait for
+// the other users' changes of its table); with others attached nothing is done and the next
+// connection tries again. A failure (the account's rights) is logged and rolled back: the indices
+// only make the reading faster.
 std::vector<std::wstring> AddMissingSchemaIndices(VIBDatabase& database, const VFileName& sqlFolder);
 
 // What the upgrade question leaves for the upgrade.

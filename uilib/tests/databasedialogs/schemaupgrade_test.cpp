@@ -514,6 +514,14 @@ TEST_F(SchemaUpgradeTest, ADatabaseWithoutTheSchemaIndicesGetsThemOnce)
     ASSERT_EQ(indices().size(), 1u);
     const std::string before = copy.SelectOne("select count(*) from rdb$indices");
 
+    {
+        // Another user attached: left for a later connection.
+        VIBDatabase other;
+        other.Connect("", copy.GetPath().c_str(), "SYSDBA", "", true);
+        EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), schema).empty());
+        EXPECT_EQ(indices().size(), 1u);
+        other.Disconnect();
+    }
     EXPECT_EQ(AddMissingSchemaIndices(*copy.GetDatabase(), schema),
               (std::vector<std::wstring>{L"IDX_MSR_TRAIL_DATE_TRAIL", L"IDX_MSR_TRAIL_TRIM_FILENAME"}));
     EXPECT_EQ(indices(), all);
