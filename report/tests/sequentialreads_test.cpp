@@ -62,7 +62,7 @@ struct VStatement
     std::function<void()> run;
 };
 
-class GrowingDatabaseTest : public ::testing::Test
+class SequentialReadsTest : public ::testing::Test
 {
 protected:
     // The sequential reads of each statement at the size.
@@ -155,7 +155,7 @@ protected:
 
 } // namespace
 
-TEST_F(GrowingDatabaseTest, TheDailyStatementsReadNoMoreRowsAsTheDatabaseGrows)
+TEST_F(SequentialReadsTest, TheDailyStatementsReadNoMoreRowsAsTheDatabaseGrows)
 {
     {
         VTransactionGuard transaction(*database);
