@@ -1,7 +1,6 @@
 // What users do every day, through the programs' own calls, on the sample's database grown for
 // years against the sample itself, side by side in the same run: the main trip list at start
-// (ReadTrailDescriptions of kind 0 over one month, with the count of the stored trips that the
-// status bar shows), the directions with trips, the forms kmsummary.xml and oversteps.xml over
+// (ReadTrailDescriptions of kind 0 over one month), the directions with trips, the forms kmsummary.xml and oversteps.xml over
 // that month and the sample's direction, deleting one trip (DeleteTrailFromDatabase) and entering
 // it again with every kind ("Занесение или обновление поездки в БД"). The grown database holds
 // 10,000 trips: the sample's five and their copies made in SQL (CopyStoredTrips), five a day going
@@ -11,7 +10,9 @@
 // deleted trip is entered again each time, so the database stays as made. Each operation runs once
 // on either side to warm the caches and then --runs times (default 5) on both, taking turns in
 // going first; the summary gives min / median / max of either side in ms and the ratio of the
-// medians. Target: each operation on the grown database within 1.2 times the sample's.
+// medians. Target: each operation on the grown database within 1.2 times the sample's. The count
+// of the stored trips that the evaluation program's status bar shows once per read of the list
+// is timed beside them: it reads every trip, and so grows with the database.
 // GROWN_DATABASE_TRIPS sets another size of the grown database, GROWN_DATABASE_RUNS another
 // number of runs.
 
@@ -217,8 +218,14 @@ void TripList(const VSide& side)
     VListTrails list;
     const VDateFilter month{true, CalendarDayStart(2026, 11, 1), CalendarDayStart(2026, 11, 30)};
     ReadTrailDescriptions(list, side.database, 0, L"", nullptr, month);
-    if (list.Count() != 3 || CountStoredTrails(*side.database) == 0)
+    if (list.Count() != 3)
         throw std::runtime_error("the month lists another number of trips");
+}
+
+void StoredCount(const VSide& side)
+{
+    if (CountStoredTrails(*side.database) < 5)
+        throw std::runtime_error("the trips were not counted");
 }
 
 void DirectionsWithTrips(const VSide& side)
@@ -288,6 +295,7 @@ const std::vector<VOperation>& Operations()
         {"form oversteps.xml", [](const VSide& side) { Form(side, "oversteps.xml"); }, nullptr, nullptr},
         {"deleting one trip", Delete, nullptr, Enter},
         {"entering one trip", Enter, Delete, nullptr},
+        {"count of the stored trips", StoredCount, nullptr, nullptr},
     };
     return operations;
 }
@@ -370,7 +378,7 @@ void BM_GrownAgainstSample(benchmark::State& state)
 }
 
 BENCHMARK(BM_GrownAgainstSample)
-    ->DenseRange(0, 5)
+    ->DenseRange(0, 6)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

@@ -73,23 +73,36 @@ void VTrailListCtrl::LoadFromDatabase(std::shared_ptr<VIBDatabase> connection, V
     loadedConnection = connection;
     loadedFolder = folder;
     loadedPeriod = station != 0 ? VDateFilter() : period;
-    unreadTrips = 0;
+    unreadTrips.reset();
     ReadTrailDescriptions(allRows, connection, station != 0 ? 1 : 0, folder, progress, loadedPeriod);
     if (!loadedPeriod.use || !connection || !connection->IsConnected())
-        return;
-    try
+        unreadTrips = 0;
+}
+
+std::uint64_t VTrailListCtrl::GetStoredCount()
+{
+    if (!unreadTrips)
     {
-        const std::uint64_t stored = CountStoredTrails(*connection);
-        unreadTrips = stored > allRows.Count() ? stored - allRows.Count() : 0;
+        // Counted once per read, and only by a program that shows the count: the count reads
+        // every trip of the database.
+        unreadTrips = 0;
+        if (!loadedConnection || !loadedConnection->IsConnected())
+            return allRows.Count();
+        try
+        {
+            const std::uint64_t stored = CountStoredTrails(*loadedConnection);
+            unreadTrips = stored > allRows.Count() ? stored - allRows.Count() : 0;
+        }
+        catch (const VException& failure)
+        {
+            ShowVExceptionMessage(failure);
+        }
+        catch (const std::exception& failure)
+        {
+            ShowStdExceptionMessage(failure);
+        }
     }
-    catch (const VException& failure)
-    {
-        ShowVExceptionMessage(failure);
-    }
-    catch (const std::exception& failure)
-    {
-        ShowStdExceptionMessage(failure);
-    }
+    return allRows.Count() + *unreadTrips;
 }
 
 bool VTrailListCtrl::ReadPeriod(const VDateFilter& dates, VProgressInterface* progress)

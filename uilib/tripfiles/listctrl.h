@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class VIBDatabase;
@@ -126,8 +127,9 @@ public:
     // Reads the trips again, with the connection and folder of the last read, when the dates lie
     // outside the period that read; true when it read.
     bool ReadPeriod(const VDateFilter& dates, VProgressInterface* progress = nullptr);
-    // The number of stored trips: those read and those the period left out.
-    std::uint64_t GetStoredCount() const { return allRows.Count() + unreadTrips; }
+    // The number of stored trips: those read and those the period left out, counted at the first
+    // call after a read of a period.
+    std::uint64_t GetStoredCount();
     // Reads the period the dates need first (ReadPeriod).
     void ApplyFilter(std::int32_t mode, const VWaySelection& selection, const VDateFilter& dates, std::int32_t depth,
                      const std::wstring& text);
@@ -143,6 +145,6 @@ private:
     std::shared_ptr<VIBDatabase> loadedConnection;
     std::wstring loadedFolder;
     VDateFilter loadedPeriod;
-    // The stored trips outside the period of the last read.
-    std::uint64_t unreadTrips = 0;
+    // The stored trips outside the period of the last read; none yet when not counted.
+    std::optional<std::uint64_t> unreadTrips = 0;
 };
