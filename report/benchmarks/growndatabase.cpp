@@ -10,7 +10,9 @@
 // deleted trip is entered again each time, so the database stays as made. Each operation runs once
 // on either side to warm the caches and then --runs times (default 5) on both, taking turns in
 // going first; the summary gives min / median / max of either side in ms and the ratio of the
-// medians. Target: each operation on the grown database within 1.2 times the sample's. The count
+// medians, of the wall time and of the processor time of the calling thread, in which the
+// embedded engine runs the statements: the second is what the load of a shared machine leaves
+// alone. Target: each operation on the grown database within 1.2 times the sample's. The count
 // of the stored trips that the evaluation program's status bar shows once per read of the list
 // is timed beside them: it reads every trip, and so grows with the database.
 // GROWN_DATABASE_TRIPS sets another size of the grown database, GROWN_DATABASE_RUNS another
@@ -24,6 +26,7 @@
 #include "admin/triploading.h"
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
+#include "baselib/tests/fixtures/threadclock.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/tripcopies.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
@@ -198,10 +201,18 @@ struct VSides
     VSide grown;
 };
 
+// Ended in main before the statics of the database client go.
+std::unique_ptr<VSides>& SidesHeld()
+{
+    static std::unique_ptr<VSides> sides;
+    return sides;
+}
+
 VSides& Sides()
 {
-    static VSides sides;
-    return sides;
+    if (!SidesHeld())
+        SidesHeld() = std::make_unique<VSides>();
+    return *SidesHeld();
 }
 
 VSelectionParameters MonthOfTheDirection()
@@ -316,16 +327,23 @@ std::map<std::string, std::map<std::string, std::vector<double>>>& Times()
     return times;
 }
 
-double Timed(const VOperation& operation, const VSide& side)
+// The wall time and the thread's processor time of one run, ms, kept under the side's name.
+void Timed(const VOperation& operation, const VSide& side, bool kept)
 {
     if (operation.prepare)
         operation.prepare(side);
     const auto start = std::chrono::steady_clock::now();
+    const auto processor = VThreadCpuClock::now();
     operation.run(side);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = std::chrono::duration<double, std::milli>(VThreadCpuClock::now() - processor).count();
+    const double wall = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (operation.restore)
         operation.restore(side);
-    return ms;
+    if (!kept)
+        return;
+    auto& times = Times()[operation.name];
+    times[side.name].push_back(wall);
+    times[std::string(side.name) + " cpu"].push_back(cpu);
 }
 
 void BM_GrownAgainstSample(benchmark::State& state)
@@ -344,17 +362,13 @@ void BM_GrownAgainstSample(benchmark::State& state)
         for (auto _ : state)
         {
             for (VSide* side : {&sides.sample, &sides.grown})
-                Timed(operation, *side);
+                Timed(operation, *side, false);
             auto& times = Times()[operation.name];
             for (int run = 0; run < Runs(); ++run)
             {
                 const bool sampleFirst = run % 2 == 0;
-                const VSide& first = sampleFirst ? sides.sample : sides.grown;
-                const VSide& second = sampleFirst ? sides.grown : sides.sample;
-                const double firstMs = Timed(operation, first);
-                const double secondMs = Timed(operation, second);
-                times[first.name].push_back(firstMs);
-                times[second.name].push_back(secondMs);
+                Timed(operation, sampleFirst ? sides.sample : sides.grown, true);
+                Timed(operation, sampleFirst ? sides.grown : sides.sample, true);
             }
             std::vector<double> grown = times["grown"];
             std::vector<double> sample = times["sample"];
@@ -405,19 +419,25 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    SidesHeld().reset();
     if (Times().empty())
         return 0;
-    std::cout << "\n| operation | " << SAMPLE_TRIPS << " trips | " << GrownTrips() << " trips | " << GrownTrips()
-              << " / " << SAMPLE_TRIPS << " |\n|---|---|---|---|\n";
-    for (const VOperation& operation : Operations())
+    for (const std::string clock : {"", " cpu"})
     {
-        const auto found = Times().find(operation.name);
-        if (found == Times().end())
-            continue;
-        auto& sides = found->second;
-        std::cout << "| " << operation.name << " | " << Spread(sides["sample"]) << " | " << Spread(sides["grown"])
-                  << " | " << std::fixed << std::setprecision(2) << Median(sides["grown"]) / Median(sides["sample"])
-                  << " |\n";
+        std::cout << "\n" << (clock.empty() ? "wall time" : "processor time of the thread") << "\n| operation | "
+                  << SAMPLE_TRIPS << " trips | " << GrownTrips() << " trips | " << GrownTrips() << " / "
+                  << SAMPLE_TRIPS << " |\n|---|---|---|---|\n";
+        for (const VOperation& operation : Operations())
+        {
+            const auto found = Times().find(operation.name);
+            if (found == Times().end())
+                continue;
+            auto& sides = found->second;
+            const auto& sample = sides["sample" + clock];
+            const auto& grown = sides["grown" + clock];
+            std::cout << "| " << operation.name << " | " << Spread(sample) << " | " << Spread(grown) << " | "
+                      << std::fixed << std::setprecision(2) << Median(grown) / Median(sample) << " |\n";
+        }
     }
     std::cout << "min / median / max of " << Runs() << " runs in ms; target: each ratio within 1.2\n";
     return 0;
