@@ -543,6 +543,7 @@ VDatabaseViews VAdminMainFrame::DatabaseViews() const
     views.stationTrailList = stationTrailList;
     views.stationsWithoutParks = showNoParks;
     views.tripFolder = workingFolder;
+    views.period = GetDateFilter();
     return views;
 }
 
@@ -576,6 +577,9 @@ void VAdminMainFrame::RefreshLists()
     const VDateFilter dates = GetDateFilter();
     if (viewMode == 0)
     {
+        // The trips of other days read anew: the files of these days are marked from them.
+        if (trailList->ReadPeriod(dates))
+            directory->MarkStoredFiles(trailList->GetAllRows());
         fileList->GetAllRows() = directory->files;
         const int depth = GetTreeItemDepth(*directionTree, directionTree->GetSelection());
         const VWaySelection& selection = directionTree->GetWaySelection();
@@ -622,7 +626,7 @@ void VAdminMainFrame::ShowFolderStatistics()
         statistics.totalFiles = folderList->GetAllRows().Count();
         statistics.shownBytes = static_cast<std::uint64_t>(GetTotalFileSize(folderList->GetShownRows()));
         statistics.shownFiles = folderList->GetShownRows().Count();
-        statistics.trips = trips->GetAllRows().Count();
+        statistics.trips = trips->GetStoredCount();
     };
     if (viewMode == 0)
         count(fileList, trailList);

@@ -220,6 +220,8 @@ ReportMainFrame::ReportMainFrame(const VReportFrameSetup& frameSetup)
     CreateMenus();
     CreateDateControls();
     CreateStatusBar(1);
+    // The saved days before the lists: the trip list reads the trips of those days.
+    LoadDateState();
 
     if (database->IsConnected())
         LoadSelectionLists(&loading);
@@ -439,7 +441,7 @@ void ReportMainFrame::LoadSelectionLists(VProgressBox* box)
     repairList->LoadRepairs(*database, ALL_ROADS);
     repairList->ApplyFilter(VDateFilter(), std::wstring());
     stationTree->LoadStations(database, false, nullptr, ALL_ROADS);
-    trailList->LoadFromDatabase(database, progress, description.tripFolder);
+    trailList->LoadFromDatabase(database, progress, description.tripFolder, GetDateFilter());
     stationTrailList->LoadFromDatabase(database, progress, description.tripFolder);
     RefreshTrailLists(-1);
 }
@@ -526,6 +528,26 @@ void ReportMainFrame::EnableDateControls(bool enable)
     dateTo->Enable(enable);
 }
 
+void ReportMainFrame::LoadDateState()
+{
+    wxConfigBase& window = windowSettings->GetConfig();
+    for (const auto& [key, picker] : {std::pair{DATE_FROM_KEY, dateFrom}, std::pair{DATE_TO_KEY, dateTo}})
+    {
+        if (!window.HasEntry(key))
+            continue;
+        const std::wstring text = ReadText(window, key);
+        if (const std::optional<wxDateTime> date = ParseSettingsDate(text))
+            picker->SetValue(*date);
+        else
+            LogAt(LOG_LEVEL_WARN, (boost::wformat(L"Неверное значение настройки %1%: %2%") % key % text).str());
+    }
+    bool checked = false;
+    window.Read(CHECKED_KEY, &checked, false);
+    timeLimit->SetValue(checked);
+    EnableDateControls(checked);
+    UpdateDateParameters();
+}
+
 void ReportMainFrame::LoadState()
 {
     wxConfigBase& window = windowSettings->GetConfig();
@@ -545,22 +567,6 @@ void ReportMainFrame::LoadState()
     wayMode = -1;
     SwitchWayMode(mode);
     panes.Update();
-
-    for (const auto& [key, picker] : {std::pair{DATE_FROM_KEY, dateFrom}, std::pair{DATE_TO_KEY, dateTo}})
-    {
-        if (!window.HasEntry(key))
-            continue;
-        const std::wstring text = ReadText(window, key);
-        if (const std::optional<wxDateTime> date = ParseSettingsDate(text))
-            picker->SetValue(*date);
-        else
-            LogAt(LOG_LEVEL_WARN, (boost::wformat(L"Неверное значение настройки %1%: %2%") % key % text).str());
-    }
-    bool checked = false;
-    window.Read(CHECKED_KEY, &checked, false);
-    timeLimit->SetValue(checked);
-    EnableDateControls(checked);
-    UpdateDateParameters();
 
     selectionOverDatabase = database->IsConnected();
     if (selectionOverDatabase)
@@ -996,6 +1002,6 @@ void ReportMainFrame::OnTrailInfo(wxCommandEvent&)
 void ReportMainFrame::OnUpdateTrailsInDatabase(wxCommandEvent&)
 {
     VProgressBox progress(setup.progress(1, L"Обновление поездок в базе", false));
-    trailList->LoadFromDatabase(database, progress.GetInterface(), description.tripFolder);
+    trailList->LoadFromDatabase(database, progress.GetInterface(), description.tripFolder, GetDateFilter());
     RefreshTrailLists(-1);
 }

@@ -255,6 +255,8 @@ private:
     void CreateDateControls();
     void CreatePanes();
     void ReadPackages();
+    // The time limit and its days of the settings.
+    void LoadDateState();
     void LoadState();
     void SaveState();
     // A step of the destruction: its failure is logged and the next step runs.

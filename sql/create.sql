@@ -4383,6 +4383,7 @@ CREATE INDEX IDX_MSR_TRAIL_ADM_WAY_ID_DATE_T ON msr_trail (adm_way_id, date_trai
 CREATE INDEX IDX_STW_TRAIL_FILENAME ON stw_trail (filename);
 CREATE INDEX IDX_APR_CRV_POINTS_ADM_WAY_ID_P ON apr_crv_points (adm_way_id, ptype, km, m);
 CREATE INDEX IDX_APR_VEKTON_CURVE_CURVE_ID ON apr_vekton_curve (curve_id);
+CREATE INDEX IDX_MSR_TRAIL_DATE_TRAIL ON msr_trail (date_trail);
 CREATE INDEX IDX_ADM_ROAD_BPD_ID ON adm_road (bpd_id);
 CREATE INDEX IDX_ADM_NOD_BPD_ID ON adm_nod (bpd_id);
 CREATE INDEX IDX_ADM_DISTANTION_BPD_ID ON adm_distantion (bpd_id);
@@ -4441,6 +4442,7 @@ CREATE INDEX IDX_STW_WAY_BPD_ID ON stw_way (bpd_id);
 CREATE INDEX IDX_STW_OBJECT_BPD_ID ON stw_object (bpd_id);
 CREATE INDEX IDX_STW_POINT_TO_OBJECT_BPD_ID ON stw_point_to_object (bpd_id);
 CREATE DESCENDING INDEX IDX_TPL_NST_KM_DESC ON tpl_nst_km (tpl_nst_km_period_id, km);
+CREATE INDEX IDX_MSR_TRAIL_TRIM_FILENAME ON msr_trail COMPUTED BY (trim(filename));
 
 -- Routines of the schema.
 --

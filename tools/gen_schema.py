@@ -691,6 +691,8 @@ def emit():
         out.append('CREATE INDEX %s ON %s (%s);' % (name, tbl, cols))
     for name, tbl, cols in DESCENDING_INDICES:
         out.append('CREATE DESCENDING INDEX %s ON %s (%s);' % (name, tbl, cols))
+    for name, tbl, expression in COMPUTED_INDICES:
+        out.append('CREATE INDEX %s ON %s COMPUTED BY (%s);' % (name, tbl, expression))
     out.append('')
     routines = os.path.join(HERE, 'schema_routines.sql')
     if os.path.exists(routines):
@@ -701,6 +703,8 @@ def emit():
 # lookups that the programs run often and no key covers
 INDICES = [('msr_trail', 'adm_way_id, date_trail'), ('stw_trail', 'filename'),
            ('apr_crv_points', 'adm_way_id, ptype, km, m'), ('apr_vekton_curve', 'curve_id')]
+# The trip list of a period and the forms that choose the trips by date alone, on any way.
+INDICES += [('msr_trail', 'date_trail')]
 # An update of the imports replaces or changes the stored rows of a package id, one statement
 # per row: without an index each would read the whole table.  Periods are made by the import
 # itself and never looked up by that id.
@@ -709,6 +713,9 @@ INDICES += [(name, 'bpd_id') for name in ORDER
 # The kilometre before a coordinate's one, found from above: the engine walks an index only in
 # its own direction.
 DESCENDING_INDICES = [('IDX_TPL_NST_KM_DESC', 'tpl_nst_km', 'tpl_nst_km_period_id, km')]
+# A trip is deleted by its file name with the blanks trimmed, which the unique key on the name
+# cannot serve.
+COMPUTED_INDICES = [('IDX_MSR_TRAIL_TRIM_FILENAME', 'msr_trail', 'trim(filename)')]
 
 
 def emit_constraints():

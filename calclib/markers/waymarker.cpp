@@ -324,14 +324,15 @@ bool VWayMarkerList::LoadPassport(const VAprinfo& aprinfo, const VDetectOptions&
 const std::wstring& VWayMarkerList::GetDatabaseStatement()
 {
     // The kind comes from the marker's type row; the kind column is only a fallback, as the
-    // writer of trip results leaves it empty.
+    // writer of trip results leaves it empty. The left join comes last: the engine keeps the
+    // stream before an outer join first, and the markers first would be read whole.
     static const std::wstring statement =
         L"select m.abscoord, m.ident_object, m.way_marker_type, e.s_name, m.latitude, m.longitude, t.date_trail "
         L"from msr_way_marker m "
-        L"left join enu_marker_type e on e.id = m.enu_marker_type_id "
         L"inner join msr_trail t on t.id = m.msr_trail_id "
         L"inner join adm_way w on w.id = t.adm_way_id "
         L"inner join adm_direction d on d.id = w.adm_direction_id "
+        L"left join enu_marker_type e on e.id = m.enu_marker_type_id "
         L"where t.reference_file = 1 and d.code = ? and w.code = ? "
         L"order by t.date_trail desc, m.abscoord";
     return statement;

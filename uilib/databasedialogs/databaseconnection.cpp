@@ -233,6 +233,10 @@ bool RemindBackupAndCheck(const std::shared_ptr<VIBDatabase>& database, const VD
     if (version >= 0)
         version = database->GetSchemaVersion();
     const bool usable = database->IsConnected() && version >= OLDEST_SCHEMA_VERSION && version <= TARGET_SCHEMA_VERSION;
+    // A database of this version, upgraded just now or long ago, gets the indices that the
+    // schema of this program adds.
+    if (usable && version == TARGET_SCHEMA_VERSION)
+        AddMissingSchemaIndices(*database, context.sqlFolder);
     if (!usable && !context.keepRefusedSchema)
         detach.Arm();
     // A database whose version cannot be read has said why once already.
@@ -303,7 +307,7 @@ std::wstring FillDatabaseViews(const std::shared_ptr<VIBDatabase>& database, con
             progress.SetPosition(0, 0);
     };
     stage(L"Загрузка списка поездок", true);
-    views.trailList->LoadFromDatabase(database, progress.GetInterface(), views.tripFolder);
+    views.trailList->LoadFromDatabase(database, progress.GetInterface(), views.tripFolder, views.period);
     stage(L"Загрузка станций", true);
     views.stationTree->LoadStations(database, views.stationsWithoutParks, &progress, road);
     stage(L"Загрузка списка поездок", false);

@@ -9,6 +9,7 @@
 #include "baselib/progress/progresswindow.h"
 #include "calclib/trips/tripprogress.h"
 #include "t6flib/files/filename.h"
+#include "uilib/tripfiles/tripfilters.h"
 
 #include <functional>
 #include <memory>
@@ -96,6 +97,8 @@ struct VDatabaseViews
     bool stationsWithoutParks = true;
     // The working folder of the trip files, the lists' folder of the stored trips.
     std::wstring tripFolder;
+    // The trip dates the user chose: the main-way list reads the trips of these days.
+    VDateFilter period;
 };
 
 // The connection of the description with its checks, then the road looked up (bound as a

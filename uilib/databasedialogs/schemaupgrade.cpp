@@ -6,6 +6,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/statements/datahandler.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/databaseservice.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -13,11 +14,15 @@
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
+#include <boost/algorithm/string/trim.hpp>
 #include <boost/format.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <locale>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -50,7 +55,87 @@ std::string TransactionNumber(VIBDatabase& database, VIBTransaction& transaction
     }
 }
 
+// The index statements of the schema script by their names, in script order: the generator of
+// the script writes each on a line of its own. None when the folder or its script is missing.
+std::vector<std::pair<std::string, std::string>> SchemaIndices(const VFileName& sqlFolder)
+{
+    std::vector<std::pair<std::string, std::string>> statements;
+    if (sqlFolder.GetPath().empty())
+        return statements;
+    std::ifstream file(ToFsPath(VFileName(sqlFolder, L"create.sql").GetPath()), std::ios::binary);
+    std::string line;
+    while (std::getline(file, line))
+    {
+        boost::algorithm::trim_right(line);
+        for (const char* start : {"CREATE INDEX ", "CREATE DESCENDING INDEX "})
+            if (line.starts_with(start) && line.ends_with(";"))
+            {
+                const std::size_t name = std::strlen(start);
+                statements.emplace_back(line.substr(name, line.find(' ', name) - name), line);
+            }
+    }
+    return statements;
+}
+
 } // namespace
+
+std::vector<std::wstring> AddMissingSchemaIndices(VIBDatabase& database, const VFileName& sqlFolder)
+{
+    const auto statements = SchemaIndices(sqlFolder);
+    if (statements.empty())
+        return {};
+    std::vector<std::wstring> added;
+    VIBTransaction transaction;
+    try
+    {
+        database.StartTransaction(transaction);
+        // An index is built at the commit, which would wait for every other user's changes of its
+        // table: only an attachment alone with the database adds them.
+        VIBDataHandlerParameter others;
+        database.ExecuteQuery(transaction,
+                              "select count(*) from mon$attachments where mon$attachment_id <> current_connection "
+                              "and coalesce(mon$system_flag, 0) = 0",
+                              others);
+        if (others.GetValue(0, 0).GetInt64() > 0)
+        {
+            database.Commit(transaction);
+            LogInfo(L"Индексы БД будут проверены, когда к БД не будут подключены другие пользователи");
+            return {};
+        }
+        VIBDataHandlerParameter rows;
+        database.ExecuteQuery(transaction, "select trim(rdb$index_name) from rdb$indices", rows);
+        std::set<std::string> present;
+        for (std::size_t row = 0; row < rows.GetRowCount(); ++row)
+            present.insert(WStringToUtf8(rows.GetValue(row, 0).ToString(std::locale::classic())));
+        for (const auto& [name, statement] : statements)
+            if (!present.contains(name))
+            {
+                database.ExecuteImmediate(transaction, statement);
+                added.push_back(Utf8ToWString(name));
+            }
+        database.Commit(transaction);
+    }
+    catch (...)
+    {
+        const std::wstring failure = DescribeExceptionForUser(std::current_exception());
+        if (transaction.handle)
+        {
+            try
+            {
+                database.Rollback(transaction);
+            }
+            catch (...)
+            {
+                // The failure below says what went wrong first.
+            }
+        }
+        VLog::Instance().Write(VLogRecord(L"Индексы БД не добавлены: " + failure, LOG_LEVEL_WARN));
+        return {};
+    }
+    for (const std::wstring& name : added)
+        LogInfo(L"Добавлен индекс БД " + name);
+    return added;
+}
 
 bool CheckDatabaseVersion(VIBDatabase& database, bool announce, wxWindow* parent)
 {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class VIBDatabase;
 class VProgressInterface;
@@ -36,6 +37,16 @@ VFileName SchemaScriptPath(const VFileName& sqlFolder, int version);
 // part of its work itself is reported as partly applied, with the advice to restore the backup.
 bool RunSchemaScripts(VIBDatabase& database, int currentVersion, const VFileName& sqlFolder,
                       VProgressInterface& progress, wxWindow* parent);
+
+// Creates the indices of the schema script (create.sql in the folder) that the database lacks,
+// all in one transaction, and gives their names (none when every one is there, or the script is
+// missing). An index changes no stored row, so a database of the target version gets those of a
+// newer schema without a version of its own, and the programs it was made with keep working on
+// it. Only an attachment alone with the database adds them (the build of an index would wait for
+// the other users' changes of its table); with others attached nothing is done and the next
+// connection tries again. A failure (the account's rights) is logged and rolled back: the indices
+// only make the reading faster.
+std::vector<std::wstring> AddMissingSchemaIndices(VIBDatabase& database, const VFileName& sqlFolder);
 
 // What the upgrade question leaves for the upgrade.
 struct VSchemaUpgradeChoice

@@ -9,7 +9,8 @@ const std::string STATION_DIRECTIONS_SQL =
     "c.ADM_WAY_ID=w.id inner join ADM_DIRECTION d on w.ADM_DIRECTION_ID=d.id inner join ADM_ROAD r on "
     "c.ADM_ROAD_ID = r.id where d.enu_dir_type_id > 0";
 const std::string ROAD_NAME_CONDITION = " and r.name = ?";
-const std::string WITH_TRIPS_CONDITION = " and (select count(*) from MSR_TRAIL where ADM_WAY_ID=w.id) > 0";
+// Whether one trip exists, not how many: the count would read every trip of the way.
+const std::string WITH_TRIPS_CONDITION = " and exists (select 1 from MSR_TRAIL where ADM_WAY_ID=w.id)";
 
 const std::string WAY_SECTIONS_SQL =
     "select w.code as wCode, c.start_km as st_km, c.start_m as st_m, c.end_km as end_km, c.end_m as end_m, "

@@ -218,6 +218,12 @@ bool VDirectory::UpdateFiles(const std::wstring& folder, const VListTrails& trai
     return updated;
 }
 
+void VDirectory::MarkStoredFiles(const VListTrails& trails)
+{
+    for (std::uint64_t i = 0; i < files.Count(); ++i)
+        files.SetInBase(i, InTrails(files, i, trails));
+}
+
 bool VDirectory::UpdateStations(const std::wstring& folder, const VListTrails& trails, bool force)
 {
     return UpdateList(stations, folder, trails, force, L"Чтение файлов станционных путей", stationsFolderTime);

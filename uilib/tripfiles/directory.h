@@ -39,6 +39,9 @@ public:
     // the direction the user chose.
     bool UpdateFiles(const std::wstring& folder, const VListTrails& trails, bool force);
     bool UpdateStations(const std::wstring& folder, const VListTrails& trails, bool force);
+    // Marks again the main-way files whose trips are in the trip list, without looking at the
+    // folder: the list read the trips of other days.
+    void MarkStoredFiles(const VListTrails& trails);
     // Re-reads one trip file that a command has just rewritten, whatever its stamp says (a header
     // corrected within the same second keeps time and size); a new file is appended.
     bool UpdateFile(const VFileName& file);

@@ -3,6 +3,10 @@
 #include "uilib/tripfiles/listctrltemplate.h"
 #include "uilib/tripfiles/trailreading.h"
 
+#include "baselib/core/exception.h"
+#include "dblib/connection/database.h"
+#include "uilib/messages/errormessages.h"
+
 void ForwardToAncestors(wxWindow& window, wxEvent& event)
 {
     for (wxWindow* ancestor = window.GetParent(); ancestor != nullptr; ancestor = ancestor->GetParent())
@@ -62,16 +66,57 @@ VTrailListCtrl::VTrailListCtrl(wxWindow* parent, std::int32_t station, wxWindowI
 }
 
 void VTrailListCtrl::LoadFromDatabase(std::shared_ptr<VIBDatabase> connection, VProgressInterface* progress,
-                                      const std::wstring& folder)
+                                      const std::wstring& folder, const VDateFilter& period)
 {
     allRows.Clear();
     allRows.SetSortState(0);
-    ReadTrailDescriptions(allRows, connection, station != 0 ? 1 : 0, folder, progress);
+    loadedConnection = connection;
+    loadedFolder = folder;
+    loadedPeriod = station != 0 ? VDateFilter() : period;
+    unreadTrips.reset();
+    ReadTrailDescriptions(allRows, connection, station != 0 ? 1 : 0, folder, progress, loadedPeriod);
+    if (!loadedPeriod.use || !connection || !connection->IsConnected())
+        unreadTrips = 0;
+}
+
+std::uint64_t VTrailListCtrl::GetStoredCount()
+{
+    if (!unreadTrips)
+    {
+        // Counted once per read, and only by a program that shows the count: the count reads
+        // every trip of the database.
+        unreadTrips = 0;
+        if (!loadedConnection || !loadedConnection->IsConnected())
+            return allRows.Count();
+        try
+        {
+            const std::uint64_t stored = CountStoredTrails(*loadedConnection);
+            unreadTrips = stored > allRows.Count() ? stored - allRows.Count() : 0;
+        }
+        catch (const VException& failure)
+        {
+            ShowVExceptionMessage(failure);
+        }
+        catch (const std::exception& failure)
+        {
+            ShowStdExceptionMessage(failure);
+        }
+    }
+    return allRows.Count() + *unreadTrips;
+}
+
+bool VTrailListCtrl::ReadPeriod(const VDateFilter& dates, VProgressInterface* progress)
+{
+    if (station != 0 || !loadedConnection || !loadedConnection->IsConnected() || PeriodCovers(loadedPeriod, dates))
+        return false;
+    LoadFromDatabase(loadedConnection, progress, loadedFolder, dates);
+    return true;
 }
 
 void VTrailListCtrl::ApplyFilter(std::int32_t mode, const VWaySelection& selection, const VDateFilter& dates,
                                  std::int32_t depth, const std::wstring& text)
 {
+    ReadPeriod(dates);
     FilterTrails(allRows, shownRows, mode, selection, dates, depth, text);
     ShowRows();
 }

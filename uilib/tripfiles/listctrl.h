@@ -9,6 +9,7 @@
 #include <wx/menu.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 class VIBDatabase;
@@ -113,8 +114,23 @@ class VTrailListCtrl : public VListCtrlTemplate<VListTrails>
 public:
     VTrailListCtrl(wxWindow* parent, std::int32_t station, wxWindowID id, VMenuActions* actions,
                    std::shared_ptr<VIBDatabase> database);
+    // Reads the stored trips of the period (every trip with the period off; a station-way list
+    // always reads every trip), so that a database grown for years lists one month by reading that
+    // month alone. Without a period the one of the last read holds.
     void LoadFromDatabase(std::shared_ptr<VIBDatabase> connection, VProgressInterface* progress,
-                          const std::wstring& folder);
+                          const std::wstring& folder, const VDateFilter& period);
+    void LoadFromDatabase(std::shared_ptr<VIBDatabase> connection, VProgressInterface* progress,
+                          const std::wstring& folder)
+    {
+        LoadFromDatabase(std::move(connection), progress, folder, loadedPeriod);
+    }
+    // Reads the trips again, with the connection and folder of the last read, when the dates lie
+    // outside the period that read; true when it read.
+    bool ReadPeriod(const VDateFilter& dates, VProgressInterface* progress = nullptr);
+    // The number of stored trips: those read and those the period left out, counted at the first
+    // call after a read of a period.
+    std::uint64_t GetStoredCount();
+    // Reads the period the dates need first (ReadPeriod).
     void ApplyFilter(std::int32_t mode, const VWaySelection& selection, const VDateFilter& dates, std::int32_t depth,
                      const std::wstring& text);
     void ApplyStationFilter(std::int32_t depth, const std::wstring& path, const VDateFilter& dates);
@@ -126,4 +142,9 @@ protected:
 
 private:
     std::int32_t station;
+    std::shared_ptr<VIBDatabase> loadedConnection;
+    std::wstring loadedFolder;
+    VDateFilter loadedPeriod;
+    // The stored trips outside the period of the last read; none yet when not counted.
+    std::optional<std::uint64_t> unreadTrips = 0;
 };

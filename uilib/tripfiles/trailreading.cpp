@@ -11,6 +11,7 @@
 
 #include <boost/format.hpp>
 
+#include <ctime>
 #include <filesystem>
 #include <vector>
 
@@ -71,8 +72,11 @@ const char* const TRAILS_SQL =
     "left join TPL_DIST_SECTION_PERIOD dsp on dsp.adm_way_id = w.id "
     "left join TPL_DIST_SECTION ds on ds.tpl_dist_section_period_id = dsp.id "
     "left join ADM_DISTANTION dist on ds.adm_distantion_id = dist.id "
-    "left join ADM_ROAD r on r.id = dist.adm_road_id "
-    "order by t.date_trail desc";
+    "left join ADM_ROAD r on r.id = dist.adm_road_id ";
+// The days of a period, both included, as the index on the trip date reads them.
+const char* const TRAILS_PERIOD_CONDITION =
+    "where t.date_trail >= cast(? as timestamp) and t.date_trail < dateadd(day, 1, cast(? as timestamp)) ";
+const char* const TRAILS_ORDER = "order by t.date_trail desc";
 
 const char* const STATION_TRAILS_SQL =
     "select distinct st.filename, st.nvps, st.date_trail, st.date_comp, s.code, s.name, p.name, w.code "
@@ -205,12 +209,12 @@ std::wstring LocalFolder(VIBDatabase& database)
 // Runs a list query and hands its rows to read in order; the bar spans the rows, and each row
 // that read reports as a new trip moves it one step under "<kind>: проезд i из n".
 template <class Read>
-void ReadTrailRows(VIBDatabase& database, const char* sql, const wchar_t* kind, VProgressInterface* progress,
-                   Read read)
+void ReadTrailRows(VIBDatabase& database, const std::string& sql, const std::vector<VIBField>& cells,
+                   const wchar_t* kind, VProgressInterface* progress, Read read)
 {
     VTransactionGuard guard(database);
     VIBDataHandlerParameter rows;
-    Query(database, guard.Get(), sql, {}, rows);
+    Query(database, guard.Get(), sql.c_str(), cells, rows);
     const std::size_t count = rows.GetRowCount();
     if (progress)
     {
@@ -229,9 +233,28 @@ void ReadTrailRows(VIBDatabase& database, const char* sql, const wchar_t* kind, 
     guard.Commit();
 }
 
-void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, VProgressInterface* progress)
+// The start of the calendar day of the time.
+VIBField DayStart(const VTime& time)
 {
-    ReadTrailRows(database, TRAILS_SQL, L"Главные пути", progress, [&](const VQueryRow& row, VIBTransaction&) {
+    std::tm day{};
+    day.tm_year = time.year - 1900;
+    day.tm_mon = time.month - 1;
+    day.tm_mday = time.day;
+    return VIBField::FromTimestamp(day);
+}
+
+void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, const VDateFilter& period,
+                    VProgressInterface* progress)
+{
+    std::string sql = TRAILS_SQL;
+    std::vector<VIBField> cells;
+    if (period.use)
+    {
+        sql += TRAILS_PERIOD_CONDITION;
+        cells = {DayStart(period.from), DayStart(period.to)};
+    }
+    sql += TRAILS_ORDER;
+    ReadTrailRows(database, sql, cells, L"Главные пути", progress, [&](const VQueryRow& row, VIBTransaction&) {
         const std::wstring name = row.Text(0);
         // A way on several roads comes once per road: the roads gather in one description.
         const std::uint64_t known = list.Find(LocalFile(L"", name));
@@ -277,7 +300,7 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
 void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder,
                        VProgressInterface* progress)
 {
-    ReadTrailRows(database, STATION_TRAILS_SQL, L"Станционные пути", progress,
+    ReadTrailRows(database, STATION_TRAILS_SQL, {}, L"Станционные пути", progress,
                   [&](const VQueryRow& row, VIBTransaction& transaction) {
                       auto trail = std::make_shared<VTrailDescription>();
                       trail->stationTrail = true;
@@ -298,6 +321,16 @@ void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstr
 }
 
 } // namespace
+
+std::uint64_t CountStoredTrails(VIBDatabase& database)
+{
+    VTransactionGuard guard(database);
+    VIBDataHandlerParameter rows;
+    database.ExecuteQuery(guard.Get(), "select count(*) from MSR_TRAIL", rows);
+    const std::uint64_t count = static_cast<std::uint64_t>(VQueryRow(rows, 0).Int64(0));
+    guard.Commit();
+    return count;
+}
 
 VTrailDescription ReadTrailDescription(const VFileName& file, const std::shared_ptr<VIBDatabase>& database,
                                        std::int32_t kind)
@@ -323,7 +356,7 @@ VTrailDescription ReadTrailDescription(const VFileName& file, const std::shared_
 }
 
 void ReadTrailDescriptions(VListTrails& list, const std::shared_ptr<VIBDatabase>& database, std::int32_t kind,
-                           std::wstring folder, VProgressInterface* progress)
+                           std::wstring folder, VProgressInterface* progress, const VDateFilter& period)
 {
     try
     {
@@ -333,7 +366,7 @@ void ReadTrailDescriptions(VListTrails& list, const std::shared_ptr<VIBDatabase>
             folder = LocalFolder(*database);
         VLogStream(LOG_LEVEL_DEBUG) << L"Чтение из базы описаний проездов";
         if (kind == 0)
-            ReadMainTrails(list, *database, folder, progress);
+            ReadMainTrails(list, *database, folder, period, progress);
         else if (kind == 1)
             ReadStationTrails(list, *database, folder, progress);
     }

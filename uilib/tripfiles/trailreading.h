@@ -1,6 +1,7 @@
 #pragma once
 
 #include "uilib/tripfiles/descriptions.h"
+#include "uilib/tripfiles/tripfilters.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,8 +24,14 @@ VTrailDescription ReadTrailDescription(const VFileName& file, const std::shared_
                                        std::int32_t kind);
 
 // Appends every stored trip of the kind to the list, a trip on several roads once with all its
-// road codes. A file present in the local trip folder gets that folder; with an empty folder text
-// the folder is the only row of srv_local_folder, if there is exactly one. A failure is shown in
-// the error box; the descriptions read before it stay. The list cannot be cancelled.
+// road codes; with the period on, only the main-way trips dated on its days (station-way trips
+// are read whole), so that the list of a month reads the trips of that month alone. A file
+// present in the local trip folder gets that folder; with an empty folder text the folder is the
+// only row of srv_local_folder, if there is exactly one. A failure is shown in the error box; the
+// descriptions read before it stay. The list cannot be cancelled.
 void ReadTrailDescriptions(VListTrails& list, const std::shared_ptr<VIBDatabase>& database, std::int32_t kind,
-                           std::wstring folder, VProgressInterface* progress = nullptr);
+                           std::wstring folder, VProgressInterface* progress = nullptr,
+                           const VDateFilter& period = VDateFilter());
+
+// The number of stored main-way trips; throws what the database throws.
+std::uint64_t CountStoredTrails(VIBDatabase& database);

@@ -56,6 +56,18 @@ bool PassesDateFilter(const VTime& tripDate, const VDateFilter& dates)
     return CalendarDay(dates.from) <= day && day <= CalendarDay(dates.to);
 }
 
+bool PeriodCovers(const VDateFilter& period, const VDateFilter& dates)
+{
+    if (!period.use)
+        return true;
+    if (!dates.use)
+        return false;
+    // A range that ends before it starts passes nothing.
+    if (CalendarDay(dates.to) < CalendarDay(dates.from))
+        return true;
+    return CalendarDay(period.from) <= CalendarDay(dates.from) && CalendarDay(dates.to) <= CalendarDay(period.to);
+}
+
 bool PassesWayFilter(const VWaySelection& selection, std::int32_t depth, const std::wstring& dirCode,
                      const std::wstring& wayCode, const VWaySection& section, std::int32_t dirType)
 {

@@ -36,6 +36,9 @@ struct VDateFilter
 // Whether the trip date lies in the range; an empty date never does while the filter is on.
 bool PassesDateFilter(const VTime& tripDate, const VDateFilter& dates);
 
+// Whether every date the second filter passes, the first passes too: an off filter covers all.
+bool PeriodCovers(const VDateFilter& period, const VDateFilter& dates);
+
 // The direction tree's node at the depth: 0 the whole database, 1 a group of ways (the kind's
 // sign against the direction type), 2 a direction (entry 0's direction code), 3 and 4 a section
 // (entry 0's codes and an overlap of the sections, both ends included).

@@ -198,6 +198,24 @@ TEST_F(DatabaseConnectionTest, TheProductAccountAttachesTheDescribedFile)
     EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
+// A database of this version that an older schema left without an index gets it on connecting,
+// as the product account; the schema's own indices are never made twice.
+TEST_F(DatabaseConnectionTest, ConnectingAddsTheIndicesTheSchemaLacks)
+{
+    VMessageBoxRecorder boxes;
+    std::filesystem::copy_file(SLEDIX_SOURCE_DIR "/sql/create.sql", folder / "sql" / "create.sql");
+    const std::string index = "select count(*) from rdb$indices where rdb$index_name = 'IDX_MSR_TRAIL_DATE_TRAIL'";
+    Run({"drop index IDX_MSR_TRAIL_DATE_TRAIL"});
+    const std::string all = SelectOne("select count(*) from rdb$indices");
+    EXPECT_TRUE(Remind());
+    EXPECT_EQ(SelectOne(index), "1");
+    EXPECT_EQ(std::stoi(SelectOne("select count(*) from rdb$indices")), std::stoi(all) + 1);
+    DisconnectDatabase(Database());
+    EXPECT_TRUE(Remind());
+    EXPECT_EQ(std::stoi(SelectOne("select count(*) from rdb$indices")), std::stoi(all) + 1);
+    DisconnectDatabase(Database());
+}
+
 // Schema 1400 with a four-field entry: a backup question once more than 7 days passed, never a
 // check question; the sixth field 30 on a database never checked asks for the check each time.
 TEST_F(DatabaseConnectionTest, TheRemindersFollowThePeriodsOfTheEntry)

@@ -496,3 +496,75 @@ TEST_F(SchemaUpgradeTest, TheBackupComesFirstAndAFailedOneUpgradesOnlyWhenTheUse
     EXPECT_EQ(boxes.Captions(), L"Начать резервное копирование БД?|") << boxes.boxes.back().text;
     EXPECT_EQ(Versions(), "1399 1400 ");
 }
+
+TEST_F(SchemaUpgradeTest, ADatabaseWithoutTheSchemaIndicesGetsThemOnce)
+{
+    const VFileName schema(Utf8ToWString(SLEDIX_SOURCE_DIR "/sql"), L"");
+    const auto indices = [this] {
+        return copy.Select("select trim(rdb$index_name), coalesce(trim(rdb$expression_source), '') from rdb$indices "
+                           "where rdb$index_name in ('IDX_MSR_TRAIL_DATE_TRAIL', 'IDX_MSR_TRAIL_TRIM_FILENAME', "
+                           "'IDX_MSR_TRAIL_ADM_WAY_ID_DATE_T') order by 1");
+    };
+    const std::vector<std::vector<std::string>> all = {{"IDX_MSR_TRAIL_ADM_WAY_ID_DATE_T", ""},
+                                                       {"IDX_MSR_TRAIL_DATE_TRAIL", ""},
+                                                       {"IDX_MSR_TRAIL_TRIM_FILENAME", "(trim(filename))"}};
+    ASSERT_EQ(indices(), all);
+    // The database as an older schema left it.
+    copy.Run({"drop index IDX_MSR_TRAIL_DATE_TRAIL", "drop index IDX_MSR_TRAIL_TRIM_FILENAME"});
+    ASSERT_EQ(indices().size(), 1u);
+    const std::string before = copy.SelectOne("select count(*) from rdb$indices");
+
+    {
+        // Another user attached: left for a later connection.
+        VIBDatabase other;
+        other.Connect("", copy.GetPath().c_str(), "SYSDBA", "", true);
+        EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), schema).empty());
+        EXPECT_EQ(indices().size(), 1u);
+        other.Disconnect();
+    }
+    EXPECT_EQ(AddMissingSchemaIndices(*copy.GetDatabase(), schema),
+              (std::vector<std::wstring>{L"IDX_MSR_TRAIL_DATE_TRAIL", L"IDX_MSR_TRAIL_TRIM_FILENAME"}));
+    EXPECT_EQ(indices(), all);
+    EXPECT_EQ(std::stoi(copy.SelectOne("select count(*) from rdb$indices")), std::stoi(before) + 2);
+    // The deletion's statement goes by the new index.
+    copy.Run({"insert into msr_trail (adm_way_id, filename) values (1001, ' blanks.t6f ')"});
+    VIBTransaction transaction;
+    copy.GetDatabase()->StartTransaction(transaction);
+    EXPECT_EQ(copy.GetDatabase()->ExecuteWithParams(transaction, "delete from msr_trail where trim(filename) = ?",
+                                                    {VIBField::FromText(L"blanks.t6f")}),
+              1);
+    copy.GetDatabase()->Commit(transaction);
+
+    // Upgraded once, the database is left as it is.
+    EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), schema).empty());
+    EXPECT_EQ(indices(), all);
+    EXPECT_EQ(std::stoi(copy.SelectOne("select count(*) from rdb$indices")), std::stoi(before) + 2);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(SchemaUpgradeTest, TheSchemaIndicesComeAllOrNone)
+{
+    copy.Run({"drop index IDX_MSR_TRAIL_DATE_TRAIL"});
+    const struct
+    {
+        const char* what;
+        std::string script;
+    } cases[] = {
+        {"an index of a table the database lacks", "CREATE INDEX IDX_MSR_TRAIL_DATE_TRAIL ON msr_trail (date_trail);\n"
+                                                   "CREATE INDEX IDX_NO_TABLE_ID ON no_such_table (id);\n"},
+        {"a script without indices", "CREATE TABLE t (id INTEGER);\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        WriteBytes(folder / "sql" / "create.sql", c.script);
+        EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), SqlFolder()).empty());
+        EXPECT_EQ(copy.SelectOne("select count(*) from rdb$indices where rdb$index_name in "
+                                 "('IDX_MSR_TRAIL_DATE_TRAIL', 'IDX_NO_TABLE_ID')"),
+                  "0");
+    }
+    std::filesystem::remove(folder / "sql" / "create.sql");
+    EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), SqlFolder()).empty());
+    EXPECT_TRUE(AddMissingSchemaIndices(*copy.GetDatabase(), VFileName()).empty());
+    EXPECT_TRUE(boxes.boxes.empty());
+}

@@ -1,7 +1,11 @@
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/updatelistevent.h"
 
+#include "baselib/tests/fixtures/calendarday.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/connection/database.h"
+#include "uilib/tripfiles/trailreading.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/listcontrol.h"
@@ -268,6 +272,57 @@ int DarkPixels(const VTestPicture& picture, int top, int bottom)
 }
 
 } // namespace
+
+// The main-way trip list reads the trips of the chosen days, again when days outside them are
+// chosen, and keeps the count of every stored trip.
+TEST_F(TripListCtrlTest, TheTripListReadsTheDaysTheFilterNeeds)
+{
+    const VMeasurementDatabase db;
+    // Past the fixture's own trips.
+    const auto day = [](std::uint16_t month, std::uint16_t dayOfMonth) {
+        return CalendarDayStart(2031, month, dayOfMonth);
+    };
+    const std::string insert = "insert into msr_trail (adm_way_id, filename, date_trail) values (1001, ";
+    db.Run({insert + "'march.t6f', '2031-03-05 10:00:00')", insert + "'april.t6f', '2031-04-10 10:00:00')",
+            insert + "'may.t6f', '2031-05-20 10:00:00')"});
+    const std::uint64_t stored = CountStoredTrails(*db.GetDatabase());
+    auto* trips = new VTrailListCtrl(panel, 0, 75, nullptr, nullptr);
+    const VDateFilter march{true, day(3, 1), day(3, 31)};
+    const VDateFilter spring{true, day(3, 1), day(5, 31)};
+    const VDateFilter april{true, day(4, 1), day(4, 30)};
+    const auto shown = [trips] {
+        std::vector<std::wstring> names;
+        for (const auto& item : trips->GetShownRows().Items())
+            names.push_back(item->file.GetName());
+        return names;
+    };
+    trips->LoadFromDatabase(db.GetDatabase(), nullptr, L"", march);
+    EXPECT_EQ(trips->GetAllRows().Count(), 1u);
+    EXPECT_EQ(trips->GetStoredCount(), stored);
+    trips->ApplyFilter(0, VWaySelection(), march, 0, L"");
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"march.t6f"}));
+    // Days outside those read: read again.
+    trips->ApplyFilter(0, VWaySelection(), spring, 0, L"");
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"may.t6f", L"april.t6f", L"march.t6f"}));
+    EXPECT_EQ(trips->GetStoredCount(), stored);
+    // Days inside them: filtered from what was read.
+    EXPECT_FALSE(trips->ReadPeriod(april));
+    trips->ApplyFilter(0, VWaySelection(), april, 0, L"");
+    EXPECT_EQ(shown(), (std::vector<std::wstring>{L"april.t6f"}));
+    EXPECT_EQ(trips->GetAllRows().Count(), 3u);
+    // A reload keeps the days of the last read.
+    trips->LoadFromDatabase(db.GetDatabase(), nullptr, L"");
+    EXPECT_EQ(trips->GetAllRows().Count(), 3u);
+    // No period: every stored trip.
+    EXPECT_TRUE(trips->ReadPeriod(VDateFilter()));
+    EXPECT_EQ(trips->GetAllRows().Count(), stored);
+    EXPECT_EQ(trips->GetStoredCount(), stored);
+    EXPECT_FALSE(trips->ReadPeriod(march));
+    EXPECT_TRUE(boxes.GetBoxes().empty());
+    // Without a database there is nothing to read.
+    auto* unconnected = new VTrailListCtrl(panel, 0, 76, nullptr, nullptr);
+    EXPECT_FALSE(unconnected->ReadPeriod(march));
+}
 
 TEST_F(TripListCtrlTest, ThreeControlsDrawTheirRowsAndNothingBelow)
 {

@@ -1,5 +1,6 @@
 #include "uilib/tripfiles/trailreading.h"
 
+#include "baselib/tests/fixtures/calendarday.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/trips/triploading.h"
@@ -112,6 +113,48 @@ TEST_F(TrailReadingTest, MainWayTripColumnsGoToTheirFields)
         }
     EXPECT_EQ(stepped, list.Count());
     EXPECT_LT(list.Count(), std::stoul(rows));
+}
+
+TEST_F(TrailReadingTest, APeriodReadsTheTripsTheDateFilterShows)
+{
+    Enter("a.t6f");
+    db.Run({"update msr_trail set date_trail = '2024-03-05 00:00:00' where filename = 'a.t6f'"});
+    // Copies of the trip on the days around the ends of the periods below, one without a date.
+    const struct
+    {
+        const char* name;
+        const char* date;
+    } trips[] = {{"before.t6f", "'2024-03-04 23:59:59'"}, {"last.t6f", "'2024-03-10 23:59:59'"},
+                 {"after.t6f", "'2024-03-11 00:00:00'"}, {"undated.t6f", "null"}};
+    for (const auto& trip : trips)
+        db.Run({std::string("insert into msr_trail (adm_way_id, filename, date_trail, start_km, start_m, end_km, "
+                            "end_m) select adm_way_id, '") +
+                trip.name + "', " + trip.date +
+                ", start_km, start_m, end_km, end_m from msr_trail where filename = 'a.t6f'"});
+    VListTrails all;
+    ReadTrailDescriptions(all, db.GetDatabase(), 0, L"");
+    const VDateFilter periods[] = {
+        {true, CalendarDayStart(2024, 3, 5), CalendarDayStart(2024, 3, 10)},
+        {true, CalendarDayStart(2024, 3, 4), CalendarDayStart(2024, 3, 4)},
+        {true, CalendarDayStart(2024, 3, 11), CalendarDayStart(2024, 3, 20)},
+        {true, CalendarDayStart(2024, 3, 10), CalendarDayStart(2024, 3, 5)},
+        {},
+    };
+    for (const VDateFilter& period : periods)
+    {
+        SCOPED_TRACE(period.use ? period.from.FormatDate() + L" - " + period.to.FormatDate() : L"off");
+        VListTrails read;
+        ReadTrailDescriptions(read, db.GetDatabase(), 0, L"", nullptr, period);
+        VListTrails shown;
+        FilterTrails(all, shown, 0, VWaySelection(), period, 0, L"");
+        EXPECT_EQ(Names(read), Names(shown));
+    }
+    // The first period holds the trip and the copy of its last day, newest first.
+    VListTrails march;
+    ReadTrailDescriptions(march, db.GetDatabase(), 0, L"", nullptr, periods[0]);
+    EXPECT_EQ(Names(march), (std::vector<std::wstring>{L"last.t6f", L"a.t6f"}));
+    EXPECT_EQ(CountStoredTrails(*db.GetDatabase()), all.Count());
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 TEST_F(TrailReadingTest, TripWithoutDistanceSectionIsListedWithoutRoad)

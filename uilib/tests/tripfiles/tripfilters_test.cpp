@@ -75,6 +75,30 @@ TEST(TripFilterTest, DatesIncludeBothEnds)
     EXPECT_TRUE(PassesDateFilter(Day(2000, 1, 1), VDateFilter{}));
 }
 
+TEST(TripFilterTest, APeriodCoversTheDatesItPassesAll)
+{
+    const VDateFilter march{true, Day(2024, 3, 5, 0), Day(2024, 3, 10, 0)};
+    const struct
+    {
+        const char* what;
+        VDateFilter period;
+        VDateFilter dates;
+        bool covers;
+    } cases[] = {
+        {"the same days at other hours", march, {true, Day(2024, 3, 5, 23), Day(2024, 3, 10, 1)}, true},
+        {"days inside", march, {true, Day(2024, 3, 6), Day(2024, 3, 9)}, true},
+        {"a day before", march, {true, Day(2024, 3, 4), Day(2024, 3, 9)}, false},
+        {"a day after", march, {true, Day(2024, 3, 6), Day(2024, 3, 11)}, false},
+        {"dates off", march, {}, false},
+        {"a period off covers all", {}, march, true},
+        {"both off", {}, {}, true},
+        {"dates that pass nothing", march, {true, Day(2025, 1, 2), Day(2025, 1, 1)}, true},
+        {"a period that passed nothing", {true, Day(2025, 1, 2), Day(2025, 1, 1)}, march, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PeriodCovers(c.period, c.dates), c.covers) << c.what;
+}
+
 TEST(TripFilterTest, DirectionTreeNodesByDepth)
 {
     VListFiles all(L"/trips");
