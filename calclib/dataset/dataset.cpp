@@ -1507,15 +1507,19 @@ bool VDataSet::Save(const std::wstring& path)
         file.Close();
     const bool hasFile = openMode != 0 && file.IsOpen();
     const std::wstring targetName = hasFile || created ? fileName.GetPath() : path;
+    // The changes to a file are staged and written whole, once; a new file is written into a
+    // temporary one, block after block at its end.
     VFileReplacement replacement(ToNativePath(targetName));
     VMainFile target;
-    bool prepared = hasFile ? replacement.CreateCopy() : replacement.Create();
+    bool prepared = hasFile || replacement.Create();
     if (prepared)
     {
         try
         {
-            target.Open(Utf8ToWString(replacement.GetPath()), hasFile ? VMappedFile::MODE_READ_WRITE
-                                                                       : VMappedFile::MODE_CREATE);
+            if (hasFile)
+                target.Open(targetName, VMappedFile::MODE_STAGE);
+            else
+                target.Open(Utf8ToWString(replacement.GetPath()), VMappedFile::MODE_CREATE);
         }
         catch (const VException&)
         {
@@ -1534,8 +1538,20 @@ bool VDataSet::Save(const std::wstring& path)
     const VTripHeader edited = header;
     std::set<std::int32_t> written;
     bool ok = WriteAll(target, written);
+    if (ok && hasFile)
+    {
+        try
+        {
+            target.Commit();
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            ok = false;
+        }
+    }
     target.Close();
-    ok = ok && replacement.Commit();
+    ok = ok && (hasFile || replacement.Commit());
     if (ok)
     {
         // The file now stores the working a-priori information.
