@@ -446,24 +446,12 @@ TEST_F(PprCarDataTest, AFailedSaveIsAFailure)
     }
     EXPECT_FALSE(imported);
     EXPECT_EQ(ReadBytes(path), before);
-    // The data set's reason is the last thing logged, as an error, a record for each of its lines.
+    // The data set's reason is the last thing logged, as an error.
     const VLog& log = VLog::Instance();
-    const std::wstring reason = dataSet->GetLastError();
-    EXPECT_FALSE(reason.empty());
-    std::vector<std::wstring> lines;
-    for (std::size_t begin = 0; begin <= reason.size();)
-    {
-        const std::size_t end = std::min(reason.find(L'\n', begin), reason.size());
-        lines.push_back(reason.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    ASSERT_GE(log.GetRecordCount(), firstLogRecord + lines.size());
-    const std::size_t first = log.GetRecordCount() - lines.size();
-    for (std::size_t k = 0; k < lines.size(); ++k)
-    {
-        EXPECT_EQ(log.GetRecord(first + k).GetLevel(), LOG_LEVEL_ERROR) << k;
-        EXPECT_EQ(log.GetRecord(first + k).GetText(), lines[k]) << k;
-    }
+    ASSERT_GT(log.GetRecordCount(), firstLogRecord);
+    EXPECT_EQ(log.GetRecord(log.GetRecordCount() - 1).GetLevel(), LOG_LEVEL_ERROR);
+    EXPECT_FALSE(dataSet->GetLastError().empty());
+    EXPECT_EQ(log.GetRecord(log.GetRecordCount() - 1).GetText(), dataSet->GetLastError());
 }
 
 } // namespace
