@@ -1538,6 +1538,8 @@ bool VDataSet::Save(const std::wstring& path)
     const VTripHeader edited = header;
     std::set<std::int32_t> written;
     bool ok = WriteAll(target, written);
+    // A staged file that cannot be written is reported as the copy that could not be made was.
+    bool committed = true;
     if (ok && hasFile)
     {
         try
@@ -1547,11 +1549,11 @@ bool VDataSet::Save(const std::wstring& path)
         catch (const VException& e)
         {
             VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
-            ok = false;
+            committed = false;
         }
     }
     target.Close();
-    ok = ok && (hasFile || replacement.Commit());
+    ok = ok && committed && (hasFile || replacement.Commit());
     if (ok)
     {
         // The file now stores the working a-priori information.
@@ -1573,6 +1575,11 @@ bool VDataSet::Save(const std::wstring& path)
     if (created)
         KeepCreatedFile();
     VLogStream(LOG_LEVEL_ERROR) << VBaseDataFile::SaveFileErrorText(targetName);
+    if (!committed)
+    {
+        lastError = L"Не удалось открыть файл для записи (" + targetName + L")";
+        return false;
+    }
     lastError = L"Следующие параметры не были записаны:";
     for (std::int32_t code : changed)
         lastError += L"\n" + GetParameterTitle(code);

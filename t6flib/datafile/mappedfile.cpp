@@ -142,7 +142,9 @@ bool VMappedFile::Open(const std::wstring& fileName, int openMode)
         flags |= O_RDWR | O_CREAT;
         break;
     case MODE_STAGE:
-        flags |= O_RDONLY;
+        // Opened for writing, though never written, so that a file its owner may not change
+        // is refused here rather than replaced at the commit.
+        flags |= O_RDWR;
         break;
     default:
         return Fail(EINVAL);

@@ -28,8 +28,9 @@ public:
         MODE_READ = 1,       // read; others may read too
         MODE_READ_WRITE = 2, // read and write an existing file, held exclusively
         MODE_CREATE = 3,     // create or empty, read and write, held exclusively
-        // Read an existing file and keep every change in memory until Commit; the file is not
-        // held, as a copy of it would not be, and stays as it was when it is closed first.
+        // Read an existing file that may be written and keep every change in memory until
+        // Commit; the file is not held, as a copy of it would not be, and stays as it was when
+        // it is closed first.
         MODE_STAGE = 4
     };
 

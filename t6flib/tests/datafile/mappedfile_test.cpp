@@ -1,4 +1,5 @@
 #include "t6flib/datafile/mappedfile.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "t6flib/tests/datafile/filemappings.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
@@ -449,4 +450,19 @@ TEST_F(MappedFileTest, AStagedViewInsideTheFileMapsIt)
     EXPECT_EQ(MappingsOf(path).count, 0u);
     file.Close();
     EXPECT_EQ(ReadBytes(path), old);
+}
+
+// A file its owner may not change is not staged: its new content would replace it at the commit.
+TEST_F(MappedFileTest, AFileThatMayNotBeWrittenIsNotStaged)
+{
+    const std::wstring path = Path("a.bin");
+    WriteBytes(path, Sequence(100));
+    std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_read);
+    VFileRightsApply rights;
+    if (!rights.Apply())
+        GTEST_SKIP() << "the permission bits cannot be held to";
+    VMappedFile file;
+    EXPECT_FALSE(file.Open(path, VMappedFile::MODE_STAGE));
+    EXPECT_EQ(file.GetLastError(), EACCES);
+    EXPECT_TRUE(file.Open(path, VMappedFile::MODE_READ));
 }
