@@ -699,10 +699,9 @@ bool VMappedFile::Rewrite(const std::vector<VPart>& parts, std::uint64_t newSize
     if (IsStaged())
     {
         // A staged file is not held: two programs may stage it at once, and each commit writes
-        // a copy of its own.
-        const std::string fileName = NameOf(path);
-        const std::string name = fileName.size() + 8 <= NAME_MAX ? "." + fileName + ".XXXXXX" : ".rewrite-XXXXXX";
-        rewritePath = FolderOf(path) + "/" + name;
+        // a copy of its own, named after the file as every replacement of a file is (a name too
+        // long for that cannot be replaced).
+        rewritePath = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
         target = ::mkstemp(rewritePath.data());
         if (target >= 0)
             ::fcntl(target, F_SETFD, FD_CLOEXEC);
