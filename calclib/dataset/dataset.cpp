@@ -1507,15 +1507,19 @@ bool VDataSet::Save(const std::wstring& path)
         file.Close();
     const bool hasFile = openMode != 0 && file.IsOpen();
     const std::wstring targetName = hasFile || created ? fileName.GetPath() : path;
+    // The changes to a file are staged and written whole, once; a new file is written into a
+    // temporary one, block after block at its end.
     VFileReplacement replacement(ToNativePath(targetName));
     VMainFile target;
-    bool prepared = hasFile ? replacement.CreateCopy() : replacement.Create();
+    bool prepared = hasFile || replacement.Create();
     if (prepared)
     {
         try
         {
-            target.Open(Utf8ToWString(replacement.GetPath()), hasFile ? VMappedFile::MODE_READ_WRITE
-                                                                       : VMappedFile::MODE_CREATE);
+            if (hasFile)
+                target.Open(targetName, VMappedFile::MODE_STAGE);
+            else
+                target.Open(Utf8ToWString(replacement.GetPath()), VMappedFile::MODE_CREATE);
         }
         catch (const VException&)
         {
@@ -1534,8 +1538,22 @@ bool VDataSet::Save(const std::wstring& path)
     const VTripHeader edited = header;
     std::set<std::int32_t> written;
     bool ok = WriteAll(target, written);
+    // A staged file that cannot be written is reported as the copy that could not be made was.
+    bool committed = true;
+    if (ok && hasFile)
+    {
+        try
+        {
+            target.Commit();
+        }
+        catch (const VException& e)
+        {
+            VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+            committed = false;
+        }
+    }
     target.Close();
-    ok = ok && replacement.Commit();
+    ok = ok && committed && (hasFile || replacement.Commit());
     if (ok)
     {
         // The file now stores the working a-priori information.
@@ -1557,6 +1575,11 @@ bool VDataSet::Save(const std::wstring& path)
     if (created)
         KeepCreatedFile();
     VLogStream(LOG_LEVEL_ERROR) << VBaseDataFile::SaveFileErrorText(targetName);
+    if (!committed)
+    {
+        lastError = L"Не удалось открыть файл для записи (" + targetName + L")";
+        return false;
+    }
     lastError = L"Следующие параметры не были записаны:";
     for (std::int32_t code : changed)
         lastError += L"\n" + GetParameterTitle(code);

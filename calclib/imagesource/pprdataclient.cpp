@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <type_traits>
 
@@ -135,10 +136,11 @@ void VPprDataClient::ReadAnswer(void* data, std::size_t size)
 
 bool VPprDataClient::CheckLsfCodes()
 {
-    const VTemplateParameter<unsigned int>& files = dataSet->GetUlongParameter(PPR_FILE_CODE);
-    const VTemplateParameter<unsigned int>& frames = dataSet->GetUlongParameter(PPR_KADR_CODE);
-    const std::size_t count = std::min(files.GetCount(), frames.GetCount());
-    const auto key = [&](std::size_t i) { return std::uint64_t(frames.GetItem(i)) << 32 | files.GetItem(i); };
+    // Read without a checked call per frame: every frame is looked at.
+    const std::span<const unsigned int> files = dataSet->GetUlongParameter(PPR_FILE_CODE).GetValues();
+    const std::span<const unsigned int> frames = dataSet->GetUlongParameter(PPR_KADR_CODE).GetValues();
+    const std::size_t count = std::min(files.size(), frames.size());
+    const auto key = [&](std::size_t i) { return std::uint64_t(frames[i]) << 32 | files[i]; };
     for (std::size_t i = 0; i + 1 < count; ++i)
     {
         if (key(i) == key(i + 1))
@@ -179,9 +181,10 @@ Series VPprDataClient::RequestSeries(int code, std::size_t first, std::size_t la
         VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(transportError);
         return series;
     }
-    const VTemplateParameter<unsigned int>& files = dataSet->GetUlongParameter(PPR_FILE_CODE);
-    const VTemplateParameter<unsigned int>& frames = dataSet->GetUlongParameter(PPR_KADR_CODE);
-    const std::size_t count = std::min(files.GetCount(), frames.GetCount());
+    // Read without a checked call per frame: a series spans the whole trip.
+    const std::span<const unsigned int> files = dataSet->GetUlongParameter(PPR_FILE_CODE).GetValues();
+    const std::span<const unsigned int> frames = dataSet->GetUlongParameter(PPR_KADR_CODE).GetValues();
+    const std::size_t count = std::min(files.size(), frames.size());
     if (first >= count || last >= count)
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Выход за пределы проезда";
@@ -189,6 +192,8 @@ Series VPprDataClient::RequestSeries(int code, std::size_t first, std::size_t la
             return series;
         last = std::min(last, count - 1);
     }
+    if (first <= last)
+        series.reserve(last - first + 1);
     std::map<std::uint32_t, std::vector<std::uint32_t>> answers;
     // The frames of one file follow each other: the values of the last file met are at hand.
     const std::vector<std::uint32_t>* values = nullptr;
@@ -197,8 +202,8 @@ Series VPprDataClient::RequestSeries(int code, std::size_t first, std::size_t la
     {
         for (std::size_t i = first; i <= last; ++i)
         {
-            const std::uint32_t file = files.GetItem(i);
-            const std::uint16_t frame = static_cast<std::uint16_t>(frames.GetItem(i));
+            const std::uint32_t file = files[i];
+            const std::uint16_t frame = static_cast<std::uint16_t>(frames[i]);
             if (values == nullptr || file != valuesFile)
             {
                 auto found = answers.find(file);

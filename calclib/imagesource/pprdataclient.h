@@ -15,7 +15,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,8 +28,8 @@ struct PprSeriesValue
     T value = 0;
     bool corrupt = false;
 };
-using VPprFloatSeries = std::deque<PprSeriesValue<float>>;
-using VPprIntSeries = std::deque<PprSeriesValue<std::int32_t>>;
+using VPprFloatSeries = std::vector<PprSeriesValue<float>>;
+using VPprIntSeries = std::vector<PprSeriesValue<std::int32_t>>;
 
 // The longest series answer: a value for each of the 65536 frame codes.
 constexpr std::uint32_t PPR_SERIES_MAX_ANSWER = 65536 * 4;

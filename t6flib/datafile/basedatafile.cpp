@@ -90,6 +90,24 @@ void VBaseDataFile::Open(const std::wstring& name, int mode)
     fileName = name;
 }
 
+void VBaseDataFile::Commit()
+{
+    if (!isOpen || file.GetMode() != VMappedFile::MODE_STAGE)
+        Throw(SaveFileErrorText(fileName), L"Файл не подготовлен к записи");
+    // The views show the staged content, which the new file replaces.
+    if (!UnmapHeader())
+        headerView = nullptr;
+    UnloadBlocks();
+    const bool committed = file.Commit();
+    const std::wstring error = file.GetLastErrorText();
+    // The list is the same; it is walked again in the new file so that it is read from there.
+    const bool listed = MapHeader() && InitBlockList();
+    if (!committed)
+        Throw(SaveFileErrorText(fileName), error);
+    if (!listed)
+        Throw(SaveFileErrorText(fileName), L"Не удалось прочитать блоки данных");
+}
+
 void VBaseDataFile::Close()
 {
     UnmapHeader();

@@ -51,8 +51,13 @@ public:
     // The number of the n-th block (from 0) of the type, -1 when there is none.
     virtual std::int64_t FindBlock(std::uint32_t type, std::uint64_t n) const;
 
-    // Mode 1 read, 2 read and write an existing file, 3 create (an existing file is emptied).
+    // Mode 1 read, 2 read and write an existing file, 3 create (an existing file is emptied),
+    // 4 stage an existing file: every change is kept in memory and only Commit writes the file,
+    // whole and once.
     void Open(const std::wstring& fileName, int mode);
+    // Writes a staged file's changes: the file is then whole with all of them, or as it was
+    // (thrown) with all of them still staged.
+    void Commit();
     void Close();
     bool IsOpen() const { return isOpen; }
     const std::wstring& GetFileName() const { return fileName; }

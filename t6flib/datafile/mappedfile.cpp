@@ -4,12 +4,14 @@
 #include "baselib/text/strlib.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 #include <sstream>
 #include <vector>
 
@@ -51,7 +53,27 @@ void SyncFolder(const std::string& folder)
     }
 }
 
+std::atomic<std::uint64_t> writtenBytes{0};
+std::atomic<VMappedFile::VWriteHook> writeHook{nullptr};
+
+void CountWritten(std::uint64_t n)
+{
+    const std::uint64_t total = writtenBytes += n;
+    if (const VMappedFile::VWriteHook hook = writeHook.load())
+        hook(total);
+}
+
 } // namespace
+
+std::uint64_t VMappedFile::GetWrittenBytes()
+{
+    return writtenBytes.load();
+}
+
+void VMappedFile::SetWriteHook(VWriteHook hook)
+{
+    writeHook = hook;
+}
 
 VMappedFile::VMappedFile() : granularity(static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)))
 {
@@ -119,6 +141,11 @@ bool VMappedFile::Open(const std::wstring& fileName, int openMode)
         // Emptied only after the lock is held, so a file another program holds is not lost.
         flags |= O_RDWR | O_CREAT;
         break;
+    case MODE_STAGE:
+        // Opened for writing, though never written, so that a file its owner may not change
+        // is refused here rather than replaced at the commit.
+        flags |= O_RDWR;
+        break;
     default:
         return Fail(EINVAL);
     }
@@ -127,7 +154,7 @@ bool VMappedFile::Open(const std::wstring& fileName, int openMode)
         return Fail(errno);
     struct stat status{};
     int error = 0;
-    if (!Lock(descriptor))
+    if (mode != MODE_STAGE && !Lock(descriptor))
         error = lastError;
     else if (::fstat(descriptor, &status) != 0)
         error = errno;
@@ -143,7 +170,104 @@ bool VMappedFile::Open(const std::wstring& fileName, int openMode)
     ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);
     fd = descriptor;
     size = mode == MODE_CREATE ? 0 : static_cast<std::uint64_t>(status.st_size);
+    if (IsStaged() && !StageFile())
+    {
+        error = lastError;
+        ::close(descriptor);
+        fd = -1;
+        size = 0;
+        return Fail(error);
+    }
     isOpen = true;
+    lastError = 0;
+    return true;
+}
+
+bool VMappedFile::StageFile()
+{
+    pieces.clear();
+    if (size == 0)
+        return true;
+    // The header lies in the first page and is written through its view.
+    const std::uint64_t head = std::min(size, granularity);
+    try
+    {
+        auto bytes = std::make_shared<std::vector<std::uint8_t>>(static_cast<std::size_t>(head));
+        if (!ReadAll(0, bytes->data(), bytes->size()))
+            return false;
+        pieces.push_back({head, 0, std::move(bytes)});
+        if (size > head)
+            pieces.push_back({size - head, head, nullptr});
+    }
+    catch (const std::bad_alloc&)
+    {
+        pieces.clear();
+        return Fail(ENOMEM);
+    }
+    return true;
+}
+
+std::size_t VMappedFile::CutAt(std::uint64_t offset)
+{
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < pieces.size(); start += pieces[i].length, ++i)
+    {
+        if (offset == start)
+            return i;
+        if (offset < start + pieces[i].length)
+        {
+            VPiece tail = pieces[i];
+            const std::uint64_t head = offset - start;
+            tail.from += head;
+            tail.length -= head;
+            pieces[i].length = head;
+            pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(tail));
+            return i + 1;
+        }
+    }
+    return pieces.size();
+}
+
+bool VMappedFile::Splice(std::uint64_t offset, std::uint64_t removed, const VByteRange* ranges, std::size_t count,
+                         std::uint64_t n)
+{
+    try
+    {
+        std::shared_ptr<std::vector<std::uint8_t>> bytes;
+        if (n > 0)
+        {
+            // The ranges may lie in views of this very file: they are copied before it changes.
+            bytes = std::make_shared<std::vector<std::uint8_t>>();
+            bytes->reserve(static_cast<std::size_t>(n));
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const auto* data = static_cast<const std::uint8_t*>(ranges[i].data);
+                bytes->insert(bytes->end(), data, data + ranges[i].length);
+            }
+            bytes->resize(static_cast<std::size_t>(n));
+        }
+        // The list is copied first, so that a failure leaves it as it was.
+        std::vector<VPiece> before = pieces;
+        try
+        {
+            const std::size_t first = CutAt(offset);
+            const std::size_t last = CutAt(offset + removed);
+            pieces.erase(pieces.begin() + static_cast<std::ptrdiff_t>(first),
+                         pieces.begin() + static_cast<std::ptrdiff_t>(last));
+            if (bytes)
+                pieces.insert(pieces.begin() + static_cast<std::ptrdiff_t>(first), VPiece{n, 0, std::move(bytes)});
+        }
+        catch (const std::bad_alloc&)
+        {
+            pieces.swap(before);
+            throw;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        return Fail(ENOMEM);
+    }
+    size = size - removed + n;
     lastError = 0;
     return true;
 }
@@ -153,12 +277,13 @@ bool VMappedFile::Close()
     if (!isOpen)
         return true;
     bool ok = true;
-    for (const auto& [view, length] : views)
+    for (const auto& [view, entry] : views)
     {
-        if (::munmap(view, length) != 0)
+        if (entry.base != nullptr && ::munmap(entry.base, entry.mapped) != 0)
             ok = Fail(errno);
     }
     views.clear();
+    pieces.clear();
     if (::close(fd) != 0)
         ok = Fail(errno);
     fd = -1;
@@ -185,6 +310,8 @@ void* VMappedFile::MapView(std::uint64_t offset, std::size_t length, bool popula
         Fail(EINVAL);
         return nullptr;
     }
+    if (IsStaged())
+        return MapStaged(offset, length, populate);
     const int protection = mode == MODE_READ ? PROT_READ : PROT_READ | PROT_WRITE;
     void* view = ::mmap(nullptr, length, protection, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd,
                         static_cast<off_t>(offset));
@@ -193,8 +320,59 @@ void* VMappedFile::MapView(std::uint64_t offset, std::size_t length, bool popula
         Fail(errno);
         return nullptr;
     }
-    views.emplace(view, length);
+    views.emplace(view, VView{length, view, length, true, nullptr});
     return view;
+}
+
+void* VMappedFile::MapStaged(std::uint64_t offset, std::size_t length, bool populate)
+{
+    std::uint64_t start = 0;
+    for (const VPiece& piece : pieces)
+    {
+        if (offset >= start + piece.length)
+        {
+            start += piece.length;
+            continue;
+        }
+        if (offset + length > start + piece.length)
+            break;
+        // Inside one piece the view shows the piece itself.
+        const std::uint64_t at = piece.from + (offset - start);
+        if (piece.bytes)
+        {
+            void* view = piece.bytes->data() + at;
+            views.emplace(view, VView{length, nullptr, 0, false, piece.bytes});
+            return view;
+        }
+        const std::uint64_t page = at / granularity * granularity;
+        const std::size_t mapped = length + static_cast<std::size_t>(at - page);
+        void* base = ::mmap(nullptr, mapped, PROT_READ, MAP_SHARED | (populate ? MAP_POPULATE : 0), fd,
+                            static_cast<off_t>(page));
+        if (base == MAP_FAILED)
+        {
+            Fail(errno);
+            return nullptr;
+        }
+        void* view = static_cast<std::uint8_t*>(base) + (at - page);
+        views.emplace(view, VView{length, base, mapped, true, nullptr});
+        return view;
+    }
+    // Across pieces the view is a copy, read-only so that a write through it cannot be lost.
+    void* copy = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (copy == MAP_FAILED)
+    {
+        Fail(errno);
+        return nullptr;
+    }
+    if (!ReadStaged(offset, copy, length) || ::mprotect(copy, length, PROT_READ) != 0)
+    {
+        const int error = lastError != 0 ? lastError : errno;
+        ::munmap(copy, length);
+        Fail(error);
+        return nullptr;
+    }
+    views.emplace(copy, VView{length, copy, length, false, nullptr});
+    return copy;
 }
 
 bool VMappedFile::UnmapView(void* view)
@@ -202,26 +380,31 @@ bool VMappedFile::UnmapView(void* view)
     const auto found = views.find(view);
     if (found == views.end())
         return Fail(EINVAL);
-    const bool ok = ::munmap(found->first, found->second) == 0;
-    const int error = errno;
+    const VView entry = found->second;
     views.erase(found);
-    return ok ? true : Fail(error);
+    if (entry.base != nullptr && ::munmap(entry.base, entry.mapped) != 0)
+        return Fail(errno);
+    return true;
 }
 
 bool VMappedFile::ReleasePages(void* view, std::uint64_t from, std::uint64_t length)
 {
     const auto found = views.find(view);
-    if (found == views.end() || from > found->second || length > found->second - from)
+    if (found == views.end() || from > found->second.length || length > found->second.length - from)
         return Fail(EINVAL);
-    if (length == 0)
+    // Bytes in memory and copies cannot be read again: they stay.
+    if (length == 0 || !found->second.fromFile)
         return true;
-    // Views start on a page, so the pages are those of the offsets; the last one may reach past
-    // the end of the view, which the kernel counts to the view.
-    const std::uint64_t begin = from / granularity * granularity;
-    const std::uint64_t end = (from + length + granularity - 1) / granularity * granularity;
+    // Mappings start on a page, so the pages are those of the offsets from its start; the last
+    // one may reach past the end of the mapping, which the kernel counts to it.
+    const std::uint64_t shift = static_cast<std::uint64_t>(static_cast<std::uint8_t*>(view) -
+                                                           static_cast<std::uint8_t*>(found->second.base));
+    const std::uint64_t begin = (shift + from) / granularity * granularity;
+    const std::uint64_t end = (shift + from + length + granularity - 1) / granularity * granularity;
     // The pages of a shared file mapping are only unmapped: what was written through them is in
     // the page cache and goes to the file as before.
-    if (::madvise(static_cast<std::uint8_t*>(view) + begin, static_cast<std::size_t>(end - begin), MADV_DONTNEED) != 0)
+    if (::madvise(static_cast<std::uint8_t*>(found->second.base) + begin, static_cast<std::size_t>(end - begin),
+                  MADV_DONTNEED) != 0)
         return Fail(errno);
     return true;
 }
@@ -232,6 +415,61 @@ bool VMappedFile::Read(std::uint64_t offset, void* destination, std::size_t leng
         return Fail(EBADF);
     if (offset > size || length > size - offset)
         return Fail(EINVAL);
+    return IsStaged() ? ReadStaged(offset, destination, length) : ReadAll(offset, destination, length);
+}
+
+bool VMappedFile::ReadStaged(std::uint64_t offset, void* destination, std::size_t length)
+{
+    auto* out = static_cast<std::uint8_t*>(destination);
+    std::uint64_t start = 0;
+    for (std::size_t i = 0; i < pieces.size() && length > 0; start += pieces[i].length, ++i)
+    {
+        const VPiece& piece = pieces[i];
+        if (offset >= start + piece.length)
+            continue;
+        const std::uint64_t at = piece.from + (offset - start);
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, start + piece.length - offset));
+        if (piece.bytes)
+            std::memcpy(out, piece.bytes->data() + at, n);
+        else if (!ReadAll(at, out, n))
+            return false;
+        out += n;
+        offset += n;
+        length -= n;
+    }
+    return length == 0 ? true : Fail(EIO);
+}
+
+bool VMappedFile::WriteStaged(std::uint64_t offset, const void* source, std::size_t length)
+{
+    const auto* in = static_cast<const std::uint8_t*>(source);
+    while (length > 0)
+    {
+        std::uint64_t start = 0;
+        std::size_t i = 0;
+        while (offset >= start + pieces[i].length)
+            start += pieces[i++].length;
+        const VPiece& piece = pieces[i];
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(length, start + piece.length - offset));
+        if (piece.bytes)
+        {
+            std::memmove(piece.bytes->data() + piece.from + (offset - start), in, n);
+        }
+        else
+        {
+            const VByteRange range{in, n};
+            if (!Splice(offset, n, &range, 1, n))
+                return false;
+        }
+        in += n;
+        offset += n;
+        length -= n;
+    }
+    return true;
+}
+
+bool VMappedFile::ReadAll(std::uint64_t offset, void* destination, std::size_t length)
+{
     auto* out = static_cast<char*>(destination);
     while (length > 0)
     {
@@ -255,7 +493,7 @@ bool VMappedFile::Write(std::uint64_t offset, const void* source, std::size_t le
         return Fail(EBADF);
     if (offset > size || length > size - offset)
         return Fail(EINVAL);
-    return WriteAll(fd, offset, source, length);
+    return IsStaged() ? WriteStaged(offset, source, length) : WriteAll(fd, offset, source, length);
 }
 
 bool VMappedFile::WriteAll(int descriptor, std::uint64_t offset, const void* source, std::size_t length)
@@ -270,6 +508,7 @@ bool VMappedFile::WriteAll(int descriptor, std::uint64_t offset, const void* sou
             continue;
         if (n <= 0)
             return Fail(n < 0 ? errno : EIO);
+        CountWritten(static_cast<std::uint64_t>(n));
         in += n;
         offset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::size_t>(n);
@@ -283,6 +522,8 @@ bool VMappedFile::SetSize(std::uint64_t newSize)
         return Fail(EBADF);
     if (newSize > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()))
         return Fail(EFBIG);
+    if (IsStaged())
+        return newSize < size ? Splice(newSize, size - newSize, nullptr, 0, 0) : Splice(size, 0, nullptr, 0, newSize - size);
     if (::ftruncate(fd, static_cast<off_t>(newSize)) != 0)
         return Fail(errno);
     // The recorded size changes only when the file did, so a failed resize leaves the
@@ -306,6 +547,8 @@ bool VMappedFile::InsertPart(std::uint64_t offset, std::uint64_t n)
     }
     if (n == 0)
         return true;
+    if (IsStaged())
+        return Splice(offset, 0, nullptr, 0, n);
     if (offset == size)
     {
         if (!SetSize(size + n))
@@ -315,8 +558,7 @@ bool VMappedFile::InsertPart(std::uint64_t offset, std::uint64_t n)
         }
         return true;
     }
-    const VCopySpan spans[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
-    if (!Rewrite(spans, 2, size + n))
+    if (!Rewrite({{0, offset, 0}, {offset + n, size - offset, offset}}, size + n))
     {
         LogError(L"Insert part: rewrite failed: " + GetLastErrorText());
         return false;
@@ -341,6 +583,15 @@ bool VMappedFile::InsertBytes(std::uint64_t offset, const VByteRange* ranges, st
         n += ranges[i].length;
     if (n == 0)
         return true;
+    if (IsStaged())
+    {
+        if (!Splice(offset, 0, ranges, count, n))
+        {
+            LogError(L"Insert part: " + GetLastErrorText());
+            return false;
+        }
+        return true;
+    }
     if (offset == size)
     {
         const std::uint64_t oldSize = size;
@@ -358,8 +609,10 @@ bool VMappedFile::InsertBytes(std::uint64_t offset, const VByteRange* ranges, st
         }
         return true;
     }
-    const VCopySpan spans[] = {{0, offset, 0}, {offset, size - offset, offset + n}};
-    if (!Rewrite(spans, 2, size + n, ranges, count, offset))
+    std::vector<VPart> parts = {{0, offset, 0}, {offset + n, size - offset, offset}};
+    for (std::uint64_t at = offset, i = 0; i < count; at += ranges[i].length, ++i)
+        parts.push_back({at, ranges[i].length, 0, ranges[i].data});
+    if (!Rewrite(parts, size + n))
     {
         LogError(L"Insert part: rewrite failed: " + GetLastErrorText());
         return false;
@@ -379,6 +632,8 @@ bool VMappedFile::DeletePart(std::uint64_t target, std::uint64_t source)
         LogError(L"Delete block: Target >= Source || Source > FileSize");
         return Fail(EINVAL);
     }
+    if (IsStaged())
+        return Splice(target, source - target, nullptr, 0, 0);
     if (source == size)
     {
         if (!SetSize(target))
@@ -388,8 +643,7 @@ bool VMappedFile::DeletePart(std::uint64_t target, std::uint64_t source)
         }
         return true;
     }
-    const VCopySpan spans[] = {{0, target, 0}, {source, size - source, target}};
-    if (!Rewrite(spans, 2, size - (source - target)))
+    if (!Rewrite({{0, target, 0}, {target, size - source, source}}, size - (source - target)))
     {
         LogError(L"Delete block: rewrite failed: " + GetLastErrorText());
         return false;
@@ -397,17 +651,18 @@ bool VMappedFile::DeletePart(std::uint64_t target, std::uint64_t source)
     return true;
 }
 
-bool VMappedFile::CopyRange(int target, const VCopySpan& span)
+bool VMappedFile::CopyRange(int target, const VPart& part)
 {
-    loff_t in = static_cast<loff_t>(span.from);
-    loff_t out = static_cast<loff_t>(span.to);
-    std::uint64_t left = span.length;
+    loff_t in = static_cast<loff_t>(part.from);
+    loff_t out = static_cast<loff_t>(part.to);
+    std::uint64_t left = part.length;
     // In the kernel where the file system allows it; otherwise through a buffer.
     while (left > 0)
     {
         const ssize_t n = ::copy_file_range(fd, &in, target, &out, left, 0);
         if (n > 0)
         {
+            CountWritten(static_cast<std::uint64_t>(n));
             left -= static_cast<std::uint64_t>(n);
             continue;
         }
@@ -426,17 +681,8 @@ bool VMappedFile::CopyRange(int target, const VCopySpan& span)
             continue;
         if (n <= 0)
             return Fail(n < 0 ? errno : EIO);
-        std::size_t written = 0;
-        while (written < static_cast<std::size_t>(n))
-        {
-            const ssize_t w = ::pwrite(target, buffer.data() + written, static_cast<std::size_t>(n) - written,
-                                       out + static_cast<loff_t>(written));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0)
-                return Fail(w < 0 ? errno : EIO);
-            written += static_cast<std::size_t>(w);
-        }
+        if (!WriteAll(target, static_cast<std::uint64_t>(out), buffer.data(), static_cast<std::size_t>(n)))
+            return false;
         in += n;
         out += n;
         left -= static_cast<std::uint64_t>(n);
@@ -444,13 +690,26 @@ bool VMappedFile::CopyRange(int target, const VCopySpan& span)
     return true;
 }
 
-bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize, const VByteRange* fill,
-                          std::size_t fillCount, std::uint64_t fillOffset)
+bool VMappedFile::Rewrite(const std::vector<VPart>& parts, std::uint64_t newSize)
 {
     if (mode == MODE_READ)
         return Fail(EBADF);
-    const std::string rewritePath = GetRewritePath();
-    const int target = ::open(rewritePath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::string rewritePath = GetRewritePath();
+    int target = -1;
+    if (IsStaged())
+    {
+        // A staged file is not held: two programs may stage it at once, and each commit writes
+        // a copy of its own, named after the file as every replacement of a file is (a name too
+        // long for that cannot be replaced).
+        rewritePath = FolderOf(path) + "/." + NameOf(path) + ".XXXXXX";
+        target = ::mkstemp(rewritePath.data());
+        if (target >= 0)
+            ::fcntl(target, F_SETFD, FD_CLOEXEC);
+    }
+    else
+    {
+        target = ::open(rewritePath.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    }
     if (target < 0)
         return Fail(errno);
     bool ok = true;
@@ -459,13 +718,17 @@ bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64
         ::fchmod(target, status.st_mode & 07777);
     if (::ftruncate(target, static_cast<off_t>(newSize)) != 0)
         ok = Fail(errno);
-    for (std::size_t i = 0; ok && i < count; ++i)
-        ok = CopyRange(target, spans[i]);
-    for (std::size_t i = 0; ok && i < fillCount; fillOffset += fill[i].length, ++i)
-        ok = WriteAll(target, fillOffset, fill[i].data, fill[i].length);
+    for (std::size_t i = 0; ok && i < parts.size(); ++i)
+    {
+        if (parts[i].length == 0)
+            continue;
+        ok = parts[i].data != nullptr
+                 ? WriteAll(target, parts[i].to, parts[i].data, static_cast<std::size_t>(parts[i].length))
+                 : CopyRange(target, parts[i]);
+    }
     if (ok && ::fsync(target) != 0)
         ok = Fail(errno);
-    if (ok && !Lock(target))
+    if (ok && !IsStaged() && !Lock(target))
         ok = false;
     if (ok && std::rename(rewritePath.c_str(), path.c_str()) != 0)
         ok = Fail(errno);
@@ -482,5 +745,31 @@ bool VMappedFile::Rewrite(const VCopySpan* spans, std::size_t count, std::uint64
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
     size = newSize;
     lastError = 0;
+    return true;
+}
+
+bool VMappedFile::Commit()
+{
+    if (!isOpen || !IsStaged())
+        return Fail(EBADF);
+    std::vector<VPart> parts;
+    std::uint64_t to = 0;
+    for (const VPiece& piece : pieces)
+    {
+        parts.push_back(piece.bytes ? VPart{to, piece.length, 0, piece.bytes->data() + piece.from}
+                                    : VPart{to, piece.length, piece.from});
+        to += piece.length;
+    }
+    if (!Rewrite(parts, size))
+    {
+        LogError(L"Commit: rewrite failed: " + GetLastErrorText());
+        return false;
+    }
+    // The pieces of the new file are read from it; views of the old content stay as they were.
+    if (!StageFile())
+    {
+        LogError(L"Commit: the new file cannot be read: " + GetLastErrorText());
+        return false;
+    }
     return true;
 }

@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 // A disk file from which windows ("views") are mapped into memory at any offset, and which can
 // grow or shrink. Offsets and sizes are 64-bit; view offsets are multiples of the page size.
@@ -13,6 +15,10 @@
 // new copy next to the file, flushes it and renames it over the old one. A failure at any step
 // leaves the old file as it was.
 //
+// A staged file (MODE_STAGE) takes any number of changes without writing anything: its content
+// is a list of pieces, ranges of the file as it was and bytes in memory, and Commit writes the
+// new content whole, once, in the same way (a copy next to the file, flushed and renamed over it).
+//
 // Failures give false (or a null view) and keep the system error; nothing is thrown.
 class VMappedFile
 {
@@ -21,7 +27,11 @@ public:
     {
         MODE_READ = 1,       // read; others may read too
         MODE_READ_WRITE = 2, // read and write an existing file, held exclusively
-        MODE_CREATE = 3      // create or empty, read and write, held exclusively
+        MODE_CREATE = 3,     // create or empty, read and write, held exclusively
+        // Read an existing file that may be written and keep every change in memory until
+        // Commit; the file is not held, as a copy of it would not be, and stays as it was when
+        // it is closed first.
+        MODE_STAGE = 4
     };
 
     VMappedFile();
@@ -45,6 +55,9 @@ public:
     // A view of length bytes from offset, which must be a multiple of the granularity; the view
     // must lie inside the file. Read-only in read mode, writable otherwise. A populated view has
     // its pages in place at once; otherwise each page is mapped when it is first touched.
+    // A view of a staged file is writable only where it lies inside one piece held in memory:
+    // the first page as the file was opened, where its header lies, or bytes written or inserted
+    // together. Inside one piece of the file it shows the file; otherwise it is a read-only copy.
     void* MapView(std::uint64_t offset, std::size_t length, bool populate = true);
     bool UnmapView(void* view);
     // Gives back the memory of the pages of a view that the length bytes from "from" (counted
@@ -73,6 +86,16 @@ public:
     bool InsertBytes(std::uint64_t offset, const VByteRange* ranges, std::size_t count);
     // Removes the bytes from target (included) to source (excluded).
     bool DeletePart(std::uint64_t target, std::uint64_t source);
+    // Writes the content of a staged file in place of the file, whole; the file stays staged
+    // over its new content. On failure the file is as it was and the changes are kept.
+    bool Commit();
+
+    // The bytes that the mapped files of this process have written to disk (written or copied in
+    // the kernel), for the tests and benchmarks that count what a change costs.
+    static std::uint64_t GetWrittenBytes();
+    // Called with that count after every piece written; a test stops a write where it chooses.
+    using VWriteHook = void (*)(std::uint64_t written);
+    static void SetWriteHook(VWriteHook hook);
 
     int GetLastError() const { return lastError; }
     std::wstring GetLastErrorText() const;
@@ -80,21 +103,50 @@ public:
     std::string GetRewritePath() const;
 
 private:
-    struct VCopySpan
+    // A range of the new file: bytes of the old file from "from", or the bytes at "data".
+    struct VPart
     {
-        std::uint64_t from;   // offset in the old file
-        std::uint64_t length; // bytes to copy
-        std::uint64_t to;     // offset in the new file
+        std::uint64_t to;
+        std::uint64_t length;
+        std::uint64_t from = 0;
+        const void* data = nullptr;
+    };
+    // A piece of a staged file's content: bytes of the file from "from", or of "bytes" when set.
+    struct VPiece
+    {
+        std::uint64_t length;
+        std::uint64_t from;
+        std::shared_ptr<std::vector<std::uint8_t>> bytes;
+    };
+    struct VView
+    {
+        std::size_t length; // of the view
+        void* base;         // what was mapped, null for bytes in memory
+        std::size_t mapped; // how much was mapped
+        bool fromFile;      // a mapping of the file, whose pages can be given back and read again
+        // The bytes in memory the view shows, kept while it lasts.
+        std::shared_ptr<std::vector<std::uint8_t>> bytes;
     };
 
     bool Fail(int error);
     bool WriteAll(int descriptor, std::uint64_t offset, const void* source, std::size_t length);
-    // The new file of newSize bytes: the spans of the old one, then the ranges written from
-    // fillOffset on.
-    bool Rewrite(const VCopySpan* spans, std::size_t count, std::uint64_t newSize,
-                 const VByteRange* fill = nullptr, std::size_t fillCount = 0, std::uint64_t fillOffset = 0);
-    bool CopyRange(int target, const VCopySpan& span);
+    bool ReadAll(std::uint64_t offset, void* destination, std::size_t length);
+    // The new file of newSize bytes, made of the parts.
+    bool Rewrite(const std::vector<VPart>& parts, std::uint64_t newSize);
+    bool CopyRange(int target, const VPart& part);
     bool Lock(int descriptor);
+    bool IsStaged() const { return mode == MODE_STAGE; }
+    // The content of a staged file as the file holds it, its first page in memory.
+    bool StageFile();
+    // The number of the piece that starts at the offset, a piece being cut there when needed.
+    std::size_t CutAt(std::uint64_t offset);
+    // Puts the ranges' bytes (n zero bytes when there are none) in place of "removed" bytes from
+    // the offset on; false when memory runs out.
+    bool Splice(std::uint64_t offset, std::uint64_t removed, const VByteRange* ranges, std::size_t count,
+                std::uint64_t n);
+    bool ReadStaged(std::uint64_t offset, void* destination, std::size_t length);
+    bool WriteStaged(std::uint64_t offset, const void* source, std::size_t length);
+    void* MapStaged(std::uint64_t offset, std::size_t length, bool populate);
 
     int fd = -1;
     std::uint64_t size = 0;
@@ -104,5 +156,7 @@ private:
     bool isOpen = false;
     std::uint64_t granularity;
     int lastError = 0;
-    std::map<void*, std::size_t> views;
+    // Two views of the same bytes in memory have the same address.
+    std::multimap<void*, VView> views;
+    std::vector<VPiece> pieces;
 };

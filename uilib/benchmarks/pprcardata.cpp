@@ -1,8 +1,13 @@
 // The rail-profile car data import of a synthetic 100 km trip (400,000 frames) over three lsf
 // files against the scripted data server on 127.0.0.1: 31 series, one request per file each.
-// The baseline of the same run sends the same 93 requests on one connection and reads the
-// same answers' bytes, and nothing else; the import should stay within three times its time.
+// Every iteration after the first imports the trip again, replacing the blocks the one before
+// wrote. The baseline of the same run sends the same 93 requests on one connection, reads the
+// same answers' bytes and writes one whole copy of the trip file, flushed and renamed over it,
+// as a save that writes the file once does; the import should stay within three times its time.
+// Receiving the answers alone is kept as the floor of the import's network part.
 
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/imagesource/tcplink.h"
 #include "calclib/parameters/parametercodes.h"
@@ -86,23 +91,40 @@ const std::wstring& TripPath()
     return path;
 }
 
-void BM_ReceiveAnswersAlone(benchmark::State& state)
+void ReceiveAnswers(std::vector<char>& answer)
 {
     const std::string request(8, '\0');
+    VTcpLink link;
+    link.Connect("127.0.0.1", std::to_string(Server().GetPort()));
+    for (int k = 0; k < SERIES * 3; ++k)
+    {
+        link.Write(request.data(), request.size());
+        link.Read(answer.data(), answer.size());
+    }
+    benchmark::DoNotOptimize(answer.data());
+}
+
+void BM_ReceiveAnswersAlone(benchmark::State& state)
+{
+    std::vector<char> answer(AnswerBytes().size());
+    for (auto _ : state)
+        ReceiveAnswers(answer);
+}
+BENCHMARK(BM_ReceiveAnswersAlone)->Unit(benchmark::kMillisecond);
+
+void BM_ReceiveAnswersAndCopyTrip(benchmark::State& state)
+{
+    const std::string path = WStringToUtf8(TripPath());
     std::vector<char> answer(AnswerBytes().size());
     for (auto _ : state)
     {
-        VTcpLink link;
-        link.Connect("127.0.0.1", std::to_string(Server().GetPort()));
-        for (int k = 0; k < SERIES * 3; ++k)
-        {
-            link.Write(request.data(), request.size());
-            link.Read(answer.data(), answer.size());
-        }
-        benchmark::DoNotOptimize(answer.data());
+        ReceiveAnswers(answer);
+        VFileReplacement copy(path);
+        if (!copy.CreateCopy() || !copy.Commit())
+            throw std::runtime_error("the trip file could not be copied");
     }
 }
-BENCHMARK(BM_ReceiveAnswersAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReceiveAnswersAndCopyTrip)->Unit(benchmark::kMillisecond);
 
 void BM_ImportPprCarData(benchmark::State& state)
 {

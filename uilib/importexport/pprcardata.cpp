@@ -12,6 +12,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -198,7 +199,7 @@ bool SidesSwapped(VDataSet& dataSet)
 std::vector<VReceived> RequestAll(VPprDataClient& client, const std::vector<VSeriesRow>& rows, bool swapped,
                                   std::size_t frames, VProgressBox& progress)
 {
-    // A queue's move may throw, so a growing vector would copy the series: the room is made first.
+    // The room for every series is made first, so that none is moved.
     std::vector<VReceived> received;
     received.reserve(2 * rows.size());
     const auto request = [&](int code, VSeriesKind kind, const std::vector<std::int32_t>& targets) {
@@ -228,14 +229,14 @@ std::vector<VReceived> RequestAll(VPprDataClient& client, const std::vector<VSer
     return received;
 }
 
-// Writes every series with data into its targets frame by frame; the gaps above 0 become the
+// Writes every series with data into its targets; the gaps above 0 become the
 // new gap lists.
 void WriteSeries(VDataSet& dataSet, std::vector<VReceived>& received, std::size_t frames, VProgressBox& progress)
 {
     progress.SetMessage(0, L"Запись данных");
     progress.SetRange(0, static_cast<int>(frames));
     progress.SetPosition(0, 0);
-    // Each series is walked by an iterator: frame after frame, without indexing the queue.
+    // Each series from its first value to its end.
     struct VFloatTarget
     {
         VPprFloatSeries::const_iterator next;
@@ -282,36 +283,45 @@ void WriteSeries(VDataSet& dataSet, std::vector<VReceived>& received, std::size_
                 floatTargets.back().parameters.push_back(&dataSet.GetParameter(code));
         }
     }
-    for (std::size_t i = 0; i < frames; ++i)
+    // Target after target: each parameter's values are written in one pass. Where two targets
+    // write one frame, the later one's value stays, as frame after frame.
+    const std::size_t targets = floatTargets.size() + unsignedTargets.size() + gapTargets.size();
+    std::size_t done = 0;
+    const auto step = [&] { progress.SetPosition(0, static_cast<int>(frames * ++done / targets)); };
+    for (const VFloatTarget& target : floatTargets)
     {
-        for (VFloatTarget& target : floatTargets)
+        const std::size_t count = std::min<std::size_t>(frames, static_cast<std::size_t>(target.end - target.next));
+        for (VParameter* parameter : target.parameters)
         {
-            if (target.next == target.end)
-                continue;
-            const PprSeriesValue<float>& value = *target.next++;
-            for (VParameter* parameter : target.parameters)
+            for (std::size_t i = 0; i < count; ++i)
             {
+                const PprSeriesValue<float>& value = target.next[static_cast<std::ptrdiff_t>(i)];
                 parameter->GetItem(i) = value.value;
                 parameter->SetCorrupt(i, value.corrupt);
             }
         }
-        for (VUnsignedTarget& target : unsignedTargets)
+        step();
+    }
+    for (const VUnsignedTarget& target : unsignedTargets)
+    {
+        const std::size_t count = std::min<std::size_t>(frames, static_cast<std::size_t>(target.end - target.next));
+        for (VTemplateParameter<unsigned int>* parameter : target.parameters)
         {
-            if (target.next == target.end)
-                continue;
-            const std::uint32_t value = static_cast<std::uint32_t>((target.next++)->value);
-            for (VTemplateParameter<unsigned int>* parameter : target.parameters)
-                parameter->GetItem(i) = value;
+            for (std::size_t i = 0; i < count; ++i)
+                parameter->GetItem(i) = static_cast<std::uint32_t>(target.next[static_cast<std::ptrdiff_t>(i)].value);
         }
-        for (VGapTarget& target : gapTargets)
+        step();
+    }
+    for (VGapTarget& target : gapTargets)
+    {
+        const std::size_t count = std::min<std::size_t>(frames, static_cast<std::size_t>(target.end - target.next));
+        for (std::size_t i = 0; i < count; ++i)
         {
-            if (target.next == target.end)
-                continue;
-            const PprSeriesValue<float>& value = *target.next++;
+            const PprSeriesValue<float>& value = target.next[static_cast<std::ptrdiff_t>(i)];
             if (value.value > 0)
                 target.gaps.emplace_back(i, std::round(value.value), value.corrupt);
         }
-        progress.SetPosition(0, static_cast<int>(i));
+        step();
     }
     progress.SetPosition(0, static_cast<int>(frames));
     for (VGapTarget& target : gapTargets)

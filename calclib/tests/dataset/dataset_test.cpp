@@ -14,6 +14,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -1482,11 +1483,15 @@ TEST_F(DataSetSaveTest, SaveInterruptedAtAnyPointLeavesTheOldFile)
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     };
 
-    // From a copy cut short through every step of writing the blocks, until the save fits.
-    std::vector<rlim_t> limits = {original.size() / 2, original.size() - 1};
+    // The new file is written once: cut short at points all through that write, until the save
+    // fits.
+    std::vector<rlim_t> limits;
+    for (rlim_t eighth = 1; eighth < 8; ++eighth)
+        limits.push_back(original.size() * eighth / 8);
+    limits.push_back(original.size() - 1);
     for (rlim_t extra = 0; extra <= 64 * 1024; extra += 512)
         limits.push_back(original.size() + extra);
-    int failuresAfterTheCopy = 0;
+    int failures = 0;
     bool saved = false;
     for (rlim_t limit : limits)
     {
@@ -1500,11 +1505,124 @@ TEST_F(DataSetSaveTest, SaveInterruptedAtAnyPointLeavesTheOldFile)
         }
         ASSERT_EQ(ReadBytes(trip.fileName), original);
         ASSERT_EQ(FolderEntries(), std::vector<std::string>{"interrupted.t6f"});
-        if (limit >= original.size())
-            ++failuresAfterTheCopy;
+        ++failures;
     }
     ASSERT_TRUE(saved);
-    EXPECT_GT(failuresAfterTheCopy, 3);
+    EXPECT_GT(failures, 8);
+    ExpectEdited(trip);
+}
+
+// A save writes the new file whole, once, whatever the number of codes it changes: no more
+// bytes than the file's size and a tenth, nothing per code.
+TEST_F(DataSetSaveTest, ASaveWritesTheFileOnceWhateverTheCodesItChanges)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 2000;
+    for (const auto& more : {VSyntheticTripSpec::ExtraCodes(), VSyntheticTripSpec::RailProfileCodes()})
+        spec.codes.insert(spec.codes.end(), more.begin(), more.end());
+    std::vector<std::int32_t> measured;
+    for (std::int32_t code : spec.codes)
+    {
+        if (code != ABS_COORD && code != SPEED && code != CORRUPT_BLOCK)
+            measured.push_back(code);
+    }
+    ASSERT_GE(measured.size(), 20u);
+    const VSyntheticTrip trip = WriteTrip("once.t6f", spec);
+    for (const std::size_t count : {std::size_t(1), std::size_t(20)})
+    {
+        SCOPED_TRACE(count);
+        VDataSet d;
+        ASSERT_TRUE(d.Open(VFileName(trip.fileName), 1));
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(d.Load(measured[i])) << measured[i];
+            d.GetParameter(measured[i]).GetItem(i) = 1000.0f + float(count);
+            d.MarkChanged(measured[i]);
+        }
+        const std::uint64_t before = VMappedFile::GetWrittenBytes();
+        ASSERT_TRUE(d.Save()) << d.GetLastError();
+        const std::uint64_t written = VMappedFile::GetWrittenBytes() - before;
+        const std::uint64_t size = std::filesystem::file_size(ToFsPath(trip.fileName));
+        EXPECT_GE(written, size);
+        EXPECT_LE(double(written), 1.1 * double(size));
+
+        VDataSet reopened;
+        ASSERT_TRUE(reopened.Open(VFileName(trip.fileName), 1));
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            ASSERT_TRUE(reopened.Load(measured[i])) << measured[i];
+            EXPECT_EQ(reopened.GetParameter(measured[i]).GetItem(i), 1000.0f + float(count)) << measured[i];
+        }
+    }
+}
+
+namespace {
+
+// The count of written bytes at which the save is killed.
+std::uint64_t killAt = 0;
+
+void KillAtCount(std::uint64_t written)
+{
+    if (written >= killAt)
+        ::raise(SIGKILL);
+}
+
+} // namespace
+
+// A save killed anywhere in its one write leaves the old file whole, and only its temporary copy
+// beside it.
+TEST_F(DataSetSaveTest, SaveKilledWhileWritingLeavesTheOldFile)
+{
+    VSyntheticTripSpec spec;
+    spec.length = 500;
+    const VSyntheticTrip trip = WriteTrip("killed.t6f", spec);
+    const std::string original = ReadBytes(trip.fileName);
+    // How much the save writes, from a save of a copy.
+    std::uint64_t total = 0;
+    {
+        const std::wstring copy = Path("copy.t6f");
+        WriteBytes(copy, original);
+        VDataSet d;
+        ASSERT_TRUE(d.Open(VFileName(copy), 1) && Edit(d));
+        const std::uint64_t before = VMappedFile::GetWrittenBytes();
+        ASSERT_TRUE(d.Save()) << d.GetLastError();
+        total = VMappedFile::GetWrittenBytes() - before;
+        d.CloseFile();
+        std::filesystem::remove(ToFsPath(copy));
+    }
+    ASSERT_GT(total, original.size() / 2);
+
+    // The child is killed once it has written that many bytes of the save; 0 when it saved.
+    auto saveKilledAt = [&](std::uint64_t bytes)
+    {
+        const pid_t pid = ::fork();
+        if (pid == 0)
+        {
+            VDataSet d;
+            if (!d.Open(VFileName(trip.fileName), 1) || !Edit(d))
+                ::_exit(2);
+            killAt = VMappedFile::GetWrittenBytes() + bytes;
+            VMappedFile::SetWriteHook(KillAtCount);
+            ::_exit(d.Save() ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFSIGNALED(status) ? -WTERMSIG(status) : WIFEXITED(status) ? WEXITSTATUS(status) : 3;
+    };
+    for (const std::uint64_t bytes : {std::uint64_t(1), total / 3, total / 2, total - 1, total})
+    {
+        SCOPED_TRACE(bytes);
+        ASSERT_EQ(saveKilledAt(bytes), -SIGKILL);
+        EXPECT_EQ(ReadBytes(trip.fileName), original);
+        std::vector<std::string> entries = FolderEntries();
+        std::sort(entries.begin(), entries.end());
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[1], "killed.t6f");
+        EXPECT_EQ(entries[0].rfind(".killed.t6f.", 0), 0u) << entries[0];
+        std::filesystem::remove(folder / entries[0]);
+    }
+    ASSERT_EQ(saveKilledAt(total + 1), 0) << "a save that writes no more than that ends";
+    EXPECT_EQ(FolderEntries(), std::vector<std::string>{"killed.t6f"});
     ExpectEdited(trip);
 }
 

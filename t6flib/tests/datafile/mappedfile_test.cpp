@@ -1,4 +1,5 @@
 #include "t6flib/datafile/mappedfile.h"
+#include "baselib/tests/fixtures/filerights.h"
 #include "t6flib/tests/datafile/filemappings.h"
 #include "t6flib/tests/datafile/testfolder.h"
 
@@ -6,6 +7,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
 #include <numeric>
 
 namespace {
@@ -284,4 +286,183 @@ TEST_F(MappedFileTest, ReleasedPagesAreReadAgainFromTheFile)
     const std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.substr(page + 10, 5), "first");
     EXPECT_EQ(bytes.substr(size - 4), "last");
+}
+
+namespace {
+
+// The folder's entries but the file: what a commit leaves beside it.
+std::vector<std::string> OtherEntries(const std::filesystem::path& folder, const std::string& name)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        if (entry.path().filename() != name)
+            names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+std::string ReadAllOf(VMappedFile& file)
+{
+    std::string bytes(static_cast<std::size_t>(file.GetSize()), '\0');
+    EXPECT_TRUE(file.Read(0, bytes.data(), bytes.size()));
+    return bytes;
+}
+
+} // namespace
+
+// Every change of a staged file shows in its reads and views at once, none in the file until the
+// commit, which writes the new content whole and once.
+TEST_F(MappedFileTest, StagedChangesReachTheFileOnlyAtTheCommit)
+{
+    const std::wstring path = Path("этап.bin");
+    VMappedFile probe;
+    const std::size_t page = static_cast<std::size_t>(probe.GetGranularity());
+    std::string model = Sequence(3 * page + 100);
+    const std::string old = model;
+    WriteBytes(path, old);
+
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_STAGE));
+    EXPECT_EQ(file.GetMode(), VMappedFile::MODE_STAGE);
+    VMappedFile other;
+    EXPECT_TRUE(other.Open(path, VMappedFile::MODE_READ_WRITE)) << "a staged file is not held";
+    other.Close();
+    const VMappedFile::VByteRange ranges[] = {{"head", 4}, {"body!", 5}};
+    struct Change
+    {
+        const char* what;
+        std::function<bool()> apply;
+        std::function<void()> expect;
+    };
+    const std::size_t middle = 2 * page + 7;
+    const Change changes[] = {
+        {"write into the first page", [&] { return file.Write(3, "XY", 2); }, [&] { model.replace(3, 2, "XY"); }},
+        {"insert in the middle", [&] { return file.InsertBytes(middle, ranges, 2); },
+         [&] { model.insert(middle, "headbody!"); }},
+        {"insert at the start", [&] { return file.InsertBytes(0, ranges, 1); }, [&] { model.insert(0, "head"); }},
+        {"insert at the end", [&] { return file.InsertBytes(model.size(), ranges + 1, 1); },
+         [&] { model += "body!"; }},
+        {"remove across pieces", [&] { return file.DeletePart(page - 5, middle + 2); },
+         [&] { model.erase(page - 5, middle + 2 - (page - 5)); }},
+        {"remove at the end", [&] { return file.DeletePart(model.size() - 3, model.size()); },
+         [&] { model.resize(model.size() - 3); }},
+        {"write across pieces", [&] { return file.Write(page - 7, "0123456789", 10); },
+         [&] { model.replace(page - 7, 10, "0123456789"); }},
+        {"open a gap", [&] { return file.InsertPart(10, 3); }, [&] { model.insert(10, std::string(3, '\0')); }},
+        {"grow", [&] { return file.SetSize(model.size() + 6); }, [&] { model += std::string(6, '\0'); }},
+        {"shrink", [&] { return file.SetSize(model.size() - 2); }, [&] { model.resize(model.size() - 2); }},
+    };
+    const std::uint64_t writtenBefore = VMappedFile::GetWrittenBytes();
+    // The first page is in memory: a header is written through its view.
+    auto* header = static_cast<char*>(file.MapView(0, 16));
+    ASSERT_NE(header, nullptr);
+    std::memcpy(header, "T6F", 3);
+    model.replace(0, 3, "T6F");
+    EXPECT_EQ(ReadAllOf(file), model);
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.what);
+        ASSERT_TRUE(change.apply()) << file.GetLastErrorText();
+        change.expect();
+        EXPECT_EQ(file.GetSize(), model.size());
+        EXPECT_EQ(ReadAllOf(file), model);
+        // A view across pieces is a copy of the content.
+        const auto* whole = static_cast<const char*>(file.MapView(0, model.size()));
+        ASSERT_NE(whole, nullptr);
+        EXPECT_EQ(std::string(whole, model.size()), model);
+        EXPECT_TRUE(file.UnmapView(const_cast<char*>(whole)));
+        EXPECT_EQ(ReadBytes(path), old);
+    }
+    EXPECT_EQ(VMappedFile::GetWrittenBytes(), writtenBefore) << "nothing is written before the commit";
+
+    ASSERT_TRUE(file.Commit()) << file.GetLastErrorText();
+    EXPECT_EQ(VMappedFile::GetWrittenBytes() - writtenBefore, model.size()) << "the new content, once";
+    EXPECT_EQ(ReadBytes(path), model);
+    EXPECT_EQ(ReadAllOf(file), model);
+    EXPECT_EQ(std::string(header, 3), "T6F") << "views of the old content stay";
+    EXPECT_EQ(OtherEntries(folder, "этап.bin"), std::vector<std::string>());
+    EXPECT_TRUE(file.UnmapView(header));
+
+    // Changes not committed are lost with the object; the file stays as committed.
+    ASSERT_TRUE(file.DeletePart(0, 10));
+    EXPECT_TRUE(file.Close());
+    EXPECT_EQ(ReadBytes(path), model);
+}
+
+TEST_F(MappedFileTest, FailedCommitLeavesTheFileAndKeepsTheChanges)
+{
+    const std::wstring path = Path("a.bin");
+    const std::string old = Sequence(5000);
+    WriteBytes(path, old);
+    VMappedFile file;
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_STAGE));
+    const VMappedFile::VByteRange range{"new", 3};
+    ASSERT_TRUE(file.InsertBytes(100, &range, 1));
+    ASSERT_TRUE(file.DeletePart(4000, 4500));
+    std::string expected = old;
+    expected.insert(100, "new");
+    expected.erase(4000, 500);
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limited = saved;
+    limited.rlim_cur = 1000; // the copy cannot be written whole
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    EXPECT_FALSE(file.Commit());
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    EXPECT_EQ(file.GetLastError(), EFBIG);
+    EXPECT_TRUE(Logged(L"Commit: rewrite failed"));
+    EXPECT_EQ(ReadBytes(path), old);
+    EXPECT_EQ(OtherEntries(folder, "a.bin"), std::vector<std::string>()) << "the copy is removed";
+    EXPECT_EQ(ReadAllOf(file), expected);
+
+    ASSERT_TRUE(file.Commit()) << "the changes are still there";
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), expected);
+    VMappedFile notStaged;
+    ASSERT_TRUE(notStaged.Open(path, VMappedFile::MODE_READ_WRITE));
+    EXPECT_FALSE(notStaged.Commit());
+    EXPECT_EQ(notStaged.GetLastError(), EBADF);
+}
+
+// Inside one piece of the file a view maps the file itself, at any shift of the content.
+TEST_F(MappedFileTest, AStagedViewInsideTheFileMapsIt)
+{
+    const std::wstring path = Path("a.bin");
+    VMappedFile file;
+    const std::size_t page = static_cast<std::size_t>(file.GetGranularity());
+    const std::string old = Sequence(4 * page);
+    WriteBytes(path, old);
+    ASSERT_TRUE(file.Open(path, VMappedFile::MODE_STAGE));
+    ASSERT_TRUE(file.DeletePart(10, 20));
+    const auto* view = static_cast<const char*>(file.MapView(page, 2 * page, false));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(MappingsOf(path).count, 1u);
+    EXPECT_EQ(std::string(view, 2 * page), old.substr(page + 10, 2 * page));
+    EXPECT_GT(MappingsOf(path).residentBytes, 0u);
+    ASSERT_TRUE(file.ReleasePages(const_cast<char*>(view), 0, 2 * page));
+    EXPECT_EQ(MappingsOf(path).residentBytes, 0u);
+    EXPECT_EQ(std::string(view, 2 * page), old.substr(page + 10, 2 * page)) << "released pages are read again";
+    EXPECT_FALSE(file.ReleasePages(const_cast<char*>(view), 0, 2 * page + 1));
+    EXPECT_TRUE(file.UnmapView(const_cast<char*>(view)));
+    EXPECT_EQ(MappingsOf(path).count, 0u);
+    file.Close();
+    EXPECT_EQ(ReadBytes(path), old);
+}
+
+// A file its owner may not change is not staged: its new content would replace it at the commit.
+TEST_F(MappedFileTest, AFileThatMayNotBeWrittenIsNotStaged)
+{
+    const std::wstring path = Path("a.bin");
+    WriteBytes(path, Sequence(100));
+    std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_read);
+    VFileRightsApply rights;
+    if (!rights.Apply())
+        GTEST_SKIP() << "the permission bits cannot be held to";
+    VMappedFile file;
+    EXPECT_FALSE(file.Open(path, VMappedFile::MODE_STAGE));
+    EXPECT_EQ(file.GetLastError(), EACCES);
+    EXPECT_TRUE(file.Open(path, VMappedFile::MODE_READ));
 }
