@@ -71,7 +71,7 @@ TEST(OptionRegistrationTest, CountsGroupsAndOrder)
         {VCalcOptions(), 97, 20, L"MIN_CURVE_ANGLE", nullptr},
         {VDetectOptions(), 145, 11, L"INSTRUCTION", L"EXPAND_VISIBLE_RANGE"},
         {VExportOptions(), 38, 8, L"SAVE_MODE", nullptr},
-        {VSystemOptions(), 7, 2, L"UI_THEME", L"REPORT_FILE_FORMAT"},
+        {VSystemOptions(), 8, 3, L"UI_THEME", L"DB_LOCK_WAIT"},
     };
     for (const auto& set : sets)
     {
