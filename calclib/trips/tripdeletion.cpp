@@ -87,7 +87,7 @@ std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, con
         }
         progress.Step(0);
     }
-    progress.SetMessage(0, L"Подтверждение транзакции");
+    line.SetLine(L"Подтверждение транзакции");
     transaction.Commit();
     return std::wstring();
 }
