@@ -221,9 +221,12 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 
     ShowStep(progress, update ? L"Обновление информации о поездке" : L"Занесение информации о поездке");
     const std::wstring header = AddTrailHeader(database, transaction.Get(), dataSet);
-    if (!header.empty() && transaction.Get().conflict != VRowConflict::None)
-        throw VTripConflict(LoadedTripTitle(*dataSet, name), VTripChange::Load, transaction.Get().conflict, header,
-                            V_SOURCE);
+    // The header row is the trip's first write: a held row, or the trip's name that another
+    // transaction entered (its unique key; a taken identity is the database's own refusal).
+    const VIBTransaction& written = transaction.Get();
+    if (!header.empty() &&
+        (written.conflict == VRowConflict::Lock || (written.conflict == VRowConflict::Key && written.conflictKey == "UNQ_TRAIL")))
+        throw VTripConflict(LoadedTripTitle(*dataSet, name), VTripChange::Load, written.conflict, header, V_SOURCE);
     if (!header.empty())
     {
         VLogStream(LOG_LEVEL_ERROR) << (update ? L"Обновление файла " : L"Занесение файла ") << name << L" не удалось";

@@ -4,6 +4,8 @@
 
 #include <ibase.h>
 
+#include <string>
+
 // One transaction of a VIBDatabase connection, started, committed and rolled back by the
 // caller through the database. Copying copies the handle; ending one copy clears only it.
 struct VIBTransaction
@@ -17,4 +19,6 @@ struct VIBTransaction
     // over Key), kept until it ends: the driver of a longer change that its steps report as text
     // then tells another user's work from its own failures.
     VRowConflict conflict = VRowConflict::None;
+    // The constraint of the first key conflict, as the schema names it ("UNQ_TRAIL").
+    std::string conflictKey;
 };

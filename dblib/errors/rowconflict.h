@@ -11,6 +11,7 @@
 #include <ibase.h>
 
 #include <span>
+#include <string>
 #include <vector>
 
 enum class VRowConflict
@@ -37,3 +38,6 @@ VRowConflict FindRowConflict(const std::vector<ISC_STATUS>& codes);
 VRowConflict FindRowConflict(const ISC_STATUS* status);
 // The conflict of a caught failure: an engine failure by its codes; any other failure is none.
 VRowConflict FindRowConflict(const VException& failure);
+// The constraint that a unique key violation of the vector names (its first argument, as the
+// schema names it); empty when the vector holds none.
+std::string FindConflictKey(const ISC_STATUS* status);

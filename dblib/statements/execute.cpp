@@ -277,7 +277,11 @@ ISC_STATUS VIBDatabase::RunWaitingForLocks(VIBTransaction& transaction, const st
         if (told && lockWaitObserver)
             tell(0);
         if (result != 0)
+        {
             transaction.conflict = std::max(transaction.conflict, FindRowConflict(status));
+            if (transaction.conflictKey.empty())
+                transaction.conflictKey = FindConflictKey(status);
+        }
         return result;
     }
 }

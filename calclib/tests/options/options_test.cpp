@@ -319,8 +319,9 @@ TEST(OptionRangeTest, DefaultsLieInTheirRanges)
             EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
             ranged += option.GetRange().has_value();
         }
-    // The camera coordinate offsets of the calculation options are decimal texts, not ranged.
-    EXPECT_EQ(ranged, 6u);
+    // The camera coordinate offsets of the calculation options are decimal texts, not ranged; the
+    // lock wait of the report options is.
+    EXPECT_EQ(ranged, 7u);
     // A copy keeps the range.
     VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
     copy.SetValue(L"nan");

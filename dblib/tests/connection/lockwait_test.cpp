@@ -135,6 +135,7 @@ TEST_F(LockWaitTest, TheSameNewKeyOfAnotherTransactionIsAConflict)
         const std::string key = commits ? "5" : "6";
         const std::string sql = "INSERT INTO T (ID, V) VALUES (" + key + ", 'second')";
         EXPECT_EQ(VRowConflict::Key, FindRowConflict(CodesOf(transaction, sql))) << commits;
+        EXPECT_EQ(transaction.conflictKey, "INTEG_2") << commits;
         ASSERT_FALSE(told.empty()) << commits << ": the statement did not wait";
         EXPECT_EQ(0, told.back()) << commits;
         database->Rollback(transaction);

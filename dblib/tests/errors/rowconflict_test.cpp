@@ -44,3 +44,16 @@ TEST(RowConflictTest, TheCodesOfTheChainTellTheConflict)
     // A failure that never reached the engine carries no codes.
     EXPECT_EQ(VRowConflict::None, FindRowConflict(VSimpleException(L"Нет активной транзакции.", L"", V_SOURCE)));
 }
+
+// The key of a unique key violation is the constraint the engine names first.
+TEST(RowConflictTest, TheKeyIsTheConstraintOfTheViolation)
+{
+    const ISC_STATUS violation[] = {isc_arg_gds, isc_unique_key_violation, isc_arg_string,
+                                    reinterpret_cast<ISC_STATUS>("UNQ_TRAIL"), isc_arg_string,
+                                    reinterpret_cast<ISC_STATUS>("MSR_TRAIL"), isc_arg_end};
+    EXPECT_EQ(FindConflictKey(violation), "UNQ_TRAIL");
+    const ISC_STATUS deadlock[] = {isc_arg_gds, isc_deadlock, isc_arg_gds, isc_update_conflict, isc_arg_end};
+    EXPECT_EQ(FindConflictKey(deadlock), "");
+    const ISC_STATUS success[] = {isc_arg_gds, 0, isc_arg_end};
+    EXPECT_EQ(FindConflictKey(success), "");
+}
