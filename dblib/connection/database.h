@@ -71,9 +71,10 @@ public:
     // one ends, or as long as the lock wait source says.
     VIBTransaction& StartTransaction(VIBTransaction& transaction);
     // The bound of those waits in seconds, asked at each StartTransaction; none, or 0 and less,
-    // waits without bound. A statement waits in steps of a second and tells the lock wait
-    // observer after each; when the bound has passed it fails with the engine's lock time-out (a
-    // VRowConflict::Lock failure). The writing programs set it from their settings.
+    // waits without bound. A statement waits in steps of up to two seconds and tells the lock
+    // wait observer after each; once the bound has passed (by up to a step) it fails with the
+    // conflict the engine reports (a deadlock and an update conflict: VRowConflict::Lock, or the
+    // held key's violation: VRowConflict::Key). The writing programs set it from their settings.
     using VLockWaitSource = std::function<int()>;
     void SetLockWaitSource(VLockWaitSource source) { lockWaitSource = std::move(source); }
     // Told while a statement waits so: the whole seconds waited, after each step, and 0 when the
