@@ -218,6 +218,7 @@ VAdminMainFrame::VAdminMainFrame(const VAdminFrameSetup& frameSetup)
     connection.newProgress = setup.progress;
 
     database = std::make_shared<VIBDatabase>();
+    BoundLockWaits(*database);
     directory = std::make_unique<VDirectory>(workingFolder, setup.progress);
 
     CreateMenuBar();

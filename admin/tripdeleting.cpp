@@ -2,9 +2,11 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/core/exceptiontext.h"
+#include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/strlib.h"
 #include "calclib/trips/stationtrips.h"
+#include "calclib/trips/tripconflict.h"
 #include "calclib/trips/tripdeletion.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
@@ -28,12 +30,18 @@ void Refresh(const VTripCommandContext& context)
         context.refreshLists();
 }
 
-// The deletion's text: empty when it succeeded, else its failure, an exception's words included.
+// The deletion's text: empty when it succeeded, else its failure, an exception's words included;
+// for another user's hold on the trip its message, the statement and the server's text logged.
 std::wstring Attempt(const std::function<std::wstring()>& deletion)
 {
     try
     {
         return deletion();
+    }
+    catch (const VTripConflict& conflict)
+    {
+        VLogStream(LOG_LEVEL_ERROR) << conflict.GetFullDescription();
+        return conflict.GetMessage();
     }
     catch (const VException& error)
     {
@@ -85,11 +93,12 @@ void DeleteTrailsOfFiles(const VTripCommandContext& context, const VListFiles& s
         VProgressBox progress(context.newProgress(1, L"Удаление поездок из базы", false));
         const std::size_t count = selected.Count();
         progress.SetRange(0, static_cast<int>(count));
+        VTripLockWaitNotice line(context.database.get(), progress, 0);
         for (std::size_t n = 0; n < count; ++n)
         {
             const auto& item = selected.At(n);
-            progress.SetMessage(0, L"Поездка " + std::to_wstring(n + 1) + L" из " + std::to_wstring(count) + L": " +
-                                       item->file.GetName());
+            line.SetLine(L"Поездка " + std::to_wstring(n + 1) + L" из " + std::to_wstring(count) + L": " +
+                         item->file.GetName());
             if (item->inBase)
             {
                 const VFileName file = item->file;
@@ -157,14 +166,27 @@ void DeleteStoredTrails(const VTripCommandContext& context, const VListTrails& s
     {
         VProgressBox progress(context.newProgress(1, L"Удаление поездок из базы", false));
         progress.SetRange(0, static_cast<int>(files.size()));
+        VTripLockWaitNotice line(context.database.get(), progress, 0);
         for (const VFileName& file : files)
         {
-            progress.SetMessage(0, file.GetName());
-            const std::wstring failure = Attempt([&] { return DeleteTrailFromDatabase(context.database, file); });
-            if (failure.empty())
-                Forget(context.files, context.trails, file);
-            else
-                ShowErrorMessage(failure, context.parent);
+            line.SetLine(file.GetName());
+            // A box of its own for each trip that failed: the system's words, the server's under them.
+            try
+            {
+                const std::wstring failure = DeleteTrailFromDatabase(context.database, file);
+                if (failure.empty())
+                    Forget(context.files, context.trails, file);
+                else
+                    ShowErrorMessage(failure, context.parent);
+            }
+            catch (const VException& error)
+            {
+                ShowVExceptionMessage(error, context.parent);
+            }
+            catch (const std::exception& error)
+            {
+                ShowStdExceptionMessage(error, context.parent);
+            }
             progress.Step(0);
         }
     }

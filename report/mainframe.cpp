@@ -184,6 +184,7 @@ ReportMainFrame::ReportMainFrame(const VReportFrameSetup& frameSetup)
     connection.configFolder = setup.configFolder;
     connection.newProgress = setup.progress;
     database = std::make_shared<VIBDatabase>();
+    BoundLockWaits(*database);
 
     VProgressBox loading(setup.progress(1, L"Загрузка программы...", false));
 

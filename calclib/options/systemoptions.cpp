@@ -27,3 +27,8 @@ std::wstring VSystemOptions::GetOpenCommand() const
         return GetOption(L"OPEN_COMMAND").GetValue();
     return DEFAULT_OPEN_COMMAND;
 }
+
+int VSystemOptions::GetLockWaitSeconds() const
+{
+    return GetOption(L"DB_LOCK_WAIT").GetInt();
+}

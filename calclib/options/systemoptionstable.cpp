@@ -11,6 +11,7 @@ const std::vector<VOptionRow>& SystemOptionRows()
         {1, L"OPEN_COMMAND", L"", L"Ведомости", L"Произвольная команда", {}},
         {1, L"CHART_IMAGE_FORMAT", L"PNG", L"Ведомости", L"Формат графиков", {L"SVG", L"PNG"}},
         {1, L"REPORT_FILE_FORMAT", L"HTML", L"Ведомости", L"Формат файла", {L"HTML", L"XML"}},
+        {1, L"DB_LOCK_WAIT", L"10", L"База данных", L"Ожидание поездки, которую изменяет другой пользователь, с", {}, VOptionRange{true, 1, 3600}},
     };
     return rows;
 }

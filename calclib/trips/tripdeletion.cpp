@@ -7,6 +7,7 @@
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
 #include "calclib/measurements/trailheader.h"
+#include "calclib/trips/tripconflict.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "t6flib/files/filename.h"
@@ -15,7 +16,8 @@ namespace
 {
 
 // The trip's rows of msr_trail in the transaction: the empty text, or the statement, "\n\n" and
-// the server's text, which the caller shows (it is not logged). Other failures pass.
+// the server's text, which the caller shows (it is not logged). Another user's hold on the trip
+// throws VTripConflict naming the trip. Other failures pass.
 std::wstring DeleteTrailRows(VIBDatabase& database, VIBTransaction& transaction, const VFileName& file)
 {
     VLogStream(LOG_LEVEL_DEBUG) << L"Удаление проезда " << file.GetName();
@@ -26,9 +28,21 @@ std::wstring DeleteTrailRows(VIBDatabase& database, VIBTransaction& transaction,
     }
     catch (const VException& failure)
     {
-        return Utf8ToWString(sql) + LOADER_TEXT_SEPARATOR + LoaderFailureReason(failure);
+        const std::wstring text = Utf8ToWString(sql) + LOADER_TEXT_SEPARATOR + LoaderFailureReason(failure);
+        if (const VRowConflict conflict = FindRowConflict(failure); conflict != VRowConflict::None)
+            throw VTripConflict(ReadTripTitle(database, transaction, file.GetName()), VTripChange::Deletion, conflict,
+                                text, V_SOURCE);
+        return text;
     }
     return std::wstring();
+}
+
+// The message of a conflict that ends a command of one transaction over several trips, which
+// gives its failure as text: the details go to the log.
+std::wstring ConflictText(const VTripConflict& conflict)
+{
+    VLogStream(LOG_LEVEL_ERROR) << conflict.GetFullDescription();
+    return conflict.GetMessage();
 }
 
 } // namespace
@@ -54,18 +68,26 @@ std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, con
     VLogStream(LOG_LEVEL_DEBUG) << L"Удаление " << files.size() << L" проездов";
     VProgressBox progress(newProgress(1, L"Удаление поездок из базы", false));
     progress.SetRange(0, static_cast<int>(files.size()));
+    VTripLockWaitNotice line(database.get(), progress, 0);
     VTransactionGuard transaction(*database);
     for (std::size_t n = 0; n < files.size(); ++n)
     {
-        progress.SetMessage(0, L"Поездка " + std::to_wstring(n + 1) + L" из " + std::to_wstring(files.size()) + L": " +
-                                   files[n].GetName());
+        line.SetLine(L"Поездка " + std::to_wstring(n + 1) + L" из " + std::to_wstring(files.size()) + L": " +
+                     files[n].GetName());
         // The guard rolls back the deletions of the earlier files too.
-        const std::wstring failure = DeleteTrailRows(*database, transaction.Get(), files[n]);
-        if (!failure.empty())
-            return failure;
+        try
+        {
+            const std::wstring failure = DeleteTrailRows(*database, transaction.Get(), files[n]);
+            if (!failure.empty())
+                return failure;
+        }
+        catch (const VTripConflict& conflict)
+        {
+            return ConflictText(conflict);
+        }
         progress.Step(0);
     }
-    progress.SetMessage(0, L"Подтверждение транзакции");
+    line.SetLine(L"Подтверждение транзакции");
     transaction.Commit();
     return std::wstring();
 }
@@ -84,7 +106,8 @@ std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const s
     VTransactionGuard transaction(*database);
     VProgressBox progress(newProgress(2, L"Частичное удаление измерительных данных", false));
     progress.SetRange(0, static_cast<int>(files.size()));
-    progress.SetMessage(0, L"Подготовка данных");
+    VTripLockWaitNotice line(database.get(), progress, 0);
+    line.SetLine(L"Подготовка данных");
 
     // One statement per table; the trip's id is bound.
     std::vector<std::string> statements;
@@ -104,9 +127,16 @@ std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const s
     }
     progress.SetRange(1, static_cast<int>(statements.size()));
 
+    // Another user's hold on a trip ends the command with its message; the guard rolls back.
+    auto conflictOr = [&](const std::wstring& failure, const VFileName& file) {
+        if (transaction.Get().conflict != VRowConflict::Lock)
+            return failure;
+        return ConflictText(VTripConflict(ReadTripTitle(*database, transaction.Get(), file.GetName()),
+                                          VTripChange::Deletion, VRowConflict::Lock, failure, V_SOURCE));
+    };
     for (const VFileName& file : files)
     {
-        progress.SetMessage(0, file.GetName());
+        line.SetLine(file.GetName());
         progress.SetMessage(1, L"Удаление данных");
         std::wstring failure;
         const std::int64_t tripId = GetTrailId(database, transaction.Get(), file.GetName(), &failure);
@@ -118,7 +148,7 @@ std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const s
         {
             failure = RunLoaderStatement(*database, transaction.Get(), sql, idCell);
             if (!failure.empty())
-                return failure;
+                return conflictOr(failure, file);
             progress.Step(1);
         }
         progress.SetMessage(1, L"Обновление информации о поездке");
@@ -128,12 +158,12 @@ std::wstring DeleteTrailDataKinds(std::shared_ptr<VIBDatabase> database, const s
             const std::string sql = counters.GetUpdateSql("id = ?", idCell, cells);
             failure = RunLoaderStatement(*database, transaction.Get(), sql, cells);
             if (!failure.empty())
-                return failure;
+                return conflictOr(failure, file);
         }
         progress.Step(0);
     }
-    progress.SetMessage(0, L"Подтверждение транзакции");
+    line.SetLine(L"Подтверждение транзакции");
     transaction.Commit();
-    progress.SetMessage(0, L"Завершение");
+    line.SetLine(L"Завершение");
     return std::wstring();
 }

@@ -17,11 +17,14 @@ class VFileName;
 class VIBDatabase;
 
 // Removes the msr_trail rows whose name, trimmed of blanks, is the file's name. A trip that is
-// not there is no failure.
+// not there is no failure. A trip that another user's transaction holds (past the connection's
+// lock wait) throws VTripConflict (tripconflict.h) naming it, its rows as they were.
 std::wstring DeleteTrailFromDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file);
 
 // The same for several trips in one transaction, under a progress window of one line without a
-// cancel button, "Удаление поездок из базы".
+// cancel button, "Удаление поездок из базы", which shows a statement's wait for another user's
+// trip. Such a trip ends the call with the conflict's message (its details logged), every trip
+// as it was; DeleteTrailDataKinds does the same.
 std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files);
 std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
                                       const VTripProgressFactory& newProgress);

@@ -11,6 +11,7 @@
 #include "calclib/measurements/trailheader.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/trips/stationtrips.h"
+#include "calclib/trips/tripconflict.h"
 #include "calclib/trips/tripstatus.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -103,6 +104,12 @@ std::wstring MissingParametersText(const VMissingParameters& missing)
     return text;
 }
 
+// The trip being loaded as the messages name it.
+VTripTitle LoadedTripTitle(const VDataSet& dataSet, const std::wstring& fileName)
+{
+    return VTripTitle{fileName, dataSet.GetHeader().GetTripDate(), dataSet.GetDirCode(), dataSet.GetWayCode()};
+}
+
 VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const std::shared_ptr<VIBDatabase>& shared,
                      VIBTransaction& transaction, const boost::shared_ptr<VDataSet>& dataSet, std::int64_t tripId,
                      VProgressBox* progress, const std::wstring& fileName, const VDataSetAskedCodes& asked,
@@ -148,6 +155,12 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
         failure = step.errorPrefix + CurrentFailureWords(L"неизвестное исключение");
         VLogStream(LOG_LEVEL_ERROR) << failure;
     }
+    // Another user holds a row of the trip: the trip's work ends and its transaction rolls back,
+    // whichever kinds went before, so that it stays as that user leaves it. A key the kind's own
+    // rows repeat is the loader's refusal of a row, not another user's work.
+    if (transaction.conflict == VRowConflict::Lock)
+        throw VTripConflict(LoadedTripTitle(*dataSet, fileName), VTripChange::Load, VRowConflict::Lock, failure,
+                            V_SOURCE);
     if (failure.empty())
     {
         database.ReleaseSavepoint(transaction, savepoint);
@@ -208,6 +221,12 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 
     ShowStep(progress, update ? L"Обновление информации о поездке" : L"Занесение информации о поездке");
     const std::wstring header = AddTrailHeader(database, transaction.Get(), dataSet);
+    // The header row is the trip's first write: a held row, or the trip's name that another
+    // transaction entered (its unique key; a taken identity is the database's own refusal).
+    const VIBTransaction& written = transaction.Get();
+    if (!header.empty() &&
+        (written.conflict == VRowConflict::Lock || (written.conflict == VRowConflict::Key && written.conflictKey == "UNQ_TRAIL")))
+        throw VTripConflict(LoadedTripTitle(*dataSet, name), VTripChange::Load, written.conflict, header, V_SOURCE);
     if (!header.empty())
     {
         VLogStream(LOG_LEVEL_ERROR) << (update ? L"Обновление файла " : L"Занесение файла ") << name << L" не удалось";
@@ -306,6 +325,7 @@ std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const s
                                       true));
     if (!database->IsConnected())
         return NotConnectedText(*database);
+    VTripLockWaitNotice fileNotice(database.get(), progress, 1);
 
     const int perFile = static_cast<int>(kinds.size()) + 2;
     progress.SetRange(1, static_cast<int>(files.size()) * (stationWays ? 1 : perFile));
@@ -325,7 +345,7 @@ std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const s
             line += L" :: пропущено " + std::to_wstring(skipped);
         if (unchanged != 0)
             line += L" :: не изменено " + std::to_wstring(unchanged);
-        progress.SetMessage(1, line);
+        fileNotice.SetLine(line);
         if (progress.GetStopFlag())
             break;
 
@@ -376,6 +396,14 @@ std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const s
             }
             if (!result.empty())
                 errors += fileLine + result + LOADER_TEXT_SEPARATOR;
+        }
+        catch (const VTripConflict& conflict)
+        {
+            // The report says whose work stopped the trip; the statement and the server's text go
+            // to the log.
+            VLogStream(LOG_LEVEL_ERROR) << conflict.GetFullDescription();
+            ++skipped;
+            errors += fileLine + conflict.GetMessage() + LOADER_TEXT_SEPARATOR;
         }
         catch (...)
         {

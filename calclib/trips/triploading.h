@@ -45,6 +45,10 @@ class VProgressBox;
 // the transaction is rolled back. The final log line of a written trip says "успешно завершено",
 // or "завершено с ошибками" with a report, or, when the loaders left out rows the database refused
 // (CountRowNotWritten), "завершено, не записано строк: <n>" as a warning.
+// Another user's work on the trip (a row of it that another transaction holds longer than the
+// connection's lock wait, changed since the load began, or the same new trip entered by another
+// transaction) ends the load at the step it meets it: VTripConflict (tripconflict.h) is thrown
+// after the whole transaction is rolled back.
 std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file, VProgressBox* progress,
                                  bool update, const VTripDataKinds& kinds, bool& loaded);
 
@@ -53,9 +57,11 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 // finds; a file with none counts as unchanged. Station-way files (stationWays) enter their curves
 // with AddStationPlanElements whatever kinds were chosen, and count as entered only when it
 // succeeded. Each entered file is appended to loadedFiles. Returns the run's error text: per
-// file with a failure, "n: name" and a line break, then the failure and two line breaks; a
+// file with a failure, "n: name" and a line break, then the failure (for another user's work on
+// the trip, the message of VTripConflict, its details logged) and two line breaks; a
 // cancelled file ends the run with "Операция прервана" and one line break. Not connected: the
-// connection's error text at once.
+// connection's error text at once. A statement's wait for another user's trip shows on line 1
+// (VTripLockWaitNotice).
 std::wstring LoadTrailsToDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
                                   bool stationWays, bool update, const VTripDataKinds& kinds,
                                   std::vector<VFileName>& loadedFiles);

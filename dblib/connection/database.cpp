@@ -15,6 +15,7 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <locale>
 
@@ -23,6 +24,10 @@ namespace
 
 const wchar_t* const notConnectedMessage = L"Нет соединения с базой данных.";
 const wchar_t* const badTransactionMessage = L"Неверный дескриптор транзакции.";
+// A waiting statement is given up after each step and run again (execute.cpp), so that the
+// window of the command shows the wait. The engine counts the time-out in ticks of a second from
+// a tick of its own: a wait of 2 ends after one to two seconds.
+constexpr char LOCK_WAIT_STEP_SECONDS = 2;
 
 void AppendDpbItem(std::string& block, char tag, const std::string& value)
 {
@@ -324,7 +329,24 @@ std::wstring VIBDatabase::GetErrorTextW() const
 
 VIBTransaction& VIBDatabase::StartTransaction(VIBTransaction& transaction)
 {
-    return StartTransactionWith(transaction, std::string());
+    const int bound = lockWaitSource ? lockWaitSource() : 0;
+    if (bound <= 0)
+        return StartTransactionWith(transaction, std::string());
+    // The empty block's snapshot, writes and wait, each wait cut to one step (a four-byte
+    // little-endian number).
+    const char step = static_cast<char>(std::min<int>(bound, LOCK_WAIT_STEP_SECONDS));
+    const char parameters[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                               isc_tpb_lock_timeout, 4, step, 0, 0, 0};
+    StartTransactionWith(transaction, std::string(parameters, sizeof(parameters)));
+    transaction.lockWaitSeconds = bound;
+    return transaction;
+}
+
+VIBDatabase::VLockWaitObserver VIBDatabase::SetLockWaitObserver(VLockWaitObserver observer)
+{
+    VLockWaitObserver previous = std::move(lockWaitObserver);
+    lockWaitObserver = std::move(observer);
+    return previous;
 }
 
 VIBTransaction& VIBDatabase::StartNoWaitTransaction(VIBTransaction& transaction)

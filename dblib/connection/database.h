@@ -67,7 +67,21 @@ public:
     void SetRole(const std::string& value) { role = value; }
     void SetCharacterSet(const std::string& value) { characterSet = value; }
 
+    // A read-write snapshot transaction that waits for a row another transaction holds: until that
+    // one ends, or as long as the lock wait source says.
     VIBTransaction& StartTransaction(VIBTransaction& transaction);
+    // The bound of those waits in seconds, asked at each StartTransaction; none, or 0 and less,
+    // waits without bound. A statement waits in steps of up to two seconds and tells the lock
+    // wait observer after each; once the bound has passed (by up to a step) it fails with the
+    // conflict the engine reports (a deadlock and an update conflict: VRowConflict::Lock, or the
+    // held key's violation: VRowConflict::Key). The writing programs set it from their settings.
+    using VLockWaitSource = std::function<int()>;
+    void SetLockWaitSource(VLockWaitSource source) { lockWaitSource = std::move(source); }
+    // Told while a statement waits so: the whole seconds waited, after each step, and 0 when the
+    // wait is over (the statement ran or failed). It must run no statement of the connection.
+    // Returns the observer in force before.
+    using VLockWaitObserver = std::function<void(int seconds)>;
+    VLockWaitObserver SetLockWaitObserver(VLockWaitObserver observer);
     // The same, failing at once with the server's text where a row it changes is locked by another
     // transaction instead of waiting for that one to end: for edits a user is waiting on.
     VIBTransaction& StartNoWaitTransaction(VIBTransaction& transaction);
@@ -256,6 +270,10 @@ private:
     // Frees a statement on the normal way out, reporting a failure; zeroes the handle.
     void FreeStatement(isc_stmt_handle& statement);
     [[noreturn]] void ThrowStepFailure(bool userFailure);
+    // Runs a client call that executes a statement in the transaction: again after each step of a
+    // lock wait that has not reached the transaction's bound, telling the observer. A failure
+    // that remains records its conflict in the transaction. The call's result.
+    ISC_STATUS RunWaitingForLocks(VIBTransaction& transaction, const std::function<ISC_STATUS()>& call);
     void RunSelect(VIBTransaction& transaction, isc_stmt_handle* statement, XSQLDA* input, VIBDataHandler& handler);
     // ExecuteQuery, or with selectOnly ExecuteSelect: anything but a SELECT is then refused before
     // it runs, and a failure to prepare is the user's.
@@ -299,6 +317,8 @@ private:
     std::uint64_t maximumOpen = 0;
     int serverGeneration = 0;
     std::vector<std::unique_ptr<VCachedStatement>> cachedStatements;
+    VLockWaitSource lockWaitSource;
+    VLockWaitObserver lockWaitObserver;
 };
 
 // The longest statement text the layer sends, in bytes.

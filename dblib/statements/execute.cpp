@@ -4,6 +4,8 @@
 #include "dblib/connection/database.h"
 
 #include "dblib/errors/enginefailure.h"
+#include "dblib/errors/rowconflict.h"
+#include "dblib/errors/statusvector.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/sqlwords.h"
 #include "dblib/timing/querystatistics.h"
@@ -13,6 +15,8 @@
 
 #include <boost/format.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -20,6 +24,11 @@
 
 namespace
 {
+
+// A call that failed for a conflict after this long failed its lock wait: the engine ends a wait
+// of the transaction's lock time-out (a step, database.cpp) one to two seconds after it began,
+// whereas a conflict with a committed change fails at once.
+constexpr std::chrono::milliseconds LOCK_WAIT_RAN_OUT(1000);
 
 const wchar_t* const noTransactionMessage = L"Нет активной транзакции.";
 const wchar_t* const executeFailedMessage = L"Не удалось выполнить запрос.";
@@ -213,7 +222,9 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
         if (isc_dsql_describe(status, statement, SQLDA_VERSION1, output.get()))
             throw VEngineException(executeFailedMessage, status, V_SOURCE);
     }
-    if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input);
+        }))
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     VOutputBuffersGuard buffersGuard(output.get());
     PrepareOutputDescriptor(output.get());
@@ -229,6 +240,49 @@ void VIBDatabase::RunSelect(VIBTransaction& transaction, isc_stmt_handle* statem
         if (result != 0)
             throw VEngineException(fetchFailedMessage, status, V_SOURCE);
         handler.AddRow(output.get(), &attachment, &transaction.handle);
+    }
+}
+
+ISC_STATUS VIBDatabase::RunWaitingForLocks(VIBTransaction& transaction, const std::function<ISC_STATUS()>& call)
+{
+    const auto start = std::chrono::steady_clock::now();
+    bool told = false;
+    // The observer's window may not touch the vector the failure is read from.
+    auto tell = [this](int seconds) {
+        ISC_STATUS_ARRAY kept;
+        std::memcpy(kept, status, sizeof(kept));
+        lockWaitObserver(seconds);
+        std::memcpy(status, kept, sizeof(kept));
+    };
+    for (;;)
+    {
+        const auto called = std::chrono::steady_clock::now();
+        const ISC_STATUS result = call();
+        const auto now = std::chrono::steady_clock::now();
+        const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - start).count();
+        // The engine reports a wait that ran out as the conflict itself (a deadlock and an update
+        // conflict, or the key violation of a held key): only the time the call took tells it from
+        // a conflict with a committed change, which fails at once. A statement that failed so was
+        // undone whole by the engine and can run again.
+        if (result != 0 && transaction.lockWaitSeconds > 0 && FindRowConflict(status) != VRowConflict::None &&
+            now - called >= LOCK_WAIT_RAN_OUT && waited < transaction.lockWaitSeconds)
+        {
+            if (lockWaitObserver)
+            {
+                tell(std::max(static_cast<int>(waited), 1));
+                told = true;
+            }
+            continue;
+        }
+        if (told && lockWaitObserver)
+            tell(0);
+        if (result != 0)
+        {
+            transaction.conflict = std::max(transaction.conflict, FindRowConflict(status));
+            if (transaction.conflictKey.empty())
+                transaction.conflictKey = FindConflictKey(status);
+        }
+        return result;
     }
 }
 
@@ -257,7 +311,9 @@ void VIBDatabase::ExecuteStatement(VIBTransaction& transaction, isc_stmt_handle&
                                    bool userFailure)
 {
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute(status, &transaction.handle, &statement, SQLDA_VERSION1, input);
+        }))
         ThrowStepFailure(userFailure);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -415,7 +471,10 @@ void VIBDatabase::ExecuteImmediate(VIBTransaction& transaction, const VSqlText& 
     CheckText(sql);
     CheckTransaction(transaction, sql.View());
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6, nullptr))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
+                                              nullptr);
+        }))
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -438,8 +497,10 @@ void VIBDatabase::ExecuteImmediateWithParams(VIBTransaction& transaction, const 
     input->sqld = static_cast<ISC_SHORT>(params.size());
     BindParameters(input.get(), params);
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
-                                   params.empty() ? nullptr : input.get()))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute_immediate(status, &attachment, &transaction.handle, 0, sql.CStr(), SQL_DIALECT_V6,
+                                              params.empty() ? nullptr : input.get());
+        }))
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -468,7 +529,10 @@ std::int64_t VIBDatabase::ExecuteReturningInt64(VIBTransaction& transaction, con
     short indicator = 0;
     BindReturnedInteger(output.get(), value, indicator);
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute2(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get(), output.get()))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute2(status, &transaction.handle, &statement, SQLDA_VERSION1, input.get(),
+                                     output.get());
+        }))
         ThrowStepFailure(true);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -497,7 +561,9 @@ void VIBDatabase::ExecutePrepared(VIBTransaction& transaction, isc_stmt_handle* 
         throw NULL_POINTER_ERROR;
     CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute(status, &transaction.handle, statement, SQLDA_VERSION1, input);
+        }))
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -510,7 +576,9 @@ void VIBDatabase::ExecutePreparedReturning(VIBTransaction& transaction, isc_stmt
         throw NULL_POINTER_ERROR;
     CheckTransaction(transaction, "");
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute2(status, &transaction.handle, statement, SQLDA_VERSION1, input, output);
+        }))
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     if (MarkExecuted(openTransactions, handle, transaction))
         FreeCachedStatements();
@@ -640,7 +708,10 @@ std::int64_t VIBDatabase::ExecuteCachedReturningInt64(VIBTransaction& transactio
     VCachedStatement& cached = FindCachedStatement(transaction, sql, params, true);
     BindParameters(cached.input, params);
     const isc_tr_handle handle = transaction.handle;
-    if (isc_dsql_execute2(status, &transaction.handle, &cached.handle, SQLDA_VERSION1, cached.input, cached.output))
+    if (RunWaitingForLocks(transaction, [&] {
+            return isc_dsql_execute2(status, &transaction.handle, &cached.handle, SQLDA_VERSION1, cached.input,
+                                     cached.output);
+        }))
         ThrowStepFailure(true);
     const std::int64_t value = cached.returned;
     const bool isNull = cached.returnedIndicator == -1;

@@ -1,7 +1,9 @@
 #include "uilib/databasedialogs/databaseconnection.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/singleton.h"
 #include "baselib/text/strlib.h"
+#include "calclib/options/systemoptions.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -162,6 +164,11 @@ void RemindCheck(VIBDatabase& database, const VDatabaseDescription& description,
 }
 
 } // namespace
+
+void BoundLockWaits(VIBDatabase& database)
+{
+    database.SetLockWaitSource([] { return VSingleton<VSystemOptions>::Instance().GetLockWaitSeconds(); });
+}
 
 VConnectionContext ProgramConnectionContext(wxWindow* parent)
 {

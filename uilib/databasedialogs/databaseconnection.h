@@ -66,6 +66,11 @@ VConnectionContext ProgramConnectionContext(wxWindow* parent);
 void ReconnectDatabase(VIBDatabase& database, const VDatabaseDescription& description,
                        const VConnectionContext& context);
 
+// The connection of a program that changes trips (admin, report): a statement of its read-write
+// transactions waits for a row that another user's transaction holds as long as DB_LOCK_WAIT of
+// the report options says at the transaction's start, instead of until that transaction ends.
+void BoundLockWaits(VIBDatabase& database);
+
 // Detaches; a failure is shown, not thrown.
 void DisconnectDatabase(VIBDatabase& database);
 

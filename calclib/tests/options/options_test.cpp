@@ -71,7 +71,7 @@ TEST(OptionRegistrationTest, CountsGroupsAndOrder)
         {VCalcOptions(), 97, 20, L"MIN_CURVE_ANGLE", nullptr},
         {VDetectOptions(), 145, 11, L"INSTRUCTION", L"EXPAND_VISIBLE_RANGE"},
         {VExportOptions(), 38, 8, L"SAVE_MODE", nullptr},
-        {VSystemOptions(), 7, 2, L"UI_THEME", L"REPORT_FILE_FORMAT"},
+        {VSystemOptions(), 8, 3, L"UI_THEME", L"DB_LOCK_WAIT"},
     };
     for (const auto& set : sets)
     {
@@ -319,8 +319,9 @@ TEST(OptionRangeTest, DefaultsLieInTheirRanges)
             EXPECT_TRUE(option.IsInRange(option.GetDefault())) << WStringToUtf8(option.GetKey());
             ranged += option.GetRange().has_value();
         }
-    // The camera coordinate offsets of the calculation options are decimal texts, not ranged.
-    EXPECT_EQ(ranged, 6u);
+    // The camera coordinate offsets of the calculation options are decimal texts, not ranged; the
+    // lock wait of the report options is.
+    EXPECT_EQ(ranged, 7u);
     // A copy keeps the range.
     VOption copy = calc.GetOption(L"MIN_CURVE_ANGLE");
     copy.SetValue(L"nan");

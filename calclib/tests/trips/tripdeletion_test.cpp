@@ -1,5 +1,8 @@
 #include "calclib/trips/tripdeletion.h"
 
+#include "calclib/trips/tripconflict.h"
+#include "dblib/tests/fixtures/rowlock.h"
+
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/tripkinds.h"
@@ -146,6 +149,37 @@ TEST_F(VTripDeletionTest, FailureOfTheSecondTripLeavesAllThree)
 
 // The whole-trip deletions return their failure to the caller, who shows it; only the partial
 // deletion writes it to the log as an error.
+// A trip another attachment holds (its trip row, or one of its rows below) ends the commands of
+// one transaction after the connection's lock wait with the message naming it; all three stay.
+TEST_F(VTripDeletionTest, AHeldTripEndsTheCommandWithItsMessage)
+{
+    db.GetDatabase()->SetLockWaitSource([] { return 1; });
+    const std::string id = Id("b.t6f");
+    for (const std::string& hold : {"update msr_trail set fio = 'другой' where id = " + id,
+                                    "update msr_opmark set msr_trail_id = msr_trail_id where id = (select min(id) from "
+                                    "msr_opmark where msr_trail_id = " + id + ")"})
+    {
+        auto other = std::make_shared<VIBDatabase>();
+        other->Connect("", db.GetPath().c_str(), "SYSDBA", "", true);
+        VRowLock held(other, hold);
+        const std::vector<std::wstring> results = {
+            DeleteTrailsFromDatabase(db.GetDatabase(), Files({L"a.t6f", L"b.t6f", L"c.t6f"}), Recording()),
+            DeleteTrailDataKinds(db.GetDatabase(), Files({L"a.t6f", L"b.t6f", L"c.t6f"}), {4}, Recording())};
+        EXPECT_FALSE(held.WasForced()) << hold;
+        held.Release();
+        for (const std::wstring& result : results)
+        {
+            EXPECT_EQ(result.rfind(L"Поездку b.t6f ", 0), 0u) << WStringToUtf8(result);
+            EXPECT_NE(result.find(L"изменяет другой пользователь (конфликт блокировок)"), std::wstring::npos)
+                << WStringToUtf8(result);
+        }
+        EXPECT_EQ(Trips(), "a.t6f b.t6f c.t6f ") << hold;
+        EXPECT_EQ(Count("msr_opmark", "a.t6f"), "2") << hold;
+        EXPECT_EQ(Counters("a.t6f", "opmark").at(0), "7") << hold;
+        EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);
+    }
+}
+
 TEST_F(VTripDeletionTest, WholeTripFailureIsReturnedWithoutAnErrorInTheLog)
 {
     RefuseDeletion("msr_trail", "old.filename = 'b.t6f'");
