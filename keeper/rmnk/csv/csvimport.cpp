@@ -179,10 +179,13 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     VCsvWriteCount count;
     count.rows = opened + collections.inserts.size();
     VCsvLookupIds ids(database, transaction);
+    // A road's rows are hundreds of thousands: their debug lines are made only for a log that keeps them.
+    const bool debug = VLog::Instance().Keeps(LOG_LEVEL_DEBUG);
     for (const VCsvInsertRow& insert : collections.inserts)
     {
         progress.SetMessage(0, insert.description);
-        VLogStream(LOG_LEVEL_DEBUG) << insert.description;
+        if (debug)
+            VLogStream(LOG_LEVEL_DEBUG) << insert.description;
         // With its numbers and looked-up ids bound, a row shares its text with the other rows of
         // its table, which is then prepared once.
         std::map<std::string, VIBField> given;
@@ -199,7 +202,8 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
         try
         {
             database.ExecuteCachedWithParams(transaction, sql, cells);
-            VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
+            if (debug)
+                VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
         catch (const VException& e)
         {
