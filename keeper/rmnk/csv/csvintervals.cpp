@@ -138,8 +138,8 @@ void ReplaceCsvIntervals(const VCsvIntervalTable& table, const VDistWayRecord& r
     context.collections.deletions.insert(
         "delete from " + table.table + " where " + table.periodTable + "_id = (" +
         SqlCsvIntervalPeriod(table, record, context.date) + ") and (" +
-        SqlSectionsCondition(prefix + "start_km", prefix + "start_m", record.sections) + " or " +
-        SqlSectionsCondition(prefix + "end_km", prefix + "end_m", record.sections) + ");");
+        record.SectionsCondition(prefix + "start_km", prefix + "start_m") + " or " +
+        record.SectionsCondition(prefix + "end_km", prefix + "end_m") + ");");
     context.collections.periods.insert({table.periodTable, table.trainType, record.wayId});
 }
 

@@ -131,8 +131,8 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
         return;
     }
     // One condition for the three tables: a road's structure lines are many.
-    const std::string sections = SqlSectionsCondition("start_km", "start_m", record->sections) + " and " +
-                                 SqlSectionsCondition("end_km", "end_m", record->sections);
+    const std::string sections = record->SectionsCondition("start_km", "start_m") + " and " +
+                                 record->SectionsCondition("end_km", "end_m");
     for (const VStructureTables& tables : structureTables)
     {
         const std::string period = SqlCurrentPeriodId(tables.periodTable, record->wayId, context.date);

@@ -102,7 +102,7 @@ void AddInsulatedJoint(const VCsvLine& line, VCsvLineContext& context)
     const VCsvIntervalTable& table = texts.table;
     const std::string period = SqlCsvIntervalPeriod(table, *record, context.date);
     context.collections.deletions.insert("delete from " + table.table + " where " + table.periodTable + "_id = (" +
-                                         period + ") and (" + SqlSectionsCondition("km", "m", record->sections) +
+                                         period + ") and (" + record->SectionsCondition("km", "m") +
                                          ");");
     context.collections.periods.insert({table.periodTable, "", record->wayId});
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();

@@ -90,7 +90,7 @@ void AddSwitch(const VCsvLine& line, VCsvLineContext& context)
     }
     const std::string period = SqlCurrentPeriodId("tpl_switch_period", record->wayId, context.date);
     context.collections.deletions.insert("delete from tpl_switch where tpl_switch_period_id = (" + period + ") and " +
-                                         SqlSectionsCondition("km", "m", record->sections) + ";");
+                                         record->SectionsCondition("km", "m") + ";");
     context.collections.periods.insert({"tpl_switch_period", "", record->wayId});
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     VSqlRowBuilder& row = insert.row;
