@@ -262,6 +262,12 @@ std::vector<VIBField> VSqlRowBuilder::GetValues() const
 
 bool VSqlRowBuilder::GetBoundInsert(std::string& sql, std::vector<VIBField>& cells) const
 {
+    return GetBoundInsert(sql, cells, {});
+}
+
+bool VSqlRowBuilder::GetBoundInsert(std::string& sql, std::vector<VIBField>& cells,
+                                    const std::map<std::string, VIBField>& given) const
+{
     if (!boundNumbers)
         return false;
     std::vector<std::string> names = paramColumns;
@@ -270,10 +276,15 @@ bool VSqlRowBuilder::GetBoundInsert(std::string& sql, std::vector<VIBField>& cel
     for (const auto& [name, value] : literals)
     {
         names.push_back(name);
+        const VIBField* cell = nullptr;
         if (const auto number = numberCells.find(name); number != numberCells.end())
+            cell = &number->second;
+        else if (const auto givenCell = given.find(name); givenCell != given.end())
+            cell = &givenCell->second;
+        if (cell)
         {
             values.push_back("?");
-            bound.push_back(number->second);
+            bound.push_back(*cell);
             continue;
         }
         values.push_back(value);

@@ -97,6 +97,11 @@ public:
     // then prepares once. False, with nothing set, when a number has 19 digits or more, which
     // the server would read otherwise.
     bool GetBoundInsert(std::string& sql, std::vector<VIBField>& cells) const;
+    // The same with the value of every column of given (an expression of the row, such as a
+    // select of an id the caller has read already) replaced by a "?" marker bound to its cell:
+    // rows that differ only in those values then share one text too.
+    bool GetBoundInsert(std::string& sql, std::vector<VIBField>& cells,
+                        const std::map<std::string, VIBField>& given) const;
 
 private:
     // AddExpression of the value text, entered into the condition of a select.

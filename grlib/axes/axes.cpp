@@ -47,6 +47,48 @@ double VAxes::YToPixel(double y) const
     return std::floor(v);
 }
 
+void VAxes::ToPixels(std::span<const double> x, std::span<const double> y, std::span<double> px,
+                     std::span<double> py) const
+{
+    // The expressions of XToPixel and YToPixel, their parts that do not change hoisted.
+    const double w = area->GetWidth();
+    const double rx = device->GetPixelsPerCmX();
+    const double sx = GetScaleX();
+    if (directionX > 0)
+    {
+        const double shift = w * originX * 0.01;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            px[i] = std::floor(((x[i] - originValueX) / sx) * rx + shift);
+    }
+    else
+    {
+        const double shift = (100 - originX) * w * 0.01;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            px[i] = std::floor(((originValueX - x[i]) / sx) * rx + shift);
+    }
+    const double h = area->GetHeight();
+    const double ry = device->GetPixelsPerCmY();
+    const double sy = GetScaleY();
+    const double shift = h * originY * 0.01;
+    if (directionY < 0)
+    {
+        for (std::size_t i = 0; i < y.size(); ++i)
+            py[i] = std::floor(((y[i] - originValueY) / sy) * ry + shift);
+        return;
+    }
+    for (std::size_t i = 0; i < y.size(); ++i)
+    {
+        double v = shift - ((y[i] - originValueY) / sy) * ry;
+        if (wrap && h > 0)
+        {
+            v = std::fmod(v, h);
+            if (v < 0)
+                v += h;
+        }
+        py[i] = std::floor(v);
+    }
+}
+
 double VAxes::PixelToX(double px) const
 {
     const double w = area->GetWidth();

@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
 
     double XToPixel(double x) const;
     double YToPixel(double y) const;
+    // XToPixel of every x into px and YToPixel of every y into py (each as long as its values),
+    // the axes' constants read once: the same pixels as value by value, for the hundreds of
+    // thousands of points of a trip's graph.
+    void ToPixels(std::span<const double> x, std::span<const double> y, std::span<double> px,
+                  std::span<double> py) const;
     double PixelToX(double px) const;
     // 0 everywhere while Y wraps.
     double PixelToY(double py) const;

@@ -8,8 +8,8 @@
 #include <vector>
 
 // The console report followed by two rate counters of the run, each as the last benchmark that
-// reported it gave it, and the first over the second: how many times the measured work takes
-// the time of its baseline.
+// reported it gave it (the median of its repetitions, when repeated), and the first over the
+// second: how many times the measured work takes the time of its baseline.
 class VRatioReporter : public benchmark::ConsoleReporter
 {
 public:
@@ -23,7 +23,8 @@ public:
         benchmark::ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
         {
-            if (run.error_occurred)
+            // With repetitions the median stands for the benchmark; the other aggregates are no rate.
+            if (run.error_occurred || (run.run_type == Run::RT_Aggregate && run.aggregate_name != "median"))
                 continue;
             if (const auto rate = run.counters.find(measuredName); rate != run.counters.end())
                 measured = rate->second.value;

@@ -134,7 +134,8 @@ VImageBuffer VDrawing::RenderToBuffer()
     const int h = cairo_image_surface_get_height(surface.get());
     const int stride = cairo_image_surface_get_stride(surface.get());
     const unsigned char* data = cairo_image_surface_get_data(surface.get());
-    VImageBuffer buffer(w, h);
+    // Every byte is written below.
+    VImageBuffer buffer = VImageBuffer::ForOverwrite(w, h);
     std::uint8_t* pixels = buffer.GetPixels();
     // The rows are packed in blocks side by side; a small picture in one.
     const std::size_t rowBlocks = static_cast<std::size_t>(h) / PACKING_ROWS;

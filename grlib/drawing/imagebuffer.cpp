@@ -7,6 +7,15 @@ VImageBuffer::VImageBuffer(std::int64_t width, std::int64_t height)
 {
 }
 
+VImageBuffer VImageBuffer::ForOverwrite(std::int64_t width, std::int64_t height)
+{
+    VImageBuffer buffer;
+    buffer.width = width;
+    buffer.height = height;
+    buffer.pixels = std::make_unique_for_overwrite<std::uint8_t[]>(buffer.GetByteCount());
+    return buffer;
+}
+
 VImageBuffer::VImageBuffer(const VImageBuffer& other) : width(other.width), height(other.height)
 {
     if (other.pixels)

@@ -11,6 +11,9 @@ public:
     VImageBuffer() = default;
     // A block of width x height x 3 bytes, zeroed.
     VImageBuffer(std::int64_t width, std::int64_t height);
+    // A block of that size whose bytes are left as they come, for a caller that writes every one:
+    // a window's picture is megabytes, zeroed for nothing on every frame otherwise.
+    static VImageBuffer ForOverwrite(std::int64_t width, std::int64_t height);
     VImageBuffer(const VImageBuffer& other);
     VImageBuffer& operator=(const VImageBuffer& other);
     VImageBuffer(VImageBuffer&& other) noexcept = default;

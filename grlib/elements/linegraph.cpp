@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -132,13 +134,17 @@ void VLineGraph::PaintPlain(cairo_t* cr, std::size_t first, std::size_t last)
     // A whole trip is hundreds of thousands of points: they are read in blocks, not one call each.
     constexpr std::size_t BLOCK = 4096;
     VPointBlock block;
+    std::vector<double> px(BLOCK);
+    std::vector<double> py(BLOCK);
     for (std::size_t start = first; start <= last; start += BLOCK)
     {
         const std::size_t count = std::min(BLOCK, last - start + 1);
         provider.GetPoints(start, count, block);
+        axes.ToPixels(std::span<const double>(block.x).first(count), std::span<const double>(block.y).first(count), px,
+                      py);
         for (std::size_t k = 0; k < count; ++k)
         {
-            const VPixelPoint p = LimitPixel(axes.XToPixel(block.x[k]), axes.YToPixel(block.y[k]));
+            const VPixelPoint p = LimitPixel(px[k], py[k]);
             const std::uint64_t flags = block.flags[k];
             if (!std::isfinite(p.x) || !std::isfinite(p.y))
             {

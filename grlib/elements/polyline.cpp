@@ -125,12 +125,6 @@ std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, con
     return finished;
 }
 
-VPixelPoint LimitPixel(double x, double y)
-{
-    auto limit = [](double v) { return std::isfinite(v) ? std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT) : v; };
-    return {limit(x), limit(y)};
-}
-
 bool IsFinitePixel(const VPixelPoint& p)
 {
     return std::isfinite(p.x) && std::isfinite(p.y);

@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,7 +65,11 @@ std::vector<VStyledPolyline> CollectPolylines(const VDataProvider& provider, con
 constexpr double PIXEL_LIMIT = 1e6;
 
 // The point's pixel clamped to PIXEL_LIMIT; a non-finite coordinate stays as it is.
-VPixelPoint LimitPixel(double x, double y);
+inline VPixelPoint LimitPixel(double x, double y)
+{
+    auto limit = [](double v) { return std::isfinite(v) ? std::clamp(v, -PIXEL_LIMIT, PIXEL_LIMIT) : v; };
+    return {limit(x), limit(y)};
+}
 bool IsFinitePixel(const VPixelPoint& p);
 
 // Sets the style's colour and its dash, turned into pixels by the axes.

@@ -11,6 +11,7 @@
 #include "dblib/connection/database.h"
 #include "dblib/functions/queryvalues.h"
 #include "dblib/statements/statement.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "dblib/timing/querystatistics.h"
 #include "baselib/log/log.h"
 
@@ -134,16 +135,12 @@ void BM_BareStatement(benchmark::State& state)
     });
 }
 
-// The statements the calls ran: the trace keeps one record with the time of each.
+// The statements the calls ran, as the trace of each run gives them.
 std::size_t CountStatements(std::size_t first)
 {
     std::size_t count = 0;
-    for (std::size_t i = std::max(first, VLog::Instance().GetFirstRecordIndex()); i < VLog::Instance().GetRecordCount(); ++i)
-    {
-        const VLogRecord& record = VLog::Instance().GetRecord(i);
-        if (record.GetLevel() == QueryTraceLevel && record.GetText().find(L" sec.]") != std::wstring::npos)
-            ++count;
-    }
+    for (const auto& [text, runs] : StatementRunsSince(first))
+        count += runs;
     return count;
 }
 

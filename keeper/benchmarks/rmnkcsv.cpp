@@ -3,7 +3,9 @@
 // one line per kilometre and way (a non-standard kilometre every tenth), imported into a copy of the road's database through
 // ConvertRmnkCsv, against a bulk insert of the same rows (the rows the import wrote, read back and
 // inserted by one prepared statement per table in one transaction into a fresh copy) measured in
-// the same run (target: within 2 times). A kind joins the run by a row of CSV_KINDS.
+// the same run (target: within 2 times). Beside the wall times it gives the processor time of both
+// (the embedded engine works in the process), which other work on the machine disturbs less than
+// their waits. A kind joins the run by a row of CSV_KINDS.
 
 #include "keeper/rmnk/csv/csvimport.h"
 #include "keeper/tests/fixtures/tablereadback.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -189,7 +192,16 @@ struct VBench
     std::vector<std::pair<std::wstring, double>> phases;
     std::vector<double> imports;
     std::vector<double> bulks;
+    // The processor seconds of each run.
+    std::vector<double> importProcessor;
+    std::vector<double> bulkProcessor;
 };
+
+// The processor time of the whole process, every thread of the engine with it.
+double ProcessorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 VBench& Bench()
 {
@@ -238,8 +250,10 @@ void BM_RmnkCsvImport(benchmark::State& state)
         VMessageBoxRecorder boxes;
 
         const auto start = std::chrono::steady_clock::now();
+        const double processor = ProcessorSeconds();
         ConvertRmnkCsv(database, bench.paths, user, ImportDate());
         const double elapsed = SecondsSince(start);
+        const double processorElapsed = ProcessorSeconds() - processor;
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(elapsed);
         if (boxes.GetBoxes().size() != 1 || !boxes.GetBoxes()[0].text.starts_with(L"Всего занесено"))
@@ -248,6 +262,7 @@ void BM_RmnkCsvImport(benchmark::State& state)
             return;
         }
         bench.imports.push_back(elapsed);
+        bench.importProcessor.push_back(processorElapsed);
         if (bench.imported.empty())
         {
             bench.imported = ReadBackRows(*database, bench.tables, lastIds);
@@ -281,6 +296,7 @@ void BM_BulkInsert(benchmark::State& state)
                 copy->Run({"delete from " + table});
         const std::shared_ptr<VIBDatabase> database = copy->Connect();
         const auto start = std::chrono::steady_clock::now();
+        const double processor = ProcessorSeconds();
         try
         {
             BulkInsertRows(database, bench.imported);
@@ -291,6 +307,7 @@ void BM_BulkInsert(benchmark::State& state)
             return;
         }
         const double elapsed = SecondsSince(start);
+        bench.bulkProcessor.push_back(ProcessorSeconds() - processor);
         state.SetIterationTime(elapsed);
         bench.bulks.push_back(elapsed);
     }
@@ -334,6 +351,12 @@ int main(int argc, char** argv)
                   << *importWorst * 1000 << " ms, the bulk insert of its " << RowCount(bench.imported)
                   << " rows " << *bulkBest * 1000 << " to " << *bulkWorst * 1000 << " ms; ratio of the best runs "
                   << *importBest / *bulkBest << " (target: at most 2)\n";
+        const auto [importLeast, importMost] =
+            std::minmax_element(bench.importProcessor.begin(), bench.importProcessor.end());
+        const auto [bulkLeast, bulkMost] = std::minmax_element(bench.bulkProcessor.begin(), bench.bulkProcessor.end());
+        std::cout << "processor time: the import " << *importLeast << " to " << *importMost << " s, the bulk insert "
+                  << *bulkLeast << " to " << *bulkMost << " s; ratio of the least " << *importLeast / *bulkLeast
+                  << "\n";
         std::cout << "the first import's phases:";
         for (const auto& [phase, seconds] : bench.phases)
             std::cout << " " << WStringToUtf8(phase) << " " << seconds * 1000 << " ms;";

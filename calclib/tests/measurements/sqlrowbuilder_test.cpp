@@ -328,6 +328,28 @@ TEST(SqlRowBuilder, BoundInsertKeepsTheMarkerOrderOfTheText)
     EXPECT_EQ(row.GetValues().size(), 3u);
 }
 
+// An expression given a cell gives its marker in its place, its own cells dropped; a given column
+// the row lacks, or whose value is a number, changes nothing.
+TEST(SqlRowBuilder, GivenCellsStandInForTheirExpressions)
+{
+    VSqlRowBuilder row;
+    row.Reset("t");
+    row.AddExpression("z", "? + ?", {VIBField::FromLong(1), VIBField::FromLong(2)});
+    row.AddString("p", "text");
+    row.AddExpression("a", "select id from s where n = 'Л'");
+    row.AddInt("m", 4);
+    std::string sql;
+    std::vector<VIBField> cells;
+    ASSERT_TRUE(row.GetBoundInsert(
+        sql, cells, {{"z", VIBField::FromInt64(7)}, {"m", VIBField::FromInt64(9)}, {"q", VIBField::FromInt64(5)}}));
+    EXPECT_EQ(sql, "insert into t (p, a, m, z) values (?, (select id from s where n = 'Л'), ?, ?);");
+    EXPECT_EQ(Texts(cells), (std::vector<std::wstring>{L"text", L"4", L"7"}));
+    ASSERT_TRUE(row.GetBoundInsert(sql, cells, {{"a", VIBField::FromInt64(12)}}));
+    EXPECT_EQ(sql, "insert into t (p, a, m, z) values (?, ?, ?, (? + ?));");
+    EXPECT_EQ(Texts(cells), (std::vector<std::wstring>{L"text", L"12", L"4", L"1", L"2"}));
+    EXPECT_EQ(row.GetInsertSql(), "insert into t (p, a, m, z) values (?, (select id from s where n = 'Л'), (4), (? + ?));");
+}
+
 TEST(SqlRowBuilder, NumbersOfNineteenDigitsOrMoreGiveNoBoundInsert)
 {
     for (const std::function<void(VSqlRowBuilder&)>& add : std::vector<std::function<void(VSqlRowBuilder&)>>{

@@ -9,12 +9,28 @@
 #include <deque>
 #include <set>
 #include <string>
+#include <vector>
 
-// One row to insert and the text that names it in the log.
+// A column of a row whose expression selects one id by a key (the way's current period, a
+// catalogue's entry): the write phase reads the ids of all keys by the select once per run and
+// binds the row's id in place of the expression, so that the rows of a table share one
+// statement, prepared once. A key that finds no id or several leaves the row its expression, for
+// the database to decide as it would have.
+struct VCsvIdLookup
+{
+    std::string column;
+    // "select <key columns>, id from ...": every column but the last is a part of the key.
+    std::string select;
+    // The texts of the key's columns as the select gives them.
+    std::vector<std::wstring> key;
+};
+
+// One row to insert, the text that names it in the log and the ids it looks up.
 struct VCsvInsertRow
 {
     VSqlRowBuilder row;
     std::wstring description;
+    std::vector<VCsvIdLookup> lookups;
 };
 
 struct VCsvCollections

@@ -15,6 +15,8 @@
 #include <wx/msgdlg.h>
 
 #include <locale>
+#include <map>
+#include <optional>
 
 VDistWayRecords LoadDistWayRecords(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                                    const std::string& date)
@@ -85,6 +87,64 @@ VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayR
     return collections;
 }
 
+namespace
+{
+
+// The ids the rows look up, each select run once, when a row first asks for it.
+class VCsvLookupIds
+{
+public:
+    VCsvLookupIds(VIBDatabase& database, VIBTransaction& transaction) : database(database), transaction(transaction)
+    {
+    }
+
+    // The one id of the lookup's key; none when the key finds none or several. A failing select
+    // throws VSimpleException with the select and the database's text.
+    std::optional<std::int64_t> Find(const VCsvIdLookup& lookup)
+    {
+        auto ids = selects.find(lookup.select);
+        if (ids == selects.end())
+            ids = selects.emplace(lookup.select, Read(lookup.select)).first;
+        const auto found = ids->second.find(lookup.key);
+        if (found == ids->second.end() || found->second.size() != 1)
+            return std::nullopt;
+        return found->second.front();
+    }
+
+private:
+    using VIds = std::map<std::vector<std::wstring>, std::vector<std::int64_t>>;
+
+    VIds Read(const std::string& select)
+    {
+        VIBDataHandlerParameter rows;
+        try
+        {
+            database.ExecuteQuery(transaction, select, rows);
+        }
+        catch (const VException&)
+        {
+            throw VSimpleException(L"Ошибка БД: " + Utf8ToWString(select) + L"\n\n" + database.GetErrorTextW(), L"");
+        }
+        VIds ids;
+        const std::locale& classic = std::locale::classic();
+        for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+        {
+            const std::size_t last = rows.GetColumnCount() - 1;
+            std::vector<std::wstring> key;
+            for (std::size_t column = 0; column < last; ++column)
+                key.push_back(rows.GetValue(i, column).ToString(classic));
+            ids[key].push_back(rows.GetValue(i, last).GetInt64());
+        }
+        return ids;
+    }
+
+    VIBDatabase& database;
+    VIBTransaction& transaction;
+    std::map<std::string, VIds> selects;
+};
+
+} // namespace
+
 VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
                                    const VCsvCollections& collections, const VDistWayRecords& records,
                                    const VTime& importDate, VProgressBox& progress)
@@ -92,10 +152,12 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
     progress.SetMessage(0, L"Обновление периодов действия");
     progress.SetPosition(0, 0);
     progress.SetRange(0, static_cast<int>(collections.periods.size()));
+    // The periods the import opens are rows it enters as well.
+    std::size_t opened = 0;
     for (const VCsvPeriodKey& key : collections.periods)
     {
         std::wstring message;
-        if (!UpdateImportPeriod(database, transaction, key, records, importDate, message))
+        if (!UpdateImportPeriod(database, transaction, key, records, importDate, message, &opened))
             throw VSimpleException(message, L"");
         progress.Step(0);
     }
@@ -115,16 +177,24 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
         progress.Step(0);
     }
     VCsvWriteCount count;
-    count.rows = collections.inserts.size();
+    count.rows = opened + collections.inserts.size();
+    VCsvLookupIds ids(database, transaction);
+    // A road's rows are hundreds of thousands: their debug lines are made only for a log that keeps them.
+    const bool debug = VLog::Instance().Keeps(LOG_LEVEL_DEBUG);
     for (const VCsvInsertRow& insert : collections.inserts)
     {
         progress.SetMessage(0, insert.description);
-        VLogStream(LOG_LEVEL_DEBUG) << insert.description;
-        // With its numbers bound, a row shares its text with the other rows of its table and way,
-        // which is then prepared once.
+        if (debug)
+            VLogStream(LOG_LEVEL_DEBUG) << insert.description;
+        // With its numbers and looked-up ids bound, a row shares its text with the other rows of
+        // its table, which is then prepared once.
+        std::map<std::string, VIBField> given;
+        for (const VCsvIdLookup& lookup : insert.lookups)
+            if (const std::optional<std::int64_t> id = ids.Find(lookup))
+                given.emplace(lookup.column, VIBField::FromInt64(*id));
         std::string sql;
         std::vector<VIBField> cells;
-        if (!insert.row.GetBoundInsert(sql, cells))
+        if (!insert.row.GetBoundInsert(sql, cells, given))
         {
             sql = insert.row.GetInsertSql();
             cells = insert.row.GetValues();
@@ -132,7 +202,8 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
         try
         {
             database.ExecuteCachedWithParams(transaction, sql, cells);
-            VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
+            if (debug)
+                VLogStream(LOG_LEVEL_DEBUG) << L"INSERT OK";
         }
         catch (const VException& e)
         {

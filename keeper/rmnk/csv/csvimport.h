@@ -43,11 +43,13 @@ VCsvCollections CollectCsvTables(const std::vector<VCsvTable>& tables, VDistWayR
 struct VCsvWriteCount
 {
     std::size_t failures = 0;
+    // The rows entered: the periods opened and the rows inserted.
     std::size_t rows = 0;
 };
 
-// The period rows, then the deletions, then the insertions. A failing period update or deletion
-// throws VSimpleException with its reason; a refused row is logged and counted.
+// The period rows, then the deletions, then the insertions, each row with the ids it looks up
+// read once per select (VCsvIdLookup). A failing period update, deletion or lookup throws
+// VSimpleException with its reason; a refused row is logged and counted.
 VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transaction,
                                    const VCsvCollections& collections, const VDistWayRecords& records,
                                    const VTime& importDate, VProgressBox& progress);

@@ -101,6 +101,29 @@ VDistWayRecord* FindCsvIntervalRecord(VCsvLineContext& context, const std::wstri
     return nullptr;
 }
 
+void AddCsvLookupColumn(VCsvInsertRow& insert, const std::string& column, const std::string& expression,
+                        const std::vector<VIBField>& cells, VCsvIdLookup lookup)
+{
+    if (!insert.row.AddExpression(column, expression, cells))
+        return;
+    lookup.column = column;
+    insert.lookups.push_back(std::move(lookup));
+}
+
+void AddCsvPeriodColumn(VCsvInsertRow& insert, const std::string& periodTable, const std::string& trainType,
+                        std::int64_t wayId, const std::string& date)
+{
+    std::string current = " where start_date <= '" + date + "' and end_date >= '" + date + "'";
+    std::string expression = SqlCurrentPeriodId(periodTable, wayId, date);
+    if (!trainType.empty())
+    {
+        current += " and enu_type_train_id = " + trainType;
+        expression = SqlCurrentPeriodIdByTrainType(periodTable, trainType, wayId, date);
+    }
+    AddCsvLookupColumn(insert, periodTable + "_id", expression, {},
+                       {"", "select adm_way_id, id from " + periodTable + current, {std::to_wstring(wayId)}});
+}
+
 std::string SqlCsvIntervalPeriod(const VCsvIntervalTable& table, const VDistWayRecord& record,
                                  const std::string& date)
 {
@@ -115,8 +138,8 @@ void ReplaceCsvIntervals(const VCsvIntervalTable& table, const VDistWayRecord& r
     context.collections.deletions.insert(
         "delete from " + table.table + " where " + table.periodTable + "_id = (" +
         SqlCsvIntervalPeriod(table, record, context.date) + ") and (" +
-        SqlSectionsCondition(prefix + "start_km", prefix + "start_m", record.sections) + " or " +
-        SqlSectionsCondition(prefix + "end_km", prefix + "end_m", record.sections) + ");");
+        record.SectionsCondition(prefix + "start_km", prefix + "start_m") + " or " +
+        record.SectionsCondition(prefix + "end_km", prefix + "end_m") + ");");
     context.collections.periods.insert({table.periodTable, table.trainType, record.wayId});
 }
 
@@ -128,7 +151,7 @@ VSqlRowBuilder& AddCsvIntervalRow(const VCsvIntervalTable& table, const VCsvInte
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     VSqlRowBuilder& row = insert.row;
     row.Reset(table.table);
-    row.AddExpression(table.periodTable + "_id", SqlCsvIntervalPeriod(table, record, context.date));
+    AddCsvPeriodColumn(insert, table.periodTable, table.trainType, record.wayId, context.date);
     row.AddWString(prefix + "start_km", texts.startKm);
     row.AddWString(prefix + "start_m", texts.startM);
     row.AddWString(prefix + "end_km", texts.endKm);

@@ -61,6 +61,15 @@ bool IsZeroLengthCsvSection(const VWaySection& section, const VDistWayRecord& re
 VDistWayRecord* FindCsvIntervalRecord(VCsvLineContext& context, const std::wstring& wayCell,
                                       const VCsvIntervalTexts& interval, const std::wstring& zeroLengthPhrase);
 
+// A column whose expression (with the cells of its markers) selects one id by the lookup's key;
+// the lookup is the row's, with that column.
+void AddCsvLookupColumn(VCsvInsertRow& insert, const std::string& column, const std::string& expression,
+                        const std::vector<VIBField>& cells, VCsvIdLookup lookup);
+// The row's column of its period (the period table followed by "_id"): the select of the way's
+// period of the table (of the type of train, when not empty) valid on the date, looked up by way.
+void AddCsvPeriodColumn(VCsvInsertRow& insert, const std::string& periodTable, const std::string& trainType,
+                        std::int64_t wayId, const std::string& date);
+
 // The select of the table's period of the record's way valid on the import date.
 std::string SqlCsvIntervalPeriod(const VCsvIntervalTable& table, const VDistWayRecord& record,
                                  const std::string& date);

@@ -54,7 +54,7 @@ void AddNonStandardKm(const VCsvLine& line, VCsvLineContext& context)
     context.collections.periods.insert({"tpl_nst_km_period", "", record->wayId});
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     insert.row.Reset("tpl_nst_km");
-    insert.row.AddExpression("tpl_nst_km_period_id", period);
+    AddCsvPeriodColumn(insert, "tpl_nst_km_period", "", record->wayId, context.date);
     insert.row.AddWString("km", line[2]);
     insert.row.AddWString("len", line[3]);
     insert.row.AddString("start_m", "1");
@@ -130,14 +130,12 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
         VLogStream(LOG_LEVEL_ERROR) << description << L": не загружено, начало или конец вне известных километров";
         return;
     }
-    std::map<std::string, std::string> periods;
     // One condition for the three tables: a road's structure lines are many.
-    const std::string sections = SqlSectionsCondition("start_km", "start_m", record->sections) + " and " +
-                                 SqlSectionsCondition("end_km", "end_m", record->sections);
+    const std::string sections = record->SectionsCondition("start_km", "start_m") + " and " +
+                                 record->SectionsCondition("end_km", "end_m");
     for (const VStructureTables& tables : structureTables)
     {
         const std::string period = SqlCurrentPeriodId(tables.periodTable, record->wayId, context.date);
-        periods[tables.table] = period;
         context.collections.deletions.insert("delete from " + tables.table + " where " + tables.table +
                                              "_period_id = (" + period + ") and " + sections + ";");
         context.collections.periods.insert({tables.periodTable, "", record->wayId});
@@ -146,7 +144,7 @@ void AddStructure(const VCsvLine& line, VCsvLineContext& context)
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     VSqlRowBuilder& row = insert.row;
     row.Reset(tables.table);
-    row.AddExpression(tables.table + "_period_id", periods[tables.table]);
+    AddCsvPeriodColumn(insert, tables.periodTable, "", record->wayId, context.date);
     row.AddInt("start_km", start.km);
     row.AddDouble("start_m", start.m, 6);
     row.AddInt("end_km", end.km);

@@ -102,12 +102,12 @@ void AddInsulatedJoint(const VCsvLine& line, VCsvLineContext& context)
     const VCsvIntervalTable& table = texts.table;
     const std::string period = SqlCsvIntervalPeriod(table, *record, context.date);
     context.collections.deletions.insert("delete from " + table.table + " where " + table.periodTable + "_id = (" +
-                                         period + ") and (" + SqlSectionsCondition("km", "m", record->sections) +
+                                         period + ") and (" + record->SectionsCondition("km", "m") +
                                          ");");
     context.collections.periods.insert({table.periodTable, "", record->wayId});
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     insert.row.Reset(table.table);
-    insert.row.AddExpression(table.periodTable + "_id", period);
+    AddCsvPeriodColumn(insert, table.periodTable, table.trainType, record->wayId, context.date);
     insert.row.AddWString("km", km);
     insert.row.AddWString("m", m);
     insert.row.AddString("enu_point_object_type_id", "100");

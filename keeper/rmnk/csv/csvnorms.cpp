@@ -70,9 +70,10 @@ void AddGaugeNorm(const VCsvLine& line, VCsvLineContext& context)
     if (!record)
         return;
     AddCsvInterval({"apr_norma_width", "apr_norma_width_period"}, interval, *record, context,
-                   L" норма шк " + WaySectionToShortString(interval.Section()) + L" " + *value + L" мм")
-        .AddExpression("enu_norma_width_id", "select id from enu_norma_width where norma = ?",
-                       {VIBField::FromText(*value)});
+                   L" норма шк " + WaySectionToShortString(interval.Section()) + L" " + *value + L" мм");
+    AddCsvLookupColumn(context.collections.inserts.back(), "enu_norma_width_id",
+                       "select id from enu_norma_width where norma = ?", {VIBField::FromText(*value)},
+                       {"", "select norma, id from enu_norma_width", {*value}});
 }
 
 void AddLevelNorm(const VCsvLine& line, VCsvLineContext& context)

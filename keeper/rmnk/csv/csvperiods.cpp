@@ -56,7 +56,8 @@ VTime DateOf(const std::tm& value)
 } // namespace
 
 bool UpdateImportPeriod(VIBDatabase& database, VIBTransaction& transaction, const VCsvPeriodKey& key,
-                        const VDistWayRecords& records, const VTime& importDate, std::wstring& message)
+                        const VDistWayRecords& records, const VTime& importDate, std::wstring& message,
+                        std::size_t* opened)
 {
     const std::string query = SqlLatestPeriodQuery(key);
     VIBDataHandlerParameter latest;
@@ -114,5 +115,7 @@ bool UpdateImportPeriod(VIBDatabase& database, VIBTransaction& transaction, cons
         message = Utf8ToWString(sql) + L"\n\n" + database.GetErrorTextW();
         return false;
     }
+    if (opened)
+        ++*opened;
     return true;
 }

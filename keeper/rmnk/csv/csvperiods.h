@@ -6,6 +6,7 @@
 
 #include "keeper/rmnk/csv/distwayrecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -31,6 +32,7 @@ VTime NextCalendarDay(const VTime& date);
 // one gets a period of the record's ПЧ section period (1970-01-01 to 9999-12-31 without a record);
 // a latest period that ended before the import date is followed by one from the day after it to
 // the end of the section period. False with the reason in message when the query or the insert
-// fails or the way has several latest periods.
+// fails or the way has several latest periods. A period opened adds one to opened, when given.
 bool UpdateImportPeriod(VIBDatabase& database, VIBTransaction& transaction, const VCsvPeriodKey& key,
-                        const VDistWayRecords& records, const VTime& importDate, std::wstring& message);
+                        const VDistWayRecords& records, const VTime& importDate, std::wstring& message,
+                        std::size_t* opened = nullptr);

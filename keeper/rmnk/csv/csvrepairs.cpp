@@ -43,8 +43,8 @@ void AddRepair(const VCsvLine& line, VCsvLineContext& context)
     }
     context.collections.deletions.insert(
         "delete from repair_project where adm_way_id = " + std::to_string(record->wayId) + " and (" +
-        SqlSectionsCondition("start_km", "start_m", record->sections) + " or " +
-        SqlSectionsCondition("end_km", "end_m", record->sections) + ") and " +
+        record->SectionsCondition("start_km", "start_m") + " or " +
+        record->SectionsCondition("end_km", "end_m") + ") and " +
         "id not in (select distinct repair_project_id from repair_estim);");
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     VSqlRowBuilder& row = insert.row;

@@ -90,20 +90,22 @@ void AddSwitch(const VCsvLine& line, VCsvLineContext& context)
     }
     const std::string period = SqlCurrentPeriodId("tpl_switch_period", record->wayId, context.date);
     context.collections.deletions.insert("delete from tpl_switch where tpl_switch_period_id = (" + period + ") and " +
-                                         SqlSectionsCondition("km", "m", record->sections) + ";");
+                                         record->SectionsCondition("km", "m") + ";");
     context.collections.periods.insert({"tpl_switch_period", "", record->wayId});
     VCsvInsertRow& insert = context.collections.inserts.emplace_back();
     VSqlRowBuilder& row = insert.row;
     row.Reset("tpl_switch");
-    row.AddExpression("tpl_switch_period_id", period);
+    AddCsvPeriodColumn(insert, "tpl_switch_period", "", record->wayId, context.date);
     row.AddWString("num", cells.number);
     row.AddWString("km", cells.km);
     row.AddWString("m", cells.m);
-    row.AddExpression("enu_cross_mark_id", "select id from enu_cross_mark where itype = " + std::to_string(*mark));
+    AddCsvLookupColumn(insert, "enu_cross_mark_id", "select id from enu_cross_mark where itype = " + std::to_string(*mark),
+                       {}, {"", "select itype, id from enu_cross_mark", {std::to_wstring(*mark)}});
     row.AddInt("enu_switch_dir_id", *direction);
     row.AddInt("enu_side_id", *side);
-    row.AddExpression("enu_point_object_type_id",
-                      "select id from enu_point_object_type where number = " + std::to_string(pointObject->second));
+    AddCsvLookupColumn(insert, "enu_point_object_type_id",
+                       "select id from enu_point_object_type where number = " + std::to_string(pointObject->second), {},
+                       {"", "select number, id from enu_point_object_type", {std::to_wstring(pointObject->second)}});
     const VWayCoord point(std::stoi(cells.km), static_cast<float>(std::stoi(cells.m)));
     insert.description = record->Describe() + L" стрелка " + cells.number + L" " + WayCoordToShortString(point) +
                          L" " + cells.mark + L" " + cells.direction + L" " + cells.side;

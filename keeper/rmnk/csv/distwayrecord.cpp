@@ -5,6 +5,7 @@
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
+#include "keeper/rmnk/csv/csvfields.h"
 
 #include <algorithm>
 
@@ -13,12 +14,23 @@ bool KmTableContains(const VKmLengthTable& table, int km)
     return table.contains(km);
 }
 
-std::wstring VDistWayRecord::Describe() const
+const std::wstring& VDistWayRecord::Describe() const
 {
-    std::wstring text = direction + L"-" + way + L" ПЧ-" + distance + L" (";
+    if (!description.empty())
+        return description;
+    description = direction + L"-" + way + L" ПЧ-" + distance + L" (";
     for (std::size_t i = 0; i < sections.size(); ++i)
-        text += (i ? L";" : L"") + WaySectionToShortString(sections[i]);
-    return text + L")";
+        description += (i ? L";" : L"") + WaySectionToShortString(sections[i]);
+    description += L")";
+    return description;
+}
+
+const std::string& VDistWayRecord::SectionsCondition(const std::string& kmColumn, const std::string& mColumn) const
+{
+    auto [condition, added] = conditions.try_emplace({kmColumn, mColumn});
+    if (added)
+        condition->second = SqlSectionsCondition(kmColumn, mColumn, sections);
+    return condition->second;
 }
 
 bool VDistWayRecord::SameCodes(const VDistWayRecord& other) const
@@ -29,6 +41,8 @@ bool VDistWayRecord::SameCodes(const VDistWayRecord& other) const
 void VDistWayRecord::AddSection(const VWaySection& section)
 {
     sections.push_back(section);
+    description.clear();
+    conditions.clear();
     for (int km = section.start.km; km <= section.end.km; ++km)
         kmLengths.emplace(km, -1);
 }

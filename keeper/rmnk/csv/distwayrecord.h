@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class VIBDatabase;
@@ -33,9 +34,14 @@ struct VDistWayRecord
     VTime periodStart;
     VTime periodEnd;
     std::int64_t wayId = 0;
+    // What Describe and SectionsCondition made of the sections; AddSection drops it.
+    mutable std::wstring description;
+    mutable std::map<std::pair<std::string, std::string>, std::string> conditions;
 
-    // "90001-1 ПЧ-7 (10:1-13:950;13:900-15:500)".
-    std::wstring Describe() const;
+    // "90001-1 ПЧ-7 (10:1-13:950;13:900-15:500)", made once: every line of the way and ПЧ names it.
+    const std::wstring& Describe() const;
+    // SqlSectionsCondition of the sections over the columns, made once per pair of columns.
+    const std::string& SectionsCondition(const std::string& kmColumn, const std::string& mColumn) const;
     bool SameCodes(const VDistWayRecord& other) const;
     // Every kilometre of the section enters the table as unknown unless it is there already.
     void AddSection(const VWaySection& section);

@@ -4,11 +4,13 @@
 #include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -218,7 +220,8 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
     Run("insert into tpl_nst_km (tpl_nst_km_period_id, km, start_m, end_m, len) values (1001, 15, 1, 1101, 1100)");
     database->Commit(transaction);
     Import({File("km.csv", kmHead + ";;11;1100;\nНаправление: Москва - Тверь (90001);Путь 2\n;;31;990;\n")});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    // The two kilometres and the period opened for way "2".
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"15", L"1100", L"1", L"1101"}}));
     EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
     // The window tells each phase, and its bar steps per table, per period and per statement.
@@ -240,6 +243,57 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
     EXPECT_EQ(CommittedRows("select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
                             "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002"),
               (VRows{{L"31", L"990"}}));
+}
+
+// The totals count every row the import enters: the periods it opens too, which the table then
+// holds beside the rows.
+TEST_F(CsvImportTest, TheTotalsCountThePeriodsTheImportOpens)
+{
+    const std::string kmsOfWay1002 = "select k.km, k.len from tpl_nst_km k join tpl_nst_km_period p on "
+                                     "k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1002 order by k.km";
+    const std::wstring path = File("km.csv", "Нестандартные километры\nНаправление: Москва - Тверь (90001);Путь 2\n"
+                                             "ПЧ-7\n;;30;990;\n;;31;1010;\n");
+    Import({path});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
+    EXPECT_EQ(CommittedRows(kmsOfWay1002), (VRows{{L"30", L"990"}, {L"31", L"1010"}}));
+    // The period is there now: the same file enters its two rows alone.
+    Import({path});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(), L"Всего занесено 2 записей");
+    EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
+    EXPECT_EQ(CommittedRows(kmsOfWay1002), (VRows{{L"30", L"990"}, {L"31", L"1010"}}));
+}
+
+// The rows of a table run one statement text, whatever their way, period or catalogue entry, so
+// that it is prepared once; the ids they look up are read by one select per table and run.
+TEST_F(CsvImportTest, ATablesRowsRunOneStatementAndEachLookupOneSelect)
+{
+    const std::wstring kms = File("km.csv", kmHead + ";;11;1100;\n;;12;1050;\n"
+                                                     "Направление: Москва - Тверь (90001);Путь 2\n;;31;990;\n");
+    const std::wstring switches = File("switches.csv", switchesFile);
+    const std::size_t mark = LogMark();
+    Import({kms, switches});
+    ASSERT_EQ(Boxes(L"Ошибка"), std::vector<std::wstring>{});
+    std::map<std::wstring, std::size_t> inserts;
+    std::map<std::wstring, std::size_t> lookups;
+    for (const auto& [text, count] : StatementRunsSince(mark))
+        if (text.starts_with(L"insert into tpl_nst_km ") || text.starts_with(L"insert into tpl_switch "))
+            inserts[text] = count;
+        else if (text.find(L", id from ") != std::wstring::npos)
+            lookups[text] = count;
+    const std::map<std::wstring, std::size_t> expectedInserts{
+        {L"insert into tpl_nst_km (km, len, start_m, end_m, tpl_nst_km_period_id) values (?, ?, ?, ?, ?);", 3},
+        {L"insert into tpl_switch (num, km, m, enu_cross_mark_id, enu_point_object_type_id, enu_side_id, "
+         L"enu_switch_dir_id, tpl_switch_period_id) values (?, ?, ?, ?, ?, ?, ?, ?);",
+         2}};
+    EXPECT_EQ(inserts, expectedInserts);
+    const std::wstring current = L" where start_date <= '2024-05-31' and end_date >= '2024-05-31'";
+    const std::map<std::wstring, std::size_t> expectedLookups{
+        {L"select adm_way_id, id from tpl_nst_km_period" + current, 1},
+        {L"select adm_way_id, id from tpl_switch_period" + current, 1},
+        {L"select itype, id from enu_cross_mark", 1},
+        {L"select number, id from enu_point_object_type", 1}};
+    EXPECT_EQ(lookups, expectedLookups);
 }
 
 TEST_F(CsvImportTest, StructuresReplaceOnlyTheDistancesOwn)
@@ -369,7 +423,10 @@ TEST_F(CsvImportTest, CurvesSpeedsAndJointsReplaceOnlyTheDistancesOwn)
         SCOPED_TRACE(run);
         Import(files);
         EXPECT_EQ(Boxes(L"Ошибка"), std::vector<std::wstring>{});
-        EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(), L"Всего занесено 5 записей");
+        // The five rows; the first run also opens the two periods of the speeds of trains that the
+        // fixture's way lacks.
+        EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(),
+                  run == 0 ? L"Всего занесено 7 записей" : L"Всего занесено 5 записей");
         EXPECT_EQ(CommittedRows(plan), (VRows{{L"Л", L"11", L"100", L"11", L"600", L"650", L"30", L"40", L"5", L"2"}}));
         EXPECT_EQ(CommittedRows(level),
                   (VRows{{L"11", L"80", L"11", L"620", L"-45", L"20", L"25", L"2000-01-01", L"9999-12-31"}}));
