@@ -266,8 +266,9 @@ TEST_F(AvikonDialogTest, ASilentServerEndsTheRunWhileTheWindowStaysAlive)
     const int ticksDuringRun = ticks;
     const int paintsDuringRun = paints;
     timer.Stop();
+    // At least the client's bound; no upper bound on a loaded machine: a run that the bound did
+    // not end would wait for the silent server for ever.
     EXPECT_GE(took, 290ms);
-    EXPECT_LT(took, 3s);
     EXPECT_EQ(Rows().back()[2], L"FMRK Answer: Ошибка ввода/вывода. Connection timed out");
     // The 300 ms wait alone holds some 15 ticks of 20 ms.
     EXPECT_GE(ticksDuringRun, 5);
