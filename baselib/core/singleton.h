@@ -40,9 +40,8 @@ public:
     // a read before loading fails loudly instead of returning defaults.
     static T& CheckInitialized(T& object)
     {
-        if (!object.IsLoaded())
-            throw RUNTIME_ERROR(
-                (boost::format("Object %1% is not initialaized.") % boost::core::demangle(typeid(T).name())).str());
+        if (!object.IsLoaded()) [[unlikely]]
+            ThrowNotInitialized();
         return object;
     }
 
@@ -50,6 +49,13 @@ private:
     template <class>
     friend class VThreadInstance;
     friend class VThreadInstances;
+    // Apart from CheckInitialized, which the detectors call per frame and per wave: the building
+    // of the message would otherwise make every call save and restore registers.
+    [[noreturn, gnu::noinline, gnu::cold]] static void ThrowNotInitialized()
+    {
+        throw RUNTIME_ERROR(
+            (boost::format("Object %1% is not initialaized.") % boost::core::demangle(typeid(T).name())).str());
+    }
 
     static T*& ThreadObject()
     {

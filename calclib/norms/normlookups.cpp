@@ -264,10 +264,11 @@ const VDetectOptions& NormDetectOptions()
 
 VNormTables VNormTables::Current()
 {
-    const VDetectOptions& options = NormDetectOptions();
+    // Both flags from one reading of the option.
+    const std::uint64_t flags = NormDetectOptions().InstructionFlags();
     VNormTables tables;
-    tables.of436 = options.IsInstruction436();
-    tables.of617 = options.IsInstruction617();
+    tables.of436 = (flags & VDetectOptions::INSTRUCTION_436_FLAG) != 0;
+    tables.of617 = (flags & VDetectOptions::INSTRUCTION_617_FLAG) != 0;
     return tables;
 }
 

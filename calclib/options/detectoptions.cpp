@@ -55,19 +55,19 @@ std::uint64_t VDetectOptions::InstructionFlags() const
     if (word >> 2 == taken) [[likely]]
         return word & 3;
     const std::uint64_t value = GetOptionByHash(instructionKey).GetValueHash();
-    const std::uint64_t flags = (value == instruction436 ? 1 : 0) | (value == instruction617 ? 2 : 0);
+    const std::uint64_t flags = (value == instruction436 ? INSTRUCTION_436_FLAG : 0) | (value == instruction617 ? INSTRUCTION_617_FLAG : 0);
     instruction.word.store(taken << 2 | flags, std::memory_order_release);
     return flags;
 }
 
 bool VDetectOptions::IsInstruction436() const
 {
-    return (InstructionFlags() & 1) != 0;
+    return (InstructionFlags() & INSTRUCTION_436_FLAG) != 0;
 }
 
 bool VDetectOptions::IsInstruction617() const
 {
-    return (InstructionFlags() & 2) != 0;
+    return (InstructionFlags() & INSTRUCTION_617_FLAG) != 0;
 }
 
 bool VDetectOptions::UsePassport() const

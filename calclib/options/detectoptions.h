@@ -16,6 +16,10 @@ public:
 
     bool IsInstruction436() const;
     bool IsInstruction617() const;
+    // Both of those from one reading of INSTRUCTION: INSTRUCTION_436_FLAG | INSTRUCTION_617_FLAG.
+    static constexpr std::uint64_t INSTRUCTION_436_FLAG = 1;
+    static constexpr std::uint64_t INSTRUCTION_617_FLAG = 2;
+    std::uint64_t InstructionFlags() const;
     bool UsePassport() const;
     bool IsPassportAuto() const;
     bool IsPassportOwn() const;
@@ -75,7 +79,6 @@ private:
         std::atomic<std::uint64_t> word{0};
     };
 
-    std::uint64_t InstructionFlags() const;
 
     mutable VTakenInstruction instruction;
 

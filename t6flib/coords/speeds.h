@@ -79,10 +79,13 @@ public:
     bool IsDefined() const;
     std::int32_t GetMaxSpeed() const
     {
-        std::int32_t result = NoSpeed;
-        for (const std::int32_t speed : speeds)
-            result = std::max(result, speed);
-        return result;
+        // Written out in pairs: the norm lookups take it for every wave and frame, where a loop
+        // spends a count and a branch on each category.
+        static_assert(SPEED_CATEGORY_COUNT == 14);
+        const auto& s = speeds;
+        const std::int32_t low = std::max({s[0], s[1], s[2], s[3], s[4], s[5], s[6]});
+        const std::int32_t high = std::max({s[7], s[8], s[9], s[10], s[11], s[12], s[13]});
+        return std::max({NoSpeed, low, high});
     }
     // The larger of the passenger and freight speeds.
     std::int32_t GetBaseSpeed() const;

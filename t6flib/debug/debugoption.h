@@ -73,10 +73,20 @@ private:
     }
 };
 
-// The value of a tag's option in this process: read from its file once, on first use.
+// The option of DebugOptionValue, read from its file on the first call.
 template <class Tag>
-const typename Tag::ValueType& DebugOptionValue()
+[[gnu::noinline]] const typename Tag::ValueType& ReadDebugOptionValue()
 {
     static const VDebugOption<Tag> option;
     return option.value;
+}
+
+// The value of a tag's option in this process: read from its file once, on first use. The
+// reading is a function of its own, so that each later call, which the detectors make per
+// wave and per frame, is the test of the first use alone.
+template <class Tag>
+const typename Tag::ValueType& DebugOptionValue()
+{
+    static const typename Tag::ValueType& value = ReadDebugOptionValue<Tag>();
+    return value;
 }
