@@ -237,21 +237,23 @@ TEST_F(ReportProgramTest, SigtermDuringTheBuildOfAFormStopsItAndLeavesNoPartOfTh
                                                   "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
     RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
     const fs::path root = home / "Sledix3";
+    // 300 rows, each a count of 490,000 pairs (about a quarter of a second here): over a minute
+    // unstopped, against a stop asked for within one of its queries.
     fs::create_directories(root / "template");
     ::WriteBytes(root / "template" / "long.xml",
-               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
-               "<report name=\"Долгая форма\" group=\"Проверка\" filter=\"main\" out_file=\"Долгая форма\"/>\n"
-               "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
-               "<xsl:template match=\"/\"><html><body><table>\n"
-               "<QUERY sql=\"with recursive n(i) as (select 1 from rdb$database union all select i + 1 from n "
-               "where i &lt; 300) select i as step from n\">\n"
-               "<tr><td>%step%</td><QUERY sql=\"with recursive m(j) as (select 1 from rdb$database union all "
-               "select j + 1 from m where j &lt; 700) select count(*) as pairs from m a cross join m b\">"
-               "<td>%pairs%</td></QUERY></tr>\n"
-               "</QUERY>\n"
-               "</table></body></html></xsl:template>\n"
-               "</xsl:stylesheet>\n");
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                 "<report name=\"Долгая форма\" group=\"Проверка\" filter=\"main\" out_file=\"Долгая форма\"/>\n"
+                 "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+                 "<xsl:template match=\"/\"><html><body><table>\n"
+                 "<QUERY sql=\"with recursive n(i) as (select 1 from rdb$database union all select i + 1 from n "
+                 "where i &lt; 300) select i as step from n\">\n"
+                 "<tr><td>%step%</td><QUERY sql=\"with recursive m(j) as (select 1 from rdb$database union all "
+                 "select j + 1 from m where j &lt; 700) select count(*) as pairs from m a cross join m b\">"
+                 "<td>%pairs%</td></QUERY></tr>\n"
+                 "</QUERY>\n"
+                 "</table></body></html></xsl:template>\n"
+                 "</xsl:stylesheet>\n");
     fs::create_directories(root / "config");
     ::WriteBytes(root / "config" / ".report", "SelectedReportTemplate=Долгая форма;Проверка\n");
     const fs::path database = root / "sample" / "sample.fdb";
