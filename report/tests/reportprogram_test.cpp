@@ -213,3 +213,114 @@ TEST_F(ReportProgramTest, AnEndSignalAtTheStartEndsTheProgram)
             EXPECT_FALSE(ProgramLogHolds(logFolder, "report", "shutdown"));
         }
 }
+
+// SIGTERM while a form is built: a form of the user's own (in the user's template folder, which
+// the program reads before the shipped one) whose rows each run a query of many pairs, so that its
+// build over the sample lasts long enough for the signal to come inside it, and the stop is asked
+// for between its queries. It is chosen by the window's settings and built from the menu
+// ("Отчеты", "Построить отчет"); the desktop's open command is a stand-in on the PATH that only
+// records its call. The program ends with exit code 0, its log holds the signal and then the
+// build's stop, the report folder holds no part of the page under its name (nothing, or a whole
+// page that was then opened), and the database's rows are as they were.
+TEST_F(ReportProgramTest, SigtermDuringTheBuildOfAFormStopsItAndLeavesNoPartOfThePage)
+{
+    using namespace std::chrono_literals;
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
+    const fs::path home = ToFsPath(Path(""));
+    const fs::path tools = home / "tools";
+    const fs::path opened = home / "opened";
+    fs::create_directories(tools);
+    ::WriteBytes(tools / "xdg-open", "#!/bin/sh\necho \"$@\" >> '" + opened.string() + "'\n");
+    fs::permissions(tools / "xdg-open", fs::perms::owner_all);
+    const char* path = std::getenv("PATH");
+    const std::vector<std::string> environment = {"HOME=" + home.string(),
+                                                  "PATH=" + tools.string() + ":" + (path ? path : "/usr/bin:/bin")};
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    const fs::path root = home / "Sledix3";
+    // 300 rows, each a count of 490,000 pairs (about a quarter of a second here): over a minute
+    // unstopped, against a stop asked for within one of its queries.
+    fs::create_directories(root / "template");
+    ::WriteBytes(root / "template" / "long.xml",
+                 "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                 "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">\n"
+                 "<report name=\"Долгая форма\" group=\"Проверка\" filter=\"main\" out_file=\"Долгая форма\"/>\n"
+                 "<xsl:output method=\"html\" encoding=\"UTF-8\"/>\n"
+                 "<xsl:template match=\"/\"><html><body><table>\n"
+                 "<QUERY sql=\"with recursive n(i) as (select 1 from rdb$database union all select i + 1 from n "
+                 "where i &lt; 300) select i as step from n\">\n"
+                 "<tr><td>%step%</td><QUERY sql=\"with recursive m(j) as (select 1 from rdb$database union all "
+                 "select j + 1 from m where j &lt; 700) select count(*) as pairs from m a cross join m b\">"
+                 "<td>%pairs%</td></QUERY></tr>\n"
+                 "</QUERY>\n"
+                 "</table></body></html></xsl:template>\n"
+                 "</xsl:stylesheet>\n");
+    fs::create_directories(root / "config");
+    ::WriteBytes(root / "config" / ".report", "SelectedReportTemplate=Долгая форма;Проверка\n");
+    const fs::path database = root / "sample" / "sample.fdb";
+    const auto rows = [&] {
+        VIBDatabase connection;
+        connection.Connect("", database.string().c_str(), "SYSDBA", "", true);
+        VTransactionGuard transaction(connection);
+        VIBDataHandlerParameter counts;
+        connection.ExecuteQuery(transaction.Get(),
+                                "select (select count(*) from msr_trail), (select count(*) from msr_oversteps), "
+                                "(select count(*) from repair_project), (select count(*) from adm_way) "
+                                "from rdb$database",
+                                counts);
+        std::vector<std::wstring> values;
+        for (std::size_t i = 0; i < counts.GetColumnCount(); ++i)
+            values.push_back(counts.GetValue(0, i).ToString(std::locale::classic()));
+        transaction.Commit();
+        connection.Disconnect();
+        return values;
+    };
+    const std::vector<std::wstring> before = rows();
+    const fs::path reports = root / "report";
+    const auto reportFiles = [&] {
+        std::vector<fs::path> files;
+        std::error_code missing;
+        for (const fs::directory_entry& entry : fs::directory_iterator(reports, missing))
+            files.push_back(entry.path());
+        return files;
+    };
+    ASSERT_TRUE(reportFiles().empty());
+
+    pid_t pid = 0;
+    std::future<std::string> run = StartProgram({program}, environment, pid);
+    const fs::path logFolder = root / "log";
+    const std::string connected = "Соединение с БД: " + database.string() + "(";
+    ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
+    const std::string window = FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    ASSERT_FALSE(window.empty());
+    // "Отчеты", the third menu, whose first item of two is "Построить отчет".
+    const int shown = VisibleWindowCount();
+    RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10"}, 30s);
+    WaitForMoreWindows(shown, 30s);
+    RunProgram({"xdotool", "key", "--delay", "100", "Right", "Right", "Up", "Up", "Return"}, 30s);
+    FindProgramWindow("^Построение отчета$", PROGRAM_BUSY_LIMIT);
+
+    EndBySignal(run, pid, SIGTERM, "report during the build of a form");
+
+    const std::string log = [&] {
+        for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
+            if (entry.path().filename().string().starts_with("report["))
+                return ::ReadBytes(entry.path());
+        return std::string();
+    }();
+    const std::size_t signalled = log.find("Получен сигнал завершения " + std::to_string(SIGTERM));
+    ASSERT_NE(signalled, std::string::npos);
+    const std::size_t stopped = log.find("Построение ведомости прервано пользователем");
+    EXPECT_NE(stopped, std::string::npos);
+    EXPECT_LT(signalled, stopped);
+    const std::vector<fs::path> files = reportFiles();
+    ASSERT_LE(files.size(), 1u);
+    if (files.empty())
+        EXPECT_FALSE(fs::exists(opened));
+    else
+    {
+        const std::string page = ::ReadBytes(files[0]);
+        EXPECT_NE(page.find("</html>"), std::string::npos) << files[0];
+        EXPECT_EQ(::ReadBytes(opened), files[0].string() + "\n");
+    }
+    EXPECT_EQ(rows(), before);
+}
