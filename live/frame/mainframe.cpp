@@ -271,6 +271,16 @@ void VLiveMainFrame::CreatePanes(const wxSize& display)
         CreateStandardPanes(*top, *bottom);
         break;
     }
+    // A page of a notebook gets its own size as the least the toolkit then gives it, and a list
+    // starts at its best size, taller than a notebook of a low frame holds under its tabs: each
+    // page starts at the height of a few rows and grows with its notebook.
+    const int rows = PAIR_LIST_ROWS * GetCharHeight();
+    for (wxNotebook* notebook : notebooks)
+        for (std::size_t index = 0; index < notebook->GetPageCount(); ++index)
+        {
+            wxWindow* page = notebook->GetPage(index);
+            page->SetSize(wxSize(page->GetSize().GetWidth(), std::min(page->GetSize().GetHeight(), rows)));
+        }
     SetSizer(main);
     // The sizers' proportions scale the lists' minimum widths up past any display: the frame's
     // smallest and first size are those of the panes, but never larger than the display.

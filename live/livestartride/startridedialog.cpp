@@ -182,8 +182,13 @@ VLiveStartRideDialog::VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIB
     for (wxWindow* page : {dataPage, ridePage})
         page->SetMinSize(wxSize(pageWidth, page->GetSizer()->GetMinSize().GetHeight()));
     const wxSize best = GetBestSize();
-    for (wxWindow* page : {dataPage, ridePage})
+    // A page laid out before its first size event (the hidden one) would otherwise squeeze its
+    // framed boxes into its own small size, below the height of their captions.
+    for (wxScrolledWindow* page : {dataPage, ridePage})
+    {
         page->SetMinSize(wxSize(pageWidth, SMALL_PAGE));
+        page->FitInside();
+    }
     SetSize(wxSize(std::min(best.GetWidth(), display.GetWidth()), std::min(best.GetHeight(), display.GetHeight())));
     ApplyWindowTheme(this);
     Centre();
