@@ -519,9 +519,16 @@ void VAdminMainFrame::ConnectDatabase(wxConfigBase& databases, const std::wstrin
 {
     // An active line that does not parse leaves the frame without a database.
     description = ReadActiveEntry(databases).description.value_or(VDatabaseDescription());
-    SetTitle((boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % description.name).str());
+    // The title names the entry only while its database is connected: not while the connection
+    // is made, nor after it failed, was refused or the entry names no database.
+    const auto title = [](const std::wstring& name) {
+        return (boost::wformat(L"Следикс %1% [%2%]") % GetVersionWithDate() % name).str();
+    };
+    SetTitle(title(std::wstring()));
     workingFolder = description.tripFolder;
     const std::wstring held = ConnectAndFillDatabase(database, description, road, connection, DatabaseViews());
+    if (database->IsConnected())
+        SetTitle(title(description.name));
     // Without a database the box holds what it held; a road it lacks falls back to every road.
     if (!roadBox->SetStringSelection(held))
         roadBox->SetSelection(0);

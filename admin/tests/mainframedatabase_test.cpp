@@ -217,11 +217,11 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     setup.showDatabaseList = [&button](VOpenBaseDialog& dialog) { return AnswerDatabaseList(1, button)(dialog); };
     VAdminMainFrame& f = OpenFrame(setup);
     EXPECT_FALSE(f.GetDatabase()->IsConnected());
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" []");
 
     Command(0);
     EXPECT_FALSE(f.GetDatabase()->IsConnected());
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" []");
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), 0u);
 
     button = wxID_OPEN;
@@ -233,6 +233,59 @@ TEST_F(AdminFrameDatabaseTest, ConnectingOpensTheChosenEntryOnly)
     EXPECT_EQ(f.GetTrailList()->GetAllRows().Count(), Count("select count(*) from msr_trail"));
     EXPECT_TRUE(Has(Children(*f.GetStationTree()), L"123 - Альфа"));
     EXPECT_TRUE(boxes.GetBoxes().empty());
+}
+
+// The title names the entry only while its database is connected: after the sample is opened,
+// an entry without a database, one whose file is missing and a schema the program refuses each
+// leave the frame without a database and its title without a name; the sample opened again is
+// named again.
+TEST_F(AdminFrameDatabaseTest, TheTitleNamesTheEntryOnlyWhileItsDatabaseIsConnected)
+{
+    const std::wstring sample = L"Пример;;" + Utf8ToWString(db.GetPath()) + L";" + Trips();
+    WriteBytes(ConfigFile(".databases"),
+               WStringToUtf8(L"Database=" + sample + L"\nDatabase1=" + sample + L"\nDatabase2=Проба;;;" + Trips() +
+                             L"\nDatabase3=Пропавшая;;" + Path("trips/missing.fdb") + L";" + Trips() + L"\n"));
+    VAdminFrameSetup setup = DatabaseSetup();
+    long row = 0;
+    setup.showDatabaseList = [&row](VOpenBaseDialog& dialog) { return AnswerDatabaseList(row, wxID_OPEN)(dialog); };
+    VAdminMainFrame& f = OpenFrame(setup);
+    const std::wstring named = L"Следикс " + GetVersionWithDate() + L" [Пример]";
+    const std::wstring unnamed = L"Следикс " + GetVersionWithDate() + L" []";
+    ASSERT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), named);
+    struct VCase
+    {
+        const char* name;
+        long row;
+        int version;
+        bool box;
+    };
+    const std::vector<VCase> cases = {
+        {"an entry without a database", 1, 1400, false},
+        {"a missing file", 2, 1400, true},
+        {"a refused schema", 0, 1401, true},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        row = 0;
+        Command(0);
+        ASSERT_TRUE(f.GetDatabase()->IsConnected());
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), named);
+
+        SetVersion(c.version);
+        boxes.Clear();
+        row = c.row;
+        Command(0);
+        EXPECT_FALSE(f.GetDatabase()->IsConnected());
+        EXPECT_EQ(f.GetTitle().ToStdWstring(), unnamed);
+        EXPECT_EQ(!boxes.GetBoxes().empty(), c.box) << boxes.Texts();
+        SetVersion(1400);
+    }
+    row = 0;
+    Command(0);
+    EXPECT_TRUE(f.GetDatabase()->IsConnected());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), named);
 }
 
 // Connecting another database and then the first again reads the first one's trip folder anew:
@@ -261,11 +314,11 @@ TEST_F(AdminFrameDatabaseTest, ConnectingAgainDoesNotNameADamagedFileTwice)
         SCOPED_TRACE(round);
         row = 1;
         Command(0);
-        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Другая]");
+        EXPECT_EQ(f.GetWorkingFolder(), other);
         EXPECT_EQ(f.GetFileList()->GetAllRows().Count(), 0u);
         row = 0;
         Command(0);
-        EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+        EXPECT_EQ(f.GetWorkingFolder(), Trips());
         EXPECT_EQ(ShownNames(*f.GetFileList()), std::vector<std::wstring>{L"main1.t6f"});
     }
     EXPECT_TRUE(boxes.GetBoxes().empty());

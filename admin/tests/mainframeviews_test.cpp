@@ -310,13 +310,14 @@ TEST_F(AdminFrameViewsTest, TheFilterBarShowsNoEmptySeparators)
     EXPECT_TRUE(MatchesGolden(picture(), AdminGolden("filterbar.png"), TEXT_PICTURE));
 }
 
-TEST_F(AdminFrameViewsTest, TheTitleNamesTheDatabaseAndAnUnknownRoadGivesEveryRoad)
+// An entry that names no database: the frame is without one, and so is its title.
+TEST_F(AdminFrameViewsTest, WithoutADatabaseTheTitleNamesNoEntryAndAnUnknownRoadGivesEveryRoad)
 {
     NameTripFolder(Trips());
     WriteBytes(ConfigFile(".admin"), WStringToUtf8(L"SelectedRoad=Северная\n"));
     VAdminMainFrame& f = OpenFrame();
     EXPECT_EQ(f.GetRoadBox()->GetValue().ToStdWstring(), L"Все дороги");
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" [Проба]");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Следикс " + GetVersionWithDate() + L" []");
     EXPECT_EQ(f.GetWorkingFolder(), Trips());
 }
 

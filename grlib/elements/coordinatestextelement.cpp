@@ -33,7 +33,9 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
     if (!GetVisibleSpan(provider, axes, first, last))
         return;
     const VArea& area = *axes.GetArea();
-    const double base = position == belowArea ? area.GetHeight() : 0;
+    const bool inside = position == insideBottom;
+    const double base = position == belowArea || inside ? area.GetHeight() : 0;
+    const double down = inside ? -1 : 1;
     const bool showKilometres = axes.UnitsToCmX(1000) > 1;
     const bool showPickets = axes.UnitsToCmX(100) > 0.5;
     const double gapX = axes.CmToPixelsX(0.1);
@@ -44,10 +46,11 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
     SetSourceColor(cr, BLACK);
     const auto mark = [&](double x, double tick, const std::wstring& label) {
         cairo_move_to(cr, x, base);
-        cairo_line_to(cr, x, base + axes.CmToPixelsY(tick));
+        cairo_line_to(cr, x, base + down * axes.CmToPixelsY(tick));
         cairo_stroke(cr);
         const VTextSize size = MeasureText(cr, label);
-        ShowTextAt(cr, reversed ? x - size.width - gapX : x + gapX, base + size.height + gapX, label);
+        ShowTextAt(cr, reversed ? x - size.width - gapX : x + gapX, inside ? base - gapX : base + size.height + gapX,
+                   label);
     };
     for (std::size_t i = first; i <= last; ++i)
     {

@@ -11,6 +11,9 @@ class VCoordinatesTextElement : public VDataElement
 public:
     // Ticks and texts below the area's bottom edge; any other position puts them at its top edge.
     static constexpr int belowArea = 5;
+    // Ticks up from the area's bottom edge with the texts inside the area: for an area at the foot
+    // of its page, where nothing below the edge is seen.
+    static constexpr int insideBottom = 6;
 
     // A null provider or null axes raise the null-pointer error.
     VCoordinatesTextElement(std::shared_ptr<VDataProvider> provider, std::shared_ptr<VAxes> axes, int position);

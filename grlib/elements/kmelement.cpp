@@ -90,8 +90,9 @@ void VPkElement::Paint(cairo_t* cr)
     cairo_restore(cr);
 }
 
-VPreviousKmElement::VPreviousKmElement(std::shared_ptr<VAxes> axes, std::shared_ptr<VDataProvider> coordinates)
-    : axes(std::move(axes)), coordinates(std::move(coordinates))
+VPreviousKmElement::VPreviousKmElement(std::shared_ptr<VAxes> axes, std::shared_ptr<VDataProvider> coordinates,
+                                       bool inside)
+    : axes(std::move(axes)), coordinates(std::move(coordinates)), inside(inside)
 {
     if (!this->axes || !this->coordinates)
         throw NULL_POINTER_ERROR;
@@ -119,6 +120,8 @@ void VPreviousKmElement::Paint(cairo_t* cr)
     SetFont(cr, face.get(), axes->GetFontSize());
     SetSourceColor(cr, 0x000000FF);
     const VTextSize size = MeasureText(cr, text);
-    ShowTextAt(cr, -size.width - axes->CmToPixelsX(0.1), area.GetHeight() + size.height + axes->CmToPixelsY(0.1), text);
+    const double gap = axes->CmToPixelsY(0.1);
+    ShowTextAt(cr, -size.width - axes->CmToPixelsX(0.1),
+               inside ? area.GetHeight() - gap : area.GetHeight() + size.height + gap, text);
     cairo_restore(cr);
 }

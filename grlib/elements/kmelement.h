@@ -52,8 +52,10 @@ private:
 class VPreviousKmElement : public VElement
 {
 public:
-    // A null axes or null coordinate provider raise the null-pointer error.
-    VPreviousKmElement(std::shared_ptr<VAxes> axes, std::shared_ptr<VDataProvider> coordinates);
+    // A null axes or null coordinate provider raise the null-pointer error. The text stands left
+    // of the area below its bottom edge, or above that edge when inside is set (an area at the
+    // foot of its page).
+    VPreviousKmElement(std::shared_ptr<VAxes> axes, std::shared_ptr<VDataProvider> coordinates, bool inside = false);
 
     void Paint(cairo_t* cr) override;
     // The text the element draws for the axes' present window.
@@ -64,4 +66,5 @@ public:
 private:
     std::shared_ptr<VAxes> axes;
     std::shared_ptr<VDataProvider> coordinates;
+    bool inside;
 };

@@ -46,6 +46,7 @@
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <cstdint>
 #include <exception>
 
 namespace {
@@ -56,6 +57,8 @@ constexpr double FONT_SIZE_STEP = 0.025;
 constexpr double GRAPH_X_INSET = 50;
 // The text mode of the km texts: the km number and the picket marks.
 constexpr int KM_TEXT_MODE = 5;
+// The height the km ticks and texts take below an area, mm.
+constexpr double KM_TEXT_HEIGHT = 8;
 // The grid line values stand inside the area.
 constexpr int GRID_LABEL_SIDE = -1;
 constexpr std::uint32_t OPAQUE_WHITE = 0xffffffff;
@@ -187,8 +190,12 @@ void VParameterDrawing::BuildArea(const VAreaLayout& entry)
         gridLayer->AddElement(std::make_shared<VCoordinatesGridElement>(coordinates, state.axes));
     if (axesEntry.showXCoord)
     {
-        gridLayer->AddElement(std::make_shared<VCoordinatesTextElement>(coordinates, state.axes, KM_TEXT_MODE));
-        gridLayer->AddElement(std::make_shared<VPreviousKmElement>(state.axes, coordinates));
+        // The km texts hang below their area; an area at the foot of the page (a new layout's
+        // last one) has no room below it and keeps them inside along its bottom edge.
+        const bool atFoot = std::uint64_t{entry.relPos} + entry.relSize >= 100 && layout.bottomMargin < KM_TEXT_HEIGHT;
+        gridLayer->AddElement(std::make_shared<VCoordinatesTextElement>(
+            coordinates, state.axes, atFoot ? VCoordinatesTextElement::insideBottom : KM_TEXT_MODE));
+        gridLayer->AddElement(std::make_shared<VPreviousKmElement>(state.axes, coordinates, atFoot));
     }
     if (axesEntry.showYLines)
         gridLayer->AddElement(

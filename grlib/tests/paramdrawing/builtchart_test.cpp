@@ -4,6 +4,9 @@
 #include "calclib/synthetic/synthetictrip.h"
 #include "grlib/tests/fixtures/drawingpicture.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
+#include "grlib/elements/coordinatestextelement.h"
+#include "grlib/elements/kmelement.h"
+#include "grlib/layout/layoutedits.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"
 
 #include <gtest/gtest.h>
@@ -55,4 +58,37 @@ TEST_F(BuiltChartTest, ADescriptionOfThreeAreasOverTwoTripsLooksAsTheOperatorKno
     drawing->ResetScales();
 
     EXPECT_TRUE(MatchesGolden(*drawing, "builtchart.png", TEXT_PICTURE));
+}
+
+// A new layout as the layout tree makes it (two empty areas, a graph in each), written and read
+// back: only its last area shows the X coordinates, and that area ends at the foot of a page
+// without a bottom margin. Its km texts stand inside it along its bottom edge, where texts
+// hanging below it would be cut off; an area with room below keeps them below.
+TEST_F(BuiltChartTest, ANewLayoutShowsTheKmTextsOfItsLastAreaAtTheFootOfThePage)
+{
+    VChartLayout made;
+    made.SetName(L"График");
+    ASSERT_TRUE(AppendEmptyAreas(made, 2));
+    ASSERT_TRUE(AppendNewGraph(made, 0) && AppendNewGraph(made, 1));
+    VChartLayout read;
+    read.LoadText(made.SaveText(), L"График.xml");
+    ASSERT_EQ(read.areas.size(), 2u);
+    EXPECT_FALSE(read.areas[0].axes.showXCoord);
+    EXPECT_TRUE(read.areas[1].axes.showXCoord);
+    EXPECT_EQ(read.areas[1].relPos + read.areas[1].relSize, 100u);
+    EXPECT_EQ(read.bottomMargin, 0);
+
+    drawing->layout = read;
+    // The first area shows its km texts too: it has the second one below it.
+    drawing->layout.areas[0].axes.showXCoord = true;
+    selectItem->ChoosePreselected();
+    Build({WriteTrip("a.t6f", 9)});
+    drawing->SetSize(1200, 800);
+    drawing->ResetScales();
+    std::vector<int> positions;
+    for (const auto& element : drawing->GetLayer(LAYER_GRID_LINES)->GetElements())
+        if (const auto texts = std::dynamic_pointer_cast<VCoordinatesTextElement>(element))
+            positions.push_back(texts->GetPosition());
+    EXPECT_EQ(positions, (std::vector<int>{VCoordinatesTextElement::belowArea, VCoordinatesTextElement::insideBottom}));
+    EXPECT_TRUE(MatchesGolden(*drawing, "newlayoutchart.png", TEXT_PICTURE));
 }
