@@ -4,28 +4,30 @@
 
 #include <boost/format.hpp>
 
+#include <charconv>
 #include <cmath>
-#include <iomanip>
+#include <iterator>
 #include <limits>
 #include <locale>
 
 namespace
 {
-// Fills the two placeholders with the km and the metres rounded to whole metres.
-std::wstring FormatWayCoord(const wchar_t* format, const VWayCoord& coord)
+// The metres rounded to whole metres. A walk of a road's lines makes hundreds of thousands of
+// these, so the finite ones are written by std::to_chars rather than through a formatting stream;
+// digits stay ungrouped whatever the user's settings.
+std::wstring MetresText(float m)
 {
-    // The classic locale keeps digits ungrouped whatever the user's settings.
-    boost::wformat text(format, std::locale::classic());
-    text % coord.km;
     // Metres read from a damaged file may be no number at all: they are shown as they are
     // rather than rounded into an arbitrary integer.
+    if (!std::isfinite(m))
+        return (boost::wformat(L"%1%", std::locale::classic()) % m).str();
     // A huge value of a damaged file would overflow a conversion to an integer, so the rounded
     // value stays a double, written without decimals (and without the sign of a negative zero).
-    if (std::isfinite(coord.m))
-        text % boost::io::group(std::fixed, std::setprecision(0), std::round(double(coord.m)) + 0.0);
-    else
-        text % coord.m;
-    return text.str();
+    char digits[std::numeric_limits<double>::max_exponent10 + 4];
+    const auto end =
+        std::to_chars(std::begin(digits), std::end(digits), std::round(double(m)) + 0.0, std::chars_format::fixed, 0)
+            .ptr;
+    return std::wstring(digits, end);
 }
 }
 
@@ -47,12 +49,12 @@ bool IsWholeMetres(const VWayCoord& coord)
 
 std::wstring WayCoordToString(const VWayCoord& coord)
 {
-    return FormatWayCoord(L"%1% км %2% м", coord);
+    return std::to_wstring(coord.km) + L" км " + MetresText(coord.m) + L" м";
 }
 
 std::wstring WayCoordToShortString(const VWayCoord& coord)
 {
-    return FormatWayCoord(L"%1%:%2%", coord);
+    return std::to_wstring(coord.km) + L":" + MetresText(coord.m);
 }
 
 std::wostream& operator<<(std::wostream& stream, const VWayCoord& coord)

@@ -77,6 +77,31 @@ TEST(WayCoordTest, ShortTextRoundsLikeTheLongOne)
     EXPECT_EQ(WayCoordToShortString({12, 345.6f}), L"12:346");
     EXPECT_EQ(WayCoordToShortString({-3, -0.5f}), L"-3:-1");
     EXPECT_EQ(WayCoordToShortString({14, 0.0f}), L"14:0");
+    // The text of every kind of metres, as the long text has it: halves, the end of a km, a
+    // negative zero, huge metres of a damaged file, no number, and the ends of the km range.
+    struct Row
+    {
+        VWayCoord coord;
+        const wchar_t* text;
+    };
+    const std::vector<Row> rows = {
+        {{12, 345.5f}, L"12:346"},
+        {{12, 345.4f}, L"12:345"},
+        {{7, 999.5f}, L"7:1000"},
+        {{7, 2.5f}, L"7:3"},
+        {{2, -0.4f}, L"2:0"},
+        {{0, -0.0f}, L"0:0"},
+        {{1, 3e12f}, L"1:3000000053248"},
+        {{1, -1e30f}, L"1:-1000000015047466219876688855040"},
+        {{1, std::numeric_limits<float>::max()}, L"1:340282346638528859811704183484516925440"},
+        {{1, std::numeric_limits<float>::quiet_NaN()}, L"1:nan"},
+        {{1, std::numeric_limits<float>::infinity()}, L"1:inf"},
+        {{1, -std::numeric_limits<float>::infinity()}, L"1:-inf"},
+        {{std::numeric_limits<std::int32_t>::max(), 1.0f}, L"2147483647:1"},
+        {{std::numeric_limits<std::int32_t>::min(), 1.0f}, L"-2147483648:1"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(WayCoordToShortString(row.coord), row.text);
 }
 
 TEST(WayCoordTest, GreaterByKmThenMetres)
