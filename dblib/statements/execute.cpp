@@ -264,15 +264,17 @@ ISC_STATUS VIBDatabase::RunWaitingForLocks(VIBTransaction& transaction, const st
         // conflict, or the key violation of a held key): only the time the call took tells it from
         // a conflict with a committed change, which fails at once. A statement that failed so was
         // undone whole by the engine and can run again.
+        // Each step that ran out is told, the last one too: a bound within one step is still a wait.
         if (result != 0 && transaction.lockWaitSeconds > 0 && FindRowConflict(status) != VRowConflict::None &&
-            now - called >= LOCK_WAIT_RAN_OUT && waited < transaction.lockWaitSeconds)
+            now - called >= LOCK_WAIT_RAN_OUT)
         {
             if (lockWaitObserver)
             {
                 tell(std::max(static_cast<int>(waited), 1));
                 told = true;
             }
-            continue;
+            if (waited < transaction.lockWaitSeconds)
+                continue;
         }
         if (told && lockWaitObserver)
             tell(0);
