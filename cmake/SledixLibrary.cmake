@@ -42,8 +42,8 @@ endif()
 set(SLEDIX_TEST_COMPILE_OPTIONS "-O0;-g1" CACHE STRING "Compile options added to the test programs' own sources")
 
 # Precompiled headers: most of a unit's compile time is spent parsing the same outside headers (the
-# standard library, Boost, wxWidgets, GoogleTest, cairo), so the library, its test fixtures and fuzz
-# bodies and its test program each parse them once, into a precompiled header of their own. The
+# standard library, Boost, wxWidgets, GoogleTest, cairo), so the library (with its test fixtures and
+# fuzz bodies) and its test program each parse them once, into a precompiled header. The
 # lists name only outside headers that nearly all of the folder's units include anyway; they hold
 # no macro of their own, so a unit means the same with or without them. A header of the project
 # never goes in: a change to it would rebuild the whole target. Executables of one or two units
@@ -167,6 +167,20 @@ function(sledix_precompile_headers target)
   endif()
 endfunction()
 
+# A library's fuzz bodies and test fixtures parse the same outside headers as the library, so g++
+# takes the library's precompiled header for them: their other macros and include folders never
+# touch those headers. That saves a header of about 100 MB each on disk and its compile. Clang
+# refuses a precompiled header made with other command-line macros, so under clang each keeps its
+# own.
+function(sledix_share_precompiled_headers target library)
+  get_target_property(type ${library} TYPE)
+  if(SLEDIX_PRECOMPILE_HEADERS AND ARGN AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND type STREQUAL "STATIC_LIBRARY")
+    target_precompile_headers(${target} REUSE_FROM ${library})
+  else()
+    sledix_precompile_headers(${target} ${ARGN})
+  endif()
+endfunction()
+
 function(sledix_library)
   cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS;WHOLE_SUITES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -190,7 +204,7 @@ function(sledix_library)
     set(fuzz_library ${ARG_NAME}_fuzz)
     add_library(${fuzz_library} STATIC ${fuzz_sources})
     target_link_libraries(${fuzz_library} PUBLIC ${ARG_NAME})
-    sledix_precompile_headers(${fuzz_library} ${ARG_PRECOMPILE_HEADERS})
+    sledix_share_precompiled_headers(${fuzz_library} ${ARG_NAME} ${ARG_PRECOMPILE_HEADERS})
     file(GLOB fuzz_tools CONFIGURE_DEPENDS ${dir}/fuzz/tools/*.cpp)
     foreach(src ${fuzz_tools})
       get_filename_component(stem ${src} NAME_WE)
@@ -219,7 +233,7 @@ function(sledix_library)
     # What the test processes share between them (a lock folder, a database cache) lies in the
     # build folder: a test leaves the temporary folder as it found it.
     target_compile_definitions(${fixture_library} PRIVATE SLEDIX_BINARY_DIR="${CMAKE_BINARY_DIR}")
-    sledix_precompile_headers(${fixture_library} ${ARG_PRECOMPILE_HEADERS})
+    sledix_share_precompiled_headers(${fixture_library} ${ARG_NAME} ${ARG_PRECOMPILE_HEADERS})
   endif()
 
   file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${dir}/tests/*.cpp)

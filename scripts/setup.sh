@@ -19,7 +19,7 @@ PACKAGES=(
   libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
   unzip libxml2-utils
   python3-gpxpy
-  clang libclang-rt-14-dev llvm
+  clang libclang-rt-14-dev llvm lld
   valgrind
   libcups2-dev
   imagemagick lintian desktop-file-utils
