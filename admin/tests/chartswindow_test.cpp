@@ -3,8 +3,15 @@
 #include "admin/sample/sample.h"
 #include "admin/tests/mainframewindow.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+#include "grlib/drawing/layer.h"
+#include "grlib/elements/curvemarksgraph.h"
 #include "grlib/layout/chartlayout.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
+#include "grlib/providers/dataprovider.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/charts/canvas.h"
 #include "uilib/charts/drawingframe.h"
 #include "uilib/charts/graphtreectrl.h"
 #include "uilib/importexport/graphselectdialog.h"
@@ -19,6 +26,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -26,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -113,11 +122,12 @@ protected:
         setup.showGraphSelect = [this](VGraphSelectDialog& dialog) {
             shownChoices.push_back(Choice(dialog));
             shownLayouts.push_back(LayoutNames(dialog));
+            shownTrees.push_back(LayoutTree(dialog));
             if (chartToChoose.empty())
                 return static_cast<int>(wxID_CANCEL);
             dialog.CallAfter([this, &dialog] {
                 wxTreeCtrl& tree = *dialog.GetTree();
-                const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+                const wxTreeItemId group = Child(tree, tree.GetRootItem(), chartGroup);
                 tree.SelectItem(Child(tree, group, chartToChoose));
                 Press(dialog, wxID_OK);
             });
@@ -139,6 +149,25 @@ protected:
         for (wxTreeItemId item = tree.GetFirstChild(group, cookie); item.IsOk(); item = tree.GetNextChild(group, cookie))
             names.push_back(tree.GetItemText(item).ToStdWstring());
         return names;
+    }
+
+    // Every group the dialog offers with the layouts in it.
+    static std::map<std::wstring, std::vector<std::wstring>> LayoutTree(VGraphSelectDialog& dialog)
+    {
+        wxTreeCtrl& tree = *dialog.GetTree();
+        std::map<std::wstring, std::vector<std::wstring>> groups;
+        wxTreeItemIdValue outer;
+        for (wxTreeItemId group = tree.GetFirstChild(tree.GetRootItem(), outer); group.IsOk();
+             group = tree.GetNextChild(tree.GetRootItem(), outer))
+        {
+            std::vector<std::wstring>& names = groups[tree.GetItemText(group).ToStdWstring()];
+            tree.Expand(group);
+            wxTreeItemIdValue inner;
+            for (wxTreeItemId item = tree.GetFirstChild(group, inner); item.IsOk();
+                 item = tree.GetNextChild(group, inner))
+                names.push_back(tree.GetItemText(item).ToStdWstring());
+        }
+        return groups;
     }
 
     // The text of the item the dialog starts on.
@@ -214,8 +243,10 @@ protected:
     VSampleReport made;
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
+    std::wstring chartGroup = L"Геометрия";
     std::vector<std::wstring> shownChoices;
     std::vector<std::vector<std::wstring>> shownLayouts;
+    std::vector<std::map<std::wstring, std::vector<std::wstring>>> shownTrees;
     std::unique_ptr<wxTimer> activeChoice;
     int activeChoiceAnswer = wxID_OK;
     std::vector<std::wstring> activeChoiceTitles;
@@ -274,9 +305,38 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_TRUE(ChartWindows().empty());
 }
 
-// In a fresh home, with only the layouts that ship beside the program: the choice offers the
-// shipped geometry layout, and it draws a trip of the sample (gauge, level, pits and alignments).
-TEST_F(AdminFrameChartsTest, TheShippedLayoutIsOfferedAndDrawsASampleTrip)
+// The marks of the trip's curves: the plan marks, then the level marks.
+std::pair<std::size_t, std::size_t> CurveMarkCounts(const std::wstring& trip)
+{
+    VDataSet dataSet;
+    dataSet.Open(VFileName(trip), 1);
+    EXPECT_TRUE(dataSet.Load(CURVE_MARKS));
+    std::pair<std::size_t, std::size_t> counts;
+    const VCurveList& curves = dataSet.GetCurveList(CURVE_MARKS);
+    for (std::size_t i = 0; i < curves.GetCount(); ++i)
+    {
+        counts.first += curves.GetItem(i).GetPlanMarkCount();
+        counts.second += curves.GetItem(i).GetLevelMarkCount();
+    }
+    dataSet.CloseFile();
+    return counts;
+}
+
+// The short helps of the chart window's tool buttons.
+std::vector<std::wstring> ToolHelps(VDrawingFrame& chart)
+{
+    std::vector<std::wstring> helps;
+    if (wxToolBar* tools = chart.GetToolBar())
+        for (std::size_t i = 0; i < tools->GetToolsCount(); ++i)
+            helps.push_back(tools->GetToolByPos(static_cast<int>(i))->GetShortHelp().ToStdWstring());
+    return helps;
+}
+
+// In a fresh home, with only the layouts that ship beside the program: the choice offers every
+// shipped layout under its group, and each draws a trip of the sample: the geometry layout its
+// gauge, level, pits and alignments; the curve marking layout the curvature and the level with
+// the trip's marked curves on both, and the buttons of the marking.
+TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
 {
     chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "fresh") + L"/"),
                                                      VFileName(GetProgramFileName().GetFolder() + L"admin"));
@@ -284,21 +344,57 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutIsOfferedAndDrawsASampleTrip)
     ASSERT_TRUE(frame->GetDatabase()->IsConnected());
     SelectWay();
     SelectTrips({OCTOBER});
-    chartToChoose = L"Геометрия рельсовой колеи";
-    Command(38);
-    ASSERT_EQ(shownLayouts.size(), 1u);
-    EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Геометрия рельсовой колеи"});
-    const std::vector<VDrawingFrame*> charts = ChartWindows();
-    ASSERT_EQ(charts.size(), 1u);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
-    VDrawingFrame& chart = *charts[0];
-    EXPECT_EQ(chart.GetTitle(), L"Геометрия рельсовой колеи");
-    chart.SetSize(0, 0, 1024, 768);
-    const VTestPicture picture = GrabPainted(chart);
-    EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
-    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("chartswindow_shipped.png"), TEXT_PICTURE));
-    chart.Close(true);
-    EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    const std::map<std::wstring, std::vector<std::wstring>> shipped = {
+        {L"Геометрия", {L"Геометрия рельсовой колеи"}},
+        {L"Обработка файла", {L"Разметка кривых"}},
+    };
+    struct Case
+    {
+        std::wstring group;
+        std::wstring name;
+        std::string golden;
+    };
+    const Case cases[] = {
+        {L"Геометрия", L"Геометрия рельсовой колеи", "chartswindow_shipped.png"},
+        {L"Обработка файла", L"Разметка кривых", "chartswindow_curvemarks.png"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(test.name));
+        chartGroup = test.group;
+        chartToChoose = test.name;
+        shownTrees.clear();
+        Command(38);
+        ASSERT_EQ(shownTrees.size(), 1u);
+        EXPECT_EQ(shownTrees[0], shipped);
+        const std::vector<VDrawingFrame*> charts = ChartWindows();
+        ASSERT_EQ(charts.size(), 1u);
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        VDrawingFrame& chart = *charts[0];
+        EXPECT_EQ(chart.GetTitle(), test.name);
+        chart.SetSize(0, 0, 1024, 768);
+        const VTestPicture picture = GrabPainted(chart);
+        EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
+        EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(test.golden), TEXT_PICTURE));
+        if (test.name == L"Разметка кривых")
+        {
+            const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart.GetCanvas()->GetDrawing());
+            ASSERT_TRUE(drawing);
+            std::vector<std::size_t> drawn;
+            for (const auto& element : drawing->GetLayer(LAYER_GRAPH)->GetElements())
+                if (const auto marks = std::dynamic_pointer_cast<VCurveMarksGraph>(element))
+                    drawn.push_back(marks->GetProvider()->GetCount());
+            const auto [plan, level] = CurveMarkCounts(TripPath(OCTOBER));
+            EXPECT_GT(plan, 0u);
+            EXPECT_EQ(drawn, (std::vector<std::size_t>{plan, level}));
+            const std::vector<std::wstring> helps = ToolHelps(chart);
+            for (const wchar_t* marking : {L"Удалить все кривые", L"Автоматическая разметка", L"Разметка по паспорту",
+                                           L"Разметка по нулевым линиям", L"Оптимизация кривых"})
+                EXPECT_NE(std::find(helps.begin(), helps.end(), marking), helps.end()) << WStringToUtf8(marking);
+        }
+        chart.Close(true);
+        EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    }
 }
 
 // Two windows over different files: the one that closes re-reads only its own files under
