@@ -62,6 +62,8 @@ wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstr
     return {};
 }
 
+const std::wstring STATION_TRIP = L"2026_11_17_station.r6f";
+
 // The frame over the sample: its database, its trips, and chart layouts of the test in the
 // program's graphics folder.
 class AdminFrameChartsTest : public VAdminFrameTest
@@ -203,6 +205,38 @@ protected:
         SelectRows(*frame->GetFileList(), rows);
     }
 
+    // The station-way view with the sample's station trip selected: the first way of the first
+    // park of the sample's station, which lists that trip alone.
+    void SelectStationTrip()
+    {
+        frame->SetViewMode(2, 0);
+        wxTreeCtrl& tree = *frame->GetStationTree();
+        wxTreeItemId item = tree.GetRootItem();
+        const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
+            if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
+                return parent;
+            if (depth == 0)
+                return {};
+            if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+                tree.Expand(parent);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+                if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
+                    return found;
+            return {};
+        };
+        item = findStation(findStation, item, 3);
+        ASSERT_TRUE(item.IsOk());
+        for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
+            item = child;
+        tree.SelectItem(item);
+        ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
+        const auto& shown = frame->GetStationList()->GetShownRows().Items();
+        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_EQ(shown[0]->file.GetName(), STATION_TRIP);
+        SelectRows(*frame->GetStationList(), {0});
+    }
+
     std::wstring TripPath(const std::wstring& name) const { return FromFsPath(made.folder / "trips") + L"/" + name; }
 
     // The chart windows open now.
@@ -322,6 +356,20 @@ std::pair<std::size_t, std::size_t> CurveMarkCounts(const std::wstring& trip)
     return counts;
 }
 
+// The marks that each curve marking graph of the window's chart drew at its last paint, in the
+// order of its areas.
+std::vector<std::size_t> DrawnCurveMarks(VDrawingFrame& chart)
+{
+    std::vector<std::size_t> drawn;
+    const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart.GetCanvas()->GetDrawing());
+    if (!drawing)
+        return drawn;
+    for (const auto& element : drawing->GetLayer(LAYER_GRAPH)->GetElements())
+        if (const auto marks = std::dynamic_pointer_cast<VCurveMarksGraph>(element))
+            drawn.push_back(marks->GetProvider()->GetCount());
+    return drawn;
+}
+
 // The short helps of the chart window's tool buttons.
 std::vector<std::wstring> ToolHelps(VDrawingFrame& chart)
 {
@@ -378,15 +426,9 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
         EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(test.golden), TEXT_PICTURE));
         if (test.name == L"Разметка кривых")
         {
-            const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart.GetCanvas()->GetDrawing());
-            ASSERT_TRUE(drawing);
-            std::vector<std::size_t> drawn;
-            for (const auto& element : drawing->GetLayer(LAYER_GRAPH)->GetElements())
-                if (const auto marks = std::dynamic_pointer_cast<VCurveMarksGraph>(element))
-                    drawn.push_back(marks->GetProvider()->GetCount());
             const auto [plan, level] = CurveMarkCounts(TripPath(OCTOBER));
             EXPECT_GT(plan, 0u);
-            EXPECT_EQ(drawn, (std::vector<std::size_t>{plan, level}));
+            EXPECT_EQ(DrawnCurveMarks(chart), (std::vector<std::size_t>{plan, level}));
             const std::vector<std::wstring> helps = ToolHelps(chart);
             for (const wchar_t* marking : {L"Удалить все кривые", L"Автоматическая разметка", L"Разметка по паспорту",
                                            L"Разметка по нулевым линиям", L"Оптимизация кривых"})
@@ -395,6 +437,34 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
         chart.Close(true);
         EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
     }
+}
+
+// In the station-way view of a fresh home the choice offers the shipped curve marking alone, and
+// it draws the sample's station trip with the marks of its curves.
+TEST_F(AdminFrameChartsTest, TheShippedCurveMarkingDrawsTheSampleStationTrip)
+{
+    chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "fresh") + L"/"),
+                                                     VFileName(GetProgramFileName().GetFolder() + L"admin"));
+    OpenFrame(ChartSetup());
+    ASSERT_NO_FATAL_FAILURE(SelectStationTrip());
+    chartGroup = L"Обработка файла";
+    chartToChoose = L"Разметка кривых";
+    Command(38);
+    ASSERT_EQ(shownTrees.size(), 1u);
+    EXPECT_EQ(shownTrees[0], (std::map<std::wstring, std::vector<std::wstring>>{
+                                 {L"Обработка файла", {L"Разметка кривых"}}}));
+    const std::vector<VDrawingFrame*> charts = ChartWindows();
+    ASSERT_EQ(charts.size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    VDrawingFrame& chart = *charts[0];
+    chart.SetSize(0, 0, 1024, 768);
+    const VTestPicture picture = GrabPainted(chart);
+    EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
+    const auto [plan, level] = CurveMarkCounts(TripPath(STATION_TRIP));
+    EXPECT_GT(plan, 0u);
+    EXPECT_EQ(DrawnCurveMarks(chart), (std::vector<std::size_t>{plan, level}));
+    chart.Close(true);
+    EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
 }
 
 // Two windows over different files: the one that closes re-reads only its own files under
@@ -529,34 +599,8 @@ TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
 {
     OpenFrame(ChartSetup());
-    frame->SetViewMode(2, 0);
-    wxTreeCtrl& tree = *frame->GetStationTree();
-    // The sample's station, then the first of its parks and ways.
-    wxTreeItemId item = tree.GetRootItem();
-    const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
-        if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
-            return parent;
-        if (depth == 0)
-            return {};
-        if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
-            tree.Expand(parent);
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
-            if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
-                return found;
-        return {};
-    };
-    item = findStation(findStation, item, 3);
-    ASSERT_TRUE(item.IsOk());
-    for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
-        item = child;
-    tree.SelectItem(item);
-    ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
-    const std::wstring station = L"2026_11_17_station.r6f";
-    const auto& shown = frame->GetStationList()->GetShownRows().Items();
-    ASSERT_EQ(shown.size(), 1u);
-    ASSERT_EQ(shown[0]->file.GetName(), station);
-    SelectRows(*frame->GetStationList(), {0});
+    ASSERT_NO_FATAL_FAILURE(SelectStationTrip());
+    const std::wstring station = STATION_TRIP;
     chartToChoose = L"Ширина колеи станции";
     Command(38);
     const std::vector<VDrawingFrame*> charts = ChartWindows();
