@@ -3,8 +3,15 @@
 #include "admin/sample/sample.h"
 #include "admin/tests/mainframewindow.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/parameters/parametercodes.h"
+#include "grlib/drawing/layer.h"
+#include "grlib/elements/curvemarksgraph.h"
 #include "grlib/layout/chartlayout.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
+#include "grlib/providers/dataprovider.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/charts/canvas.h"
 #include "uilib/charts/drawingframe.h"
 #include "uilib/charts/graphtreectrl.h"
 #include "uilib/importexport/graphselectdialog.h"
@@ -19,6 +26,7 @@
 
 #include <wx/choicdlg.h>
 #include <wx/timer.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
 #include <algorithm>
@@ -26,6 +34,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,6 +61,8 @@ wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstr
             return item;
     return {};
 }
+
+const std::wstring STATION_TRIP = L"2026_11_17_station.r6f";
 
 // The frame over the sample: its database, its trips, and chart layouts of the test in the
 // program's graphics folder.
@@ -113,11 +124,12 @@ protected:
         setup.showGraphSelect = [this](VGraphSelectDialog& dialog) {
             shownChoices.push_back(Choice(dialog));
             shownLayouts.push_back(LayoutNames(dialog));
+            shownTrees.push_back(LayoutTree(dialog));
             if (chartToChoose.empty())
                 return static_cast<int>(wxID_CANCEL);
             dialog.CallAfter([this, &dialog] {
                 wxTreeCtrl& tree = *dialog.GetTree();
-                const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+                const wxTreeItemId group = Child(tree, tree.GetRootItem(), chartGroup);
                 tree.SelectItem(Child(tree, group, chartToChoose));
                 Press(dialog, wxID_OK);
             });
@@ -139,6 +151,25 @@ protected:
         for (wxTreeItemId item = tree.GetFirstChild(group, cookie); item.IsOk(); item = tree.GetNextChild(group, cookie))
             names.push_back(tree.GetItemText(item).ToStdWstring());
         return names;
+    }
+
+    // Every group the dialog offers with the layouts in it.
+    static std::map<std::wstring, std::vector<std::wstring>> LayoutTree(VGraphSelectDialog& dialog)
+    {
+        wxTreeCtrl& tree = *dialog.GetTree();
+        std::map<std::wstring, std::vector<std::wstring>> groups;
+        wxTreeItemIdValue outer;
+        for (wxTreeItemId group = tree.GetFirstChild(tree.GetRootItem(), outer); group.IsOk();
+             group = tree.GetNextChild(tree.GetRootItem(), outer))
+        {
+            std::vector<std::wstring>& names = groups[tree.GetItemText(group).ToStdWstring()];
+            tree.Expand(group);
+            wxTreeItemIdValue inner;
+            for (wxTreeItemId item = tree.GetFirstChild(group, inner); item.IsOk();
+                 item = tree.GetNextChild(group, inner))
+                names.push_back(tree.GetItemText(item).ToStdWstring());
+        }
+        return groups;
     }
 
     // The text of the item the dialog starts on.
@@ -172,6 +203,38 @@ protected:
             rows.push_back(static_cast<long>(found - shown.begin()));
         }
         SelectRows(*frame->GetFileList(), rows);
+    }
+
+    // The station-way view with the sample's station trip selected: the first way of the first
+    // park of the sample's station, which lists that trip alone.
+    void SelectStationTrip()
+    {
+        frame->SetViewMode(2, 0);
+        wxTreeCtrl& tree = *frame->GetStationTree();
+        wxTreeItemId item = tree.GetRootItem();
+        const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
+            if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
+                return parent;
+            if (depth == 0)
+                return {};
+            if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
+                tree.Expand(parent);
+            wxTreeItemIdValue cookie;
+            for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
+                if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
+                    return found;
+            return {};
+        };
+        item = findStation(findStation, item, 3);
+        ASSERT_TRUE(item.IsOk());
+        for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
+            item = child;
+        tree.SelectItem(item);
+        ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
+        const auto& shown = frame->GetStationList()->GetShownRows().Items();
+        ASSERT_EQ(shown.size(), 1u);
+        ASSERT_EQ(shown[0]->file.GetName(), STATION_TRIP);
+        SelectRows(*frame->GetStationList(), {0});
     }
 
     std::wstring TripPath(const std::wstring& name) const { return FromFsPath(made.folder / "trips") + L"/" + name; }
@@ -214,8 +277,10 @@ protected:
     VSampleReport made;
     std::shared_ptr<VProgramFolders> chartFolders;
     std::wstring chartToChoose;
+    std::wstring chartGroup = L"Геометрия";
     std::vector<std::wstring> shownChoices;
     std::vector<std::vector<std::wstring>> shownLayouts;
+    std::vector<std::map<std::wstring, std::vector<std::wstring>>> shownTrees;
     std::unique_ptr<wxTimer> activeChoice;
     int activeChoiceAnswer = wxID_OK;
     std::vector<std::wstring> activeChoiceTitles;
@@ -274,9 +339,52 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     EXPECT_TRUE(ChartWindows().empty());
 }
 
-// In a fresh home, with only the layouts that ship beside the program: the choice offers the
-// shipped geometry layout, and it draws a trip of the sample (gauge, level, pits and alignments).
-TEST_F(AdminFrameChartsTest, TheShippedLayoutIsOfferedAndDrawsASampleTrip)
+// The marks of the trip's curves: the plan marks, then the level marks.
+std::pair<std::size_t, std::size_t> CurveMarkCounts(const std::wstring& trip)
+{
+    VDataSet dataSet;
+    dataSet.Open(VFileName(trip), 1);
+    EXPECT_TRUE(dataSet.Load(CURVE_MARKS));
+    std::pair<std::size_t, std::size_t> counts;
+    const VCurveList& curves = dataSet.GetCurveList(CURVE_MARKS);
+    for (std::size_t i = 0; i < curves.GetCount(); ++i)
+    {
+        counts.first += curves.GetItem(i).GetPlanMarkCount();
+        counts.second += curves.GetItem(i).GetLevelMarkCount();
+    }
+    dataSet.CloseFile();
+    return counts;
+}
+
+// The marks that each curve marking graph of the window's chart drew at its last paint, in the
+// order of its areas.
+std::vector<std::size_t> DrawnCurveMarks(VDrawingFrame& chart)
+{
+    std::vector<std::size_t> drawn;
+    const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart.GetCanvas()->GetDrawing());
+    if (!drawing)
+        return drawn;
+    for (const auto& element : drawing->GetLayer(LAYER_GRAPH)->GetElements())
+        if (const auto marks = std::dynamic_pointer_cast<VCurveMarksGraph>(element))
+            drawn.push_back(marks->GetProvider()->GetCount());
+    return drawn;
+}
+
+// The short helps of the chart window's tool buttons.
+std::vector<std::wstring> ToolHelps(VDrawingFrame& chart)
+{
+    std::vector<std::wstring> helps;
+    if (wxToolBar* tools = chart.GetToolBar())
+        for (std::size_t i = 0; i < tools->GetToolsCount(); ++i)
+            helps.push_back(tools->GetToolByPos(static_cast<int>(i))->GetShortHelp().ToStdWstring());
+    return helps;
+}
+
+// In a fresh home, with only the layouts that ship beside the program: the choice offers every
+// shipped layout under its group, and each draws a trip of the sample: the geometry layout its
+// gauge, level, pits and alignments; the curve marking layout the curvature and the level with
+// the trip's marked curves on both, and the buttons of the marking.
+TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
 {
     chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "fresh") + L"/"),
                                                      VFileName(GetProgramFileName().GetFolder() + L"admin"));
@@ -284,19 +392,77 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutIsOfferedAndDrawsASampleTrip)
     ASSERT_TRUE(frame->GetDatabase()->IsConnected());
     SelectWay();
     SelectTrips({OCTOBER});
-    chartToChoose = L"Геометрия рельсовой колеи";
+    const std::map<std::wstring, std::vector<std::wstring>> shipped = {
+        {L"Геометрия", {L"Геометрия рельсовой колеи"}},
+        {L"Обработка файла", {L"Разметка кривых"}},
+    };
+    struct Case
+    {
+        std::wstring group;
+        std::wstring name;
+        std::string golden;
+    };
+    const Case cases[] = {
+        {L"Геометрия", L"Геометрия рельсовой колеи", "chartswindow_shipped.png"},
+        {L"Обработка файла", L"Разметка кривых", "chartswindow_curvemarks.png"},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(test.name));
+        chartGroup = test.group;
+        chartToChoose = test.name;
+        shownTrees.clear();
+        Command(38);
+        ASSERT_EQ(shownTrees.size(), 1u);
+        EXPECT_EQ(shownTrees[0], shipped);
+        const std::vector<VDrawingFrame*> charts = ChartWindows();
+        ASSERT_EQ(charts.size(), 1u);
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        VDrawingFrame& chart = *charts[0];
+        EXPECT_EQ(chart.GetTitle(), test.name);
+        chart.SetSize(0, 0, 1024, 768);
+        const VTestPicture picture = GrabPainted(chart);
+        EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
+        EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(test.golden), TEXT_PICTURE));
+        if (test.name == L"Разметка кривых")
+        {
+            const auto [plan, level] = CurveMarkCounts(TripPath(OCTOBER));
+            EXPECT_GT(plan, 0u);
+            EXPECT_EQ(DrawnCurveMarks(chart), (std::vector<std::size_t>{plan, level}));
+            const std::vector<std::wstring> helps = ToolHelps(chart);
+            for (const wchar_t* marking : {L"Удалить все кривые", L"Автоматическая разметка", L"Разметка по паспорту",
+                                           L"Разметка по нулевым линиям", L"Оптимизация кривых"})
+                EXPECT_NE(std::find(helps.begin(), helps.end(), marking), helps.end()) << WStringToUtf8(marking);
+        }
+        chart.Close(true);
+        EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
+    }
+}
+
+// In the station-way view of a fresh home the choice offers the shipped curve marking alone, and
+// it draws the sample's station trip with the marks of its curves.
+TEST_F(AdminFrameChartsTest, TheShippedCurveMarkingDrawsTheSampleStationTrip)
+{
+    chartFolders = std::make_shared<VProgramFolders>(VFileName(FromFsPath(folder / "fresh") + L"/"),
+                                                     VFileName(GetProgramFileName().GetFolder() + L"admin"));
+    OpenFrame(ChartSetup());
+    ASSERT_NO_FATAL_FAILURE(SelectStationTrip());
+    chartGroup = L"Обработка файла";
+    chartToChoose = L"Разметка кривых";
     Command(38);
-    ASSERT_EQ(shownLayouts.size(), 1u);
-    EXPECT_EQ(shownLayouts[0], std::vector<std::wstring>{L"Геометрия рельсовой колеи"});
+    ASSERT_EQ(shownTrees.size(), 1u);
+    EXPECT_EQ(shownTrees[0], (std::map<std::wstring, std::vector<std::wstring>>{
+                                 {L"Обработка файла", {L"Разметка кривых"}}}));
     const std::vector<VDrawingFrame*> charts = ChartWindows();
-    ASSERT_EQ(charts.size(), 1u);
-    EXPECT_TRUE(boxes.GetBoxes().empty());
+    ASSERT_EQ(charts.size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
     VDrawingFrame& chart = *charts[0];
-    EXPECT_EQ(chart.GetTitle(), L"Геометрия рельсовой колеи");
     chart.SetSize(0, 0, 1024, 768);
     const VTestPicture picture = GrabPainted(chart);
     EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
-    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("chartswindow_shipped.png"), TEXT_PICTURE));
+    const auto [plan, level] = CurveMarkCounts(TripPath(STATION_TRIP));
+    EXPECT_GT(plan, 0u);
+    EXPECT_EQ(DrawnCurveMarks(chart), (std::vector<std::size_t>{plan, level}));
     chart.Close(true);
     EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
 }
@@ -433,34 +599,8 @@ TEST_F(AdminFrameChartsTest, FailuresCloseTheWindowAndAreShown)
 TEST_F(AdminFrameChartsTest, TheStationViewReReadsTheStationFile)
 {
     OpenFrame(ChartSetup());
-    frame->SetViewMode(2, 0);
-    wxTreeCtrl& tree = *frame->GetStationTree();
-    // The sample's station, then the first of its parks and ways.
-    wxTreeItemId item = tree.GetRootItem();
-    const auto findStation = [&](auto& self, const wxTreeItemId& parent, int depth) -> wxTreeItemId {
-        if (tree.GetItemText(parent).Find(L"Сосновка") != wxNOT_FOUND)
-            return parent;
-        if (depth == 0)
-            return {};
-        if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
-            tree.Expand(parent);
-        wxTreeItemIdValue cookie;
-        for (wxTreeItemId c = tree.GetFirstChild(parent, cookie); c.IsOk(); c = tree.GetNextChild(parent, cookie))
-            if (const wxTreeItemId found = self(self, c, depth - 1); found.IsOk())
-                return found;
-        return {};
-    };
-    item = findStation(findStation, item, 3);
-    ASSERT_TRUE(item.IsOk());
-    for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
-        item = child;
-    tree.SelectItem(item);
-    ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);
-    const std::wstring station = L"2026_11_17_station.r6f";
-    const auto& shown = frame->GetStationList()->GetShownRows().Items();
-    ASSERT_EQ(shown.size(), 1u);
-    ASSERT_EQ(shown[0]->file.GetName(), station);
-    SelectRows(*frame->GetStationList(), {0});
+    ASSERT_NO_FATAL_FAILURE(SelectStationTrip());
+    const std::wstring station = STATION_TRIP;
     chartToChoose = L"Ширина колеи станции";
     Command(38);
     const std::vector<VDrawingFrame*> charts = ChartWindows();

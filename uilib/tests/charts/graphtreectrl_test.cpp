@@ -54,11 +54,12 @@ protected:
             FlushWindows();
     }
 
-    VGraphTreeCtrl& Open(const std::wstring& word)
+    VGraphTreeCtrl& Open(const std::wstring& word) { return Open(word, folders.Get()); }
+    VGraphTreeCtrl& Open(const std::wstring& word, const VProgramFolders& from)
     {
         if (tree)
             tree->Destroy();
-        tree = new VGraphTreeCtrl(frame, word, folders.Get());
+        tree = new VGraphTreeCtrl(frame, word, from);
         tree->SetSize(frame->GetClientSize());
         return *tree;
     }
@@ -192,6 +193,24 @@ TEST_F(GraphTreeCtrlTest, AUsersLayoutReplacesTheShippedOneOfItsName)
     EXPECT_TRUE(log.Get().empty()) << WStringToUtf8(log.Get().front());
     tree->SelectGraph(L"Мои", L"Профиль");
     EXPECT_EQ(GetSelectedGraphPath(*tree), mine);
+}
+
+// In a fresh home the tree lists the layouts the programs ship, each under its group for the
+// kinds of trip it is drawn for: the curve marking for main-way and station-way trips alike.
+TEST_F(GraphTreeCtrlTest, TheShippedLayoutsAreListedForTheirKinds)
+{
+    const VProgramFolders shipped(VFileName(FromFsPath(folders.Scratch() / "fresh")),
+                                  VFileName(Utf8ToWString(SLEDIX_SOURCE_DIR) + L"/share/admin"));
+    const VShownItem marking = {L"Обработка файла", GROUP_IMAGE, {{L"Разметка кривых", PROGRAM_LAYOUT_IMAGE, {}}}};
+    const VLogLines log;
+    Open(L"main", shipped);
+    EXPECT_EQ(Groups(), (std::vector<VShownItem>{
+                            {L"Геометрия", GROUP_IMAGE, {{L"Геометрия рельсовой колеи", PROGRAM_LAYOUT_IMAGE, {}}}},
+                            marking,
+                        }));
+    Open(L"station", shipped);
+    EXPECT_EQ(Groups(), std::vector<VShownItem>{marking});
+    EXPECT_TRUE(log.Get().empty()) << WStringToUtf8(log.Get().front());
 }
 
 TEST_F(GraphTreeCtrlTest, ItemsAreOrderedByCodeUnits)

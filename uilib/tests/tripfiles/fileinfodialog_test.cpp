@@ -20,7 +20,12 @@
 #include "uilib/tests/fixtures/recordingopener.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/charts/canvas.h"
 #include "uilib/charts/drawingframe.h"
+#include "grlib/actions/action.h"
+#include "grlib/drawing/layer.h"
+#include "grlib/elements/curvemarksgraph.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
 #include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/correcttraildialog.h"
 #include "uilib/corrections/opmarksdialog.h"
@@ -50,6 +55,7 @@
 #include <wx/uiaction.h>
 #include <wx/treectrl.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -529,6 +535,61 @@ TEST_F(FileInfoCommandsTest, TheChartButtonIsOffWhileItsWindowIsOpen)
     EXPECT_TRUE(again.WasShown());
     EXPECT_EQ(preselected, L"Профиль");
     EXPECT_EQ(dialog->GetChartWindow(), nullptr);
+    dialog->Hide();
+}
+
+// In a fresh home, with the layouts the programs ship: the chart choice starts on the curve marking
+// layout, which draws the curvature and the level of the file with the marks of its curves and
+// offers the marking on the chart's buttons.
+TEST_F(FileInfoCommandsTest, InAFreshHomeTheChartChoiceStartsOnTheShippedCurveMarking)
+{
+    const VProgramFolders shipped(VFileName(FromFsPath(folder / "home")),
+                                  VFileName(Utf8ToWString(SLEDIX_SOURCE_DIR) + L"/share/admin"));
+    dialog = new VFileInfoDialog(nullptr, VFileName(WriteWayTrip("x.t6f")), database.GetDatabase(),
+                                 windows.Factory(), shipped);
+    dialog->Show();
+    std::wstring preselected;
+    std::wstring group;
+    {
+        VModalAnswer<VGraphSelectDialog> answer([&](VGraphSelectDialog& choice) {
+            wxTreeCtrl& tree = *choice.GetTree();
+            const wxTreeItemId item = tree.GetSelection();
+            if (item.IsOk())
+            {
+                preselected = tree.GetItemText(item).ToStdWstring();
+                group = tree.GetItemText(tree.GetItemParent(item)).ToStdWstring();
+            }
+            Press(choice, wxID_OK);
+        });
+        VMessageBoxRecorder boxes(wxOK);
+        Press(*dialog, VFileInfoDialog::ID_CHARTS);
+        EXPECT_TRUE(answer.WasShown());
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    }
+    EXPECT_EQ(preselected, L"Разметка кривых");
+    EXPECT_EQ(group, L"Обработка файла");
+    VDrawingFrame* chart = dialog->GetChartWindow();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->GetTitle(), L"Разметка кривых");
+    const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart->GetCanvas()->GetDrawing());
+    ASSERT_TRUE(drawing);
+    ASSERT_EQ(drawing->GetAxes().size(), 2u);
+    std::vector<std::wstring> marked;
+    for (const auto& element : drawing->GetLayer(LAYER_GRAPH)->GetElements())
+        if (const auto marks = std::dynamic_pointer_cast<VCurveMarksGraph>(element))
+            marked.push_back(marks->GetAxes() == drawing->GetAxes()[0] ? L"кривизна" : L"уровень");
+    EXPECT_EQ(marked, (std::vector<std::wstring>{L"кривизна", L"уровень"}));
+    std::vector<std::wstring> tools;
+    for (std::size_t i = 0; i < drawing->GetToolActionCount(); ++i)
+        tools.push_back(drawing->GetToolAction(i)->GetName());
+    // Beside the buttons of every chart, those of the curve marking, in their order.
+    const std::vector<std::wstring> marking = {L"Удалить все кривые", L"Автоматическая разметка",
+                                               L"Разметка по паспорту", L"Разметка по нулевым линиям",
+                                               L"Оптимизация кривых"};
+    EXPECT_NE(std::search(tools.begin(), tools.end(), marking.begin(), marking.end()), tools.end())
+        << testing::PrintToString(tools);
+    chart->Close();
+    EXPECT_TRUE(WaitFor([&] { return dialog->GetChartWindow() == nullptr; }, "the chart window gone"));
     dialog->Hide();
 }
 
