@@ -18,6 +18,7 @@
 #include "dblib/services/serverversion.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/windowplacement.h"
+#include "uilib/controls/focuskeeper.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/optionsdialog.h"
@@ -501,6 +502,7 @@ void ReportMainFrame::SwitchWayMode(int mode)
 {
     if (mode == wayMode)
         return;
+    const VFocusKeeper focus([this] { return ShownSelectionWindow(); });
     if (wayMode == MAIN_WAYS_MODE)
         mainPerspective = panes.SavePerspective().ToStdWstring();
     else if (wayMode == STATION_WAYS_MODE)
@@ -519,6 +521,11 @@ void ReportMainFrame::SwitchWayMode(int mode)
     ShowPackages();
     templateTree->RestoreChecked(wxString());
     panes.Update();
+}
+
+wxWindow* ReportMainFrame::ShownSelectionWindow() const
+{
+    return wayMode == STATION_WAYS_MODE ? static_cast<wxWindow*>(stationTree) : notebook->GetCurrentPage();
 }
 
 void ReportMainFrame::EnableDateControls(bool enable)
@@ -940,6 +947,7 @@ void ReportMainFrame::OnStationWays(wxCommandEvent&)
 
 void ReportMainFrame::OnShowLog(wxCommandEvent&)
 {
+    const VFocusKeeper focus([this] { return ShownSelectionWindow(); });
     wxAuiPaneInfo& log = panes.GetPane(LOG_PANE);
     log.Show(!log.IsShown());
     panes.Update();

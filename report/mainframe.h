@@ -172,6 +172,9 @@ public:
     int RefreshTrailLists(int page);
     // 0 main ways, 1 station ways; anything else loads nothing and keeps the mode.
     void SwitchWayMode(int mode);
+    // The selection window of the way mode, to which the keyboard goes when the focused window is
+    // hidden with its pane.
+    wxWindow* ShownSelectionWindow() const;
     // Hides every pane, then shows the named ones.
     void ShowOnlyPanes(const std::vector<std::wstring>& names);
     // Fills the trees and both trip lists from the attached database; the progress may be null.

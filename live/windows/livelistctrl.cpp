@@ -2,6 +2,7 @@
 
 #include "baselib/text/strlib.h"
 #include "live/settings/fileconfig.h"
+#include "uilib/controls/listheader.h"
 
 #include <algorithm>
 
@@ -20,6 +21,7 @@ std::wstring ColumnKey(const std::wstring& layout, int column)
 VLiveListCtrl::VLiveListCtrl(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT), colours(this)
 {
+    KeepHeaderOverRows(*this);
 }
 
 VLiveListCtrl::~VLiveListCtrl() = default;

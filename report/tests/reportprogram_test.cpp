@@ -1,4 +1,5 @@
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/wxtestapp.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -7,6 +8,7 @@
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/programwindow.h"
+#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,48 @@ TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     for (const fs::directory_entry& entry : fs::directory_iterator(logFolder))
         logs += std::regex_match(entry.path().filename().string(), std::regex(R"(report\[\d{8}\.\d{6}\.\d+\]\.log)"));
     EXPECT_EQ(logs, 1);
+}
+
+// The way mode switched from the keyboard and back as its user does, Alt+S and then Alt+A with no
+// click between: the switch hides the pane of the selection tree that had the keyboard, which
+// goes to the selection tree shown in its place, so that the next command key still reaches the
+// program. The forms of the mode tell which one is on: the main ways' four groups fill rows that
+// the station ways' one group leaves blank.
+TEST_F(ReportProgramTest, AltSThenAltASwitchesTheWayModeThereAndBack)
+{
+    using namespace std::chrono_literals;
+    // The screen is read through the toolkit of this process.
+    SLEDIX_START_WINDOW_TEST();
+    const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "report";
+    const fs::path home = ToFsPath(Path(""));
+    const std::vector<std::string> environment = {"HOME=" + home.string()};
+    RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
+    std::future<std::string> run =
+        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    const fs::path logFolder = home / "Sledix3" / "log";
+    const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+    ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
+    const std::string window = FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+    ASSERT_FALSE(window.empty());
+    ExpectMostOfTheScreen(MAIN_WINDOW, 1280, 960);
+    // The window's place on the screen, and in it the second to fourth rows of the form tree.
+    const std::string geometry = RunProgram({"xdotool", "getwindowgeometry", "--shell", window}, 30s);
+    std::smatch place;
+    ASSERT_TRUE(std::regex_search(geometry, place, std::regex(R"(X=(\d+)\nY=(\d+))"))) << geometry;
+    const wxRect rows(std::stoi(place[1]) + 380, std::stoi(place[2]) + 175, 200, 70);
+    const auto dark = [](const VTestPicture& picture) {
+        return DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight()));
+    };
+    const auto mainForms = [&](const VTestPicture& picture) { return dark(picture) > 100; };
+    const auto stationForms = [&](const VTestPicture& picture) { return dark(picture) < 10; };
+    WaitForScreen(rows, mainForms, "the forms of the main ways");
+
+    RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "alt+s"}, 30s);
+    WaitForScreen(rows, stationForms, "the forms of the station ways after Alt+S");
+    RunProgram({"xdotool", "key", "alt+a"}, 30s);
+    WaitForScreen(rows, mainForms, "the forms of the main ways after Alt+A");
+
+    EXPECT_EQ(CloseFromItsMenu(run, MAIN_WINDOW), "");
 }
 
 // The README's run command "./scripts/run.sh report" over a home without any database: the sample

@@ -4,6 +4,7 @@
 #include "baselib/theme/windowtheme.h"
 #include "calclib/dataset/dataset.h"
 #include "t6flib/files/filename.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/errormessages.h"
 #include "uilib/tripfiles/listexport.h"
@@ -60,6 +61,7 @@ constexpr int CSV_FORMAT = 1;
 VOpMarksDialog::VOpMarksListCtrl::VOpMarksListCtrl(wxWindow* parent)
     : wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT)
 {
+    KeepHeaderOverRows(*this);
     auto* images = new wxImageList(BOX_SIZE, BOX_SIZE, true, 2);
     images->Add(BoxPicture(false));
     images->Add(BoxPicture(true));

@@ -2,6 +2,7 @@
 
 #include "calclib/oversteps/overstepanalysislist.h"
 #include "t6flib/debug/developermode.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/corrections/correctioncolumns.h"
 #include "uilib/corrections/ovrinfodialog.h"
 #include "uilib/corrections/singleopdialog.h"
@@ -22,6 +23,7 @@ VOverstepCorrectionControl::VOverstepCorrectionControl(wxWindow* parent, VOverst
       list(list), aprinfo(aprinfo), absCoord(absCoord), dpp(dpp), latitude(latitude), longitude(longitude),
       altitude(altitude), parent(parent), corrections(list), colours(this)
 {
+    KeepHeaderOverRows(*this);
     const std::vector<VCorrectionColumn>& columns = CorrectionColumns();
     const std::size_t count = CorrectionColumnCount(GetDeveloperMode());
     for (std::size_t i = 0; i < count; ++i)

@@ -1,6 +1,7 @@
 #include "uilib/corrections/zazordialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "uilib/controls/listheader.h"
 
 #include <wx/button.h>
 #include <wx/menu.h>
@@ -43,6 +44,7 @@ VZazorCtrl::VZazorCtrl(wxWindow* parent, const VZazorList& list, const VTemplate
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_HRULES | wxLC_VRULES),
       marking(list, absCoord, aprinfo), menu(std::make_unique<wxMenu>())
 {
+    KeepHeaderOverRows(*this);
     AppendColumn(L"Коорд (км:м)", wxLIST_FORMAT_RIGHT, 110);
     AppendColumn(L"Величина (" + unit + L")", wxLIST_FORMAT_RIGHT, 110);
     AppendColumn(L"Статус", wxLIST_FORMAT_RIGHT, 150);

@@ -1,6 +1,7 @@
 #include "uilib/databasedialogs/openbasedialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/editbasedialog.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -47,6 +48,7 @@ VOpenBaseDialog::VOpenBaseDialog(wxWindow* parent, bool editable, VSettingsFile&
            wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER);
 
     list = new wxListView(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    KeepHeaderOverRows(*list);
     list->AppendColumn(L"Название");
     list->AppendColumn(L"База");
     list->AppendColumn(L"Файлы");

@@ -5,6 +5,7 @@
 #include "baselib/time/timelib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/dialogs/dialogsize.h"
 
 #include <wx/app.h>
@@ -38,6 +39,7 @@ VAvikonDialog::VAvikonDialog(wxWindow* parent, const boost::shared_ptr<VDataSet>
     loadButton = new wxButton(this, ID_LOAD_IMAGES, L"Загрузить изображения");
     saveButton = new wxButton(this, wxID_OK, L"Сохранить");
     messageList = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxSize(1230, 640), wxLC_REPORT | wxLC_SINGLE_SEL);
+    KeepHeaderOverRows(*messageList);
     messageList->AppendColumn(L"Время", wxLIST_FORMAT_LEFT, 200);
     messageList->AppendColumn(L"Статус", wxLIST_FORMAT_LEFT, 100);
     messageList->AppendColumn(L"Сообщение", wxLIST_FORMAT_LEFT, 900);

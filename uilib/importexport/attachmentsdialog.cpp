@@ -1,6 +1,7 @@
 #include "uilib/importexport/attachmentsdialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/importexport/objectlistdialog.h"
 
@@ -19,6 +20,7 @@ VAttachmentsDialog::VAttachmentsDialog(wxWindow* parent, const std::wstring& fil
 {
     SetMinSize(wxSize(650, 450));
     list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    KeepHeaderOverRows(*list);
     list->AppendColumn(L"Тип метки", wxLIST_FORMAT_LEFT, 150);
     list->AppendColumn(L"Изм. коорд. (м)", wxLIST_FORMAT_LEFT, 150);
     list->AppendColumn(L"Объект", wxLIST_FORMAT_LEFT, 250);

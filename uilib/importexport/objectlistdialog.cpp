@@ -1,6 +1,7 @@
 #include "uilib/importexport/objectlistdialog.h"
 
 #include "baselib/theme/windowtheme.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/messages/messagebox.h"
 
@@ -18,6 +19,7 @@ VObjectListDialog::VObjectListDialog(wxWindow* parent, const std::wstring& fileN
 {
     SetMinSize(wxSize(500, 400));
     list = new wxListCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+    KeepHeaderOverRows(*list);
     list->AppendColumn(L"Объект", wxLIST_FORMAT_LEFT, 250);
     list->AppendColumn(L"Координата", wxLIST_FORMAT_LEFT, 150);
     list->AppendColumn(L"Высота (см)", wxLIST_FORMAT_LEFT, 150);

@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/programfolders.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/log/logarchive.h"
 
@@ -25,6 +26,7 @@ VLogViewer::VLogViewer(wxWindow* parent, wxWindowID id)
     : wxListCtrl(parent, id, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_VIRTUAL), parent(parent),
       menu(std::make_unique<wxMenu>())
 {
+    KeepHeaderOverRows(*this);
     const VThemeColours colours(this);
     errorAttr.SetTextColour(colours.ErrorText);
     warnAttr.SetTextColour(colours.WarningText);

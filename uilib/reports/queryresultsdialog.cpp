@@ -2,6 +2,7 @@
 
 #include "dblib/statements/datahandler.h"
 #include "grlib/reports/substlist.h"
+#include "uilib/controls/listheader.h"
 #include "uilib/dialogs/dialogsize.h"
 
 #include <boost/format.hpp>
@@ -21,6 +22,7 @@ VQueryResultsDialog::VQueryResultsDialog(wxWindow* parent, const wxString& title
     SetMinSize(GetSize());
 
     list = new wxListCtrl(this, ID_RESULTS_LIST, wxDefaultPosition, wxDefaultSize, wxLC_REPORT);
+    KeepHeaderOverRows(*list);
     status = new wxStaticText(this, ID_RESULTS_STATUS, wxEmptyString);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->AddStretchSpacer();

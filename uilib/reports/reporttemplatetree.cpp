@@ -309,6 +309,9 @@ void VReportTemplateTree::OnSelChanging(wxTreeEvent& event)
 
 void VReportTemplateTree::OnLeftDown(wxMouseEvent& event)
 {
+    // Every click takes the keyboard, also the ones the toolkit never sees (a group, the space
+    // beside the items), as a click into any control does.
+    SetFocus();
     int flags = 0;
     const wxTreeItemId item = HitTest(event.GetPosition(), flags);
     if (!item.IsOk())

@@ -5,6 +5,7 @@
 
 #include "uilib/tripfiles/listctrl.h"
 
+#include "uilib/controls/listheader.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/tripfiles/updatelistevent.h"
 
@@ -18,6 +19,7 @@ VListCtrlTemplate<List>::VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMen
 {
     if (actions)
         actions->BuildMenu(menu);
+    KeepHeaderOverRows(*this);
     Bind(wxEVT_RIGHT_DOWN, &VListCtrlTemplate::OnRightDown, this);
     Bind(wxEVT_KEY_DOWN, &VListCtrlTemplate::OnKeyDown, this);
     Bind(wxEVT_LIST_ITEM_ACTIVATED, &VListCtrlTemplate::OnSelectionChange, this);

@@ -8,6 +8,7 @@
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "uilib/controls/screenbox.h"
@@ -30,6 +31,8 @@
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
+
+#include <chrono>
 
 namespace {
 
@@ -485,4 +488,39 @@ TEST_F(OverstepCorrectionControlTest, ACommandKeepsTheScrollPosition)
     FlushWindows();
     EXPECT_EQ(control->GetItemCount(), 201);
     EXPECT_EQ(control->GetTopItem(), top);
+}
+
+// Turns of a sideways wheel over the rows, as the user gives them: the header moves with the
+// rows, so that after two turns to the right it shows what it shows when painted anew there, each
+// caption over its own column.
+TEST_F(OverstepCorrectionControlTest, TheHeaderMovesWithTheRowsUnderASidewaysWheel)
+{
+    using namespace std::chrono_literals;
+    list = ThirtyWithTwoCorrections();
+    Open();
+    ASSERT_EQ(control->GetScrollPos(wxHORIZONTAL), 0);
+    MovePointerTo(control->ClientToScreen(wxPoint(500, 200)));
+    // Each turn waited for until the rows have moved: button 7 to the right, 6 to the left.
+    const auto turn = [&](const char* button) {
+        const int before = control->GetScrollPos(wxHORIZONTAL);
+        RunProgram({"xdotool", "click", button}, 30s);
+        WaitFor([&] { return control->GetScrollPos(wxHORIZONTAL) != before; }, "the rows to scroll sideways");
+    };
+    // The header strip at the top of the list.
+    const wxRect header(control->ClientToScreen(wxPoint(0, 2)), wxSize(control->GetClientSize().x, 16));
+    turn("7");
+    turn("7");
+    control->Refresh();
+    const VTestPicture painted = GrabScreenWhenStill(header);
+    turn("6");
+    turn("6");
+    ASSERT_EQ(control->GetScrollPos(wxHORIZONTAL), 0);
+    turn("7");
+    turn("7");
+    WaitForScreen(
+        header,
+        [&](const VTestPicture& picture) {
+            return ComparePictures(picture, painted, TEXT_PICTURE.channelDistance).differing == 0;
+        },
+        "the header over the rows");
 }

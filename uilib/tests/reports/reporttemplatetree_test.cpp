@@ -13,11 +13,13 @@
 #include <wx/fileconf.h>
 #include <wx/frame.h>
 #include <wx/sstream.h>
+#include <wx/textctrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -366,6 +368,34 @@ TEST_F(ReportTemplateTreeTest, TheExpanderOfAGroupOpensAndClosesIt)
     Click(ButtonPoint(group));
     EXPECT_FALSE(tree->IsExpanded(group));
     EXPECT_EQ(tree->GetItemImage(group), VReportTemplateTree::IMAGE_COLLAPSED);
+}
+
+// A click on a group, on its icon or on its expander takes the keyboard from the control that
+// had it, as a click on a report does: the keys the user presses next go to the tree.
+TEST_F(ReportTemplateTreeTest, EveryClickOnTheTreeTakesTheKeyboard)
+{
+    Write("a.xml", "name='Акт' group='G'");
+    Load();
+    auto* field = new wxTextCtrl(frame, wxID_ANY, L"", wxPoint(0, 360), wxSize(100, 30));
+    WaitForPainted(*field);
+    const wxTreeItemId group = Group(L"G");
+    const std::pair<const char*, std::function<wxPoint()>> places[] = {
+        {"the group's text", [&] { return TextPoint(group); }},
+        {"the group's icon", [&] { return IconPoint(group); }},
+        {"the group's expander", [&] { return ButtonPoint(group); }},
+        {"the report's text", [&] { return TextPoint(Report(L"G", L"Акт")); }},
+    };
+    for (const auto& [place, point] : places)
+    {
+        SCOPED_TRACE(place);
+        tree->Expand(group);
+        field->SetFocus();
+        WaitFor([&] { return wxWindow::FindFocus() == field; }, "the field to take the focus");
+        Click(point());
+        WaitFor([&] { return wxWindow::FindFocus() == tree; }, "the tree to take the focus");
+        // A click elsewhere first, so that the next one is no double click.
+        Click(wxPoint(200, 300));
+    }
 }
 
 // A saved path selects its report only when every text matches exactly, from the group down;
