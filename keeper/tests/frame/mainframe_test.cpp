@@ -449,9 +449,8 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
 
 // Without remembered geometry and without a window manager, the frame over the sample takes most
 // of each display, or as much of its width as the top row needs, centred, with "Участки ПЧУ" and
-// "Ремонты" open: each grid of the top row and
-// of the left column shows its columns, headers whole; the first road current in the focused
-// grid, the pointer off the frame.
+// "Ремонты" open: each grid of the top row and of the left column shows its columns, headers
+// whole; the first road current in the focused grid, the pointer off the frame.
 TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleOnEachDisplay)
 {
     RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
