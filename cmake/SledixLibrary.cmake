@@ -19,7 +19,10 @@
 #                  DISPLAY_TESTS expr     the cases that show windows on the X display: each asks
 #                                         CTest for one display of the resource "displays", so
 #                                         that their windows, screen pictures and simulated input
-#                                         never meet those of another case (see CMakeLists.txt)
+#                                         never meet those of another case (see CMakeLists.txt);
+#                                         those named "...OnEachDisplay", which try a frame on
+#                                         displays up to 1920 x 1080, show it on the display's
+#                                         larger second screen (SLEDIX_WIDE_SCREEN_TESTS)
 #                  WHOLE_SUITES ...)      suites (not on the display) that CTest runs as one
 #                                         process each, so that what their suite set-up makes
 #                                         once (a whole sample) is made once, not per case
@@ -157,6 +160,11 @@ endfunction()
 
 # Every test program points a window case at the display CTest gave it (see CMakeLists.txt).
 set(SLEDIX_TEST_DISPLAY_SOURCE ${CMAKE_SOURCE_DIR}/baselib/tests/fixtures/testdisplay.cpp)
+# The window cases that try a frame on several displays: scripts/test.sh gives each display a
+# second screen of 1920 x 1080, and these cases run there (SLEDIX_TEST_SCREEN), so that each
+# picture up to that size is compared; the first screen stays 1280 x 1024 for the other cases,
+# whose dialogs take their sizes from the screen's.
+set(SLEDIX_WIDE_SCREEN_TESTS "*.*OnEachDisplay")
 
 function(sledix_precompile_headers target)
   if(SLEDIX_PRECOMPILE_HEADERS AND ARGN)
@@ -264,11 +272,17 @@ function(sledix_library)
       if(ARG_TEST_FILTER)
         message(FATAL_ERROR "${ARG_NAME}: TEST_FILTER and DISPLAY_TESTS cannot be combined")
       endif()
-      set(filter TEST_FILTER -${ARG_DISPLAY_TESTS})
-      gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${ARG_DISPLAY_TESTS}
+      set(filter TEST_FILTER -${ARG_DISPLAY_TESTS}:${SLEDIX_WIDE_SCREEN_TESTS})
+      gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST
+                           TEST_FILTER ${ARG_DISPLAY_TESTS}-${SLEDIX_WIDE_SCREEN_TESTS}
                            TEST_LIST ${ARG_NAME}_display_tests
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                            PROPERTIES TIMEOUT 600 RESOURCE_GROUPS displays:1 ENVIRONMENT "HOME=${test_home}")
+      gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${SLEDIX_WIDE_SCREEN_TESTS}
+                           TEST_LIST ${ARG_NAME}_wide_screen_tests
+                           WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                           PROPERTIES TIMEOUT 600 RESOURCE_GROUPS displays:1 ENVIRONMENT "HOME=${test_home}"
+                                      ENVIRONMENT_MODIFICATION "SLEDIX_TEST_SCREEN=set:1")
     endif()
     foreach(suite ${ARG_WHOLE_SUITES})
       if(ARG_TEST_FILTER)

@@ -2,6 +2,8 @@
 
 #include "baselib/core/version.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
+#include "uilib/tests/fixtures/displayarea.h"
+#include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
@@ -314,5 +316,44 @@ TEST_F(AdminMainFrameTest, BothViewsOverAFolderOfThreeMainWayAndTwoStationWayTri
         ASSERT_EQ(picture.GetWidth(), 1280);
         ASSERT_EQ(picture.GetHeight(), 1024);
         EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(c.golden), TEXT_PICTURE));
+    }
+}
+
+// Without remembered geometry and without a window manager, the frame takes most of each display,
+// centred; its panes share it as the built layout gives them, the first trip chosen in the focused
+// list, the pointer off the frame.
+TEST_F(AdminMainFrameTest, TheFrameOnEachDisplay)
+{
+    WriteTrips(3, 2);
+    NameTripFolder(Trips());
+    struct Case
+    {
+        wxSize display;
+        wxRect place;
+        const char* golden;
+    };
+    const Case cases[] = {
+        {{1280, 1024}, {64, 51, 1152, 921}, "mainframe_1280.png"},
+        {{1920, 1080}, {96, 54, 1728, 972}, "mainframe_1920.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        const VDisplayWorkArea area(c.display);
+        VAdminMainFrame& f = OpenPlacedFrame();
+        EXPECT_EQ(f.GetScreenRect(), c.place);
+        ASSERT_EQ(f.GetFileList()->GetItemCount(), 3);
+        SelectRows(*f.GetFileList(), {0});
+        f.GetFileList()->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
+        FocusInActiveWindow(*f.GetFileList());
+        ParkPointer();
+        if (ScreenHolds(c.display, c.golden))
+        {
+            EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(f.GetScreenRect())), AdminGolden(c.golden),
+                                      TEXT_PICTURE));
+        }
+        CloseFrame();
+        // The next display's frame starts without the arrangement this one left.
+        std::filesystem::remove(folder / "config" / ".admin");
     }
 }

@@ -125,6 +125,17 @@ protected:
     }
     VAdminMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
 
+    // Builds and shows the frame where it places itself, as the program shows it without a
+    // window manager.
+    VAdminMainFrame& OpenPlacedFrame()
+    {
+        CloseFrame();
+        frame = new VAdminMainFrame(FrameSetup());
+        frame->Show();
+        WaitForPainted(*frame);
+        return *frame;
+    }
+
     // Destroys the frame as the closed window is destroyed: its settings are written.
     void CloseFrame() { DestroyTestFrame(frame); }
 

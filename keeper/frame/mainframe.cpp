@@ -143,6 +143,10 @@ VKeeperMainFrame::VKeeperMainFrame(const VKeeperFrameSetup& frameSetup, wxWindow
     StartKeeperDatabase(*connection, *databaseSettings);
     SetRootGridQueries();
     layout->FitDefaultPanes();
+    // Most of a display 1280 pixels wide is narrower than the grids of the top row: the frame that
+    // placed itself widens to show their columns, within the display.
+    if (const int top = layout->GetTopRowWidth(); size == wxDefaultSize && top > GetClientSize().x)
+        PlaceOnDisplay(*this, wxSize(GetSize().x + top - GetClientSize().x, GetSize().y));
 
     Bind(wxEVT_SHOW, &VKeeperMainFrame::OnShow, this);
     Bind(wxEVT_CLOSE_WINDOW, &VKeeperMainFrame::OnCloseWindow, this);

@@ -5,6 +5,7 @@
 #include "uilib/http/peersettingsload.h"
 
 #include <wx/aui/auibook.h>
+#include <wx/aui/dockart.h>
 #include <wx/aui/framemanager.h>
 #include <wx/config.h>
 #include <wx/frame.h>
@@ -231,6 +232,25 @@ void VKeeperLayout::FitDefaultPanes()
             text, leftDock,
             L"dock_size(4,0,0)=" + std::to_wstring(std::min(leftWidth, frame.GetClientSize().x * 2 / 5)));
     panes.LoadPerspective(text, true);
+}
+
+int VKeeperLayout::GetTopRowWidth() const
+{
+    wxAuiDockArt* art = panes.GetArtProvider();
+    const int border = art->GetMetric(wxAUI_DOCKART_PANE_BORDER_SIZE);
+    const int sash = art->GetMetric(wxAUI_DOCKART_SASH_SIZE);
+    int width = 0;
+    int shown = 0;
+    for (const VPaneRow& row : PANE_ROWS)
+        if (row.dock == VPaneDock::TOP && panes.GetPane(row.name).IsShown())
+        {
+            const int columns = ShownColumnsWidth(*editors.Grid(row.name));
+            if (columns == 0)
+                return 0;
+            width += columns + 2 * border;
+            ++shown;
+        }
+    return shown == 0 ? 0 : width + (shown - 1) * sash;
 }
 
 void VKeeperLayout::SelectPerspective(int number)

@@ -99,6 +99,9 @@ public:
     // widths their grids' columns take, and the left column is as wide as its widest grid (at most
     // two fifths of the frame), so that each shows its headers. Once the grids are filled.
     void FitDefaultPanes();
+    // What the shown panes of the top row need to show their grids' columns whole, their borders
+    // and the sashes between them counted; 0 before the grids are filled.
+    int GetTopRowWidth() const;
 
     // Field 0: the ВЕКТОН version; field 1: the way header in the main-ways layout, else empty.
     void UpdateWayHeader();

@@ -415,8 +415,16 @@ void VLiveMainFrame::CreateStandardPanes(wxSizer& top, wxSizer& bottom)
     SetNotebookMinSize(*overstepBook, ovrMain->GetBestSize());
 
     wxNotebook* kmBook = AddNotebook(bottom, 505);
-    kmList = new VLiveKmList(kmBook, ID_KM_LIST);
-    kmBook->AddPage(kmList, L"Оценка км");
+    // On a page of its own: a list that is itself the page asks the toolkit for room for its
+    // header and scroll bars under the tabs, more than the notebooks below the ride's panels get
+    // on a display 500 pixels high, where the list is then cut at the page's foot instead.
+    auto* kmPage = new wxPanel(kmBook, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
+    kmList = new VLiveKmList(kmPage, ID_KM_LIST);
+    const int rows = PAIR_LIST_ROWS * kmList->GetCharHeight();
+    kmPage->Bind(wxEVT_SIZE, [this, rows](wxSizeEvent& event) {
+        kmList->SetSize(event.GetSize().GetWidth(), std::max(event.GetSize().GetHeight(), rows));
+    });
+    kmBook->AddPage(kmPage, L"Оценка км");
     SetNotebookMinSize(*kmBook, kmList->GetBestSize());
 }
 

@@ -18,6 +18,7 @@
 #include "dblib/statements/datahandler.h"
 #include "t6flib/files/filename.h"
 #include "uilib/databasedialogs/openbasedialog.h"
+#include "uilib/log/logviewer.h"
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/roadtree.h"
@@ -25,6 +26,7 @@
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/trailinfodialog.h"
 #include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/displayarea.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/popupmenu.h"
@@ -290,6 +292,47 @@ TEST_F(ReportFrameDatabaseTest, BothWayModesLookAsReviewed)
         const VTestPicture picture = GrabPainted(f);
         EXPECT_EQ(picture.GetWidth(), f.GetClientSize().x);
         EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), ReportGolden(c.golden), TEXT_PICTURE));
+    }
+}
+
+// Without remembered geometry and without a window manager, the frame takes its own size where the
+// display holds it, centred; its panes as the built layout gives them, the first trip chosen in
+// the focused list, the pointer off the frame.
+TEST_F(ReportFrameDatabaseTest, TheFrameOnEachDisplay)
+{
+    struct VCase
+    {
+        wxSize display;
+        wxRect place;
+        const char* golden;
+    };
+    const VCase cases[] = {
+        {{1280, 1024}, {0, 32, 1280, 960}, "frame_1280.png"},
+        {{1920, 1080}, {320, 60, 1280, 960}, "frame_1920.png"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        const VDisplayWorkArea area(c.display);
+        ReportMainFrame& f = OpenPlacedFrame();
+        EXPECT_EQ(f.GetScreenRect(), c.place);
+        // The log view shows none of the process's lines, whose times change.
+        VLog::Instance().SetLevel(0);
+        f.GetLogViewer()->Update();
+        VTrailListCtrl& list = *f.GetTrailList();
+        ASSERT_GT(list.GetItemCount(), 0);
+        list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                          wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        FocusInActiveWindow(list);
+        ParkPointer();
+        if (ScreenHolds(c.display, c.golden))
+        {
+            EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(f.GetScreenRect())), ReportGolden(c.golden),
+                                      TEXT_PICTURE));
+        }
+        CloseFrame();
+        // The next display's frame starts without the arrangement this one left.
+        std::filesystem::remove(folder / "config" / ".report");
     }
 }
 

@@ -97,6 +97,17 @@ protected:
     }
     ReportMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
 
+    // Builds and shows the frame where it places itself, as the program shows it without a
+    // window manager.
+    ReportMainFrame& OpenPlacedFrame()
+    {
+        CloseFrame();
+        frame = new ReportMainFrame(FrameSetup());
+        frame->Show();
+        WaitForPainted(*frame);
+        return *frame;
+    }
+
     // Destroys the frame as the closed window is destroyed: its settings are written.
     void CloseFrame() { DestroyTestFrame(frame); }
 

@@ -121,7 +121,8 @@ TEST_F(RepairListWindowTest, TheRowsOfWayOneByStartDateOnTheScreen)
         column.SetMask(wxLIST_MASK_TEXT | wxLIST_MASK_WIDTH | wxLIST_MASK_FORMAT);
         ASSERT_TRUE(list->GetColumn(i, column));
         EXPECT_EQ(column.GetText().ToStdWstring(), columns[i].title) << i;
-        EXPECT_EQ(column.GetWidth(), columns[i].width) << i;
+        // Wider where the title needs more ("Файл через год после ремонта"): headers show whole.
+        EXPECT_GE(column.GetWidth(), columns[i].width) << i;
         EXPECT_EQ(column.GetAlign(), wxLIST_FORMAT_LEFT) << i;
     }
     EXPECT_EQ(list->GetItemCount(), 11);

@@ -4,6 +4,17 @@
 #include <wx/toplevel.h>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+VWorkAreaFunction& WorkAreaFunction()
+{
+    static VWorkAreaFunction function;
+    return function;
+}
+
+} // namespace
 
 wxRect OpeningPlace(const wxRect& workArea, const wxSize& wanted)
 {
@@ -16,8 +27,15 @@ wxRect OpeningPlace(const wxRect& workArea, const wxSize& wanted)
 
 wxRect DisplayWorkArea(const wxWindow& window)
 {
+    if (const VWorkAreaFunction& function = WorkAreaFunction())
+        return function();
     const int index = wxDisplay::GetFromWindow(&window);
     return wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+}
+
+VWorkAreaFunction SetWorkAreaFunction(VWorkAreaFunction function)
+{
+    return std::exchange(WorkAreaFunction(), std::move(function));
 }
 
 void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted)

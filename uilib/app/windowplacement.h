@@ -6,6 +6,8 @@
 
 #include <wx/gdicmn.h>
 
+#include <functional>
+
 class wxTopLevelWindow;
 class wxWindow;
 
@@ -13,8 +15,15 @@ class wxWindow;
 // on the work area.
 wxRect OpeningPlace(const wxRect& workArea, const wxSize& wanted = wxDefaultSize);
 
-// The work area (the display less the desktop's panels) of the display that shows the window.
+// The work area (the display less the desktop's panels) of the display that shows the window, or
+// what the work-area function in force gives.
 wxRect DisplayWorkArea(const wxWindow& window);
+
+// Replaces the work area that every window is placed in, so that a window can be tried for a
+// display of any size on a larger screen; returns the function in force before. An empty function
+// brings back the displays' own. GUI thread only.
+using VWorkAreaFunction = std::function<wxRect()>;
+VWorkAreaFunction SetWorkAreaFunction(VWorkAreaFunction function);
 
 // Gives the window its opening place on its display. Before the window is shown.
 void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted = wxDefaultSize);

@@ -11,6 +11,8 @@
 
 #include <wx/settings.h>
 
+#include <algorithm>
+
 template <class List>
 VListCtrlTemplate<List>::VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMenuActions* actions,
                                            std::shared_ptr<VIBDatabase> database, long style)
@@ -35,10 +37,14 @@ VListCtrlTemplate<List>::VListCtrlTemplate(wxWindow* parent, wxWindowID id, VMen
 template <class List>
 void VListCtrlTemplate<List>::InsertColumns()
 {
+    // A header shows its title whole: a column is at least as wide as its title and the few
+    // pixels the toolkit's header button pads it by, whatever the font.
+    constexpr int headerPadding = 8;
     const auto& columns = Columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
         InsertColumn(static_cast<long>(i), columns[i].title,
-                     columns[i].alignRight ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT, columns[i].width);
+                     columns[i].alignRight ? wxLIST_FORMAT_RIGHT : wxLIST_FORMAT_LEFT,
+                     std::max(columns[i].width, GetTextExtent(columns[i].title).GetWidth() + headerPadding));
 }
 
 template <class List>

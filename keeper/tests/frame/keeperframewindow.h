@@ -91,6 +91,18 @@ protected:
     }
     VKeeperMainFrame& OpenFrame() { return OpenFrame(FrameSetup()); }
 
+    // Builds and shows the frame where it places itself, as the program shows it without a
+    // window manager.
+    VKeeperMainFrame& OpenPlacedFrame(const VKeeperFrameSetup& setup)
+    {
+        CloseFrame();
+        frame = new VKeeperMainFrame(setup, nullptr, wxID_ANY, KEEPER_FRAME_TITLE, wxDefaultPosition, wxDefaultSize,
+                                     wxDEFAULT_FRAME_STYLE);
+        frame->Show();
+        WaitForPainted(*frame);
+        return *frame;
+    }
+
     // Destroys the frame as the closed window is destroyed: its settings are written.
     void CloseFrame() { DestroyTestFrame(frame); }
 
@@ -126,6 +138,22 @@ protected:
         return tabs;
     }
     VDBGrid& Grid(const wchar_t* caption) const { return *frame->GetTableEditors().Grid(caption); }
+
+    // Each grid of the top row and of the left column of the main-ways layout shows its columns,
+    // headers whole.
+    void ExpectPaneGridsWhole() const
+    {
+        for (const wchar_t* name :
+             {L"Дороги", L"НОД", L"Дистанции", L"ПЧУ", L"ПД", L"ПДБ", L"Направления", L"Главные пути"})
+        {
+            VDBGrid& grid = Grid(name);
+            int columns = grid.GetRowLabelSize();
+            for (int column = 0; column < grid.GetNumberCols(); ++column)
+                if (grid.IsColShown(column))
+                    columns += grid.GetColSize(column);
+            EXPECT_GE(grid.GetClientSize().x, columns) << WStringToUtf8(name);
+        }
+    }
     // The row of the code in column 0 becomes the cursor row, as a click on it makes it, so that the
     // frame's handlers load the grids below; false when no row has the code.
     static bool SelectCode(VDBGrid& grid, const std::wstring& code)

@@ -16,6 +16,7 @@
 #include "uilib/log/logviewer.h"
 #include "uilib/reports/reportselectdialog.h"
 #include "uilib/reports/reporttemplatetree.h"
+#include "uilib/tests/fixtures/displayarea.h"
 #include "uilib/tests/fixtures/programwindow.h"
 #include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/tests/fixtures/screenshot.h"
@@ -432,16 +433,7 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     VLog::Instance().SetLevel(0);
     frame->GetLogViewer()->Update();
     const auto shot = [this] { return QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())); };
-    // Each grid of the top row and of the left column shows its columns, headers whole.
-    for (const wchar_t* name : {L"Дороги", L"НОД", L"Дистанции", L"ПЧУ", L"ПД", L"ПДБ", L"Направления", L"Главные пути"})
-    {
-        VDBGrid& grid = Grid(name);
-        int columns = grid.GetRowLabelSize();
-        for (int column = 0; column < grid.GetNumberCols(); ++column)
-            if (grid.IsColShown(column))
-                columns += grid.GetColSize(column);
-        EXPECT_GE(grid.GetClientSize().x, columns) << WStringToUtf8(name);
-    }
+    ExpectPaneGridsWhole();
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_mainways.png"), TEXT_PICTURE));
     AltKey('S');
     // The sample's two stations, each with its type.
@@ -453,6 +445,54 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleInBothLayouts)
     stations.SetGridCursor(0, 0);
     FlushWindows();
     EXPECT_TRUE(MatchesGolden(shot(), KeeperGolden("mainframe_stationways.png"), TEXT_PICTURE));
+}
+
+// Without remembered geometry and without a window manager, the frame over the sample takes most
+// of each display, or as much of its width as the top row needs, centred, with "Участки ПЧУ" and
+// "Ремонты" open: each grid of the top row and of the left column shows its columns, headers
+// whole; the first road current in the focused grid, the pointer off the frame.
+TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleOnEachDisplay)
+{
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + folder.string()});
+    VKeeperFrameSetup setup = FrameSetup();
+    setup.configFolder = VFileName(FromFsPath(folder / "Sledix3" / "config") + L"/");
+    struct Case
+    {
+        wxSize display;
+        wxRect place;
+        const char* golden;
+    };
+    const Case cases[] = {
+        // Most of the display would cut the grids of the top row.
+        {{1280, 1024}, {0, 51, 1280, 921}, "mainframe_1280.png"},
+        {{1920, 1080}, {96, 54, 1728, 972}, "mainframe_1920.png"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.golden);
+        const VDisplayWorkArea area(c.display);
+        // Each display's frame starts without the arrangement the one before left.
+        WriteBytes(FromFsPath(folder / "Sledix3" / "config" / ".keeper"), "Notebook='Участки ПЧУ';'Ремонты';\n");
+        OpenPlacedFrame(setup);
+        ASSERT_TRUE(frame->GetDatabase()->IsConnected()) << boxes.Texts();
+        EXPECT_EQ(frame->GetScreenRect(), c.place);
+        VDBGrid& roads = Grid(L"Дороги");
+        ASSERT_GT(roads.GetNumberRows(), 0);
+        roads.SetGridCursor(0, 1);
+        roads.SetGridCursor(0, 0);
+        FocusInActiveWindow(roads);
+        ParkPointer();
+        // The log view shows none of the process's lines, whose times change.
+        VLog::Instance().SetLevel(0);
+        frame->GetLogViewer()->Update();
+        ExpectPaneGridsWhole();
+        if (ScreenHolds(c.display, c.golden))
+        {
+            EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(frame->GetScreenRect())),
+                                      KeeperGolden(c.golden), TEXT_PICTURE));
+        }
+        CloseFrame();
+    }
 }
 
 // On the sample as the run command makes it, a road added in "Дороги" without an id goes in (the

@@ -43,14 +43,6 @@ protected:
         VLog::Instance().SetLevel(levelBefore);
     }
 
-    // Whether the X screen is large enough to show a frame built for the faked display: a picture
-    // can only be read of what lies on the screen (the test command's screen is 1280 x 1024).
-    static bool ScreenHolds(const wxSize& faked)
-    {
-        const wxSize screen = wxGetDisplaySize();
-        return screen.GetWidth() >= faked.GetWidth() && screen.GetHeight() >= faked.GetHeight();
-    }
-
     VFileName Config() const { return VFileName(Path("config") + L"/"); }
     std::wstring ConfigFile(const std::string& name) const { return Path("config/" + name); }
     std::string ReadConfig(const std::string& name) const { return ReadBytes(ConfigFile(name)); }

@@ -25,6 +25,7 @@
 #include "uilib/app/optionfiles.h"
 #include "uilib/controls/screenbox.h"
 #include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/displayarea.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/quarterpicture.h"
@@ -40,7 +41,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <iostream>
 #include <map>
 #include <optional>
 #include <string>
@@ -457,11 +457,8 @@ TEST_F(LiveFrameRideTest, TheReplayedRideOnEachDisplay)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.golden);
-        if (!ScreenHolds(c.display))
-        {
-            std::cout << "picture " << c.golden << " not compared: the screen is smaller than the display\n";
+        if (!ScreenHolds(c.display, c.golden))
             continue;
-        }
         display = c.display;
         WriteRideSettings({{"Maximized", "0"},
                            {"WindowWidth", std::to_string(c.display.GetWidth())},

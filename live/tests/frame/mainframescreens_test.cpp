@@ -2,12 +2,12 @@
 
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "live/tests/fixtures/livegolden.h"
+#include "uilib/tests/fixtures/displayarea.h"
 #include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 
 namespace {
@@ -45,10 +45,10 @@ TEST_F(LiveFrameScreensTest, TheIdleFrameOnEachDisplay)
         VLiveMainFrame& f = OpenFrame();
         EXPECT_EQ(f.GetSize(), wxSize(c.display.GetWidth(), c.display.GetHeight() - 50));
         const wxRect client(f.ClientToScreen(wxPoint(0, 0)), f.GetClientSize());
-        if (ScreenHolds(c.display))
+        if (ScreenHolds(c.display, c.golden))
+        {
             EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(client)), LiveGolden(c.golden), TEXT_PICTURE));
-        else
-            std::cout << "picture " << c.golden << " not compared: the screen is smaller than the display\n";
+        }
         CloseFrame();
     }
 }

@@ -366,3 +366,33 @@ TEST_F(TripListCtrlTest, ThreeControlsDrawTheirRowsAndNothingBelow)
         EXPECT_EQ(DarkPixels(picture, last.GetBottom() + 4, picture.GetHeight() - 4), 0);
     }
 }
+
+// A column's header shows its title whole, also where the title is wider than the column's own
+// width ("Дата занесения", "Файл"): the title's text and the padding of the header button.
+TEST_F(TripListCtrlTest, EveryHeaderShowsItsTitleWhole)
+{
+    const struct
+    {
+        const char* name;
+        wxListCtrl* control;
+    } cases[] = {
+        {"files", list},
+        {"stations", new VStationListCtrl(panel, 76, nullptr, nullptr)},
+        {"main-way trips", new VTrailListCtrl(panel, 0, 75, nullptr, nullptr)},
+        {"station-way trips", new VTrailListCtrl(panel, 1, 77, nullptr, nullptr)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_GT(c.control->GetColumnCount(), 0);
+        for (int column = 0; column < c.control->GetColumnCount(); ++column)
+        {
+            wxListItem item;
+            item.SetMask(wxLIST_MASK_TEXT);
+            ASSERT_TRUE(c.control->GetColumn(column, item));
+            // The header button pads its title by a few pixels on each side.
+            EXPECT_GE(c.control->GetColumnWidth(column), c.control->GetTextExtent(item.GetText()).GetWidth() + 8)
+                << item.GetText().utf8_str().data();
+        }
+    }
+}
