@@ -321,7 +321,7 @@ TEST_F(AdminFrameChartsTest, TheChoiceOpensAChartWindowAndIsKept)
     chart.SetSize(0, 0, 1024, 768);
     const VTestPicture picture = GrabPainted(chart);
     EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
-    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("chartswindow_sample.png"), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), AdminGolden("chartswindow_sample.png"), TEXT_PICTURE));
 
     chart.Close(true);
     EXPECT_TRUE(WaitFor([&] { return frame->GetChartWindows().empty(); }, "the chart window gone"));
@@ -423,7 +423,7 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
         chart.SetSize(0, 0, 1024, 768);
         const VTestPicture picture = GrabPainted(chart);
         EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
-        EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(test.golden), TEXT_PICTURE));
+        EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), AdminGolden(test.golden), TEXT_PICTURE));
         if (test.name == L"Разметка кривых")
         {
             const auto [plan, level] = CurveMarkCounts(TripPath(OCTOBER));

@@ -177,7 +177,7 @@ TEST_F(StructureReportWindowTest, ATallReportScrollsAndKeepsItsButtonOnTheScreen
         Press(dialog, wxID_OK);
     }});
     EXPECT_EQ(result, wxID_OK);
-    EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden("structurereport.png"), TEXT_PICTURE));
+    EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), AdminGolden("structurereport.png"), TEXT_PICTURE));
 }
 
 namespace {

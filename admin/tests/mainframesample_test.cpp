@@ -57,7 +57,7 @@ TEST_F(AdminFrameSampleTest, BothViewsOverTheSample)
         const VTestPicture picture = GrabScreen(f.GetScreenRect());
         ASSERT_EQ(picture.GetWidth(), 1280);
         ASSERT_EQ(picture.GetHeight(), 1024);
-        EXPECT_TRUE(MatchesGolden(Reduced(picture), AdminGolden(c.golden), TEXT_PICTURE));
+        EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), AdminGolden(c.golden), TEXT_PICTURE));
     }
     // The frame's start is among the records read: its connection line.
     bool connected = false;

@@ -12,6 +12,7 @@
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/quarterpicture.h"
 #include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/tests/fixtures/listcontrol.h"
 #include "uilib/tests/fixtures/testframe.h"
@@ -23,28 +24,6 @@
 #include <filesystem>
 #include <string>
 #include <vector>
-
-// The picture a quarter as wide and high, each pixel the mean of its block of 4 x 4: the
-// arrangement of panes, bars and rows without the details of the glyphs.
-inline VTestPicture Reduced(const VTestPicture& picture)
-{
-    VTestPicture reduced(picture.GetWidth() / 4, picture.GetHeight() / 4);
-    for (int y = 0; y < reduced.GetHeight(); ++y)
-        for (int x = 0; x < reduced.GetWidth(); ++x)
-        {
-            std::uint32_t sum[3] = {0, 0, 0};
-            for (int dy = 0; dy < 4; ++dy)
-                for (int dx = 0; dx < 4; ++dx)
-                {
-                    const std::uint32_t rgb = picture.At(4 * x + dx, 4 * y + dy);
-                    sum[0] += (rgb >> 16) & 0xff;
-                    sum[1] += (rgb >> 8) & 0xff;
-                    sum[2] += rgb & 0xff;
-                }
-            reduced.Set(x, y, ((sum[0] / 16) << 16) | ((sum[1] / 16) << 8) | (sum[2] / 16));
-        }
-    return reduced;
-}
 
 inline std::string AdminGolden(const std::string& name)
 {
