@@ -260,24 +260,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         const std::string pid = RunProgram({"xdotool", "getwindowpid", window}, 30s);
         ASSERT_GT(std::stoi(pid), 0);
         if (open == Open::DatabaseList)
-        {
-            // The first keys may come while the window is still being laid out; they are sent
-            // again until the dialog stands.
-            std::string dialog;
-            for (int attempt = 0; attempt < 5 && dialog.empty(); ++attempt)
-            {
-                RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10", "Down", "Return"}, 30s);
-                try
-                {
-                    dialog = FindProgramWindow("^Открыть БД$", 3s);
-                }
-                catch (const std::runtime_error&)
-                {
-                    // Not open yet.
-                }
-            }
-            ASSERT_FALSE(dialog.empty());
-        }
+            ASSERT_FALSE(SendUntilWindowShows(window, {"key", "F10", "Down", "Return"}, "^Открыть БД$").empty());
         ASSERT_EQ(::kill(std::stoi(pid), signal), 0);
         // Exit code 0 within the bound, else RunProgram throws with the program's error output.
         ASSERT_EQ(run.wait_for(PROGRAM_BUSY_LIMIT), std::future_status::ready);
@@ -350,7 +333,10 @@ protected:
         run = StartProgram({program}, environment, pid);
         const std::string connected = "Соединение с БД: " + (Sample() / "sample.fdb").string() + "(";
         EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "admin", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
-        return FindProgramWindow("^Следикс ", PROGRAM_BUSY_LIMIT);
+        const std::string window = FindProgramWindow("^Следикс ", PROGRAM_BUSY_LIMIT);
+        // The clicks below are at the places of its list.
+        WaitForWindowToStand(window);
+        return window;
     }
 
     // A left click on the first row of the folder's files, which selects it alone; the list lies
@@ -423,11 +409,13 @@ TEST_F(AdminSampleRunTest, SigtermDuringALoadOfTripsEndsItAndKeepsTheDatabaseWho
     OnTheFirstFile(window, {"Up", "Up", "Up", "Return"});
     const std::string choice = FindProgramWindow("^Выберите данные для занесения/обновления$", PROGRAM_BUSY_LIMIT);
     ASSERT_FALSE(choice.empty());
-    // "Выбрать всё", then "OK".
-    RunProgram({"xdotool", "mousemove", "--window", choice, "344", "335", "click", "1", "mousemove", "--window",
-                choice, "47", "335", "click", "1"},
-               30s);
-    FindProgramWindow("^Обновление измерительных данных в БД$", PROGRAM_BUSY_LIMIT);
+    // "Выбрать всё", then "OK", which the dialog enables in its idle time after the first click.
+    // The load runs while its progress window is shown.
+    ASSERT_FALSE(SendUntilWindowShows(choice,
+                                      {"mousemove", "--window", choice, "344", "335", "click", "1", "mousemove",
+                                       "--window", choice, "47", "335", "click", "1"},
+                                      "^Обновление измерительных данных в БД$")
+                     .empty());
 
     EndBySignal(run, pid, SIGTERM, "admin during a load of trips");
 

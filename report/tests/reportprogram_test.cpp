@@ -336,6 +336,7 @@ TEST_F(ReportProgramTest, SigtermDuringTheBuildOfAFormStopsItAndLeavesNoPartOfTh
     ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
     const std::string window = FindProgramWindow(MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
     ASSERT_FALSE(window.empty());
+    WaitForWindowToStand(window);
     // "Отчеты", the third menu, whose first item of two is "Построить отчет".
     const int shown = VisibleWindowCount();
     RunProgram({"xdotool", "windowfocus", "--sync", window, "key", "F10"}, 30s);

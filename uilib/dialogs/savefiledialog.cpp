@@ -1,32 +1,36 @@
 #include "uilib/dialogs/savefiledialog.h"
 
+#include <wx/filedlg.h>
+
 VSaveFileDialog::VSaveFileDialog(wxWindow* parent, const std::wstring& message, const std::wstring& wildcard)
-    : dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT)
+    : parent(parent), message(message), wildcard(wildcard)
 {
 }
 
 bool VSaveFileDialog::ShowModal()
 {
+    wxFileDialog dialog(parent, message, wxEmptyString, wxEmptyString, wildcard, wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (!path.empty())
+        dialog.SetPath(path);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().ToStdWstring();
     return true;
 }
 
-void VSaveFileDialog::SetWildcard(const std::wstring& wildcard)
+void VSaveFileDialog::SetWildcard(const std::wstring& value)
 {
-    dialog.SetWildcard(wildcard);
+    wildcard = value;
 }
 
 std::wstring VSaveFileDialog::GetWildcard() const
 {
-    return dialog.GetWildcard().ToStdWstring();
+    return wildcard;
 }
 
 void VSaveFileDialog::SetPath(const std::wstring& chosen)
 {
     path = chosen;
-    dialog.SetPath(chosen);
 }
 
 std::wstring VSaveFileDialog::GetPath() const

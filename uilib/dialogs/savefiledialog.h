@@ -2,11 +2,13 @@
 
 #include "baselib/dialogs/auisavefiledialog.h"
 
-#include <wx/filedlg.h>
-
 #include <string>
 
-// The save-file chooser of a chart window: asks before overwriting and keeps the last path.
+class wxWindow;
+
+// The save-file chooser of a chart window: asks before overwriting and keeps the last path. The
+// toolkit's chooser is made when it is shown: one made before its window is on the screen stands
+// over whichever window is active then, and goes with that window.
 class VSaveFileDialog : public VAUISaveFileDialog
 {
 public:
@@ -18,10 +20,12 @@ public:
     void SetPath(const std::wstring& path) override;
     std::wstring GetPath() const override;
 
-    wxFileDialog& GetDialog() { return dialog; }
+    // The window the chooser stands over.
+    wxWindow* GetParent() const { return parent; }
 
 private:
-    wxFileDialog dialog;
-    // The desktop's chooser forgets a path set before it is shown: the last one is kept here.
+    wxWindow* parent;
+    std::wstring message;
+    std::wstring wildcard;
     std::wstring path;
 };

@@ -1,12 +1,14 @@
 #include "uilib/dialogs/selectdirdialog.h"
 
-VSelectDirDialog::VSelectDirDialog(wxWindow* parent, const std::wstring& message)
-    : dialog(parent, message, wxEmptyString, wxDD_DEFAULT_STYLE)
+#include <wx/dirdlg.h>
+
+VSelectDirDialog::VSelectDirDialog(wxWindow* parent, const std::wstring& message) : parent(parent), message(message)
 {
 }
 
 bool VSelectDirDialog::ShowModal()
 {
+    wxDirDialog dialog(parent, message, path, wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().ToStdWstring();
@@ -16,7 +18,6 @@ bool VSelectDirDialog::ShowModal()
 void VSelectDirDialog::SetPath(const std::wstring& chosen)
 {
     path = chosen;
-    dialog.SetPath(chosen);
 }
 
 std::wstring VSelectDirDialog::GetPath() const

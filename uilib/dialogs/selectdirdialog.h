@@ -2,11 +2,12 @@
 
 #include "baselib/dialogs/auiselectdirdialog.h"
 
-#include <wx/dirdlg.h>
-
 #include <string>
 
-// The folder chooser of a chart window; keeps the last folder.
+class wxWindow;
+
+// The folder chooser of a chart window; keeps the last folder. Made when it is shown, as the
+// save-file chooser (savefiledialog.h).
 class VSelectDirDialog : public VAUISelectDirDialog
 {
 public:
@@ -16,10 +17,11 @@ public:
     void SetPath(const std::wstring& path) override;
     std::wstring GetPath() const override;
 
-    wxDirDialog& GetDialog() { return dialog; }
+    // The window the chooser stands over.
+    wxWindow* GetParent() const { return parent; }
 
 private:
-    wxDirDialog dialog;
-    // The desktop's chooser forgets a folder set before it is shown: the last one is kept here.
+    wxWindow* parent;
+    std::wstring message;
     std::wstring path;
 };

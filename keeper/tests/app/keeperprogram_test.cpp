@@ -213,6 +213,7 @@ TEST_F(KeeperProgramTest, SigtermDuringABackupEndsTheProgramAndLeavesNoPartOfThe
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
     const std::string window = FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
     ASSERT_FALSE(window.empty());
+    WaitForWindowToStand(window);
     // The first menu by the pointer, then the third, "Инструменты", whose backup item is the
     // eighth from its end.
     const int shown = VisibleWindowCount();
@@ -223,10 +224,9 @@ TEST_F(KeeperProgramTest, SigtermDuringABackupEndsTheProgramAndLeavesNoPartOfThe
                 "Return"},
                30s);
     const std::string question = FindProgramWindow("^Начать резервное копирование БД\\?$", PROGRAM_BUSY_LIMIT);
-    RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
-    const std::string chooser = FindProgramWindow("^Резервное копирование$", PROGRAM_BUSY_LIMIT);
-    RunProgram({"xdotool", "windowfocus", "--sync", chooser, "key", "Return"}, 30s);
-    FindProgramWindow("^Резервное копирование БД$", PROGRAM_BUSY_LIMIT);
+    const std::string chooser = SendUntilWindowShows(question, {"key", "Return"}, "^Резервное копирование$");
+    ASSERT_FALSE(chooser.empty());
+    ASSERT_FALSE(SendUntilWindowShows(chooser, {"key", "Return"}, "^Резервное копирование БД$").empty());
 
     EndBySignal(run, pid, SIGTERM, "keeper during a backup");
 

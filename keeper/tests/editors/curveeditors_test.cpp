@@ -311,6 +311,7 @@ TEST_F(CurveEditorsWindowTest, TheCurvePageShowsTheChosenCurveWithItsTwoElements
     ASSERT_EQ(Grid(CURVES, 2).GetNumberRows(), 2);
     FlushWindows();
     WaitForPainted(*test->frame);
+    ASSERT_TRUE(MovePointerOffTheWindows());
     const VTestPicture picture = GrabScreenWhenStill(test->frame->GetScreenRect());
     EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("curves_page.png"), TEXT_PICTURE));
 }

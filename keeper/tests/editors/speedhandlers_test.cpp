@@ -423,6 +423,7 @@ TEST_F(SpeedHandlersWindowTest, TheRepairPageShowsAProjectWithItsDetails)
     frame->SetSize(900, 560);
     ShowPage(REPAIRS);
     ChooseProject(L"5002");
+    ASSERT_TRUE(MovePointerOffTheWindows());
     const VTestPicture picture = GrabScreenWhenStill(frame->GetScreenRect());
     EXPECT_TRUE(MatchesGolden(picture, KeeperGolden("editors_repairs.png"), TEXT_PICTURE));
 }

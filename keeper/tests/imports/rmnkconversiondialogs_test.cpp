@@ -319,6 +319,7 @@ TEST_F(RmnkConversionDialogTest, AtFirstUseEveryKindIsCheckedAndTheMainWaysAreLi
         EXPECT_LT(list.GetBottom(), PlaceOf(*dialog, ok).GetTop());
         EXPECT_LT(PlaceOf(*dialog, all).GetRight() + 10, PlaceOf(*dialog, ok).GetLeft());
         EXPECT_LT(PlaceOf(*dialog, ok).GetRight(), PlaceOf(*dialog, cancel).GetLeft());
+        ASSERT_TRUE(MovePointerOffTheWindows());
         EXPECT_TRUE(
             MatchesGolden(GrabScreenWhenStill(ClientOnScreen(*dialog)), KeeperGolden("rmnk_tables.png"), TEXT_PICTURE));
         ClickWithMouse(cancel);

@@ -129,6 +129,7 @@ TEST_F(VektonCompareDialogTest, OpensWithEveryEntityCheckedAndTheWaysOfTheData)
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
 
     dialog->Show();
+    ASSERT_TRUE(MovePointerOffTheWindows());
     EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), KeeperGolden("vekton_compare_dialog.png"), TEXT_PICTURE));
 }
 

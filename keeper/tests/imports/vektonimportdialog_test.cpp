@@ -119,6 +119,7 @@ TEST_F(VektonImportDialogTest, ShowsTheEntitiesTheWaysAndTheLength)
     EXPECT_EQ(dialog->GetContext().directionTypes.at("90001"), 0);
 
     const int result = RunModalSteps(*dialog, {[&] {
+        ASSERT_TRUE(MovePointerOffTheWindows());
         EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), KeeperGolden("vektonimport_dialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog->FindWindow(wxID_CANCEL));
     }});

@@ -136,6 +136,7 @@ TEST_F(RmnkImportDialogTest, OffersTheSeventeenKindsCheckedTheLengthAndThePackag
 
     const int result = RunModalSteps(*dialog, {[&] {
         dialog->GetWayBox()->SetSelection(5);
+        ASSERT_TRUE(MovePointerOffTheWindows());
         EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), KeeperGolden("rmnkimport_dialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog->FindWindow(CANCEL_ID));
     }});
@@ -421,6 +422,7 @@ TEST_F(RmnkImportProgressWindowTest, TheWindowShowsTheRunningStepAndTheWholeRun)
             WaitForScreen(
                 *window, [&](const VTestPicture& shown) { return DarkPixels(shown, *window, *line) > 100; },
                 "the step's line on the screen");
+            ASSERT_TRUE(MovePointerOffTheWindows());
             picture = GrabScreenWhenStill(wxRect(window->ClientToScreen(wxPoint(0, 0)), window->GetClientSize()));
         }
         release.set_value();

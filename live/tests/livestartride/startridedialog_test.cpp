@@ -949,6 +949,7 @@ TEST_F(StartRideDialogTest, ThePagesOverTheFixtureDatabaseOnSmallAndLargeDisplay
             Type(dialog, VDialog::ID_KM, L"12");
             Type(dialog, VDialog::ID_M, L"345");
             ASSERT_TRUE(WaitForPainted(dialog));
+            ASSERT_TRUE(MovePointerOffTheWindows());
             picture = GrabScreenWhenStill(wxRect(dialog.ClientToScreen(wxPoint(0, 0)), dialog.GetClientSize()));
             Press(dialog, wxID_CANCEL);
         }});

@@ -133,6 +133,7 @@ TEST_F(CorrectTrailDialogTest, AMainWayTripShowsItsHeaderAndItsDirectionAndWay)
     wxString generated;
     bool listsEnabled = false;
     const int result = Run(dialog, [&] {
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(dialog);
         Tick(*dialog.GetReplaceBox());
         listsEnabled = directions.IsEnabled() && dialog.GetWayList()->IsEnabled();
@@ -171,6 +172,7 @@ TEST_F(CorrectTrailDialogTest, AStationWayTripShowsItsStationParkAndWay)
     std::vector<wxString> waysOfParkB;
     wxString generated;
     const int result = Run(dialog, [&] {
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(dialog);
         Tick(*dialog.GetRenameBox());
         Press(dialog, VCorrectTrailDialog::ID_GENERATE_NAME);

@@ -112,6 +112,7 @@ TEST_F(OpMarksDialogTest, TheBoxOfARowSwitchesItsMark)
     VTestPicture picture;
     const int result = RunModalSteps(*dialog, {[&] {
         ASSERT_TRUE(WaitForPainted(*dialog));
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(*dialog);
         Click(*dialog, 2, 60);
         EXPECT_EQ(list.GetItemState(2, wxLIST_STATE_SELECTED), wxLIST_STATE_SELECTED);

@@ -398,6 +398,7 @@ TEST_F(OverstepCorrectionDialogTest, TheDegreeFilterAndThePicture)
     VTestPicture picture;
     dialog.CallAfter([&] {
         ASSERT_TRUE(WaitForPainted(dialog));
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(dialog);
         for (int i : {0, 1, 2})
         {

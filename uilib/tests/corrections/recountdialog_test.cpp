@@ -113,6 +113,7 @@ TEST_F(RecountDialogTest, OpeningListsTheStoredParameters)
         EXPECT_TRUE(Grid().IsReadOnly(row, 0)) << row;
         EXPECT_FALSE(Grid().IsReadOnly(row, 1)) << row;
     }
+    ASSERT_TRUE(MovePointerOffTheWindows());
     const VTestPicture shot =
         GrabScreenWhenStill(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
     EXPECT_TRUE(MatchesGolden(shot, UiGolden("recountdialog.png"), TEXT_PICTURE));

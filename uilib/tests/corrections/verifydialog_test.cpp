@@ -197,6 +197,7 @@ TEST_F(VerifyDialogTest, ClicksSearchAndCorrectTheFrontGauge)
     // The buttons come back from the progress window's disabling through the toolkit's
     // transition: the picture is taken once it has ended.
     ASSERT_TRUE(WaitForPainted(*dialog));
+    ASSERT_TRUE(MovePointerOffTheWindows());
     const VTestPicture shot =
         GrabScreenWhenStill(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
     EXPECT_TRUE(MatchesGolden(shot, UiGolden("verifydialog.png"), TEXT_PICTURE));

@@ -144,6 +144,7 @@ TEST_F(AprCurveResultsDialogTest, TheTripsShowWithEveryRowSelectedAndBothOptions
         // The options as drawn; the buttons' place depends on the display's size.
         const wxRect options = wxRect(first).Union(second).Inflate(2);
         const wxRect shown(dialog.ClientToScreen(options.GetPosition()), options.GetSize());
+        ASSERT_TRUE(MovePointerOffTheWindows());
         EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(shown), UiGolden("aprcurveresultsdialog.png"), TEXT_PICTURE));
         ClickWithMouse(*dialog.FindWindow(wxID_CANCEL));
     });

@@ -191,6 +191,7 @@ TEST_F(DatabaseDialogWindowTest, TheOpenDialogsHeadingsAreNeverCut)
         }
         // The headings and the rows, whatever size the screen gives the dialog.
         const wxRect shown(list.GetScreenPosition(), wxSize(400, 110));
+        ASSERT_TRUE(MovePointerOffTheWindows());
         EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(shown), UiGolden("openbasedialog.png"), TEXT_PICTURE));
     });
 }
@@ -337,6 +338,8 @@ TEST_F(DatabaseDialogWindowTest, ADamagedListOpensWithItsGoodEntriesAndTheDamage
             EXPECT_EQ(list.GetItemText(1, 0), L"two");
             EXPECT_EQ(list.GetItemText(2, 1), L";;;;;;;;;");
             EXPECT_TRUE(boxes.GetBoxes().empty());
+            ASSERT_TRUE(MovePointerOffTheWindows());
+            ASSERT_TRUE(WaitForPainted(dialog));
             EXPECT_TRUE(MatchesGolden(GrabClientArea(dialog), UiGolden("damageddatabaselist.png"), TEXT_PICTURE));
 
             list.Select(0);

@@ -126,6 +126,7 @@ TEST_F(DBGridWindowTest, ShowingTheGridLoadsItsRows)
     grid->SetQueries(L"select ID, NAME from GRID_K order by ID", gridKInsert, gridKUpdate, gridKDelete);
     ASSERT_EQ(2, grid->GetNumberCols());
     WaitForPainted(*grid);
+    ASSERT_TRUE(MovePointerOffTheWindows());
     EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(grid->GetScreenRect()), UiGolden("dbgrid.png"), TEXT_PICTURE));
 }
 

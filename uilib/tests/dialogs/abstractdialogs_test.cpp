@@ -105,9 +105,11 @@ public:
     int Enter(wxDialog* dialog) override
     {
         ++shown;
+        parents.push_back(dialog->GetParent());
         if (auto* file = dynamic_cast<wxFileDialog*>(dialog))
         {
             message = file->GetMessage();
+            overwritePrompt = file->HasFlag(wxFD_OVERWRITE_PROMPT);
         }
         else if (auto* folder = dynamic_cast<wxDirDialog*>(dialog))
         {
@@ -119,7 +121,10 @@ public:
 
     int answer;
     int shown = 0;
+    // The window each chooser stood over.
+    std::vector<wxWindow*> parents;
     wxString message;
+    bool overwritePrompt = false;
 };
 
 class AbstractDialogsTest : public ::testing::Test
@@ -311,7 +316,6 @@ TEST_F(AbstractDialogsTest, CancelledChoosersKeepTheLastPath)
 {
     VSaveFileDialog save(frame, L"Сохранить как ...", L"Все файлы |*.*");
     EXPECT_EQ(save.GetWildcard(), L"Все файлы |*.*");
-    EXPECT_TRUE(save.GetDialog().HasFlag(wxFD_OVERWRITE_PROMPT));
     save.SetWildcard(L"CSV (*.csv)|*.csv");
     EXPECT_EQ(save.GetWildcard(), L"CSV (*.csv)|*.csv");
     save.SetPath(L"/tmp/параметры.csv");
@@ -320,6 +324,7 @@ TEST_F(AbstractDialogsTest, CancelledChoosersKeepTheLastPath)
         EXPECT_FALSE(save.ShowModal());
         EXPECT_EQ(cancel.shown, 1);
         EXPECT_EQ(cancel.message, L"Сохранить как ...");
+        EXPECT_TRUE(cancel.overwritePrompt);
     }
     EXPECT_EQ(save.GetPath(), L"/tmp/параметры.csv");
 
@@ -349,13 +354,20 @@ TEST_F(AbstractDialogsTest, CreateUIInterfacesGivesTheDrawingEachDialogOverThePa
 
         const auto save = std::dynamic_pointer_cast<VSaveFileDialog>(drawing->GetSaveFileDialog());
         ASSERT_NE(save, nullptr);
-        EXPECT_EQ(save->GetDialog().GetParent(), parent);
-        EXPECT_EQ(save->GetDialog().GetMessage(), L"Сохранить как ...");
+        EXPECT_EQ(save->GetParent(), parent);
         EXPECT_EQ(save->GetWildcard(), L"Все файлы |*.*");
         const auto folder = std::dynamic_pointer_cast<VSelectDirDialog>(drawing->GetSelectDirDialog());
         ASSERT_NE(folder, nullptr);
-        EXPECT_EQ(folder->GetDialog().GetParent(), parent);
-        EXPECT_EQ(folder->GetDialog().GetMessage(), L"Выберите папку ...");
+        EXPECT_EQ(folder->GetParent(), parent);
+        for (const auto& [chooser, message] : {std::pair<std::function<bool()>, const wchar_t*>{
+                                                   [&] { return save->ShowModal(); }, L"Сохранить как ..."},
+                                               {[&] { return folder->ShowModal(); }, L"Выберите папку ..."}})
+        {
+            VChooserAnswer cancel(wxID_CANCEL);
+            EXPECT_FALSE(chooser());
+            EXPECT_EQ(cancel.message, message);
+            EXPECT_EQ(cancel.parents, std::vector<wxWindow*>{parent});
+        }
 
         // The parent of each of the other six, none when the drawing holds another implementation.
         const auto parentOf = [](const auto& held, auto* implementation) -> wxWindow* {
@@ -375,4 +387,28 @@ TEST_F(AbstractDialogsTest, CreateUIInterfacesGivesTheDrawingEachDialogOverThePa
             EXPECT_EQ(shownOver, parent) << name;
     }
     other->Destroy();
+}
+
+// A chart window gets its choosers before it is shown, while another chart window may be the
+// active one: each chooser stands over its own window, also once the other window went (which
+// took along whatever stood over it).
+TEST_F(AbstractDialogsTest, TheChoosersOfAWindowShownLaterStandOverItAfterTheActiveOneWent)
+{
+    ASSERT_TRUE(FocusInActiveWindow(*frame));
+    auto* later = new wxFrame(nullptr, wxID_ANY, L"Второй график", wxPoint(60, 60), wxSize(300, 200));
+    auto drawing = std::make_shared<VParameterDrawing>();
+    CreateUIInterfaces(drawing, later);
+    frame->Destroy();
+    frame = nullptr;
+    FlushWindows();
+    later->Show();
+    ASSERT_TRUE(WaitForPainted(*later));
+    {
+        VChooserAnswer cancel(wxID_CANCEL);
+        EXPECT_FALSE(drawing->GetSaveFileDialog()->ShowModal());
+        EXPECT_FALSE(drawing->GetSelectDirDialog()->ShowModal());
+        EXPECT_EQ(cancel.parents, (std::vector<wxWindow*>{later, later}));
+    }
+    drawing.reset();
+    later->Destroy();
 }

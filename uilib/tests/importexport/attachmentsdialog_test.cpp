@@ -427,6 +427,7 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
     VObjectListAnswer answer([&](VObjectListDialog& objects) {
         ASSERT_TRUE(WaitForPainted(objects));
         // As it opens: the candidates, none chosen, "ОК" disabled.
+        ASSERT_TRUE(MovePointerOffTheWindows());
         objectsPicture = GrabPainted(objects);
         EXPECT_EQ(objects.GetTitle(), L"Объекты");
         for (long row = 0; row < objects.GetList()->GetItemCount(); ++row)
@@ -453,6 +454,7 @@ TEST_F(AttachmentsDialogTest, TheUserBindsAMarkThroughTheMenu)
         RightClickAndChooseFirst(click);
         ASSERT_TRUE(WaitFor([&] { return Cell(list, 1, 2) != L"-"; }, "the binding to show"));
         FlushWindows();
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(dialog);
         Press(dialog, wxID_OK);
     }});

@@ -363,6 +363,7 @@ TEST_F(JointGridsWindowTest, PictureOfTheDefectsGrid)
     grid.ShowRecord(0);
     FlushWindows();
     EXPECT_GE(ValueColumnWidth(grid), WidestValueText(grid));
+    ASSERT_TRUE(MovePointerOffTheWindows());
     EXPECT_TRUE(MatchesGolden(GrabPainted(grid), UiGolden("jointdefectsgrid.png"), TEXT_PICTURE));
 }
 
@@ -409,6 +410,7 @@ TEST_F(JointGridsWindowTest, PictureOfTheJointGrid)
     VJointProperties& grid = MakeJoint();
     grid.ShowRecord(0);
     FlushWindows();
+    ASSERT_TRUE(MovePointerOffTheWindows());
     EXPECT_TRUE(MatchesGolden(GrabPainted(grid), UiGolden("jointgrid.png"), TEXT_PICTURE));
 }
 
@@ -501,6 +503,7 @@ TEST_F(JointPropertyDialogTest, Picture)
     EXPECT_EQ(dialog.GetGrid()->GetSize().GetWidth(), 600);
     VTestPicture picture;
     Run(dialog, [&picture](PropertyDialog& d) {
+        ASSERT_TRUE(MovePointerOffTheWindows());
         picture = GrabPainted(d);
         Press(d, wxID_CANCEL);
     });

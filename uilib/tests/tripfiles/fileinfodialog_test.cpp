@@ -130,6 +130,7 @@ TEST_F(FileInfoDialogTest, TheDialogShowsTheFileAndItsCommands)
     EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_CAMERAS)->IsEnabled());
     EXPECT_FALSE(dialog->GetButton(VFileInfoDialog::ID_CORRECT_OVERSTEPS)->IsEnabled());
     EXPECT_TRUE(dialog->GetButton(VFileInfoDialog::ID_CHARTS)->IsEnabled());
+    ASSERT_TRUE(MovePointerOffTheWindows());
     const VTestPicture shot =
         GrabScreenWhenStill(wxRect(dialog->ClientToScreen(wxPoint(0, 0)), dialog->GetClientSize()));
     EXPECT_TRUE(MatchesGolden(shot, UiGolden("fileinfodialog.png"), TEXT_PICTURE));

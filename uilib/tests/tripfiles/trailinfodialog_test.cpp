@@ -149,6 +149,7 @@ TEST_F(TrailInfoDialogTest, ShowsTheTripUnderItsName)
     tree.Expand(node);
     dialog->Show();
     ASSERT_TRUE(WaitForPainted(*dialog));
+    ASSERT_TRUE(MovePointerOffTheWindows());
     EXPECT_TRUE(MatchesGolden(GrabPainted(*dialog), UiGolden("trailinfodialog.png"), TEXT_PICTURE));
 }
 
