@@ -51,6 +51,8 @@ step() {
 # connections. The server's messages go to build/xvfb-<n>.log, shown when it does not start. Its
 # first screen is 1280 x 1024, which the window cases' dialogs take their sizes from; the cases
 # that try a frame on displays up to 1920 x 1080 show it on the second (cmake/SledixLibrary.cmake).
+# It never resets when its last client leaves (after every case): a two-screen server once freed
+# a screen twice in such a reset and ended under the window cases after it.
 started=
 start_server() {
   local ready log pid
@@ -61,7 +63,7 @@ start_server() {
   ready=$(mktemp)
   mkdir -p build
   log=build/xvfb-$(( ${#servers[@]} + 1 )).log
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -screen 1 1920x1080x24 -nolisten tcp 3>"$ready" >/dev/null 2>"$log" &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -screen 1 1920x1080x24 -nolisten tcp -noreset 3>"$ready" >/dev/null 2>"$log" &
   pid=$!
   servers+=("$pid")
   for _ in $(seq 300); do
