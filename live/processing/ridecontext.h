@@ -81,9 +81,11 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeLiveInputStages(const VLiveRideL
 // The live stages of the main chain around the recalculation's frame stages: the side-track
 // stages (DETECT_SIDEWAYS) and, with SAVE_CORRECTED_COORDINATE "Нет", the writer first; the marker
 // detector after the mean calculator; with ENABLE_COORDINATES_CORRECTION "Да" the corrector and
-// its verificator after the curve detectors; with SAVE_CORRECTED_COORDINATE "Да" the writer after
-// the joint detector. Any other value of SAVE_CORRECTED_COORDINATE records no frame.
-VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer);
+// its verificator after the curve detectors; with SAVE_CORRECTED_COORDINATE "Да" the tail keeper
+// (when given) after the measurement filter, before the stages that hold frames, and the writer
+// after the joint detector. Any other value of SAVE_CORRECTED_COORDINATE records no frame.
+VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer,
+                                       const boost::shared_ptr<VFrameStage>& tailKeeper = nullptr);
 
 class VLiveRideContext final : public VLiveRide
 {

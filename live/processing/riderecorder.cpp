@@ -61,6 +61,17 @@ void VRideRecorder::Flush()
             section->Flush();
 }
 
+void VRideRecorder::KeepTail(const VSectionTail& tail)
+{
+    if (!sections.empty())
+        sections.back()->KeepTail(tail);
+}
+
+std::int64_t VRideRecorder::GetFlushedFrame() const
+{
+    return sections.empty() ? -1 : sections.back()->GetFlushedFrame();
+}
+
 void VRideRecorder::CloseAll()
 {
     for (const auto& section : sections)
