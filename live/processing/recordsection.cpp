@@ -396,14 +396,17 @@ void VRecordSection::Flush()
         RemoveTail();
 }
 
-void VRecordSection::KeepTail(const VSectionTail& tail)
+bool VRecordSection::KeepTail(const VSectionTail& tail)
 {
-    if (!open || tail.IsEmpty())
-        return;
-    if (tail.Save(folder))
-        tailThrough = tail.GetLastFrame();
-    else
+    if (!open)
+        return false;
+    if (!tail.Save(folder))
+    {
         VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << GetSectionFilePath(folder, SECTION_TAIL).GetPath();
+        return false;
+    }
+    tailThrough = tail.GetLastFrame();
+    return true;
 }
 
 void VRecordSection::RemoveTail()

@@ -77,9 +77,9 @@ public:
     // Every buffer to its file now: the frames since the last 100th wait no longer. A tail whose
     // frames are all on disk then is removed.
     void Flush();
-    // The tail written whole over the last one (a failure is logged), kept until its last frame
-    // reaches the buffers or the section is closed.
-    void KeepTail(const VSectionTail& tail);
+    // The tail written whole over the last one, kept until its last frame reaches the buffers or
+    // the section is closed; false, logged, when it cannot be written or the section is closed.
+    bool KeepTail(const VSectionTail& tail);
     // The number of the last frame that reached the files; -1 before the first.
     std::int64_t GetFlushedFrame() const { return flushedThrough; }
     // Writes "flag_finalized", closes every buffer and removes the tail.

@@ -61,10 +61,9 @@ void VRideRecorder::Flush()
             section->Flush();
 }
 
-void VRideRecorder::KeepTail(const VSectionTail& tail)
+bool VRideRecorder::KeepTail(const VSectionTail& tail)
 {
-    if (!sections.empty())
-        sections.back()->KeepTail(tail);
+    return !sections.empty() && sections.back()->KeepTail(tail);
 }
 
 std::int64_t VRideRecorder::GetFlushedFrame() const

@@ -36,8 +36,8 @@ public:
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // The open sections' buffers to their files now.
     void Flush();
-    // The tail to the newest section while it is open (VRecordSection::KeepTail).
-    void KeepTail(const VSectionTail& tail);
+    // The tail to the newest section (VRecordSection::KeepTail); false without one.
+    bool KeepTail(const VSectionTail& tail);
     // The number of the newest section's last frame on disk; -1 before the first or without one.
     std::int64_t GetFlushedFrame() const;
     void CloseAll();

@@ -18,7 +18,11 @@ void VTailKeeper::HandHeld()
 {
     const std::lock_guard held(lock);
     DropWritten();
-    recorder.KeepTail(tail);
+    if (tail.IsEmpty())
+        return;
+    const std::pair<std::int64_t, std::int64_t> frames{tail.GetFrameNumber(0), tail.GetLastFrame()};
+    if (written != frames)
+        written = recorder.KeepTail(tail) ? std::optional(frames) : std::nullopt;
 }
 
 void VTailKeeper::DropWritten()

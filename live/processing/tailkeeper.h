@@ -5,14 +5,18 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include <cstdint>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 class VLiveParameter;
 class VRideRecorder;
 
 // The chain stage before the first stage that holds frames: every frame passes on unchanged and
 // joins the section's provisional tail; when the car stands (HandHeld) the frames not yet on
-// disk are written as the newest section's tail. Every use of the recorder holds the lock: the
+// disk are written as the newest section's tail, once for as long as they stay the same (the
+// release comes every second of a standstill). Every use of the recorder holds the lock: the
 // stage runs on a worker of the chain.
 class VTailKeeper : public VDataProcessor<boost::shared_ptr<VLiveParameter>, boost::shared_ptr<VLiveParameter>>
 {
@@ -36,4 +40,6 @@ private:
     std::mutex& lock;
     VSectionTail tail;
     int sinceDrop = 0;
+    // The first and last frame numbers of the tail last written; none while none is on disk.
+    std::optional<std::pair<std::int64_t, std::int64_t>> written;
 };

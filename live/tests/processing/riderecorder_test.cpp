@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
@@ -712,6 +714,16 @@ TEST_F(RideRecorderTest, AStandstillTailHoldsTheFramesNotOnDiskUntilTheyReachThe
     EXPECT_FALSE(Has(0, SECTION_TAIL));
     keeper.HandHeld();
     EXPECT_EQ(tailFrames(), range(100, 150));
+    // The release of every further second of the standstill leaves the file as it is.
+    const auto inode = [&folder] {
+        struct stat status{};
+        const std::string path = WStringToUtf8(GetSectionFilePath(folder, SECTION_TAIL).GetPath());
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    keeper.HandHeld();
+    EXPECT_EQ(inode(), first);
 
     // All 120 on disk, one more frame: the next standstill's tail replaces the first.
     recorder.Flush();
