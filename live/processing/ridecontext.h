@@ -111,8 +111,9 @@ public:
     // The input chain flushed into the main chain (a joint or mark it holds is ended there), the
     // main chain's frames waiting for a whole block handed to its worker, its stages' held frames
     // handed on (VRecalculationChain::HandHeld: the side-track detector's without a flag yet, the
-    // coordinate corrector's uncorrected), and the recording's buffers written; failures as
-    // PutFrame's.
+    // coordinate corrector's uncorrected), and the recording's buffers written; with the writer
+    // after the stages that keep their look-ahead (SAVE_CORRECTED_COORDINATE "Да") the frames not
+    // yet written go into the section's tail (VTailKeeper); failures as PutFrame's.
     void ReleaseHeld() override;
     // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
     // the zero lines and the switch report of the section. Failures propagate.
