@@ -57,7 +57,8 @@
 # file of live read into its settings and saved) of live and keytreeini (a settings
 # file's INI text read into path keys) of t6flib and pictureanswer (a
 # picture server's answers read one after another from a stream) of calclib and tripsection (a ride
-# section's buffers converted into a trip file) of live and pprchannel (the
+# section's buffers converted into a trip file), sectiontail (a ride section's provisional tail
+# joined to its buffers by the recovery) of live and pprchannel (the
 # rail-profile server's channel answers read one after another) of live and routemch (an MCH route
 # file of the start-ride dialog read over a way list, written and read again) of live and vektonxml (a
 # ВЕКТОН data file walked row by row and again from its header), vektonzip (a ZIP archive of a
@@ -95,7 +96,7 @@ source scripts/sanitizerbuild.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
-if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection pprchannel routemch vektonxml vektonzip vektonrows vektonadm vektonparks rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv vektonwayids); fi
+if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata history dataset aprinfoblock aprinfostore tripcopy framedecoder functionparser overstepanalysis tripblocks linemarks profilemarks curveblocks zerolineblock jointdefects complexjoints jaggycsv zazorlist inmfile pprprofileanswer pprseries avikonanswer discoveryanswer jpeg12topng lirsfpo scalelist layout dbchartnode pngimage curvecomments sourcecall reporttemplate databaselist optionsfile peerreply triplistcache raxml ragaps trolleyrun radioavionikarun carrun sqlwords backupinfo serveraccounts sqlscript routefile dbgridcsv tvematable infotranstable trolleytable institutetable accelerationtable referencepoints inminfo inmreplay coordrequest keytreejson keytreexml controlmessage aprinfofile settingsfile keytreeini pictureanswer tripsection sectiontail pprchannel routemch vektonxml vektonzip vektonrows vektonadm vektonparks rmnkpackage rmnktable xmlcommands nstkmcompare rmnkcsv vektonwayids); fi
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to

@@ -51,6 +51,7 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeFrameStages(VFrameChainKind kind
     insert(inserts.first);
     if (IsYes(options, L"USE_TRASH_FILTER"))
         stages.push_back(boost::make_shared<VTrashFilter>(inserts.trashWatch));
+    insert(inserts.afterFilter);
     if (IsYes(options, L"GPS_TIME_INTERPOLATION"))
         stages.push_back(boost::make_shared<VGPSTimeInterpolation>());
     if (IsYes(options, L"VERIFY_TIME"))

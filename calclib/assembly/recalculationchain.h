@@ -47,6 +47,8 @@ struct VFrameStageInserts
 {
     // Before the filters.
     std::vector<boost::shared_ptr<VFrameStage>> first;
+    // After the measurement filter, before the satellite time interpolation.
+    std::vector<boost::shared_ptr<VFrameStage>> afterFilter;
     // After the mean calculator, before the curve detectors.
     std::vector<boost::shared_ptr<VFrameStage>> afterMean;
     // After the two curve detectors, before the passport curve detector.

@@ -15,6 +15,7 @@
 #include "live/frame/rideassembly.h"
 #include "live/processing/recordsection.h"
 #include "live/processing/sectionfolders.h"
+#include "live/processing/sectiontail.h"
 #include "live/processing/tripfilewriter.h"
 #include "live/ride/livedatabase.h"
 #include "live/ridecontrol/ridecontrol.h"
@@ -460,6 +461,9 @@ void VLiveRideCommands::RecoverOrphanedSections()
         VFileName file;
         std::size_t frames = 0;
         std::wstring message;
+        // The frames the killed run held at its last standstill join those on disk.
+        if (!orphan.finalized)
+            MergeSectionTail(orphan.folder);
         if (WriteTripFile(VFileName(orphan.folder), links.options, spooler, spooler, file, frames, message))
         {
             VLogStream(LOG_LEVEL_INFO) << L"Записан файл: " << file.GetPath() << L" [" << frames << L" кадров]";

@@ -9,14 +9,17 @@
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "live/processing/sectionfolders.h"
+#include "live/processing/sectiontail.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <boost/format.hpp>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -169,6 +172,8 @@ private:
             return of(VFrameValue::FIELD, &probe.gpsStatus);
         case VSectionRecord::U8: return of(VFrameValue::FIELD, &probe.versionFlag);
         case VSectionRecord::U32:
+            if (name == L"frameNumber")
+                return of(VFrameValue::FIELD, &probe.frameNumber);
             switch (buffer.tripCode)
             {
             case PPR_FILE_CODE: return of(VFrameValue::INT_CHANNEL, &probe.pprFileCode);
@@ -212,8 +217,29 @@ std::uint32_t Mask(const VLiveParameter& frame, const std::vector<VMaskSlot>& sl
     return mask;
 }
 
-// The record of the buffer's kind from the frame into its file.
-void PutRecord(VBufferFile& file, const VBufferSource& source, const VLiveParameter& frame)
+// The records of a frame appended to bytes in memory, as a buffer file takes them.
+class VRecordBytes
+{
+public:
+    explicit VRecordBytes(std::string& bytes) : bytes(bytes) {}
+    template <std::size_t N>
+    void AppendRecord(const void* record)
+    {
+        bytes.append(static_cast<const char*>(record), N);
+    }
+    template <class T>
+    void Put(T value)
+    {
+        AppendRecord<sizeof(T)>(&value);
+    }
+
+private:
+    std::string& bytes;
+};
+
+// The record of the buffer's kind from the frame into its file (a VBufferFile or VRecordBytes).
+template <class Out>
+void PutRecord(Out& file, const VBufferSource& source, const VLiveParameter& frame)
 {
     const auto* at = reinterpret_cast<const std::uint8_t*>(&frame) + source.offset;
     switch (source.value)
@@ -221,11 +247,11 @@ void PutRecord(VBufferFile& file, const VBufferSource& source, const VLiveParame
     case VFrameValue::FIELD:
         switch (SECTION_BUFFERS[source.buffer].record)
         {
-        case VSectionRecord::F64: file.AppendRecord<8>(at); return;
+        case VSectionRecord::F64: file.template AppendRecord<8>(at); return;
         case VSectionRecord::F32:
-        case VSectionRecord::U32: file.AppendRecord<4>(at); return;
-        case VSectionRecord::U16: file.AppendRecord<2>(at); return;
-        default: file.AppendRecord<1>(at); return;
+        case VSectionRecord::U32: file.template AppendRecord<4>(at); return;
+        case VSectionRecord::U16: file.template AppendRecord<2>(at); return;
+        default: file.template AppendRecord<1>(at); return;
         }
     case VFrameValue::FLOAT_CHANNEL: file.Put(MemberAt<VLiveChannelValue>(frame, source.offset).GetValue()); return;
     case VFrameValue::DOUBLE_CHANNEL:
@@ -243,6 +269,15 @@ void PutRecord(VBufferFile& file, const VBufferSource& source, const VLiveParame
 
 constexpr std::size_t OVERSTEPS = FindSectionBuffer(L"oversteps");
 constexpr std::size_t RFID_BUFFER = FindSectionBuffer(L"rfid");
+
+std::array<std::uint8_t, RFID_RECORD_SIZE> RfidRecord(const VLiveParameter& frame)
+{
+    const auto path = static_cast<float>(frame.path);
+    std::array<std::uint8_t, RFID_RECORD_SIZE> record;
+    std::memcpy(record.data(), &path, 4);
+    std::memcpy(record.data() + 4, &frame.rfidTag, 4);
+    return record;
+}
 
 void CreateFolder(const std::wstring& folder)
 {
@@ -307,12 +342,10 @@ void VRecordSection::WriteFrame(const VLiveParameter& frame)
             PutRecord(file, source, frame);
     if (frame.rfidTag != 0)
     {
-        const auto path = static_cast<float>(frame.path);
-        std::array<std::uint8_t, 8> record;
-        std::memcpy(record.data(), &path, 4);
-        std::memcpy(record.data() + 4, &frame.rfidTag, 4);
+        const auto record = RfidRecord(frame);
         Append(RFID_BUFFER, record.data(), record.size());
     }
+    lastWritten = frame.frameNumber;
     if (++framesSinceFlush >= FLUSH_FRAMES)
     {
         Flush();
@@ -358,6 +391,29 @@ void VRecordSection::Flush()
     for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
         if (buffers[i].IsOpen() && !buffers[i].Flush())
             MarkDamaged(i);
+    flushedThrough = lastWritten;
+    if (tailThrough && flushedThrough >= *tailThrough)
+        RemoveTail();
+}
+
+bool VRecordSection::KeepTail(const VSectionTail& tail)
+{
+    if (!open)
+        return false;
+    if (!tail.Save(folder))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << GetSectionFilePath(folder, SECTION_TAIL).GetPath();
+        return false;
+    }
+    tailThrough = tail.GetLastFrame();
+    return true;
+}
+
+void VRecordSection::RemoveTail()
+{
+    tailThrough.reset();
+    std::error_code error;
+    fs::remove(GetSectionFilePath(folder, SECTION_TAIL).GetFsPath(), error);
 }
 
 void VRecordSection::MarkDamaged(std::size_t buffer)
@@ -390,7 +446,33 @@ void VRecordSection::Finalize()
     VBufferFile flag;
     flag.Open(GetSectionFilePath(folder, SECTION_FINALIZED).GetFsPath());
     flag.Close();
+    // Every frame of the tail is in the buffers now.
+    RemoveTail();
     open = false;
+}
+
+void AppendFrameRecords(const VLiveParameter& frame, std::string& bytes)
+{
+    VRecordBytes out(bytes);
+    for (const VBufferSource& source : VFrameLayout::Instance().GetSources())
+        PutRecord(out, source, frame);
+    const auto record = RfidRecord(frame);
+    bytes.append(reinterpret_cast<const char*>(record.data()), record.size());
+}
+
+std::size_t RecordedSectionFrames(const std::wstring& folder)
+{
+    std::size_t n = std::numeric_limits<std::size_t>::max();
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+    {
+        if (!buffer.IsPerFrame())
+            continue;
+        std::error_code error;
+        const auto size = fs::file_size(GetSectionFilePath(folder, buffer.name).GetFsPath(), error);
+        if (!error)
+            n = std::min<std::size_t>(n, static_cast<std::size_t>(size / buffer.RecordSize()));
+    }
+    return n == std::numeric_limits<std::size_t>::max() ? 0 : n;
 }
 
 std::wstring ReadSectionOutputFolder(const std::wstring& folder)

@@ -11,12 +11,14 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <vector>
 
 class VAprinfo;
 class VBasicOverstep;
 class VLiveParameter;
+class VSectionTail;
 struct VRideIds;
 
 // What a section header holds besides its index and opening time.
@@ -35,6 +37,18 @@ struct VSectionDescription
 // The output folder a section folder's "descr" names; empty when it names none or cannot be
 // read (a section of an earlier version, one killed before its header was written).
 std::wstring ReadSectionOutputFolder(const std::wstring& folder);
+
+// The frames every per-frame buffer of a section folder holds: the smallest whole-record count of
+// those present (0 when none is).
+std::size_t RecordedSectionFrames(const std::wstring& folder);
+
+// The size of the "rfid" record a frame with a tag adds.
+inline constexpr std::size_t RFID_RECORD_SIZE = SectionRecordSize(VSectionRecord::RFID);
+
+// A frame as the section's buffers would take it: the record of every per-frame buffer in the
+// order of SECTION_BUFFERS, then its "rfid" record (a tag of 0 when the frame has none), appended
+// to bytes.
+void AppendFrameRecords(const VLiveParameter& frame, std::string& bytes);
 
 // The recording of one route fragment of a ride: the folder "live.<pid>.<index>" with its
 // header files and a buffer file for every recorded value (sectionlayout.h). Open from its
@@ -60,9 +74,15 @@ public:
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // Appends to the buffer of the name; a name that is no open buffer logs at level 1.
     void Write(const std::wstring& name, const void* bytes, std::size_t length);
-    // Every buffer to its file now: the frames since the last 100th wait no longer.
+    // Every buffer to its file now: the frames since the last 100th wait no longer. A tail whose
+    // frames are all on disk then is removed.
     void Flush();
-    // Writes "flag_finalized" and closes every buffer.
+    // The tail written whole over the last one, kept until its last frame reaches the buffers or
+    // the section is closed; false, logged, when it cannot be written or the section is closed.
+    bool KeepTail(const VSectionTail& tail);
+    // The number of the last frame that reached the files; -1 before the first.
+    std::int64_t GetFlushedFrame() const { return flushedThrough; }
+    // Writes "flag_finalized", closes every buffer and removes the tail.
     void Finalize();
 
     bool IsOpen() const { return open; }
@@ -78,6 +98,7 @@ private:
     void Append(std::size_t buffer, const void* bytes, std::size_t length);
     // Logs the buffer's failure once and names it in "damaged".
     void MarkDamaged(std::size_t buffer);
+    void RemoveTail();
 
     unsigned index;
     std::wstring folder;
@@ -87,4 +108,8 @@ private:
     std::array<bool, SECTION_BUFFER_COUNT> damaged{};
     bool open = false;
     int framesSinceFlush = 0;
+    std::int64_t lastWritten = -1;
+    std::int64_t flushedThrough = -1;
+    // The last frame of the tail on disk, while there is one.
+    std::optional<std::int64_t> tailThrough;
 };

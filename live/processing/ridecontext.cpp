@@ -18,6 +18,7 @@
 #include "live/processing/markers.h"
 #include "live/processing/parameterwriter.h"
 #include "live/processing/sidewaydetector.h"
+#include "live/processing/tailkeeper.h"
 #include "live/ride/ridedescr.h"
 #include "live/threads/noticequeue.h"
 #include "t6flib/coords/tracktexts.h"
@@ -94,7 +95,8 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeLiveInputStages(const VLiveRideL
     return stages;
 }
 
-VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer)
+VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer,
+                                       const boost::shared_ptr<VFrameStage>& tailKeeper)
 {
     const VDetectOptions& options = DetectOptions();
     const VOption& saveCorrected = options.GetOption(L"SAVE_CORRECTED_COORDINATE");
@@ -109,7 +111,11 @@ VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& wri
         inserts.afterCurves.push_back(boost::make_shared<VCorrectionVerificator>());
     }
     if (saveCorrected.IsYes())
+    {
+        if (tailKeeper)
+            inserts.afterFilter.push_back(tailKeeper);
         inserts.afterJoints.push_back(writer);
+    }
     return inserts;
 }
 
@@ -204,7 +210,8 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
     for (const boost::shared_ptr<VFrameStage>& stage : MakeLiveInputStages(links))
         inputChain->Add(stage);
 
-    VFrameStageInserts inserts = MakeLiveMainInserts(parameterWriter);
+    VFrameStageInserts inserts =
+        MakeLiveMainInserts(parameterWriter, boost::make_shared<VTailKeeper>(recorder, recorderLock));
     inserts.trashWatch = {[this](const VLiveParameter& frame) { NotifyDropping(frame); },
                           [this](const VLiveParameter& frame, std::uint64_t dropped) { NotifyPassing(frame, dropped); }};
     {
@@ -219,6 +226,7 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
             to.insert(to.end(), added.begin(), added.end());
         };
         append(inserts.first, more.first);
+        append(inserts.afterFilter, more.afterFilter);
         append(inserts.afterMean, more.afterMean);
         append(inserts.afterCurves, more.afterCurves);
         append(inserts.afterJoints, more.afterJoints);

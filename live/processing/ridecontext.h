@@ -81,9 +81,11 @@ std::vector<boost::shared_ptr<VFrameStage>> MakeLiveInputStages(const VLiveRideL
 // The live stages of the main chain around the recalculation's frame stages: the side-track
 // stages (DETECT_SIDEWAYS) and, with SAVE_CORRECTED_COORDINATE "Нет", the writer first; the marker
 // detector after the mean calculator; with ENABLE_COORDINATES_CORRECTION "Да" the corrector and
-// its verificator after the curve detectors; with SAVE_CORRECTED_COORDINATE "Да" the writer after
-// the joint detector. Any other value of SAVE_CORRECTED_COORDINATE records no frame.
-VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer);
+// its verificator after the curve detectors; with SAVE_CORRECTED_COORDINATE "Да" the tail keeper
+// (when given) after the measurement filter, before the stages that hold frames, and the writer
+// after the joint detector. Any other value of SAVE_CORRECTED_COORDINATE records no frame.
+VFrameStageInserts MakeLiveMainInserts(const boost::shared_ptr<VFrameStage>& writer,
+                                       const boost::shared_ptr<VFrameStage>& tailKeeper = nullptr);
 
 class VLiveRideContext final : public VLiveRide
 {
@@ -109,8 +111,9 @@ public:
     // The input chain flushed into the main chain (a joint or mark it holds is ended there), the
     // main chain's frames waiting for a whole block handed to its worker, its stages' held frames
     // handed on (VRecalculationChain::HandHeld: the side-track detector's without a flag yet, the
-    // coordinate corrector's uncorrected), and the recording's buffers written; failures as
-    // PutFrame's.
+    // coordinate corrector's uncorrected), and the recording's buffers written; with the writer
+    // after the stages that keep their look-ahead (SAVE_CORRECTED_COORDINATE "Да") the frames not
+    // yet written go into the section's tail (VTailKeeper); failures as PutFrame's.
     void ReleaseHeld() override;
     // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
     // the zero lines and the switch report of the section. Failures propagate.

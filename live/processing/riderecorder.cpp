@@ -61,6 +61,16 @@ void VRideRecorder::Flush()
             section->Flush();
 }
 
+bool VRideRecorder::KeepTail(const VSectionTail& tail)
+{
+    return !sections.empty() && sections.back()->KeepTail(tail);
+}
+
+std::int64_t VRideRecorder::GetFlushedFrame() const
+{
+    return sections.empty() ? -1 : sections.back()->GetFlushedFrame();
+}
+
 void VRideRecorder::CloseAll()
 {
     for (const auto& section : sections)

@@ -13,6 +13,7 @@
 class VAprinfo;
 class VBasicOverstep;
 class VLiveParameter;
+class VSectionTail;
 struct VRideIds;
 
 // The sections of one ride. Each route fragment of the ride opens a section; after a new
@@ -35,6 +36,10 @@ public:
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // The open sections' buffers to their files now.
     void Flush();
+    // The tail to the newest section (VRecordSection::KeepTail); false without one.
+    bool KeepTail(const VSectionTail& tail);
+    // The number of the newest section's last frame on disk; -1 before the first or without one.
+    std::int64_t GetFlushedFrame() const;
     void CloseAll();
     // Rewrites "ids" of every open section.
     void RewriteIds(const VRideIds& ids);

@@ -36,6 +36,9 @@ inline constexpr wchar_t SECTION_FINALIZED[] = L"flag_finalized";
 // Present when a buffer could not be opened or written: UTF-8 lines "<buffer>: <reason>", one
 // per buffer that lost records.
 inline constexpr wchar_t SECTION_DAMAGED[] = L"damaged";
+// The provisional tail (sectiontail.h): the frames the ride had taken but not yet written when the
+// car last stood, written whole at the standstill and removed once they are on disk.
+inline constexpr wchar_t SECTION_TAIL[] = L"tail";
 
 // Keys of "descr": VTime, VTime, texts, then integers.
 inline constexpr wchar_t DESCR_FILE_TIME[] = L"fileTime";
@@ -101,7 +104,7 @@ struct VSectionBuffer
     constexpr bool IsPerFrame() const { return record != VSectionRecord::OVERSTEP && record != VSectionRecord::RFID; }
 };
 
-inline constexpr std::size_t SECTION_BUFFER_COUNT = 97;
+inline constexpr std::size_t SECTION_BUFFER_COUNT = 98;
 
 // Every buffer in the order the recorder opens them.
 inline constexpr std::array<VSectionBuffer, SECTION_BUFFER_COUNT> SECTION_BUFFERS = {{
@@ -202,6 +205,9 @@ inline constexpr std::array<VSectionBuffer, SECTION_BUFFER_COUNT> SECTION_BUFFER
     {L"rkvRight", VSectionRecord::F32, RKV_RIGHT},
     {L"bkLeft", VSectionRecord::F32, BK_LEFT},
     {L"bkRight", VSectionRecord::F32, BK_RIGHT},
+    // The frame's number in the ride (the collector counts the frames it accepts): where the
+    // provisional tail joins the frames on disk.
+    {L"frameNumber", VSectionRecord::U32, NO_TRIP_PARAMETER},
 }};
 
 // The index of a buffer in SECTION_BUFFERS; SECTION_BUFFER_COUNT for a name that is none.

@@ -15,6 +15,7 @@
 #include "calclib/parameters/parametercorrupt.h"
 #include "calclib/parameters/zazorlist.h"
 #include "live/processing/jsonstring.h"
+#include "live/processing/recordsection.h"
 #include "live/processing/sectionlayout.h"
 #include "live/processing/tempfilereader.h"
 #include "t6flib/datafile/picture.h"
@@ -239,23 +240,6 @@ constexpr const wchar_t* RAIL_PROFILE_MORE[] = {
 std::int32_t TripCode(const wchar_t* name)
 {
     return SECTION_BUFFERS[FindSectionBuffer(name)].tripCode;
-}
-
-// The smallest whole-record count of the per-frame buffers present: the frames every stream of
-// an unfinished section reached the disk with.
-std::size_t RecordedFrames(const VFileName& folder)
-{
-    std::size_t n = std::numeric_limits<std::size_t>::max();
-    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
-    {
-        if (!buffer.IsPerFrame())
-            continue;
-        std::error_code error;
-        const auto size = std::filesystem::file_size(SectionFile(folder, buffer.name).GetFsPath(), error);
-        if (!error)
-            n = std::min<std::size_t>(n, static_cast<std::size_t>(size / buffer.RecordSize()));
-    }
-    return n == std::numeric_limits<std::size_t>::max() ? 0 : n;
 }
 
 std::int64_t RideStartTime(const VFileName& folder, std::int64_t described)
@@ -653,7 +637,7 @@ bool WriteTripFile(const VFileName& sectionFolder, const VDetectOptions& options
     const bool recovered = !SectionFile(sectionFolder, SECTION_FINALIZED).Exists();
     VFrameOrder order;
     order.recovered = recovered;
-    order.n = recovered ? RecordedFrames(sectionFolder) : coordinates.GetCount();
+    order.n = recovered ? RecordedSectionFrames(sectionFolder.GetPath()) : coordinates.GetCount();
     if (order.n == 0)
     {
         message = L"Отсутствует абсолютная координата. Файл не может быть сохранён";

@@ -4,6 +4,7 @@
 #include "live/fuzz/inmreplayfuzz.h"
 #include "live/fuzz/pprchannelfuzz.h"
 #include "live/fuzz/routemchfuzz.h"
+#include "live/fuzz/sectiontailfuzz.h"
 #include "live/fuzz/settingsfilefuzz.h"
 #include "live/fuzz/tripsectionfuzz.h"
 
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
                             {"settingsfile", MakeSettingsFileSeeds},
                             {"tripsection", MakeTripSectionSeeds},
                             {"pprchannel", MakePprChannelAnswerSeeds},
-                            {"routemch", MakeRouteMchSeeds}});
+                            {"routemch", MakeRouteMchSeeds},
+                            {"sectiontail", MakeSectionTailSeeds}});
 }

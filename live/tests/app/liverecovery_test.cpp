@@ -2,9 +2,11 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
+#include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "live/processing/sectionfolders.h"
 #include "live/processing/sectionlayout.h"
+#include "live/processing/sectiontail.h"
 #include "live/tests/app/liveprogramtest.h"
 #include "live/tests/fixtures/controlsender.h"
 #include "live/tests/fixtures/measuringcomputer.h"
@@ -18,11 +20,13 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <future>
 #include <map>
 #include <optional>
 #include <regex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -61,6 +65,24 @@ std::size_t FramesOnDisk(const std::wstring& section)
         frames = std::min(frames.value_or(records), records);
     }
     return frames.value_or(0);
+}
+
+// The frames a section folder keeps for the recovery: the numbers of those on disk and of those
+// in its tail, each once.
+std::size_t FramesKept(const std::wstring& section)
+{
+    std::set<std::uint32_t> numbers;
+    const std::string onDisk = ::ReadBytes(GetSectionFilePath(section, L"frameNumber").GetFsPath());
+    for (std::size_t i = 0; i < FramesOnDisk(section) && 4 * i + 4 <= onDisk.size(); ++i)
+    {
+        std::uint32_t number = 0;
+        std::memcpy(&number, onDisk.data() + 4 * i, 4);
+        numbers.insert(number);
+    }
+    if (const std::optional<VSectionTail> tail = VSectionTail::Load(section))
+        for (std::size_t i = 0; i < tail->GetCount(); ++i)
+            numbers.insert(tail->GetFrameNumber(i));
+    return numbers.size();
 }
 
 // The logs of the program in the folder, by their process ids.
@@ -181,6 +203,8 @@ struct VControlledRide
 struct VRecoveredSection
 {
     std::size_t onDisk = 0;
+    // With the frames of the tail.
+    std::size_t kept = 0;
     std::size_t written = 0;
 };
 
@@ -191,10 +215,10 @@ struct VRecoveredSection
 class LiveRecoveryTest : public LiveProgramTest
 {
 protected:
-    // Sends `sent` frames of a synthetic trip, kills the program once the section holds
-    // `killAt` frames on disk (a fatal failure when it never does), saves the sections at the
-    // next start and ends that run through its window. Each written file must hold at least the
-    // frames its section held at the kill, and the section goes once it is written.
+    // Sends `sent` frames of a synthetic trip, kills the program once the section keeps `killAt`
+    // frames on disk and in its tail (a fatal failure when it never does), saves the sections at
+    // the next start and ends that run through its window. Each written file must hold at least
+    // the frames its section kept at the kill, and the section goes once it is written.
     void KillAndRecover(std::size_t sent, std::size_t killAt, std::vector<VRecoveredSection>& recovered)
     {
         VControlledRide ride(Home(), sent);
@@ -217,17 +241,22 @@ protected:
         ASSERT_TRUE(control.SendCopies(XML_START));
         ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
         const std::wstring section = GetSectionFolder(pid, 0, folders);
-        ASSERT_TRUE(WaitUntil([&] { return FramesOnDisk(section) >= killAt; }, PROGRAM_BUSY_LIMIT))
-            << FramesOnDisk(section) << " frames on disk, " << killAt << " waited for";
+        ASSERT_TRUE(WaitUntil([&] { return FramesKept(section) >= killAt; }, PROGRAM_BUSY_LIMIT))
+            << FramesOnDisk(section) << " frames on disk, " << FramesKept(section) << " kept with the tail, "
+            << killAt << " waited for";
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
         killFirst.Release();
         EXPECT_THROW(killed.get(), std::runtime_error);
 
         // What the killed run left, as the next start finds it.
         std::vector<std::pair<std::wstring, std::size_t>> left;
+        std::vector<std::size_t> onDisk;
         for (const VOrphanedSection& orphan : ListOrphanedSections(folders))
             if (orphan.pid == pid)
-                left.emplace_back(orphan.folder, FramesOnDisk(orphan.folder));
+            {
+                left.emplace_back(orphan.folder, FramesKept(orphan.folder));
+                onDisk.push_back(FramesOnDisk(orphan.folder));
+            }
         ASSERT_FALSE(left.empty());
         EXPECT_EQ(left[0].first, section);
 
@@ -278,7 +307,7 @@ protected:
             ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
             EXPECT_EQ(trip.GetFrameCount(), frames);
             EXPECT_GE(frames, left[i].second);
-            recovered.push_back({left[i].second, frames});
+            recovered.push_back({onDisk[i], left[i].second, frames});
             // The section goes once its file is written, a moment after the log names the file.
             EXPECT_TRUE(WaitUntil([&] { return !fs::exists(ToFsPath(left[i].first)); }, PROGRAM_BUSY_LIMIT));
         }
@@ -326,6 +355,25 @@ TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesTheSideTrackDetec
     std::vector<VRecoveredSection> recovered;
     KillAndRecover(sent, sent - ONE_SECOND_FRAMES, recovered);
     ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
+    EXPECT_LE(recovered[0].written, sent);
+}
+
+// With SAVE_CORRECTED_COORDINATE "Да" the writer comes after the calculation's stages, which hold
+// more than a thousand frames for their look-ahead while the car stands: those frames go into the
+// section's tail at the standstill, and the next start saves them with those on disk, each once.
+TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesTheCalculationHeld)
+{
+    constexpr std::size_t sent = 2777;
+    VDetectOptions options;
+    options.GetOption(L"SAVE_CORRECTED_COORDINATE").SetValue(L"Да");
+    fs::create_directories(ConfigFolder());
+    options.Save(FromFsPath(ConfigFolder() / ".detectoptions"));
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(sent, sent - ONE_SECOND_FRAMES, recovered);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_LT(recovered[0].onDisk, sent - ONE_SECOND_FRAMES) << "the buffers alone keep them";
+    EXPECT_GE(recovered[0].kept, sent - ONE_SECOND_FRAMES);
     EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
     EXPECT_LE(recovered[0].written, sent);
 }

@@ -25,6 +25,7 @@
 #include "live/processing/parameterwriter.h"
 #include "live/processing/sectionfolders.h"
 #include "live/processing/sectionlayout.h"
+#include "live/processing/tailkeeper.h"
 #include "live/ride/ridedescr.h"
 #include "live/threads/noticequeue.h"
 #include "t6flib/coords/tracktexts.h"
@@ -273,7 +274,7 @@ TEST_F(LiveRideStagesTest, TheMainChainPlacesTheLiveStagesAmongTheFrameStages)
           "VCurveDetectorPassport", "VLevelWeightCalculator", "VSwitchDetector", "VJointDetector"}},
         {L"Да",
          L"Да",
-         {"VMeanCalculator", "VMarkerDetector", "VCurveDetector", "VCurveDetector", "VCoordCorrector",
+         {"VTailKeeper", "VMeanCalculator", "VMarkerDetector", "VCurveDetector", "VCurveDetector", "VCoordCorrector",
           "VCorrectionVerificator", "VCurveDetectorPassport", "VLevelWeightCalculator", "VSwitchDetector",
           "VJointDetector", "VParameterWriter"}},
         // Any other value records no frame.
@@ -293,13 +294,29 @@ TEST_F(LiveRideStagesTest, TheMainChainPlacesTheLiveStagesAmongTheFrameStages)
                                   {L"ENABLE_COORDINATES_CORRECTION", c.correction},
                                   {L"SHOW_INVALID_COORD", L"Да"}});
         const auto writer = boost::make_shared<VParameterWriter>(nullptr);
+        VRideRecorder recorder;
+        std::mutex lock;
+        const auto keeper = boost::make_shared<VTailKeeper>(recorder, lock);
         const std::vector<boost::shared_ptr<VFrameStage>> stages =
-            MakeFrameStages(VFrameChainKind::RECALCULATION, MakeLiveMainInserts(writer));
+            MakeFrameStages(VFrameChainKind::RECALCULATION, MakeLiveMainInserts(writer, keeper));
         EXPECT_EQ(Names(stages), c.stages);
         const auto at = std::find(stages.begin(), stages.end(), writer);
         EXPECT_EQ(at != stages.end(), std::wstring(c.save) != L"Иногда");
     }
     save = offered;
+    // The tail keeper takes the frames the measurement filter passes, before the first stage that
+    // holds frames.
+    const auto options = Set({{L"SAVE_CORRECTED_COORDINATE", L"Да"},
+                              {L"USE_TRASH_FILTER", L"Да"},
+                              {L"GPS_TIME_INTERPOLATION", L"Да"}});
+    VRideRecorder recorder;
+    std::mutex lock;
+    const std::vector<std::string> names = Names(MakeFrameStages(
+        VFrameChainKind::RECALCULATION, MakeLiveMainInserts(boost::make_shared<VParameterWriter>(nullptr),
+                                                            boost::make_shared<VTailKeeper>(recorder, lock))));
+    ASSERT_GE(names.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 3),
+              (std::vector<std::string>{"VTrashFilter", "VTailKeeper", "VGPSTimeInterpolation"}));
 }
 
 namespace {

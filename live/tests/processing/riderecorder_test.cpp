@@ -2,6 +2,8 @@
 #include "live/processing/riderecorder.h"
 #include "live/processing/sectionfolders.h"
 #include "live/processing/sectionlayout.h"
+#include "live/processing/sectiontail.h"
+#include "live/processing/tailkeeper.h"
 #include "live/processing/tripfilewriter.h"
 
 #include "baselib/platform/fspath.h"
@@ -21,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
@@ -29,6 +33,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -236,6 +241,7 @@ TEST_F(RideRecorderTest, BuffersHoldEachFrameAtTheirRecordSizes)
         {L"hadrware", [](auto& b, std::uint32_t k) { EXPECT_EQ(b.at(k), 1); }},
         {L"raSysCoord", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), 9000 + k); }},
         {L"sideway", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), k == 2 ? 1u : 0u); }},
+        {L"frameNumber", [](auto& b, std::uint32_t k) { EXPECT_EQ(At<std::uint32_t>(b, 4 * k), k); }},
     };
     for (std::size_t i = 0; i < SECTION_BUFFER_COUNT; ++i)
     {
@@ -599,4 +605,223 @@ TEST_F(RideRecorderTest, TripFileHoldsEveryRecordedChannel)
         trip.CloseFile();
         fs::remove(name.GetFsPath());
     }
+}
+
+namespace {
+
+// The frames of the tail tests: MakeFrame's, frame 130 with an RFID tag.
+constexpr std::uint32_t TAIL_RIDE_FRAMES = 150;
+
+VFramePtr TailRideFrame(std::uint32_t k)
+{
+    VFramePtr frame = MakeFrame(k);
+    frame->rfidTag = k == 130 ? 77 : 0;
+    return frame;
+}
+
+// The bytes of the per-frame buffers and of "rfid" of a section folder, by buffer name.
+std::map<std::wstring, std::string> FrameBuffers(const std::wstring& folder)
+{
+    std::map<std::wstring, std::string> bytes;
+    for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+        if (buffer.IsPerFrame() || buffer.record == VSectionRecord::RFID)
+        {
+            std::ifstream in(GetSectionFilePath(folder, buffer.name).GetFsPath(), std::ios::binary);
+            bytes[buffer.name] = {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        }
+    return bytes;
+}
+
+class SectionTailTest : public RideRecorderTest
+{
+protected:
+    // Section 0: the whole recording of the frames, closed.
+    std::wstring Reference()
+    {
+        VRideRecorder recorder(folders);
+        Add(recorder);
+        for (std::uint32_t k = 0; k < TAIL_RIDE_FRAMES; ++k)
+            recorder.WriteFrame(*TailRideFrame(k));
+        recorder.CloseAll();
+        return GetSectionFolder(0, folders);
+    }
+
+    // The reference as a kill leaves it, in its own folder: never closed, every per-frame buffer
+    // holding the first `onDisk` frames, `ahead` (when given) 20 frames more, "rfid" the records of
+    // those on disk; with a tail of the frames from `tailFrom` on.
+    std::wstring Killed(const std::wstring& reference, std::uint32_t onDisk, const wchar_t* ahead, std::uint32_t tailFrom)
+    {
+        const fs::path killed = home / "killed";
+        fs::remove_all(killed);
+        fs::copy(ToFsPath(reference), killed, fs::copy_options::recursive);
+        const std::wstring folder = FromFsPath(killed);
+        fs::remove(GetSectionFilePath(folder, SECTION_FINALIZED).GetFsPath());
+        for (const VSectionBuffer& buffer : SECTION_BUFFERS)
+            if (buffer.IsPerFrame())
+                fs::resize_file(GetSectionFilePath(folder, buffer.name).GetFsPath(),
+                                (onDisk + (ahead && std::wstring(ahead) == buffer.name ? 20 : 0)) * buffer.RecordSize());
+        if (onDisk <= 130)
+            fs::resize_file(GetSectionFilePath(folder, L"rfid").GetFsPath(), 0);
+        VSectionTail tail;
+        for (std::uint32_t k = tailFrom; k < TAIL_RIDE_FRAMES; ++k)
+            tail.Add(*TailRideFrame(k));
+        EXPECT_TRUE(tail.Save(folder));
+        return folder;
+    }
+};
+
+} // namespace
+
+// The writer behind the stages that hold frames has 120 of the 150 frames the keeper passed, the
+// first 100 on disk: at the standstill the tail holds the other 50, a later standstill writes it
+// anew, and it goes once its frames are on disk or the section is closed. The frames pass on
+// unchanged.
+TEST_F(RideRecorderTest, AStandstillTailHoldsTheFramesNotOnDiskUntilTheyReachTheBuffers)
+{
+    std::mutex lock;
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    VTailKeeper keeper(recorder, lock);
+    const std::wstring folder = GetSectionFolder(0, folders);
+    std::vector<VFramePtr> frames;
+    for (std::uint32_t k = 0; k < TAIL_RIDE_FRAMES + 2; ++k)
+        frames.push_back(TailRideFrame(k));
+    const auto passed = [&keeper] {
+        std::vector<VFramePtr> out;
+        for (; keeper.Ready(); keeper.Pop())
+            out.push_back(keeper.Front());
+        return out;
+    };
+    const auto tailFrames = [&folder] {
+        std::vector<std::uint32_t> numbers;
+        if (const std::optional<VSectionTail> tail = VSectionTail::Load(folder))
+            for (std::size_t i = 0; i < tail->GetCount(); ++i)
+                numbers.push_back(tail->GetFrameNumber(i));
+        return numbers;
+    };
+    const auto range = [](std::uint32_t from, std::uint32_t to) {
+        std::vector<std::uint32_t> numbers;
+        for (std::uint32_t k = from; k < to; ++k)
+            numbers.push_back(k);
+        return numbers;
+    };
+
+    for (std::uint32_t k = 0; k < TAIL_RIDE_FRAMES; ++k)
+        keeper.Put(frames[k]);
+    EXPECT_EQ(passed(), std::vector<VFramePtr>(frames.begin(), frames.begin() + TAIL_RIDE_FRAMES));
+    for (std::uint32_t k = 0; k < 120; ++k)
+        recorder.WriteFrame(*frames[k]);
+    EXPECT_FALSE(Has(0, SECTION_TAIL));
+    keeper.HandHeld();
+    EXPECT_EQ(tailFrames(), range(100, 150));
+    // The release of every further second of the standstill leaves the file as it is.
+    const auto inode = [&folder] {
+        struct stat status{};
+        const std::string path = WStringToUtf8(GetSectionFilePath(folder, SECTION_TAIL).GetPath());
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    const ino_t first = inode();
+    ASSERT_NE(first, ino_t(0));
+    keeper.HandHeld();
+    EXPECT_EQ(inode(), first);
+
+    // All 120 on disk, one more frame: the next standstill's tail replaces the first.
+    recorder.Flush();
+    keeper.Put(frames[150]);
+    keeper.HandHeld();
+    EXPECT_EQ(tailFrames(), range(120, 151));
+
+    for (std::uint32_t k = 120; k < 150; ++k)
+        recorder.WriteFrame(*frames[k]);
+    recorder.Flush();
+    EXPECT_TRUE(Has(0, SECTION_TAIL)) << "frame 150 is not on disk yet";
+    recorder.WriteFrame(*frames[150]);
+    recorder.Flush();
+    EXPECT_FALSE(Has(0, SECTION_TAIL));
+
+    keeper.Put(frames[151]);
+    keeper.HandHeld();
+    EXPECT_EQ(tailFrames(), range(151, 152));
+    recorder.CloseAll();
+    EXPECT_FALSE(Has(0, SECTION_TAIL));
+}
+
+// Whatever the kill left on disk, the recovery's buffers hold what a recording of every frame
+// holds: the tail's frames beyond the last on disk, once each, in order, with their tag.
+TEST_F(SectionTailTest, RecoveryJoinsTheTailToTheFramesOnDiskWithoutDuplicateOrGap)
+{
+    const std::wstring reference = Reference();
+    const std::map<std::wstring, std::string> whole = FrameBuffers(reference);
+    struct VCase
+    {
+        const char* name;
+        std::uint32_t onDisk;
+        const wchar_t* ahead;
+        std::uint32_t tailFrom;
+    };
+    const VCase cases[] = {
+        {"the tail begins after the last frame on disk", 100, nullptr, 100},
+        {"the tail begins before it", 120, nullptr, 100},
+        {"the tail holds every frame on disk", 140, nullptr, 0},
+        {"one buffer a flush ahead of the others", 100, L"speed", 100},
+        {"no frame on disk", 0, nullptr, 0},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring killed = Killed(reference, c.onDisk, c.ahead, c.tailFrom);
+        EXPECT_EQ(MergeSectionTail(killed), TAIL_RIDE_FRAMES - c.onDisk);
+        EXPECT_EQ(RecordedSectionFrames(killed), TAIL_RIDE_FRAMES);
+        const std::map<std::wstring, std::string> joined = FrameBuffers(killed);
+        for (const auto& [name, bytes] : whole)
+            EXPECT_TRUE(joined.at(name) == bytes) << WStringToUtf8(name);
+        EXPECT_FALSE(fs::exists(GetSectionFilePath(killed, SECTION_TAIL).GetFsPath()));
+        // A second recovery finds nothing more to add.
+        EXPECT_EQ(MergeSectionTail(killed), 0u);
+    }
+    fs::remove_all(home / "killed");
+}
+
+// A damaged tail is refused with a log line naming it, and the frames on disk stay as they were,
+// the tail file too.
+TEST_F(SectionTailTest, ADamagedTailIsRefusedAndTheFramesOnDiskStay)
+{
+    const std::wstring reference = Reference();
+    struct VCase
+    {
+        const char* name;
+        std::function<void(std::string&)> damage;
+    };
+    const VCase cases[] = {
+        {"cut short by a byte", [](std::string& bytes) { bytes.pop_back(); }},
+        {"cut inside a frame", [](std::string& bytes) { bytes.resize(bytes.size() / 2); }},
+        {"a byte changed", [](std::string& bytes) { bytes[bytes.size() / 2] ^= 0x10; }},
+        {"empty", [](std::string& bytes) { bytes.clear(); }},
+        {"frames of another size", [](std::string& bytes) { bytes[8] ^= 0x01; }},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring killed = Killed(reference, 100, nullptr, 100);
+        const fs::path tailPath = GetSectionFilePath(killed, SECTION_TAIL).GetFsPath();
+        std::string bytes;
+        {
+            std::ifstream in(tailPath, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        c.damage(bytes);
+        {
+            std::ofstream out(tailPath, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        const std::map<std::wstring, std::string> before = FrameBuffers(killed);
+        const VDebugLogCapture log;
+        EXPECT_EQ(MergeSectionTail(killed), 0u);
+        EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_ERROR, L"Хвост участка " + FromFsPath(tailPath) + L" не используется")
+                      .size(),
+                  1u);
+        EXPECT_TRUE(FrameBuffers(killed) == before);
+        EXPECT_TRUE(fs::exists(tailPath));
+    }
+    fs::remove_all(home / "killed");
 }

@@ -1,0 +1,269 @@
+#include "live/processing/sectiontail.h"
+
+#include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
+#include "baselib/platform/atomicfile.h"
+#include "baselib/text/strlib.h"
+#include "live/processing/recordsection.h"
+#include "live/processing/sectionfolders.h"
+#include "live/processing/sectionlayout.h"
+
+#include <boost/crc.hpp>
+#include <boost/format.hpp>
+
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char MAGIC[] = "SLXTAIL1";
+constexpr std::size_t MAGIC_SIZE = sizeof(MAGIC) - 1;
+constexpr std::size_t HEADER_SIZE = MAGIC_SIZE + 8;
+constexpr std::size_t CRC_SIZE = 4;
+constexpr std::size_t FRAME_NUMBER_BUFFER = FindSectionBuffer(L"frameNumber");
+constexpr std::size_t RFID_BUFFER = FindSectionBuffer(L"rfid");
+
+// Where a buffer's record lies in a frame's records.
+constexpr std::size_t OffsetInFrame(std::size_t buffer)
+{
+    std::size_t offset = 0;
+    for (std::size_t i = 0; i < buffer; ++i)
+        if (SECTION_BUFFERS[i].IsPerFrame())
+            offset += SECTION_BUFFERS[i].RecordSize();
+    return offset;
+}
+
+constexpr std::size_t PerFrameSize()
+{
+    return OffsetInFrame(SECTION_BUFFER_COUNT);
+}
+
+template <class T>
+T ValueAt(const std::string& bytes, std::size_t offset)
+{
+    T value;
+    std::memcpy(&value, bytes.data() + offset, sizeof(T));
+    return value;
+}
+
+template <class T>
+void AppendValue(std::string& bytes, T value)
+{
+    bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+std::uint32_t Checksum(const std::string& bytes, std::size_t size)
+{
+    boost::crc_32_type crc;
+    crc.process_bytes(bytes.data(), size);
+    return crc.checksum();
+}
+
+std::wstring TailPath(const std::wstring& folder)
+{
+    return GetSectionFilePath(folder, SECTION_TAIL).GetPath();
+}
+
+void Refuse(const std::wstring& folder, const wchar_t* reason)
+{
+    VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Хвост участка %1% не используется: %2%") % TailPath(folder) %
+                                    reason)
+                                       .str();
+}
+
+// The frame number of the last of `frames` records of the section's "frameNumber"; none when the
+// buffer does not hold it.
+std::optional<std::uint32_t> LastRecordedFrame(const std::wstring& folder, std::size_t frames)
+{
+    std::ifstream in(GetSectionFilePath(folder, SECTION_BUFFERS[FRAME_NUMBER_BUFFER].name).GetFsPath(),
+                     std::ios::binary);
+    std::uint32_t number = 0;
+    in.seekg(static_cast<std::streamoff>((frames - 1) * sizeof(number)));
+    if (!in.read(reinterpret_cast<char*>(&number), sizeof(number)))
+        return std::nullopt;
+    return number;
+}
+
+bool AppendToFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::app);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+fs::path BufferPath(const std::wstring& folder, std::size_t buffer)
+{
+    return GetSectionFilePath(folder, SECTION_BUFFERS[buffer].name).GetFsPath();
+}
+
+// Cuts the per-frame buffers present to `recorded` frames and "rfid" to `rfidSize` bytes.
+bool CutBuffers(const std::wstring& folder, std::size_t recorded, std::uintmax_t rfidSize)
+{
+    bool cut = true;
+    for (std::size_t b = 0; b < SECTION_BUFFER_COUNT; ++b)
+    {
+        const VSectionBuffer& buffer = SECTION_BUFFERS[b];
+        std::error_code error;
+        if (!fs::exists(BufferPath(folder, b), error) || (!buffer.IsPerFrame() && b != RFID_BUFFER))
+            continue;
+        fs::resize_file(BufferPath(folder, b), buffer.IsPerFrame() ? recorded * buffer.RecordSize() : rfidSize, error);
+        cut = cut && !error;
+    }
+    return cut;
+}
+
+// The tail's frames from `first` on appended to the buffers present, cut to `recorded` frames
+// first; false, with the buffers cut back and a log line, when one cannot be written.
+bool AppendFrames(const std::wstring& folder, const VSectionTail& tail, std::size_t first, std::size_t recorded)
+{
+    std::error_code error;
+    const std::uintmax_t rfidSize = fs::exists(BufferPath(folder, RFID_BUFFER), error)
+                                        ? fs::file_size(BufferPath(folder, RFID_BUFFER), error)
+                                        : 0;
+    // A buffer the kill left a flush ahead of the others would give those frames twice.
+    bool written = !error && CutBuffers(folder, recorded, rfidSize);
+    for (std::size_t b = 0; written && b < SECTION_BUFFER_COUNT; ++b)
+    {
+        const VSectionBuffer& buffer = SECTION_BUFFERS[b];
+        if (!fs::exists(BufferPath(folder, b), error))
+            continue;
+        std::string added;
+        if (buffer.IsPerFrame())
+            for (std::size_t i = first; i < tail.GetCount(); ++i)
+                added.append(tail.GetFrame(i), OffsetInFrame(b), buffer.RecordSize());
+        else if (b == RFID_BUFFER)
+            for (std::size_t i = first; i < tail.GetCount(); ++i)
+                if (ValueAt<std::uint32_t>(tail.GetFrame(i), PerFrameSize() + 4) != 0)
+                    added.append(tail.GetFrame(i), PerFrameSize(), RFID_RECORD_SIZE);
+        if (!added.empty() && !AppendToFile(BufferPath(folder, b), added))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << FromFsPath(BufferPath(folder, b));
+            written = false;
+        }
+    }
+    // Cut back, the next recovery adds the tail again.
+    if (!written)
+        CutBuffers(folder, recorded, rfidSize);
+    return written;
+}
+
+} // namespace
+
+std::size_t VSectionTail::FrameSize()
+{
+    return PerFrameSize() + RFID_RECORD_SIZE;
+}
+
+void VSectionTail::Add(const VLiveParameter& frame)
+{
+    std::string& records = frames.emplace_back();
+    records.reserve(FrameSize());
+    AppendFrameRecords(frame, records);
+}
+
+void VSectionTail::DropThrough(std::int64_t frame)
+{
+    while (!frames.empty() && GetFrameNumber(0) <= frame)
+        frames.pop_front();
+}
+
+std::uint32_t VSectionTail::GetFrameNumber(std::size_t i) const
+{
+    return ValueAt<std::uint32_t>(GetFrame(i), OffsetInFrame(FRAME_NUMBER_BUFFER));
+}
+
+std::int64_t VSectionTail::GetLastFrame() const
+{
+    return frames.empty() ? -1 : GetFrameNumber(frames.size() - 1);
+}
+
+bool VSectionTail::Save(const std::wstring& sectionFolder) const
+{
+    std::string bytes(MAGIC, MAGIC_SIZE);
+    bytes.reserve(HEADER_SIZE + frames.size() * FrameSize() + CRC_SIZE);
+    AppendValue(bytes, static_cast<std::uint32_t>(FrameSize()));
+    AppendValue(bytes, static_cast<std::uint32_t>(frames.size()));
+    for (const std::string& frame : frames)
+        bytes += frame;
+    AppendValue(bytes, Checksum(bytes, bytes.size()));
+    return WriteFileAtomically(WStringToUtf8(TailPath(sectionFolder)), bytes);
+}
+
+std::optional<VSectionTail> VSectionTail::Load(const std::wstring& sectionFolder)
+{
+    const fs::path path = GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath();
+    std::error_code missing;
+    if (!fs::exists(path, missing))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.eof() && in.fail())
+    {
+        Refuse(sectionFolder, L"файл не читается");
+        return std::nullopt;
+    }
+    if (bytes.size() < HEADER_SIZE + CRC_SIZE || bytes.compare(0, MAGIC_SIZE, MAGIC) != 0)
+    {
+        Refuse(sectionFolder, L"это не файл хвоста");
+        return std::nullopt;
+    }
+    const auto frameSize = ValueAt<std::uint32_t>(bytes, MAGIC_SIZE);
+    const auto count = ValueAt<std::uint32_t>(bytes, MAGIC_SIZE + 4);
+    if (frameSize != FrameSize())
+    {
+        Refuse(sectionFolder, L"кадры другой версии программы");
+        return std::nullopt;
+    }
+    if (bytes.size() != HEADER_SIZE + std::size_t(count) * frameSize + CRC_SIZE)
+    {
+        Refuse(sectionFolder, L"файл обрезан");
+        return std::nullopt;
+    }
+    if (ValueAt<std::uint32_t>(bytes, bytes.size() - CRC_SIZE) != Checksum(bytes, bytes.size() - CRC_SIZE))
+    {
+        Refuse(sectionFolder, L"контрольная сумма не совпадает");
+        return std::nullopt;
+    }
+    VSectionTail tail;
+    for (std::size_t i = 0; i < count; ++i)
+        tail.frames.push_back(bytes.substr(HEADER_SIZE + i * frameSize, frameSize));
+    return tail;
+}
+
+std::size_t MergeSectionTail(const std::wstring& sectionFolder)
+{
+    const std::optional<VSectionTail> tail = VSectionTail::Load(sectionFolder);
+    if (!tail)
+        return 0;
+    const std::size_t recorded = RecordedSectionFrames(sectionFolder);
+    std::optional<std::uint32_t> last;
+    if (recorded > 0)
+    {
+        last = LastRecordedFrame(sectionFolder, recorded);
+        if (!last)
+        {
+            Refuse(sectionFolder, L"записанные кадры участка без номеров");
+            return 0;
+        }
+    }
+    // The frames beyond the last on disk: those after it in the tail, in their order.
+    std::size_t first = 0;
+    while (first < tail->GetCount() && last && tail->GetFrameNumber(first) <= *last)
+        ++first;
+    if (first < tail->GetCount() && !AppendFrames(sectionFolder, *tail, first, recorded))
+        return 0;
+    const std::size_t added = tail->GetCount() - first;
+    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Из хвоста участка %1% добавлено кадров: %2%") % sectionFolder %
+                                   added)
+                                      .str();
+    std::error_code error;
+    fs::remove(GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath(), error);
+    return added;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The provisional tail of a ride section: the frames the ride has taken but not yet written when
+// the car stands. The stages after the first one that holds frames keep their look-ahead while
+// the car stands, so those frames would reach the section's buffers only when it moves on; a
+// process killed meanwhile would lose them. The tail keeps each frame as it entered the first
+// holding stage, in the records the section's buffers take (AppendFrameRecords), and is written
+// whole over the last one at each standstill. The recovery of a section left by a killed process
+// adds to its buffers the frames of the tail beyond the last frame the buffers hold.
+//
+// The file "tail" of the section (sectionlayout.h): the 8 bytes "SLXTAIL1", u32 frame record
+// size, u32 frame count, the frame records, u32 CRC-32 of all before it; little-endian.
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+
+class VLiveParameter;
+
+class VSectionTail
+{
+public:
+    // The size of one frame's records.
+    static std::size_t FrameSize();
+
+    void Add(const VLiveParameter& frame);
+    // Forgets the frames up to and including the frame number.
+    void DropThrough(std::int64_t frame);
+
+    bool IsEmpty() const { return frames.empty(); }
+    std::size_t GetCount() const { return frames.size(); }
+    // The records of frame i, FrameSize bytes.
+    const std::string& GetFrame(std::size_t i) const { return frames.at(i); }
+    std::uint32_t GetFrameNumber(std::size_t i) const;
+    // The number of the last frame; -1 when there is none.
+    std::int64_t GetLastFrame() const;
+
+    // Written whole over the section folder's tail, or not at all (false).
+    bool Save(const std::wstring& sectionFolder) const;
+    // The tail of the section folder; none when it has no tail, and none with a log line naming
+    // the file when the file is damaged or of another frame record size.
+    static std::optional<VSectionTail> Load(const std::wstring& sectionFolder);
+
+private:
+    std::deque<std::string> frames;
+};
+
+// Adds to the per-frame buffers of a section folder left by a killed process the frames of its
+// tail beyond the last frame they hold, in order, and the "rfid" records of those frames; each
+// buffer is cut to the frames all of them hold first. Returns the frames added and removes the
+// tail once they are added. A damaged tail, or buffers without frame numbers, add nothing and
+// leave the buffers as they are (with a log line).
+std::size_t MergeSectionTail(const std::wstring& sectionFolder);
