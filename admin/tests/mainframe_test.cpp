@@ -346,7 +346,7 @@ TEST_F(AdminMainFrameTest, TheFrameOnEachDisplay)
         SelectRows(*f.GetFileList(), {0});
         f.GetFileList()->SetItemState(0, wxLIST_STATE_FOCUSED, wxLIST_STATE_FOCUSED);
         FocusInActiveWindow(*f.GetFileList());
-        ParkPointer();
+        MovePointerOffTheWindows();
         if (ScreenHolds(c.display, c.golden))
         {
             EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(f.GetScreenRect())), AdminGolden(c.golden),

@@ -324,7 +324,7 @@ TEST_F(ReportFrameDatabaseTest, TheFrameOnEachDisplay)
         list.SetItemState(0, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
         FocusInActiveWindow(list);
-        ParkPointer();
+        MovePointerOffTheWindows();
         if (ScreenHolds(c.display, c.golden))
         {
             EXPECT_TRUE(MatchesGolden(QuarterPicture(GrabScreenWhenStill(f.GetScreenRect())), ReportGolden(c.golden),

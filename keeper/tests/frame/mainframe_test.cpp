@@ -481,7 +481,7 @@ TEST_F(KeeperMainFrameWindowTest, TheFrameOverTheSampleOnEachDisplay)
         roads.SetGridCursor(0, 1);
         roads.SetGridCursor(0, 0);
         FocusInActiveWindow(roads);
-        ParkPointer();
+        MovePointerOffTheWindows();
         // The log view shows none of the process's lines, whose times change.
         VLog::Instance().SetLevel(0);
         frame->GetLogViewer()->Update();
