@@ -26,7 +26,9 @@
 #include "live/settings/sidewayflag.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 #include "live/tests/fixtures/udplistener.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 
@@ -806,6 +808,45 @@ TEST_F(LiveRideCommandsTest, AtAStopTheShortSectionsAreWrittenOrDeletedOnlyOnThe
         for (const fs::directory_entry& entry : fs::directory_iterator(out))
             fs::remove_all(entry.path());
     }
+}
+
+// At the program's end no one answers and no box waits: the long section is written and the short
+// one stays for the next start, also when the stop asks (a ride that ended as the end came), where
+// the safe answer to the question of the short sections would delete them. In a child process: the
+// end cannot be taken back.
+TEST_F(LiveRideCommandsTest, AtTheProgramsEndNoBoxWaitsAndTheShortSectionStaysForTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [&] {
+        VChildChecks checks;
+        const VMessageBoxRecorder boxes(wxYES);
+        RequestProgramEnd();
+        for (const bool ask : {true, false})
+        {
+            MakeStubbed();
+            checks.Expect(commands->StartRide(Ride({Section(VWayCoord(10, 1), VWayCoord(12, 0))})), "the ride starts");
+            RecordShortThenLong();
+            const std::size_t mark = LogMark();
+            commands->StopRide(ask);
+            const auto files = WrittenFiles(mark);
+            checks.Expect(files.size() == 1 && files[0].second == 800, "the long section written");
+            checks.Expect(ListSections(false) == std::vector<unsigned>{0}, "the short section kept");
+            checks.Expect(LogContains(LogTextsSince(mark), L"Запись участка сохранена в папке " + GetSectionFolder(0)),
+                          "the kept section logged");
+            checks.Expect(view.calls.back() == L"idle", "idle");
+            for (const unsigned index : ListSections(false))
+                DeleteSection(index);
+            view = VRecordingView();
+        }
+        checks.Expect(boxes.GetBoxes().empty(), "no box: " + boxes.Texts());
+        // The fixture is not destroyed by the exit.
+        commands.reset();
+        control.reset();
+        std::error_code error;
+        fs::remove_all(scratch.GetPath(), error);
+        std::exit(checks.ExitCode(0));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LiveRideCommandsTest, AReplayChosenInTheDialogIsSavedAsATripFileAtItsStop)
