@@ -354,8 +354,9 @@ bool VLiveRideCommands::Save(VSaveMoment moment, bool& discard)
     wxWindow* window = links.view.GetWindow();
     // A hasty "no" would throw the ride away: the deletion is confirmed once more, and "no" there
     // saves after all.
-    if (moment == VSaveMoment::ASKED && ShowMessageBox(L"Сохранить результаты измерений?", QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION,
-                              window) != wxYES &&
+    if (moment == VSaveMoment::ASKED &&
+        ShowMessageBox(L"Сохранить результаты измерений?", QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION, window) !=
+            wxYES &&
         ShowMessageBox(L"Результаты измерений будут удалены. Продолжить?", QUESTION_CAPTION,
                        wxYES_NO | wxICON_EXCLAMATION, window) == wxYES)
     {
