@@ -21,6 +21,7 @@
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/settings/liveconfig.h"
 #include "live/settings/sidewayflag.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/messages/messagebox.h"
 #include "uilib/messages/richmessagebox.h"
@@ -30,6 +31,7 @@
 #include <wx/msgdlg.h>
 
 #include <exception>
+#include <optional>
 
 namespace {
 
@@ -303,7 +305,8 @@ void VLiveRideCommands::StopRide(bool ask)
         links.control.StopRide();
         links.view.ProcessRideMessages();
         bool discard = false;
-        Save(ask, discard);
+        Save(ask ? VSaveMoment::ASKED : VSaveMoment::UNASKED, discard);
+        shortLeft.clear();
         links.view.SetStatusText(L"Удаление временных файлов");
         // The saved sections are gone already; what is left is deleted only on the operator's word.
         std::vector<std::wstring> kept;
@@ -333,10 +336,10 @@ void VLiveRideCommands::StopRide(bool ask)
 bool VLiveRideCommands::SaveResults(bool ask)
 {
     bool discard = false;
-    return Save(ask, discard);
+    return Save(ask ? VSaveMoment::ASKED : VSaveMoment::DURING_RIDE, discard);
 }
 
-bool VLiveRideCommands::Save(bool ask, bool& discard)
+bool VLiveRideCommands::Save(VSaveMoment moment, bool& discard)
 {
     discard = false;
     const std::vector<unsigned> sections = ListSections(true);
@@ -351,8 +354,9 @@ bool VLiveRideCommands::Save(bool ask, bool& discard)
     wxWindow* window = links.view.GetWindow();
     // A hasty "no" would throw the ride away: the deletion is confirmed once more, and "no" there
     // saves after all.
-    if (ask && ShowMessageBox(L"Сохранить результаты измерений?", QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION,
-                              window) != wxYES &&
+    if (moment == VSaveMoment::ASKED &&
+        ShowMessageBox(L"Сохранить результаты измерений?", QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION, window) !=
+            wxYES &&
         ShowMessageBox(L"Результаты измерений будут удалены. Продолжить?", QUESTION_CAPTION,
                        wxYES_NO | wxICON_EXCLAMATION, window) == wxYES)
     {
@@ -360,9 +364,54 @@ bool VLiveRideCommands::Save(bool ask, bool& discard)
         return true;
     }
 
+    std::vector<unsigned> written;
+    std::vector<unsigned> shortOnes;
+    std::size_t shortFrames = 0;
+    for (unsigned index : sections)
+    {
+        // A section whose coordinates cannot be read is no proof of a short one: the writer says why
+        // it fails.
+        const std::optional<VSectionExtent> extent = ReadSectionExtent(GetSectionFolder(index));
+        if (!extent || !extent->IsShort())
+        {
+            written.push_back(index);
+            continue;
+        }
+        shortOnes.push_back(index);
+        shortFrames += extent->frames;
+        if (moment == VSaveMoment::DURING_RIDE && shortLeft.insert(index).second)
+            VLogStream(LOG_LEVEL_INFO) << (boost::wformat(L"Участок %1% короче %2% м (%3% кадров): записывается "
+                                                          L"только по ответу оператора при окончании поездки") %
+                                           GetSectionFolder(index) % MIN_TRIP_SECTION_LENGTH % extent->frames)
+                                              .str();
+    }
+    const auto told = [&](const wchar_t* format) {
+        return (boost::wformat(format) % MIN_TRIP_SECTION_LENGTH % shortOnes.size() % shortFrames).str();
+    };
+    if (!shortOnes.empty() && moment == VSaveMoment::ASKED)
+    {
+        // An answer taken for no one at the program's end deletes nothing.
+        if (IsProgramEndRequested())
+            VLogStream(LOG_LEVEL_INFO) << told(L"Программа завершается: участки короче %1% м оставлены до следующего "
+                                               L"запуска: %2% (всего %3% кадров)");
+        else if (ShowMessageBox(told(L"Участков короче %1% м: %2% (всего %3% кадров). Записать их в файлы поездок?"),
+                                QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION, window) == wxYES)
+            written = sections;
+        else
+        {
+            for (unsigned index : shortOnes)
+                DeleteSection(index);
+            VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м удалены по ответу оператора: %2% (всего %3% "
+                                               L"кадров)");
+        }
+    }
+    else if (!shortOnes.empty() && moment == VSaveMoment::UNASKED)
+        VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м не записаны без ответа оператора: %2% (всего %3% "
+                                           L"кадров)");
+
     bool result = true;
     const std::wstring fallback = links.view.GetFallbackFolder();
-    for (unsigned index : sections)
+    for (unsigned index : written)
     {
         const std::wstring folder = GetSectionFolder(index);
         VFileName file;

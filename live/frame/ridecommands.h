@@ -9,12 +9,15 @@
 //
 // A recording section is deleted only once its trip file was written, or when the operator twice
 // confirmed that the results go; any other section stays in the temporary folder, the operator is
-// told where, and it is offered again at the next start of the program.
+// told where, and it is offered again at the next start of the program. A short section
+// (MIN_TRIP_SECTION_LENGTH) is never written during the ride: at a stop the operator is asked
+// whether it goes into a trip file or is deleted; a stop the program's end forces keeps it.
 
 #include "live/ride/ridedescr.h"
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,11 +111,15 @@ public:
     bool StartRide(std::shared_ptr<VLiveRideDescr> ride);
     // F3: "Остановить поездку?" while a ride runs; Yes raises the stop request.
     void OnStopRide();
-    // Stops and joins the ride, saves its results (ask: the save question), deletes the saved
-    // sections and returns to idle; without a ride only the idle state, the title and "Останов".
+    // Stops and joins the ride, saves its results (ask: the save question and the one of the short
+    // sections; without it, as at the program's end, the short sections are kept), deletes the
+    // saved sections and returns to idle; without a ride only the idle state, the title and
+    // "Останов".
     void StopRide(bool ask);
     // Writes one trip file per finished section and reports each to the ride-control system when
-    // it started the ride; false when a file could not be written. ask: the save question first.
+    // it started the ride; false when a file could not be written. ask: the save question first
+    // and the one of the short sections; without it, as during a ride, a short section is left
+    // for the stop.
     bool SaveResults(bool ask);
     // F4, F7, Ctrl+F12: the pause, save-notices and exit requests.
     void OnPause();
@@ -132,9 +139,20 @@ public:
     void SetCurrentRide(std::shared_ptr<VLiveRideDescr> ride);
 
 private:
+    // When the finished sections are saved, which decides what becomes of a short one.
+    enum class VSaveMoment
+    {
+        // No question; a short section waits for the stop.
+        DURING_RIDE,
+        // The save question, then the question of the short sections.
+        ASKED,
+        // No question; a short section is kept for the next start.
+        UNASKED
+    };
+
     // The finished sections written; the sections that failed are left. discard: the operator
     // confirmed that nothing is saved.
-    bool Save(bool ask, bool& discard);
+    bool Save(VSaveMoment moment, bool& discard);
     void AddUnscheduledSection(VLiveRideDescr& chosen);
     // The ride's report of a written or failed trip file.
     void ReportTripFile(const std::wstring& path, bool saved, const std::wstring& notice) const;
@@ -145,4 +163,6 @@ private:
 
     VLiveRideCommandLinks links;
     std::shared_ptr<VLiveRideDescr> currentRide;
+    // The short sections the ride's savings left for its stop, each logged once.
+    std::set<unsigned> shortLeft;
 };

@@ -4,12 +4,14 @@
 #include "baselib/platform/fspath.h"
 #include "calclib/dataset/trailproperties.h"
 #include "live/processing/sectionlayout.h"
+#include "live/processing/tempfilereader.h"
 #include "t6flib/multidata/multidata.h"
 
 #include <boost/format.hpp>
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <fstream>
 #include <system_error>
@@ -144,6 +146,29 @@ void DeleteSectionFolder(const std::wstring& folder)
 void DeleteSection(unsigned index, const VProgramFolders& folders)
 {
     DeleteSectionFolder(GetSectionFolder(index, folders));
+}
+
+std::optional<VSectionExtent> ReadSectionExtent(const std::wstring& folder)
+{
+    const VFileName path = GetSectionFilePath(folder, L"absCoord");
+    std::error_code error;
+    const auto size = fs::file_size(path.GetFsPath(), error);
+    if (error)
+        return std::nullopt;
+    VSectionExtent extent;
+    // An empty buffer cannot be mapped: a section that recorded no frame.
+    if (size == 0)
+        return extent;
+    VTempFileReader<double> coordinates;
+    if (!coordinates.Open(path))
+        return std::nullopt;
+    extent.frames = coordinates.GetCount();
+    if (extent.frames > 0)
+    {
+        const double span = std::abs(coordinates[extent.frames - 1] - coordinates[0]);
+        extent.length = std::isfinite(span) ? span : 0;
+    }
+    return extent;
 }
 
 void WriteSectionIds(const VRideIds& ids, unsigned index, const VProgramFolders& folders)

@@ -7,10 +7,27 @@
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 struct VRideIds;
+
+// A finished section whose coordinate spans less than this (m) is written as a trip file only
+// when the operator says so at the stop: a ride that keeps restarting its registration leaves
+// such stubs by the dozen.
+inline constexpr double MIN_TRIP_SECTION_LENGTH = 100;
+
+// How much a section recorded: its frames and the span of its coordinate, |last − first| of
+// "absCoord" in metres (0 without a frame, or when the span is no finite number).
+struct VSectionExtent
+{
+    std::size_t frames = 0;
+    double length = 0;
+
+    bool IsShort() const { return length < MIN_TRIP_SECTION_LENGTH; }
+};
 
 // The folder of a section of a process: the temporary folder and "live.<pid>.<index>".
 std::wstring GetSectionFolder(unsigned pid, unsigned index, const VProgramFolders& folders = VProgramFolders::Instance());
@@ -42,6 +59,10 @@ std::vector<VOrphanedSection> ListOrphanedSections(const VProgramFolders& folder
 // logged at level 1 and the rest is removed all the same.
 void DeleteSectionFolder(const std::wstring& folder);
 void DeleteSection(unsigned index, const VProgramFolders& folders = VProgramFolders::Instance());
+
+// The extent of the recording in the section folder; none when its coordinate buffer is missing
+// or cannot be read: nothing then tells how long the section is.
+std::optional<VSectionExtent> ReadSectionExtent(const std::wstring& folder);
 
 // Writes "ids" of the section and logs it at level 4.
 void WriteSectionIds(const VRideIds& ids, unsigned index, const VProgramFolders& folders = VProgramFolders::Instance());

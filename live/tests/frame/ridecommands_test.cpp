@@ -6,6 +6,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/dataset/trailproperties.h"
+#include "calclib/frames/inmfields.h"
 #include "calclib/frames/liveparameter.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
@@ -25,7 +26,9 @@
 #include "live/settings/sidewayflag.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 #include "live/tests/fixtures/udplistener.h"
+#include "uilib/app/endsignals.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 
@@ -38,7 +41,9 @@
 
 #include <wx/defs.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -252,9 +257,9 @@ protected:
         ASSERT_TRUE(WaitForEnd());
     }
 
-    // The recording of a section written directly, as a ride leaves it: frames at 0.25 m from the
-    // coordinate, its trip file going into the folder.
-    void Record(std::size_t frames, double from, const fs::path& outputFolder)
+    // The recording of a section written directly, as a ride leaves it: frames at the step (m) from
+    // the coordinate, its trip file going into the folder.
+    void Record(std::size_t frames, double from, const fs::path& outputFolder, double step = 0.25)
     {
         VSectionDescription description;
         description.source = L"сеть";
@@ -265,10 +270,21 @@ protected:
         for (std::size_t k = 0; k < frames; ++k)
         {
             VLiveParameter frame;
-            frame.absCoord = from + 0.25 * double(k);
+            frame.absCoord = from + step * double(k);
             frame.frameNumber = static_cast<std::int64_t>(k);
             recorder->WriteFrame(frame);
         }
+    }
+
+    // A section of 40 frames (9.75 m) at km 10 m 100, then one of 800 (199.75 m) at km 11 m 100, each
+    // closed by itself: none takes the first frame of the next. Both start at whole metres, so that
+    // their spans are exact.
+    void RecordShortThenLong()
+    {
+        Record(40, std::round(aprinfo.GetAbsCoord(VWayCoord(10, 100))), out);
+        recorder.reset();
+        Record(800, std::round(aprinfo.GetAbsCoord(VWayCoord(11, 100))), out);
+        recorder.reset();
     }
 
     // The trip files the log reports written since the mark, with their frame counts.
@@ -607,8 +623,9 @@ TEST_F(LiveRideCommandsTest, AStopDeletesASectionOnlyOnceItIsSavedOrTheOperatorT
         SCOPED_TRACE(c.name);
         MakeStubbed();
         ASSERT_TRUE(commands->StartRide(Ride({Section(VWayCoord(10, 1), VWayCoord(12, 0))})));
-        Record(40, aprinfo.GetAbsCoord(VWayCoord(10, 100)), out);
-        Record(40, aprinfo.GetAbsCoord(VWayCoord(11, 100)), out);
+        // Sections of some hundred metres: a shorter one would take a question of its own.
+        Record(40, aprinfo.GetAbsCoord(VWayCoord(10, 100)), out, 5);
+        Record(40, aprinfo.GetAbsCoord(VWayCoord(11, 100)), out, 5);
         recorder.reset();
         if (c.damaged)
             fs::remove(GetSectionFilePath(1, L"absCoord").GetFsPath());
@@ -656,6 +673,180 @@ TEST_F(LiveRideCommandsTest, AStopDeletesASectionOnlyOnceItIsSavedOrTheOperatorT
         for (const fs::directory_entry& entry : fs::directory_iterator(out))
             fs::remove_all(entry.path());
     }
+}
+
+// During a ride each finished section is written at once and without a question, unless its
+// coordinate spans less than 100 m: such a one is neither written nor deleted, and is logged once
+// however often the ride saves.
+TEST_F(LiveRideCommandsTest, DuringARideASectionShorterThan100MetresWaitsForTheStop)
+{
+    struct VCase
+    {
+        const char* name;
+        std::size_t frames;
+        bool written;
+    };
+    // Frames 0.25 m apart.
+    const VCase cases[] = {{"no frame", 0, false},
+                           {"two frames", 2, false},
+                           {"99.75 m", 400, false},
+                           {"100 m", 401, true},
+                           {"1 km", 4001, true}};
+    MakeStubbed();
+    std::vector<std::wstring> folders;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        Record(cases[i].frames, std::round(aprinfo.GetAbsCoord(VWayCoord(10, 100))) + 1000.0 * double(i % 3), out);
+        folders.push_back(recorder->GetLastSectionFolder());
+        // Closed by itself: the next section's first frame would lengthen it.
+        recorder.reset();
+    }
+    const VMessageBoxRecorder boxes;
+    const std::size_t mark = LogMark();
+    EXPECT_TRUE(commands->SaveResults(false));
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+
+    const std::vector<std::wstring> lines = LogTextsSince(mark);
+    std::vector<std::size_t> writtenFrames;
+    for (const auto& [path, frames] : WrittenFiles(mark))
+        writtenFrames.push_back(frames);
+    std::vector<std::size_t> expectedFrames;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(fs::exists(ToFsPath(folders[i])), !cases[i].written);
+        const std::wstring deferred = L"Участок " + folders[i] + L" короче 100 м (" +
+                                      std::to_wstring(cases[i].frames) +
+                                      L" кадров): записывается только по ответу оператора при окончании поездки";
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), deferred), cases[i].written ? 0 : 1);
+        if (cases[i].written)
+            expectedFrames.push_back(cases[i].frames);
+    }
+    EXPECT_EQ(writtenFrames, expectedFrames);
+    EXPECT_FALSE(LogContains(lines, L"Сбой при записи файла"));
+
+    // The next fragment's end saves again: nothing new is written, and nothing is logged twice.
+    const std::size_t again = LogMark();
+    EXPECT_TRUE(commands->SaveResults(false));
+    EXPECT_TRUE(WrittenFiles(again).empty());
+    EXPECT_FALSE(LogContains(LogTextsSince(again), L"короче 100 м"));
+    EXPECT_EQ(ListSections(false).size(), 3u);
+}
+
+// At a stop the operator is asked once about the short sections after the save question; a stop
+// the program's end forces writes the long sections and keeps the short ones for the next start.
+TEST_F(LiveRideCommandsTest, AtAStopTheShortSectionsAreWrittenOrDeletedOnlyOnTheOperatorsWord)
+{
+    const std::wstring save = L"Сохранить результаты измерений?";
+    const std::wstring shortOnes = L"Участков короче 100 м: 1 (всего 40 кадров). Записать их в файлы поездок?";
+    const std::wstring discard = L"Результаты измерений будут удалены. Продолжить?";
+    struct VCase
+    {
+        const char* name;
+        bool ask;
+        std::vector<int> answers;
+        std::vector<std::wstring> boxes;
+        std::vector<std::size_t> files;
+        bool shortKept;
+        const wchar_t* logged;
+    };
+    const VCase cases[] = {
+        {"both written", true, {wxYES, wxYES}, {save, shortOnes}, {40, 800}, false, L""},
+        {"short deleted", true, {wxYES, wxNO}, {save, shortOnes}, {800}, false,
+         L"Участки короче 100 м удалены по ответу оператора: 1 (всего 40 кадров)"},
+        {"nothing saved", true, {wxNO, wxYES}, {save, discard}, {}, false, L""},
+        {"not asked", false, {}, {L"Запись участка сохранена в папке "}, {800}, true,
+         L"Участки короче 100 м не записаны без ответа оператора: 1 (всего 40 кадров)"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MakeStubbed();
+        ASSERT_TRUE(commands->StartRide(Ride({Section(VWayCoord(10, 1), VWayCoord(12, 0))})));
+        RecordShortThenLong();
+        const std::wstring shortFolder = GetSectionFolder(0);
+        std::vector<VMessageBox> boxes;
+        std::size_t answered = 0;
+        const VMessageBoxFunction previous = SetMessageBoxFunction([&](const VMessageBox& box) {
+            boxes.push_back(box);
+            return (box.style & wxYES_NO) && answered < c.answers.size() ? c.answers[answered++] : wxOK;
+        });
+        const std::size_t mark = LogMark();
+        commands->StopRide(c.ask);
+        SetMessageBoxFunction(previous);
+
+        ASSERT_EQ(boxes.size(), c.boxes.size());
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+        {
+            EXPECT_TRUE(boxes[i].text.starts_with(c.boxes[i])) << WStringToUtf8(boxes[i].text);
+            if (boxes[i].style & wxYES_NO)
+            {
+                EXPECT_EQ(boxes[i].caption, L"ВОПРОС");
+            }
+        }
+        if (!c.ask)
+        {
+            EXPECT_EQ(boxes[0].text, L"Запись участка сохранена в папке " + shortFolder);
+        }
+        std::vector<std::size_t> frames;
+        for (const auto& [path, count] : WrittenFiles(mark))
+        {
+            frames.push_back(count);
+            VDataSet trip;
+            EXPECT_TRUE(trip.Open(VFileName(path), 1)) << WStringToUtf8(path);
+        }
+        EXPECT_EQ(frames, c.files);
+        EXPECT_EQ(ListSections(false), c.shortKept ? std::vector<unsigned>{0} : std::vector<unsigned>{});
+        if (*c.logged)
+        {
+            EXPECT_TRUE(LogContains(LogTextsSince(mark), c.logged));
+        }
+        EXPECT_EQ(view.calls.back(), L"idle");
+        for (const unsigned index : ListSections(false))
+            DeleteSection(index);
+        view = VRecordingView();
+        for (const fs::directory_entry& entry : fs::directory_iterator(out))
+            fs::remove_all(entry.path());
+    }
+}
+
+// At the program's end no one answers and no box waits: the long section is written and the short
+// one stays for the next start, also when the stop asks (a ride that ended as the end came), where
+// the safe answer to the question of the short sections would delete them. In a child process: the
+// end cannot be taken back.
+TEST_F(LiveRideCommandsTest, AtTheProgramsEndNoBoxWaitsAndTheShortSectionStaysForTheNextStart)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto child = [&] {
+        VChildChecks checks;
+        const VMessageBoxRecorder boxes(wxYES);
+        RequestProgramEnd();
+        for (const bool ask : {true, false})
+        {
+            MakeStubbed();
+            checks.Expect(commands->StartRide(Ride({Section(VWayCoord(10, 1), VWayCoord(12, 0))})), "the ride starts");
+            RecordShortThenLong();
+            const std::size_t mark = LogMark();
+            commands->StopRide(ask);
+            const auto files = WrittenFiles(mark);
+            checks.Expect(files.size() == 1 && files[0].second == 800, "the long section written");
+            checks.Expect(ListSections(false) == std::vector<unsigned>{0}, "the short section kept");
+            checks.Expect(LogContains(LogTextsSince(mark), L"Запись участка сохранена в папке " + GetSectionFolder(0)),
+                          "the kept section logged");
+            checks.Expect(view.calls.back() == L"idle", "idle");
+            for (const unsigned index : ListSections(false))
+                DeleteSection(index);
+            view = VRecordingView();
+        }
+        checks.Expect(boxes.GetBoxes().empty(), "no box: " + boxes.Texts());
+        // The fixture is not destroyed by the exit.
+        commands.reset();
+        control.reset();
+        std::error_code error;
+        fs::remove_all(scratch.GetPath(), error);
+        std::exit(checks.ExitCode(0));
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LiveRideCommandsTest, AReplayChosenInTheDialogIsSavedAsATripFileAtItsStop)
@@ -739,6 +930,91 @@ TEST_F(LiveRideCommandsTest, ACoordinateOrSpeedThatIsNoNumberNeverReachesTheTrip
         if (line.starts_with(L"Нечисловая координата после точки "))
             logged += std::stoul(line.substr(line.find(L"пропущено ") + 10));
     EXPECT_EQ(logged, std::size(noCoordinate) + 1);
+}
+
+// A replayed ride whose measuring computer resets its coordinate three times within 50 m: the ride
+// restarts its registration each time and leaves two sections of 25 m between the long ones. The
+// savings during the ride (as the tick makes them on the ride's request) write only long sections;
+// the stop asks about the two short ones, and a yes writes them.
+TEST_F(LiveRideCommandsTest, AReplayThatKeepsRestartingWritesItsShortSectionsOnlyOnTheOperatorsWordAtTheStop)
+{
+    std::vector<VInmFrame> frames = Frames(scratch.GetPath());
+    const std::size_t resets[] = {3000, 3100, 3200};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+    {
+        // The camera coordinate is read from frames of version 9 on.
+        frames[i].Put<std::uint16_t>(VInmFrame::VERSION_OFFSET, 9);
+        const std::size_t fallen = std::size_t(std::count_if(std::begin(resets), std::end(resets),
+                                                             [i](std::size_t reset) { return i >= reset; }));
+        frames[i].Put<std::uint32_t>(InmOffsetAs<std::uint32_t>("raSysCoord"),
+                                     std::uint32_t(200000 + i - 50000 * fallen));
+    }
+    MakeProgram();
+    chosen = Replay(frames);
+    const std::size_t mark = LogMark();
+    commands->OnStartRide();
+    ASSERT_TRUE(control->HasThread());
+    std::size_t savings = 0;
+    const auto saveAsTheTickDoes = [&] {
+        if (control->saveRequest.Update([](bool& requested) { return std::exchange(requested, false); }))
+        {
+            commands->SaveResults(false);
+            ++savings;
+        }
+    };
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            saveAsTheTickDoes();
+            return control->decodingFinished.Get();
+        },
+        std::chrono::seconds(120)));
+    // The last restart's request, if no saving took it yet.
+    saveAsTheTickDoes();
+    EXPECT_GE(savings, 1u);
+    const std::vector<std::wstring> rideLines = LogTextsSince(mark);
+    EXPECT_EQ(std::count_if(rideLines.begin(), rideLines.end(),
+                            [](const std::wstring& line) {
+                                return line.starts_with(L"RideControl: Перезапуск регистрации по сбросу системной координаты");
+                            }),
+              3);
+    const auto spanOf = [](const std::wstring& path) {
+        VDataSet trip;
+        EXPECT_TRUE(trip.Open(VFileName(path), 1)) << trip.GetLastError();
+        EXPECT_TRUE(trip.Load(ABS_COORD));
+        const VTemplateParameter<double>& coordinate = trip.GetAbsCoord();
+        return coordinate.GetCount() == 0 ? 0.0
+                                          : std::abs(coordinate.GetItem(coordinate.GetCount() - 1) - coordinate.GetItem(0));
+    };
+    const auto duringRide = WrittenFiles(mark);
+    ASSERT_FALSE(duringRide.empty());
+    for (const auto& [path, count] : duringRide)
+        EXPECT_GT(spanOf(path), 500) << WStringToUtf8(path);
+    // A short section the ride closes after the last request waits for the stop all the same.
+    EXPECT_GE(std::count_if(rideLines.begin(), rideLines.end(),
+                            [](const std::wstring& line) {
+                                return line.find(L"короче 100 м") != std::wstring::npos &&
+                                       line.ends_with(L"записывается только по ответу оператора при окончании поездки");
+                            }),
+              1);
+
+    const VMessageBoxRecorder boxes(wxYES);
+    const std::size_t stop = LogMark();
+    commands->StopRide(true);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Сохранить результаты измерений?");
+    EXPECT_TRUE(boxes.GetBoxes()[1].text.starts_with(L"Участков короче 100 м: 2 (всего "))
+        << WStringToUtf8(boxes.GetBoxes()[1].text);
+    std::size_t shortWritten = 0;
+    for (const auto& [path, count] : WrittenFiles(stop))
+    {
+        const double span = spanOf(path);
+        EXPECT_TRUE(span > 500 || (span > 20 && span < 30)) << span;
+        shortWritten += span < 100;
+    }
+    EXPECT_EQ(shortWritten, 2u);
+    // Four sections in all: the two long ones either side of the resets and the two between.
+    EXPECT_EQ(duringRide.size() + WrittenFiles(stop).size(), 4u);
+    EXPECT_TRUE(ListSections(false).empty());
 }
 
 TEST_F(LiveRideCommandsTest, TheSectionsOfAnXmlRideAreReportedEachWithItsFile)

@@ -21,6 +21,8 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
+#include <optional>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +101,55 @@ TEST_F(SectionFoldersTest, DeleteSectionRemovesEverything)
     EXPECT_FALSE(fs::exists(Own(1)));
     EXPECT_FALSE(fs::exists(Own(2)));
     EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
+}
+
+// The length of a section is the span of its coordinate buffer, either way of travel; a buffer
+// that is missing tells nothing, one without a whole frame or with a span that is no number gives 0.
+TEST_F(SectionFoldersTest, TheExtentOfASectionIsTheSpanOfItsCoordinates)
+{
+    struct VCase
+    {
+        const char* name;
+        bool present;
+        std::vector<double> coordinates;
+        std::size_t extraBytes;
+        std::size_t frames;
+        double length;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const VCase cases[] = {
+        {"missing", false, {}, 0, 0, 0},
+        {"empty", true, {}, 0, 0, 0},
+        {"a cut frame only", true, {}, 5, 0, 0},
+        {"one frame", true, {1200.5}, 0, 1, 0},
+        {"rising", true, {1000, 1050.25, 1099.75}, 0, 3, 99.75},
+        {"falling, a cut frame after", true, {5000, 4900, 4880}, 3, 3, 120},
+        {"no number at the end", true, {1000, 1100, nan}, 0, 3, 0},
+        {"infinite start", true, {-infinity, 1000}, 0, 2, 0},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = Own(7);
+        fs::create_directories(folder);
+        if (c.present)
+        {
+            std::ofstream file(folder / "absCoord.tmp", std::ios::binary);
+            for (const double value : c.coordinates)
+                file.write(reinterpret_cast<const char*>(&value), sizeof value);
+            file << std::string(c.extraBytes, '\x7f');
+        }
+        const std::optional<VSectionExtent> extent = ReadSectionExtent(FromFsPath(folder));
+        ASSERT_EQ(extent.has_value(), c.present);
+        if (c.present)
+        {
+            EXPECT_EQ(extent->frames, c.frames);
+            EXPECT_DOUBLE_EQ(extent->length, c.length);
+            EXPECT_EQ(extent->IsShort(), c.length < 100);
+        }
+        fs::remove_all(folder);
+    }
 }
 
 TEST_F(SectionFoldersTest, OrphanedSectionsAreThoseOfEndedProcesses)
