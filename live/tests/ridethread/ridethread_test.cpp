@@ -9,6 +9,7 @@
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "live/coordserver/coordserver.h"
 #include "live/ridecontrol/ridecontrol.h"
+#include "live/processing/sectiontail.h"
 #include "live/receiver/inmreplay.h"
 #include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/measuringcomputer.h"
@@ -50,6 +51,8 @@ struct VRecord
     std::vector<std::pair<std::size_t, std::wstring>> frameInstructions;
     // The frames given before each ReleaseHeld, which a slow run may call at any pause.
     std::vector<std::size_t> releases;
+    // The frame numbers of each KeepHeld.
+    std::vector<std::vector<std::uint32_t>> held;
 
     std::size_t FrameCount()
     {
@@ -65,6 +68,11 @@ struct VRecord
     {
         std::lock_guard lock(mutex);
         return releases;
+    }
+    std::vector<std::vector<std::uint32_t>> Held()
+    {
+        std::lock_guard lock(mutex);
+        return held;
     }
 };
 
@@ -99,6 +107,14 @@ public:
     {
         std::lock_guard lock(record.mutex);
         record.releases.push_back(record.frames.size());
+    }
+    bool KeepHeld(const VSectionTail& frames) override
+    {
+        std::lock_guard lock(record.mutex);
+        auto& kept = record.held.emplace_back();
+        for (std::size_t i = 0; i < frames.GetCount(); ++i)
+            kept.push_back(frames.GetFrameNumber(i));
+        return true;
     }
     void CloseRecording() override { Call(L"CloseRecording"); }
     std::wstring GetFragmentFolder() const override { return folder; }
