@@ -395,7 +395,7 @@ void VRecordSection::Flush()
     if (tailThrough && flushedThrough >= *tailThrough)
         RemoveTail();
     if (heldThrough && flushedThrough >= *heldThrough)
-        DropHeld();
+        RemoveHeld();
 }
 
 bool VRecordSection::KeepTail(const VSectionTail& tail)
@@ -426,7 +426,15 @@ bool VRecordSection::KeepHeld(const VSectionTail& held)
     return true;
 }
 
-void VRecordSection::DropHeld()
+void VRecordSection::HandOverHeld()
+{
+    if (!heldThrough)
+        return;
+    Flush();
+    RemoveHeld();
+}
+
+void VRecordSection::RemoveHeld()
 {
     heldThrough.reset();
     std::error_code error;
@@ -472,7 +480,7 @@ void VRecordSection::Finalize()
     flag.Close();
     // Every frame of the tail and of the held frames is in the buffers now.
     RemoveTail();
-    DropHeld();
+    RemoveHeld();
     open = false;
 }
 

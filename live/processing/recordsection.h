@@ -85,8 +85,9 @@ public:
     // buffers or the section is closed. False, logged, when they cannot be written or the section
     // is closed.
     bool KeepHeld(const VSectionTail& held);
-    // Removes the held frames: a newer section took them.
-    void DropHeld();
+    // A newer section took the frames held: the frames written reach the files (the held frames
+    // may hold them), then the held frames go.
+    void HandOverHeld();
     // The number of the last frame that reached the files; -1 before the first.
     std::int64_t GetFlushedFrame() const { return flushedThrough; }
     // Writes "flag_finalized", closes every buffer and removes the tail and the held frames.
@@ -106,6 +107,7 @@ private:
     // Logs the buffer's failure once and names it in "damaged".
     void MarkDamaged(std::size_t buffer);
     void RemoveTail();
+    void RemoveHeld();
 
     unsigned index;
     std::wstring folder;

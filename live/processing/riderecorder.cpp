@@ -24,7 +24,7 @@ VTime VRideRecorder::AddSection(const VAprinfo& aprinfo, const VSectionDescripti
     auto section = std::make_unique<VRecordSection>(index, aprinfo, description, ids, folders);
     const VTime opened = section->GetStartTimes().front();
     for (const auto& older : sections)
-        older->DropHeld();
+        older->HandOverHeld();
     sections.push_back(std::move(section));
     return opened;
 }

@@ -902,7 +902,13 @@ TEST_F(RideRecorderTest, HeldFramesAreAppendedUntilTheirFramesAreOnDisk)
     ASSERT_EQ(again->GetCount(), 10u);
     EXPECT_EQ(again->GetFrameNumber(0), 60u);
 
+    // A newer section: the frames written before it reach the files first, the held ones may
+    // hold them.
+    for (std::uint32_t k = 60; k < 65; ++k)
+        recorder.WriteFrame(*TailRideFrame(k));
+    EXPECT_EQ(Records(0, L"frameNumber"), 60u);
     Add(recorder);
+    EXPECT_EQ(Records(0, L"frameNumber"), 65u);
     EXPECT_FALSE(Has(0, SECTION_HELD));
     ASSERT_TRUE(recorder.KeepHeld(TailRideList(60, 70)));
     EXPECT_TRUE(Has(1, SECTION_HELD));
