@@ -248,7 +248,7 @@ protected:
         ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
         const std::wstring section = GetSectionFolder(pid, 0, folders);
         ASSERT_TRUE(WaitUntil([&] { return FramesKept(section) >= killAt; }, PROGRAM_BUSY_LIMIT))
-            << FramesOnDisk(section) << " frames on disk, " << FramesKept(section) << " kept with the tail, "
+            << FramesOnDisk(section) << " frames on disk, " << FramesKept(section) << " kept held and in the tail, "
             << killAt << " waited for";
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
         killFirst.Release();
