@@ -285,6 +285,7 @@ public:
 
     void CloseRecording() override { Timed(meter.sectionSeconds, [&] { ride->CloseRecording(); }); }
     void ReleaseHeld() override { ride->ReleaseHeld(); }
+    bool KeepHeld(const VSectionTail& held) override { return ride->KeepHeld(held); }
 
     std::wstring GetFragmentFolder() const override { return ride->GetFragmentFolder(); }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override { return ride->GetFragmentBaseName(fragment); }
@@ -342,6 +343,7 @@ public:
     void PutFrame(const VLiveParameter&) override {}
     void FinishFragment() override {}
     void ReleaseHeld() override {}
+    bool KeepHeld(const VSectionTail&) override { return true; }
     void CloseRecording() override {}
     std::wstring GetFragmentFolder() const override { return FromFsPath(folder); }
     std::wstring GetFragmentBaseName(std::size_t fragment) const override

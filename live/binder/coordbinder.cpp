@@ -189,7 +189,7 @@ bool VCoordBinder::Add(const VLiveImportedParameter& sample, VLiveParameter* sto
 
     if (!bindingPending)
     {
-        ComputeCoordinate(frame);
+        ComputeCoordinate(frame, CurrentBinding());
         if (direct)
             GiveOut(frame);
         return direct;
@@ -246,25 +246,15 @@ bool VCoordBinder::Bind(double c, const std::wstring& kindText, std::int32_t kin
 {
     startPoint.bindingPath = GetRidePath();
     startPoint.text = kindText;
-    double a = 0;
+    const double x = StartPointSource(c, atMarker);
+    const double a = BindPoint(x, kind);
     if (sensorMode)
-    {
-        direction = c > sensorStart ? 1 : -1;
-        a = BindPoint(c, kind);
         VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: Коорд. от ПЭВМ-1: " << c << L" -> " << a;
-    }
     else if (atMarker)
-    {
-        a = BindPoint(sectionStart, kind);
         VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: Коорд. метки: " << kindText << L" " << a;
-    }
     else
-    {
-        const double travelled = lastPath - startPath;
-        a = BindPoint(travelled * direction + sectionStart, kind);
         VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: Коорд. нач. участка: " << a << L" (" << sectionStart << L" + "
-                                    << travelled << L")";
-    }
+                                    << (lastPath - startPath) << L")";
     startPoint.coord = a;
 
     if (ask && links.confirm)
@@ -278,17 +268,17 @@ bool VCoordBinder::Bind(double c, const std::wstring& kindText, std::int32_t kin
     }
 
     const double f = startPoint.coord;
-    if (sensorMode)
-        sensorCorrection = f - c;
-    else
-        sectionStart = f;
+    const VBinding binding = BindingAt(f, c);
+    sectionStart = binding.sectionStart;
+    pathOrigin = binding.pathOrigin;
+    direction = binding.direction;
+    sensorCorrection = binding.sensorCorrection;
     VLogStream(LOG_LEVEL_DEBUG) << L"Участок номер " << sectionIndex << L": привязка по точке \"" << kindText
                                 << L"\" c координатой " << f;
 
-    pathOrigin = lastPath;
     for (VLiveParameter& frame : pending)
     {
-        ComputeCoordinate(frame);
+        ComputeCoordinate(frame, binding);
         output.push_back(std::move(frame));
     }
     pending.clear();
@@ -299,14 +289,45 @@ bool VCoordBinder::Bind(double c, const std::wstring& kindText, std::int32_t kin
     return true;
 }
 
+void VCoordBinder::BindHeldProvisionally(std::size_t first,
+                                         const std::function<void(const VLiveParameter&)>& take) const
+{
+    if (!bindingPending || pending.empty())
+        return;
+    // As BindAtSectionStart binds them.
+    const double c = pending.back().absCoord;
+    const VBinding binding = BindingAt(aprinfo.GetAbsCoord(StartWayCoord(StartPointSource(c, false), NO_KIND)), c);
+    VLiveParameter frame;
+    for (std::size_t i = first; i < pending.size(); ++i)
+    {
+        frame = pending[i];
+        ComputeCoordinate(frame, binding);
+        take(frame);
+    }
+}
+
+double VCoordBinder::StartPointSource(double c, bool atMarker) const
+{
+    if (sensorMode)
+        return c;
+    return atMarker ? sectionStart : (lastPath - startPath) * direction + sectionStart;
+}
+
+VCoordBinder::VBinding VCoordBinder::BindingAt(double f, double c) const
+{
+    if (sensorMode)
+        return {sectionStart, lastPath, c > sensorStart ? 1.0 : -1.0, f - c};
+    return {f, lastPath, direction, sensorCorrection};
+}
+
 double VCoordBinder::BindPoint(double x, std::int32_t kind)
 {
-    VWayCoord v = aprinfo.GetRealCoord(x);
-    VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: входящая коорд. " << x << L" -> " << v.km << L":" << v.m;
+    const VWayCoord raw = aprinfo.GetRealCoord(x);
+    VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: входящая коорд. " << x << L" -> " << raw.km << L":" << raw.m;
+    const VWayCoord v = StartWayCoord(x, kind);
     if (kind == 0)
     {
         const VAprinfoKmRecord km = aprinfo.GetKmRecord(v.km);
-        v.m = v.m > km.len * 0.5f + km.start_m ? km.len + km.start_m + 1 : km.start_m;
         VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: Притягивается к границе км: " << v.km << L":" << v.m << L" ["
                                     << km.base << L" - " << km.end << L"]";
     }
@@ -317,11 +338,22 @@ double VCoordBinder::BindPoint(double x, std::int32_t kind)
     return y;
 }
 
-void VCoordBinder::ComputeCoordinate(VLiveParameter& frame) const
+VWayCoord VCoordBinder::StartWayCoord(double x, std::int32_t kind) const
+{
+    VWayCoord v = aprinfo.GetRealCoord(x);
+    if (kind == 0)
+    {
+        const VAprinfoKmRecord km = aprinfo.GetKmRecord(v.km);
+        v.m = v.m > km.len * 0.5f + km.start_m ? km.len + km.start_m + 1 : km.start_m;
+    }
+    return v;
+}
+
+void VCoordBinder::ComputeCoordinate(VLiveParameter& frame, const VBinding& binding) const
 {
     frame.routeSection = std::int32_t(sectionIndex);
-    const double x =
-        sensorMode ? frame.absCoord + sensorCorrection : (frame.path - pathOrigin) * direction + sectionStart;
+    const double x = sensorMode ? frame.absCoord + binding.sensorCorrection
+                                : (frame.path - binding.pathOrigin) * binding.direction + binding.sectionStart;
     frame.measuredCoord = x;
     {
         std::lock_guard lock(GetWheelDiameterMutex());

@@ -116,6 +116,10 @@ public:
     // At the end of the ride, after the last Put: binds what is still held at the fragment's
     // start, without asking, so that no frame is lost.
     void Finish();
+    // Gives take the held frames from index first on as Finish would bind them now, one by one;
+    // the binder stays as it is, no link is called and no button is filtered again. What the ride
+    // keeps of the held frames against a kill.
+    void BindHeldProvisionally(std::size_t first, const std::function<void(const VLiveParameter&)>& take) const;
 
     void Put(const VLiveImportedParameter& sample);
     // The same, but a frame bound at once with no bound frame queued before it is made in storage
@@ -136,14 +140,32 @@ public:
     double GetRidePath() const { return lastPath - startPath + totalPath; }
 
 private:
+    // What turns a frame's path or the measuring computer's coordinate into its coordinate.
+    struct VBinding
+    {
+        double sectionStart = 0;
+        double pathOrigin = 0;
+        double direction = 0;
+        double sensorCorrection = 0;
+    };
+
     // Put, made in storage when given one and nothing is held or queued; true when it was.
     bool Add(const VLiveImportedParameter& sample, VLiveParameter* storage);
     // A frame given out: a gap in the frame numbers is logged.
     void GiveOut(const VLiveParameter& frame);
-    // The start point's absolute coordinate for the way coordinate of x, a km post drawn to the
-    // nearer end of its km; sets the start point's way coordinate.
+    // The start point's absolute coordinate for the way coordinate of x (StartWayCoord); sets the
+    // start point's way coordinate.
     double BindPoint(double x, std::int32_t kind);
-    void ComputeCoordinate(VLiveParameter& frame) const;
+    // The way coordinate of x, a km post drawn to the nearer end of its km.
+    VWayCoord StartWayCoord(double x, std::int32_t kind) const;
+    // Where the start point found at the last held frame (the measuring computer's coordinate c
+    // there) lies before it is drawn to a marker: c, the fragment's start when atMarker, otherwise
+    // the fragment's start at the first held frame.
+    double StartPointSource(double c, bool atMarker) const;
+    // The binding of the held frames at the start point's absolute coordinate f.
+    VBinding BindingAt(double f, double c) const;
+    VBinding CurrentBinding() const { return {sectionStart, pathOrigin, direction, sensorCorrection}; }
+    void ComputeCoordinate(VLiveParameter& frame, const VBinding& binding) const;
     // Binds the held frames at the start point found at the last of them (the measuring
     // computer's coordinate c there): the fragment's start at that frame when atMarker, otherwise
     // at the first held frame. False when the operator did not confirm.

@@ -394,6 +394,8 @@ void VRecordSection::Flush()
     flushedThrough = lastWritten;
     if (tailThrough && flushedThrough >= *tailThrough)
         RemoveTail();
+    if (heldThrough && flushedThrough >= *heldThrough)
+        RemoveHeld();
 }
 
 bool VRecordSection::KeepTail(const VSectionTail& tail)
@@ -407,6 +409,36 @@ bool VRecordSection::KeepTail(const VSectionTail& tail)
     }
     tailThrough = tail.GetLastFrame();
     return true;
+}
+
+bool VRecordSection::KeepHeld(const VSectionTail& held)
+{
+    if (!open)
+        return false;
+    if (held.IsEmpty())
+        return true;
+    if (!held.AppendHeld(folder, !heldThrough))
+    {
+        VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << GetSectionFilePath(folder, SECTION_HELD).GetPath();
+        return false;
+    }
+    heldThrough = held.GetLastFrame();
+    return true;
+}
+
+void VRecordSection::HandOverHeld()
+{
+    if (!heldThrough)
+        return;
+    Flush();
+    RemoveHeld();
+}
+
+void VRecordSection::RemoveHeld()
+{
+    heldThrough.reset();
+    std::error_code error;
+    fs::remove(GetSectionFilePath(folder, SECTION_HELD).GetFsPath(), error);
 }
 
 void VRecordSection::RemoveTail()
@@ -446,8 +478,9 @@ void VRecordSection::Finalize()
     VBufferFile flag;
     flag.Open(GetSectionFilePath(folder, SECTION_FINALIZED).GetFsPath());
     flag.Close();
-    // Every frame of the tail is in the buffers now.
+    // Every frame of the tail and of the held frames is in the buffers now.
     RemoveTail();
+    RemoveHeld();
     open = false;
 }
 

@@ -74,15 +74,23 @@ public:
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     // Appends to the buffer of the name; a name that is no open buffer logs at level 1.
     void Write(const std::wstring& name, const void* bytes, std::size_t length);
-    // Every buffer to its file now: the frames since the last 100th wait no longer. A tail whose
-    // frames are all on disk then is removed.
+    // Every buffer to its file now: the frames since the last 100th wait no longer. A tail or
+    // held frames whose last frame is on disk then are removed.
     void Flush();
     // The tail written whole over the last one, kept until its last frame reaches the buffers or
     // the section is closed; false, logged, when it cannot be written or the section is closed.
     bool KeepTail(const VSectionTail& tail);
+    // Appends the frames the binder holds for the start point to the section's held frames, begun
+    // anew when it has none; kept until a frame at least as late as their last reaches the
+    // buffers or the section is closed. False, logged, when they cannot be written or the section
+    // is closed.
+    bool KeepHeld(const VSectionTail& held);
+    // A newer section took the frames held: the frames written reach the files (the held frames
+    // may hold them), then the held frames go.
+    void HandOverHeld();
     // The number of the last frame that reached the files; -1 before the first.
     std::int64_t GetFlushedFrame() const { return flushedThrough; }
-    // Writes "flag_finalized", closes every buffer and removes the tail.
+    // Writes "flag_finalized", closes every buffer and removes the tail and the held frames.
     void Finalize();
 
     bool IsOpen() const { return open; }
@@ -99,6 +107,7 @@ private:
     // Logs the buffer's failure once and names it in "damaged".
     void MarkDamaged(std::size_t buffer);
     void RemoveTail();
+    void RemoveHeld();
 
     unsigned index;
     std::wstring folder;
@@ -112,4 +121,6 @@ private:
     std::int64_t flushedThrough = -1;
     // The last frame of the tail on disk, while there is one.
     std::optional<std::int64_t> tailThrough;
+    // The same of the held frames.
+    std::optional<std::int64_t> heldThrough;
 };

@@ -288,6 +288,12 @@ void VLiveRideContext::ReleaseHeld()
     }
 }
 
+bool VLiveRideContext::KeepHeld(const VSectionTail& held)
+{
+    const std::lock_guard lock(recorderLock);
+    return recorder.KeepHeld(held);
+}
+
 void VLiveRideContext::Report(const std::exception_ptr& failure)
 {
     try

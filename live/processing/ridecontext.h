@@ -115,6 +115,8 @@ public:
     // after the stages that keep their look-ahead (SAVE_CORRECTED_COORDINATE "Да") the frames not
     // yet written go into the section's tail (VTailKeeper); failures as PutFrame's.
     void ReleaseHeld() override;
+    // VRideRecorder::KeepHeld, the recorder's lock held.
+    bool KeepHeld(const VSectionTail& held) override;
     // The frames the chains still hold, the last kilometre, the statement workbooks, the tapes,
     // the zero lines and the switch report of the section. Failures propagate.
     void FinishFragment() override;

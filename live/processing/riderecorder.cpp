@@ -23,6 +23,8 @@ VTime VRideRecorder::AddSection(const VAprinfo& aprinfo, const VSectionDescripti
         ++index;
     auto section = std::make_unique<VRecordSection>(index, aprinfo, description, ids, folders);
     const VTime opened = section->GetStartTimes().front();
+    for (const auto& older : sections)
+        older->HandOverHeld();
     sections.push_back(std::move(section));
     return opened;
 }
@@ -64,6 +66,11 @@ void VRideRecorder::Flush()
 bool VRideRecorder::KeepTail(const VSectionTail& tail)
 {
     return !sections.empty() && sections.back()->KeepTail(tail);
+}
+
+bool VRideRecorder::KeepHeld(const VSectionTail& held)
+{
+    return !sections.empty() && sections.back()->KeepHeld(held);
 }
 
 std::int64_t VRideRecorder::GetFlushedFrame() const

@@ -30,7 +30,8 @@ public:
 
     // Opens the next section, in the first folder index after the last section's whose folder
     // holds no section header, and returns its opening time; the file-system error of a folder that cannot be made
-    // propagates and no section is added.
+    // propagates and no section is added. The older sections' held frames go: the frames the
+    // binder holds now belong to the new one.
     VTime AddSection(const VAprinfo& aprinfo, const VSectionDescription& description, const VRideIds& ids);
     void WriteFrame(const VLiveParameter& frame);
     void WriteOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
@@ -38,6 +39,9 @@ public:
     void Flush();
     // The tail to the newest section (VRecordSection::KeepTail); false without one.
     bool KeepTail(const VSectionTail& tail);
+    // The frames the binder holds appended to the newest section's (VRecordSection::KeepHeld);
+    // false without one.
+    bool KeepHeld(const VSectionTail& held);
     // The number of the newest section's last frame on disk; -1 before the first or without one.
     std::int64_t GetFlushedFrame() const;
     void CloseAll();

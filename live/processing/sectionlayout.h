@@ -39,6 +39,9 @@ inline constexpr wchar_t SECTION_DAMAGED[] = L"damaged";
 // The provisional tail (sectiontail.h): the frames the ride had taken but not yet written when the
 // car last stood, written whole at the standstill and removed once they are on disk.
 inline constexpr wchar_t SECTION_TAIL[] = L"tail";
+// The frames the binder holds for the section's start point (sectiontail.h), provisionally bound:
+// appended to while the hold lasts, removed once the frames bound in earnest are on disk.
+inline constexpr wchar_t SECTION_HELD[] = L"held";
 
 // Keys of "descr": VTime, VTime, texts, then integers.
 inline constexpr wchar_t DESCR_FILE_TIME[] = L"fileTime";

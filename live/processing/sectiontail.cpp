@@ -15,7 +15,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,8 +25,10 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr char MAGIC[] = "SLXTAIL1";
+constexpr char HELD_MAGIC[] = "SLXHELD1";
 constexpr std::size_t MAGIC_SIZE = sizeof(MAGIC) - 1;
 constexpr std::size_t HEADER_SIZE = MAGIC_SIZE + 8;
+constexpr std::size_t HELD_HEADER_SIZE = MAGIC_SIZE + 4;
 constexpr std::size_t CRC_SIZE = 4;
 constexpr std::size_t FRAME_NUMBER_BUFFER = FindSectionBuffer(L"frameNumber");
 constexpr std::size_t RFID_BUFFER = FindSectionBuffer(L"rfid");
@@ -58,11 +62,39 @@ void AppendValue(std::string& bytes, T value)
     bytes.append(reinterpret_cast<const char*>(&value), sizeof(T));
 }
 
-std::uint32_t Checksum(const std::string& bytes, std::size_t size)
+std::uint32_t Checksum(const std::string& bytes, std::size_t size, std::size_t from = 0)
 {
     boost::crc_32_type crc;
-    crc.process_bytes(bytes.data(), size);
+    crc.process_bytes(bytes.data() + from, size);
     return crc.checksum();
+}
+
+std::wstring HeldPath(const std::wstring& folder)
+{
+    return GetSectionFilePath(folder, SECTION_HELD).GetPath();
+}
+
+void RefuseHeld(const std::wstring& folder, const wchar_t* reason)
+{
+    VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Удержанные кадры участка %1% не используются: %2%") %
+                                    HeldPath(folder) % reason)
+                                       .str();
+}
+
+// The whole bytes of a file; none when it is absent, none with a log line when it cannot be read.
+std::optional<std::string> ReadWhole(const fs::path& path, const std::function<void(const wchar_t*)>& refuse)
+{
+    std::error_code missing;
+    if (!fs::exists(path, missing))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (!in.eof() && in.fail())
+    {
+        refuse(L"файл не читается");
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 std::wstring TailPath(const std::wstring& folder)
@@ -119,9 +151,9 @@ bool CutBuffers(const std::wstring& folder, std::size_t recorded, std::uintmax_t
     return cut;
 }
 
-// The tail's frames from `first` on appended to the buffers present, cut to `recorded` frames
-// first; false, with the buffers cut back and a log line, when one cannot be written.
-bool AppendFrames(const std::wstring& folder, const VSectionTail& tail, std::size_t first, std::size_t recorded)
+// The frames' records appended to the buffers present, cut to `recorded` frames first; false, with
+// the buffers cut back and a log line, when one cannot be written.
+bool AppendFrames(const std::wstring& folder, const std::vector<const std::string*>& frames, std::size_t recorded)
 {
     std::error_code error;
     const std::uintmax_t rfidSize = fs::exists(BufferPath(folder, RFID_BUFFER), error)
@@ -136,19 +168,19 @@ bool AppendFrames(const std::wstring& folder, const VSectionTail& tail, std::siz
             continue;
         std::string added;
         if (buffer.IsPerFrame())
-            for (std::size_t i = first; i < tail.GetCount(); ++i)
-                added.append(tail.GetFrame(i), OffsetInFrame(b), buffer.RecordSize());
+            for (const std::string* frame : frames)
+                added.append(*frame, OffsetInFrame(b), buffer.RecordSize());
         else if (b == RFID_BUFFER)
-            for (std::size_t i = first; i < tail.GetCount(); ++i)
-                if (ValueAt<std::uint32_t>(tail.GetFrame(i), PerFrameSize() + 4) != 0)
-                    added.append(tail.GetFrame(i), PerFrameSize(), RFID_RECORD_SIZE);
+            for (const std::string* frame : frames)
+                if (ValueAt<std::uint32_t>(*frame, PerFrameSize() + 4) != 0)
+                    added.append(*frame, PerFrameSize(), RFID_RECORD_SIZE);
         if (!added.empty() && !AppendToFile(BufferPath(folder, b), added))
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Ошибка записи файла " << FromFsPath(BufferPath(folder, b));
             written = false;
         }
     }
-    // Cut back, the next recovery adds the tail again.
+    // Cut back, the next recovery adds the frames again.
     if (!written)
         CutBuffers(folder, recorded, rfidSize);
     return written;
@@ -198,17 +230,12 @@ bool VSectionTail::Save(const std::wstring& sectionFolder) const
 
 std::optional<VSectionTail> VSectionTail::Load(const std::wstring& sectionFolder)
 {
-    const fs::path path = GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath();
-    std::error_code missing;
-    if (!fs::exists(path, missing))
+    const std::optional<std::string> read =
+        ReadWhole(GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath(),
+                  [&](const wchar_t* reason) { Refuse(sectionFolder, reason); });
+    if (!read)
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() && in.fail())
-    {
-        Refuse(sectionFolder, L"файл не читается");
-        return std::nullopt;
-    }
+    const std::string& bytes = *read;
     if (bytes.size() < HEADER_SIZE + CRC_SIZE || bytes.compare(0, MAGIC_SIZE, MAGIC) != 0)
     {
         Refuse(sectionFolder, L"это не файл хвоста");
@@ -237,10 +264,78 @@ std::optional<VSectionTail> VSectionTail::Load(const std::wstring& sectionFolder
     return tail;
 }
 
+bool VSectionTail::AppendHeld(const std::wstring& sectionFolder, bool fresh) const
+{
+    const fs::path path = GetSectionFilePath(sectionFolder, SECTION_HELD).GetFsPath();
+    std::string bytes;
+    if (fresh)
+    {
+        bytes.assign(HELD_MAGIC, MAGIC_SIZE);
+        AppendValue(bytes, static_cast<std::uint32_t>(FrameSize()));
+    }
+    for (const std::string& frame : frames)
+    {
+        bytes += frame;
+        AppendValue(bytes, Checksum(frame, frame.size()));
+    }
+    std::error_code error;
+    const std::uintmax_t before = fresh || !fs::exists(path, error) ? 0 : fs::file_size(path, error);
+    if (error)
+        return false;
+    if (fresh)
+        fs::remove(path, error);
+    if (AppendToFile(path, bytes))
+        return true;
+    // Whole frames or none: a part frame would end the file's use at the recovery.
+    fs::resize_file(path, before, error);
+    return false;
+}
+
+std::optional<VSectionTail> VSectionTail::LoadHeld(const std::wstring& sectionFolder)
+{
+    const std::optional<std::string> read =
+        ReadWhole(GetSectionFilePath(sectionFolder, SECTION_HELD).GetFsPath(),
+                  [&](const wchar_t* reason) { RefuseHeld(sectionFolder, reason); });
+    if (!read)
+        return std::nullopt;
+    const std::string& bytes = *read;
+    if (bytes.size() < HELD_HEADER_SIZE || bytes.compare(0, MAGIC_SIZE, HELD_MAGIC) != 0)
+    {
+        RefuseHeld(sectionFolder, L"это не файл удержанных кадров");
+        return std::nullopt;
+    }
+    if (ValueAt<std::uint32_t>(bytes, MAGIC_SIZE) != FrameSize())
+    {
+        RefuseHeld(sectionFolder, L"кадры другой версии программы");
+        return std::nullopt;
+    }
+    VSectionTail held;
+    const std::size_t step = FrameSize() + CRC_SIZE;
+    for (std::size_t at = HELD_HEADER_SIZE; at < bytes.size(); at += step)
+    {
+        const wchar_t* damage = nullptr;
+        if (bytes.size() - at < step)
+            damage = L"кадр обрезан";
+        else if (ValueAt<std::uint32_t>(bytes, at + FrameSize()) != Checksum(bytes, FrameSize(), at))
+            damage = L"контрольная сумма не совпадает";
+        if (damage)
+        {
+            // Counted from 1, the first damaged frame of the file.
+            VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Удержанные кадры участка %1% используются до кадра %2%: %3%") %
+                                            HeldPath(sectionFolder) % (held.frames.size() + 1) % damage)
+                                               .str();
+            break;
+        }
+        held.frames.push_back(bytes.substr(at, FrameSize()));
+    }
+    return held;
+}
+
 std::size_t MergeSectionTail(const std::wstring& sectionFolder)
 {
+    const std::optional<VSectionTail> held = VSectionTail::LoadHeld(sectionFolder);
     const std::optional<VSectionTail> tail = VSectionTail::Load(sectionFolder);
-    if (!tail)
+    if (!held && !tail)
         return 0;
     const std::size_t recorded = RecordedSectionFrames(sectionFolder);
     std::optional<std::uint32_t> last;
@@ -249,21 +344,42 @@ std::size_t MergeSectionTail(const std::wstring& sectionFolder)
         last = LastRecordedFrame(sectionFolder, recorded);
         if (!last)
         {
-            Refuse(sectionFolder, L"записанные кадры участка без номеров");
+            if (held)
+                RefuseHeld(sectionFolder, L"записанные кадры участка без номеров");
+            if (tail)
+                Refuse(sectionFolder, L"записанные кадры участка без номеров");
             return 0;
         }
     }
-    // The frames beyond the last on disk: those after it in the tail, in their order.
-    std::size_t first = 0;
-    while (first < tail->GetCount() && last && tail->GetFrameNumber(first) <= *last)
-        ++first;
-    if (first < tail->GetCount() && !AppendFrames(sectionFolder, *tail, first, recorded))
+    // The frames beyond the last on disk, each beyond the one before: the held ones, then the
+    // tail's after them.
+    std::vector<const std::string*> frames;
+    std::array<std::size_t, 2> added{};
+    const std::array<const VSectionTail*, 2> sources{held ? &*held : nullptr, tail ? &*tail : nullptr};
+    for (std::size_t s = 0; s < sources.size(); ++s)
+        for (std::size_t i = 0; sources[s] && i < sources[s]->GetCount(); ++i)
+            if (const std::uint32_t number = sources[s]->GetFrameNumber(i); !last || number > *last)
+            {
+                frames.push_back(&sources[s]->GetFrame(i));
+                last = number;
+                ++added[s];
+            }
+    if (!frames.empty() && !AppendFrames(sectionFolder, frames, recorded))
         return 0;
-    const std::size_t added = tail->GetCount() - first;
-    VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Из хвоста участка %1% добавлено кадров: %2%") % sectionFolder %
-                                   added)
-                                      .str();
     std::error_code error;
-    fs::remove(GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath(), error);
-    return added;
+    if (held)
+    {
+        VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Из удержанных кадров участка %1% добавлено кадров: %2%") %
+                                       sectionFolder % added[0])
+                                          .str();
+        fs::remove(GetSectionFilePath(sectionFolder, SECTION_HELD).GetFsPath(), error);
+    }
+    if (tail)
+    {
+        VLogStream(LOG_LEVEL_WARN) << (boost::wformat(L"Из хвоста участка %1% добавлено кадров: %2%") % sectionFolder %
+                                       added[1])
+                                          .str();
+        fs::remove(GetSectionFilePath(sectionFolder, SECTION_TAIL).GetFsPath(), error);
+    }
+    return frames.size();
 }

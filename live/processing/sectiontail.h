@@ -10,6 +10,11 @@
 //
 // The file "tail" of the section (sectionlayout.h): the 8 bytes "SLXTAIL1", u32 frame record
 // size, u32 frame count, the frame records, u32 CRC-32 of all before it; little-endian.
+//
+// The same list keeps the frames the binder holds for a start point, provisionally bound, in the
+// file "held" of the section: appended to while the hold lasts, since a hold may last kilometres.
+// The 8 bytes "SLXHELD1", u32 frame record size, then per frame its records and u32 CRC-32 of
+// them; a kill may cut the last frame short, the frames before it stay whole.
 
 #include <cstddef>
 #include <cstdint>
@@ -43,13 +48,23 @@ public:
     // the file when the file is damaged or of another frame record size.
     static std::optional<VSectionTail> Load(const std::wstring& sectionFolder);
 
+    // Appends the frames to the section folder's held frames, the file begun anew when fresh;
+    // false when they cannot be written, the file then cut back to where it was.
+    bool AppendHeld(const std::wstring& sectionFolder, bool fresh) const;
+    // The whole frames of the section folder's held frames before the first damaged one (logged
+    // with its place); none when it has none, and none with a log line when its header is damaged
+    // or of another frame record size.
+    static std::optional<VSectionTail> LoadHeld(const std::wstring& sectionFolder);
+
 private:
     std::deque<std::string> frames;
 };
 
-// Adds to the per-frame buffers of a section folder left by a killed process the frames of its
-// tail beyond the last frame they hold, in order, and the "rfid" records of those frames; each
+// Adds to the per-frame buffers of a section folder left by a killed process the frames beyond
+// the last frame they hold, in order, and the "rfid" records of those frames: those of its held
+// frames, then those of its tail beyond them (the tail's frames come later in the ride). Each
 // buffer is cut to the frames all of them hold first. Returns the frames added and removes the
-// tail once they are added. A damaged tail, or buffers without frame numbers, add nothing and
-// leave the buffers as they are (with a log line).
+// files they came from once they are added. A damaged tail or held file adds nothing of its own
+// (but the whole held frames before a damaged one), buffers without frame numbers add nothing;
+// each leaves the buffers as they are, with a log line.
 std::size_t MergeSectionTail(const std::wstring& sectionFolder);

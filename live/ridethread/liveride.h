@@ -21,6 +21,7 @@
 class VAprinfo;
 class VBasicOverstep;
 class VLiveKmData;
+class VSectionTail;
 struct VLiveRideDescr;
 
 class VLiveRide
@@ -37,6 +38,10 @@ public:
     // recording, and what the recording holds reaches its files, so that a power cut loses none
     // of them. The detectors keep their state; called again while the standstill lasts.
     virtual void ReleaseHeld() = 0;
+    // The frames the binder holds for the fragment's start point, provisionally bound, appended to
+    // the held frames of the newest recording section, so that a kill during a long hold loses
+    // none of them; false when they could not be written.
+    virtual bool KeepHeld(const VSectionTail& held) = 0;
     // Ends the current fragment: the frames still in the chain, its last results, its files.
     virtual void FinishFragment() = 0;
     // Completes the ride's recording, after the last fragment was finished: every recording

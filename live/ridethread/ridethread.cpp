@@ -18,6 +18,7 @@
 #include "live/broadcast/udpsender.h"
 #include "live/coordserver/coordserver.h"
 #include "live/processing/jointbarimages.h"
+#include "live/processing/sectiontail.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/ridethread/broadcastqueue.h"
 #include "live/ridethread/fragmentids.h"
@@ -111,6 +112,10 @@ private:
     void ReleaseHeld();
     // Releases what is held once no new sample came for STANDSTILL_RELEASE.
     void WatchStandstill();
+    // The frames the binder holds that the recording's held frames lack go there.
+    void KeepHeld();
+    // KeepHeld once HELD_WRITE_INTERVAL passed or HELD_WRITE_FRAMES came since the last.
+    void KeepHeldInMotion();
     void Broadcast(const std::wstring& text);
     void Queue(std::int32_t kind, const std::wstring& text);
     void CollectRideMessages();
@@ -182,6 +187,10 @@ private:
     // The samples accepted when the last one came, and when that was (or the last release).
     std::uint64_t acceptedBefore = 0;
     std::chrono::steady_clock::time_point quietSince;
+    // The frames the binder holds that are in the recording's held frames, and when they last
+    // went there.
+    std::size_t heldKept = 0;
+    std::chrono::steady_clock::time_point heldKeptAt;
 };
 
 VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
@@ -251,6 +260,8 @@ void VRideRun::SetUp()
     binding.autoStartConfirmCoord = settings.autoStartConfirmCoord;
     VCoordBinderLinks binderLinks;
     binderLinks.confirm = [this](VStartPoint& point) {
+        // The answer may take long, and the program may be killed meanwhile.
+        KeepHeld();
         control.startPoint.Set(point);
         control.startPointConfirmed.Reset();
         control.startPointRejected.Reset();
@@ -431,9 +442,32 @@ void VRideRun::ReleaseHeld()
         collector->Release(true);
         HandOn();
     }
+    KeepHeld();
     processing->ReleaseHeld();
     CollectRideMessages();
     FlushMessages();
+}
+
+void VRideRun::KeepHeld()
+{
+    const std::size_t held = binder->GetHeldCount();
+    if (!binder->IsBindingPending() || held <= heldKept)
+        return;
+    VSectionTail frames;
+    binder->BindHeldProvisionally(heldKept, [&frames](const VLiveParameter& frame) { frames.Add(frame); });
+    heldKeptAt = clock();
+    if (processing->KeepHeld(frames))
+        heldKept = held;
+}
+
+void VRideRun::KeepHeldInMotion()
+{
+    // The held frames went on bound: the recording drops its held frames once they are on disk.
+    if (!binder->IsBindingPending())
+        heldKept = 0;
+    else if (binder->GetHeldCount() >= heldKept + VLiveRideThread::HELD_WRITE_FRAMES ||
+             clock() - heldKeptAt >= VLiveRideThread::HELD_WRITE_INTERVAL)
+        KeepHeld();
 }
 
 void VRideRun::HandOn()
@@ -460,6 +494,7 @@ void VRideRun::HandOn()
         while (!binder->Empty())
             Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     }
+    KeepHeldInMotion();
     control.path.Set(binder->GetRidePath());
     if (!IsNetwork())
     {
@@ -733,6 +768,8 @@ void VRideRun::StartFragment()
     TakeOptionCopies();
     CopyFragment();
     processing->BuildChain(aprinfo, *ride, fragment);
+    // The frames held now belong to the new section, which has none of them yet.
+    heldKept = 0;
     ids = ride->route[fragment].ids;
     idsChanged = true;
     announced = false;

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <filesystem>
 #include <future>
+#include <iostream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -44,6 +45,9 @@ const std::string XML_START = "<registrationStart><direction>90001</direction><p
                               "<startType>0</startType><kmChange>1</kmChange><Inst_num>0</Inst_num>"
                               "<Zero_line>0</Zero_line><rideType>1</rideType><RegStart>1</RegStart>"
                               "<seansID>S-1</seansID><seansFragID>F-1</seansFragID></registrationStart>";
+
+// The same start bound at the operator's mark: the frames wait for a km post.
+const std::string XML_START_AT_MARK = std::regex_replace(XML_START, std::regex("<startType>0<"), "<startType>1<");
 
 // 2 km of frames at 0.25 m.
 constexpr std::size_t TWO_KM_FRAMES = 8000;
@@ -67,8 +71,8 @@ std::size_t FramesOnDisk(const std::wstring& section)
     return frames.value_or(0);
 }
 
-// The frames a section folder keeps for the recovery: the numbers of those on disk and of those
-// in its tail, each once.
+// The frames a section folder keeps for the recovery: the numbers of those on disk, of those the
+// binder held and of those in its tail, each once.
 std::size_t FramesKept(const std::wstring& section)
 {
     std::set<std::uint32_t> numbers;
@@ -79,9 +83,9 @@ std::size_t FramesKept(const std::wstring& section)
         std::memcpy(&number, onDisk.data() + 4 * i, 4);
         numbers.insert(number);
     }
-    if (const std::optional<VSectionTail> tail = VSectionTail::Load(section))
-        for (std::size_t i = 0; i < tail->GetCount(); ++i)
-            numbers.insert(tail->GetFrameNumber(i));
+    for (const std::optional<VSectionTail>& kept : {VSectionTail::LoadHeld(section), VSectionTail::Load(section)})
+        for (std::size_t i = 0; kept && i < kept->GetCount(); ++i)
+            numbers.insert(kept->GetFrameNumber(i));
     return numbers.size();
 }
 
@@ -203,7 +207,7 @@ struct VControlledRide
 struct VRecoveredSection
 {
     std::size_t onDisk = 0;
-    // With the frames of the tail.
+    // With the frames held and those of the tail.
     std::size_t kept = 0;
     std::size_t written = 0;
 };
@@ -215,11 +219,13 @@ struct VRecoveredSection
 class LiveRecoveryTest : public LiveProgramTest
 {
 protected:
-    // Sends `sent` frames of a synthetic trip, kills the program once the section keeps `killAt`
-    // frames on disk and in its tail (a fatal failure when it never does), saves the sections at
-    // the next start and ends that run through its window. Each written file must hold at least
-    // the frames its section kept at the kill, and the section goes once it is written.
-    void KillAndRecover(std::size_t sent, std::size_t killAt, std::vector<VRecoveredSection>& recovered)
+    // Sends `sent` frames of a synthetic trip after the start message, kills the program once the
+    // section keeps `killAt` frames on disk, held and in its tail (a fatal failure when it never
+    // does), saves the sections at the next start and ends that run through its window. Each
+    // written file must hold at least the frames its section kept at the kill, and the section
+    // goes once it is written.
+    void KillAndRecover(std::size_t sent, std::size_t killAt, std::vector<VRecoveredSection>& recovered,
+                        const std::string& startMessage = XML_START)
     {
         VControlledRide ride(Home(), sent);
         WriteLiveSettings(ride.Settings());
@@ -238,11 +244,11 @@ protected:
         ASSERT_NE(pid, 0u);
         VKillAtEnd killFirst(pid);
         VControlSender control(ride.controlPort);
-        ASSERT_TRUE(control.SendCopies(XML_START));
+        ASSERT_TRUE(control.SendCopies(startMessage));
         ASSERT_TRUE(ride.computer.WaitForConnections(1, PROGRAM_BUSY_LIMIT));
         const std::wstring section = GetSectionFolder(pid, 0, folders);
         ASSERT_TRUE(WaitUntil([&] { return FramesKept(section) >= killAt; }, PROGRAM_BUSY_LIMIT))
-            << FramesOnDisk(section) << " frames on disk, " << FramesKept(section) << " kept with the tail, "
+            << FramesOnDisk(section) << " frames on disk, " << FramesKept(section) << " kept held and in the tail, "
             << killAt << " waited for";
         ASSERT_EQ(::kill(static_cast<pid_t>(pid), SIGKILL), 0);
         killFirst.Release();
@@ -376,6 +382,23 @@ TEST_F(LiveRecoveryTest, ARideKilledAtAStandstillKeepsTheFramesTheCalculationHel
     EXPECT_GE(recovered[0].kept, sent - ONE_SECOND_FRAMES);
     EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
     EXPECT_LE(recovered[0].written, sent);
+}
+
+// The start point bound at a km post that the frames, all within one km, never reach: the binder
+// holds every frame, and the section's held frames keep them; killed while the sender pauses,
+// the next start saves all but at most one second's worth, though none reached the buffers.
+TEST_F(LiveRecoveryTest, ARideKilledWhileWaitingForAStartPointKeepsTheHeldFrames)
+{
+    constexpr std::size_t sent = 2777;
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(sent, sent - ONE_SECOND_FRAMES, recovered, XML_START_AT_MARK);
+    ASSERT_EQ(recovered.size(), 1u);
+    EXPECT_EQ(recovered[0].onDisk, 0u) << "the start point was bound";
+    EXPECT_GE(recovered[0].kept, sent - ONE_SECOND_FRAMES);
+    EXPECT_GE(recovered[0].written, sent - ONE_SECOND_FRAMES);
+    EXPECT_LE(recovered[0].written, sent);
+    std::cout << "held ride: " << sent << " frames sent, " << recovered[0].onDisk << " on disk, "
+              << recovered[0].kept << " kept, " << recovered[0].written << " recovered\n";
 }
 
 // A logout or a shutdown during a ride: SIGTERM stops the ride and saves it as F3 answered "Да"

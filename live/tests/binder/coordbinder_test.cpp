@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include <string>
@@ -585,3 +586,110 @@ TEST_F(CoordBinderTest, EachButtonOfTheSixteenSlotsSetsItsMarkEveryThreeMetres)
 }
 
 } // namespace
+
+// The frames held for a start point, given as the end of the ride would bind them, by hand: at
+// the fragment's start at the first held frame, the measuring computer's coordinate as it is in
+// sensor mode. The binder stays as it was: nobody is asked, nothing is bound, the buttons are not
+// filtered again, and the binding that follows gives what it gives without the call.
+TEST_F(CoordBinderTest, HeldFramesAreBoundProvisionallyAsTheEndOfTheRideBindsThem)
+{
+    // The operator holds the first button: it marks every third metre.
+    constexpr std::uint16_t BUTTON = 0x0001;
+    struct Case
+    {
+        const char* name;
+        std::function<void(VCoordBinder&)> start;
+        // The fragment's index; a later fragment of the measuring computer's coordinate binds once
+        // its length (none) is covered.
+        std::int32_t index;
+        // The measuring computer's coordinate at path 0.
+        double sensorAt0;
+        // The coordinate and the way coordinate of the frame at path p.
+        std::function<double(int)> coord;
+        std::function<VWayCoord(int)> way;
+    };
+    const std::vector<Case> cases{
+        {"up the km", [this](VCoordBinder& b) { Start(b, 4, true); }, 4, 0, [](int p) { return KM11 + p; },
+         [](int p) { return VWayCoord(11, float(1 + p)); }},
+        {"down the km",
+         [this](VCoordBinder& b) { b.StartSection(Aprinfo(), 4, KM11 + 1000, KM11, -1, false, true); }, 4, 0,
+         [](int p) { return KM11 + 1000 - p; }, [](int p) { return VWayCoord(11, float(1001 - p)); }},
+        {"the measuring computer's coordinate",
+         [this](VCoordBinder& b) { b.StartSensorSection(Aprinfo(), 0, true); }, 0, 13300,
+         [](int p) { return 13300.0 + p; }, [](int p) { return VWayCoord(13, float(101 + p)); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        settings.sensorCoord = c.sensorAt0 != 0;
+        asked.clear();
+        bound.clear();
+        VCoordBinder binder(settings, links);
+        VCoordBinder twin(settings, links);
+        c.start(binder);
+        c.start(twin);
+        VFeed feed{binder};
+        VFeed twinFeed{twin};
+        const auto put = [&c](VFeed& f, int first, int last) {
+            for (int p = first; p <= last; ++p)
+                f.Put(p, BUTTON, c.sensorAt0 != 0 ? c.sensorAt0 + p : 0);
+        };
+        put(feed, 0, 20);
+        put(twinFeed, 0, 20);
+
+        std::vector<VLiveParameter> given;
+        binder.BindHeldProvisionally(5, [&given](const VLiveParameter& frame) { given.push_back(frame); });
+        ASSERT_EQ(given.size(), 16u);
+        for (std::size_t i = 0; i < given.size(); ++i)
+        {
+            const int p = int(i) + 5;
+            SCOPED_TRACE(p);
+            EXPECT_EQ(given[i].frameNumber, std::uint32_t(p));
+            EXPECT_EQ(given[i].coord, c.coord(p));
+            EXPECT_EQ(given[i].measuredCoord, c.coord(p));
+            EXPECT_EQ(given[i].wayCoord, c.way(p));
+            EXPECT_EQ(given[i].routeSection, c.index);
+            // The sensor's start clears the buttons of its first frame: the mark comes a metre later.
+            EXPECT_EQ(given[i].marks.flags.Get(7), (p - (c.sensorAt0 != 0 ? 1 : 0)) % 3 == 0);
+        }
+        EXPECT_TRUE(asked.empty());
+        EXPECT_TRUE(bound.empty());
+        EXPECT_TRUE(binder.IsBindingPending());
+        EXPECT_EQ(binder.GetHeldCount(), 21u);
+        EXPECT_TRUE(binder.Empty());
+
+        // The end of the ride binds the same frames so.
+        binder.Finish();
+        const std::vector<VLiveParameter> finished = Pop(binder);
+        ASSERT_EQ(finished.size(), 21u);
+        for (std::size_t i = 0; i < given.size(); ++i)
+        {
+            EXPECT_EQ(finished[i + 5].coord, given[i].coord);
+            EXPECT_EQ(finished[i + 5].wayCoord, given[i].wayCoord);
+        }
+
+        // A provisional binding in the middle of a hold changes nothing of the binding after it.
+        bound.clear();
+        VCoordBinder again(settings, links);
+        c.start(again);
+        VFeed againFeed{again};
+        put(againFeed, 0, 10);
+        again.BindHeldProvisionally(0, [](const VLiveParameter&) {});
+        put(againFeed, 11, 20);
+        again.Finish();
+        twin.Finish();
+        ASSERT_EQ(bound.size(), 2u);
+        EXPECT_EQ(bound[0].coord, bound[1].coord);
+        EXPECT_EQ(bound[0].text, bound[1].text);
+        const std::vector<VLiveParameter> withCall = Pop(again);
+        const std::vector<VLiveParameter> without = Pop(twin);
+        ASSERT_EQ(withCall.size(), without.size());
+        for (std::size_t i = 0; i < without.size(); ++i)
+        {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(withCall[i].coord, c.coord(int(i)));
+            EXPECT_EQ(withCall[i].coord, without[i].coord);
+            EXPECT_EQ(withCall[i].marks.flags.Get(7), without[i].marks.flags.Get(7));
+        }
+    }
+}

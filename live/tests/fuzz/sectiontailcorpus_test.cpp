@@ -15,10 +15,12 @@ const std::filesystem::path CORPUS = std::filesystem::path(SLEDIX_SOURCE_DIR) / 
 
 TEST(SectionTailFuzzCorpusTest, SeedsReachEveryStage)
 {
-    const std::map<std::string, std::string> expected = {
-        {"overlapping", "joined"},
-        {"on-disk", "nothing beyond"},
-        {"cut", "refused"},
+    const std::map<std::string, std::set<std::string>> expected = {
+        {"overlapping", {"joined"}},
+        {"on-disk", {"nothing beyond"}},
+        {"cut", {"refused"}},
+        {"held-and-tail", {"held", "joined"}},
+        {"held-cut", {"held", "joined"}},
     };
     const std::vector<VFuzzSeed> seeds = MakeSectionTailSeeds();
     EXPECT_EQ(seeds.size(), expected.size());
@@ -27,7 +29,7 @@ TEST(SectionTailFuzzCorpusTest, SeedsReachEveryStage)
         const VFuzzOutcome outcome = ReplayFuzzInput(FuzzSectionTail, seed.bytes);
         EXPECT_EQ(outcome.failure, "") << seed.name;
         ASSERT_TRUE(expected.count(seed.name)) << seed.name;
-        EXPECT_EQ(outcome.reached, std::set<std::string>{expected.at(seed.name)}) << seed.name;
+        EXPECT_EQ(outcome.reached, expected.at(seed.name)) << seed.name;
     }
 }
 
@@ -46,5 +48,5 @@ TEST(SectionTailFuzzCorpusTest, SavedInputsAndTheirCutsKeepTheProperties)
             if (length == 0)
                 break;
         }
-    EXPECT_TRUE(reached.count("joined") && reached.count("refused"));
+    EXPECT_TRUE(reached.count("joined") && reached.count("refused") && reached.count("held"));
 }

@@ -16,6 +16,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepanalysis.h"
 #include "calclib/situation/situation.h"
+#include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
@@ -28,6 +29,8 @@
 #include <boost/make_shared.hpp>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <fstream>
@@ -611,12 +614,33 @@ namespace {
 
 // The frames of the tail tests: MakeFrame's, frame 130 with an RFID tag.
 constexpr std::uint32_t TAIL_RIDE_FRAMES = 150;
+// No file of the frames kept.
+constexpr std::uint32_t NO_FILE = UINT32_MAX;
+
+// The held frames' file: the magic and the frame record size before the frames, each frame's
+// records followed by their CRC-32.
+constexpr std::size_t HELD_HEADER = 12;
+std::size_t HeldStep()
+{
+    VSectionTail one;
+    one.Add(*MakeFrame(0));
+    return one.GetFrame(0).size() + 4;
+}
 
 VFramePtr TailRideFrame(std::uint32_t k)
 {
     VFramePtr frame = MakeFrame(k);
     frame->rfidTag = k == 130 ? 77 : 0;
     return frame;
+}
+
+// The frames of the tail tests from first to before last.
+VSectionTail TailRideList(std::uint32_t first, std::uint32_t last)
+{
+    VSectionTail list;
+    for (std::uint32_t k = first; k < last; ++k)
+        list.Add(*TailRideFrame(k));
+    return list;
 }
 
 // The bytes of the per-frame buffers and of "rfid" of a section folder, by buffer name.
@@ -648,8 +672,10 @@ protected:
 
     // The reference as a kill leaves it, in its own folder: never closed, every per-frame buffer
     // holding the first `onDisk` frames, `ahead` (when given) 20 frames more, "rfid" the records of
-    // those on disk; with a tail of the frames from `tailFrom` on.
-    std::wstring Killed(const std::wstring& reference, std::uint32_t onDisk, const wchar_t* ahead, std::uint32_t tailFrom)
+    // those on disk; with a tail of the frames from `tailFrom` on, and held frames from `heldFrom`
+    // to before `heldTo`, appended in two parts (NO_FILE: without the file).
+    std::wstring Killed(const std::wstring& reference, std::uint32_t onDisk, const wchar_t* ahead, std::uint32_t tailFrom,
+                        std::uint32_t heldFrom = NO_FILE, std::uint32_t heldTo = NO_FILE)
     {
         const fs::path killed = home / "killed";
         fs::remove_all(killed);
@@ -662,10 +688,14 @@ protected:
                                 (onDisk + (ahead && std::wstring(ahead) == buffer.name ? 20 : 0)) * buffer.RecordSize());
         if (onDisk <= 130)
             fs::resize_file(GetSectionFilePath(folder, L"rfid").GetFsPath(), 0);
-        VSectionTail tail;
-        for (std::uint32_t k = tailFrom; k < TAIL_RIDE_FRAMES; ++k)
-            tail.Add(*TailRideFrame(k));
-        EXPECT_TRUE(tail.Save(folder));
+        if (tailFrom != NO_FILE)
+            EXPECT_TRUE(TailRideList(tailFrom, TAIL_RIDE_FRAMES).Save(folder));
+        if (heldFrom != NO_FILE)
+        {
+            const std::uint32_t middle = (heldFrom + heldTo) / 2;
+            EXPECT_TRUE(TailRideList(heldFrom, middle).AppendHeld(folder, true));
+            EXPECT_TRUE(TailRideList(middle, heldTo).AppendHeld(folder, false));
+        }
         return folder;
     }
 };
@@ -822,6 +852,167 @@ TEST_F(SectionTailTest, ADamagedTailIsRefusedAndTheFramesOnDiskStay)
                   1u);
         EXPECT_TRUE(FrameBuffers(killed) == before);
         EXPECT_TRUE(fs::exists(tailPath));
+    }
+    fs::remove_all(home / "killed");
+}
+
+// The frames the binder holds go to the newest section's held frames, appended at each write
+// (the file is not written anew), readable as they were given; the file goes once a frame as late
+// as its last is on disk, when a newer section opens (the frames held belong to it then) and
+// when the section closes.
+TEST_F(RideRecorderTest, HeldFramesAreAppendedUntilTheirFramesAreOnDisk)
+{
+    VRideRecorder recorder(folders);
+    Add(recorder);
+    const std::wstring folder = GetSectionFolder(0, folders);
+    const fs::path held = GetSectionFilePath(folder, SECTION_HELD).GetFsPath();
+    const auto inode = [&held] {
+        struct stat status{};
+        return ::stat(held.string().c_str(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+
+    ASSERT_TRUE(recorder.KeepHeld(TailRideList(0, 40)));
+    EXPECT_EQ(fs::file_size(held), HELD_HEADER + 40 * HeldStep());
+    const ino_t first = inode();
+    ASSERT_TRUE(recorder.KeepHeld(TailRideList(40, 60)));
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(fs::file_size(held), HELD_HEADER + 60 * HeldStep());
+    const std::optional<VSectionTail> read = VSectionTail::LoadHeld(folder);
+    const VSectionTail given = TailRideList(0, 60);
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->GetCount(), 60u);
+    for (std::size_t i = 0; i < 60; ++i)
+    {
+        EXPECT_EQ(read->GetFrameNumber(i), i);
+        EXPECT_TRUE(read->GetFrame(i) == given.GetFrame(i)) << i;
+    }
+
+    for (std::uint32_t k = 0; k < 59; ++k)
+        recorder.WriteFrame(*TailRideFrame(k));
+    recorder.Flush();
+    EXPECT_TRUE(Has(0, SECTION_HELD)) << "frame 59 is not on disk yet";
+    recorder.WriteFrame(*TailRideFrame(59));
+    recorder.Flush();
+    EXPECT_FALSE(Has(0, SECTION_HELD));
+
+    // Held again: a file of its own.
+    ASSERT_TRUE(recorder.KeepHeld(TailRideList(60, 70)));
+    const std::optional<VSectionTail> again = VSectionTail::LoadHeld(folder);
+    ASSERT_TRUE(again);
+    ASSERT_EQ(again->GetCount(), 10u);
+    EXPECT_EQ(again->GetFrameNumber(0), 60u);
+
+    // A newer section: the frames written before it reach the files first, the held ones may
+    // hold them.
+    for (std::uint32_t k = 60; k < 65; ++k)
+        recorder.WriteFrame(*TailRideFrame(k));
+    EXPECT_EQ(Records(0, L"frameNumber"), 60u);
+    Add(recorder);
+    EXPECT_EQ(Records(0, L"frameNumber"), 65u);
+    EXPECT_FALSE(Has(0, SECTION_HELD));
+    ASSERT_TRUE(recorder.KeepHeld(TailRideList(60, 70)));
+    EXPECT_TRUE(Has(1, SECTION_HELD));
+    recorder.CloseAll();
+    EXPECT_FALSE(Has(1, SECTION_HELD));
+    EXPECT_FALSE(recorder.KeepHeld(TailRideList(70, 80)));
+}
+
+// The recovery takes the held frames beyond the last on disk, then the tail's beyond them: the
+// buffers hold what a recording of every frame holds, each frame once, in order, with its tag.
+TEST_F(SectionTailTest, RecoveryJoinsTheHeldFramesBeforeTheTailWithoutDuplicateOrGap)
+{
+    const std::wstring reference = Reference();
+    const std::map<std::wstring, std::string> whole = FrameBuffers(reference);
+    struct VCase
+    {
+        const char* name;
+        std::uint32_t onDisk;
+        std::uint32_t heldFrom;
+        std::uint32_t heldTo;
+        std::uint32_t tailFrom;
+    };
+    const VCase cases[] = {
+        {"held frames only", 0, 0, TAIL_RIDE_FRAMES, NO_FILE},
+        {"held frames over those on disk", 100, 60, TAIL_RIDE_FRAMES, NO_FILE},
+        {"the tail after the held frames", 40, 0, 120, 120},
+        {"the tail over the last held frames", 100, 90, 130, 110},
+        {"no held frame yet", 100, 0, 0, 100},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring killed = Killed(reference, c.onDisk, nullptr, c.tailFrom, c.heldFrom, c.heldTo);
+        EXPECT_EQ(MergeSectionTail(killed), TAIL_RIDE_FRAMES - c.onDisk);
+        EXPECT_EQ(RecordedSectionFrames(killed), TAIL_RIDE_FRAMES);
+        const std::map<std::wstring, std::string> joined = FrameBuffers(killed);
+        for (const auto& [name, bytes] : whole)
+            EXPECT_TRUE(joined.at(name) == bytes) << WStringToUtf8(name);
+        EXPECT_FALSE(fs::exists(GetSectionFilePath(killed, SECTION_HELD).GetFsPath()));
+        EXPECT_FALSE(fs::exists(GetSectionFilePath(killed, SECTION_TAIL).GetFsPath()));
+        EXPECT_EQ(MergeSectionTail(killed), 0u);
+    }
+    fs::remove_all(home / "killed");
+}
+
+// A kill may cut the last held frame short, a disk may spoil one: the frames before the first
+// damaged one are used, with a log line naming the file and the place. A damaged header leaves the
+// file unused with a log line. The frames on disk stay as they were.
+TEST_F(SectionTailTest, DamagedHeldFramesAreUsedUpToTheFirstDamagedOne)
+{
+    const std::wstring reference = Reference();
+    const std::map<std::wstring, std::string> whole = FrameBuffers(reference);
+    const std::size_t step = HeldStep();
+    struct VCase
+    {
+        const char* name;
+        std::function<void(std::string&)> damage;
+        // The frames used of the 50 held, and the end of the log line after the file's name.
+        std::size_t used;
+        const wchar_t* logged;
+    };
+    const VCase cases[] = {
+        {"cut inside frame 21", [step](std::string& b) { b.resize(HELD_HEADER + 20 * step + step / 2); }, 20,
+         L" используются до кадра 21: кадр обрезан"},
+        {"a checksum wrong in frame 26", [step](std::string& b) { b[HELD_HEADER + 26 * step - 1] ^= 0x01; }, 25,
+         L" используются до кадра 26: контрольная сумма не совпадает"},
+        {"a record changed in frame 11", [step](std::string& b) { b[HELD_HEADER + 10 * step + 5] ^= 0x40; }, 10,
+         L" используются до кадра 11: контрольная сумма не совпадает"},
+        {"frames of another record size", [](std::string& b) { b[8] ^= 0x01; }, 0,
+         L" не используются: кадры другой версии программы"},
+        {"another magic", [](std::string& b) { b[0] ^= 0x01; }, 0, L" не используются: это не файл удержанных кадров"},
+        {"cut inside the header", [](std::string& b) { b.resize(6); }, 0,
+         L" не используются: это не файл удержанных кадров"},
+    };
+    constexpr std::uint32_t onDisk = 100;
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::wstring killed = Killed(reference, onDisk, nullptr, NO_FILE, onDisk, TAIL_RIDE_FRAMES);
+        const fs::path heldPath = GetSectionFilePath(killed, SECTION_HELD).GetFsPath();
+        std::string bytes = ::ReadBytes(heldPath);
+        ASSERT_EQ(bytes.size(), HELD_HEADER + 50 * step);
+        c.damage(bytes);
+        {
+            std::ofstream out(heldPath, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        const VDebugLogCapture log;
+        EXPECT_EQ(MergeSectionTail(killed), c.used);
+        EXPECT_EQ(log.LinesStartingWith(LOG_LEVEL_ERROR, L"Удержанные кадры участка "),
+                  std::vector<std::wstring>{L"Удержанные кадры участка " + FromFsPath(heldPath) + c.logged});
+        const std::size_t frames = onDisk + c.used;
+        EXPECT_EQ(RecordedSectionFrames(killed), frames);
+        const std::map<std::wstring, std::string> joined = FrameBuffers(killed);
+        for (const auto& [name, reference] : whole)
+        {
+            const VSectionBuffer& buffer = SECTION_BUFFERS[FindSectionBuffer(name.c_str())];
+            const std::string expected = buffer.IsPerFrame() ? reference.substr(0, frames * buffer.RecordSize())
+                                         : frames > 130                ? reference
+                                                                       : std::string();
+            EXPECT_TRUE(joined.at(name) == expected) << WStringToUtf8(name);
+        }
+        // A file of a damaged header stays for a look; the frames of a used one are in the buffers.
+        EXPECT_EQ(fs::exists(heldPath), c.used == 0);
     }
     fs::remove_all(home / "killed");
 }

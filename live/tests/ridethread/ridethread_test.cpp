@@ -9,6 +9,7 @@
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "live/coordserver/coordserver.h"
 #include "live/ridecontrol/ridecontrol.h"
+#include "live/processing/sectiontail.h"
 #include "live/receiver/inmreplay.h"
 #include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/measuringcomputer.h"
@@ -50,6 +51,8 @@ struct VRecord
     std::vector<std::pair<std::size_t, std::wstring>> frameInstructions;
     // The frames given before each ReleaseHeld, which a slow run may call at any pause.
     std::vector<std::size_t> releases;
+    // The frame numbers of each KeepHeld.
+    std::vector<std::vector<std::uint32_t>> held;
 
     std::size_t FrameCount()
     {
@@ -65,6 +68,11 @@ struct VRecord
     {
         std::lock_guard lock(mutex);
         return releases;
+    }
+    std::vector<std::vector<std::uint32_t>> Held()
+    {
+        std::lock_guard lock(mutex);
+        return held;
     }
 };
 
@@ -99,6 +107,14 @@ public:
     {
         std::lock_guard lock(record.mutex);
         record.releases.push_back(record.frames.size());
+    }
+    bool KeepHeld(const VSectionTail& frames) override
+    {
+        std::lock_guard lock(record.mutex);
+        auto& kept = record.held.emplace_back();
+        for (std::size_t i = 0; i < frames.GetCount(); ++i)
+            kept.push_back(frames.GetFrameNumber(i));
+        return true;
     }
     void CloseRecording() override { Call(L"CloseRecording"); }
     std::wstring GetFragmentFolder() const override { return folder; }
@@ -655,6 +671,91 @@ std::vector<VInmFrame> WithField(std::vector<VInmFrame> frames, std::size_t offs
 }
 
 } // namespace
+
+namespace
+{
+
+// The frame numbers of the recording's held frames, in the order they were kept, and whether
+// they run from 0 up, each once.
+std::vector<std::uint32_t> KeptHeld(VRecord& record)
+{
+    std::vector<std::uint32_t> numbers;
+    for (const std::vector<std::uint32_t>& batch : record.Held())
+        numbers.insert(numbers.end(), batch.begin(), batch.end());
+    return numbers;
+}
+bool RunsFromZero(const std::vector<std::uint32_t>& numbers)
+{
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != i)
+            return false;
+    return true;
+}
+
+} // namespace
+
+// The frames held for a start point that never comes go into the recording's held frames while
+// they come, a batch at every HELD_WRITE_FRAMES new ones (the ride's clock stands, so the interval
+// never passes), and those the collector still held once the standstill releases them: each once,
+// in order.
+TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAreKeptInBatchesAndAtAStandstill)
+{
+    const std::vector<VInmFrame> frames = Frames(300);
+    VMeasuringComputer computer({Held(frames)});
+    settings.startFromButton = true;
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(WaitUntil([&] { return computer.ScriptDone(0); }, std::chrono::seconds(20)));
+    // The collector keeps its last 50 m for the path after them; the held frames before them are
+    // kept in batches of at least HELD_WRITE_FRAMES but the first, all but the last batch's worth.
+    const double length = frames.size() * 0.25;
+    ASSERT_TRUE(WaitUntil([&] { return control.path.Get() >= length - 60; }, std::chrono::seconds(20)))
+        << control.path.Get();
+    EXPECT_GE(KeptHeld(record).size() + 60 * 4 + VLiveRideThread::HELD_WRITE_FRAMES, frames.size());
+    const std::vector<std::vector<std::uint32_t>> batches = record.Held();
+    for (std::size_t i = 1; i < batches.size(); ++i)
+        EXPECT_GE(batches[i].size(), VLiveRideThread::HELD_WRITE_FRAMES) << i;
+    EXPECT_LT(KeptHeld(record).size(), frames.size());
+
+    clockNow = clockNow.load() + VLiveRideThread::STANDSTILL_RELEASE;
+    ASSERT_TRUE(WaitUntil([&] { return KeptHeld(record).size() >= frames.size(); }, std::chrono::seconds(20)))
+        << KeptHeld(record).size();
+    EXPECT_EQ(KeptHeld(record).size(), frames.size());
+    EXPECT_TRUE(RunsFromZero(KeptHeld(record)));
+    EXPECT_EQ(record.FrameCount(), 0u);
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    EXPECT_EQ(record.frames.size(), frames.size());
+}
+
+// Before the operator is asked to confirm the start point (the question blocks the ride) every
+// held frame up to the marker's is kept; once the start point is bound nothing more is.
+TEST_F(LiveRideThreadTest, EveryHeldFrameIsKeptBeforeTheOperatorIsAsked)
+{
+    constexpr std::size_t post = 500;
+    // 0x40: the km-post button's bit of the frame's low mark byte.
+    const std::vector<VInmFrame> frames = WithField<std::uint8_t>(
+        Frames(300), VInmFrame::MARK_LOW_OFFSET, [](std::size_t i) { return std::uint8_t(i == post ? 0x40 : 0); });
+    VMeasuringComputer computer({Held(frames)});
+    settings.startFromButton = true;
+    settings.startKms = true;
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(WaitUntil([&] { return control.confirmationRequested.Get(); }, std::chrono::seconds(20)));
+    const std::vector<std::uint32_t> kept = KeptHeld(record);
+    EXPECT_EQ(kept.size(), post + 1);
+    EXPECT_TRUE(RunsFromZero(kept));
+
+    control.startPointConfirmed.Set();
+    clockNow = clockNow.load() + VLiveRideThread::STANDSTILL_RELEASE;
+    ASSERT_TRUE(WaitForFrames(frames.size()));
+    control.RequestStop();
+    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+    control.StopRide();
+    EXPECT_EQ(KeptHeld(record), kept);
+    EXPECT_EQ(record.frames.size(), frames.size());
+}
 
 TEST_F(LiveRideThreadTest, TheStatesRunFromStoppedThroughTheStartPointAndDecodingToFinishingAndStopped)
 {
