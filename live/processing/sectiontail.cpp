@@ -352,13 +352,17 @@ std::size_t MergeSectionTail(const std::wstring& sectionFolder)
         }
     }
     // The frames beyond the last on disk, each beyond the one before: the held ones, then the
-    // tail's after them.
+    // tail's after them. A held frame is bound only provisionally: where the tail has it too, the
+    // tail's, bound at the real start point, is taken.
     std::vector<const std::string*> frames;
     std::array<std::size_t, 2> added{};
     const std::array<const VSectionTail*, 2> sources{held ? &*held : nullptr, tail ? &*tail : nullptr};
+    const std::optional<std::uint32_t> tailFirst =
+        tail && !tail->IsEmpty() ? std::optional<std::uint32_t>(tail->GetFrameNumber(0)) : std::nullopt;
     for (std::size_t s = 0; s < sources.size(); ++s)
         for (std::size_t i = 0; sources[s] && i < sources[s]->GetCount(); ++i)
-            if (const std::uint32_t number = sources[s]->GetFrameNumber(i); !last || number > *last)
+            if (const std::uint32_t number = sources[s]->GetFrameNumber(i);
+                (!last || number > *last) && (s == 1 || !tailFirst || number < *tailFirst))
             {
                 frames.push_back(&sources[s]->GetFrame(i));
                 last = number;

@@ -62,9 +62,10 @@ private:
 
 // Adds to the per-frame buffers of a section folder left by a killed process the frames beyond
 // the last frame they hold, in order, and the "rfid" records of those frames: those of its held
-// frames, then those of its tail beyond them (the tail's frames come later in the ride). Each
-// buffer is cut to the frames all of them hold first. Returns the frames added and removes the
-// files they came from once they are added. A damaged tail or held file adds nothing of its own
-// (but the whole held frames before a damaged one), buffers without frame numbers add nothing;
-// each leaves the buffers as they are, with a log line.
+// frames before the tail's first, then those of its tail (bound at the real start point, where a
+// held frame is bound only provisionally). Each buffer is cut to the frames all of them hold
+// first. Returns the frames added and removes the files they came from once they are added. A
+// damaged tail or held file adds nothing of its own (but the whole held frames before a damaged
+// one), buffers without frame numbers add nothing; each leaves the buffers as they are, with a
+// log line.
 std::size_t MergeSectionTail(const std::wstring& sectionFolder);

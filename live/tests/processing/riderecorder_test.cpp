@@ -951,6 +951,22 @@ TEST_F(SectionTailTest, RecoveryJoinsTheHeldFramesBeforeTheTailWithoutDuplicateO
         EXPECT_FALSE(fs::exists(GetSectionFilePath(killed, SECTION_TAIL).GetFsPath()));
         EXPECT_EQ(MergeSectionTail(killed), 0u);
     }
+
+    // Bound at last, the held frames reached the tail before the disk: the tail's frames, bound at
+    // the real start point, stand where the provisionally bound held ones have other coordinates.
+    const std::wstring killed = Killed(reference, 100, nullptr, 100);
+    VSectionTail provisional;
+    for (std::uint32_t k = 90; k < 140; ++k)
+    {
+        VFramePtr frame = TailRideFrame(k);
+        frame->absCoord += 25;
+        provisional.Add(*frame);
+    }
+    ASSERT_TRUE(provisional.AppendHeld(killed, true));
+    EXPECT_EQ(MergeSectionTail(killed), TAIL_RIDE_FRAMES - 100);
+    const std::map<std::wstring, std::string> joined = FrameBuffers(killed);
+    for (const auto& [name, bytes] : whole)
+        EXPECT_TRUE(joined.at(name) == bytes) << WStringToUtf8(name);
     fs::remove_all(home / "killed");
 }
 
