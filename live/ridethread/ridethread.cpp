@@ -114,8 +114,6 @@ private:
     void WatchStandstill();
     // The frames the binder holds that the recording's held frames lack go there.
     void KeepHeld();
-    // KeepHeld once HELD_WRITE_INTERVAL passed or HELD_WRITE_FRAMES came since the last.
-    void KeepHeldInMotion();
     void Broadcast(const std::wstring& text);
     void Queue(std::int32_t kind, const std::wstring& text);
     void CollectRideMessages();
@@ -187,10 +185,8 @@ private:
     // The samples accepted when the last one came, and when that was (or the last release).
     std::uint64_t acceptedBefore = 0;
     std::chrono::steady_clock::time_point quietSince;
-    // The frames the binder holds that are in the recording's held frames, and when they last
-    // went there.
+    // The frames the binder holds that are in the recording's held frames.
     std::size_t heldKept = 0;
-    std::chrono::steady_clock::time_point heldKeptAt;
 };
 
 VRideRun::VRideRun(VLiveRideControl& control, const VLiveRideThreadLinks& links)
@@ -450,24 +446,17 @@ void VRideRun::ReleaseHeld()
 
 void VRideRun::KeepHeld()
 {
+    // Bound at last, the held frames went on: the recording drops its held frames once they are
+    // on disk.
+    if (!binder->IsBindingPending())
+        heldKept = 0;
     const std::size_t held = binder->GetHeldCount();
     if (!binder->IsBindingPending() || held <= heldKept)
         return;
     VSectionTail frames;
     binder->BindHeldProvisionally(heldKept, [&frames](const VLiveParameter& frame) { frames.Add(frame); });
-    heldKeptAt = clock();
     if (processing->KeepHeld(frames))
         heldKept = held;
-}
-
-void VRideRun::KeepHeldInMotion()
-{
-    // The held frames went on bound: the recording drops its held frames once they are on disk.
-    if (!binder->IsBindingPending())
-        heldKept = 0;
-    else if (binder->GetHeldCount() >= heldKept + VLiveRideThread::HELD_WRITE_FRAMES ||
-             clock() - heldKeptAt >= VLiveRideThread::HELD_WRITE_INTERVAL)
-        KeepHeld();
 }
 
 void VRideRun::HandOn()
@@ -494,7 +483,9 @@ void VRideRun::HandOn()
         while (!binder->Empty())
             Step(binder->PopFrame(analyser.GetNextBoundFrame()));
     }
-    KeepHeldInMotion();
+    // The collector hands on a batch of at most RELEASE_BATCH samples at a time, some 25 m, a
+    // little more than a second at line speed: what the binder took of it is kept at once.
+    KeepHeld();
     control.path.Set(binder->GetRidePath());
     if (!IsNetwork())
     {

@@ -8,9 +8,9 @@
 // comes (the car stands), the frames held for the path after them go on to the recording after
 // STANDSTILL_RELEASE, and again after each such span, so that a power cut at a station loses none
 // that came before. The frames the binder holds for a fragment's start point, perhaps for
-// kilometres, go provisionally bound into the recording's held frames: at each such release,
-// every HELD_WRITE_INTERVAL or HELD_WRITE_FRAMES new ones while the car moves, and before the
-// operator is asked to confirm the start point.
+// kilometres, go provisionally bound into the recording's held frames: at each such release, at
+// each batch the collector releases while the car moves, and before the operator is asked to
+// confirm the start point.
 //
 // The ride runs on its own copies of the situation and of the option sets, installed on the ride
 // thread: an option changed during a ride is taken at the next route fragment.
@@ -19,7 +19,6 @@
 #include "live/ridethread/liveride.h"
 
 #include <chrono>
-#include <cstddef>
 #include <functional>
 
 class VLiveCoordServer;
@@ -41,8 +40,6 @@ class VLiveRideThread
 {
 public:
     static constexpr std::chrono::seconds STANDSTILL_RELEASE{1};
-    static constexpr std::chrono::seconds HELD_WRITE_INTERVAL{1};
-    static constexpr std::size_t HELD_WRITE_FRAMES = 100;
 
     explicit VLiveRideThread(VLiveRideThreadLinks links);
 

@@ -7,6 +7,7 @@
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
+#include "live/binder/measurecollector.h"
 #include "live/coordserver/coordserver.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/processing/sectiontail.h"
@@ -695,9 +696,8 @@ bool RunsFromZero(const std::vector<std::uint32_t>& numbers)
 } // namespace
 
 // The frames held for a start point that never comes go into the recording's held frames while
-// they come, a batch at every HELD_WRITE_FRAMES new ones (the ride's clock stands, so the interval
-// never passes), and those the collector still held once the standstill releases them: each once,
-// in order.
+// they come, one batch for each batch the collector releases (not a write a frame), and those the
+// collector still held once the standstill releases them: each once, in order.
 TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAreKeptInBatchesAndAtAStandstill)
 {
     const std::vector<VInmFrame> frames = Frames(300);
@@ -707,14 +707,15 @@ TEST_F(LiveRideThreadTest, FramesHeldForAStartPointAreKeptInBatchesAndAtAStandst
     ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
     ASSERT_TRUE(WaitUntil([&] { return computer.ScriptDone(0); }, std::chrono::seconds(20)));
     // The collector keeps its last 50 m for the path after them; the held frames before them are
-    // kept in batches of at least HELD_WRITE_FRAMES but the first, all but the last batch's worth.
+    // kept a release of the collector at a time, all but the last batch's worth.
     const double length = frames.size() * 0.25;
     ASSERT_TRUE(WaitUntil([&] { return control.path.Get() >= length - 60; }, std::chrono::seconds(20)))
         << control.path.Get();
-    EXPECT_GE(KeptHeld(record).size() + 60 * 4 + VLiveRideThread::HELD_WRITE_FRAMES, frames.size());
+    EXPECT_GE(KeptHeld(record).size() + 60 * 4 + VMeasureCollector::RELEASE_BATCH, frames.size());
     const std::vector<std::vector<std::uint32_t>> batches = record.Held();
-    for (std::size_t i = 1; i < batches.size(); ++i)
-        EXPECT_GE(batches[i].size(), VLiveRideThread::HELD_WRITE_FRAMES) << i;
+    EXPECT_GE(batches.size(), 2u);
+    for (std::size_t i = 0; i < batches.size(); ++i)
+        EXPECT_EQ(batches[i].size(), VMeasureCollector::RELEASE_BATCH) << i;
     EXPECT_LT(KeptHeld(record).size(), frames.size());
 
     clockNow = clockNow.load() + VLiveRideThread::STANDSTILL_RELEASE;
