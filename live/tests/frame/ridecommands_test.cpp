@@ -630,14 +630,13 @@ TEST_F(LiveRideCommandsTest, AStopDeletesASectionOnlyOnceItIsSavedOrTheOperatorT
         if (c.damaged)
             fs::remove(GetSectionFilePath(1, L"absCoord").GetFsPath());
         std::vector<VMessageBox> boxes;
-        std::size_t answered = 0;
-        const VMessageBoxFunction previous = SetMessageBoxFunction([&](const VMessageBox& box) {
-            boxes.push_back(box);
-            return (box.style & wxYES_NO) && answered < c.answers.size() ? c.answers[answered++] : wxOK;
-        });
         const std::size_t mark = LogMark();
-        commands->StopRide(true);
-        SetMessageBoxFunction(previous);
+        {
+            VMessageBoxRecorder answers;
+            answers.AnswerInTurn(c.answers);
+            commands->StopRide(true);
+            boxes = answers.GetBoxes();
+        }
 
         EXPECT_EQ(WrittenFiles(mark).size(), c.files);
         // The first section holds the frame that closed it, the first of the second.
@@ -766,14 +765,13 @@ TEST_F(LiveRideCommandsTest, AtAStopTheShortSectionsAreWrittenOrDeletedOnlyOnThe
         RecordShortThenLong();
         const std::wstring shortFolder = GetSectionFolder(0);
         std::vector<VMessageBox> boxes;
-        std::size_t answered = 0;
-        const VMessageBoxFunction previous = SetMessageBoxFunction([&](const VMessageBox& box) {
-            boxes.push_back(box);
-            return (box.style & wxYES_NO) && answered < c.answers.size() ? c.answers[answered++] : wxOK;
-        });
         const std::size_t mark = LogMark();
-        commands->StopRide(c.ask);
-        SetMessageBoxFunction(previous);
+        {
+            VMessageBoxRecorder answers;
+            answers.AnswerInTurn(c.answers);
+            commands->StopRide(c.ask);
+            boxes = answers.GetBoxes();
+        }
 
         ASSERT_EQ(boxes.size(), c.boxes.size());
         for (std::size_t i = 0; i < boxes.size(); ++i)
