@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -357,12 +358,12 @@ std::size_t MergeSectionTail(const std::wstring& sectionFolder)
     std::vector<const std::string*> frames;
     std::array<std::size_t, 2> added{};
     const std::array<const VSectionTail*, 2> sources{held ? &*held : nullptr, tail ? &*tail : nullptr};
-    const std::optional<std::uint32_t> tailFirst =
-        tail && !tail->IsEmpty() ? std::optional<std::uint32_t>(tail->GetFrameNumber(0)) : std::nullopt;
+    const std::uint64_t heldEnd =
+        tail && !tail->IsEmpty() ? tail->GetFrameNumber(0) : std::numeric_limits<std::uint64_t>::max();
     for (std::size_t s = 0; s < sources.size(); ++s)
         for (std::size_t i = 0; sources[s] && i < sources[s]->GetCount(); ++i)
             if (const std::uint32_t number = sources[s]->GetFrameNumber(i);
-                (!last || number > *last) && (s == 1 || !tailFirst || number < *tailFirst))
+                (!last || number > *last) && (s == 1 || number < heldEnd))
             {
                 frames.push_back(&sources[s]->GetFrame(i));
                 last = number;

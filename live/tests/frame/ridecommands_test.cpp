@@ -917,7 +917,9 @@ TEST_F(LiveRideCommandsTest, ACoordinateOrSpeedThatIsNoNumberNeverReachesTheTrip
     {
         ASSERT_TRUE(std::isfinite(coordinate.GetItem(i))) << i;
         if (i > 0)
+        {
             ASSERT_GT(coordinate.GetItem(i), coordinate.GetItem(i - 1)) << i;
+        }
         ASSERT_FALSE(std::isnan(speed.GetItem(i))) << i;
         stopped += speed.GetItem(i) == 0;
     }

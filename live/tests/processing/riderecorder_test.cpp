@@ -689,7 +689,9 @@ protected:
         if (onDisk <= 130)
             fs::resize_file(GetSectionFilePath(folder, L"rfid").GetFsPath(), 0);
         if (tailFrom != NO_FILE)
+        {
             EXPECT_TRUE(TailRideList(tailFrom, TAIL_RIDE_FRAMES).Save(folder));
+        }
         if (heldFrom != NO_FILE)
         {
             const std::uint32_t middle = (heldFrom + heldTo) / 2;
