@@ -296,7 +296,8 @@ void VCoordBinder::BindHeldProvisionally(std::size_t first,
         return;
     // As BindAtSectionStart binds them.
     const double c = pending.back().absCoord;
-    const VBinding binding = BindingAt(aprinfo.GetAbsCoord(StartWayCoord(StartPointSource(c, false), NO_KIND)), c);
+    const VWayCoord start = StartWayCoord(aprinfo.GetRealCoord(StartPointSource(c, false)), NO_KIND);
+    const VBinding binding = BindingAt(aprinfo.GetAbsCoord(start), c);
     VLiveParameter frame;
     for (std::size_t i = first; i < pending.size(); ++i)
     {
@@ -324,7 +325,7 @@ double VCoordBinder::BindPoint(double x, std::int32_t kind)
 {
     const VWayCoord raw = aprinfo.GetRealCoord(x);
     VLogStream(LOG_LEVEL_DEBUG) << L"LiveCoord: входящая коорд. " << x << L" -> " << raw.km << L":" << raw.m;
-    const VWayCoord v = StartWayCoord(x, kind);
+    const VWayCoord v = StartWayCoord(raw, kind);
     if (kind == 0)
     {
         const VAprinfoKmRecord km = aprinfo.GetKmRecord(v.km);
@@ -338,9 +339,8 @@ double VCoordBinder::BindPoint(double x, std::int32_t kind)
     return y;
 }
 
-VWayCoord VCoordBinder::StartWayCoord(double x, std::int32_t kind) const
+VWayCoord VCoordBinder::StartWayCoord(VWayCoord v, std::int32_t kind) const
 {
-    VWayCoord v = aprinfo.GetRealCoord(x);
     if (kind == 0)
     {
         const VAprinfoKmRecord km = aprinfo.GetKmRecord(v.km);

@@ -156,8 +156,9 @@ private:
     // The start point's absolute coordinate for the way coordinate of x (StartWayCoord); sets the
     // start point's way coordinate.
     double BindPoint(double x, std::int32_t kind);
-    // The way coordinate of x, a km post drawn to the nearer end of its km.
-    VWayCoord StartWayCoord(double x, std::int32_t kind) const;
+    // The start point's way coordinate at the way coordinate v: a km post is drawn to the nearer
+    // end of its km.
+    VWayCoord StartWayCoord(VWayCoord v, std::int32_t kind) const;
     // Where the start point found at the last held frame (the measuring computer's coordinate c
     // there) lies before it is drawn to a marker: c, the fragment's start when atMarker, otherwise
     // the fragment's start at the first held frame.

@@ -70,16 +70,21 @@ std::uint32_t Checksum(const std::string& bytes, std::size_t size, std::size_t f
     return crc.checksum();
 }
 
-std::wstring HeldPath(const std::wstring& folder)
+// The file of the section that the recovery leaves unused, and why; format takes the file's path
+// and the reason.
+void RefuseFile(const std::wstring& folder, const wchar_t* file, const wchar_t* format, const wchar_t* reason)
 {
-    return GetSectionFilePath(folder, SECTION_HELD).GetPath();
+    VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(format) % GetSectionFilePath(folder, file).GetPath() % reason).str();
 }
 
 void RefuseHeld(const std::wstring& folder, const wchar_t* reason)
 {
-    VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Удержанные кадры участка %1% не используются: %2%") %
-                                    HeldPath(folder) % reason)
-                                       .str();
+    RefuseFile(folder, SECTION_HELD, L"Удержанные кадры участка %1% не используются: %2%", reason);
+}
+
+void Refuse(const std::wstring& folder, const wchar_t* reason)
+{
+    RefuseFile(folder, SECTION_TAIL, L"Хвост участка %1% не используется: %2%", reason);
 }
 
 // The whole bytes of a file; none when it is absent, none with a log line when it cannot be read.
@@ -96,18 +101,6 @@ std::optional<std::string> ReadWhole(const fs::path& path, const std::function<v
         return std::nullopt;
     }
     return bytes;
-}
-
-std::wstring TailPath(const std::wstring& folder)
-{
-    return GetSectionFilePath(folder, SECTION_TAIL).GetPath();
-}
-
-void Refuse(const std::wstring& folder, const wchar_t* reason)
-{
-    VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Хвост участка %1% не используется: %2%") % TailPath(folder) %
-                                    reason)
-                                       .str();
 }
 
 // The frame number of the last of `frames` records of the section's "frameNumber"; none when the
@@ -226,7 +219,7 @@ bool VSectionTail::Save(const std::wstring& sectionFolder) const
     for (const std::string& frame : frames)
         bytes += frame;
     AppendValue(bytes, Checksum(bytes, bytes.size()));
-    return WriteFileAtomically(WStringToUtf8(TailPath(sectionFolder)), bytes);
+    return WriteFileAtomically(WStringToUtf8(GetSectionFilePath(sectionFolder, SECTION_TAIL).GetPath()), bytes);
 }
 
 std::optional<VSectionTail> VSectionTail::Load(const std::wstring& sectionFolder)
@@ -322,8 +315,9 @@ std::optional<VSectionTail> VSectionTail::LoadHeld(const std::wstring& sectionFo
         if (damage)
         {
             // Counted from 1, the first damaged frame of the file.
+            const std::wstring path = GetSectionFilePath(sectionFolder, SECTION_HELD).GetPath();
             VLogStream(LOG_LEVEL_ERROR) << (boost::wformat(L"Удержанные кадры участка %1% используются до кадра %2%: %3%") %
-                                            HeldPath(sectionFolder) % (held.frames.size() + 1) % damage)
+                                            path % (held.frames.size() + 1) % damage)
                                                .str();
             break;
         }

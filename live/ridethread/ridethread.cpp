@@ -449,9 +449,12 @@ void VRideRun::KeepHeld()
     // Bound at last, the held frames went on: the recording drops its held frames once they are
     // on disk.
     if (!binder->IsBindingPending())
+    {
         heldKept = 0;
+        return;
+    }
     const std::size_t held = binder->GetHeldCount();
-    if (!binder->IsBindingPending() || held <= heldKept)
+    if (held <= heldKept)
         return;
     VSectionTail frames;
     binder->BindHeldProvisionally(heldKept, [&frames](const VLiveParameter& frame) { frames.Add(frame); });
