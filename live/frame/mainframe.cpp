@@ -462,9 +462,11 @@ bool VLiveMainFrame::Show(bool show)
 
 void VLiveMainFrame::SendStartupBroadcast()
 {
+    // Its copies go out from a thread of their own, so that the window shows without waiting
+    // for them.
     const VLiveRideSettings settings = LiveConfig().MakeRideSettings();
-    SendUdpBroadcast(settings.broadcastPort, MakeStatusMessage(0, L"", L"{\"system\": \"1\"}"),
-                     settings.broadcastAddress);
+    startupBroadcast = std::make_unique<VBroadcastQueue>(settings.broadcastAddress, settings.broadcastPort);
+    startupBroadcast->Send(MakeStatusMessage(0, L"", L"{\"system\": \"1\"}"));
 }
 
 VLiveMainFrame::~VLiveMainFrame()

@@ -21,6 +21,7 @@
 #include "live/livestartride/waylist.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
+#include "live/ridethread/broadcastqueue.h"
 #include "t6flib/files/filename.h"
 #include "uilib/app/configwatcher.h"
 
@@ -276,6 +277,8 @@ private:
     std::unique_ptr<VLiveRideWindowViews> views;
     std::unique_ptr<VLiveRideTick> tick;
     std::unique_ptr<command_thread> controlThread;
+    // Sends the start-up broadcast; at the frame's end what is still queued goes out first.
+    std::unique_ptr<VBroadcastQueue> startupBroadcast;
     VHostInfo hostInfo;
     // The start-ride dialog fills it once and reuses it.
     std::vector<VDirWayEntry> ways;
