@@ -132,7 +132,10 @@ TEST_F(KeeperInstallProgramTest, InstallRunsWithoutADisplayAndKeepsItsExitCode)
     {
         const std::string text = failure.what();
         EXPECT_EQ(ExitCodeOf(failure), 3) << text;
-        EXPECT_NE(text.find(WStringToUtf8(NO_LOCAL_SERVER_TEXT)), std::string::npos) << text;
+        EXPECT_NE(text.find("Ошибка: Не найден локальный сервер баз данных: по адресу «127.0.0.1/1» сервер не принял "
+                            "вход администратора «SYSDBA»."),
+                  std::string::npos)
+            << text;
         EXPECT_EQ(text.find("GTK"), std::string::npos) << text;
     }
     EXPECT_EQ(ProgramLogCount(LogFolder()), 0);
