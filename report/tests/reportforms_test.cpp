@@ -784,6 +784,16 @@ TEST_F(ReportFormsTest, TheFormsShowOnlyTheOverstepsInForce)
             EXPECT_NE(std::find(before.begin(), before.end(), row), before.end()) << WStringToUtf8(row[0] + L" " + row[1]);
     }
 
+    // A database whose list of correction kinds lacks one still marks the correction, by number.
+    {
+        VTransactionGuard transaction(*corrected);
+        corrected->ExecuteImmediate(transaction.Get(), "delete from enu_corr_kind where id = 3");
+        transaction.Commit();
+    }
+    const VRows unnamed = rowsAt(TableRows(Page("oversteps.xml", selection, corrected), "rows"), c.changed);
+    ASSERT_EQ(unnamed.size(), 1u);
+    EXPECT_EQ(unnamed[0][8], L"Корректировка 3");
+
     // The km summary: the deletion leaves one overstep of its degree less at its km (whose
     // oversteps of degree 1 keep its row), the insertion one of degree 2 more at its own, the
     // change keeps the count; the total follows.
