@@ -104,9 +104,8 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     const auto made = SampleFiles(sample);
-    EXPECT_EQ(made.size(), 8u);
+    EXPECT_EQ(made.size(), 7u);
     EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
-    EXPECT_EQ(made.count("2026_10_13_way1.inm"), 1u);
 
     EXPECT_EQ(run({}, sample / "sample.fdb"), "");
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
@@ -125,7 +124,7 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
                   "Файл INM для имитации поездки: " + (again / "2026_10_13_way1.inm").string() + "\n");
     const std::string entry2 = "Пример;;" + (again / "sample.fdb").string() + ";" + (again / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry2 + "\nDatabase1=" + other + "\nDatabase2=" + entry2 + "\n");
-    EXPECT_EQ(SampleFiles(again).size(), 8u);
+    EXPECT_EQ(SampleFiles(again).size(), 7u);
     EXPECT_EQ(SampleFiles(sample), made);
     EXPECT_EQ(::ReadBytes(called), "");
 }

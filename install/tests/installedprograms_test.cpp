@@ -96,23 +96,30 @@ protected:
 
     // Starts the installed program over the home from a working folder elsewhere, with the build
     // tree named nowhere, before the command `before` (empty, or "setpriv" with an account);
-    // waits until it connected to the home's sample, ends it by SIGTERM (exit code 0) and gives
+    // waits until it connected to the database (the home's sample unless named), ends it by SIGTERM (exit code 0) and gives
     // what it said.
     std::string StartOnSample(const fs::path& prefix, const std::string& program, const fs::path& home,
                               const std::vector<std::string>& before = {},
-                              const std::vector<std::string>& environment = {}) const
+                              const std::vector<std::string>& environment = {}, fs::path database = {}) const
     {
+        if (database.empty())
+            database = home / "Sledix3" / "sample" / "sample.fdb";
         const fs::path work = folder / "work";
         fs::create_directories(work);
         std::vector<std::string> command = before;
         command.insert(command.end(), {"env", "-C", work.string(), (prefix / "bin" / ("sledix-" + program)).string()});
         std::vector<std::string> variables = {"HOME=" + home.string(), "SLEDIX_SAMPLE_PROGRAM="};
         variables.insert(variables.end(), environment.begin(), environment.end());
+        const fs::path logFolder = home / "Sledix3" / "log";
+        // The program's earlier logs go first, so that the one left is this run's.
+        std::error_code none;
+        for (const fs::directory_entry& log : fs::directory_iterator(logFolder, none))
+            if (log.path().filename().string().rfind(program + "[", 0) == 0)
+                fs::remove(log.path());
         std::future<std::string> run = std::async(std::launch::async, [&] {
             return RunProgram(command, 3 * PROGRAM_BUSY_LIMIT, variables);
         });
-        const fs::path logFolder = home / "Sledix3" / "log";
-        const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+        const std::string connected = "Соединение с БД: " + database.string() + "(";
         EXPECT_TRUE(WaitForProgramLogText(logFolder, program, connected, run, 2 * PROGRAM_BUSY_LIMIT)) << connected;
         const pid_t pid = ProgramLogPid(logFolder, program);
         EXPECT_GT(pid, 0);
@@ -312,9 +319,10 @@ std::vector<std::string> AsAccount(uid_t account, gid_t group)
 // the lock folder that the accounts of group sledix share. A first account of the group makes
 // its sample with the engine; a second one, with a fresh home, then starts the installed
 // evaluation program, which makes and opens its own sample beside the first account's lock
-// files; an account outside the group is told which folder stops it and what to do, not only the
+// files, and then opens a database of the office that the first account made; an account
+// outside the group is told which folder stops it and what to do, not only the
 // engine's words.
-TEST_F(InstalledProgramsTest, EveryAccountOfTheGroupOpensItsSampleThroughTheSharedLockFolder)
+TEST_F(InstalledProgramsTest, EveryAccountOfTheGroupOpensItsOwnAndSharedDatabasesThroughOneLockFolder)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "the other accounts need root to start the programs as them";
@@ -376,6 +384,19 @@ TEST_F(InstalledProgramsTest, EveryAccountOfTheGroupOpensItsSampleThroughTheShar
     EXPECT_EQ(StartOnSample(prefix, "admin", secondHome, AsAccount(second, group), display),
               MAKING_SAID + WholeSampleSaid(secondHome / "Sledix3" / "sample"));
     EXPECT_EQ(RepairProjects(secondHome / "Sledix3" / "sample"), 1);
+
+    // A database of the office that both accounts use, in a folder of the group with the setgid
+    // bit: the first account makes it, the second one's program opens it from its list.
+    const fs::path office = folder / "office";
+    fs::create_directories(office);
+    ASSERT_EQ(::chown(office.c_str(), 0, group), 0);
+    ASSERT_EQ(::chmod(office.c_str(), 02770), 0);
+    const fs::path shared = office / "Sledix3" / "sample";
+    EXPECT_EQ(RunProgram(making, 3 * PROGRAM_BUSY_LIMIT, {"HOME=" + office.string(), locks}), WholeSampleSaid(shared));
+    const fs::path list = secondHome / "Sledix3" / "config" / ".databases";
+    const std::string entry = "Офис;;" + (shared / "sample.fdb").string() + ";" + (shared / "trips").string();
+    ::WriteBytes(list, "Database=" + entry + "\nDatabase1=" + entry + "\n");
+    EXPECT_EQ(StartOnSample(prefix, "admin", secondHome, AsAccount(second, group), display, shared / "sample.fdb"), "");
 
     const fs::path outsiderHome = homeOf(outsider);
     std::vector<std::string> refused = AsAccount(outsider, static_cast<gid_t>(-1));

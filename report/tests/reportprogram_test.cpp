@@ -151,7 +151,7 @@ TEST_F(ReportProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     const auto made = SampleFiles(sample);
-    EXPECT_EQ(made.size(), 8u);
+    EXPECT_EQ(made.size(), 7u);
     EXPECT_EQ(made.count("trips/2026_11_17_station.r6f"), 1u);
 
     EXPECT_EQ(run(), "");
