@@ -91,7 +91,19 @@ void PrepareLockFolder()
     // The engine's own folder is its default: named to it only when it is another.
     if (folder != ENGINE_LOCK_FOLDER)
         setenv("FIREBIRD_LOCK", folder.c_str(), 1);
-    const std::wstring failure = CheckLockFolder(folder);
+}
+
+bool IsEmbeddedName(const std::string& name)
+{
+    return name.empty() || name.front() == '/' || name.find(':') == std::string::npos;
+}
+
+void CheckEmbeddedLockFolder(const std::string& name)
+{
+    if (!IsEmbeddedName(name))
+        return;
+    const char* named = std::getenv("FIREBIRD_LOCK");
+    const std::wstring failure = CheckLockFolder(named != nullptr && *named != '\0' ? named : ENGINE_LOCK_FOLDER);
     if (!failure.empty())
         throw VSimpleException(L"Нет доступа к папке блокировок Firebird.", failure, V_SOURCE);
 }

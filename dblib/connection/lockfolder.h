@@ -25,6 +25,15 @@ std::string ChooseLockFolder(const char* variableValue, const std::string& share
 // else what stops it and what to do, in the user's words.
 std::wstring CheckLockFolder(const std::string& folder);
 
-// Names the chosen folder to the engine (FIREBIRD_LOCK) and checks it: a folder that cannot be
-// used throws VSimpleException "Нет доступа к папке блокировок Firebird." with what to do.
+// Names the chosen folder to the engine (FIREBIRD_LOCK) for the life of the process.
 void PrepareLockFolder();
+
+// Whether a database or service name opens the embedded engine: a plain path (beginning with "/",
+// or without the ":" of a host), or "service_mgr" alone; "host:path", "host/port:path" and
+// "host:service_mgr" go to a server.
+bool IsEmbeddedName(const std::string& name);
+
+// Before the embedded engine opens the name (IsEmbeddedName; a server's names need no lock folder
+// here): a lock folder of the process that cannot be used throws VSimpleException "Нет доступа к
+// папке блокировок Firebird." with CheckLockFolder's text.
+void CheckEmbeddedLockFolder(const std::string& name);

@@ -1,4 +1,5 @@
 #include "dblib/connection/lockfolder.h"
+#include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/filerights.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -88,4 +90,49 @@ TEST(LockFolderTest, AFolderThatCannotBeUsedIsNamedWithWhatToDo)
                          0),
               0u)
         << WStringToUtf8(held);
+}
+
+// Only the names of the embedded engine need the lock folder: an account that cannot use it still
+// reaches its servers.
+TEST(LockFolderTest, OnlyTheEmbeddedEnginesNamesAreStoppedByAnUnusableFolder)
+{
+    struct Case
+    {
+        const char* name;
+        bool embedded;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"/home/user/Sledix3/sample/sample.fdb", true},
+        {"/data/a:b.fdb", true},
+        {"sample.fdb", true},
+        {"service_mgr", true},
+        {"localhost:service_mgr", false},
+        {"localhost:/var/lib/firebird/data/track.fdb", false},
+        {"10.0.0.5/3051:/data/track.fdb", false},
+        {"server:track", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsEmbeddedName(c.name), c.embedded) << c.name;
+
+    const VScratchFolder folder;
+    std::ofstream(folder / "file") << "";
+    const char* before = std::getenv("FIREBIRD_LOCK");
+    const std::string kept = before ? before : "";
+    setenv("FIREBIRD_LOCK", (folder / "file").c_str(), 1);
+    EXPECT_NO_THROW(CheckEmbeddedLockFolder("localhost:/data/track.fdb"));
+    try
+    {
+        CheckEmbeddedLockFolder("/data/track.fdb");
+        ADD_FAILURE() << "the embedded name passed";
+    }
+    catch (const VException& refused)
+    {
+        EXPECT_EQ(refused.GetMessage(), L"Нет доступа к папке блокировок Firebird.");
+        EXPECT_EQ(refused.GetDetails(), CheckLockFolder((folder / "file").string()));
+    }
+    if (before)
+        setenv("FIREBIRD_LOCK", kept.c_str(), 1);
+    else
+        unsetenv("FIREBIRD_LOCK");
 }
