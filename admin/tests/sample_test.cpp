@@ -741,7 +741,7 @@ TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
 
 // The program over a home of its own: the sample under the user's folder, the entry in the
 // configuration folder's list, one line said; run again, it makes nothing; with an argument it
-// refuses.
+// does not take, or one of its own twice, it refuses.
 TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
 {
     const VScratchFolder folder;
@@ -755,8 +755,13 @@ TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
     EXPECT_EQ(ReadBytes(home / "Sledix3" / "config" / ".databases"), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(120), environment),
               "Пример уже есть в " + sample.string() + ", ничего не создано\n");
-    EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "лишний"}, std::chrono::seconds(120), environment),
-                 std::runtime_error);
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"лишний"}, {"--inm", "--inm"}, {"--repair", "лишний"}, {"--inm", "--repair", "--inm"}})
+    {
+        std::vector<std::string> command = {ADMIN_SAMPLE_PROGRAM};
+        command.insert(command.end(), refused.begin(), refused.end());
+        EXPECT_THROW(RunProgram(command, std::chrono::seconds(120), environment), std::runtime_error) << refused.back();
+    }
 }
 
 // With "--repair" the new sample also holds the repair project of way "1" between its two trips

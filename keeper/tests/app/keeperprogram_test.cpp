@@ -142,8 +142,9 @@ TEST_F(KeeperInstallProgramTest, InstallRunsWithoutADisplayAndKeepsItsExitCode)
 }
 
 // Only the single argument "install", spelled so, sets up the server: with a second argument or in
-// capitals the editor starts (its log begins) and ends as its user closes it.
-TEST_F(KeeperProgramTest, OtherCommandLinesStartTheEditor)
+// capitals the command is one the editor does not take, so it says so with its usage and ends
+// with exit code 2, before any window or log, and the server is not asked.
+TEST_F(KeeperProgramTest, OtherCommandLinesAreRefusedWithTheUsage)
 {
     WriteAccounts("LocalServer=127.0.0.1/1\n");
     for (const std::vector<std::string>& arguments :
@@ -154,11 +155,20 @@ TEST_F(KeeperProgramTest, OtherCommandLinesStartTheEditor)
         fs::remove_all(LogFolder(), ec);
         std::vector<std::string> command = {KeeperProgram()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        std::future<std::string> run =
-            std::async(std::launch::async, [&] { return RunProgram(command, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
-        EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", "Начало работы (Редактор БД: ", run,
-                                          PROGRAM_BUSY_LIMIT));
-        EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
+        try
+        {
+            RunProgram(command, PROGRAM_BUSY_LIMIT, Environment());
+            ADD_FAILURE() << "the command line was taken";
+        }
+        catch (const std::runtime_error& failure)
+        {
+            const std::string text = failure.what();
+            EXPECT_EQ(ExitCodeOf(failure), 2) << text;
+            EXPECT_NE(text.find("keeper: неизвестный аргумент «" + arguments.front() + "»"), std::string::npos) << text;
+            EXPECT_NE(text.find("Использование: keeper [--help | --version]"), std::string::npos) << text;
+            EXPECT_EQ(text.find(WStringToUtf8(NO_LOCAL_SERVER_TEXT)), std::string::npos) << text;
+        }
+        EXPECT_EQ(ProgramLogCount(LogFolder()), 0);
     }
 }
 
@@ -190,7 +200,8 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
 
     EXPECT_EQ(run(), "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + sample.string() +
-                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                         "Файл INM для имитации поездки: " + (sample / "2026_10_13_way1.inm").string() + "\n");
     const fs::path list = ConfigFolder() / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
