@@ -12,7 +12,7 @@ class VProgressInterface;
 // otherwise VSimpleException "Не удалось создать резервную копию базы данных." with the
 // server's error lines. The output lines go to the log at debug level. A wait window (one
 // level), when given, gets the title "Резервное копирование БД" and moves with the output; once
-// its stop flag is set (its Cancel, the program's end) the backup stops as StopServiceAction says,
+// its stop flag is set (its Cancel, the program's end) the backup stops as VServiceStop says,
 // with VUserException BACKUP_STOPPED_TEXT.
 void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePath, const std::string& backupPath,
                            VProgressInterface* wait = nullptr);

@@ -1,6 +1,8 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "dblib/services/backup.h"
+#include "dblib/services/restore.h"
+#include "dblib/tests/fixtures/isqlscript.h"
 #include "keeper/app/install.h"
 #include "keeper/tests/app/keeperprogramtest.h"
 #include "uilib/tests/fixtures/programwindow.h"
@@ -203,40 +205,52 @@ namespace {
 
 // The editor over the sample with a backup of the sample's database under way ("Инструменты",
 // "Создать резервную копию БД", the question answered, the file chooser's proposed name taken),
-// its progress window shown. The service's output comes a line in ten minutes (the test hook of
+// its progress window shown, or a restore of it. The service's output comes a line in ten minutes (the test hook of
 // its reader), so the backup cannot end while a test lasts: only a stop ends it.
 class KeeperBackupProgramTest : public KeeperProgramTest
 {
 protected:
-    // The progress window; empty when it did not come.
-    std::string StartBackup()
+    // The editor over the sample, its service output slowed; false when it did not connect.
+    bool StartSlowed()
     {
-        using namespace std::chrono_literals;
         RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
         std::vector<std::string> environment = Environment();
         environment.push_back(std::string(SERVICE_LINE_DELAY_VARIABLE) + "=600000");
         run = StartProgram({KeeperProgram()}, environment, pid);
         const std::string connected =
             "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
-        if (!WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT))
+        return WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT);
+    }
+
+    // The progress window; empty when it did not come.
+    std::string StartBackup()
+    {
+        using namespace std::chrono_literals;
+        if (!StartSlowed())
             return "";
-        const std::string window = FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
-        WaitForWindowToStand(window);
-        // The first menu by the pointer, then the third, "Инструменты", whose backup item is the
-        // eighth from its end.
-        const int shown = VisibleWindowCount();
-        RunProgram(
-            {"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "30", "12", "click", "1"},
-            30s);
-        WaitForMoreWindows(shown, 30s);
-        RunProgram({"xdotool", "key", "--delay", "100", "Right", "Right", "Up", "Up", "Up", "Up", "Up", "Up", "Up",
-                    "Up", "Return"},
-                   30s);
+        // The backup item is the eighth from the end of "Инструменты".
+        ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 8);
         const std::string question = FindProgramWindow("^Начать резервное копирование БД\\?$", PROGRAM_BUSY_LIMIT);
         const std::string chooser = SendUntilWindowShows(question, {"key", "Return"}, "^Резервное копирование$");
         if (chooser.empty())
             return "";
         return SendUntilWindowShows(chooser, {"key", "Return"}, "^Резервное копирование БД$");
+    }
+
+    // "Инструменты", then the item the number of steps up from the menu's end.
+    void ChooseToolsItem(const std::string& window, int upFromTheEnd)
+    {
+        using namespace std::chrono_literals;
+        WaitForWindowToStand(window);
+        const int shown = VisibleWindowCount();
+        RunProgram(
+            {"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "30", "12", "click", "1"},
+            30s);
+        WaitForMoreWindows(shown, 30s);
+        std::vector<std::string> keys = {"xdotool", "key", "--delay", "100", "Right", "Right"};
+        keys.insert(keys.end(), static_cast<std::size_t>(upFromTheEnd), "Up");
+        keys.push_back("Return");
+        RunProgram(keys, 30s);
     }
 
     // The files of the backup folder.
@@ -282,4 +296,34 @@ TEST_F(KeeperBackupProgramTest, CancelDuringABackupStopsItAndLeavesNoPartOfTheFi
     EXPECT_EQ(Backups(), std::vector<fs::path>{});
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
     EXPECT_EQ(Backups(), std::vector<fs::path>{});
+}
+
+// SIGTERM during a restore ("Инструменты", "Восстановить БД из резервной копии", a backup of the
+// sample into a new file) that would take far longer than the test: the program stops it and ends
+// with exit code 0, the database file it began removed.
+TEST_F(KeeperBackupProgramTest, SigtermDuringARestoreStopsItEndsTheProgramAndLeavesNoPartOfTheFile)
+{
+    using namespace std::chrono_literals;
+    const fs::path sample = Home() / "Sledix3" / "sample" / "sample.fdb";
+    const fs::path backup = Home() / "sample.fbk";
+    const fs::path restored = Home() / "restored.fdb";
+    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+    const VToolRun made = RunFirebirdTool({"gbak", "-b", "-user", "SYSDBA", sample.string(), backup.string()});
+    ASSERT_EQ(made.exitCode, 0) << made.output;
+    ASSERT_TRUE(StartSlowed());
+    // The restore item is the seventh from the end of "Инструменты".
+    ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 7);
+    const std::string dialog = FindProgramWindow("^Восстановление БД$", PROGRAM_BUSY_LIMIT);
+    WaitForWindowToStand(dialog);
+    // The backup's field has the focus; then its browse button, the database's field, its browse
+    // button and "ОК".
+    RunProgram({"xdotool", "windowfocus", "--sync", dialog, "key", "ctrl+a", "type", backup.string()}, 30s);
+    RunProgram({"xdotool", "key", "Tab", "Tab", "ctrl+a", "type", restored.string()}, 30s);
+    RunProgram({"xdotool", "key", "Tab", "Tab", "space"}, 30s);
+    ASSERT_FALSE(FindProgramWindow("^Восстановление БД из файла$", PROGRAM_BUSY_LIMIT).empty());
+
+    EndBySignal(run, pid, SIGTERM, "keeper during a restore");
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", WStringToUtf8(RESTORE_STOPPED_TEXT)));
+    EXPECT_FALSE(fs::exists(restored));
+    EXPECT_TRUE(fs::is_regular_file(sample));
 }
