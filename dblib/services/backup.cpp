@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <utility>
 
 namespace
 {
@@ -57,15 +58,31 @@ void StopServiceAction(isc_svc_handle& handle, const VServiceStop& stop)
         VLogStream(LOG_LEVEL_ERROR) << Utf8ToWString(error.what());
     }
     std::error_code error;
-    std::filesystem::remove(stop.writtenFile, error);
+    std::filesystem::remove(stop.GetWrittenFile(), error);
     if (error)
-        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить файл " << Utf8ToWString(stop.writtenFile) << L": "
+        VLogStream(LOG_LEVEL_ERROR) << L"Не удалось удалить файл " << Utf8ToWString(stop.GetWrittenFile()) << L": "
                                     << Utf8ToWString(error.message());
-    VLogStream(LOG_LEVEL_INFO) << stop.text << L" " << Utf8ToWString(stop.writtenFile);
-    throw VUserException(stop.text);
+    VLogStream(LOG_LEVEL_INFO) << stop.GetText() << L" " << Utf8ToWString(stop.GetWrittenFile());
+    throw VUserException(stop.GetText());
 }
 
 } // namespace
+
+VServiceStop::VServiceStop(std::string writtenFile, std::wstring text)
+    : writtenFile(std::move(writtenFile)), text(std::move(text))
+{
+    std::error_code missing;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(this->writtenFile, missing);
+    if (!missing)
+        before = written;
+}
+
+bool VServiceStop::HasBegunFile() const
+{
+    std::error_code missing;
+    const std::filesystem::file_time_type written = std::filesystem::last_write_time(writtenFile, missing);
+    return !missing && (!before || written != *before);
+}
 
 const char* const BackupFinishedLine = "closing file, committing, and finishing";
 
@@ -74,13 +91,13 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
 {
     VServiceBlock block(isc_action_svc_backup);
     block.AddText(isc_spb_dbname, databasePath).AddText(isc_spb_bkp_file, backupPath).AddTag(isc_spb_verbose);
+    const VServiceStop stop(backupPath, BACKUP_STOPPED_TEXT);
     StartServiceAction(handle, block);
     if (wait)
     {
         wait->SetTitle(L"Резервное копирование БД");
         wait->Update();
     }
-    const VServiceStop stop{backupPath, BACKUP_STOPPED_TEXT};
     ReadBackupToolOutput(handle, BackupFinishedLine, L"Не удалось создать резервную копию базы данных.", wait, &stop);
 }
 
@@ -107,10 +124,9 @@ void ReadBackupToolOutput(isc_svc_handle& handle, const char* finishedLine, cons
                 wait->Update();
                 if (delay.count() > 0)
                     HoldLine(delay, *wait);
-                // Before the action has made its file, a removal could come first and the file
+                // Before the action has begun its file, a removal could come first and the file
                 // then be written whole: the stop waits for the line after.
-                std::error_code missing;
-                if (stop && wait->GetStopFlag() && std::filesystem::exists(stop->writtenFile, missing))
+                if (stop && wait->GetStopFlag() && stop->HasBegunFile())
                     throw VStopRequested();
             },
             endValue);

@@ -2,6 +2,8 @@
 
 #include <ibase.h>
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 class VProgressInterface;
@@ -20,14 +22,26 @@ void ServiceBackupDatabase(isc_svc_handle& handle, const std::string& databasePa
 inline constexpr wchar_t BACKUP_STOPPED_TEXT[] = L"Резервное копирование БД прервано, неполный файл удалён.";
 
 // What a stop asked for through the wait window does to a backup or restore: at the next line of
-// the action's output once the file it writes exists, the service is detached (the server stops
-// talking to it; an embedded engine drops the action when the program ends), that file is removed,
-// so no part of it passes for a whole one, and VUserException with the text is thrown. The source
-// file is only read.
-struct VServiceStop
+// the action's output once the action has begun the file it writes, the service is detached (the
+// server stops talking to it; an embedded engine drops the action when the program ends), that file
+// is removed, so no part of it passes for a whole one, and VUserException with the text is thrown.
+// The source file is only read.
+class VServiceStop
 {
+public:
+    // Made before the action starts: a file of the name that is there already (an old backup the
+    // user chose to replace) is the action's only once the action has rewritten it.
+    VServiceStop(std::string writtenFile, std::wstring text);
+
+    // Whether the action has made its file, or rewritten the one that was there.
+    bool HasBegunFile() const;
+    const std::string& GetWrittenFile() const { return writtenFile; }
+    const std::wstring& GetText() const { return text; }
+
+private:
     std::string writtenFile;
     std::wstring text;
+    std::optional<std::filesystem::file_time_type> before;
 };
 
 // The last line of the verbose output of a backup that was written whole.

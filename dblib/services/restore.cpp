@@ -122,7 +122,7 @@ void ServiceRestoreForServerGeneration(isc_svc_handle& handle, const std::string
         wait->SetTitle(L"Восстановление БД из файла");
         wait->Update();
     }
-    const VServiceStop stop{databasePath, RESTORE_STOPPED_TEXT};
+    const VServiceStop stop(databasePath, RESTORE_STOPPED_TEXT);
     RunRestore(handle, block, databasePath, wait, &stop);
 }
 

@@ -463,8 +463,9 @@ TEST(RestoreTest, ATruncatedBackupFailsWithoutWaitingOnTheStandardInput)
 }
 
 // A Cancel or the program's end during a backup or a restore (the wait window's stop flag, asked
-// for at its first, third or tenth update): the action stops there with the stop's text, leaves
-// no part of the file it wrote, and the source reads as before; a backup after it is whole.
+// for at its first, third or tenth update; a backup also over an old one the user chose to
+// replace): the action stops there with the stop's text, leaves no part of the file it wrote, and
+// the source reads as before; a backup after it is whole.
 TEST(RestoreTest, AStoppedBackupOrRestoreLeavesNoPartOfItsFileAndTheSourceAsItWas)
 {
     VTestDatabase testDatabase;
@@ -473,11 +474,19 @@ TEST(RestoreTest, AStoppedBackupOrRestoreLeavesNoPartOfItsFileAndTheSourceAsItWa
     const std::string folder = testDatabase.GetFolder();
     const std::string whole = folder + "/whole.fbk";
     GbakBackup(testDatabase.GetPath(), whole);
-    for (const int stopAt : {1, 3, 10})
+    struct Case
     {
-        SCOPED_TRACE(stopAt);
-        const std::string number = std::to_string(stopAt);
+        int stopAt;
+        bool replacing;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{10, false}, Case{1, true}})
+    {
+        const int stopAt = c.stopAt;
+        const std::string number = std::to_string(stopAt) + (c.replacing ? "r" : "");
+        SCOPED_TRACE(number);
         const std::string backup = folder + "/stopped" + number + ".fbk";
+        if (c.replacing)
+            std::filesystem::copy_file(whole, backup);
         VRecordingWait backupWait;
         backupWait.stopAtUpdate = stopAt;
         {
