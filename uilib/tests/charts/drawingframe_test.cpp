@@ -448,7 +448,9 @@ TEST_F(DrawingFrameCommandsTest, TheFramesOwnButtonsComeFirstAndAStatusBarBelow)
     const std::pair<int, const wchar_t*> expected[] = {{ID_SAVE_SCREEN, L"Сохранить экран"},
                                                        {ID_SAVE_WHOLE, L"Сохранить график целиком"},
                                                        {ID_PRINT, L"Печать"},
-                                                       {ID_PREVIEW, L"Предварительный просмотр печати"}};
+                                                       {ID_PREVIEW, L"Предварительный просмотр печати"},
+                                                       {wxID_CLOSE, L"Закрыть"}};
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(FIXED_TOOLS));
     for (int i = 0; i < FIXED_TOOLS; ++i)
     {
         SCOPED_TRACE(i);
