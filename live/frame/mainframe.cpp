@@ -203,7 +203,8 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     if (!notStarted.empty())
     {
         notStarted.push_back(SERVICES_NOT_STARTED_CAUSE);
-        ShowMessageBox(boost::algorithm::join(notStarted, L"\n\n"), SERVICES_NOT_STARTED_CAPTION, wxOK | wxICON_WARNING, this);
+        ShowMessageBox(boost::algorithm::join(notStarted, L"\n\n"), SERVICES_NOT_STARTED_CAPTION,
+                       wxOK | wxICON_WARNING, this);
     }
 
     for (const VLiveShownRow& shown : ShownLiveRows(setup.commands, VLiveMenu::LIST))

@@ -296,7 +296,8 @@ TEST_F(LiveFrameTest, TheBoxAtStartNamesEveryServiceThatCouldNotStartAndWhy)
     const std::wstring inUse = Utf8ToWString(
         boost::system::system_error(boost::asio::error::address_in_use, "bind").what());
     const std::wstring coordText = L"Сервер координат не запущен (адрес 127.0.0.1, порт " + Utf8ToWString(coordPort) +
-                                   L"): " + inUse + L".\nПрограммы, запрашивающие координату вагона, не получат ответа.";
+                                   L"): " + inUse +
+                                   L".\nПрограммы, запрашивающие координату вагона, не получат ответа.";
     const std::wstring controlText = L"Управляющие сообщения не принимаются (адрес 127.0.0.1, порт " +
                                      Utf8ToWString(controlPort) + L"): " + inUse +
                                      L".\nПоездки не начинаются и не останавливаются по командам системы управления.";
