@@ -253,6 +253,31 @@ protected:
         RunProgram(keys, 30s);
     }
 
+    // A restore under way ("Инструменты", "Восстановить БД из резервной копии", a backup of the
+    // sample into Restored()), its progress window shown: the window; empty when it did not come.
+    std::string StartRestore()
+    {
+        using namespace std::chrono_literals;
+        const fs::path sample = Home() / "Sledix3" / "sample" / "sample.fdb";
+        const fs::path backup = Home() / "sample.fbk";
+        RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+        const VToolRun made = RunFirebirdTool({"gbak", "-b", "-user", "SYSDBA", sample.string(), backup.string()});
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        if (made.exitCode != 0 || !StartSlowed())
+            return "";
+        // The restore item is the seventh from the end of "Инструменты".
+        ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 7);
+        const std::string dialog = FindProgramWindow("^Восстановление БД$", PROGRAM_BUSY_LIMIT);
+        WaitForWindowToStand(dialog);
+        // The backup's field has the focus; then its browse button, the database's field, its
+        // browse button and "ОК".
+        RunProgram({"xdotool", "windowfocus", "--sync", dialog, "key", "ctrl+a", "type", backup.string()}, 30s);
+        RunProgram({"xdotool", "key", "Tab", "Tab", "ctrl+a", "type", Restored().string()}, 30s);
+        RunProgram({"xdotool", "key", "Tab", "Tab", "space"}, 30s);
+        return FindProgramWindow("^Восстановление БД из файла$", PROGRAM_BUSY_LIMIT);
+    }
+    fs::path Restored() const { return Home() / "restored.fdb"; }
+
     // The files of the backup folder.
     std::vector<fs::path> Backups() const
     {
@@ -303,27 +328,25 @@ TEST_F(KeeperBackupProgramTest, CancelDuringABackupStopsItAndLeavesNoPartOfTheFi
 // with exit code 0, the database file it began removed.
 TEST_F(KeeperBackupProgramTest, SigtermDuringARestoreStopsItEndsTheProgramAndLeavesNoPartOfTheFile)
 {
-    using namespace std::chrono_literals;
-    const fs::path sample = Home() / "Sledix3" / "sample" / "sample.fdb";
-    const fs::path backup = Home() / "sample.fbk";
-    const fs::path restored = Home() / "restored.fdb";
-    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
-    const VToolRun made = RunFirebirdTool({"gbak", "-b", "-user", "SYSDBA", sample.string(), backup.string()});
-    ASSERT_EQ(made.exitCode, 0) << made.output;
-    ASSERT_TRUE(StartSlowed());
-    // The restore item is the seventh from the end of "Инструменты".
-    ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 7);
-    const std::string dialog = FindProgramWindow("^Восстановление БД$", PROGRAM_BUSY_LIMIT);
-    WaitForWindowToStand(dialog);
-    // The backup's field has the focus; then its browse button, the database's field, its browse
-    // button and "ОК".
-    RunProgram({"xdotool", "windowfocus", "--sync", dialog, "key", "ctrl+a", "type", backup.string()}, 30s);
-    RunProgram({"xdotool", "key", "Tab", "Tab", "ctrl+a", "type", restored.string()}, 30s);
-    RunProgram({"xdotool", "key", "Tab", "Tab", "space"}, 30s);
-    ASSERT_FALSE(FindProgramWindow("^Восстановление БД из файла$", PROGRAM_BUSY_LIMIT).empty());
-
+    ASSERT_FALSE(StartRestore().empty());
     EndBySignal(run, pid, SIGTERM, "keeper during a restore");
     EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", WStringToUtf8(RESTORE_STOPPED_TEXT)));
-    EXPECT_FALSE(fs::exists(restored));
-    EXPECT_TRUE(fs::is_regular_file(sample));
+    EXPECT_FALSE(fs::exists(Restored()));
+    EXPECT_TRUE(fs::is_regular_file(Home() / "Sledix3" / "sample" / "sample.fdb"));
+}
+
+// "Отмена" of the restore's progress window and "Да" to its question stop the restore: the file it
+// began is removed and the program goes on until its user closes it (exit 0).
+TEST_F(KeeperBackupProgramTest, CancelDuringARestoreStopsItAndLeavesNoPartOfTheFile)
+{
+    const std::string progress = StartRestore();
+    ASSERT_FALSE(progress.empty());
+    const std::string question = SendUntilWindowShows(progress, {"key", "space"}, "^Вопрос$");
+    ASSERT_FALSE(question.empty());
+    SendUntilWindowShows(question, {"key", "Return"}, "^Редактор БД");
+    EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", WStringToUtf8(RESTORE_STOPPED_TEXT), run,
+                                      PROGRAM_BUSY_LIMIT));
+    EXPECT_FALSE(fs::exists(Restored()));
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
+    EXPECT_FALSE(fs::exists(Restored()));
 }
