@@ -278,6 +278,19 @@ protected:
     }
     fs::path Restored() const { return Home() / "restored.fdb"; }
 
+    // "Отмена" of the progress window (its one control, which has the focus) and "Да" to the
+    // question: true once the log says the work stopped.
+    bool CancelAndStop(const std::string& progress, const std::wstring& stopped)
+    {
+        if (progress.empty())
+            return false;
+        const std::string question = SendUntilWindowShows(progress, {"key", "space"}, "^Вопрос$");
+        if (question.empty())
+            return false;
+        SendUntilWindowShows(question, {"key", "Return"}, "^Редактор БД");
+        return WaitForProgramLogText(LogFolder(), "keeper", WStringToUtf8(stopped), run, PROGRAM_BUSY_LIMIT);
+    }
+
     // The files of the backup folder.
     std::vector<fs::path> Backups() const
     {
@@ -310,14 +323,7 @@ TEST_F(KeeperBackupProgramTest, SigtermDuringABackupStopsItEndsTheProgramAndLeav
 // goes, no part of the file is left, and the program goes on until its user closes it (exit 0).
 TEST_F(KeeperBackupProgramTest, CancelDuringABackupStopsItAndLeavesNoPartOfTheFile)
 {
-    const std::string progress = StartBackup();
-    ASSERT_FALSE(progress.empty());
-    // The window's one control is its "Отмена", which has the focus.
-    const std::string question = SendUntilWindowShows(progress, {"key", "space"}, "^Вопрос$");
-    ASSERT_FALSE(question.empty());
-    SendUntilWindowShows(question, {"key", "Return"}, "^Редактор БД");
-    EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", WStringToUtf8(BACKUP_STOPPED_TEXT), run,
-                                      PROGRAM_BUSY_LIMIT));
+    ASSERT_TRUE(CancelAndStop(StartBackup(), BACKUP_STOPPED_TEXT));
     EXPECT_EQ(Backups(), std::vector<fs::path>{});
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
     EXPECT_EQ(Backups(), std::vector<fs::path>{});
@@ -339,13 +345,7 @@ TEST_F(KeeperBackupProgramTest, SigtermDuringARestoreStopsItEndsTheProgramAndLea
 // began is removed and the program goes on until its user closes it (exit 0).
 TEST_F(KeeperBackupProgramTest, CancelDuringARestoreStopsItAndLeavesNoPartOfTheFile)
 {
-    const std::string progress = StartRestore();
-    ASSERT_FALSE(progress.empty());
-    const std::string question = SendUntilWindowShows(progress, {"key", "space"}, "^Вопрос$");
-    ASSERT_FALSE(question.empty());
-    SendUntilWindowShows(question, {"key", "Return"}, "^Редактор БД");
-    EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", WStringToUtf8(RESTORE_STOPPED_TEXT), run,
-                                      PROGRAM_BUSY_LIMIT));
+    ASSERT_TRUE(CancelAndStop(StartRestore(), RESTORE_STOPPED_TEXT));
     EXPECT_FALSE(fs::exists(Restored()));
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
     EXPECT_FALSE(fs::exists(Restored()));
