@@ -163,6 +163,19 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
     return written.has_value();
 }
 
+namespace {
+
+// The end of a restore: what was restored, where, and its size, in the log and in a box.
+bool SayRestored(const VRestoreFiles& files, wxWindow* parent)
+{
+    const std::wstring text = RestoredText(files.backup, files.database);
+    VLogStream(LOG_LEVEL_INFO) << text;
+    ShowMessageBox(text, L"Восстановление БД завершено", wxOK | wxICON_INFORMATION, parent);
+    return true;
+}
+
+} // namespace
+
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services)
 {
@@ -206,7 +219,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             }
             service->Release();
         },
-        parent) && restored;
+        parent) && restored && SayRestored(files, parent);
 }
 
 void CheckDatabase(VKeeperConnection& connection)

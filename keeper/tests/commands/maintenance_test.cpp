@@ -519,7 +519,13 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
         << boxes.Texts();
     EXPECT_EQ(proposed, Path("backups") + L"/");
     EXPECT_EQ(logins.users, std::vector<std::string>{"SYSDBA"});
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    // The end says what was restored, where, and the new file's size.
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Восстановление БД завершено");
+    const std::wstring size = FileSizeText(Path("new.fdb"));
+    EXPECT_TRUE(size.ends_with(L" МБ") || size.ends_with(L" байт")) << size;
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"БД восстановлена из резервной копии " + Path("copy.fbk") + L" в файл " +
+                                            Path("new.fdb") + L" (" + size + L").");
     VIBDatabase restored("", WStringToUtf8(Path("new.fdb")).c_str(), "SYSDBA", "");
     restored.Open(true);
     ASSERT_TRUE(restored.IsConnected());
