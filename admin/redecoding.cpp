@@ -294,6 +294,11 @@ bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
     });
 }
 
+void LogLeftUnchanged(const VHeldFile& held)
+{
+    VLogStream(LOG_LEVEL_INFO) << L"Файл " << held.file.GetPath() << L" оставлен без изменений: корректировки сохранены";
+}
+
 // The files whose saving would lose corrections are saved only after the user's Yes to the save
 // question that names those corrections; its default is No, which leaves them as they were.
 void SaveHeldFiles(VRedecodingRun& run)
@@ -309,7 +314,7 @@ void SaveHeldFiles(VRedecodingRun& run)
     {
         const std::wstring path = held.file.GetPath();
         if (answer != wxYES)
-            VLogStream(LOG_LEVEL_INFO) << L"Файл " << path << L" оставлен без изменений: корректировки сохранены";
+            LogLeftUnchanged(held);
         else if (!held.dataSet->Save())
         {
             VLogStream(LOG_LEVEL_ERROR) << L"Не удалось сохранить файл " << path << L": " << held.dataSet->GetLastError();
@@ -477,7 +482,7 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     {
         // A stopped run asks nothing more: what would lose corrections stays as it was.
         for (const VHeldFile& held : run.held)
-            VLogStream(LOG_LEVEL_INFO) << L"Файл " << held.file.GetPath() << L" оставлен без изменений: корректировки сохранены";
+            LogLeftUnchanged(held);
         VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
         return VRedecodingEnd::STOPPED;
     }
