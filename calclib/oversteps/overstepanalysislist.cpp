@@ -393,8 +393,13 @@ std::wstring VOverstepAnalysisList::ApplyCorrection(std::uint64_t hash, std::wst
         target = HideBehindCorrection(*detected, kind, reason, point);
     else
     {
+        // An overstep corrected by hand already (inserted, or changed) takes the new correction
+        // in place, and leaves the rating as a detected one does: a deletion must never leave it
+        // counted.
         const auto copy = std::find_if(matches.begin(), matches.end(), inForce(true));
         target = copy != matches.end() ? *copy : matches.front();
+        if (target->GetNumberInRow() == 0)
+            target->Exclude(CORRECTED_REASON);
         target->SetCorrection(kind, reason, point);
     }
     log = L"Произведена коррекция: " + target->GetCorrectionText();

@@ -208,6 +208,27 @@ TEST_F(CorrectionCarryTest, AnUnchangedOverstepIsNeverTakenByANeighboursCorrecti
     EXPECT_TRUE(At(detected, 11404)->IsExcluded());
 }
 
+// A deletion of an overstep the operator inserted or changed takes it out of the rating as the
+// deletion of a detected one does, and a new decoding keeps it so.
+TEST_F(CorrectionCarryTest, ADeletedInsertionOrChangeLeavesTheRating)
+{
+    for (const double abs : {20500.0, 28202.0})
+    {
+        SCOPED_TRACE(abs);
+        VOverstepAnalysisList list = Decoded(TRIP);
+        Correct(list);
+        std::wstring log;
+        ASSERT_EQ(list.ApplyCorrection(At(list, abs)->GetHash(), log, CORRECTION_DELETE, 4, 1), L"");
+        const VOverstepAnalysisList::VEntry deleted = At(list, abs);
+        EXPECT_EQ(deleted->GetCorrectionKind(), CORRECTION_DELETE);
+        EXPECT_TRUE(deleted->IsExcluded());
+        EXPECT_EQ(deleted->GetExclReason(), L"Произведена коррекция");
+        VOverstepAnalysisList detected = Decoded(TRIP);
+        EXPECT_TRUE(CarryCorrections(list, detected).lost.empty());
+        EXPECT_TRUE(At(detected, abs)->IsExcluded());
+    }
+}
+
 TEST_F(CorrectionCarryTest, AListWithoutCorrectionsCarriesNothing)
 {
     VOverstepAnalysisList detected = Decoded(TRIP);

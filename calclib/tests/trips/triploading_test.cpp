@@ -288,8 +288,14 @@ TEST_F(VTripLoadingTest, FailingKilometreRowKeepsTheOverstepsOfThePreviousLoad)
     const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
     db.Run({"create exception test_refused 'Отказ теста'",
             "create trigger test_refuse_km for msr_count_oversteps before insert as begin exception test_refused; end"});
+    const VDebugLogCapture log;
     const std::wstring report = Load(file, {0}, loaded);
     EXPECT_TRUE(loaded);
+    // The kind the database refused is counted at the end, as an error.
+    const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_ERROR, L"Занесение файла trip.t6f ");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_TRUE(end[0].starts_with(L"Занесение файла trip.t6f завершено с ошибками, не занесено видов данных: 1 ["))
+        << WStringToUtf8(end[0]);
     EXPECT_NE(report.find(L"msr_count_oversteps"), std::wstring::npos) << report;
     EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << report;
     EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);

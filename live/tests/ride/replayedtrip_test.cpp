@@ -44,7 +44,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <locale>
 #include <string>
 #include <vector>
@@ -376,7 +375,6 @@ TEST_F(ReplayedSampleTest, EveryKindTickedLeavesOutTheSameKindsOfBothTripsWithou
         const std::wstring head = L"Обновление измерительных данных " + FromFsPath(file.filename()) + L" ";
         const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_INFO, head);
         ASSERT_EQ(end.size(), 1u);
-        std::wcout << end[0] << std::endl;
         EXPECT_TRUE(end[0].starts_with(head + L"успешно завершено [")) << WStringToUtf8(end[0]);
         const std::size_t at = end[0].find(SKIPPED_KINDS_TEXT);
         ASSERT_NE(at, std::wstring::npos) << WStringToUtf8(end[0]);
@@ -384,7 +382,14 @@ TEST_F(ReplayedSampleTest, EveryKindTickedLeavesOutTheSameKindsOfBothTripsWithou
     }
     const std::wstring model = L"Паспортные кривые (В файле отсутствует разметка моделей кривых)";
     EXPECT_EQ(left[1], left[0].empty() ? model : model + L"; " + left[0]) << WStringToUtf8(left[1]);
-    EXPECT_EQ(left[0], L"") << WStringToUtf8(left[0]);
+    // Neither car measures joints, sleepers or ballast.
+    const std::wstring absent = L" (Отсутствует блок данных в файле)";
+    EXPECT_EQ(left[0], L"Комплексная оценка стыка (В файле отсутствуют зазоры и комплексная оценка стыка); "
+                       L"Параметры шпал, балласта, конусности (Не загружен параметр: Плечо балластной призмы, левый "
+                       L"канал" + absent + L", Не загружен параметр: Плечо балластной призмы, правый канал" + absent +
+                       L", Не загружен параметр: Процент заполнения шпальных ящиков (Не загружена глубина шпальных "
+                       L"ящиков), Не загружен параметр: Эквивалентная конусность" + absent + L")")
+        << WStringToUtf8(left[0]);
 }
 
 // The level sensor sticks at one value from km 104 on (its way coordinate 103000): the
