@@ -137,10 +137,7 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
         const std::wstring text = step.errorPrefix + TRIP_LOADER_MISSING_TEXT;
         VLogStream(LOG_LEVEL_WARN) << text;
         if (step.kind != TRIP_SIDE_EXITS_STEP)
-        {
-            results.report += text + LOADER_TEXT_SEPARATOR;
-            ++results.failed;
-        }
+            AddFailure(results, text);
         return VStepOutcome::Done;
     }
 
@@ -320,9 +317,9 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::size_t refused = rowsNotWritten.GetCount();
-    const bool failed = results.failed != 0 || !report.empty();
+    const bool failed = results.failed != 0;
     const std::wstring outcome =
-        failed         ? L" завершено с ошибками, не занесено видов данных: " + std::to_wstring(std::max<std::size_t>(results.failed, 1))
+        failed         ? L" завершено с ошибками, не занесено видов данных: " + std::to_wstring(results.failed)
         : refused != 0 ? L" завершено, не записано строк: " + std::to_wstring(refused)
                        : L" успешно завершено";
     const std::wstring left = results.skipped.empty()
