@@ -46,11 +46,6 @@ const char* const countVariable = "SLEDIX_TEST_COUNT";
 constexpr int rowsPerWriter = 150;
 constexpr auto childLimit = 120s;
 
-std::string Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::int64_t QueryNumber(VIBDatabase& database, const std::string& sql)
 {
@@ -115,12 +110,12 @@ void Hold(const std::string& path)
 // Plays the role this process was started with; false in the test run itself.
 bool PlayRole()
 {
-    const std::string role = Variable(roleVariable);
-    const std::string path = Variable(databaseVariable);
+    const std::string role = RoleSetting(roleVariable);
+    const std::string path = RoleSetting(databaseVariable);
     if (role == "write")
-        Write(path, std::stoi(Variable(firstVariable)), std::stoi(Variable(countVariable)));
+        Write(path, std::stoi(RoleSetting(firstVariable)), std::stoi(RoleSetting(countVariable)));
     else if (role == "read")
-        Read(path, std::stoi(Variable(countVariable)));
+        Read(path, std::stoi(RoleSetting(countVariable)));
     else if (role == "hold")
         Hold(path);
     return !role.empty();

@@ -38,12 +38,6 @@ constexpr int NO_MOUNT = 77;
 constexpr int SLEEPER_ROWS = 14880;
 constexpr std::uintmax_t FREE_BYTES = 400 * 1024;
 
-std::string Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string Setting(const char* name, const std::string& value)
 {
     return std::string(name) + "=" + value;
@@ -56,10 +50,10 @@ protected:
     // written the stop mark beside the ready mark.
     void Read()
     {
-        const std::string path = Variable(DATABASE);
+        const std::string path = RoleSetting(DATABASE);
         VIBDatabase reader;
         reader.Connect("", path.c_str(), "SYSDBA", "", true);
-        const std::string marks = Variable(RESULT);
+        const std::string marks = RoleSetting(RESULT);
         bool ready = false;
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -93,10 +87,10 @@ protected:
         builder.Write({"GB", sleepers});
         context.checked[static_cast<std::size_t>(VVektonEntity::CROSSTIE)] = true;
 
-        const std::string path = Variable(DISK) + "/sample.fdb";
+        const std::string path = RoleSetting(DISK) + "/sample.fdb";
         database->Disconnect();
         fs::copy_file(copy.GetPath(), path);
-        const std::string marks = Variable(RESULT);
+        const std::string marks = RoleSetting(RESULT);
         VChildProcess reader(marks + ".reader.out", {Setting(ROLE, "read"), Setting(DATABASE, path)}, true);
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(marks + ".ready"); }, 60s)) << reader.Output();
 
@@ -129,7 +123,7 @@ protected:
 // the file, read back by a new process, holds every table as it was and validates clean.
 TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhileAnotherProgramReads)
 {
-    const std::string role = Variable(ROLE);
+    const std::string role = RoleSetting(ROLE);
     if (role == "read")
         return Read();
     if (role == "import")
