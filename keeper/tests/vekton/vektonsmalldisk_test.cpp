@@ -140,8 +140,13 @@ TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhi
     int code = -1;
     std::string output;
     {
+        // The engine's lock folder of the copies, the namespace's own: the tests' common one may
+        // hold files of the server's account, which the namespace does not map.
+        const fs::path lock = fs::path(folder.GetPath()) / "lock";
         VChildProcess importer(result + ".importer.out",
-                               {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result)}, true,
+                               {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result),
+                                Setting("SLEDIX_TEST_FIREBIRD_LOCK", lock.string())},
+                               true,
                                {"/usr/bin/unshare", "-Urm", "/bin/sh", "-c", mount, disk.string()});
         code = importer.Wait(180s);
         output = importer.Output();
