@@ -410,7 +410,10 @@ void VIBDatabase::Commit(VIBTransaction& transaction)
     // The handle stays counted until the commit has succeeded, so that a transaction whose
     // commit failed is still rolled back by Rollback or Disconnect.
     if (isc_commit_transaction(status, &transaction.handle))
+    {
+        CountStorageFailure(status);
         throw RUNTIME_ERROR(GetErrorText());
+    }
     openTransactions.erase(handle);
     VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение транзакции: " << number << L". Текущих транзакций: "
                                 << std::to_wstring(openTransactions.size());

@@ -246,6 +246,17 @@ void CheckDatabase(VKeeperConnection& connection)
     VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";
 }
 
+void CheckFrameDatabase(VKeeperConnection& connection)
+{
+    if (!connection.IsConnected())
+        return;
+    VLogStream(LOG_LEVEL_INFO) << L"Начало проверки БД (" << Utf8ToWString(connection.GetDatabase()->GetDatabasePath())
+                               << L")";
+    if (!RunShowingFailure([&] { CheckFrameFile(connection); }, Parent(connection)))
+        return;
+    VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";
+}
+
 bool RepairDatabase(VKeeperConnection& connection, const VMaintenanceServices& services)
 {
     wxWindow* parent = Parent(connection);

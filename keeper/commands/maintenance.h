@@ -57,6 +57,10 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
 // the frame detached, and the frame is attached again and its grids reloaded on every way out,
 // after a failure too.
 void CheckDatabase(VKeeperConnection& connection);
+// The validation of "Проверить БД" of the frame's own file at once, without the choice of the file
+// and the question: for a user who has just asked for it. The frame's transaction must hold no
+// changes.
+void CheckFrameDatabase(VKeeperConnection& connection);
 
 // "Исправить ошибки БД": the dialog (the current description's file proposed as the damaged one),
 // the open-transaction check, then the repair with the frame detached; the frame is attached again

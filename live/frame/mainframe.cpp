@@ -584,6 +584,11 @@ void VLiveMainFrame::OnListRightClick(wxListEvent& event)
         event.Skip();
         return;
     }
+    // A list without a current row yet (none was clicked since its rows came) reports a right
+    // click on a row twice: first at no row, then, the row selected, at that row. The first one
+    // is passed over, so that the menu opens once, for the row.
+    if (event.GetIndex() < 0 && list->GetRowAt(event.GetPoint()) >= 0)
+        return;
     menuList = list;
     list->SelectRecord(event.GetIndex());
     PopupMenu(&listMenu);

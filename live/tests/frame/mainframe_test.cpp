@@ -2,11 +2,14 @@
 
 #include "baselib/core/version.h"
 #include "baselib/text/strlib.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
 #include "live/windows/liveaprinfopanel.h"
 #include "live/windows/livekmlist.h"
 #include "live/windows/livelistctrl.h"
 #include "live/windows/liveovrlist.h"
 #include "live/windows/liverideinfopanel.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/popupmenu.h"
 #include "uilib/tests/fixtures/toolwindowcheck.h"
 
@@ -411,6 +414,78 @@ TEST_F(LiveFrameTest, ARightClickInTheKmListOpensNoMenu)
     FlushWindows();
     EXPECT_FALSE(opened);
     EXPECT_EQ(f.GetMenuList(), nullptr);
+}
+
+// A right click on a row of a list where no row was ever clicked (the toolkit then reports the
+// click at no row) selects the row clicked, and the entry chosen acts on its overstep: it opens
+// the pictures titled with it. Each list once, the two entries by turns.
+TEST_F(LiveFrameTest, AnOverstepListsMenuActsOnTheRowRightClicked)
+{
+    VLiveMainFrame& f = OpenFrame();
+    struct VCase
+    {
+        wxWindowID list;
+        int downs;
+        const char* entry;
+    };
+    for (const VCase c : {VCase{VLiveMainFrame::ID_OVR_MAIN, 2, "rail profile"},
+                          VCase{VLiveMainFrame::ID_OVR_ADD, 1, "under-car cameras"},
+                          VCase{VLiveMainFrame::ID_EXPRESS_MAIN, 1, "under-car cameras"},
+                          VCase{VLiveMainFrame::ID_EXPRESS_ADD, 2, "rail profile"}})
+    {
+        SCOPED_TRACE(std::to_string(c.list) + " " + c.entry);
+        VLiveOvrList& list = *f.GetOvrList(c.list);
+        // The list's page in front, so that the mouse reaches it.
+        for (wxWindow* child = &list; child->GetParent() != nullptr; child = child->GetParent())
+            if (auto* book = dynamic_cast<wxNotebook*>(child->GetParent()))
+                book->SetSelection(static_cast<std::size_t>(book->FindPage(child)));
+        std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
+        for (int km = 715; km <= 717; ++km)
+        {
+            VStoredOverstepSpec spec;
+            spec.degree = 4;
+            spec.way = VWayCoord(km, 340.6f);
+            spec.coordinate = 1000.0 * km;
+            oversteps.push_back(MakeStoredOverstep(spec));
+            list.AddOverstep(oversteps.back());
+        }
+        ASSERT_EQ(list.GetItemCount(), 3);
+        FlushWindows();
+        const auto rowPoint = [&](long row) {
+            wxRect rect;
+            EXPECT_TRUE(list.GetItemRect(row, rect));
+            return list.ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2));
+        };
+        // As after a ride: rows came, none was ever clicked, so the list has no current row.
+        ASSERT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
+
+        bool shown = false;
+        RunShownModalSteps({{L"Отступление: " + oversteps[2]->GetDescription(),
+                             [&](wxDialog& dialog) {
+                                 shown = true;
+                                 dialog.EndModal(wxID_CANCEL);
+                             }}},
+                           [&] {
+                               WithMenuOpen(
+                                   [&] {
+                                       MovePointerTo(rowPoint(2));
+                                       wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+                                   },
+                                   [] { return true; },
+                                   [&] {
+                                       wxUIActionSimulator keys;
+                                       for (int i = 0; i < c.downs; ++i)
+                                           keys.Char(WXK_DOWN);
+                                       keys.Char(WXK_RETURN);
+                                   });
+                           });
+        FlushWindows();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(list.GetCurrentRecord(), 2);
+        EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+        EXPECT_EQ(list.GetNextItem(2, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    }
 }
 
 // The menu of an overstep list acts on that list while it is open: the first item asks it for the
