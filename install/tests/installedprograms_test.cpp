@@ -124,7 +124,9 @@ protected:
         const pid_t pid = ProgramLogPid(logFolder, program);
         EXPECT_GT(pid, 0);
         if (pid > 0)
+        {
             EXPECT_EQ(::kill(pid, SIGTERM), 0);
+        }
         EXPECT_EQ(run.wait_for(PROGRAM_BUSY_LIMIT), std::future_status::ready);
         return run.get();
     }
