@@ -784,6 +784,7 @@ void VAdminMainFrame::OnKeyDown(wxKeyEvent& event)
 
 void VAdminMainFrame::OnClose(wxCloseEvent& event)
 {
+    closing = true;
     const wxWindowList children = GetChildren();
     for (wxWindow* child : children)
         child->Close(false);
