@@ -393,40 +393,70 @@ TEST_F(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
 // A logout while a command runs: the end signal makes the command's progress window answer
 // stopped at the command's next step, so the command ends there rather than at its end; the
 // frame then closes from the main loop, its settings saved, and the program ends with exit code 0.
+// The same when the signal comes while the stop question "Прервать текущую операцию?" is open: the
+// question (the program's own box, which the end can close) ends unanswered and the command stops.
 TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home("ADMIN_END_SIGNAL_HOME", {});
-    const auto child = [] {
-        static VChildChecks checks;
-        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
-            constexpr int STEPS = 100000;
-            constexpr int SIGNALLED_AT = 10;
-            const auto progress = NewProgressWindow(1, L"Перешифровка", true);
-            progress->SetRange(0, STEPS);
-            int step = 0;
-            for (; step < STEPS && !progress->GetStopFlag(); ++step)
-            {
-                if (step == SIGNALLED_AT)
-                    ::kill(::getpid(), SIGTERM);
-                progress->SetPosition(0, step);
-                progress->Update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
-                          "the command stops soon after the signal, at step " + std::to_string(step));
-            checks.Expect(IsProgramEndRequested(), "the end is requested");
-            checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
-        });
-        std::exit(checks.ExitCode(RunAdmin(app)));
-    };
-    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
-    EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
-    std::string log;
-    for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
-        log += ReadBytes(entry.path());
-    EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
+    for (const bool questionOpen : {false, true})
+    {
+        SCOPED_TRACE(questionOpen ? "the stop question open" : "the command running");
+        const VChildProcessHome home("ADMIN_END_SIGNAL_HOME", {});
+        const auto child = [questionOpen] {
+            static VChildChecks checks;
+            static int questions = 0;
+            // The box shown as the toolkit shows it, once the signal is sent.
+            static VMessageBoxFunction toolkitBox;
+            auto* app = new VScriptedAdminApp([questionOpen](VScriptedAdminApp& app) {
+                constexpr int STEPS = 100000;
+                constexpr int SIGNALLED_AT = 10;
+                SetMessageBoxFunction({});
+                toolkitBox = SetMessageBoxFunction([](const VMessageBox& box) {
+                    if (box.text == STOP_QUESTION_TEXT)
+                    {
+                        ++questions;
+                        ::kill(::getpid(), SIGTERM);
+                    }
+                    return toolkitBox(box);
+                });
+                const auto progress = NewProgressWindow(1, L"Перешифровка", true);
+                auto* window = dynamic_cast<VProgressWindow*>(progress.get());
+                progress->SetRange(0, STEPS);
+                int step = 0;
+                for (; step < STEPS && !progress->GetStopFlag(); ++step)
+                {
+                    if (step == SIGNALLED_AT && !questionOpen)
+                        ::kill(::getpid(), SIGTERM);
+                    if (step == SIGNALLED_AT && questionOpen)
+                    {
+                        // Cancel pressed: its question opens in the next update.
+                        auto* press = new wxCommandEvent(wxEVT_BUTTON, wxID_CANCEL);
+                        press->SetEventObject(window->FindWindow(wxID_CANCEL));
+                        window->FindWindow(wxID_CANCEL)->GetEventHandler()->QueueEvent(press);
+                    }
+                    progress->SetPosition(0, step);
+                    progress->Update();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
+                              "the command stops soon after the signal, at step " + std::to_string(step));
+                checks.Expect(IsProgramEndRequested(), "the end is requested");
+                checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
+                checks.Expect(questions == (questionOpen ? 1 : 0),
+                              "the stop question asked " + std::to_string(questions) + " times");
+            });
+            std::exit(checks.ExitCode(RunAdmin(app)));
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+        if (!home.IsParent())
+            continue;
+        const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
+        EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+        std::string log;
+        for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+            log += ReadBytes(entry.path());
+        EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
+    }
 }
 
 namespace {

@@ -20,7 +20,13 @@ constexpr int initialRange0 = 200;
 
 bool AskToStop(wxWindow* parent)
 {
-    return wxMessageBox(L"Прервать текущую операцию?", L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    return wxMessageBox(STOP_QUESTION_TEXT, L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+}
+
+VProgressWindow::VCancelQuestion& DefaultQuestion()
+{
+    static VProgressWindow::VCancelQuestion question = AskToStop;
+    return question;
 }
 
 } // namespace
@@ -32,7 +38,7 @@ VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, boo
 
 VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent,
                                  bool everyLevel)
-    : wxDialog(parent, wxID_ANY, title), cancelQuestion(AskToStop)
+    : wxDialog(parent, wxID_ANY, title), cancelQuestion(DefaultQuestion())
 {
     disabler = std::make_unique<wxWindowDisabler>(this);
     Build(levels, allowCancel, everyLevel);
@@ -222,9 +228,14 @@ void VProgressWindow::SetCancelQuestion(VCancelQuestion question)
     cancelQuestion = std::move(question);
 }
 
+void VProgressWindow::SetDefaultCancelQuestion(VCancelQuestion question)
+{
+    DefaultQuestion() = question ? std::move(question) : VCancelQuestion(AskToStop);
+}
+
 void VProgressWindow::OnCancel(wxCommandEvent&)
 {
-    if (!cancelButton->IsEnabled())
+    if (!cancelButton->IsEnabled() || stopFlag)
         return;
     cancelButton->Disable();
     // The runs wait for the answer: what they would finish or write meanwhile could not be

@@ -25,6 +25,9 @@ class wxGauge;
 class wxStaticText;
 class wxWindowDisabler;
 
+// The question of Cancel.
+inline constexpr wchar_t STOP_QUESTION_TEXT[] = L"Прервать текущую операцию?";
+
 class VProgressWindow : public wxDialog, public VProgressInterface
 {
 public:
@@ -54,6 +57,9 @@ public:
 
     // Replaces the message box "Прервать текущую операцию?" (tests answer it themselves).
     void SetCancelQuestion(VCancelQuestion question);
+    // The question of the windows made from now on: a program's start puts its own box function
+    // in place (one that its end can close); until then the toolkit's message box.
+    static void SetDefaultCancelQuestion(VCancelQuestion question);
 
     // Every progress window open now answers stopped from here on, as after Cancel and Yes: the
     // program is ending (a signal), and each running operation stops at its next safe point.
