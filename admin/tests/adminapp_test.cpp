@@ -36,6 +36,7 @@
 #include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/programlogs.h"
 #include "uilib/tests/fixtures/testframe.h"
+#include "uilib/tests/fixtures/treecontrol.h"
 #include "uilib/tests/fixtures/windowwait.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/tripfiles/listctrl.h"
@@ -43,7 +44,6 @@
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
 #include <wx/menu.h>
-#include <wx/treectrl.h>
 #include <wx/uilocale.h>
 
 #include <algorithm>
@@ -461,19 +461,6 @@ TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsThePro
 
 namespace {
 
-// The item of the tree below the parent whose text begins with `text` (any, when empty); invalid
-// when none does.
-wxTreeItemId ChildItem(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstring& text)
-{
-    if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
-        tree.Expand(parent);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
-        if (text.empty() || tree.GetItemText(item).ToStdWstring().rfind(text, 0) == 0)
-            return item;
-    return {};
-}
-
 // Counts the progress windows titled "Обновление файлов" that are made while it exists.
 class VRefreshWindowCount : public wxEventFilter
 {
@@ -564,8 +551,8 @@ TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothi
                 checks.Expect(frame.GetDatabase()->IsConnected(), "the sample's database is connected");
                 wxTreeCtrl& tree = *frame.GetDirectionTree();
                 const wxTreeItemId direction =
-                    ChildItem(tree, ChildItem(tree, tree.GetRootItem(), L"Главные пути"), L"24100");
-                const wxTreeItemId way = ChildItem(tree, direction, L"1");
+                    ChildItemStartingWith(tree, ChildItemStartingWith(tree, tree.GetRootItem(), L"Главные пути"), L"24100");
+                const wxTreeItemId way = ChildItemStartingWith(tree, direction, L"1");
                 checks.Expect(way.IsOk(), "the sample's first way is in the tree");
                 if (!way.IsOk())
                 {
@@ -585,8 +572,8 @@ TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothi
                         if (auto* dialog = dynamic_cast<VGraphSelectDialog*>(window); dialog && dialog->IsModal())
                         {
                             wxTreeCtrl& tree = *dialog->GetTree();
-                            const wxTreeItemId group = ChildItem(tree, tree.GetRootItem(), L"Геометрия");
-                            const wxTreeItemId layout = ChildItem(tree, group, L"Геометрия рельсовой колеи");
+                            const wxTreeItemId group = ChildItemStartingWith(tree, tree.GetRootItem(), L"Геометрия");
+                            const wxTreeItemId layout = ChildItemStartingWith(tree, group, L"Геометрия рельсовой колеи");
                             if (!layout.IsOk())
                                 return;
                             tree.SelectItem(layout);
