@@ -485,7 +485,8 @@ public:
 // window's close as the window manager asks for it, with the chart's data edited and not. The
 // chart window closes with the main window and refreshes nothing: no progress window, no database
 // after it is detached. After an end signal no box is shown (the chart's question takes its safe
-// answer: the edits are not kept); "Выход" and the close ask it, and No keeps nothing either. The
+// answer: the edits are not kept); "Выход" and the close ask it, and No keeps nothing either, nor
+// does Cancel, which the main window's close does not wait for (the chart window goes first). The
 // program ends with exit code 0, its settings saved, and the trip file is as it was. A chart window
 // closed alone while the program goes on re-reads its file under the progress window.
 TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothing)
@@ -506,6 +507,8 @@ TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothi
         bool closedAlone;
         int questions;
         int refreshWindows;
+        // The answer to the chart's question.
+        int answer = wxNO;
     };
     const std::vector<Case> cases = {
         {"SIGTERM", End::Signal, false, false, 0, 0},
@@ -514,6 +517,7 @@ TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothi
         {"Выход, edited", End::Exit, true, false, 1, 0},
         {"the frame's close", End::Close, false, false, 0, 0},
         {"the frame's close, edited", End::Close, true, false, 1, 0},
+        {"Выход, edited, the chart's question cancelled", End::Exit, true, false, 1, 0, wxCANCEL},
         {"the chart window closed alone, then SIGTERM", End::Signal, false, true, 0, 1},
     };
     const VChildProcessHome home("ADMIN_END_CHART_HOME", {});
@@ -613,12 +617,12 @@ TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothi
                                   end(frame);
                               });
             });
-            const int code = RunChildProgram(app, "admin", 40, [](const VMessageBox& box) {
+            const int code = RunChildProgram(app, "admin", 40, [c](const VMessageBox& box) {
                 ++boxes;
                 if (box.text == L"Были внесены изменения в исходные данные. Сохранить?")
                 {
                     ++questions;
-                    return wxNO;
+                    return c.answer;
                 }
                 return PrintBox(box);
             });
