@@ -105,9 +105,10 @@ void VAdminMainFrame::OnParameterCharts(wxCommandEvent&)
 void VAdminMainFrame::OnChartWindowClosed(wxWindowDestroyEvent& event)
 {
     const auto* window = dynamic_cast<wxWindow*>(event.GetEventObject());
-    // The destruction of the chart's own controls reaches here too; a frame that goes takes its
-    // chart windows with it and has nothing left to refresh.
-    if (window == nullptr || !window->IsTopLevel() || IsBeingDeleted())
+    // The destruction of the chart's own controls reaches here too; a frame that closes or goes
+    // takes its chart windows with it and has nothing left to refresh: a progress window's yield
+    // here would let the frame be deleted under this handler.
+    if (window == nullptr || !window->IsTopLevel() || IsBeingDeleted() || closing)
         return;
     const auto entry = chartWindows.find(window->GetId());
     if (entry == chartWindows.end())

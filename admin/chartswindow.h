@@ -3,7 +3,8 @@
 // The chart window of the selected trip files: a layout chosen in VGraphSelectDialog, built over
 // the files and the way chosen in the tree, shown in a VDrawingFrame. The main frame keeps each
 // open window with its files, and re-reads those files when the window goes, since the chart's
-// actions may have changed them. GUI thread only.
+// actions may have changed them; not when the main frame closes, which takes its chart windows
+// with it. GUI thread only.
 
 #include "t6flib/files/filename.h"
 

@@ -784,9 +784,13 @@ void VAdminMainFrame::OnKeyDown(wxKeyEvent& event)
 
 void VAdminMainFrame::OnClose(wxCloseEvent& event)
 {
+    closing = true;
+    // The children's answers are not waited for: a window that refuses (Cancel in a chart's
+    // question) goes all the same, before the frame, so that nothing of it outlives the database.
     const wxWindowList children = GetChildren();
     for (wxWindow* child : children)
-        child->Close(false);
+        if (!child->Close(false) && child->IsTopLevel())
+            child->Destroy();
     event.Skip();
 }
 

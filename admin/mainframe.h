@@ -326,6 +326,10 @@ private:
     // Gone with the frame's members, before the frame's children: a chart window destroyed with
     // the frame finds it expired and touches nothing.
     std::shared_ptr<int> chartsAlive = std::make_shared<int>(0);
+    // Set once the frame closes (Выход, an end signal, the window manager): the chart windows
+    // close first and the frame, its lists and its database go right after them, so a closing
+    // chart window refreshes nothing. Its files are read again at the next start.
+    bool closing = false;
 public:
     // Profiles, recalculation and maximum speeds.
     void OnRecalculateFile(wxCommandEvent& event);

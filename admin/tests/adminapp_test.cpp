@@ -1,6 +1,7 @@
 #include "admin/adminapp.h"
 
 #include "admin/mainframe.h"
+#include "admin/sample/sample.h"
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
@@ -8,29 +9,41 @@
 #include "baselib/settings/logrecordlimit.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/tests/fixtures/scopedlocale.h"
-#include "baselib/theme/windowtheme.h"
 #include "baselib/text/strlib.h"
+#include "baselib/theme/windowtheme.h"
+#include "calclib/dataset/dataset.h"
 #include "calclib/options/calcoptions.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
+#include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "calclib/tests/fixtures/childprocesshome.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/optionfilecheck.h"
+#include "calclib/tests/norms/normoptionsfixture.h"
 #include "dblib/connection/accounts.h"
+#include "grlib/paramdrawing/parameterdrawing.h"
 #include "t6flib/debug/developermode.h"
 #include "uilib/app/endsignals.h"
+#include "uilib/charts/canvas.h"
 #include "uilib/charts/drawingframe.h"
+#include "uilib/charts/graphtreectrl.h"
 #include "uilib/http/peersettings.h"
+#include "uilib/importexport/graphselectdialog.h"
 #include "uilib/messages/messagebox.h"
-#include "uilib/tests/charts/testchart.h"
+#include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/childapp.h"
 #include "uilib/tests/fixtures/programlogs.h"
+#include "uilib/tests/fixtures/testframe.h"
+#include "uilib/tests/fixtures/treecontrol.h"
 #include "uilib/tests/fixtures/windowwait.h"
+#include "uilib/trees/directiontree.h"
+#include "uilib/tripfiles/listctrl.h"
 
 #include <gtest/gtest.h>
 #include <wx/evtloop.h>
+#include <wx/menu.h>
 #include <wx/uilocale.h>
 
 #include <algorithm>
@@ -380,73 +393,260 @@ TEST_F(AdminAppTest, AnInterruptedCommandIsLoggedAtTheInformationLevel)
 // A logout while a command runs: the end signal makes the command's progress window answer
 // stopped at the command's next step, so the command ends there rather than at its end; the
 // frame then closes from the main loop, its settings saved, and the program ends with exit code 0.
+// The same when the signal comes while the stop question "Прервать текущую операцию?" is open: the
+// question (the program's own box, which the end can close) ends unanswered and the command stops.
 TEST_F(AdminAppTest, AnEndSignalStopsTheRunningCommandAtItsNextStepAndEndsTheProgram)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home("ADMIN_END_SIGNAL_HOME", {});
-    const auto child = [] {
-        static VChildChecks checks;
-        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
-            constexpr int STEPS = 100000;
-            constexpr int SIGNALLED_AT = 10;
-            const auto progress = NewProgressWindow(1, L"Перешифровка", true);
-            progress->SetRange(0, STEPS);
-            int step = 0;
-            for (; step < STEPS && !progress->GetStopFlag(); ++step)
-            {
-                if (step == SIGNALLED_AT)
-                    ::kill(::getpid(), SIGTERM);
-                progress->SetPosition(0, step);
-                progress->Update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
-                          "the command stops soon after the signal, at step " + std::to_string(step));
-            checks.Expect(IsProgramEndRequested(), "the end is requested");
-            checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
-        });
-        std::exit(checks.ExitCode(RunAdmin(app)));
+    for (const bool questionOpen : {false, true})
+    {
+        SCOPED_TRACE(questionOpen ? "the stop question open" : "the command running");
+        const VChildProcessHome home("ADMIN_END_SIGNAL_HOME", {});
+        const auto child = [questionOpen] {
+            static VChildChecks checks;
+            static int questions = 0;
+            // The box shown as the toolkit shows it, once the signal is sent.
+            static VMessageBoxFunction toolkitBox;
+            auto* app = new VScriptedAdminApp([questionOpen](VScriptedAdminApp& app) {
+                constexpr int STEPS = 100000;
+                constexpr int SIGNALLED_AT = 10;
+                SetMessageBoxFunction({});
+                toolkitBox = SetMessageBoxFunction([](const VMessageBox& box) {
+                    if (box.text == STOP_QUESTION_TEXT)
+                    {
+                        ++questions;
+                        ::kill(::getpid(), SIGTERM);
+                    }
+                    return toolkitBox(box);
+                });
+                const auto progress = NewProgressWindow(1, L"Перешифровка", true);
+                auto* window = dynamic_cast<VProgressWindow*>(progress.get());
+                progress->SetRange(0, STEPS);
+                int step = 0;
+                for (; step < STEPS && !progress->GetStopFlag(); ++step)
+                {
+                    if (step == SIGNALLED_AT && !questionOpen)
+                        ::kill(::getpid(), SIGTERM);
+                    if (step == SIGNALLED_AT && questionOpen)
+                    {
+                        // Cancel pressed: its question opens in the next update.
+                        auto* press = new wxCommandEvent(wxEVT_BUTTON, wxID_CANCEL);
+                        press->SetEventObject(window->FindWindow(wxID_CANCEL));
+                        window->FindWindow(wxID_CANCEL)->GetEventHandler()->QueueEvent(press);
+                    }
+                    progress->SetPosition(0, step);
+                    progress->Update();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+                checks.Expect(step > SIGNALLED_AT && step < SIGNALLED_AT + 5000,
+                              "the command stops soon after the signal, at step " + std::to_string(step));
+                checks.Expect(IsProgramEndRequested(), "the end is requested");
+                checks.Expect(app.GetMainFrame()->IsShown(), "the frame stays until the command has ended");
+                checks.Expect(questions == (questionOpen ? 1 : 0),
+                              "the stop question asked " + std::to_string(questions) + " times");
+            });
+            std::exit(checks.ExitCode(RunAdmin(app)));
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+        if (!home.IsParent())
+            continue;
+        const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
+        EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+        std::string log;
+        for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
+            log += ReadBytes(entry.path());
+        EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
+    }
+}
+
+namespace {
+
+// Counts the progress windows titled "Обновление файлов" that are made while it exists.
+class VRefreshWindowCount : public wxEventFilter
+{
+public:
+    VRefreshWindowCount() { wxEvtHandler::AddFilter(this); }
+    ~VRefreshWindowCount() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_CREATE)
+            if (auto* window = dynamic_cast<VProgressWindow*>(event.GetEventObject());
+                window != nullptr && window->GetTitle() == L"Обновление файлов")
+                ++count;
+        return Event_Skip;
+    }
+    int count = 0;
+};
+
+} // namespace
+
+// The ends of the program with a chart window open over the sample's first trip, opened by the
+// chart command of the folder list: SIGTERM (a logout), "Выход" of the menu "Файл", and the main
+// window's close as the window manager asks for it, with the chart's data edited and not. The
+// chart window closes with the main window and refreshes nothing: no progress window, no database
+// after it is detached. After an end signal no box is shown (the chart's question takes its safe
+// answer: the edits are not kept); "Выход" and the close ask it, and No keeps nothing either, nor
+// does Cancel, which the main window's close does not wait for (the chart window goes first). The
+// program ends with exit code 0, its settings saved, and the trip file is as it was. A chart window
+// closed alone while the program goes on re-reads its file under the progress window.
+TEST_F(AdminAppTest, EveryEndWithAChartWindowOpenEndsTheProgramAndRefreshesNothing)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    enum class End
+    {
+        Signal,
+        Exit,
+        Close,
     };
-    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
-    EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+    struct Case
+    {
+        const char* name;
+        End end;
+        bool edited;
+        // The chart window is closed by itself first, while the program goes on.
+        bool closedAlone;
+        int questions;
+        int refreshWindows;
+        // The answer to the chart's question.
+        int answer = wxNO;
+    };
+    const std::vector<Case> cases = {
+        {"SIGTERM", End::Signal, false, false, 0, 0},
+        {"SIGTERM, edited", End::Signal, true, false, 0, 0},
+        {"Выход", End::Exit, false, false, 0, 0},
+        {"Выход, edited", End::Exit, true, false, 1, 0},
+        {"the frame's close", End::Close, false, false, 0, 0},
+        {"the frame's close, edited", End::Close, true, false, 1, 0},
+        {"Выход, edited, the chart's question cancelled", End::Exit, true, false, 1, 0, wxCANCEL},
+        {"the chart window closed alone, then SIGTERM", End::Signal, false, true, 0, 1},
+    };
+    const VChildProcessHome home("ADMIN_END_CHART_HOME", {});
+    const std::wstring trip = L"2026_10_13_way1.t6f";
+    static fs::path tripFile;
+    if (home.IsParent())
+    {
+        const VNormOptions options{L"ГН-617"};
+        const VSampleReport made = MakeSample(
+            {SledixFolder(home), home.GetConfigFile(".databases"), fs::path(SLEDIX_SOURCE_DIR) / "sql"});
+        tripFile = made.folder / "trips" / trip;
+    }
+    const std::string tripBytes = home.IsParent() ? ReadBytes(tripFile) : std::string();
+    for (std::size_t index = 0; index < cases.size(); ++index)
+    {
+        const Case c = cases[index];
+        SCOPED_TRACE(c.name);
+        if (home.IsParent())
+            fs::remove(home.GetConfigFile(".admin"));
+        const auto child = [c, trip] {
+            static VChildChecks checks;
+            static VRefreshWindowCount refreshes;
+            static int questions = 0;
+            static int boxes = 0;
+            const auto end = [c](VAdminMainFrame& frame) {
+                if (c.end == End::Signal)
+                    ::kill(::getpid(), SIGTERM);
+                else if (c.end == End::Exit)
+                    SendMenuCommand(frame, frame.GetMenuBar()->FindMenuItem(L"Файл", L"Выход"));
+                else
+                    frame.Close();
+            };
+            auto* app = new VScriptedAdminApp([c, trip, end](VScriptedAdminApp& app) {
+                VAdminMainFrame& frame = *app.GetMainFrame();
+                checks.Expect(frame.GetDatabase()->IsConnected(), "the sample's database is connected");
+                wxTreeCtrl& tree = *frame.GetDirectionTree();
+                const wxTreeItemId direction =
+                    ChildItemStartingWith(tree, ChildItemStartingWith(tree, tree.GetRootItem(), L"Главные пути"), L"24100");
+                const wxTreeItemId way = ChildItemStartingWith(tree, direction, L"1");
+                checks.Expect(way.IsOk(), "the sample's first way is in the tree");
+                if (!way.IsOk())
+                {
+                    frame.Close(true);
+                    return;
+                }
+                tree.SelectItem(way);
+                VFileListCtrl& list = *frame.GetFileList();
+                const auto& rows = list.GetShownRows().Items();
+                for (long row = 0; row < static_cast<long>(rows.size()); ++row)
+                    list.SetItemState(row, rows[row]->file.GetName() == trip ? wxLIST_STATE_SELECTED : 0,
+                                      wxLIST_STATE_SELECTED);
+                // The layout "Геометрия рельсовой колеи" chosen in the dialog of the command.
+                wxTimer chooser;
+                chooser.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+                    for (wxWindow* window : wxTopLevelWindows)
+                        if (auto* dialog = dynamic_cast<VGraphSelectDialog*>(window); dialog && dialog->IsModal())
+                        {
+                            wxTreeCtrl& tree = *dialog->GetTree();
+                            const wxTreeItemId group = ChildItemStartingWith(tree, tree.GetRootItem(), L"Геометрия");
+                            const wxTreeItemId layout = ChildItemStartingWith(tree, group, L"Геометрия рельсовой колеи");
+                            if (!layout.IsOk())
+                                return;
+                            tree.SelectItem(layout);
+                            Press(*dialog, wxID_OK);
+                        }
+                });
+                chooser.Start(20);
+                wxCommandEvent command(wxEVT_MENU);
+                frame.OnParameterCharts(command);
+                chooser.Stop();
+                std::vector<VDrawingFrame*> charts;
+                for (wxWindow* window : wxTopLevelWindows)
+                    if (auto* chart = dynamic_cast<VDrawingFrame*>(window))
+                        charts.push_back(chart);
+                checks.Expect(charts.size() == 1 && frame.GetChartWindows().size() == 1,
+                              "the command opened one chart window");
+                if (charts.size() != 1)
+                {
+                    frame.Close(true);
+                    return;
+                }
+                if (c.edited)
+                {
+                    auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(charts[0]->GetCanvas()->GetDrawing());
+                    drawing->GetActiveDataSet()->MarkChanged(WIDTH);
+                    checks.Expect(drawing->IsChanged(), "the chart's data is edited");
+                }
+                if (!c.closedAlone)
+                {
+                    end(frame);
+                    return;
+                }
+                charts[0]->Close();
+                WaitInTheLoop([&frame] { return frame.GetChartWindows().empty() && refreshes.count == 1; },
+                              WINDOW_DEADLINE, [&frame, end](bool held) {
+                                  checks.Expect(held, "the chart window closed alone re-read its file");
+                                  end(frame);
+                              });
+            });
+            const int code = RunChildProgram(app, "admin", 40, [c](const VMessageBox& box) {
+                ++boxes;
+                if (box.text == L"Были внесены изменения в исходные данные. Сохранить?")
+                {
+                    ++questions;
+                    return c.answer;
+                }
+                return PrintBox(box);
+            });
+            checks.Expect(boxes == questions, "no other box, " + std::to_string(boxes) + " shown");
+            checks.Expect(questions == c.questions, "the chart's question asked " + std::to_string(questions));
+            checks.Expect(refreshes.count == c.refreshWindows,
+                          "progress windows of the refresh: " + std::to_string(refreshes.count));
+            std::exit(checks.ExitCode(code));
+        };
+        EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "") << "case " << index;
+        if (!home.IsParent())
+            continue;
+        const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
+        EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+        EXPECT_TRUE(ReadBytes(tripFile) == tripBytes) << "the trip file changed";
+    }
+    if (!home.IsParent())
+        return;
     std::string log;
     for (const fs::directory_entry& entry : fs::directory_iterator(SledixFolder(home) / "log"))
         log += ReadBytes(entry.path());
-    EXPECT_NE(log.find("Получен сигнал завершения " + std::to_string(SIGTERM)), std::string::npos) << log;
-}
-
-// A logout while a chart window with unsaved edits stands over the main window: the window's
-// question takes its safe answer without a box (the edits are not kept), both windows close, and
-// the program ends with exit code 0, its settings saved.
-TEST_F(AdminAppTest, AnEndSignalWithAnEditedChartWindowOpenEndsTheProgramWithoutABox)
-{
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const VChildProcessHome home("ADMIN_END_CHART_HOME", {});
-    const auto child = [] {
-        static VChildChecks checks;
-        static std::shared_ptr<VTestChart> chart;
-        static int boxes = 0;
-        auto* app = new VScriptedAdminApp([](VScriptedAdminApp& app) {
-            chart = std::make_shared<VTestChart>(0, 1000, 500);
-            chart->changed = true;
-            auto* window = new VDrawingFrame(app.GetMainFrame(), wxID_ANY, L"Ширина колеи", wxDefaultPosition,
-                                             wxDefaultSize, wxDEFAULT_FRAME_STYLE, L"VDrawingFrame");
-            window->SetDrawing(chart);
-            window->Show();
-            ::kill(::getpid(), SIGTERM);
-        });
-        const int code = RunChildProgram(app, "admin", 30, [](const VMessageBox& box) {
-            ++boxes;
-            return PrintBox(box);
-        });
-        checks.Expect(boxes == 0, "no box after the end request, " + std::to_string(boxes) + " shown");
-        checks.Expect(chart && chart->saveChangesCalls == 0, "the edits are not saved");
-        std::exit(checks.ExitCode(code));
-    };
-    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
-    const std::string settings = ReadBytes(home.GetConfigFile(".admin"));
-    EXPECT_NE(settings.find("CurPerspective=0\n"), std::string::npos) << settings;
+    EXPECT_EQ(log.find("Нет соединения с базой данных"), std::string::npos) << log;
+    EXPECT_NE(log.find("Программа завершается, сообщение не показано: Были внесены изменения"), std::string::npos)
+        << log;
 }
 
 TEST_F(AdminAppTest, AFileOfTheConfigurationFolderEditedWhileTheProgramRunsReloadsTheOptions)

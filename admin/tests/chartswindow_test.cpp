@@ -17,6 +17,7 @@
 #include "uilib/importexport/graphselectdialog.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/treecontrol.h"
 #include "uilib/tests/fixtures/windowwait.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
@@ -48,18 +49,6 @@ TEST(ChartFilesTest, TheKindFollowsTheViewAndTheFilesAreSortedByFolderThenName)
     const std::vector<VFileName> sorted =
         SortedChartFiles({VFileName(L"/b/a.t6f"), VFileName(L"/a/z.t6f"), VFileName(L"/a/b.t6f")});
     EXPECT_EQ(sorted, (std::vector<VFileName>{VFileName(L"/a/b.t6f"), VFileName(L"/a/z.t6f"), VFileName(L"/b/a.t6f")}));
-}
-
-// The item of the tree with the text below the parent; invalid when none is.
-wxTreeItemId Child(wxTreeCtrl& tree, const wxTreeItemId& parent, const std::wstring& text)
-{
-    if (parent != tree.GetRootItem() || !tree.HasFlag(wxTR_HIDE_ROOT))
-        tree.Expand(parent);
-    wxTreeItemIdValue cookie;
-    for (wxTreeItemId item = tree.GetFirstChild(parent, cookie); item.IsOk(); item = tree.GetNextChild(parent, cookie))
-        if (text.empty() || tree.GetItemText(item).ToStdWstring().rfind(text, 0) == 0)
-            return item;
-    return {};
 }
 
 const std::wstring STATION_TRIP = L"2026_11_17_station.r6f";
@@ -129,8 +118,8 @@ protected:
                 return static_cast<int>(wxID_CANCEL);
             dialog.CallAfter([this, &dialog] {
                 wxTreeCtrl& tree = *dialog.GetTree();
-                const wxTreeItemId group = Child(tree, tree.GetRootItem(), chartGroup);
-                tree.SelectItem(Child(tree, group, chartToChoose));
+                const wxTreeItemId group = ChildItemStartingWith(tree, tree.GetRootItem(), chartGroup);
+                tree.SelectItem(ChildItemStartingWith(tree, group, chartToChoose));
                 Press(dialog, wxID_OK);
             });
             return ShowModalWithin(dialog);
@@ -142,7 +131,7 @@ protected:
     static std::vector<std::wstring> LayoutNames(VGraphSelectDialog& dialog)
     {
         wxTreeCtrl& tree = *dialog.GetTree();
-        const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Геометрия");
+        const wxTreeItemId group = ChildItemStartingWith(tree, tree.GetRootItem(), L"Геометрия");
         std::vector<std::wstring> names;
         if (!group.IsOk())
             return names;
@@ -183,10 +172,10 @@ protected:
     void SelectWay()
     {
         wxTreeCtrl& tree = *frame->GetDirectionTree();
-        const wxTreeItemId group = Child(tree, tree.GetRootItem(), L"Главные пути");
-        const wxTreeItemId direction = Child(tree, group, L"");
+        const wxTreeItemId group = ChildItemStartingWith(tree, tree.GetRootItem(), L"Главные пути");
+        const wxTreeItemId direction = ChildItemStartingWith(tree, group, L"");
         ASSERT_TRUE(direction.IsOk());
-        const wxTreeItemId way = Child(tree, direction, L"");
+        const wxTreeItemId way = ChildItemStartingWith(tree, direction, L"");
         ASSERT_TRUE(way.IsOk());
         tree.SelectItem(way);
         ASSERT_GT(frame->GetDirectionTree()->GetWaySelection().Count(), 0u);
@@ -227,7 +216,7 @@ protected:
         };
         item = findStation(findStation, item, 3);
         ASSERT_TRUE(item.IsOk());
-        for (wxTreeItemId child = Child(tree, item, L""); child.IsOk(); child = Child(tree, item, L""))
+        for (wxTreeItemId child = ChildItemStartingWith(tree, item, L""); child.IsOk(); child = ChildItemStartingWith(tree, item, L""))
             item = child;
         tree.SelectItem(item);
         ASSERT_GT(frame->GetStationTree()->GetWaySelection().Count(), 0u);

@@ -7,6 +7,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -174,6 +175,7 @@ public:
         stop.Shown();
         window->Update();
     }
+    bool WaitForStopAnswer() override { return stop.IsAsked() || window->WaitForStopAnswer(); }
 
 private:
     std::unique_ptr<VProgressInterface> window;
@@ -806,11 +808,11 @@ TEST_F(RedecodingTest, InformationWithoutATextAsksNothing)
     EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), L"Файл пропущен"), 0u);
 }
 
-// Cancel in the progress window: every file in work stops at its next kilometre without being
-// saved, and no other is begun; the files that ended keep their results, the others are
-// untouched, and no summary is written. One file at a time, Cancel comes inside the second file or
-// as the first one ends, before its results are saved; three at a time, inside all three. Each
-// run is held where the Cancel comes until it has reached the runs.
+// Cancel in the progress window: every file in work stops at its next kilometre, or before its
+// results are saved, without being saved, and no other is begun; the files that ended keep their
+// results, the others are untouched, and no summary is written. One file at a time, Cancel comes
+// inside the second file or as the first one ends, before its results are saved; three at a time,
+// inside all three. Each run is held where the Cancel comes until it has reached the runs.
 TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
 {
     struct Case
@@ -825,7 +827,7 @@ TEST_F(RedecodingTest, CancelInTheProgressWindowStopsTheRunUnsaved)
         bool firstDone;
     };
     for (const Case& c : {Case{"inside the second file", 1, 2, 1, 0, 2, 2, true},
-                          Case{"after the first file", 1, 0, 0, 1, 1, 1, true},
+                          Case{"as the first file ends", 1, 0, 0, 1, 1, 1, false},
                           Case{"inside all three at once", 3, 1, 3, 0, 3, 3, false}})
     {
         SCOPED_TRACE(c.name);
@@ -1168,4 +1170,119 @@ TEST_F(RedecodingProgressWindowTest, CancelInTheWindowStopsTheRun)
     EXPECT_EQ(std::count_if(wxTopLevelWindows.begin(), wxTopLevelWindows.end(),
                             [](wxWindow* window) { return dynamic_cast<VProgressWindow*>(window) != nullptr; }),
               0);
+}
+
+namespace {
+
+// The command's window, which counts the runs that wait in it for the answer to its stop question.
+class VWaitCountingProgress : public VProgressInterface
+{
+public:
+    explicit VWaitCountingProgress(std::unique_ptr<VProgressInterface> window) : window(std::move(window)) {}
+    void SetRange(unsigned level, int range) override { window->SetRange(level, range); }
+    void SetPosition(unsigned level, int value) override { window->SetPosition(level, value); }
+    void Step(unsigned level) override { window->Step(level); }
+    void SetMessage(unsigned level, const wchar_t* text) override { window->SetMessage(level, text); }
+    void SetTitle(const wchar_t* text) override { window->SetTitle(text); }
+    bool GetStopFlag() override { return window->GetStopFlag(); }
+    void Update() override { window->Update(); }
+    bool WaitForStopAnswer() override
+    {
+        ++waiting;
+        const bool stop = window->WaitForStopAnswer();
+        --waiting;
+        return stop;
+    }
+
+    // The runs inside WaitForStopAnswer now.
+    static std::atomic<int> waiting;
+
+private:
+    std::unique_ptr<VProgressInterface> window;
+};
+
+std::atomic<int> VWaitCountingProgress::waiting = 0;
+
+} // namespace
+
+// Cancel pressed while the three files run at once, inside them or as they end: while the question
+// "Прервать текущую операцию?" is open every run waits at its next safe point and no file changes,
+// however long the user takes. "Да" then stops them all unsaved; "Нет" lets them go on to their
+// end, and every file is saved. Each run is held where Cancel comes until the question is open.
+TEST_F(RedecodingProgressWindowTest, TheRunWaitsForTheAnswerToTheStopQuestion)
+{
+    const VScopedDetectOption quiet(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+    services.parallel = 3;
+    struct Case
+    {
+        const char* name;
+        // Cancel comes as the runs end (before their saves), else at their first kilometre.
+        bool atTheEnd;
+        bool yes;
+    };
+    for (const Case& c : {Case{"inside the files, Да", false, true}, Case{"inside the files, Нет", false, false},
+                          Case{"as the files end, Да", true, true}, Case{"as the files end, Нет", true, false}})
+    {
+        SCOPED_TRACE(c.name);
+        WriteTrips();
+        std::atomic<int> held = 0;
+        std::atomic<bool> asked = false;
+        services.makeTapeStage = [&](const VTapeStageSettings&) {
+            const auto hold = [&] {
+                ++held;
+                if (!WaitUntil([&] { return asked.load(); }, STOP_DEADLINE))
+                    ADD_FAILURE() << "the question was not asked";
+            };
+            return std::make_unique<VQuietTapeStage>(c.atTheEnd ? std::function<void()>() : hold,
+                                                     c.atTheEnd ? hold : std::function<void()>());
+        };
+        const std::map<std::wstring, std::string> before = Bytes();
+        bool allWaited = false;
+        bool unchangedWhileAsked = false;
+        std::unique_ptr<wxTimer> timer;
+        services.newProgress = [&](unsigned levels, const std::wstring& title, bool allowCancel) {
+            auto window =
+                std::make_unique<VOpenProgressWindow>(levels, title, allowCancel, wxTheApp->GetTopWindow(), true);
+            window->SetCancelQuestion([&](wxWindow*) {
+                asked = true;
+                allWaited = WaitUntil([] { return VWaitCountingProgress::waiting.load() == 3; }, STOP_DEADLINE);
+                unchangedWhileAsked = Bytes() == before;
+                return c.yes;
+            });
+            auto* shown = window.get();
+            // Cancel once every run is held where it comes.
+            timer = std::make_unique<wxTimer>();
+            timer->Bind(wxEVT_TIMER, [shown, &timer, &held](wxTimerEvent&) {
+                if (held.load() != 3)
+                    return;
+                timer->Stop();
+                wxWindow* cancel = shown->FindWindow(wxID_CANCEL);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(cancel);
+                cancel->ProcessWindowEvent(click);
+            });
+            timer->Start(20);
+            return std::make_unique<VWaitCountingProgress>(std::move(window));
+        };
+        const VDebugLogCapture log;
+        EXPECT_EQ(Run(wxYES), c.yes ? VRedecodingEnd::STOPPED : VRedecodingEnd::FINISHED);
+        timer.reset();
+        EXPECT_TRUE(asked.load());
+        EXPECT_TRUE(allWaited) << "the runs went on while the question was open";
+        EXPECT_TRUE(unchangedWhileAsked) << "a file changed while the question was open";
+        if (c.yes)
+        {
+            EXPECT_TRUE(Bytes() == before) << "a file changed";
+            EXPECT_TRUE(Finished(log).empty());
+            EXPECT_EQ(CountOf(log.LinesOf(LOG_LEVEL_WARN), STOPPED), 1u);
+            EXPECT_FALSE(HasSummary(log, 3));
+        }
+        else
+        {
+            EXPECT_EQ(Finished(log), (std::vector<std::wstring>{L"a.t6f", L"b.t6f", L"c.t6f"}));
+            for (const VFileName& file : files)
+                EXPECT_EQ(LastHistoryText(file), L"Перешифровка отступлений программой Sledix 3.77.29223");
+            EXPECT_TRUE(HasSummary(log, 3));
+        }
+    }
 }

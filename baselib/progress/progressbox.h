@@ -22,6 +22,12 @@ public:
     // True once the user asked to stop; operations then end early, typically by throwing
     // VUserException.
     virtual bool GetStopFlag() = 0;
+    // The stop flag as a run on another thread than the interface's tests it at a safe point:
+    // while the user is being asked whether to stop, it waits for the answer, so that the run
+    // neither finishes nor writes meanwhile; then true when the operation is to stop. Safe on
+    // any thread. An interface that asks nothing answers false at once: such a run takes the stop
+    // from the thread that drives the interface.
+    virtual bool WaitForStopAnswer() { return false; }
     // Shows the changes at once and lets the user interface handle pending input.
     virtual void Update() = 0;
 };

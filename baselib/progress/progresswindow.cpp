@@ -20,7 +20,13 @@ constexpr int initialRange0 = 200;
 
 bool AskToStop(wxWindow* parent)
 {
-    return wxMessageBox(L"Прервать текущую операцию?", L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    return wxMessageBox(STOP_QUESTION_TEXT, L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+}
+
+VProgressWindow::VCancelQuestion& DefaultQuestion()
+{
+    static VProgressWindow::VCancelQuestion question = AskToStop;
+    return question;
 }
 
 } // namespace
@@ -32,7 +38,7 @@ VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, boo
 
 VProgressWindow::VProgressWindow(unsigned levels, const std::wstring& title, bool allowCancel, wxWindow* parent,
                                  bool everyLevel)
-    : wxDialog(parent, wxID_ANY, title), cancelQuestion(AskToStop)
+    : wxDialog(parent, wxID_ANY, title), cancelQuestion(DefaultQuestion())
 {
     disabler = std::make_unique<wxWindowDisabler>(this);
     Build(levels, allowCancel, everyLevel);
@@ -163,6 +169,35 @@ bool VProgressWindow::GetStopFlag()
     return stopFlag;
 }
 
+bool VProgressWindow::WaitForStopAnswer()
+{
+    if (std::this_thread::get_id() != ownThread)
+    {
+        std::unique_lock<std::mutex> lock(questionMutex);
+        questionAnswered.wait(lock, [this] { return !questionOpen || stopFlag; });
+    }
+    return stopFlag;
+}
+
+void VProgressWindow::SetQuestionOpen(bool open)
+{
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex);
+        questionOpen = open;
+    }
+    if (!open)
+        questionAnswered.notify_all();
+}
+
+void VProgressWindow::Stop()
+{
+    {
+        const std::lock_guard<std::mutex> lock(questionMutex);
+        stopFlag = true;
+    }
+    questionAnswered.notify_all();
+}
+
 void VProgressWindow::Update()
 {
     // wxWidgets itself may call Update on this window; only repaint then.
@@ -177,7 +212,7 @@ void VProgressWindow::Update()
     // draw a gauge before its new value is laid out, and the bar would stay behind.
     wxSafeYield(this, true);
     if (!IsShown())
-        stopFlag = true;
+        Stop();
     updating = false;
 }
 
@@ -185,7 +220,7 @@ void VProgressWindow::StopEveryWindow()
 {
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* progress = dynamic_cast<VProgressWindow*>(window))
-            progress->stopFlag = true;
+            progress->Stop();
 }
 
 void VProgressWindow::SetCancelQuestion(VCancelQuestion question)
@@ -193,14 +228,35 @@ void VProgressWindow::SetCancelQuestion(VCancelQuestion question)
     cancelQuestion = std::move(question);
 }
 
+void VProgressWindow::SetDefaultCancelQuestion(VCancelQuestion question)
+{
+    DefaultQuestion() = question ? std::move(question) : VCancelQuestion(AskToStop);
+}
+
 void VProgressWindow::OnCancel(wxCommandEvent&)
 {
-    if (!cancelButton->IsEnabled())
+    if (!cancelButton->IsEnabled() || stopFlag)
         return;
     cancelButton->Disable();
-    if (cancelQuestion(this))
-        stopFlag = true;
-    else
+    // The runs wait for the answer: what they would finish or write meanwhile could not be
+    // stopped by a Yes.
+    SetQuestionOpen(true);
+    bool stop = false;
+    try
+    {
+        stop = cancelQuestion(this);
+    }
+    catch (...)
+    {
+        SetQuestionOpen(false);
+        cancelButton->Enable();
+        throw;
+    }
+    if (stop)
+        Stop();
+    SetQuestionOpen(false);
+    // The program's end may have stopped the operation meanwhile.
+    if (!stopFlag)
         cancelButton->Enable();
 }
 
@@ -211,7 +267,7 @@ void VProgressWindow::OnClose(wxCloseEvent& event)
     if (!event.CanVeto())
     {
         // The program is going away: the operation stops at its next test of the flag.
-        stopFlag = true;
+        Stop();
         Hide();
         return;
     }

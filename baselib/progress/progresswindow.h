@@ -2,21 +2,31 @@
 
 // The progress window of long operations: message lines with their bars and a Cancel button. While it exists every other window of the program is disabled; each update
 // repaints it and handles pending input, which is where a press of Cancel is noticed.
-// It belongs to the user interface thread.
+// Cancel asks "Прервать текущую операцию?" inside that update, so an operation on the window's
+// thread waits for the answer there; runs on other threads wait at their next safe point
+// (WaitForStopAnswer). Yes stops the operation, No lets it go on.
+// It belongs to the user interface thread; GetStopFlag and WaitForStopAnswer may be called from any.
 
 #include "baselib/progress/progressbox.h"
 
 #include <wx/dialog.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 class wxButton;
 class wxGauge;
 class wxStaticText;
 class wxWindowDisabler;
+
+// The question of Cancel.
+inline constexpr wchar_t STOP_QUESTION_TEXT[] = L"Прервать текущую операцию?";
 
 class VProgressWindow : public wxDialog, public VProgressInterface
 {
@@ -38,12 +48,18 @@ public:
     void SetMessage(unsigned level, const wchar_t* text) override;
     void SetTitle(const wchar_t* text) override;
     bool GetStopFlag() override;
+    // On another thread, waits while the stop question is open; on the window's own thread (which
+    // asks it) it never waits.
+    bool WaitForStopAnswer() override;
     // Also stands in for wxWindow::Update: repaints this window and the main window and
     // handles pending events while only this window accepts input.
     void Update() override;
 
     // Replaces the message box "Прервать текущую операцию?" (tests answer it themselves).
     void SetCancelQuestion(VCancelQuestion question);
+    // The question of the windows made from now on: a program's start puts its own box function
+    // in place (one that its end can close); until then the toolkit's message box.
+    static void SetDefaultCancelQuestion(VCancelQuestion question);
 
     // Every progress window open now answers stopped from here on, as after Cancel and Yes: the
     // program is ending (a signal), and each running operation stops at its next safe point.
@@ -61,6 +77,9 @@ private:
     bool IsDeterminate(unsigned level) const;
     void OnCancel(wxCommandEvent& event);
     void OnClose(wxCloseEvent& event);
+    // The question opened or answered; a stop wakes the waiting runs too.
+    void SetQuestionOpen(bool open);
+    void Stop();
 
     std::unique_ptr<wxWindowDisabler> disabler;
     // By level: the message lines, their bars (null where a line has none) and whether each bar
@@ -69,9 +88,15 @@ private:
     std::vector<wxGauge*> bars;
     std::vector<char> determinate;
     wxButton* cancelButton = nullptr;
-    bool stopFlag = false;
+    std::atomic<bool> stopFlag = false;
     bool updating = false;
     VCancelQuestion cancelQuestion;
+    // Whether the stop question is open, under its mutex; its condition wakes the runs that wait
+    // for the answer.
+    const std::thread::id ownThread = std::this_thread::get_id();
+    std::mutex questionMutex;
+    std::condition_variable questionAnswered;
+    bool questionOpen = false;
 };
 
 // A progress window over the application's main window; the caller owns it.

@@ -50,10 +50,13 @@ struct VBatchState
     std::size_t next = 0;
     std::size_t runningThreads = 0;
     std::atomic<bool> stop = false;
+    // The batch's interface, whose stop question the runs wait for at their safe points.
+    VProgressInterface* progress = nullptr;
 };
 
 // The progress a run sees: its inner line (1) goes to its trip's line, prefixed with the file
-// name; the outer line (0) belongs to the batch. Asked for the stop, it answers the batch's.
+// name; the outer line (0) belongs to the batch. Asked for the stop, it answers the batch's, after
+// the answer to a stop question that is open.
 class VBatchLine : public VProgressInterface
 {
 public:
@@ -79,7 +82,10 @@ public:
         Change(level, [this, text](VLineState& line) { line.text = prefix + text; });
     }
     void SetTitle(const wchar_t*) override {}
-    bool GetStopFlag() override { return state.stop.load(std::memory_order_relaxed); }
+    bool GetStopFlag() override
+    {
+        return state.stop.load(std::memory_order_relaxed) || (state.progress && state.progress->WaitForStopAnswer());
+    }
     void Update() override {}
 
 private:
@@ -201,6 +207,7 @@ std::vector<VBatchResult> RecalculateBatch(const std::vector<VBatchTrip>& trips,
     if (!settings.lines.empty() && settings.lines.size() != trips.size())
         throw std::invalid_argument("a progress line for each trip of the batch");
     VBatchState state;
+    state.progress = progress;
     state.lines.resize(trips.size());
     state.results.resize(trips.size());
     if (trips.empty())

@@ -87,7 +87,9 @@ struct VBatchSettings
 // driver's inner line, its bar the run's frames). Only the calling thread talks to the interface: it shows the
 // lines' latest state and lets the interface handle input about ten times a second. A stop asked
 // there (GetStopFlag) stops every running trip at its next kilometre, unsaved, and starts no
-// other; the trips already ended keep their results. The interface may be null.
+// other; the trips already ended keep their results. While the interface asks the user whether to
+// stop, every run waits at its next kilometre or before its save (WaitForStopAnswer). The
+// interface may be null.
 //
 // Returns when every run has ended, with a result per trip in the order given. An exception of
 // `ended` or of the interface stops the batch as a stop does and leaves the function once every

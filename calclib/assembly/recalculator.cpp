@@ -425,6 +425,18 @@ std::wstring MakeTempFolder(const VProgramFolders& folders)
     }
 }
 
+// A stop ends the run before anything is saved: at each rated kilometre, also while the end of the
+// data is rated, and before the results are written.
+void StopWhenAsked(const VProgressBox& box, const VDataSet& dataSet)
+{
+    if (box.GetStopFlag())
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Перешифровка файла " << dataSet.GetFileName().GetPath()
+                                   << L" остановлена пользователем";
+        throw VUserException(L"Перешифровка остановлена пользователем");
+    }
+}
+
 // The frames first ... end-1 in the order of travel, then the end of the data; progress line 1
 // follows the frames and names each rated kilometre, and a stop asked there ends the run.
 void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox& box,
@@ -441,15 +453,7 @@ void FeedFrames(VRecalculationRun& run, VDataSet& dataSet, const VAprinfo& aprin
                            minutes.count())
                               .str());
     };
-    // A stop ends the run before anything is saved, also while the end of the data is rated.
-    const auto stopWhenAsked = [&] {
-        if (box.GetStopFlag())
-        {
-            VLogStream(LOG_LEVEL_WARN) << L"Перешифровка файла " << dataSet.GetFileName().GetPath()
-                                       << L" остановлена пользователем";
-            throw VUserException(L"Перешифровка остановлена пользователем");
-        }
-    };
+    const auto stopWhenAsked = [&] { StopWhenAsked(box, dataSet); };
     const auto rated = [&](const VLiveKmData& km) {
         progressText(L"Расшифровка [завершено: ", km);
         stopWhenAsked();
@@ -598,6 +602,9 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     situation.WriteSwitchCorrectionCsv(OutputPath(folder, stem, L"_switches.csv"));
     situation.WritePlanZeroLineCsv(OutputPath(folder, stem, L"_plan.csv"));
     situation.WriteLevelZeroLineCsv(OutputPath(folder, stem, L"_level.csv"));
+    // The last safe point: a stop asked while the run ended leaves the trip and the folder's
+    // mark of an unfinished run.
+    StopWhenAsked(box, dataSet);
     incomplete.Complete();
 
     if (save)

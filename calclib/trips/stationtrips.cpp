@@ -256,6 +256,12 @@ std::wstring AddStationPlanElements(std::shared_ptr<VIBDatabase> database, const
         if (!result.empty())
             return result;
         shown.Message(L"Подтверждение транзакции");
+        // The last safe point: a stop answered while the curves were written keeps the old ones.
+        if (shown.IsStopRequested())
+        {
+            shown.Message(MEASUREMENTS_ROLLBACK_TEXT);
+            return OPERATION_CANCELED_TEXT;
+        }
         transaction.Commit();
         if (progress)
         {

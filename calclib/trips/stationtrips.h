@@ -41,7 +41,7 @@ std::wstring AddStationTrail(std::shared_ptr<VIBDatabase> database, const VFileN
 
 // Replaces the curves of an entered trip (the station-way family of AddCurves) on the a-priori
 // information of its station way, in one transaction. OPERATION_CANCELED_TEXT when the stop flag
-// is set before anything starts (no statement runs) or inside AddCurves; "Необходимо занести
+// is set before anything starts (no statement runs), inside AddCurves or before the commit; "Необходимо занести
 // поездку в базу" for a trip not entered. A cancellation or any failure rolls everything back, so
 // the trip keeps the curves it had; an exception gives its words, logged at level 1. On success
 // bar 1 advances once.

@@ -302,6 +302,12 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     if (progress)
         progress->SetPosition(0, 0);
     ShowStep(progress, L"Подтверждение информации");
+    // The last safe point: a stop answered while the trip was being written leaves it out whole.
+    if (progress && progress->GetStopFlag())
+    {
+        ShowStep(progress, MEASUREMENTS_ROLLBACK_TEXT);
+        return OPERATION_CANCELED_TEXT;
+    }
     try
     {
         transaction.Commit();

@@ -44,8 +44,9 @@ class VProgressBox;
 // open, its coordinate does not load, the header, trip id or a-priori information fails, the
 // commit fails) the reason is returned and loaded stays false. A stop request returns the step's
 // cancellation result (the cancellation marker for the first seven steps, "Операция прервана" for
-// the later ones), and the marker when the stop flag is set before anything starts. Failures of
-// the database outside a kind throw after the transaction is rolled back. The final log line of a
+// the later ones), and the marker when the stop flag is set before anything starts or once every
+// step has run, before the commit. Failures of the database outside a kind throw after the
+// transaction is rolled back. The final log line of a
 // written trip says "успешно завершено" (level 3) only when no kind failed, else "завершено с
 // ошибками, не занесено видов данных: <n>" (level 1), or, when the loaders left out rows the
 // database refused (CountRowNotWritten), "завершено, не записано строк: <n>" as a warning; it

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/progress/progresswindow.h"
 #include "baselib/text/programlocale.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/firebirdclient.h"
@@ -11,6 +12,7 @@
 #include "uilib/app/firstsample.h"
 #include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/accountsettings.h"
+#include "uilib/messages/messagebox.h"
 
 #include <wx/bitmap.h>
 #include <wx/icon.h>
@@ -61,6 +63,11 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     // First of all: from here on an end signal asks the program to end, where its default would
     // kill it.
     HandleEndSignals();
+    // Cancel's question goes through the program's box function, whose dialog the end closes;
+    // the desktop's message box would wait for the user.
+    VProgressWindow::SetDefaultCancelQuestion([](wxWindow* parent) {
+        return ShowMessageBox(STOP_QUESTION_TEXT, L"Вопрос", wxYES_NO | wxICON_QUESTION, parent) == wxYES;
+    });
     wxSetAssertHandler(nullptr);
     wxLog::SetLogLevel(wxLOG_Info);
     // The toolkit's locale sets every category of the C run-time from the environment, so the

@@ -10,6 +10,7 @@
 class wxTopLevelWindow;
 
 // The first steps of a start, before any window: the end signals' handlers (HandleEndSignals),
+// the progress windows' stop question through ShowMessageBox,
 // the toolkit's release defaults (no assertion boxes, its own messages from the information level
 // up), the locale, the per-user folders, the log "<program>[YYYYMMDD.hhmmss.pid].log" (naming the
 // program folder), the option sets of the choice, the database accounts, the sample when the

@@ -1,10 +1,14 @@
 #include "baselib/progress/progresswindow.h"
+#include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/theme/windowtheme.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include <wx/app.h>
 #include <wx/button.h>
@@ -342,6 +346,83 @@ TEST_F(ProgressWindowTest, StoppingEveryWindowStopsTheOpenOnesWithoutAQuestion)
     EXPECT_TRUE(questionParents.empty());
     auto later = MakeWindow(1);
     EXPECT_FALSE(later->GetStopFlag());
+}
+
+// A run on another thread tests the stop at its safe points (WaitForStopAnswer) while the window's
+// thread answers Cancel: while the question is open the run stays at the safe point it reached.
+// "Да" stops it there, "Нет" lets it go on, and the program's end while the question is open stops
+// it at once.
+TEST_F(ProgressWindowTest, ARunOnAnotherThreadWaitsAtItsSafePointWhileTheStopQuestionIsOpen)
+{
+    enum class Answer
+    {
+        Yes,
+        No,
+        End,
+    };
+    struct Case
+    {
+        const char* name;
+        Answer answer;
+        bool stops;
+    };
+    for (const Case& c : {Case{"Да", Answer::Yes, true}, Case{"Нет", Answer::No, false},
+                          Case{"the program's end", Answer::End, true}})
+    {
+        SCOPED_TRACE(c.name);
+        auto window = MakeWindow(1);
+        // Safe points reached and passed; a run at one has reached one more than it passed.
+        std::atomic<int> reached = 0;
+        std::atomic<int> passed = 0;
+        std::atomic<bool> finish = false;
+        bool stopped = false;
+        int heldAt = -1;
+        bool wentOnWhileAsked = true;
+        bool releasedByTheEnd = false;
+        window->SetCancelQuestion([&](wxWindow*) {
+            const int before = reached.load();
+            EXPECT_TRUE(WaitUntil([&] { return reached.load() > before; })) << "the run reaches a safe point";
+            heldAt = reached.load();
+            // A run that did not wait would pass it at once; one that waits never does.
+            wentOnWhileAsked = WaitUntil([&] { return passed.load() >= heldAt || reached.load() > heldAt; },
+                                         std::chrono::milliseconds(200));
+            if (c.answer == Answer::End)
+            {
+                VProgressWindow::StopEveryWindow();
+                releasedByTheEnd = WaitUntil([&] { return finish.load(); });
+            }
+            return c.answer == Answer::Yes;
+        });
+        std::thread run([&] {
+            while (!finish.load())
+            {
+                ++reached;
+                if (window->WaitForStopAnswer())
+                {
+                    stopped = true;
+                    finish = true;
+                    return;
+                }
+                ++passed;
+            }
+        });
+        PressCancel(*window);
+        if (!c.stops)
+        {
+            // The run goes on from where it waited, and ends on its own.
+            EXPECT_TRUE(WaitUntil([&] { return passed.load() > heldAt + 1; }));
+            finish = true;
+        }
+        run.join();
+        EXPECT_FALSE(wentOnWhileAsked);
+        EXPECT_EQ(stopped, c.stops);
+        EXPECT_EQ(window->GetStopFlag(), c.stops);
+        if (c.stops)
+        {
+            EXPECT_EQ(passed.load(), heldAt - 1) << "the run passed its safe point after the stop";
+        }
+        EXPECT_EQ(releasedByTheEnd, c.answer == Answer::End);
+    }
 }
 
 TEST_F(ProgressWindowTest, PressIsHandledInsideUpdate)

@@ -260,18 +260,30 @@ TEST_F(StationTripsTest, PlanElementsAreWrittenAndReplaced)
 }
 
 // A stop inside the curves rolls the trip's transaction back: the curves entered before stay.
+// A stop at the first curve, or one answered as the curves are confirmed (the question opens in
+// the window's update that shows "Подтверждение транзакции"): the trip keeps its earlier curves.
 TEST_F(StationTripsTest, CancelledPlanElementsKeepTheEarlierCurves)
 {
     const VFileName file = EnteredTrip("station.r6f");
     ASSERT_EQ(AddStationPlanElements(db.GetDatabase(), file), L"");
     const VRows before = Query("select c.id from stw_curve c join stw_plan_elem p on c.stw_plan_elem_id = p.id");
-    VRecordedProgressBox progress;
-    // The first ask is AddStationPlanElements' own; the second is the first curve's.
-    progress.GetProgress().StopAfter(1);
-    EXPECT_EQ(AddStationPlanElements(db.GetDatabase(), file, progress.GetBox()), OPERATION_CANCELED_TEXT);
-    EXPECT_EQ(progress.GetProgress().Messages(0).back(), L"Откат измерений");
-    EXPECT_EQ(Query("select c.id from stw_curve c join stw_plan_elem p on c.stw_plan_elem_id = p.id"), before);
-    ExpectNoOpenTransaction();
+    for (const bool atTheCommit : {false, true})
+    {
+        SCOPED_TRACE(atTheCommit ? "as the curves are confirmed" : "at the first curve");
+        VRecordedProgressBox progress;
+        if (atTheCommit)
+            progress.GetProgress().SetMessageHook([&progress](unsigned, const std::wstring& text) {
+                if (text == L"Подтверждение транзакции")
+                    progress.GetProgress().SetStopFlag(true);
+            });
+        else
+            // The first ask is AddStationPlanElements' own; the second is the first curve's.
+            progress.GetProgress().StopAfter(1);
+        EXPECT_EQ(AddStationPlanElements(db.GetDatabase(), file, progress.GetBox()), OPERATION_CANCELED_TEXT);
+        EXPECT_EQ(progress.GetProgress().Messages(0).back(), L"Откат измерений");
+        EXPECT_EQ(Query("select c.id from stw_curve c join stw_plan_elem p on c.stw_plan_elem_id = p.id"), before);
+        ExpectNoOpenTransaction();
+    }
 }
 
 // Curves that cannot be written are rolled back whole: the trip keeps its earlier curves rather

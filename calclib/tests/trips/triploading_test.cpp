@@ -403,6 +403,38 @@ TEST_F(VTripLoadingTest, StopFlagSetBeforehandTouchesNothing)
     EXPECT_EQ(TrailRows("trip.t6f"), 0u);
 }
 
+// The stop answered while the last kind was written (the question opens in the window's update
+// that shows "Подтверждение информации"): the trip is not committed, a new one leaves no row, an
+// entered one keeps the rows of its last load, and the run of the files ends there.
+TEST_F(VTripLoadingTest, AStopAnsweredAsTheTripIsConfirmedLeavesItAsItWas)
+{
+    const VFileName file = Trip("trip.t6f");
+    for (const bool entered : {false, true})
+    {
+        SCOPED_TRACE(entered ? "an entered trip" : "a new trip");
+        VScopedTripLoader marks(4, WritingLoader("msr_opmark", "opmark", entered ? 5 : 3));
+        if (entered)
+        {
+            bool loaded = false;
+            ASSERT_EQ(Load(file, {4}, loaded), L"");
+        }
+        const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
+        windows.GetProgress().SetStopFlag(false);
+        windows.GetProgress().SetMessageHook([this](unsigned level, const std::wstring& text) {
+            if (level == 0 && text == L"Подтверждение информации")
+                windows.GetProgress().SetStopFlag(true);
+        });
+        loadedFiles.clear();
+        EXPECT_EQ(Run({file, Trip("second.t6f")}, {4}, entered), L"1: trip.t6f\nОперация прервана\n");
+        windows.GetProgress().SetMessageHook({});
+        EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);
+        EXPECT_EQ(TrailRows("trip.t6f"), entered ? 1u : 0u);
+        EXPECT_EQ(TrailRows("second.t6f"), 0u);
+        EXPECT_TRUE(loadedFiles.empty());
+        EXPECT_EQ(windows.GetProgress().Messages(0).back(), MEASUREMENTS_ROLLBACK_TEXT);
+    }
+}
+
 TEST_F(VTripLoadingTest, NotConnectedTouchesNoFile)
 {
     auto offline = std::make_shared<VIBDatabase>();
