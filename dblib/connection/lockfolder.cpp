@@ -7,6 +7,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -26,10 +27,12 @@ std::wstring AccountName()
     return L"<учётная запись>";
 }
 
-// With the process's effective account and rights, as the engine meets them.
-bool Allows(const fs::path& path, int mode)
+// With the process's effective account and rights, as the engine meets them: only a refusal of
+// the rights counts. A lock file that another process removes between the listing and the test
+// is gone, not refused.
+bool Denies(const fs::path& path, int mode)
 {
-    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) != 0 && (errno == EACCES || errno == EPERM);
 }
 
 // What stops the process, empty when nothing does.
@@ -40,16 +43,16 @@ std::wstring FindObstacle(const fs::path& folder)
     if (status.type() == fs::file_type::not_found)
     {
         const fs::path parent = folder.parent_path();
-        if (!fs::is_directory(parent, error) || !Allows(parent, W_OK | X_OK))
+        if (!fs::is_directory(parent, error) || Denies(parent, W_OK | X_OK))
             return L"папки нет, а в " + Utf8ToWString(parent.string()) + L" её нельзя создать";
         return L"";
     }
     if (status.type() != fs::file_type::directory)
         return L"это не папка";
-    if (!Allows(folder, R_OK | W_OK | X_OK))
+    if (Denies(folder, R_OK | W_OK | X_OK))
         return L"нет права записи в папку";
     for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-        if (entry.is_regular_file(error) && !Allows(entry.path(), R_OK | W_OK))
+        if (entry.is_regular_file(error) && Denies(entry.path(), R_OK | W_OK))
             return L"файл " + Utf8ToWString(entry.path().filename().string()) +
                    L" другой учётной записи недоступен для чтения и записи";
     return L"";
