@@ -23,6 +23,7 @@ PACKAGES=(
   valgrind
   libcups2-dev
   imagemagick lintian desktop-file-utils
+  fonts-dejavu-core openbox x11-utils
 )
 
 missing=()
