@@ -88,6 +88,7 @@ if [ ${#font_files[@]} -gt 0 ]; then
     font_package[$file]=$owner
   done < <(dpkg -S "${!font_files[@]}" 2>/dev/null | grep -v '^diversion' || true)
 fi
+uncovered=0
 while read -r code character where; do
   owners=()
   while IFS= read -r font; do
@@ -96,10 +97,13 @@ while read -r code character where; do
   done < <(fc-list ":charset=${code#U+}" file)
   covered=0
   for owner in "${owners[@]}"; do has_dependency "$owner" && covered=1; done
-  [ "$covered" = 1 ] ||
+  if [ "$covered" = 0 ]; then
+    uncovered=$((uncovered + 1))
     fail "no font of a package in Depends has $character ($code, from $where); fonts of: $(printf '%s\n' "${owners[@]}" | sort -u | tr '\n' ' ')"
+  fi
 done <"$work/characters"
-echo "drawn characters: $(awk '{printf "%s", $2}' "$work/characters"), each in a font of Depends"
+[ "$uncovered" -gt 0 ] ||
+  echo "drawn characters: $(awk '{printf "%s", $2}' "$work/characters"), each in a font of Depends"
 
 # The file list: everything below /usr, owned by root, directories and commands 0755, files 0644.
 dpkg-deb -c "$deb" >"$work/contents"

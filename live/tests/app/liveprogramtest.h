@@ -6,9 +6,9 @@
 // under a window manager (uilib/tests/fixtures/windowmanager.h), which the fixture starts.
 
 #include "baselib/text/strlib.h"
-#include "calclib/tests/fixtures/externalprogram.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/programwindow.h"
 #include "uilib/tests/fixtures/windowmanager.h"
 
 #include <gtest/gtest.h>
@@ -58,26 +58,11 @@ protected:
         WriteLiveSettings();
     }
 
-    // The program started over the home in a run of its own, limited to the time given; once it
-    // ended, a critical line or a warning of the toolkit on its error output fails the case.
+    // The program started over the home in a run of its own, limited to the time given
+    // (StartProgram: a critical line or a warning of the toolkit on its error output fails the case).
     std::future<std::string> StartLive(std::chrono::milliseconds limit) const
     {
-        const std::vector<std::string> environment = {"HOME=" + Home().string()};
-        return std::async(std::launch::async, [environment, limit] {
-            std::string errors;
-            std::string output;
-            try
-            {
-                output = RunProgram({LiveProgram()}, limit, environment, {}, &errors);
-            }
-            catch (...)
-            {
-                ExpectNoToolkitMessages(errors, "live");
-                throw;
-            }
-            ExpectNoToolkitMessages(errors, "live");
-            return output;
-        });
+        return StartProgram({LiveProgram()}, {"HOME=" + Home().string()}, limit);
     }
 
     // ".realtime" with the peers on this machine (WriteLiveTestSettings) and the case's own keys.
