@@ -10,12 +10,18 @@
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/programwindow.h"
+#include "uilib/tests/fixtures/windowmanager.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -129,6 +135,52 @@ TEST_F(MessageBoxWindowTest, TheButtonsAnswerAndTheProgramsEndClosesTheBox)
         if (std::string(c.name) == "yes")
             EXPECT_TRUE(MatchesGolden(shown.picture, UiGolden("messagebox.png"), TEXT_PICTURE));
     }
+}
+
+// A question raised while the program starts, over a frame just shown: the window manager maps
+// the frame after the box (the toolkit waits for the frame's extents first), stacks it, the newer window, over the box and gives it the
+// focus; the box raises itself over it again with the focus, so that the user's keys answer it.
+TEST_F(MessageBoxWindowTest, UnderAWindowManagerTheBoxStandsAboveAFrameShownJustBefore)
+{
+    const VTestWindowManager manager(WindowManagerOfTheRun().empty() ? "openbox" : WindowManagerOfTheRun());
+    ASSERT_FALSE(HasFatalFailure());
+    auto* frame = new wxFrame(nullptr, wxID_ANY, L"Кадр программы");
+    frame->SetSize(640, 480);
+    frame->Show();
+    frame->Maximize();
+    bool onTop = false;
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
+    wxTimer timer;
+    // Each look is made from the box's own loop, which must go on meanwhile.
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* box = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
+                box = dialog;
+        if (box == nullptr)
+            return;
+        // The box's own window, as the toolkit this process runs on made it.
+        using VWindowOf = void* (*)(void* widget);
+        using VWindowId = unsigned long (*)(void* window);
+        static const auto windowOf = reinterpret_cast<VWindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
+        static const auto windowId = reinterpret_cast<VWindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
+        ASSERT_TRUE(windowOf != nullptr && windowId != nullptr);
+        void* shown = windowOf(box->GetHandle());
+        const std::string window = shown ? std::to_string(windowId(shown)) : "";
+        seen = "the box " + window + ", the top-most window " + TopMostWindow() + ", the focused one " +
+               ActiveWindow();
+        // Standing there once the manager has mapped the frame too.
+        onTop = !window.empty() && TopMostWindow() == window && ActiveWindow() == window &&
+                VisibleWindowCount() >= 2;
+        if (onTop || std::chrono::steady_clock::now() > deadline)
+            box->EndModal(wxID_NO);
+    });
+    timer.Start(50);
+    EXPECT_EQ(ShowMessageBox(L"Сохранить записи поездки?", L"Вопрос при запуске", wxYES_NO, frame), wxNO);
+    timer.Stop();
+    frame->Destroy();
+    EXPECT_TRUE(onTop) << seen;
 }
 
 // The engine's words under the system's line, both wrapped: no line of the box is wider than the
