@@ -16,8 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <dlfcn.h>
-
 #include <wx/button.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
@@ -30,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,19 +159,49 @@ TEST_F(MessageBoxWindowTest, UnderAWindowManagerTheBoxStandsAboveAFrameShownJust
                 box = dialog;
         if (box == nullptr)
             return;
-        // The box's own window, as the toolkit this process runs on made it.
-        using VWindowOf = void* (*)(void* widget);
-        using VWindowId = unsigned long (*)(void* window);
-        static const auto windowOf = reinterpret_cast<VWindowOf>(dlsym(RTLD_DEFAULT, "gtk_widget_get_window"));
-        static const auto windowId = reinterpret_cast<VWindowId>(dlsym(RTLD_DEFAULT, "gdk_x11_window_get_xid"));
-        ASSERT_TRUE(windowOf != nullptr && windowId != nullptr);
-        void* shown = windowOf(box->GetHandle());
-        const std::string window = shown ? std::to_string(windowId(shown)) : "";
+        const std::string window = WindowId(*box);
         seen = "the box " + window + ", the top-most window " + TopMostWindow() + ", the focused one " +
                ActiveWindow();
         // Standing there once the manager has mapped the frame too.
         onTop = !window.empty() && TopMostWindow() == window && ActiveWindow() == window &&
                 VisibleWindowCount() >= 2;
+        if (onTop || std::chrono::steady_clock::now() > deadline)
+            box->EndModal(wxID_NO);
+    });
+    timer.Start(50);
+    EXPECT_EQ(ShowMessageBox(L"Сохранить записи поездки?", L"Вопрос при запуске", wxYES_NO, frame), wxNO);
+    timer.Stop();
+    frame->Destroy();
+    EXPECT_TRUE(onTop) << seen;
+}
+
+// The same without a window manager: the server stacks the box over its frame, and the box takes
+// the keyboard focus itself (none would give it otherwise: the keys would go wherever the pointer
+// is).
+TEST_F(MessageBoxWindowTest, WithoutAWindowManagerTheBoxStandsAboveItsFrameWithTheFocus)
+{
+    if (WindowManagerRuns())
+        GTEST_SKIP() << "a window manager runs on the display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, L"Кадр программы");
+    frame->SetSize(640, 480);
+    frame->Show();
+    bool onTop = false;
+    std::string seen;
+    const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* box = nullptr;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog != nullptr && dialog->IsModal())
+                box = dialog;
+        if (box == nullptr)
+            return;
+        const std::string window = WindowId(*box);
+        const std::vector<std::string> stacked = StackedWindows();
+        const auto boxAt = std::find(stacked.begin(), stacked.end(), window);
+        const auto frameAt = std::find(stacked.begin(), stacked.end(), WindowId(*frame));
+        seen = "the box " + window + ", the focused window " + FocusedWindow();
+        onTop = !window.empty() && boxAt != stacked.end() && frameAt < boxAt && FocusedWindow() == window;
         if (onTop || std::chrono::steady_clock::now() > deadline)
             box->EndModal(wxID_NO);
     });
