@@ -9,3 +9,9 @@ void RegisterJpegPngHandlers()
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
         wxImage::AddHandler(new wxJPEGHandler);
 }
+
+void RegisterAllImageHandlers()
+{
+    // The library drops a handler whose type is already registered.
+    wxInitAllImageHandlers();
+}

@@ -292,11 +292,20 @@ VLogStream::~VLogStream()
     // A destructor must not throw: a message that cannot be logged is lost, not fatal.
     try
     {
-        VLog::Instance().Write(VLogRecord(stream.str(), level));
+        if (!flushed || !stream.str().empty())
+            VLog::Instance().Write(VLogRecord(stream.str(), level));
     }
     catch (...)
     {
     }
+}
+
+void VLogStream::Flush()
+{
+    VLog::Instance().Write(VLogRecord(stream.str(), level));
+    stream.str(std::wstring());
+    stream.clear();
+    flushed = true;
 }
 
 VLogStream& VLogStream::operator<<(const std::string& text)

@@ -166,7 +166,12 @@ public:
     VLogStream& operator<<(const std::string& text);
     VLogStream& operator<<(const char* text);
 
+    // Writes the text so far as one message, as the end of the scope does, and empties the
+    // stream for the next message. Nothing written after it, nothing is written at the end.
+    void Flush();
+
 private:
     std::wostringstream stream;
     int level;
+    bool flushed = false;
 };

@@ -87,21 +87,114 @@ bool ReadJpegSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, 
     return true;
 }
 
-// Whether the picture announces, in its header, a size worth decoding, read before a pixel is
-// allocated; PNG and JPEG are the forms the image library is given.
-bool HasDecodableSize(const std::vector<std::uint8_t>& bytes, wxBitmapType type)
+std::uint32_t Little16(const std::uint8_t* bytes)
+{
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8;
+}
+
+std::uint32_t Little32(const std::uint8_t* bytes)
+{
+    return Little16(bytes) | Little16(bytes + 2) << 16;
+}
+
+// The size of a Windows bitmap's info header; a negative height marks rows stored top down.
+bool ReadBmpSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    if (bytes.size() < 26 || bytes[0] != 'B' || bytes[1] != 'M' || Little32(bytes.data() + 14) < 12)
+        return false;
+    if (Little32(bytes.data() + 14) == 12)
+    {
+        width = Little16(bytes.data() + 18);
+        height = Little16(bytes.data() + 20);
+        return true;
+    }
+    const auto w = static_cast<std::int32_t>(Little32(bytes.data() + 18));
+    const auto h = static_cast<std::int32_t>(Little32(bytes.data() + 22));
+    if (w < 0 || h == INT32_MIN)
+        return false;
+    width = static_cast<std::uint32_t>(w);
+    height = static_cast<std::uint32_t>(h < 0 ? -h : h);
+    return true;
+}
+
+// The logical screen of a GIF, which bounds every frame the decoder allocates.
+bool ReadGifSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    if (bytes.size() < 10 || (std::memcmp(bytes.data(), "GIF87a", 6) != 0 && std::memcmp(bytes.data(), "GIF89a", 6) != 0))
+        return false;
+    width = Little16(bytes.data() + 6);
+    height = Little16(bytes.data() + 8);
+    return true;
+}
+
+// The image width and length tags of a TIFF's first directory.
+bool ReadTiffSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    if (bytes.size() < 8)
+        return false;
+    const bool little = std::memcmp(bytes.data(), "II*\0", 4) == 0;
+    if (!little && std::memcmp(bytes.data(), "MM\0*", 4) != 0)
+        return false;
+    const auto read16 = [&](std::size_t at) {
+        return little ? Little16(bytes.data() + at) : std::uint32_t(bytes[at]) << 8 | bytes[at + 1];
+    };
+    const auto read32 = [&](std::size_t at) { return little ? Little32(bytes.data() + at) : Big32(bytes.data() + at); };
+    const std::uint64_t directory = read32(4);
+    if (directory + 2 > bytes.size())
+        return false;
+    const std::uint32_t entries = read16(directory);
+    bool hasWidth = false;
+    bool hasHeight = false;
+    for (std::uint32_t i = 0; i < entries; ++i)
+    {
+        const std::uint64_t entry = directory + 2 + std::uint64_t(i) * 12;
+        if (entry + 12 > bytes.size())
+            return false;
+        const std::uint32_t tag = read16(entry);
+        const std::uint32_t type = read16(entry + 2);
+        if (tag != 256 && tag != 257)
+            continue;
+        // A SHORT value stands in the first two bytes of the value field, a LONG fills it.
+        std::uint32_t value = 0;
+        if (type == 3)
+            value = read16(entry + 8);
+        else if (type == 4)
+            value = read32(entry + 8);
+        else
+            return false;
+        (tag == 256 ? width : height) = value;
+        (tag == 256 ? hasWidth : hasHeight) = true;
+    }
+    return hasWidth && hasHeight;
+}
+
+// The size a picture announces in its header, read before a pixel is allocated, in the forms
+// whose headers tell it.
+bool ReadAnnouncedSize(const std::vector<std::uint8_t>& bytes, std::uint32_t& width, std::uint32_t& height)
+{
+    return ReadPngSize(bytes, width, height) || ReadJpegSize(bytes, width, height) ||
+           ReadBmpSize(bytes, width, height) || ReadGifSize(bytes, width, height) ||
+           ReadTiffSize(bytes, width, height);
+}
+
+bool IsDecodableSize(std::uint64_t width, std::uint64_t height)
+{
+    return width > 0 && height > 0 && width <= LARGEST_SIDE && height <= LARGEST_SIDE &&
+           width * height <= LARGEST_AREA;
+}
+
+// Whether the picture may go to the decoder: a PNG or a JPEG by its name must carry that header
+// and a size worth decoding; a picture of any other name is judged by the size its header
+// announces, and one in a form whose header tells no size by its decoded size afterwards.
+bool MayDecode(const std::vector<std::uint8_t>& bytes, wxBitmapType type)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    bool read = false;
     if (type == wxBITMAP_TYPE_PNG)
-        read = ReadPngSize(bytes, width, height);
-    else if (type == wxBITMAP_TYPE_JPEG)
-        read = ReadJpegSize(bytes, width, height);
-    else
-        read = ReadPngSize(bytes, width, height) || ReadJpegSize(bytes, width, height);
-    return read && width > 0 && height > 0 && width <= LARGEST_SIDE && height <= LARGEST_SIDE &&
-           std::uint64_t(width) * height <= LARGEST_AREA;
+        return ReadPngSize(bytes, width, height) && IsDecodableSize(width, height);
+    if (type == wxBITMAP_TYPE_JPEG)
+        return ReadJpegSize(bytes, width, height) && IsDecodableSize(width, height);
+    return !ReadAnnouncedSize(bytes, width, height) || IsDecodableSize(width, height);
 }
 
 std::wstring TrailTypeName(int type)
@@ -324,13 +417,15 @@ bool VLIRS_Processor::SaveImage(const VPicture& picture, const std::wstring& fil
     // The image library's own reports would pop up as boxes; the failure is logged here.
     const wxLogNull quiet;
     const wxBitmapType type = PictureType(picture.name);
+    if (type == wxBITMAP_TYPE_ANY)
+        RegisterAllImageHandlers();
     wxImage image;
-    if (HasDecodableSize(picture.image, type))
+    if (MayDecode(picture.image, type))
     {
         wxMemoryInputStream stream(picture.image.data(), picture.image.size());
         image.LoadFile(stream, type);
     }
-    if (!image.IsOk() || image.GetWidth() <= 0 || image.GetHeight() <= 0)
+    if (!image.IsOk() || !IsDecodableSize(image.GetWidth(), image.GetHeight()))
     {
         VLogStream(LOG_LEVEL_ERROR) << L"Не удалось прочитать изображение " << fileName;
         return false;

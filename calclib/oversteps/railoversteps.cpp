@@ -376,7 +376,7 @@ VTapMismatchOverstep::VTapMismatchOverstep(const VCurveCalc& section, VSpeedCate
 
 bool VTapMismatchCondition::Test(double value, double length) const
 {
-    return value > 0.2 && length > 20;
+    return std::fabs(value) > 0.2 && length > 20;
 }
 
 VWheelDiameterOverstep::VWheelDiameterOverstep(double coordinate, double diameterValue, const VSituation& situation)

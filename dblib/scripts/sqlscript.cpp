@@ -197,6 +197,12 @@ void CheckTerminator(const std::string& terminator, const std::string& statement
     if (terminator.find_first_of("'\"") != std::string::npos || terminator.find("/*") != std::string::npos)
         throw VSimpleException(L"Терминатор в SET TERM скрипта SQL не может содержать кавычки и начала комментариев.",
                                Utf8ToWString(Trim(statement)), V_SOURCE);
+    // A letter, digit or underscore would end statements inside words and numbers, SET TERM's
+    // own included, so that the script could never change its terminator back.
+    const auto wordCharacter = [](unsigned char c) { return std::isalnum(c) || c == '_' || c >= 0x80; };
+    if (std::any_of(terminator.begin(), terminator.end(), wordCharacter))
+        throw VSimpleException(L"Терминатор в SET TERM скрипта SQL не может содержать букв, цифр и знаков подчёркивания.",
+                               Utf8ToWString(Trim(statement)), V_SOURCE);
 }
 
 // The statements of a script in order; SET TERM statements only change the terminator.

@@ -11,6 +11,8 @@
 #include "uilib/messages/errormessages.h"
 #include "uilib/messages/messagebox.h"
 
+#include <boost/format.hpp>
+
 #include <wx/init.h>
 #include <wx/msgdlg.h>
 
@@ -50,7 +52,10 @@ int InstallProductAccount()
     const VDatabaseAccounts accounts = DatabaseAccounts();
     if (!IsServerAvailable(accounts.localServer))
     {
-        ShowMessageBox(NO_LOCAL_SERVER_TEXT, L"Ошибка", wxOK | wxICON_ERROR, nullptr);
+        const std::wstring text = (boost::wformat(NO_LOCAL_SERVER_TEXT) % Utf8ToWString(accounts.localServer) %
+                                   Utf8ToWString(accounts.administratorUser))
+                                      .str();
+        ShowMessageBox(text, L"Ошибка", wxOK | wxICON_ERROR, nullptr);
         return INSTALL_NO_SERVER;
     }
     try

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+// The set-up's own words when no server answers: the address it tried (%1%), the administrator
+// it logged in as (%2%), and what to install or set, never the command that was just run.
 inline constexpr wchar_t NO_LOCAL_SERVER_TEXT[] =
-    L"Не найден локальный сервер баз данных! Если требуется работа с локальными базами, установите и запустите "
-    L"сервер и выполните команду 'keeper install' для его настройки.";
+    L"Не найден локальный сервер баз данных: по адресу «%1%» сервер не принял вход администратора «%2%».\n"
+    L"Установите и запустите сервер Firebird 3.0 (sudo apt install firebird3.0-server) или укажите адрес "
+    L"сервера (LocalServer) и пароль администратора (AdministratorPassword) в файле "
+    L"~/Sledix3/config/.database_accounts, затем повторите команду.";
 
 // The exit codes of the set-up.
 enum VInstallExit

@@ -171,6 +171,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
     if (services.showRestoreDialog(dialog) != wxID_OK)
         return false;
     const VRestoreFiles files = dialog.files;
+    bool restored = true;
     return RunShowingFailure(
         [&] {
             // The new file is for where the user works: the embedded engine's when the current
@@ -180,11 +181,17 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             const VServiceLogin login = RestoreServiceLogin(files.backupFormat, generation);
             const std::unique_ptr<VServiceConnection> service =
                 services.connectService(target.host, login.user, login.password);
-            VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", false));
+            VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", true));
             try
             {
                 ServiceRestoreForServerGeneration(service->Get(), WStringToUtf8(files.backup),
                                                   WStringToUtf8(files.database), generation, wait.GetInterface());
+            }
+            catch (const VUserException&)
+            {
+                // Stopped by the user or the program's end: the begun file is gone, as logged.
+                restored = false;
+                return;
             }
             catch (const VException& error)
             {
@@ -199,7 +206,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             }
             service->Release();
         },
-        parent);
+        parent) && restored;
 }
 
 void CheckDatabase(VKeeperConnection& connection)

@@ -46,7 +46,8 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
 // "Восстановить БД из резервной копии": the dialog over the backup folder, then the backup restored
 // into the new file through the service manager of RestoreTarget for the current description's
 // server (the embedded engine's for a database without a server), logged in as
-// RestoreServiceLogin says. A failed restore removes the file it began. The frame's connection and
+// RestoreServiceLogin says. A failed restore removes the file it began, and so does one stopped
+// by the progress window's Cancel or the program's end. The frame's connection and
 // the list of databases stay as they are. True when the file was restored.
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services);

@@ -453,10 +453,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
             const std::wstring text = (ClassicFormat(target.lookupFailure->c_str()) % way % direction).str();
             VLogStream(LOG_LEVEL_ERROR) << (step.lookupFailureLog.empty() ? text + *target.lookupFailureEnd
                                                                            : step.lookupFailureLog + key);
-            if (found)
-                VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
             journal.Report('E', step.lookupFailureCode, text, step.bareRowFailures ? L"" : direction,
                            step.bareRowFailures ? L"" : way, "", L"");
+            if (found)
+                VLogStream(LOG_LEVEL_DEBUG) << (period ? L"WROND PERIOD ID: " : L"Ошибочный ID в базе: ") << idText;
             ++result.refused;
         }
         return parsed;
@@ -694,10 +694,10 @@ VVektonStepResult RunVektonStep(VVektonImportContext& context, VIBTransaction& j
         const std::optional<std::int32_t> id = ReadVektonInt32(idText);
         if (!id)
         {
-            VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
-                                        << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
             journal.Report('E', -4, L"Ошибочный ID у записи с ROWSTAMP = " + rowstamp, placedDirection, placedWay, "",
                            placedRowstamp);
+            VLogStream(LOG_LEVEL_ERROR) << L"Ошибочный ID: " << idText << L" Направление-путь: " << key
+                                        << (step.blankBeforeRs ? L" RS: " : L"RS: ") << rowstamp;
             ++result.refused;
             continue;
         }

@@ -37,6 +37,12 @@ std::wstring DescribeEscapedException(const std::exception_ptr& failure)
 
 } // namespace
 
+basic_thread::basic_thread()
+{
+    started.ReportTo(changes.get());
+    finished.ReportTo(changes.get());
+}
+
 basic_thread::~basic_thread()
 {
     if (thread && thread->get_id() == std::this_thread::get_id())
@@ -53,7 +59,7 @@ bool basic_thread::Start(VThreadFunction fn)
     if (thread)
         Stop();
     auto done = std::make_shared<std::atomic<bool>>(false);
-    thread = std::make_unique<std::thread>([this, fn = std::move(fn), done] {
+    thread = std::make_unique<std::thread>([this, fn = std::move(fn), done, changes = changes] {
         try
         {
             fn(this);
@@ -65,15 +71,19 @@ bool basic_thread::Start(VThreadFunction fn)
             finished.Set();
         }
         done->store(true);
+        changes->fetch_add(1);
+        changes->notify_all();
     });
     returned = done;
     for (;;)
     {
+        // Taken before the tests, so that a change between them and the wait ends the wait.
+        const unsigned seen = changes->load();
         if (started.Get())
             return true;
         if (finished.Get() || returned->load())
             return started.Get();
-        SleepMs(POLL_MS);
+        changes->wait(seen);
     }
 }
 

@@ -24,14 +24,15 @@ class basic_thread
 public:
     using VThreadFunction = std::function<void(basic_thread*)>;
 
-    basic_thread() = default;
+    basic_thread();
     basic_thread(const basic_thread&) = delete;
     basic_thread& operator=(const basic_thread&) = delete;
     // Stops a thread still running: a joinable thread destroyed ends the process.
     virtual ~basic_thread();
 
-    // Runs fn(this) on a new thread, then polls: "started" gives true, "finished" false, and so
-    // does a thread function that returned without setting either. "started" is tested first. A
+    // Runs fn(this) on a new thread, then waits until "started" gives true, "finished" false, and
+    // so does a thread function that returned without setting either; the wait wakes at each set
+    // of either flag and at the function's return, never later. "started" is tested first. A
     // thread still there from an earlier start is stopped first. When no thread can be made the
     // system error propagates and nothing is stored. An exception that leaves fn is logged and
     // counts as "finished" rather than ending the process.
@@ -50,6 +51,9 @@ private:
     std::unique_ptr<std::thread> thread;
     // Set when the thread function has returned, by either way.
     std::shared_ptr<std::atomic<bool>> returned;
+    // Counts the sets of started and finished and the function's return, for Start's wait; shared
+    // with the thread, which may outlive the object that destroys itself.
+    std::shared_ptr<std::atomic<unsigned>> changes = std::make_shared<std::atomic<unsigned>>(0);
 };
 
 } // namespace threads

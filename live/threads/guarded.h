@@ -3,7 +3,8 @@
 // The hand-overs between the threads of the live program: a flag, a small value, a value and a
 // value with a changed flag. The flag and the small value are atomics, since the ride thread
 // tests and stores several at every batch of frames; each other value is under its own mutex. Nothing here ever holds two locks at once, so these cannot take
-// part in a lock-order cycle. Waits are polls with POLL_MS sleeps between tests; a flag
+// part in a lock-order cycle. Waits are polls with POLL_MS sleeps between tests (a worker's start
+// is waited for on the changes its flags report instead); a flag
 // set and reset again within one poll can be missed, which every user tolerates (a request stays
 // set until its consumer resets it).
 
@@ -22,8 +23,20 @@ public:
     VGuardedFlag& operator=(const VGuardedFlag&) = delete;
 
     bool Get() const { return value.load(); }
-    void Set() { value.store(true); }
+    // Sets the flag, then counts a change on the counter the flag reports to and wakes its
+    // waiters.
+    void Set()
+    {
+        value.store(true);
+        if (changes)
+        {
+            changes->fetch_add(1);
+            changes->notify_all();
+        }
+    }
     void Reset() { value.store(false); }
+    // The counter that every later Set counts on (null: none); it must outlive the flag's sets.
+    void ReportTo(std::atomic<unsigned>* counter) { changes = counter; }
 
     // 0 as soon as this flag is set, 1 as soon as the other is; this flag is tested first in
     // every poll. Neither flag changes.
@@ -35,6 +48,7 @@ public:
 
 private:
     std::atomic<bool> value{false};
+    std::atomic<unsigned>* changes = nullptr;
 };
 
 // A number or a flag word that one thread stores and others read as a whole, without a lock.

@@ -111,17 +111,27 @@ std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& databa
     const std::wstring backupPath = chosen->path;
 
     std::unique_ptr<VServiceConnection> service;
+    bool stopped = false;
     const bool written = RunShowingFailure(
         [&] {
             service = std::make_unique<VServiceConnection>(database.GetServer());
-            const auto wait = newProgress(1, L"Резервное копирование БД", false);
+            const auto wait = newProgress(1, L"Резервное копирование БД", true);
             const std::wstring doing = L"Резервное копирование БД " + Utf8ToWString(database.GetDatabasePath()) +
                                        L"\nв файл " + backupPath;
             wait->SetMessage(0, doing.c_str());
-            ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath), wait.get());
+            try
+            {
+                ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath),
+                                      wait.get());
+            }
+            catch (const VUserException&)
+            {
+                // Said in the log where the backup stopped; the user asked for it.
+                stopped = true;
+            }
         },
         parent);
-    if (!written)
+    if (!written || stopped)
         return std::nullopt;
     VLogStream(LOG_LEVEL_INFO) << BackupWrittenText(backupPath);
     RunShowingFailure([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);

@@ -31,8 +31,9 @@ std::wstring BackupWrittenText(const std::wstring& backupPath);
 // Asks the user for a backup file (starting in the folder with the default name), backs the
 // database up into it under a progress window that names the database and the file, logs
 // BackupWrittenText and records the backup as its schema version says. The file written, also
-// when the record failed; none when the user cancelled (the service manager is then not reached)
-// or the backup failed. A remote database throws std::runtime_error "Резервное копирование
+// when the record failed; none when the user cancelled (the service manager is then not reached),
+// the backup failed, or the progress window's Cancel or the program's end stopped it (no part of
+// the file is left, nothing is recorded). A remote database throws std::runtime_error "Резервное копирование
 // удаленных баз данных не поддерживается.".
 std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
                     const VTripProgressFactory& newProgress = NewProgressWindow);

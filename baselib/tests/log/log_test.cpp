@@ -294,6 +294,36 @@ TEST(LogStreamTest, WritesOneRecordToTheProcessLog)
     EXPECT_TRUE(log.GetRecord(before + 1).IsContinuation());
 }
 
+TEST(LogStreamTest, FlushWritesTheTextSoFarAndTheStreamGoesOn)
+{
+    VLog& log = VLog::Instance();
+    const std::size_t before = log.GetRecordCount();
+    {
+        VLogStream message(LOG_LEVEL_WARN);
+        message << L"Файл: " << 2;
+        message.Flush();
+        ASSERT_EQ(log.GetRecordCount(), before + 1);
+        EXPECT_EQ(log.GetRecord(before).GetText(), L"Файл: 2");
+        EXPECT_EQ(log.GetRecord(before).GetLevel(), LOG_LEVEL_WARN);
+        message << L"Кадров: " << 3.25;
+        message.Flush();
+        ASSERT_EQ(log.GetRecordCount(), before + 2);
+        EXPECT_EQ(log.GetRecord(before + 1).GetText(), L"Кадров: 3.25");
+        message << L"Конец";
+    }
+    ASSERT_EQ(log.GetRecordCount(), before + 3);
+    EXPECT_EQ(log.GetRecord(before + 2).GetText(), L"Конец");
+    EXPECT_EQ(log.GetRecord(before + 2).GetLevel(), LOG_LEVEL_WARN);
+    // A stream flushed last writes nothing more at its end.
+    {
+        VLogStream message(LOG_LEVEL_INFO);
+        message << L"Один";
+        message.Flush();
+    }
+    ASSERT_EQ(log.GetRecordCount(), before + 4);
+    EXPECT_EQ(log.GetRecord(before + 3).GetText(), L"Один");
+}
+
 TEST(ProcessLogTest, OutlivesObjectsDestroyedAtExit)
 {
     // A fresh process, so that the exit handler is registered before the log is first used:

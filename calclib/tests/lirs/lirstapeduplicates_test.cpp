@@ -14,8 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/image.h>
+#include <wx/imagbmp.h>
+#include <wx/imagtiff.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace {
@@ -52,6 +57,90 @@ std::vector<std::uint8_t> PngAnnouncing(std::uint32_t width, std::uint32_t heigh
     return bytes;
 }
 
+// A picture in one of the image library's other forms, written by a handler of that form alone
+// so that the test registers none.
+std::vector<std::uint8_t> Saved(wxImageHandler&& handler, int width, int height)
+{
+    wxImage image(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.SetRGB(x, y, static_cast<unsigned char>(x & 0xC0), static_cast<unsigned char>(y & 0xC0), 0x80);
+    wxMemoryOutputStream stream;
+    EXPECT_TRUE(handler.SaveFile(&image, stream, false));
+    std::vector<std::uint8_t> bytes(stream.GetSize());
+    stream.CopyTo(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// A GIF of 128 grey levels, its pixels written as 8-bit codes: the image library writes no GIF
+// here. A clear code before the code table would reach 256 entries keeps the codes 8 bits wide.
+std::vector<std::uint8_t> Gif(int width, int height)
+{
+    std::vector<std::uint8_t> bytes = {'G', 'I', 'F', '8', '9', 'a'};
+    const auto put16 = [&bytes](int value) {
+        bytes.push_back(static_cast<std::uint8_t>(value & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(value >> 8));
+    };
+    put16(width);
+    put16(height);
+    bytes.insert(bytes.end(), {0xF6, 0, 0});
+    for (int c = 0; c < 128; ++c)
+        bytes.insert(bytes.end(), 3, static_cast<std::uint8_t>(c * 2));
+    bytes.push_back(',');
+    put16(0);
+    put16(0);
+    put16(width);
+    put16(height);
+    bytes.insert(bytes.end(), {0, 7});
+    constexpr std::uint8_t CLEAR = 128;
+    constexpr std::uint8_t END = 129;
+    std::vector<std::uint8_t> codes;
+    for (int i = 0; i < width * height; ++i)
+    {
+        if (i % 100 == 0)
+            codes.push_back(CLEAR);
+        codes.push_back(static_cast<std::uint8_t>((i % width + i / width) % 128));
+    }
+    codes.push_back(END);
+    for (std::size_t from = 0; from < codes.size(); from += 255)
+    {
+        const std::size_t size = std::min<std::size_t>(255, codes.size() - from);
+        bytes.push_back(static_cast<std::uint8_t>(size));
+        bytes.insert(bytes.end(), codes.begin() + static_cast<std::ptrdiff_t>(from),
+                     codes.begin() + static_cast<std::ptrdiff_t>(from + size));
+    }
+    bytes.insert(bytes.end(), {0, ';'});
+    return bytes;
+}
+
+// The bytes with a little-endian number written over them at an offset.
+std::vector<std::uint8_t> Patched(std::vector<std::uint8_t> bytes, std::size_t at, std::uint32_t value, int size)
+{
+    for (int i = 0; i < size; ++i)
+        bytes.at(at + i) = static_cast<std::uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+// A little-endian TIFF of 8 x 8 pixels whose first directory announces another size.
+std::vector<std::uint8_t> TiffAnnouncing(std::uint32_t width, std::uint32_t height)
+{
+    std::vector<std::uint8_t> bytes = Saved(wxTIFFHandler(), 8, 8);
+    EXPECT_EQ(bytes.at(0), 'I');
+    const std::size_t directory = bytes.at(4) | bytes.at(5) << 8 | bytes.at(6) << 16 | bytes.at(7) << 24;
+    const std::size_t entries = bytes.at(directory) | bytes.at(directory + 1) << 8;
+    for (std::size_t i = 0; i < entries; ++i)
+    {
+        const std::size_t entry = directory + 2 + i * 12;
+        const int tag = bytes.at(entry) | bytes.at(entry + 1) << 8;
+        const int size = bytes.at(entry + 2) == 3 ? 2 : 4;
+        if (tag == 256)
+            bytes = Patched(bytes, entry + 8, width, size);
+        if (tag == 257)
+            bytes = Patched(bytes, entry + 8, height, size);
+    }
+    return bytes;
+}
+
 const wchar_t* const OBJECT = L"Файл дубликатов лент ГРК";
 
 class LirsTapeDuplicatesTest : public ::testing::Test
@@ -80,6 +169,20 @@ protected:
     static void Put(VLIRS_Processor& processor, int km, const VMultiDataValue& picture)
     {
         processor.dataSet->GetRepairEstimation().Set(L"grkfpo.tapedup." + std::to_wstring(km), picture);
+    }
+
+    // Packs what the processor wrote with its description, as the driver ends a package, and
+    // checks the archive: the members given, then info.xml. Empty when it holds just them.
+    std::string Packed(VLIRS_Processor& p, std::vector<VLirsExpectedMember> members)
+    {
+        p.packageFiles.push_back(L"info.xml");
+        p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
+        p.MakeZip(L"grkfpo");
+        fs::path archive;
+        for (const auto& entry : fs::directory_iterator(folder / "export"))
+            archive = entry.path();
+        members.emplace_back("info.xml", ReadBytes(fs::u8path(p.workFolder) / "info.xml"));
+        return CheckLirsPackage(archive, members);
     }
 
     wxInitializer wx;
@@ -142,17 +245,29 @@ TEST_F(LirsTapeDuplicatesTest, PicturesAreScaledToTwoThousandPixelsOnTheLongerSi
     EXPECT_FALSE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
     ASSERT_EQ(p.packageFiles,
               (std::vector<std::wstring>{L"tapedup_12.jpg", L"tapedup_13.jpg", L"tapedup_14.jpg"}));
-    p.packageFiles.push_back(L"info.xml");
-    p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
-    p.MakeZip(L"grkfpo");
-    fs::path archive;
-    for (const auto& entry : fs::directory_iterator(folder / "export"))
-        archive = entry.path();
-    EXPECT_EQ(CheckLirsPackage(archive, {{"tapedup_12.jpg", VLirsJpegSize{2000, 2000}},
-                                         {"tapedup_13.jpg", VLirsJpegSize{2000, 666}},
-                                         {"tapedup_14.jpg", VLirsJpegSize{133, 2000}},
-                                         VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
-                                                                                    "info.xml"))}),
+    EXPECT_EQ(Packed(p, {{"tapedup_12.jpg", VLirsJpegSize{2000, 2000}},
+                         {"tapedup_13.jpg", VLirsJpegSize{2000, 666}},
+                         {"tapedup_14.jpg", VLirsJpegSize{133, 2000}}}),
+              "");
+}
+
+TEST_F(LirsTapeDuplicatesTest, PicturesInTheImageLibrarysOtherFormsAreRead)
+{
+    auto processor = Open();
+    VLIRS_Processor& p = *processor;
+    p.PackageInfo.repairSection = VLIRS_Section{20, 0, 22, 0};
+    Put(p, 20, Picture(Saved(wxBMPHandler(), 300, 200), L"image/bmp"));
+    Put(p, 21, Picture(Gif(200, 300), L"image/gif"));
+    Put(p, 22, Picture(Saved(wxTIFFHandler(), 300, 300), L"image/tiff"));
+    const VDebugLogCapture log;
+    p.WriteTapeDuplicates();
+    EXPECT_TRUE(log.LinesOf(LOG_LEVEL_ERROR).empty());
+    EXPECT_FALSE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
+    ASSERT_EQ(p.packageFiles,
+              (std::vector<std::wstring>{L"tapedup_20.jpg", L"tapedup_21.jpg", L"tapedup_22.jpg"}));
+    EXPECT_EQ(Packed(p, {{"tapedup_20.jpg", VLirsJpegSize{2000, 1333}},
+                         {"tapedup_21.jpg", VLirsJpegSize{1333, 2000}},
+                         {"tapedup_22.jpg", VLirsJpegSize{2000, 2000}}}),
               "");
 }
 
@@ -174,6 +289,11 @@ TEST_F(LirsTapeDuplicatesTest, APictureThatCannotBeUsedCountsAsMissing)
         {"too large", Picture(PngAnnouncing(60000, 60000), L"image/png")},
         {"a JPEG named as a PNG", Picture(Jpeg(16, 16), L"image/png")},
         {"a PNG named as a JPEG", Picture(MakePng(16, 16), L"image/jpeg")},
+        // Other forms announcing more than is decoded: the width and height fields of each header.
+        {"a BMP too large", Picture(Patched(Saved(wxBMPHandler(), 8, 8), 18, 60000, 4), L"image/bmp")},
+        {"a BMP too high", Picture(Patched(Saved(wxBMPHandler(), 8, 8), 22, 60000, 4), L"image/bmp")},
+        {"a GIF too large", Picture(Patched(Patched(Gif(8, 8), 6, 60000, 2), 8, 60000, 2), L"image/gif")},
+        {"a TIFF too large", Picture(TiffAnnouncing(60000, 60000), L"image/tiff")},
         {"a string value", [] {
              VMultiDataValue value;
              value.type = MULTIDATA_STRING;

@@ -1,10 +1,13 @@
 #include "calclib/measurements/ballastloader.h"
 
+#include "baselib/text/strlib.h"
+
 #include "calclib/oversteps/ballastoversteps.h"
 #include "calclib/oversteps/conicitydata.h"
 #include "calclib/oversteps/conicityoverstep.h"
 #include "calclib/oversteps/oversteplist.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/measurements/kindloadtest.h"
 #include "t6flib/coords/tracktexts.h"
@@ -12,6 +15,7 @@
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -299,6 +303,50 @@ TEST_F(ConicityLoadTest, GaugeOfTheRailProfileDeviceWarnsWhenMissing)
     EXPECT_TRUE(Logged(L"Не загружена ширина колеи (ППР: ШК)"));
     for (std::size_t i = 0; i < data.GetCount(); ++i)
         EXPECT_FALSE(data.GetItem(i).hasGauge);
+}
+
+// Each satellite and cant channel the trip lacks is told by its own warning, and only it.
+TEST_F(ConicityLoadTest, EachMissingSatelliteOrCantChannelIsWarnedOf)
+{
+    const struct
+    {
+        std::int32_t missing;
+        const wchar_t* warning;
+    } cases[] = {
+        {GPS_LATITUDE, L"Не загружена широта GPS"},
+        {GPS_LONGITUDE, L"Не загружена долгота GPS"},
+        {GPS_ALTITUDE, L"Не загружена высота GPS"},
+        {PPR_POD_LEFT, L"Не загружена подуклонка левая"},
+        {PPR_POD_RIGHT, L"Не загружена подуклонка правая"},
+    };
+    const std::vector<std::wstring> all = {L"Не загружена широта GPS", L"Не загружена долгота GPS",
+                                           L"Не загружена высота GPS", L"Не загружена подуклонка левая",
+                                           L"Не загружена подуклонка правая"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.warning));
+        VSyntheticTripSpec spec = MeasurementTripSpec(2000);
+        for (std::int32_t code : VSyntheticTripSpec::RailProfileCodes())
+            if (code != c.missing)
+                spec.codes.push_back(code);
+        for (std::int32_t code : {GPS_LATITUDE, GPS_LONGITUDE, GPS_ALTITUDE})
+            if (code != c.missing)
+                spec.codes.push_back(code);
+        const auto dataSet = Open(spec);
+        dataSet->GetDetectOptions().GetOption(L"WIDTH_SOURCE").SetValue(L"стандарт");
+        ASSERT_TRUE(dataSet->Load(SITUATION)) << dataSet->GetLastError();
+        PutOversteps(*dataSet, EQUIVALENT_CONICITY_OVERSTEP,
+                     {boost::make_shared<VEquivalentConicityOverstep>(SampleRun(10800, 10820, 0.6),
+                                                                      dataSet->GetSituation())});
+        const VDebugLogCapture log;
+        VEquivalentConicityData data;
+        ASSERT_TRUE(data.Load(dataSet));
+        std::vector<std::wstring> warned;
+        for (const std::wstring& line : log.LinesOf(LOG_LEVEL_WARN))
+            if (std::find(all.begin(), all.end(), line) != all.end())
+                warned.push_back(line);
+        EXPECT_EQ(warned, std::vector<std::wstring>{c.warning});
+    }
 }
 
 TEST_F(ConicityLoadTest, WithoutOverstepsNothingIsDescribed)

@@ -1,7 +1,5 @@
 #include "calclib/measurements/pulledrailsloader.h"
 
-#include "baselib/core/singleton.h"
-#include "calclib/options/calcoptions.h"
 #include "calclib/oversteps/gaugeoversteps.h"
 #include "calclib/situation/situation.h"
 #include "calclib/tests/measurements/drivenloadtest.h"
@@ -87,13 +85,10 @@ TEST_F(PulledRailsLoaderTest, RowsWithSpeedsThresholdAndPosition)
     VRecordedProgressBox box;
     ASSERT_EQ(RunLoader(AddPulledRails, dataSet, box.GetBox()), L"");
 
-    const auto text = [](double value) { return std::to_string(static_cast<std::int64_t>(value)); };
-    const std::string threshold = text(VSingleton<VCalcOptions>::Instance().GetMaxDiffWidth());
-    EXPECT_EQ(Written(), (VRows{{"1", text(limited.GetStart()), text(limited.GetEnd()), text(limited.GetAbsCoord()),
-                                 "8", text(limited.GetLength()), threshold,
-                                 std::to_string(limited.GetSpeeds().GetMaxSpeed()),
-                                 std::to_string(limited.GetSpeeds().GetSpeed(SPEED_FREIGHT))},
-                                {"1", "10700", "10704", "10702", "7", "4", threshold, "-1", "-1"}}));
+    // The threshold of the instruction's norm is 5 mm; km 10 (from 10001 m) of the fixture way
+    // has a freight speed of 80 km/h and no passenger speed, so 80 is the highest of its set.
+    EXPECT_EQ(Written(), (VRows{{"1", "10600", "10604", "10602", "8", "4", "5", "80", "80"},
+                                {"1", "10700", "10704", "10702", "7", "4", "5", "-1", "-1"}}));
     // Latitude and longitude where the trip has them; the trip has no GNSS altitude.
     EXPECT_EQ(Gps(), (VRows{{"0", "0", "1"}, {"0", "0", "1"}}));
     ExpectCounters("pulled", 2, from);

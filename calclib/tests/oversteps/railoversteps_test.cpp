@@ -422,6 +422,10 @@ TEST(TapMismatchOverstep, SpreadOfThePassportAnp)
     EXPECT_EQ(VTapMismatchCondition().Test(overstep.GetValue(), overstep.GetLength()), mismatch > 0.2);
     EXPECT_FALSE(VTapMismatchCondition().Test(0.5, 20));
     EXPECT_FALSE(VTapMismatchCondition().Test(0.2, 21));
+    // The mismatch counts by its size, whichever way it goes.
+    EXPECT_TRUE(VTapMismatchCondition().Test(-0.3, 21));
+    EXPECT_FALSE(VTapMismatchCondition().Test(-0.2, 21));
+    EXPECT_FALSE(VTapMismatchCondition().Test(-0.3, 20));
 }
 
 TEST(WheelDiameterOverstep, RoundedToTenthsAndJudged)

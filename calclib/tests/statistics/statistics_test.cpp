@@ -25,22 +25,23 @@ constexpr double FRAME_STEP = 0.25;
 class StatisticsTest : public testing::Test
 {
 protected:
-    void MakeTrip(double length)
+    void MakeTrip(double length, double start = 0)
     {
         frames = static_cast<std::size_t>(length / FRAME_STEP);
         coordinates.Create(frames, 0, 0.0);
         for (std::size_t i = 0; i < frames; ++i)
-            coordinates.GetItem(i) = static_cast<double>(i) * FRAME_STEP;
+            coordinates.GetItem(i) = start + static_cast<double>(i) * FRAME_STEP;
         for (VParameter* channel : {&level, &zeroLine, &pitLeft, &pitRight, &alignmentLeft, &alignmentRight})
             channel->Create(frames, 1, 0.0f);
         gauge.Create(frames, 1, 1520.0f);
         sideways.Assign({}, frames);
     }
 
-    static void Fill(VParameter& channel, const std::function<double(double)>& value)
+    // Each frame's value by its coordinate.
+    void Fill(VParameter& channel, const std::function<double(double)>& value) const
     {
         for (std::size_t i = 0; i < channel.GetCount(); ++i)
-            channel.GetItem(i) = static_cast<float>(value(static_cast<double>(i) * FRAME_STEP));
+            channel.GetItem(i) = static_cast<float>(value(coordinates.GetItem(i)));
         channel.ResetCaches();
     }
 
@@ -122,37 +123,122 @@ TEST(StatisticsSigmaTest, StepSigmaAndBands)
         EXPECT_EQ(GetUnderslopeBand(b.value), b.band) << b.value;
 }
 
-// The pits vary by picket, so do the steps' speed indices: a kilometre of several evaluated
-// pickets loses half the spread of its pickets' indices, one of a single evaluated picket keeps
-// its mean.
+// Two frames of a huge left pit at 300.25 and 300.5 m: a step whose window (P - 50, P + 50]
+// holds them has a sigma far above 2.75, so its speed index is 15; every other step has sigma 0
+// and 250. Those are the steps at 270 and 290 m (picket 3) and at 310, 330 and 350 m (picket 4).
+// Pickets 1 and 10 have three evaluated steps each, the others five.
+//   picket 3: (3 * 250 + 2 * 15) / 5 = 156;  picket 4: (2 * 250 + 3 * 15) / 5 = 109
+//   kilometre mean over its 46 steps: m = (41 * 250 + 5 * 15) / 46 = 10325 / 46
+//   spread over the 10 pickets: S = 8 * (250 - m)^2 + (156 - m)^2 + (109 - m)^2, d = sqrt(S / 9)
+//   kilometre index: m - d / 2 = 199.0508...
+// A kilometre of one evaluated picket keeps that picket's index.
 TEST_F(StatisticsTest, KilometreSpeedIndexLosesHalfTheSpreadOfItsPickets)
 {
     MakeTrip(1000);
-    // Alternating +a/-a frame by frame: a standard deviation of a, growing picket by picket.
-    Fill(pitLeft, [](double x) { return (std::fmod(x, 0.5) < 0.25 ? 1 : -1) * (1 + std::floor(x / 100)); });
+    Fill(pitLeft, [](double x) { return x == 300.25 ? 1000 : x == 300.5 ? -1000 : 0; });
     ASSERT_TRUE(Load());
     const VStatList& pickets = statistics.GetPickets();
+    ASSERT_EQ(pickets.GetCount(), 10u);
+    const float expectedPickets[] = {250, 250, 156, 109, 250, 250, 250, 250, 250, 250};
+    for (std::size_t i = 0; i < 10; ++i)
+    {
+        EXPECT_NEAR(pickets.GetItem(i).speedIndex, expectedPickets[i], 1e-3) << i;
+        EXPECT_NEAR(pickets.GetItem(i).speedIndex2, expectedPickets[i], 1e-3) << i;
+    }
     const VStatData& km = statistics.GetKilometres().GetItem(0);
-    double weighted = 0;
-    for (std::size_t i = 0; i < pickets.GetCount(); ++i)
-        weighted += static_cast<double>(pickets.GetItem(i).speedIndex) * static_cast<double>(pickets.GetItem(i).computed);
-    const double mean = weighted / static_cast<double>(km.computed);
-    double spread = 0;
-    for (std::size_t i = 0; i < pickets.GetCount(); ++i)
-        spread += std::pow(pickets.GetItem(i).speedIndex - mean, 2);
-    const double loss = std::sqrt(spread / static_cast<double>(pickets.GetCount() - 1)) / 2;
-    EXPECT_GT(loss, 10);
-    EXPECT_NEAR(km.speedIndex, mean - loss, 1e-3);
-    EXPECT_NEAR(km.speedIndex2, mean - loss, 1e-3);
+    EXPECT_EQ(km.computed, 46u);
+    EXPECT_NEAR(km.speedIndex, 199.0508, 1e-3);
+    EXPECT_NEAR(km.speedIndex2, 199.0508, 1e-3);
 
+    // 150 m: only picket 1 is evaluated, at 50, 70 and 90 m; the pit at 30.25 m lies in the
+    // windows of 50 and 70 m: (2 * 15 + 250) / 3.
     MakeTrip(150);
     statistics = VStatistics();
     planElements = VPlanElemList();
-    Fill(pitLeft, [](double x) { return (std::fmod(x, 0.5) < 0.25 ? 1 : -1) * (1 + x / 20); });
+    Fill(pitLeft, [](double x) { return x == 30.25 ? 1000 : x == 30.5 ? -1000 : 0; });
     ASSERT_TRUE(Load());
     ASSERT_EQ(statistics.GetPickets().GetCount(), 1u);
-    EXPECT_EQ(statistics.GetKilometres().GetItem(0).speedIndex, statistics.GetPickets().GetItem(0).speedIndex);
-    EXPECT_LT(statistics.GetPickets().GetItem(0).speedIndex, 250);
+    EXPECT_NEAR(statistics.GetPickets().GetItem(0).speedIndex, 280.0 / 3, 1e-3);
+    EXPECT_NEAR(statistics.GetKilometres().GetItem(0).speedIndex, 280.0 / 3, 1e-3);
+}
+
+// The trip starts at 60 m, so picket 1 has no evaluated step: its zero-line deviation of 9 mm
+// and its ballast arm of -450 mm reach neither the picket list nor the kilometre. With the level
+// at 0 the deviation of the mean level from the zero line is minus the zero line. Per picket,
+// over its 400 frames of 0.25 m (a frame counts for 100 / 400 m):
+//   picket 3: +5 mm on [220, 240) (80 frames), -7 mm on [250, 255) (20 frames): max 5, min -7,
+//     over 4 mm 100 frames = 25 m, over 6 mm 20 frames = 5 m; ballast 350 on [220, 230):
+//     min 350, 40 frames under 400 = 10 m;
+//   picket 4: ballast 123.6 on one frame: min 124 (rounded), 0.25 m rounds to 0;
+//   picket 5: ballast -300 on [450, 453): min -300, 12 frames = 3 m;
+//   picket 6: +4.5 mm on [510, 512) (8 frames): max 4.5, over 4 mm 2 m; a corrupt frame of
+//     ballast 200 at 550 m: the minimum takes it, the length under 400 does not.
+// The right ballast arm is not loaded: 0 and 0.
+TEST_F(StatisticsTest, ZeroLineDeviationAndBallastFromEvaluatedPickets)
+{
+    MakeTrip(940, 60);
+    ballastLeft.Create(frames, 1, 500.0f);
+    Fill(zeroLine, [](double x) {
+        if (x >= 80 && x < 90)
+            return -9.0;
+        if (x >= 220 && x < 240)
+            return -5.0;
+        if (x >= 250 && x < 255)
+            return 7.0;
+        if (x >= 510 && x < 512)
+            return -4.5;
+        return 0.0;
+    });
+    Fill(ballastLeft, [](double x) {
+        if (x >= 70 && x < 80)
+            return -450.0;
+        if (x >= 220 && x < 230)
+            return 350.0;
+        if (x == 310)
+            return 123.6;
+        if (x >= 450 && x < 453)
+            return -300.0;
+        if (x == 550)
+            return 200.0;
+        return 500.0;
+    });
+    ballastLeft.SetCorrupt(coordinates.FindIndex(550, true), true);
+    ASSERT_TRUE(Load()) << statistics.GetStatus();
+
+    const VStatList& pickets = statistics.GetPickets();
+    ASSERT_EQ(pickets.GetCount(), 9u);
+    EXPECT_EQ(pickets.GetItem(0).pk, 2);
+    const struct
+    {
+        std::int16_t pk;
+        float zeroMax, zeroMin, over4, over6, ballastMin, ballastUnder400;
+    } expected[] = {
+        {2, 0, 0, 0, 0, 500, 0},   {3, 5, -7, 25, 5, 350, 10},  {4, 0, 0, 0, 0, 124, 0},
+        {5, 0, 0, 0, 0, -300, 3},  {6, 4.5, 0, 2, 0, 200, 0},   {7, 0, 0, 0, 0, 500, 0},
+    };
+    for (const auto& e : expected)
+    {
+        const VStatData& picket = pickets.GetItem(static_cast<std::size_t>(e.pk - 2));
+        ASSERT_EQ(picket.pk, e.pk);
+        EXPECT_FLOAT_EQ(picket.zeroLineMax, e.zeroMax) << e.pk;
+        EXPECT_FLOAT_EQ(picket.zeroLineMin, e.zeroMin) << e.pk;
+        EXPECT_FLOAT_EQ(picket.lengthOver4, e.over4) << e.pk;
+        EXPECT_FLOAT_EQ(picket.lengthOver6, e.over6) << e.pk;
+        EXPECT_FLOAT_EQ(picket.ballastLeftMin, e.ballastMin) << e.pk;
+        EXPECT_FLOAT_EQ(picket.ballastLeftUnder400, e.ballastUnder400) << e.pk;
+        EXPECT_EQ(picket.ballastRightMin, 0) << e.pk;
+        EXPECT_EQ(picket.ballastRightUnder400, 0) << e.pk;
+    }
+
+    const VStatData& km = statistics.GetKilometres().GetItem(0);
+    EXPECT_FLOAT_EQ(km.zeroLineMax, 5);
+    EXPECT_FLOAT_EQ(km.zeroLineMin, -7);
+    EXPECT_FLOAT_EQ(km.lengthOver4, 27);
+    EXPECT_FLOAT_EQ(km.lengthOver6, 5);
+    EXPECT_FLOAT_EQ(km.ballastLeftMin, -300);
+    EXPECT_FLOAT_EQ(km.ballastLeftUnder400, 13);
+    EXPECT_EQ(km.ballastRightMin, 0);
+    EXPECT_EQ(km.ballastRightUnder400, 0);
 }
 
 // A step touching a crossover is excluded (status 2) yet its values enter the means; the

@@ -335,6 +335,29 @@ TEST(SqlScriptSplitTest, TerminatorsThatCouldNeverEndAStatementAreRefused)
     }
 }
 
+TEST(SqlScriptSplitTest, TerminatorsThatWordsAndNumbersHoldAreRefused)
+{
+    for (const std::wstring script :
+         {L"SET TERM T ;\nSELECT 1T", L"SET TERM ^ ;\nSET TERM 1 ^\nSELECT 21", L"SET TERM _ ;",
+          L"SET TERM !a ;", L"SET TERM ж ;"})
+    {
+        try
+        {
+            SplitSqlScript(script);
+            ADD_FAILURE() << WStringToUtf8(script);
+        }
+        catch (const VException& e)
+        {
+            EXPECT_EQ(L"Терминатор в SET TERM скрипта SQL не может содержать букв, цифр и знаков подчёркивания.",
+                      e.GetMessage())
+                << WStringToUtf8(script);
+        }
+    }
+    // Signs that no word holds stay terminators.
+    EXPECT_EQ((std::vector<VSqlScriptStatement>{{"\nSELECT 1", "$$"}, {"\nSELECT 2", "!"}}),
+              SplitSqlScript(L"SET TERM $$ ;\nSELECT 1$$\nSET TERM ! $$\nSELECT 2!"));
+}
+
 TEST_F(SqlScriptTest, StatementsBetweenCommentsOnOneLineAllRun)
 {
     RunSqlScriptText(*database, transaction,

@@ -215,5 +215,6 @@ std::string SqlCurrentPeriodId(const std::string& periodTable, std::int64_t wayI
 std::string SqlCurrentPeriodIdByTrainType(const std::string& periodTable, const std::string& trainType,
                                           std::int64_t wayId, const std::string& date)
 {
-    return SqlCurrentPeriodId(periodTable, wayId, date) + " and enu_type_train_id = " + trainType;
+    // The condition follows the date's closing quote with no blank, which the engine reads alike.
+    return SqlCurrentPeriodId(periodTable, wayId, date) + "and enu_type_train_id = " + trainType;
 }

@@ -36,7 +36,8 @@ TEST(KeeperInstallTest, OnlyTheSingleArgumentInstallAsksForTheSetUp)
     }
 }
 
-// No server answers on the local server's address: the box that says so and the exit code 3.
+// No server answers on the local server's address: the box names the address and the account it
+// tried and what to install or set, and the exit code is 3.
 TEST(KeeperInstallTest, WithoutAServerTheSetUpSaysSoAndGives3)
 {
     VDatabaseAccounts accounts;
@@ -48,7 +49,9 @@ TEST(KeeperInstallTest, WithoutAServerTheSetUpSaysSoAndGives3)
     ASSERT_EQ(boxes.GetBoxes().size(), 1u);
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_EQ(boxes.GetBoxes()[0].text,
-              L"Не найден локальный сервер баз данных! Если требуется работа с локальными базами, установите и "
-              L"запустите сервер и выполните команду 'keeper install' для его настройки.");
+              L"Не найден локальный сервер баз данных: по адресу «127.0.0.1/1» сервер не принял вход "
+              L"администратора «SYSDBA».\nУстановите и запустите сервер Firebird 3.0 (sudo apt install "
+              L"firebird3.0-server) или укажите адрес сервера (LocalServer) и пароль администратора "
+              L"(AdministratorPassword) в файле ~/Sledix3/config/.database_accounts, затем повторите команду.");
     EXPECT_EQ(boxes.GetBoxes()[0].style, wxOK | wxICON_ERROR);
 }

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <stdexcept>
 #include <system_error>
 
@@ -49,15 +50,42 @@ TEST(BasicThreadTest, AFunctionThatOnlyFailsGivesFalseAndIsStillJoined)
     EXPECT_FALSE(worker.finished.Get());
 }
 
-TEST(BasicThreadTest, AStartedFlagAlreadySetAtTheFirstTestGivesTrueWithoutSleeping)
+TEST(BasicThreadTest, AStartedFlagAlreadySetAtTheFirstTestGivesTrueWithoutWaiting)
 {
     threads::basic_thread worker;
     worker.started.Set();
-    const auto start = Clock::now();
-    EXPECT_TRUE(worker.Start(RunUntilStopped));
-    // A sleep would be a whole poll of 100 ms.
-    EXPECT_LT(ElapsedMs(start), POLL_MS);
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> ran = false;
+    EXPECT_TRUE(worker.Start([&](threads::basic_thread* self) {
+        released.wait();
+        ran = true;
+        RunUntilStopped(self);
+    }));
+    // Start answered while the thread function was still held at its first step.
+    EXPECT_FALSE(ran);
+    release.set_value();
     EXPECT_TRUE(worker.Stop());
+    EXPECT_TRUE(ran);
+}
+
+// The start is answered at the set of "started", while the function goes on: the wait ends at
+// the change, not at the function's return.
+TEST(BasicThreadTest, TheStartIsAnsweredWhenTheFunctionSetsStarted)
+{
+    threads::basic_thread worker;
+    std::promise<void> release;
+    const std::shared_future<void> released = release.get_future().share();
+    std::atomic<bool> returned = false;
+    EXPECT_TRUE(worker.Start([&](threads::basic_thread* self) {
+        self->started.Set();
+        released.wait();
+        returned = true;
+    }));
+    EXPECT_FALSE(returned);
+    release.set_value();
+    EXPECT_TRUE(worker.Stop());
+    EXPECT_TRUE(returned);
 }
 
 TEST(BasicThreadTest, StartedIsTestedBeforeFinished)

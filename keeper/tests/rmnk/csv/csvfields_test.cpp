@@ -161,7 +161,7 @@ TEST(CsvFieldsTest, CurrentPeriodSelectsTakeTheImportDayIn)
               "end_date >= '2024-05-31'");
     EXPECT_EQ(SqlCurrentPeriodIdByTrainType("apr_speed_tr_period", "2", 17, "2024-05-31"),
               "select id from apr_speed_tr_period where adm_way_id = 17 and start_date <= '2024-05-31' and "
-              "end_date >= '2024-05-31' and enu_type_train_id = 2");
+              "end_date >= '2024-05-31'and enu_type_train_id = 2");
 }
 
 TEST(CsvFieldsTest, ShiftAlongTheKilometres)
