@@ -120,9 +120,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs load or start at run time, which dpkg-shlibdeps cannot see: the embedded
 # Firebird engine (the plugin Engine12 with its character sets and plugin list, which the client
-# library libfbclient2 loads), the fonts the charts are drawn in (Liberation Sans for Arial), and
+# library libfbclient2 loads), the fonts the charts are drawn in (Liberation Sans for Arial), the
+# fonts of the marks that Liberation lacks (DejaVu: the check mark of the lists, the cross of the
+# joints' rows; packaging/tests/package_test.sh checks every character the programs draw), and
 # xdg-open, which opens produced files with the desktop's programs.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-liberation, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "firebird3.0-server-core, fonts-liberation, fonts-dejavu-core, xdg-utils")
 # The open modes named after the office programs and the browser, and the Firebird server that
 # `sledix-keeper install` sets up for databases kept on a server.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libreoffice-writer, libreoffice-calc, www-browser, firebird3.0-server")

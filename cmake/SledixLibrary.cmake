@@ -23,6 +23,10 @@
 #                                         those named "...OnEachDisplay", which try a frame on
 #                                         displays up to 1920 x 1080, show it on the display's
 #                                         larger second screen (SLEDIX_WIDE_SCREEN_TESTS)
+#                  WINDOW_MANAGER_TESTS expr  display cases that start the real programs: CTest runs
+#                                         them once more, named ".../UnderAWindowManager", with the
+#                                         window manager SLEDIX_TEST_WINDOW_MANAGER, which their
+#                                         fixture starts on the case's display
 #                  WHOLE_SUITES ...)      suites (not on the display) that CTest runs as one
 #                                         process each, so that what their suite set-up makes
 #                                         once (a whole sample) is made once, not per case
@@ -165,6 +169,9 @@ set(SLEDIX_TEST_DISPLAY_SOURCE ${CMAKE_SOURCE_DIR}/baselib/tests/fixtures/testdi
 # picture up to that size is compared; the first screen stays 1280 x 1024 for the other cases,
 # whose dialogs take their sizes from the screen's.
 set(SLEDIX_WIDE_SCREEN_TESTS "*.*OnEachDisplay")
+# The window manager that the cases starting the real programs run under once more (a small one
+# of Debian's, from scripts/setup.sh).
+set(SLEDIX_TEST_WINDOW_MANAGER openbox)
 
 function(sledix_precompile_headers target)
   if(SLEDIX_PRECOMPILE_HEADERS AND ARGN)
@@ -190,7 +197,7 @@ function(sledix_share_precompiled_headers target library)
 endfunction()
 
 function(sledix_library)
-  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS;WHOLE_SUITES" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS;WINDOW_MANAGER_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS;WHOLE_SUITES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "^${dir}/(tests|benchmarks|fuzz|program|sample)/")
@@ -283,6 +290,15 @@ function(sledix_library)
                            WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                            PROPERTIES TIMEOUT 600 RESOURCE_GROUPS displays:1 ENVIRONMENT "HOME=${test_home}"
                                       ENVIRONMENT_MODIFICATION "SLEDIX_TEST_SCREEN=set:1")
+      if(ARG_WINDOW_MANAGER_TESTS)
+        gtest_discover_tests(${ARG_NAME}_tests DISCOVERY_MODE PRE_TEST TEST_FILTER ${ARG_WINDOW_MANAGER_TESTS}
+                             TEST_SUFFIX /UnderAWindowManager
+                             TEST_LIST ${ARG_NAME}_window_manager_tests
+                             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                             PROPERTIES TIMEOUT 600 RESOURCE_GROUPS displays:1 ENVIRONMENT "HOME=${test_home}"
+                                        ENVIRONMENT_MODIFICATION
+                                        "SLEDIX_TEST_WINDOW_MANAGER=set:${SLEDIX_TEST_WINDOW_MANAGER}")
+      endif()
     endif()
     foreach(suite ${ARG_WHOLE_SUITES})
       if(ARG_TEST_FILTER)

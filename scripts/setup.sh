@@ -31,6 +31,7 @@ TEST_PACKAGES=(
   clang libclang-rt-14-dev llvm lld
   valgrind
   lintian desktop-file-utils
+  fonts-dejavu-core openbox x11-utils
 )
 
 PACKAGES=("${BUILD_PACKAGES[@]}")

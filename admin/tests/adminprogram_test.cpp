@@ -7,6 +7,7 @@
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/programwindow.h"
+#include "uilib/tests/fixtures/windowmanager.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <locale>
 #include <map>
 #include <regex>
@@ -34,7 +36,12 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+        windowManager = std::make_unique<VTestWindowManager>();
+        ASSERT_FALSE(HasFatalFailure());
     }
+
+private:
+    std::unique_ptr<VTestWindowManager> windowManager;
 };
 
 } // namespace
@@ -48,8 +55,7 @@ TEST_F(AdminProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = ToFsPath(Path(""));
     std::future<std::string> run =
-        std::async(std::launch::async,
-                   [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
+        StartProgram({program}, {"HOME=" + home.string()});
 
     // No remembered geometry and no window manager: most of the screen all the same.
     ExpectMostOfTheScreen("^Следикс ");
@@ -184,8 +190,7 @@ TEST_F(AdminProgramTest, AHomeThatCannotBeWrittenEndsTheStartWithItsReason)
     const std::string program = WStringToUtf8(GetProgramFileName().GetFolder()) + "admin";
     const fs::path home = HomeUnderAFile(ToFsPath(Path("")));
     std::future<std::string> run =
-        std::async(std::launch::async,
-                   [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
+        StartProgram({program}, {"HOME=" + home.string()});
     // The box is answered as its user would.
     const std::string box = FindProgramWindow("^Ошибка$", PROGRAM_BUSY_LIMIT);
     ASSERT_FALSE(box.empty());
@@ -255,8 +260,7 @@ TEST_F(AdminProgramTest, AnEndSignalEndsTheProgramAsExitDoesAndKeepsItsSettings)
         if (open == Open::StartBox)
             ::WriteBytes(home / "Sledix3" / "config" / ".databases", "Database1=не запись\n");
         std::future<std::string> run =
-            std::async(std::launch::async,
-                       [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, {"HOME=" + home.string()}); });
+            StartProgram({program}, {"HOME=" + home.string()});
         const std::string window =
             FindProgramWindow(open == Open::StartBox ? "^Ошибка$" : "^Следикс ", PROGRAM_BUSY_LIMIT);
         ASSERT_FALSE(window.empty());

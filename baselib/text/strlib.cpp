@@ -453,7 +453,8 @@ bool IsAsciiAlphanumeric(const std::wstring& text)
 
 std::wstring CheckMarkText(bool checked)
 {
-    return checked ? std::wstring(1, wchar_t(0x2713)) : std::wstring();
+    // A literal, so that the package's test finds the mark among the characters the programs draw.
+    return checked ? std::wstring(L"✓") : std::wstring();
 }
 
 std::wstring GetListSeparator()

@@ -60,6 +60,7 @@ std::wstring TrimCopy(const std::wstring& text);
 // delimiters give empty fields and a text without delimiters gives one field.
 std::vector<std::string> SplitText(const std::string& text, const std::string& delimiters);
 bool IsAsciiAlphanumeric(const std::wstring& text);
+// The check mark of a list cell (U+2713) when checked, else the empty text.
 std::wstring CheckMarkText(bool checked);
 // Field separator of CSV exports: ";" where the user's decimal point is ",", else ",".
 std::wstring GetListSeparator();

@@ -469,6 +469,8 @@ void VLiveMainFrame::PlaceWindow(const wxSize& display)
 
 bool VLiveMainFrame::Show(bool show)
 {
+    if (show)
+        RealizeBeforeShow(*this);
     const bool changed = wxFrame::Show(show);
     if (show && std::exchange(maximizeWhenShown, false))
         Maximize();

@@ -66,10 +66,44 @@ has_dependency() {
   for name in "${depended[@]}"; do [ "$name" = "$1" ] && return 0; done
   return 1
 }
-# What the programs load or start at run time: the embedded engine, the charts' fonts, xdg-open.
-for name in firebird3.0-server-core fonts-liberation xdg-utils; do
+# What the programs load or start at run time: the embedded engine, the charts' fonts, the fonts of
+# the marks, xdg-open.
+for name in firebird3.0-server-core fonts-liberation fonts-dejavu-core xdg-utils; do
   has_dependency "$name" || fail "Depends lacks $name"
 done
+
+# Every character that the programs draw outside ASCII and Cyrillic (packaging/tests/
+# drawn_characters.py) is in a font of a package that Depends names: a minimal system has no
+# other fonts, and the toolkit would draw a missing-glyph box in its place.
+python3 "$source/packaging/tests/drawn_characters.py" "$source" >"$work/characters"
+declare -A font_files
+while read -r code _; do
+  while IFS= read -r font; do
+    font_files[$(readlink -f "${font%:*}")]=1
+  done < <(fc-list ":charset=${code#U+}" file)
+done <"$work/characters"
+declare -A font_package
+if [ ${#font_files[@]} -gt 0 ]; then
+  while IFS=': ' read -r owner file; do
+    font_package[$file]=$owner
+  done < <(dpkg -S "${!font_files[@]}" 2>/dev/null | grep -v '^diversion' || true)
+fi
+uncovered=0
+while read -r code character where; do
+  owners=()
+  while IFS= read -r font; do
+    owner=${font_package[$(readlink -f "${font%:*}")]:-}
+    [ -n "$owner" ] && owners+=("$owner")
+  done < <(fc-list ":charset=${code#U+}" file)
+  covered=0
+  for owner in "${owners[@]}"; do has_dependency "$owner" && covered=1; done
+  if [ "$covered" = 0 ]; then
+    uncovered=$((uncovered + 1))
+    fail "no font of a package in Depends has $character ($code, from $where); fonts of: $(printf '%s\n' "${owners[@]}" | sort -u | tr '\n' ' ')"
+  fi
+done <"$work/characters"
+[ "$uncovered" -gt 0 ] ||
+  echo "drawn characters: $(awk '{printf "%s", $2}' "$work/characters"), each in a font of Depends"
 
 # The file list: everything below /usr, owned by root, directories and commands 0755, files 0644.
 dpkg-deb -c "$deb" >"$work/contents"

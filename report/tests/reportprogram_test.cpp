@@ -9,6 +9,7 @@
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/tests/fixtures/programwindow.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/windowmanager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <locale>
 #include <regex>
 #include <string>
@@ -38,7 +40,12 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+        windowManager = std::make_unique<VTestWindowManager>();
+        ASSERT_FALSE(HasFatalFailure());
     }
+
+private:
+    std::unique_ptr<VTestWindowManager> windowManager;
 };
 
 } // namespace
@@ -54,7 +61,7 @@ TEST_F(ReportProgramTest, ClosedByItsUserItEndsWellAndLeavesItsFiles)
     const std::vector<std::string> environment = {"HOME=" + home.string()};
     RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+        StartProgram({program}, environment);
     const fs::path logFolder = home / "Sledix3" / "log";
     const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
@@ -88,7 +95,7 @@ TEST_F(ReportProgramTest, AltSThenAltASwitchesTheWayModeThereAndBack)
     const std::vector<std::string> environment = {"HOME=" + home.string()};
     RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
     std::future<std::string> run =
-        std::async(std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+        StartProgram({program}, environment);
     const fs::path logFolder = home / "Sledix3" / "log";
     const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;
@@ -212,8 +219,7 @@ TEST_F(ReportProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
         const fs::path home = ToFsPath(Path(name));
         const std::vector<std::string> environment = {"HOME=" + home.string()};
         RunProgram({ADMIN_SAMPLE_PROGRAM, "--repair"}, 2 * PROGRAM_BUSY_LIMIT, environment);
-        std::future<std::string> run = std::async(
-            std::launch::async, [&] { return RunProgram({program}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+        std::future<std::string> run = StartProgram({program}, environment);
         const fs::path logFolder = home / "Sledix3" / "log";
         const std::string connected = "Соединение с БД: " + (home / "Sledix3" / "sample" / "sample.fdb").string() + "(";
         ASSERT_TRUE(WaitForProgramLogText(logFolder, "report", connected, run, PROGRAM_BUSY_LIMIT)) << connected;

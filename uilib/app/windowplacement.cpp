@@ -3,6 +3,10 @@
 #include <wx/display.h>
 #include <wx/toplevel.h>
 
+#ifdef __WXGTK__
+#include <dlfcn.h>
+#endif
+
 #include <algorithm>
 #include <utility>
 
@@ -46,8 +50,25 @@ void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted)
     window.Move(OpeningPlace(area, window.GetSize()).GetPosition());
 }
 
+void RealizeBeforeShow(wxTopLevelWindow& window)
+{
+#ifdef __WXGTK__
+    // Under a window manager that tells the frame's extents, wxWidgets realizes a window that is
+    // not realized yet at a stand-in size of 2x1 pixels and maps it once the extents are known;
+    // the toolkit then lays the menu bar and the tool bar out in those 2x1 pixels first
+    // (Gtk-CRITICAL lines on the error output). Realized by the toolkit itself, the window has its
+    // size from the start and is shown at once, as without a window manager. Looked up in the
+    // toolkit the process runs on: the programs are built without GTK's own headers.
+    using VRealize = void (*)(void* widget);
+    static const auto realize = reinterpret_cast<VRealize>(dlsym(RTLD_DEFAULT, "gtk_widget_realize"));
+    if (realize != nullptr && window.GetHandle() != nullptr && !window.IsShown())
+        realize(window.GetHandle());
+#endif
+}
+
 void ShowMaximized(wxTopLevelWindow& window)
 {
+    RealizeBeforeShow(window);
     window.Show();
     window.Maximize();
 }

@@ -28,6 +28,11 @@ VWorkAreaFunction SetWorkAreaFunction(VWorkAreaFunction function);
 // Gives the window its opening place on its display. Before the window is shown.
 void PlaceOnDisplay(wxTopLevelWindow& window, const wxSize& wanted = wxDefaultSize);
 
-// Shows the window, then asks the window manager to maximise it. Asked before the window is
+// Makes the window ready to be shown at its own size also under a window manager, never first in
+// a stand-in size of a few pixels, where its menu and tool bars cannot fit. Just before its first
+// Show; nothing once it is shown.
+void RealizeBeforeShow(wxTopLevelWindow& window);
+
+// Shows the window (RealizeBeforeShow first), then asks the window manager to maximise it. Asked before the window is
 // mapped, the toolkit would mark it maximised even where no window manager did so.
 void ShowMaximized(wxTopLevelWindow& window);

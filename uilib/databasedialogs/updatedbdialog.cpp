@@ -2,6 +2,7 @@
 
 #include "dblib/connection/database.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/messages/boxontop.h"
 
 #include <wx/artprov.h>
 #include <wx/button.h>
@@ -50,6 +51,7 @@ VUpdateDBDialog::VUpdateDBDialog(wxWindow* parent, const std::shared_ptr<VIBData
 
     Bind(wxEVT_BUTTON, &VUpdateDBDialog::OnYes, this, wxID_YES);
     Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { EndModal(wxID_NO); }, wxID_NO);
+    onTop = std::make_unique<VBoxOnTop>(*this);
 }
 
 VUpdateDBDialog::~VUpdateDBDialog() = default;

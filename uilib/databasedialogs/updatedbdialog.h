@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+class VBoxOnTop;
 class VIBDatabase;
 class VSettingsFile;
 class wxCheckBox;
@@ -45,6 +46,8 @@ private:
     std::unique_ptr<VSettingsFile> settings;
     wxCheckBox* checkBox = nullptr;
     wxCheckBox* backupBox = nullptr;
+    // The question is asked while a program starts, often before its frame is mapped.
+    std::unique_ptr<VBoxOnTop> onTop;
 };
 
 // Runs the upgrade the confirmed dialog describes (UpgradeDatabaseSchema over the dialog, with

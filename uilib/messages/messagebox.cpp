@@ -3,6 +3,7 @@
 #include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
 #include "uilib/app/endsignals.h"
+#include "uilib/messages/boxontop.h"
 
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
@@ -37,6 +38,7 @@ int ShowWxMessageBox(const VMessageBox& box)
         dialog.SetOKCancelLabels(L"OK", L"Отмена");
     else
         dialog.SetOKLabel(L"OK");
+    const VBoxOnTop onTop(dialog);
     return MessageBoxCode(dialog.ShowModal());
 }
 

@@ -2,6 +2,7 @@
 
 #include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
+#include "uilib/messages/boxontop.h"
 #include "uilib/messages/messagebox.h"
 
 #include <wx/richmsgdlg.h>
@@ -25,6 +26,7 @@ VRichAnswer ShowWxRichMessageDialog(const VRichMessageBox& box)
                                     label(box.cancelLabel, wxID_CANCEL));
     else
         dialog.SetYesNoLabels(label(box.yesLabel, wxID_YES), label(box.noLabel, wxID_NO));
+    const VBoxOnTop onTop(dialog);
     const int identifier = dialog.ShowModal();
     return {MessageBoxCode(identifier), dialog.IsCheckBoxChecked()};
 }

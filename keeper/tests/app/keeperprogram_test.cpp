@@ -52,8 +52,7 @@ std::vector<std::string> Keys(const std::string& text)
 TEST_F(KeeperProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 {
     RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({KeeperProgram()}, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
+    std::future<std::string> run = StartProgram({KeeperProgram()}, Environment());
     const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
 
@@ -76,8 +75,7 @@ TEST_F(KeeperProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 TEST_F(KeeperProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
 {
     RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({KeeperProgram()}, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
+    std::future<std::string> run = StartProgram({KeeperProgram()}, Environment());
     const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
     ASSERT_FALSE(fs::exists(ConfigFolder() / ".keeper"));

@@ -2,11 +2,12 @@
 
 // The database editor as its user starts it: the program built beside this test program, run in a
 // process of its own over a home of the test's own (the test folder). Window tests: they need an X
-// display (xvfb-run).
+// display (xvfb-run); run once more under a window manager, which the fixture starts.
 
 #include "baselib/text/strlib.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/tests/datafile/testfolder.h"
+#include "uilib/tests/fixtures/windowmanager.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ protected:
     {
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "the program's window needs an X display: run the tests under xvfb-run";
+        windowManager = std::make_unique<VTestWindowManager>();
+        ASSERT_FALSE(HasFatalFailure());
     }
 
     // The program built beside this test program.
@@ -40,6 +44,9 @@ protected:
 
     // ".database_accounts" (mode 0600) with the keys given as "Key=value" lines.
     void WriteAccounts(const std::string& lines) const;
+
+private:
+    std::unique_ptr<VTestWindowManager> windowManager;
 };
 
 // The exit code of a run of RunProgram (calclib/tests/fixtures/externalprogram.h) that ended

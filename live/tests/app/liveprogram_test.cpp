@@ -38,13 +38,11 @@ int ProgramLogCount(const fs::path& folder)
 TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 {
     const fs::path home = Home();
-    const std::vector<std::string> environment = {"HOME=" + home.string()};
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({LiveProgram()}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    std::future<std::string> run = StartLive(2 * PROGRAM_BUSY_LIMIT);
     const fs::path logFolder = LogFolder();
     EXPECT_TRUE(WaitForProgramLogText(logFolder, "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
 
-    // No remembered geometry and no window manager: most of the screen all the same.
+    // No remembered geometry, with a window manager or without one: most of the screen.
     ExpectMostOfTheScreen(LIVE_MAIN_WINDOW);
     EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, LIVE_MAIN_WINDOW), "");
 
@@ -62,9 +60,7 @@ TEST_F(LiveProgramTest, ClosedThroughItsWindowItEndsWellAndLeavesItsFiles)
 // and the signal in its log. The time from the signal to the end goes to the test's output.
 TEST_F(LiveProgramTest, AnEndSignalEndsTheIdleProgramAsExitDoes)
 {
-    const std::vector<std::string> environment = {"HOME=" + Home().string()};
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({LiveProgram()}, 2 * PROGRAM_BUSY_LIMIT, environment); });
+    std::future<std::string> run = StartLive(2 * PROGRAM_BUSY_LIMIT);
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
     FindProgramWindow(LIVE_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
     const pid_t pid = ProgramLogPid(LogFolder(), "live");

@@ -230,11 +230,7 @@ protected:
         VControlledRide ride(Home(), sent);
         WriteLiveSettings(ride.Settings());
 
-        const std::vector<std::string> environment = {"HOME=" + Home().string()};
-        const auto start = [&] {
-            return std::async(std::launch::async,
-                              [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
-        };
+        const auto start = [&] { return StartLive(3 * PROGRAM_BUSY_LIMIT); };
         const VProgramFolders folders(VFileName(Path("")), GetProgramFileName());
 
         std::future<std::string> killed = start();
@@ -277,6 +273,17 @@ protected:
         ASSERT_NE(second, 0u);
         VKillAtEnd killSecond(second);
         const std::string question = FindProgramWindow("^ВОПРОС$", PROGRAM_BUSY_LIMIT);
+        // Under a window manager the question must stand above the frame with the focus by
+        // itself, as the operator meets it: the key then goes where the focus is.
+        const bool managed = WindowManagerRuns();
+        if (managed)
+            EXPECT_TRUE(WaitUntil([&] { return TopMostWindow() == question && ActiveWindow() == question; },
+                                  PROGRAM_BUSY_LIMIT, 100ms))
+                << "the question " << question << ", the top-most window " << TopMostWindow()
+                << ", the focused one " << ActiveWindow();
+        const std::vector<std::string> answer =
+            managed ? std::vector<std::string>{"xdotool", "key", "Return"}
+                    : std::vector<std::string>{"xdotool", "windowfocus", "--sync", question, "key", "Return"};
         const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
         const std::string saved = "Записан файл: " + spooler.string();
         // The key may come while the box is still being laid out: it is sent again while the box
@@ -286,7 +293,7 @@ protected:
         {
             try
             {
-                RunProgram({"xdotool", "windowfocus", "--sync", question, "key", "Return"}, 30s);
+                RunProgram(answer, 30s);
                 answered = WaitForProgramLogText(LogFolder(), "live", saved, restarted, 5s);
                 if (!answered)
                     FindProgramWindow("^ВОПРОС$", 1s);
@@ -333,6 +340,18 @@ protected:
 TEST_F(LiveRecoveryTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
 {
     // Half a kilometre more than the kill waits for.
+    std::vector<VRecoveredSection> recovered;
+    KillAndRecover(TWO_KM_FRAMES + 2000, TWO_KM_FRAMES, recovered);
+}
+
+// The same under a window manager, whatever the run: the question of the next start is mapped
+// while the window manager still places the frame, and must stand above the frame with the focus,
+// so that the operator's Return answers it.
+TEST_F(LiveRecoveryTest, UnderAWindowManagerTheQuestionOfTheNextStartStandsOnTopWithTheFocus)
+{
+    const VTestWindowManager manager(WindowManagerOfTheRun().empty() ? "openbox" : WindowManagerOfTheRun());
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(WindowManagerRuns());
     std::vector<VRecoveredSection> recovered;
     KillAndRecover(TWO_KM_FRAMES + 2000, TWO_KM_FRAMES, recovered);
 }
@@ -409,9 +428,7 @@ TEST_F(LiveProgramTest, AnEndSignalDuringARideSavesTheRideAndEndsTheProgram)
 {
     VControlledRide ride(Home(), TWO_KM_FRAMES + 200000);
     WriteLiveSettings(ride.Settings());
-    const std::vector<std::string> environment = {"HOME=" + Home().string()};
-    std::future<std::string> run = std::async(
-        std::launch::async, [&] { return RunProgram({LiveProgram()}, 3 * PROGRAM_BUSY_LIMIT, environment); });
+    std::future<std::string> run = StartLive(3 * PROGRAM_BUSY_LIMIT);
     ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Запуск Приёмника управляющей информации", run,
                                       PROGRAM_BUSY_LIMIT));
     const unsigned pid = NewProgramPid(LogFolder());

@@ -10,12 +10,16 @@
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/programwindow.h"
+#include "uilib/tests/fixtures/windowmanager.h"
 #include "uilib/tests/fixtures/windowwait.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/button.h>
+#include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 
@@ -24,6 +28,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -80,6 +85,37 @@ protected:
         return result;
     }
 
+    // A question over a frame just shown (and asked to be maximised), answered No once `stands`
+    // holds for the box, looked at from the box's own loop, which goes on meanwhile; whether it
+    // held within the deadline.
+    static bool StandsOnTop(const std::function<bool(wxDialog& box, wxFrame& frame)>& stands, bool maximize)
+    {
+        auto* frame = new wxFrame(nullptr, wxID_ANY, L"Кадр программы");
+        frame->SetSize(640, 480);
+        frame->Show();
+        if (maximize)
+            frame->Maximize();
+        bool held = false;
+        const auto deadline = std::chrono::steady_clock::now() + WINDOW_DEADLINE;
+        wxTimer timer;
+        timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxDialog*>(window); box != nullptr && box->IsModal())
+                {
+                    held = stands(*box, *frame);
+                    if (held || std::chrono::steady_clock::now() > deadline)
+                        box->EndModal(wxID_NO);
+                    return;
+                }
+        });
+        timer.Start(50);
+        const int answer = ShowMessageBox(L"Сохранить записи поездки?", L"Вопрос при запуске", wxYES_NO, frame);
+        timer.Stop();
+        frame->Destroy();
+        EXPECT_EQ(answer, wxNO);
+        return held;
+    }
+
     static void Collect(wxWindow& window, VShown& shown)
     {
         for (wxWindow* child : window.GetChildren())
@@ -129,6 +165,49 @@ TEST_F(MessageBoxWindowTest, TheButtonsAnswerAndTheProgramsEndClosesTheBox)
         if (std::string(c.name) == "yes")
             EXPECT_TRUE(MatchesGolden(shown.picture, UiGolden("messagebox.png"), TEXT_PICTURE));
     }
+}
+
+// A question raised while the program starts, over a frame just shown: the window manager maps
+// the frame after the box (the toolkit waits for the frame's extents first), stacks it, the newer
+// window, over the box and gives it the focus; the box raises itself over it again with the focus,
+// so that the user's keys answer it.
+TEST_F(MessageBoxWindowTest, UnderAWindowManagerTheBoxStandsAboveAFrameShownJustBefore)
+{
+    const VTestWindowManager manager(WindowManagerOfTheRun().empty() ? "openbox" : WindowManagerOfTheRun());
+    ASSERT_FALSE(HasFatalFailure());
+    std::string seen;
+    EXPECT_TRUE(StandsOnTop(
+        [&](wxDialog& box, wxFrame&) {
+            const std::string window = WindowId(box);
+            seen = "the box " + window + ", the top-most window " + TopMostWindow() + ", the focused one " +
+                   ActiveWindow();
+            // Standing there once the manager has mapped the frame too.
+            return !window.empty() && TopMostWindow() == window && ActiveWindow() == window &&
+                   VisibleWindowCount() >= 2;
+        },
+        true))
+        << seen;
+}
+
+// The same without a window manager: the server stacks the box over its frame, and the box takes
+// the keyboard focus itself (none would give it otherwise: the keys would go wherever the pointer
+// is).
+TEST_F(MessageBoxWindowTest, WithoutAWindowManagerTheBoxStandsAboveItsFrameWithTheFocus)
+{
+    if (WindowManagerRuns())
+        GTEST_SKIP() << "a window manager runs on the display";
+    std::string seen;
+    EXPECT_TRUE(StandsOnTop(
+        [&](wxDialog& box, wxFrame& frame) {
+            const std::string window = WindowId(box);
+            const std::vector<std::string> stacked = StackedWindows();
+            const auto boxAt = std::find(stacked.begin(), stacked.end(), window);
+            const auto frameAt = std::find(stacked.begin(), stacked.end(), WindowId(frame));
+            seen = "the box " + window + ", the focused window " + FocusedWindow();
+            return !window.empty() && boxAt != stacked.end() && frameAt < boxAt && FocusedWindow() == window;
+        },
+        false))
+        << seen;
 }
 
 // The engine's words under the system's line, both wrapped: no line of the box is wider than the
