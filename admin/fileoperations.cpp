@@ -8,6 +8,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/files/programfolders.h"
@@ -84,7 +85,7 @@ bool IsInFolderOf(const VFileName& target, const VFileName& source)
 std::optional<bool> AskDeleteFiles(const std::vector<VFileName>& files, bool toTrash, wxWindow* parent)
 {
     VRichMessageBox box;
-    box.text = (ClassicFormat(L"Удалить %1% файлов?") % files.size()).str();
+    box.text = L"Удалить " + CountText(static_cast<std::int64_t>(files.size()), {L"файл", L"файла", L"файлов"}) + L"?";
     box.caption = L"Удаление файлов";
     box.style = wxYES_NO | wxICON_WARNING;
     box.parent = parent;

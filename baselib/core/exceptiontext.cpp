@@ -39,3 +39,14 @@ std::wstring DescribeExceptionForUser(const std::exception& failure)
 {
     return Utf8ToWString(WithoutSourceLocation(failure.what()));
 }
+
+std::wstring FailureText(const VException& failure)
+{
+    const std::wstring& message = failure.GetMessage();
+    const std::wstring& details = failure.GetDetails();
+    if (details.empty())
+        return message;
+    if (message.empty())
+        return details;
+    return message + (message.back() == L':' ? L" " : L"\n") + details;
+}
