@@ -14,6 +14,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/opmarksdialog.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
@@ -66,7 +67,7 @@ VChosenFiles ChooseTripFilesWithDialog(wxWindow* parent, const std::wstring& fol
 
 std::wstring ChooseFolderWithDialog(wxWindow* parent, const std::wstring& folder)
 {
-    wxDirDialog dialog(parent, L"Обзор папок", folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(parent, L"Обзор папок", FolderChooserStart(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
 }
 

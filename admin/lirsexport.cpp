@@ -101,8 +101,9 @@ struct VLirsGathered
 
 // Runs the chosen kinds of one file in table order. What the processor could not write is
 // gathered rather than shown box by box: a kind stopped for want of its data goes to `stopped`,
-// a packed kind that left data out to `partial`, each as a line of PackageLine. True when at
-// least one package was packed and every archive was made.
+// a packed kind that left data out to `partial`, each as a line of PackageLine, and a file
+// without a car name to `withoutCarName`. True when at least one package was packed and every
+// archive was made.
 bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& choices, const std::wstring& folder,
                 const VLirsExportServices& services, VProgressInterface& progress, VLirsGathered& gathered)
 {
