@@ -48,5 +48,11 @@ std::wstring FailureText(const VException& failure)
         return message;
     if (message.empty())
         return details;
-    return message + (message.back() == L':' ? L" " : L"\n") + details;
+    // A message that ends its sentence puts the details (the engine's words) on a line of their
+    // own; one that leads into them keeps them on its line.
+    if (message.back() == L':')
+        return message + L" " + details;
+    if (message.back() == L'.' || message.back() == L'!' || message.back() == L'?')
+        return message + L"\n" + details;
+    return message + L": " + details;
 }

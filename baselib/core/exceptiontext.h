@@ -16,6 +16,7 @@ std::wstring DescribeExceptionForUser(const std::exception_ptr& failure);
 // The same of a caught standard failure.
 std::wstring DescribeExceptionForUser(const std::exception& failure);
 // One of the system's own failures as one text where no box holds its details (a list of
-// failures, a report line): the message, then the details on a line of their own; a message
-// that ends in ":" keeps its details on its line. Never ". :" run together, never the location.
+// failures, a report line): after a message that ends its sentence (".", "!", "?") the details
+// on a line of their own, after one that ends in ":" a blank, else ": ". Never ".:" run
+// together, never the location.
 std::wstring FailureText(const VException& failure);

@@ -85,6 +85,7 @@ TEST(ExceptionTextTest, AFailureAsOneTextPutsItsDetailsUnderItsMessage)
          L"Не удалось выполнить запрос.\nI/O error during \"write\" operation for file \"a.fdb\""},
         {VSimpleException(L"Ошибка загрузки XML:", L"KM.xml:3: не закончен начальный тег"),
          L"Ошибка загрузки XML: KM.xml:3: не закончен начальный тег"},
+        {VSimpleException(L"Нет доступа", L"администратор"), L"Нет доступа: администратор"},
         {VSimpleException(L"Нет активной транзакции.", L""), L"Нет активной транзакции."},
         {VSimpleException(L"", L"lock conflict on no wait transaction"), L"lock conflict on no wait transaction"},
     };

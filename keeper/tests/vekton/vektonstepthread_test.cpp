@@ -76,7 +76,7 @@ TEST_F(VektonStepThreadTest, WhatAStepThrowsIsTheBreakAndTheThreadIsJoined)
         {[] { throw std::bad_alloc(); }, L"недостаточно памяти"},
         {[] { throw VSimpleException(L"Соединение потеряно", L"", V_SOURCE); }, L"Соединение потеряно"},
         {[] { throw VSimpleException(L"Ошибка базы данных", L"lock conflict", V_SOURCE); },
-         L"Ошибка базы данных\nlock conflict"},
+         L"Ошибка базы данных: lock conflict"},
         {[] { throw std::runtime_error("broken"); }, L"broken"},
         {[] { throw 5; }, L"неизвестная ошибка"},
     };
