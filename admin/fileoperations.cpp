@@ -8,11 +8,13 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
 #include "t6flib/files/programfolders.h"
 #include "uilib/corrections/copyparamdialog.h"
 #include "uilib/corrections/opmarksdialog.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/imageview/avikondialog.h"
 #include "uilib/importexport/attachmentsdialog.h"
 #include "uilib/importexport/commentdialog.h"
@@ -65,7 +67,7 @@ VChosenFiles ChooseTripFilesWithDialog(wxWindow* parent, const std::wstring& fol
 
 std::wstring ChooseFolderWithDialog(wxWindow* parent, const std::wstring& folder)
 {
-    wxDirDialog dialog(parent, L"Обзор папок", folder, wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+    wxDirDialog dialog(parent, L"Обзор папок", FolderChooserStart(folder), wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
 }
 
@@ -84,7 +86,7 @@ bool IsInFolderOf(const VFileName& target, const VFileName& source)
 std::optional<bool> AskDeleteFiles(const std::vector<VFileName>& files, bool toTrash, wxWindow* parent)
 {
     VRichMessageBox box;
-    box.text = (ClassicFormat(L"Удалить %1% файлов?") % files.size()).str();
+    box.text = L"Удалить " + CountText(static_cast<std::int64_t>(files.size()), {L"файл", L"файла", L"файлов"}) + L"?";
     box.caption = L"Удаление файлов";
     box.style = wxYES_NO | wxICON_WARNING;
     box.parent = parent;

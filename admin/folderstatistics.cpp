@@ -1,6 +1,7 @@
 #include "admin/folderstatistics.h"
 
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 
 namespace {
 
@@ -15,7 +16,9 @@ std::array<std::wstring, 3> FormatFolderStatistics(int view, const VFolderStatis
 {
     if (view != 0 && view != 2)
         return {};
-    return {(ClassicFormat(L"Всего: %.2f МБ в %u файлах") % Megabytes(s.totalBytes) % s.totalFiles).str(),
-            (ClassicFormat(L"В списке: %.2f МБ в %u файлах") % Megabytes(s.shownBytes) % s.shownFiles).str(),
-            (ClassicFormat(L"В базе: %u проездов") % s.trips).str()};
+    const VNounForms inFiles{L"файле", L"файлах", L"файлах"};
+    return {(ClassicFormat(L"Всего: %.2f МБ в %s") % Megabytes(s.totalBytes) % CountText(s.totalFiles, inFiles)).str(),
+            (ClassicFormat(L"В списке: %.2f МБ в %s") % Megabytes(s.shownBytes) % CountText(s.shownFiles, inFiles))
+                .str(),
+            L"В базе: " + CountText(s.trips, {L"проезд", L"проезда", L"проездов"})};
 }

@@ -5,6 +5,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/inm/inmfileinfo.h"
 #include "calclib/inm/inmrecorddump.h"
@@ -122,7 +123,8 @@ std::wstring ConvertInmToCsv(const std::wstring& inmPath, const std::wstring& cs
     bar->SetPosition(0, int(count));
     bar->SetMessage(0, L"Завершение записи");
     bar->Update();
-    VLogStream(LOG_LEVEL_INFO) << L"Экспорт измерений в файл " << csvPath << L" (" << count << L" записей) занял "
+    VLogStream(LOG_LEVEL_INFO) << L"Экспорт измерений в файл " << csvPath << L" ("
+                               << CountText(static_cast<std::int64_t>(count), {L"запись", L"записи", L"записей"}) << L") занял "
                                << FormatDuration(now() - start);
     return {};
 }

@@ -11,7 +11,9 @@
 #include "calclib/lirs/lirsprocessor.h"
 #include "grlib/cards/curvecardpicture.h"
 #include "t6flib/files/filename.h"
+#include "t6flib/files/programfolders.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/dialogs/filechooser.h"
 #include "uilib/messages/messagebox.h"
 
 #include <boost/format.hpp>
@@ -88,17 +90,30 @@ std::wstring PackageLine(const std::wstring& name, const VLirsKind& kind, const 
     return line;
 }
 
+// What a run gathers for its closing box rather than showing it box by box.
+struct VLirsGathered
+{
+    std::vector<std::wstring> stopped;
+    std::vector<std::wstring> partial;
+    // The files whose packages carry no car name: neither the trip nor the option VPS has one.
+    std::vector<std::wstring> withoutCarName;
+};
+
 // Runs the chosen kinds of one file in table order. What the processor could not write is
 // gathered rather than shown box by box: a kind stopped for want of its data goes to `stopped`,
-// a packed kind that left data out to `partial`, each as a line of PackageLine. True when at
-// least one package was packed and every archive was made.
+// a packed kind that left data out to `partial`, each as a line of PackageLine, and a file
+// without a car name to `withoutCarName`. True when at least one package was packed and every
+// archive was made.
 bool ExportFile(wxWindow* parent, const std::wstring& path, const VLirsChoices& choices, const std::wstring& folder,
-                const VLirsExportServices& services, VProgressInterface& progress, std::vector<std::wstring>& stopped,
-                std::vector<std::wstring>& partial)
+                const VLirsExportServices& services, VProgressInterface& progress, VLirsGathered& gathered)
 {
+    std::vector<std::wstring>& stopped = gathered.stopped;
+    std::vector<std::wstring>& partial = gathered.partial;
     const std::unique_ptr<VLIRS_Processor> processor = MakeProcessor(parent, path, folder);
     if (!processor)
         return false;
+    if (processor->GetDeviceName().empty())
+        gathered.withoutCarName.push_back(VFileName(path).GetName());
     processor->SetEncryption(choices.encryption);
     std::vector<std::wstring> reasons;
     processor->SetMessageSink(
@@ -202,22 +217,22 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
     }
     const std::wstring remembered =
         ReadAdminSettings(adminSettings.GetConfig()).lirsExportFolder.value_or(std::wstring());
-    const std::wstring folder = services.chooseFolder(parent, remembered);
+    const std::wstring folder = services.chooseFolder(
+        parent, FolderChooserStart(remembered, VProgramFolders::Instance().GetVektonLirsFolder().GetPath()));
     if (folder.empty())
         return std::nullopt;
     RememberFolder(adminSettings, folder);
 
     VLirsExportRun run;
     run.files = files.size();
-    std::vector<std::wstring> stopped;
-    std::vector<std::wstring> partial;
+    VLirsGathered gathered;
     {
         const std::unique_ptr<VProgressInterface> progress = services.newProgress(1, TITLE, false);
         progress->SetRange(0, kinds * static_cast<int>(files.size()));
         progress->Update();
         for (std::size_t i = 0; i < files.size(); ++i)
         {
-            if (ExportFile(parent, files[i], *choices, folder, services, *progress, stopped, partial))
+            if (ExportFile(parent, files[i], *choices, folder, services, *progress, gathered))
                 ++run.done;
             // A file that stopped early leaves the bar where its kinds end.
             progress->SetPosition(0, kinds * static_cast<int>(i + 1));
@@ -225,7 +240,14 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
         }
     }
     std::wstring missing;
-    for (const auto& [heading, lines] : {std::pair(LIRS_MISSING_DATA, &stopped), std::pair(LIRS_PARTIAL_DATA, &partial)})
+    if (!gathered.withoutCarName.empty())
+    {
+        missing += L"\n\n" + std::wstring(LIRS_NO_CAR_NAME);
+        for (std::size_t i = 0; i < gathered.withoutCarName.size(); ++i)
+            missing += (i == 0 ? L" " : L", ") + gathered.withoutCarName[i];
+    }
+    for (const auto& [heading, lines] :
+         {std::pair(LIRS_MISSING_DATA, &gathered.stopped), std::pair(LIRS_PARTIAL_DATA, &gathered.partial)})
     {
         if (lines->empty())
             continue;
@@ -234,11 +256,11 @@ std::optional<VLirsExportRun> ExportLirsPackages(wxWindow* parent, const std::ve
             missing += L"\n" + line;
     }
     if (run.done == 0)
-        ShowMessageBox(L"Экспорт не выполнен" + missing, L" ", wxOK | wxICON_WARNING, parent);
+        ShowMessageBox(L"Экспорт не выполнен" + missing, TITLE, wxOK | wxICON_WARNING, parent);
     else if (run.done < run.files)
-        ShowMessageBox(L"Экспорт выполнен, но не для всех файлов" + missing, L" ", wxOK | wxICON_WARNING, parent);
+        ShowMessageBox(L"Экспорт выполнен, но не для всех файлов" + missing, TITLE, wxOK | wxICON_WARNING, parent);
     else
-        ShowMessageBox(L"Экспорт завершен" + missing, L" ", wxOK | wxICON_INFORMATION, parent);
+        ShowMessageBox(L"Экспорт завершен" + missing, TITLE, wxOK | wxICON_INFORMATION, parent);
     return run;
 }
 

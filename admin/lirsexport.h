@@ -29,8 +29,8 @@ struct VLirsChoices
 
 // VLIRS_ExportDialog over the parent with the files, modal; nothing unless it ended with OK.
 std::optional<VLirsChoices> AskLirsChoices(wxWindow* parent, const std::vector<std::wstring>& files);
-// The toolkit's folder dialog "Выберите папку" over the parent, starting in the folder (none when
-// empty); empty when cancelled.
+// The toolkit's folder dialog "Выберите папку" over the parent, starting in the folder; empty when
+// cancelled.
 std::wstring ChooseLirsFolder(wxWindow* parent, const std::wstring& start);
 
 struct VLirsExportServices
@@ -49,6 +49,10 @@ struct VLirsExportServices
 // the kinds packed without some of their data.
 inline constexpr wchar_t LIRS_MISSING_DATA[] = L"Нет данных для экспорта:";
 inline constexpr wchar_t LIRS_PARTIAL_DATA[] = L"Экспортировано без части данных:";
+// Said once for the run, before the file names: the car's name is in neither the trip nor the
+// detection option VPS, so the packages are named and described without it.
+inline constexpr wchar_t LIRS_NO_CAR_NAME[] =
+    L"Название ВПС не указано ни в поездке, ни в настройках обнаружения (VPS); пакеты названы без него:";
 
 // How a run ended.
 struct VLirsExportRun
@@ -62,13 +66,15 @@ struct VLirsExportRun
 
 // The files (full paths, in selection order) exported. Nothing is done after Cancel in the kinds
 // dialog or in the folder dialog, nor, after "Необходимо выбрать типы экспортируемых данных.",
-// when no kind is chosen. The folder dialog starts in LIRS_ExportFolder of the settings, which
-// takes the chosen folder. A trip the processor refuses is shown (the reason as text, the refusal
+// when no kind is chosen. The folder dialog starts in LIRS_ExportFolder of the settings while
+// that folder is there, else in the program's own folder "vekton_lirs" (FolderChooserStart); the
+// chosen folder goes back into LIRS_ExportFolder. A trip the processor refuses is shown (the reason as text, the refusal
 // as caption) and skipped; a package step that throws is shown naming the file, which then stops
 // and does not count; an archive that cannot be made is said naming the trip, and its file does
-// not count either. The closing box (caption " ") says "Экспорт не выполнен" when no file was
+// not count either. The closing box (caption "Экспорт в ВЕКТОН ЛИРС") says "Экспорт не выполнен" when no file was
 // done, "Экспорт выполнен, но не для всех файлов" when some were, "Экспорт завершен" when all
-// were. What the processor could not load or write is not shown as it happens (it is logged as a
+// were. When packages went without a car name, a blank line, LIRS_NO_CAR_NAME and the names of
+// those files, ", " between. What the processor could not load or write is not shown as it happens (it is logged as a
 // warning) but gathered into that box: when kinds stopped for want of their data, a blank line,
 // LIRS_MISSING_DATA and one line "<file name>: <kind>" per such kind; when packed kinds left data
 // out, a blank line, LIRS_PARTIAL_DATA and one such line per kind; each line followed by ": " and

@@ -4,6 +4,7 @@
 #include "admin/passportquestion.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "baselib/text/utf8stream.h"
 #include "baselib/time/timelib.h"
@@ -145,7 +146,9 @@ VMaxSpeedEnd CalculateMaxSpeedsOfFiles(wxWindow* parent, const std::vector<VFile
         if (end == VFileEnd::STOP)
             return VMaxSpeedEnd::STOPPED;
     }
-    VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для " << count << L" файлов заняло "
+    VLogStream(LOG_LEVEL_INFO) << L"Вычисление макс. скорости ГРК для "
+                               << CountText(static_cast<std::int64_t>(count), {L"файла", L"файлов", L"файлов"})
+                               << L" заняло "
                                << FormatDuration(Seconds(total));
     return VMaxSpeedEnd::FINISHED;
 }

@@ -6,6 +6,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/platform/shellopen.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "baselib/time/timelib.h"
 #include "calclib/aprinfo/aprinfo.h"
@@ -490,7 +491,9 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     window.reset();
     SaveHeldFiles(run);
     // Each failure was logged as an error when it happened; the line of the run counts them.
-    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart))
+    VLogStream(LOG_LEVEL_INFO) << L"Перешифровка "
+                               << CountText(static_cast<std::int64_t>(count), {L"файла", L"файлов", L"файлов"})
+                               << L" заняла " << FormatDuration(SecondsSince(runStart))
                                << (run.summary.failed > 0 ? L". " + FailedFilesText(run.summary) : std::wstring());
     if (services.reportEnd)
         services.reportEnd(parent, run.summary);

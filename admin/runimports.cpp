@@ -4,6 +4,7 @@
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/plural.h"
 #include "baselib/time/timelib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
@@ -164,7 +165,7 @@ VRunImportResult ImportRun(VIBDatabase& database, const VRunImportKind& kind, co
         return Fail(L"Не удалось сохранить файл " + path + L"\n" + dataSet->GetLastError());
     created.Keep();
     VLogStream(LOG_LEVEL_INFO) << L"Проезд из файла " << choice.runFile << L" загружен в файл " << path << L" ("
-                               << records << L" записей)";
+                               << CountText(static_cast<std::int64_t>(records), {L"запись", L"записи", L"записей"}) << L")";
     return {path, std::wstring()};
 }
 

@@ -8,6 +8,7 @@
 #include "grlib/drawing/layer.h"
 #include "grlib/elements/curvemarksgraph.h"
 #include "grlib/layout/chartlayout.h"
+#include "grlib/elements/coordinatestextelement.h"
 #include "grlib/paramdrawing/parameterdrawing.h"
 #include "grlib/providers/dataprovider.h"
 #include "t6flib/files/programfolders.h"
@@ -359,6 +360,19 @@ std::vector<std::size_t> DrawnCurveMarks(VDrawingFrame& chart)
     return drawn;
 }
 
+// Where the km texts of each area of the window's chart stand, in the order of its areas.
+std::vector<int> KmTextPositions(VDrawingFrame& chart)
+{
+    std::vector<int> positions;
+    const auto drawing = std::dynamic_pointer_cast<VParameterDrawing>(chart.GetCanvas()->GetDrawing());
+    if (!drawing)
+        return positions;
+    for (const auto& element : drawing->GetLayer(LAYER_GRID_LINES)->GetElements())
+        if (const auto texts = std::dynamic_pointer_cast<VCoordinatesTextElement>(element))
+            positions.push_back(texts->GetPosition());
+    return positions;
+}
+
 // The short helps of the chart window's tool buttons.
 std::vector<std::wstring> ToolHelps(VDrawingFrame& chart)
 {
@@ -390,10 +404,11 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
         std::wstring group;
         std::wstring name;
         std::string golden;
+        std::size_t areas;
     };
     const Case cases[] = {
-        {L"Геометрия", L"Геометрия рельсовой колеи", "chartswindow_shipped.png"},
-        {L"Обработка файла", L"Разметка кривых", "chartswindow_curvemarks.png"},
+        {L"Геометрия", L"Геометрия рельсовой колеи", "chartswindow_shipped.png", 4},
+        {L"Обработка файла", L"Разметка кривых", "chartswindow_curvemarks.png", 2},
     };
     for (const Case& test : cases)
     {
@@ -413,6 +428,12 @@ TEST_F(AdminFrameChartsTest, TheShippedLayoutsAreOfferedAndDrawASampleTrip)
         const VTestPicture picture = GrabPainted(chart);
         EXPECT_GT(DarkPixels(picture, wxRect(0, 0, picture.GetWidth(), picture.GetHeight())), 2000);
         EXPECT_TRUE(MatchesGolden(QuarterPicture(picture), AdminGolden(test.golden), TEXT_PICTURE));
+        // Every area lies right on the one below it: the km texts of each but the last stand
+        // inside it, clear of the next area's legend.
+        std::vector<int> positions = KmTextPositions(chart);
+        ASSERT_EQ(positions.size(), test.areas);
+        positions.pop_back();
+        EXPECT_EQ(positions, std::vector<int>(test.areas - 1, VCoordinatesTextElement::insideBottom));
         if (test.name == L"Разметка кривых")
         {
             const auto [plan, level] = CurveMarkCounts(TripPath(OCTOBER));

@@ -103,7 +103,7 @@ TEST_F(FileOperationsTest, DeletionQuestionNamesEveryFileAndKeepsTheBoxState)
         EXPECT_EQ(AskDeleteFiles(files, c.shownChecked, nullptr), c.result);
         ASSERT_EQ(questions.GetQuestions().size(), 1u);
         const VRichMessageBox& box = questions.GetQuestions()[0];
-        EXPECT_EQ(box.text, L"Удалить 2 файлов?");
+        EXPECT_EQ(box.text, L"Удалить 2 файла?");
         EXPECT_EQ(box.caption, L"Удаление файлов");
         EXPECT_EQ(box.style, wxYES_NO | wxICON_WARNING);
         EXPECT_EQ(box.checkBoxText, L"Переместить в корзину");
@@ -304,7 +304,7 @@ TEST_F(AdminFrameFileOpsTest, DeletionGoesIntoTheTrashOrForGood)
         SelectRows(*frame->GetFileList(), {0, 2});
         Command(25);
         ASSERT_EQ(questions.GetQuestions().size(), 1u);
-        EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 2 файлов?");
+        EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 2 файла?");
         // The rows in their order.
         EXPECT_EQ(questions.GetQuestions()[0].detailedText,
                   Path("trips/") + names[0] + L"\n" + Path("trips/") + names[2] + L"\n");
@@ -333,7 +333,7 @@ TEST_F(AdminFrameFileOpsTest, DeletionGoesIntoTheTrashOrForGood)
         SelectRows(*frame->GetFileList(), {0});
         PressKey(*frame, WXK_DELETE, false, false, false);
         ASSERT_EQ(questions.GetQuestions().size(), 1u);
-        EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 1 файлов?");
+        EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 1 файл?");
         EXPECT_TRUE(questions.GetQuestions()[0].checked);
         EXPECT_FALSE(Exists(L"trips/" + names[1]));
         EXPECT_FALSE(Exists(L"data/Trash/files/" + names[1]));
@@ -363,7 +363,7 @@ TEST_F(AdminFrameFileOpsTest, StationViewDeletesItsOwnFiles)
     SelectRows(*frame->GetStationList(), {0, 1});
     PressKey(*frame, WXK_DELETE, false, false, false);
     ASSERT_EQ(questions.GetQuestions().size(), 1u);
-    EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 2 файлов?");
+    EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 2 файла?");
     EXPECT_EQ(questions.GetQuestions()[0].detailedText,
               Path("trips/") + names[0] + L"\n" + Path("trips/") + names[1] + L"\n");
     EXPECT_FALSE(Exists("trips/station1.r6f") || Exists("trips/station2.r6f"));

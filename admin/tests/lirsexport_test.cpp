@@ -3,12 +3,15 @@
 #include "admin/adminsettings.h"
 #include "admin/lirskinds.h"
 #include "admin/tests/mainframewindow.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
 #include "calclib/lirs/lirsprocessor.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/lirstrip.h"
+#include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
+#include "t6flib/files/programfolders.h"
 #include "t6flib/tests/datafile/testfolder.h"
 #include "uilib/databasedialogs/settingsfile.h"
 #include "uilib/importexport/lirsexportdialog.h"
@@ -207,13 +210,16 @@ TEST_F(LirsExportTest, EveryFileGetsThePackagesOfTheKindsInTableOrder)
     const std::vector<VMessageBox>& shown = boxes;
     ASSERT_EQ(shown.size(), 1u) << "the data the trips lack go into the closing box";
     EXPECT_EQ(Headline(shown[0].text), L"Экспорт завершен");
-    EXPECT_EQ(shown[0].caption, L" ");
+    EXPECT_EQ(shown[0].caption, L"Экспорт в ВЕКТОН ЛИРС");
     EXPECT_EQ(shown[0].style, wxOK | wxICON_INFORMATION);
 }
 
-// The folder chosen is kept in ".admin" and proposed next time; the first time nothing is.
+// The folder chosen is kept in ".admin" and proposed next time; the first time, and once the
+// folder kept is gone, the program's own folder of the export is.
 TEST_F(LirsExportTest, TheChosenFolderIsProposedNextTime)
 {
+    const std::wstring own = VProgramFolders::Instance().GetVektonLirsFolder().GetPath();
+    ASSERT_TRUE(fs::is_directory(ToFsPath(own))) << WStringToUtf8(own);
     const std::vector<std::wstring> files = {Trip("trip.t6f")};
     choices = Kinds({3});
     ASSERT_TRUE(Export(files));
@@ -221,10 +227,37 @@ TEST_F(LirsExportTest, TheChosenFolderIsProposedNextTime)
     fs::create_directories(folder / "again");
     chosenFolder = Path("again");
     ASSERT_TRUE(Export(files));
-    EXPECT_EQ(proposedFolders, (std::vector<std::wstring>{L"", Path("out")}));
     EXPECT_EQ(Archives(folder / "again").size(), 1u);
     VSettingsFile settings(VFileName(Path(".admin")));
     EXPECT_EQ(ReadAdminSettings(settings.GetConfig()).lirsExportFolder, Path("again"));
+    fs::remove_all(folder / "again");
+    chosenFolder.clear();
+    EXPECT_FALSE(Export(files));
+    EXPECT_EQ(proposedFolders, (std::vector<std::wstring>{own, Path("out"), own}));
+}
+
+// A car name that neither the trip nor the options give is said once for the run, with the
+// files it concerns; the packages are made without it.
+TEST_F(LirsExportTest, AnEmptyCarNameIsSaidOnceInTheClosingBox)
+{
+    VLirsTripSpec spec;
+    spec.trip.tripProperties.erase(L"VPS");
+    WriteLirsTrip(Path("first.t6f"), spec);
+    spec.trip.header.start.hour = 11;
+    WriteLirsTrip(Path("second.t6f"), spec);
+    const VScopedDetectOption vps(L"VPS", L"");
+    choices = Kinds({0});
+    const auto run = Export({Path("first.t6f"), Path("second.t6f"), Trip("named.t6f", 12)});
+    ASSERT_TRUE(run);
+    EXPECT_EQ(run->done, 3u);
+    EXPECT_EQ(Archives(folder / "out").size(), 3u);
+    ASSERT_EQ(boxes.size(), 1u);
+    // The headline, then the car name's paragraph, then what the fixture trips lack.
+    const std::wstring& text = boxes[0].text;
+    const std::wstring paragraph = std::wstring(LIRS_NO_CAR_NAME) + L" first.t6f, second.t6f";
+    EXPECT_EQ(text.rfind(L"Экспорт завершен\n\n" + paragraph + L"\n\n", 0), 0u) << WStringToUtf8(text);
+    EXPECT_EQ(text.find(L"Название ВПС"), text.rfind(L"Название ВПС"));
+    EXPECT_EQ(boxes[0].caption, L"Экспорт в ВЕКТОН ЛИРС");
 }
 
 TEST_F(LirsExportTest, CancelOrNoKindExportsNothing)
@@ -288,7 +321,7 @@ TEST_F(LirsExportTest, TheClosingBoxSaysHowManyFilesWereDone)
         const std::vector<VMessageBox>& shown = boxes;
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(Headline(shown.back().text), c.text);
-        EXPECT_EQ(shown.back().caption, L" ");
+        EXPECT_EQ(shown.back().caption, L"Экспорт в ВЕКТОН ЛИРС");
         EXPECT_EQ(shown.back().style, wxOK | c.icon);
         if (c.files.front() == missing)
         {
@@ -425,7 +458,7 @@ TEST_F(LirsExportTest, KindsWithoutTheirDataAreNamedInTheClosingBox)
         const std::vector<VMessageBox>& shown = boxes;
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0].text, c.text);
-        EXPECT_EQ(shown[0].caption, L" ");
+        EXPECT_EQ(shown[0].caption, L"Экспорт в ВЕКТОН ЛИРС");
         EXPECT_EQ(shown[0].style, wxOK | c.icon);
     }
 }
@@ -529,7 +562,7 @@ TEST_F(AdminFrameLirsTest, TheKindsOfTheDialogRunInTableOrderForTheSelectedFiles
     confirmer.Stop();
     EXPECT_EQ(confirmations, 1);
 
-    EXPECT_EQ(proposed, std::vector<std::wstring>{L""});
+    EXPECT_EQ(proposed, std::vector<std::wstring>{VProgramFolders::Instance().GetVektonLirsFolder().GetPath()});
     std::vector<std::wstring> expected;
     for (const std::wstring& name : names)
         for (const wchar_t* suffix : {L": ГРК", L": Профиль", L": Кривые"})

@@ -597,7 +597,7 @@ TEST_F(AdminFrameDatabaseTest, RedecodingRunsOverTheSelectedFilesWithTheWatcherA
     EXPECT_TRUE(log.Holds(L"Сохранение отступлений не производилось"));
     const std::vector<std::wstring> lines = log.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
-        return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
+        return boost::starts_with(line, L"Перешифровка 1 файла заняла ");
     }));
     EXPECT_EQ(ReadBytes(Path("trips/main2.t6f")), bytes);
     EXPECT_TRUE(f.IsWatcherOwnedByFrame());

@@ -5,6 +5,7 @@
 
 #include "admin/tests/mainframedatabase.h"
 
+#include "baselib/text/plural.h"
 #include "calclib/trips/triploading.h"
 
 #include <wx/checkbox.h>
@@ -53,7 +54,8 @@ TEST_F(AdminFramePeriodTest, TheTripListReadsTheChosenDaysAndTheFilesOfNewDaysAr
     }
     db.Run({"insert into msr_trail (adm_way_id, filename, date_trail) values (1001, 'winter.t6f', "
             "'2023-01-10 08:00:00')"});
-    const std::wstring stored = L"В базе: " + Utf8ToWString(db.SelectOne("select count(*) from msr_trail")) + L" проездов";
+    const std::wstring stored = L"В базе: " + CountText(std::stoll(db.SelectOne("select count(*) from msr_trail")),
+                                                        {L"проезд", L"проезда", L"проездов"});
     WriteBytes(ConfigFile(".admin"), "Checked=1\nDateFrom=01.01.2023\nDateTo=01.31.2023\n");
 
     VAdminMainFrame& f = OpenFrame(DatabaseSetup());

@@ -213,7 +213,7 @@ TEST_F(AdminFrameRedecodingTest, ATripWithoutAPrioriInformationOfItsOwnIsEntered
     EXPECT_FALSE(log.Contains(L"Режим формирования априорной информации: ; 00.00.0000 00:00:00"));
     const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_INFO);
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
-        return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
+        return boost::starts_with(line, L"Перешифровка 1 файла заняла ");
     }));
     EXPECT_TRUE(f.GetDatabase()->IsConnected());
 }
@@ -264,7 +264,7 @@ TEST_F(AdminFrameRedecodingTest, AStationTripWithoutAnAPrioriBlockIsEnteredAndDe
         if (!fromFile)
             EXPECT_EQ(LastHistoryText(path), L"Перешифровка отступлений программой Sledix 3.77.29223");
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::wstring& line) {
-            return boost::starts_with(line, L"Перешифровка 1 файлов заняла ");
+            return boost::starts_with(line, L"Перешифровка 1 файла заняла ");
         }));
     }
     EXPECT_TRUE(InBase(stationList, "noblock.r6f"));

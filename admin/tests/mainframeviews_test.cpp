@@ -193,7 +193,7 @@ TEST_F(AdminFrameViewsTest, StatusBarCountsTheFolderTheShownRowsAndTheDatabaseTr
     f.RefreshLists();
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 1);
     EXPECT_EQ(Status(0), L"Всего: 3.50 МБ в 3 файлах");
-    EXPECT_EQ(Status(1), L"В списке: 1.00 МБ в 1 файлах");
+    EXPECT_EQ(Status(1), L"В списке: 1.00 МБ в 1 файле");
     EXPECT_EQ(Status(2), L"В базе: 0 проездов");
     // The station view counts its own lists.
     f.SetViewMode(2, 0);
@@ -343,7 +343,7 @@ TEST_F(AdminFrameViewsTest, DeleteInTheListAsksBeforeDeleting)
     SelectRows(*f.GetFileList(), {0});
     PressKey(*f.GetFileList(), WXK_DELETE, false, false, false);
     ASSERT_EQ(questions.GetQuestions().size(), 1u);
-    EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 1 файлов?");
+    EXPECT_EQ(questions.GetQuestions()[0].text, L"Удалить 1 файл?");
     EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main1.t6f"));
     EXPECT_TRUE(std::filesystem::exists(folder / "trips" / "main2.t6f"));
     EXPECT_EQ(f.GetFileList()->GetItemCount(), 2);

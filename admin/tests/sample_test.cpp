@@ -13,6 +13,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationbatch.h"
@@ -24,13 +25,12 @@
 #include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/fixtures/storedoversteps.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
 #include "calclib/tests/trips/recordingfactory.h"
-#include "calclib/trips/triploading.h"
 #include "calclib/tripreport/reportsection.h"
+#include "calclib/trips/triploading.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
@@ -472,7 +472,7 @@ TEST_F(SampleTest, TheStationTripShowsItsCurveInTheStationLists)
     const auto row = std::find_if(info->begin(), info->end(),
                                   [](const VInfoRow& r) { return r.text.starts_with(L"Кривые:"); });
     ASSERT_NE(row, info->end());
-    EXPECT_EQ(row->text, L"Кривые: 1 записей");
+    EXPECT_EQ(row->text, L"Кривые: 1 запись");
 
     const auto curves = Rows(*database, "select c.radius_avg_circ, c.lvl_avg_circ from stw_curve c "
                                         "inner join stw_plan_elem p on p.id = c.stw_plan_elem_id "

@@ -15,3 +15,8 @@ std::wstring DescribeException(const std::exception_ptr& failure);
 std::wstring DescribeExceptionForUser(const std::exception_ptr& failure);
 // The same of a caught standard failure.
 std::wstring DescribeExceptionForUser(const std::exception& failure);
+// One of the system's own failures as one text where no box holds its details (a list of
+// failures, a report line): after a message that ends its sentence (".", "!", "?") the details
+// on a line of their own, after one that ends in ":" a blank, else ": ". Never ".:" run
+// together, never the location.
+std::wstring FailureText(const VException& failure);

@@ -7,6 +7,7 @@
 #include "baselib/platform/fspath.h"
 #include "baselib/profiler/profiler.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/assembly/recalculationchain.h"
@@ -288,7 +289,9 @@ void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector&
                  VSavedCorrections& saved)
 {
     std::vector<boost::shared_ptr<VBasicOverstep>> collected = collector.GetOversteps();
-    const std::wstring text = L"Запись в файл " + std::to_wstring(collected.size()) + L" отступлений";
+    const std::wstring text =
+        L"Запись в файл " + CountText(static_cast<std::int64_t>(collected.size()),
+                                      {L"отступления", L"отступлений", L"отступлений"});
     VLogStream(LOG_LEVEL_INFO) << text;
     box.SetMessage(1, text);
 

@@ -7,6 +7,7 @@
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/stats/correlationaccumulator.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/derivedtable.h"
 #include "calclib/parameters/parametercodes.h"
@@ -188,8 +189,8 @@ std::wstring NotLoadedMessage(std::int32_t code)
 
 std::wstring ShortArrayText(std::size_t count, std::size_t frames)
 {
-    return L"в массиве " + std::to_wstring(count) + L" значений, а поездка содержит " + std::to_wstring(frames) +
-           L" кадров";
+    return L"в массиве " + CountText(static_cast<std::int64_t>(count), {L"значение", L"значения", L"значений"}) +
+           L", а поездка содержит " + CountText(static_cast<std::int64_t>(frames), {L"кадр", L"кадра", L"кадров"});
 }
 
 std::wstring FormatParameterError(std::int32_t code, int kind, const std::wstring& reason)

@@ -94,6 +94,8 @@ public:
         PackageInfo.AddBlockFile(number, name, object, FileExt, FileTyp);
     }
     std::wstring MakePackageName(const std::wstring& kind) const { return PackageInfo.MakePackageName(kind); }
+    // The car's name of the packages: the trip's, else the option VPS; empty when neither has one.
+    const std::wstring& GetDeviceName() const { return PackageInfo.device; }
     void WriteInfoXml(const std::wstring& kind, const std::string& path) const { PackageInfo.WriteInfoXml(kind, path); }
 
     // Builds the package of the kind ("grk") in a folder of its own under the work root, named

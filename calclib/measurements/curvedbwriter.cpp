@@ -1,6 +1,7 @@
 #include "calclib/measurements/curvedbwriter.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
@@ -60,7 +61,7 @@ bool VCurveDbWriter::Attempt(const std::string& sql, Action action)
     }
     catch (const VException& failure)
     {
-        error = failure.GetMessage() + L": " + failure.GetDetails() + L"\n\n" + Utf8ToWString(sql);
+        error = FailureText(failure) + L"\n\n" + Utf8ToWString(sql);
     }
     catch (const std::exception& failure)
     {

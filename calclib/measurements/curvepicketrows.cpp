@@ -1,5 +1,6 @@
 #include "calclib/measurements/curvepicketrows.h"
 
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/math/numeric.h"
 #include "calclib/curves/curve.h"
@@ -59,7 +60,7 @@ bool AddPicture(VCurveDbWriter& writer, const VPicture& picture)
     }
     catch (const VException& failure)
     {
-        writer.SetError(failure.GetMessage() + L": " + failure.GetDetails());
+        writer.SetError(FailureText(failure));
         return false;
     }
     writer.GetBuilder().AddParam("picture", VIBField(SQL_BLOB + 1, &blobId));

@@ -1,9 +1,10 @@
 #include "calclib/parameters/zazorlist.h"
 
-#include "baselib/helpers/gapinterpolation.h"
 #include "baselib/core/exception.h"
+#include "baselib/helpers/gapinterpolation.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/parameters/parameter.h"
 #include "t6flib/multidata/multidata.h"
@@ -136,8 +137,8 @@ bool VZazorList::LoadKeyValue(const VMultiData& store)
             if (gap.frameIndex >= static_cast<std::uint64_t>(frames))
             {
                 VLogStream(LOG_LEVEL_ERROR)
-                    << (ClassicFormat(L"Запись зазора %1% пропущена: кадр %2% вне поездки из %3% кадров.") % i %
-                        store.GetInt(key, 0) % frames)
+                    << (ClassicFormat(L"Запись зазора %1% пропущена: кадр %2% вне поездки из %3%.") % i %
+                        store.GetInt(key, 0) % CountText(static_cast<std::int64_t>(frames), {L"кадра", L"кадров", L"кадров"}))
                            .str();
                 continue;
             }

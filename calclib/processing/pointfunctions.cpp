@@ -6,6 +6,8 @@
 #include "baselib/math/compensatedsum.h"
 #include "baselib/math/trackformulas.h"
 #include "baselib/stats/leastsquareswindow.h"
+#include "baselib/text/plural.h"
+#include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/processing/processingchecks.h"
 #include "calclib/processing/resultframes.h"
@@ -133,7 +135,10 @@ void ApplyFirFilter(const VParameter& s, VParameter& r, const VCoordinateParamet
     const std::size_t kernelSize = filter->GetKernelSize();
     if (kernelSize > count)
         throw RUNTIME_ERROR(
-            (boost::format("Ядро фильтра (%1% точек) длиннее поездки (%2% кадров)") % kernelSize % count).str());
+            WStringToUtf8(L"Ядро фильтра (" +
+                          CountText(static_cast<std::int64_t>(kernelSize), {L"точка", L"точки", L"точек"}) +
+                          L") длиннее поездки (" +
+                          CountText(static_cast<std::int64_t>(count), {L"кадр", L"кадра", L"кадров"}) + L")"));
     VFFTFilter fft(filter);
     VResultFrames result(r);
     std::size_t output = kernelSize / 2;

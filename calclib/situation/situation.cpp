@@ -247,7 +247,7 @@ std::wstring VSituation::GetAdminSectionString(double x) const
 {
     const std::int32_t km = GetKmNum(x);
     const VAprinfoDivisionRecord division = divisionCache.Find(HalfOpen(x));
-    return L"Км: " + std::to_wstring(km) +
+    return L"Км: " + std::to_wstring(km) + L", " +
            (division.pchCode.empty() ? std::wstring(L"Выход за пределы направления") : division.GetFullName(L"/"));
 }
 

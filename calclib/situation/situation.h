@@ -145,7 +145,7 @@ public:
     std::wstring GetPchuNum(double x) const;
     // "Км-0012_ПЧ-5_ПЧУ-2_ПД-1" (file names).
     std::wstring GetAdminSectionPostfix(double x) const;
-    // "Км: 12ПЧ-5/ПЧУ-2/ПД-1", or "Км: 12Выход за пределы направления" without a distance.
+    // "Км: 12, ПЧ-5/ПЧУ-2/ПД-1", or "Км: 12, Выход за пределы направления" without a distance.
     std::wstring GetAdminSectionString(double x) const;
     VPicket GetPk(double x) const;
     std::wstring GetPntName(double x) const;

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/measurements/loaderframe.h"
 #include "calclib/measurements/sqlrowbuilder.h"
@@ -65,7 +66,8 @@ std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, con
 std::wstring DeleteTrailsFromDatabase(std::shared_ptr<VIBDatabase> database, const std::vector<VFileName>& files,
                                       const VTripProgressFactory& newProgress)
 {
-    VLogStream(LOG_LEVEL_DEBUG) << L"Удаление " << files.size() << L" проездов";
+    VLogStream(LOG_LEVEL_DEBUG) << L"Удаление "
+                                << CountText(static_cast<std::int64_t>(files.size()), {L"проезда", L"проездов", L"проездов"});
     VProgressBox progress(newProgress(1, L"Удаление поездок из базы", false));
     progress.SetRange(0, static_cast<int>(files.size()));
     VTripLockWaitNotice line(database.get(), progress, 0);

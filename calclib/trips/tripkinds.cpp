@@ -1,28 +1,28 @@
 #include "calclib/trips/tripkinds.h"
 
 #include "baselib/tables/sharedtexts.h"
-#include "calclib/measurements/curvedbwriter.h"
+#include "calclib/measurements/ballastloader.h"
 #include "calclib/measurements/checksectionloader.h"
 #include "calclib/measurements/complexjointloader.h"
+#include "calclib/measurements/curvedbwriter.h"
 #include "calclib/measurements/curveloader.h"
 #include "calclib/measurements/gaploader.h"
 #include "calclib/measurements/impulsejagloader.h"
 #include "calclib/measurements/jagplanprofileloader.h"
 #include "calclib/measurements/jaguskorloader.h"
-#include "calclib/measurements/oversteploader.h"
 #include "calclib/measurements/opmarkloader.h"
-#include "calclib/measurements/raillengthloader.h"
-#include "calclib/measurements/sidewayexitloader.h"
-#include "calclib/measurements/waymarkerloader.h"
-#include "calclib/measurements/ballastloader.h"
+#include "calclib/measurements/oversteploader.h"
 #include "calclib/measurements/picketwearloader.h"
+#include "calclib/measurements/planspeedloader.h"
 #include "calclib/measurements/pprloader.h"
 #include "calclib/measurements/profileelementloader.h"
 #include "calclib/measurements/pulledrailsloader.h"
+#include "calclib/measurements/raillengthloader.h"
+#include "calclib/measurements/sidewayexitloader.h"
 #include "calclib/measurements/statisticsloader.h"
 #include "calclib/measurements/uklonloader.h"
 #include "calclib/measurements/uskorloader.h"
-#include "calclib/measurements/planspeedloader.h"
+#include "calclib/measurements/waymarkerloader.h"
 
 #include <map>
 
@@ -40,7 +40,7 @@ const std::vector<VTripDataKind> KINDS = {
      L"Метки оператора, метки шпал", L"Marks"},
     // The loader of the gaps writes the magnetic gaps too: deleting the kind removes both.
     {5, L"Зазоры", {"msr_zaz", "msr_zaz_magn"}, L"Зазоры", L"Zaz"},
-    {6, L"", {"msr_cutting"}, L"Длины рельсов", L"RailLen"},
+    {6, L"Длины рельсов", {"msr_cutting"}, L"Длины рельсов", L"RailLen"},
     {7, L"Уклоны", {"msr_uklon"}, L"Максимальные изменения уклона", L"Uklon"},
     {8, L"Перекосы на базе вагона и тележки", {"msr_per_kuz", "msr_per_tel"},
      L"Перекосы на базе кузова и тележки", L"Perekos"},

@@ -75,7 +75,7 @@ struct VTripLoadingStep
 const std::vector<VTripDataKind>& GetTripDataKinds();
 // The set 0 to 21.
 VTripDataKinds GetAllTrailDataKinds();
-// The kind's name; "???" for a kind without one or outside 0 to 21.
+// The kind's name; "???" outside 0 to 21.
 std::wstring GetTripDataKindName(int kind);
 // The names of the kinds, ascending, joined by ", ".
 std::wstring JoinTripDataKindNames(const VTripDataKinds& kinds);

@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmlerrorreason.h"
 
 // parser.h first: dict.h does not include the header of xmlChar.
 #include <libxml/parser.h>
@@ -68,15 +69,7 @@ struct VParseEnd
     std::string openElement;
 };
 
-std::string Trimmed(const char* message)
-{
-    std::string text = message ? message : "";
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
-}
-
-// The reason of a failed parse: the system's own words where it has them, else the parser's.
+// The reason of a failed parse: what the state at the end tells, else what the parser's error says.
 std::wstring FailureReason(const VParseEnd& end, const xmlError& error)
 {
     if (error.code == XML_ERR_DOCUMENT_EMPTY)
@@ -90,7 +83,7 @@ std::wstring FailureReason(const VParseEnd& end, const xmlError& error)
         if (end.state != XML_PARSER_EPILOG)
             return L"в документе нет корневого элемента";
     }
-    return Utf8ToWString(Trimmed(error.message));
+    return XmlErrorReason(error);
 }
 
 } // namespace

@@ -3,15 +3,15 @@
 
 #include "dblib/connection/database.h"
 
+#include "baselib/core/exception.h"
+#include "baselib/log/log.h"
+#include "baselib/text/strlib.h"
 #include "dblib/errors/enginefailure.h"
 #include "dblib/errors/rowconflict.h"
 #include "dblib/errors/statusvector.h"
 #include "dblib/statements/datahandler.h"
 #include "dblib/statements/sqlwords.h"
 #include "dblib/timing/querystatistics.h"
-#include "baselib/core/exception.h"
-#include "baselib/log/log.h"
-#include "baselib/text/strlib.h"
 
 #include <boost/format.hpp>
 
@@ -293,7 +293,9 @@ void VIBDatabase::ThrowStepFailure(bool userFailure)
     if (userFailure)
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
     CountStorageFailure(status);
-    throw RUNTIME_ERROR(GetErrorText());
+    // The system's line first, so that whoever shows the text shows a Russian line above the
+    // engine's words.
+    throw RUNTIME_ERROR(WStringToUtf8(executeFailedMessage) + "\n" + GetErrorText());
 }
 
 int VIBDatabase::AllocateAndPrepare(VIBTransaction& transaction, const char* sql, isc_stmt_handle& statement,

@@ -5,6 +5,7 @@
 #include "baselib/log/log.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/progress/progresswindow.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/imagesource/pprprofileclient.h"
@@ -101,6 +102,7 @@ void VRawPPR::Execute()
     if (!out || !replacement.Commit())
         throw VSimpleException(L"Не удалось записать файл", path, V_SOURCE);
     if (failed != 0)
-        VLogStream(LOG_LEVEL_ERROR) << L"Данные ППР не получены для " << failed << L" кадров из " << count
+        VLogStream(LOG_LEVEL_ERROR) << L"Данные ППР не получены для "
+                                    << CountText(static_cast<std::int64_t>(failed), {L"кадра", L"кадров", L"кадров"}) << L" из " << count
                                     << L"; их строки содержат только координату";
 }

@@ -4,6 +4,7 @@
 #include "baselib/dialogs/auiinputdialog.h"
 #include "baselib/log/log.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -98,8 +99,8 @@ void VSyncZazorPPRAction::Execute()
     if (!IsPprGapList(code) || !dataSet->IsLoaded(code))
         return;
     const int shift = dataSet->FindPprZazorShift(code, SEARCH_RANGE);
-    const std::wstring text = (ClassicFormat(L"Фазировка зазоров ППР и накладок (%1%). Сдвиг на %2% кадров.") %
-                               GetParameterTitle(code) % shift)
+    const std::wstring text = (ClassicFormat(L"Фазировка зазоров ППР и накладок (%1%). Сдвиг на %2%.") %
+                               GetParameterTitle(code) % CountText(shift, {L"кадр", L"кадра", L"кадров"}))
                                   .str();
     VLogStream(LOG_LEVEL_DEBUG) << text;
     if (shift == 0)

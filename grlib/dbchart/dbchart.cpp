@@ -92,8 +92,9 @@ void VDBChart::Build(const std::wstring& title, double width, double height)
     GetLayer(LEGEND_LAYER)->AddElement(legend);
     if (showYLines)
         GetLayer(GRID_LAYER)->AddElement(std::make_shared<VGridLinesYElement>(axes, showYCoordinates, -1));
-    if (showXLines)
-        GetLayer(GRID_LAYER)->AddElement(std::make_shared<VGridLinesXElement>(axes, showXCoordinates));
+    // The X values are drawn where the X lines would stand, with the lines or without them.
+    if (showXLines || showXCoordinates)
+        GetLayer(GRID_LAYER)->AddElement(std::make_shared<VGridLinesXElement>(axes, showXCoordinates, showXLines));
 
     for (const VDBChartGraph& graph : graphs)
     {

@@ -8,7 +8,10 @@
 #include "grlib/elements/polyline.h"
 #include "grlib/providers/coordinatesdata.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -44,28 +47,51 @@ void VCoordinatesTextElement::Paint(cairo_t* cr)
     area.ClipAndTranslate(cr, CLIP_LEFT | CLIP_WIDTH);
     SetLineWidth(cr, axes.CmToPixelsX(0.02));
     SetSourceColor(cr, BLACK);
-    const auto mark = [&](double x, double tick, const std::wstring& label) {
+    const auto labelLeft = [&](double x, double width) { return reversed ? x - width - gapX : x + gapX; };
+    const auto mark = [&](double x, double tick, const std::wstring& label, bool withLabel) {
         cairo_move_to(cr, x, base);
         cairo_line_to(cr, x, base + down * axes.CmToPixelsY(tick));
         cairo_stroke(cr);
+        if (!withLabel)
+            return;
         const VTextSize size = MeasureText(cr, label);
-        ShowTextAt(cr, reversed ? x - size.width - gapX : x + gapX, inside ? base - gapX : base + size.height + gapX,
-                   label);
+        ShowTextAt(cr, labelLeft(x, size.width), inside ? base - gapX : base + size.height + gapX, label);
     };
-    for (std::size_t i = first; i <= last; ++i)
-    {
+    const auto isKilometre = [&](std::size_t i) {
         const std::uint64_t kind = provider.GetFlags(i) & KIND_MASK;
-        const bool kilometre = kind == COORDINATE_KM_ROUND || kind == COORDINATE_FIRST_KM ||
-                               (showKilometres && (kind == COORDINATE_KM || kind == COORDINATE_LAST_KM));
-        if (kilometre)
+        return kind == COORDINATE_KM_ROUND || kind == COORDINATE_FIRST_KM ||
+               (showKilometres && (kind == COORDINATE_KM || kind == COORDINATE_LAST_KM));
+    };
+    // The kilometre numbers first: the picket number that ends at a kilometre post would stand
+    // on the same place, so a picket text that would touch a kilometre text is left out (its tick stays).
+    std::vector<std::pair<double, double>> taken;
+    SetFont(cr, GetArialBoldFont().get(), axes.GetFontSize());
+    for (std::size_t i = first; i <= last; ++i)
+        if (isKilometre(i))
         {
-            SetFont(cr, GetArialBoldFont().get(), axes.GetFontSize());
-            mark(axes.XToPixel(provider.GetX(i)), 0.4, provider.GetLabel(i));
+            const double x = axes.XToPixel(provider.GetX(i));
+            const std::wstring label = provider.GetLabel(i);
+            const double width = MeasureText(cr, label).width;
+            const double left = labelLeft(x, width);
+            taken.emplace_back(left, left + width);
+            mark(x, 0.4, label, true);
         }
-        else if (kind == COORDINATE_PICKET && showPickets)
+    if (showPickets)
+    {
+        SetFont(cr, GetArialFont().get(), axes.GetFontSize());
+        for (std::size_t i = first; i <= last; ++i)
         {
-            SetFont(cr, GetArialFont().get(), axes.GetFontSize());
-            mark(axes.XToPixel(provider.GetX(i) + provider.GetSizeX(i)), 0.2, provider.GetLabel(i));
+            if ((provider.GetFlags(i) & KIND_MASK) != COORDINATE_PICKET)
+                continue;
+            const double x = axes.XToPixel(provider.GetX(i) + provider.GetSizeX(i));
+            const std::wstring label = provider.GetLabel(i);
+            const double width = MeasureText(cr, label).width;
+            const double left = labelLeft(x, width);
+            const double right = left + width;
+            const bool covered = std::any_of(taken.begin(), taken.end(), [&](const std::pair<double, double>& span) {
+                return left < span.second + gapX && span.first < right + gapX;
+            });
+            mark(x, 0.2, label, !covered);
         }
     }
     cairo_restore(cr);

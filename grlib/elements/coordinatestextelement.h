@@ -5,7 +5,9 @@
 // The kilometre texts of an axes from a coordinate provider (VCoordinatesData): a tick and
 // the kilometre number in bold at the start of each kilometre shown by the grid, a shorter tick
 // and the picket number at the end of each picket while pickets are shown. The texts stand right
-// of their ticks, left of them while X runs right to left. Clipped to the left and right edges.
+// of their ticks, left of them while X runs right to left; a picket text that would touch a
+// kilometre text (the last picket of a kilometre ends at its post) is left out, its tick kept.
+// Clipped to the left and right edges.
 class VCoordinatesTextElement : public VDataElement
 {
 public:

@@ -50,8 +50,8 @@ const wchar_t* GetGridLabelFormat(double span)
     return span > 10 ? L"%0.1f" : L"%0.2f";
 }
 
-VGridLinesXElement::VGridLinesXElement(std::shared_ptr<VAxes> axes, bool showLabels)
-    : axes(std::move(axes)), showLabels(showLabels)
+VGridLinesXElement::VGridLinesXElement(std::shared_ptr<VAxes> axes, bool showLabels, bool showLines)
+    : axes(std::move(axes)), showLabels(showLabels), showLines(showLines)
 {
     if (!this->axes)
         throw NULL_POINTER_ERROR;
@@ -76,10 +76,13 @@ void VGridLinesXElement::Paint(cairo_t* cr)
     const double zero = axes->XToPixel(0);
     if (0 < zero && zero < width)
     {
-        SetSourceColor(cr, X_ZERO_LINE_COLOR);
-        cairo_move_to(cr, zero, 1);
-        cairo_line_to(cr, zero, height - 2);
-        cairo_stroke(cr);
+        if (showLines)
+        {
+            SetSourceColor(cr, X_ZERO_LINE_COLOR);
+            cairo_move_to(cr, zero, 1);
+            cairo_line_to(cr, zero, height - 2);
+            cairo_stroke(cr);
+        }
         if (showLabels)
         {
             SetSourceColor(cr, BLACK);
@@ -114,7 +117,8 @@ void VGridLinesXElement::Paint(cairo_t* cr)
                     ShowTurnedTextAt(cr, px, labelY, std::numbers::pi / 2, GridLabel(format, x));
                 }
             }
-            StrokeVerticals(cr, lines, height);
+            if (showLines)
+                StrokeVerticals(cr, lines, height);
         }
     }
     cairo_restore(cr);

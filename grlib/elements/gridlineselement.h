@@ -24,18 +24,20 @@ double GetGridStep(double span, double scale);
 const wchar_t* GetGridLabelFormat(double span);
 
 // Vertical lines across X, clipped to the area's left and right edges only, so that the values,
-// turned to read downwards, hang below the area. A line on either edge is not drawn.
+// turned to read downwards, hang below the area. A line on either edge is not drawn. Without
+// lines only the values are drawn, where the lines would stand.
 class VGridLinesXElement : public VElement
 {
 public:
     // Null axes raise the null-pointer error.
-    VGridLinesXElement(std::shared_ptr<VAxes> axes, bool showLabels);
+    VGridLinesXElement(std::shared_ptr<VAxes> axes, bool showLabels, bool showLines = true);
 
     void Paint(cairo_t* cr) override;
 
 private:
     std::shared_ptr<VAxes> axes;
     bool showLabels;
+    bool showLines;
 };
 
 // Horizontal lines across Y, unclipped, with the values left of the area (side -1) or right of

@@ -33,8 +33,8 @@
 #include "grlib/elements/mousecrosselement.h"
 #include "grlib/elements/pagenumberelement.h"
 #include "grlib/elements/scaleelement.h"
-#include "grlib/elements/selectioninfo.h"
 #include "grlib/elements/selectionelement.h"
+#include "grlib/elements/selectioninfo.h"
 #include "grlib/elements/trackcoordelement.h"
 #include "grlib/elements/trackvalueelement.h"
 #include "grlib/paramdrawing/toolbaricons.h"
@@ -46,6 +46,7 @@
 #include <boost/format.hpp>
 #include <boost/lexical_cast.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <exception>
 
@@ -62,6 +63,19 @@ constexpr double KM_TEXT_HEIGHT = 8;
 // The grid line values stand inside the area.
 constexpr int GRID_LABEL_SIDE = -1;
 constexpr std::uint32_t OPAQUE_WHITE = 0xffffffff;
+
+// Whether the strip below the area is free for its km texts: no other area of the layout lies
+// across the area's lower edge, and an area at the foot of the page has a bottom margin that holds
+// the texts.
+bool HasRoomBelow(const VAreaLayout& entry, const VChartLayout& layout)
+{
+    const std::uint64_t end = std::uint64_t{entry.relPos} + entry.relSize;
+    if (end >= 100)
+        return layout.bottomMargin >= KM_TEXT_HEIGHT;
+    return std::none_of(layout.areas.begin(), layout.areas.end(), [&](const VAreaLayout& other) {
+        return &other != &entry && other.relPos <= end && end < std::uint64_t{other.relPos} + other.relSize;
+    });
+}
 
 std::wstring Format(const wchar_t* format, const std::wstring& value)
 {
@@ -190,9 +204,10 @@ void VParameterDrawing::BuildArea(const VAreaLayout& entry)
         gridLayer->AddElement(std::make_shared<VCoordinatesGridElement>(coordinates, state.axes));
     if (axesEntry.showXCoord)
     {
-        // The km texts hang below their area; an area at the foot of the page (a new layout's
-        // last one) has no room below it and keeps them inside along its bottom edge.
-        const bool atFoot = std::uint64_t{entry.relPos} + entry.relSize >= 100 && layout.bottomMargin < KM_TEXT_HEIGHT;
+        // The km texts hang below their area where nothing else stands there; an area with
+        // another right below it, or at the foot of the page without a margin to take them, keeps
+        // them inside along its bottom edge, so that they never cover the next area's legend.
+        const bool atFoot = !HasRoomBelow(entry, layout);
         gridLayer->AddElement(std::make_shared<VCoordinatesTextElement>(
             coordinates, state.axes, atFoot ? VCoordinatesTextElement::insideBottom : KM_TEXT_MODE));
         gridLayer->AddElement(std::make_shared<VPreviousKmElement>(state.axes, coordinates, atFoot));

@@ -1,5 +1,6 @@
 #include "keeper/imports/importrun.h"
 
+#include "baselib/core/exceptiontext.h"
 #include "dblib/connection/database.h"
 #include "dblib/errors/enginefailure.h"
 
@@ -53,7 +54,7 @@ std::wstring ImportElapsedText(std::int64_t seconds)
 
 std::wstring ImportFailureReason(const VException& e)
 {
-    return e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
+    return FailureText(e);
 }
 
 void ThrowUnlessRowRefusal(const VException& failure)

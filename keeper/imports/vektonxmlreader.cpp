@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/text/strlib.h"
+#include "calclib/xml/xmlerrorreason.h"
 #include "grlib/reports/substlist.h"
 #include "keeper/imports/packagefiles.h"
 
@@ -103,10 +104,8 @@ void AssignAttributeValue(std::wstring& target, const xmlChar* const* attribute,
 
 std::wstring ErrorText(const xmlError* error)
 {
-    std::wstring text = error->message ? Utf8ToWString(error->message) : std::wstring();
-    while (!text.empty() && (text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
-    return L"строка " + std::to_wstring(error->line) + L", столбец " + std::to_wstring(error->int2) + L": " + text;
+    return L"строка " + std::to_wstring(error->line) + L", столбец " + std::to_wstring(error->int2) + L": " +
+           XmlErrorReason(*error);
 }
 
 // Names looked up as the views the callers give.

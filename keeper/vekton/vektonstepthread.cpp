@@ -1,6 +1,7 @@
 #include "keeper/vekton/vektonstepthread.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 
@@ -47,7 +48,7 @@ std::optional<std::wstring> RunOnStepThread(VVektonImportContext& context, const
             catch (const VException& e)
             {
                 // The server's own text is in the details of a database failure.
-                failure = e.GetDetails().empty() ? e.GetMessage() : e.GetMessage() + L": " + e.GetDetails();
+                failure = FailureText(e);
             }
             catch (const std::bad_alloc&)
             {

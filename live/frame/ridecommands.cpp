@@ -4,6 +4,7 @@
 #include "baselib/core/exceptiontext.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/options/detectoptions.h"
@@ -34,6 +35,8 @@
 #include <optional>
 
 namespace {
+
+const VNounForms FRAMES{L"кадр", L"кадра", L"кадров"};
 
 const wchar_t QUESTION_CAPTION[] = L"ВОПРОС";
 
@@ -380,34 +383,35 @@ bool VLiveRideCommands::Save(VSaveMoment moment, bool& discard)
         shortOnes.push_back(index);
         shortFrames += extent->frames;
         if (moment == VSaveMoment::DURING_RIDE && shortLeft.insert(index).second)
-            VLogStream(LOG_LEVEL_INFO) << (boost::wformat(L"Участок %1% короче %2% м (%3% кадров): записывается "
+            VLogStream(LOG_LEVEL_INFO) << (boost::wformat(L"Участок %1% короче %2% м (%3%): записывается "
                                                           L"только по ответу оператора при окончании поездки") %
-                                           GetSectionFolder(index) % MIN_TRIP_SECTION_LENGTH % extent->frames)
+                                           GetSectionFolder(index) % MIN_TRIP_SECTION_LENGTH %
+                                           CountText(static_cast<std::int64_t>(extent->frames), FRAMES))
                                               .str();
     }
     const auto told = [&](const wchar_t* format) {
-        return (boost::wformat(format) % MIN_TRIP_SECTION_LENGTH % shortOnes.size() % shortFrames).str();
+        return (boost::wformat(format) % MIN_TRIP_SECTION_LENGTH % shortOnes.size() %
+                CountText(static_cast<std::int64_t>(shortFrames), FRAMES))
+            .str();
     };
     if (!shortOnes.empty() && moment == VSaveMoment::ASKED)
     {
         // An answer taken for no one at the program's end deletes nothing.
         if (IsProgramEndRequested())
             VLogStream(LOG_LEVEL_INFO) << told(L"Программа завершается: участки короче %1% м оставлены до следующего "
-                                               L"запуска: %2% (всего %3% кадров)");
-        else if (ShowMessageBox(told(L"Участков короче %1% м: %2% (всего %3% кадров). Записать их в файлы поездок?"),
+                                               L"запуска: %2% (всего %3%)");
+        else if (ShowMessageBox(told(L"Участков короче %1% м: %2% (всего %3%). Записать их в файлы поездок?"),
                                 QUESTION_CAPTION, wxYES_NO | wxICON_QUESTION, window) == wxYES)
             written = sections;
         else
         {
             for (unsigned index : shortOnes)
                 DeleteSection(index);
-            VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м удалены по ответу оператора: %2% (всего %3% "
-                                               L"кадров)");
+            VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м удалены по ответу оператора: %2% (всего %3%)");
         }
     }
     else if (!shortOnes.empty() && moment == VSaveMoment::UNASKED)
-        VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м не записаны без ответа оператора: %2% (всего %3% "
-                                           L"кадров)");
+        VLogStream(LOG_LEVEL_INFO) << told(L"Участки короче %1% м не записаны без ответа оператора: %2% (всего %3%)");
 
     bool result = true;
     const std::wstring fallback = links.view.GetFallbackFolder();

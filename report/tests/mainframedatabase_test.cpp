@@ -3,12 +3,9 @@
 
 #include "report/tests/mainframewindow.h"
 
-#include "report/repairlistctrl.h"
-#include "report/reportpackages.h"
-#include "report/tests/formrows.h"
-#include "report/tests/samplehome.h"
 #include "baselib/core/version.h"
 #include "baselib/platform/fspath.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/trips/tripdeletion.h"
@@ -16,21 +13,25 @@
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/statements/datahandler.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
+#include "report/repairlistctrl.h"
+#include "report/reportpackages.h"
+#include "report/tests/formrows.h"
+#include "report/tests/samplehome.h"
 #include "t6flib/files/filename.h"
 #include "uilib/databasedialogs/openbasedialog.h"
 #include "uilib/log/logviewer.h"
 #include "uilib/reports/reporttemplatetree.h"
+#include "uilib/tests/fixtures/buttonpress.h"
+#include "uilib/tests/fixtures/displayarea.h"
+#include "uilib/tests/fixtures/modalguard.h"
+#include "uilib/tests/fixtures/popupmenu.h"
+#include "uilib/tests/fixtures/screenshot.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/roadtree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/tripfiles/listctrl.h"
 #include "uilib/tripfiles/trailinfodialog.h"
-#include "uilib/tests/fixtures/buttonpress.h"
-#include "uilib/tests/fixtures/displayarea.h"
-#include "grlib/tests/fixtures/goldenpicture.h"
-#include "uilib/tests/fixtures/modalguard.h"
-#include "uilib/tests/fixtures/popupmenu.h"
-#include "uilib/tests/fixtures/screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -746,7 +747,8 @@ TEST_F(ReportFrameSampleTest, TheTripInformationCountsTheJointRatingsOfTheTrip)
                              dialog.EndModal(wxID_CANCEL);
                          }}},
                        [&] { Command(38); });
-    const std::wstring expected = L"Комплексная оценка стыка: " + std::to_wstring(ratings) + L" записей";
+    const std::wstring expected =
+        L"Комплексная оценка стыка: " + CountText(ratings, {L"запись", L"записи", L"записей"});
     EXPECT_NE(std::find_if(info.begin(), info.end(), [&](const auto& line) { return line.text == expected; }),
               info.end())
         << WStringToUtf8(expected);

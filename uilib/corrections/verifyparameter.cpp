@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/progress/auiprogressdialog.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/parameters/parametercodes.h"
@@ -15,6 +16,8 @@
 #include <stdexcept>
 
 namespace {
+
+const VNounForms FRAMES{L"кадр", L"кадра", L"кадров"};
 
 // A shift of at most this many frames is within the measurement's own play.
 constexpr int negligibleShift = 1;
@@ -168,7 +171,7 @@ void VVerifyParameter::Search(const std::shared_ptr<VAUIProgressDialog>& progres
     }
     else
     {
-        texts[1] = (ClassicFormat(L"Рекомендуемый сдвиг: %i (%.0f м) кадров") % shift % bestShiftMetres).str();
+        texts[1] = (ClassicFormat(L"Рекомендуемый сдвиг: %s (%.0f м)") % CountText(shift, FRAMES) % bestShiftMetres).str();
         texts[2] = (ClassicFormat(L"Потенциальный коэффициент корреляции = %.4f") % bestCoefficient).str();
         status = STATUS_WARNING;
         shiftAvailable = true;
@@ -239,7 +242,7 @@ bool VVerifyParameter::Apply(const std::shared_ptr<VAUIProgressDialog>& progress
     texts[1] = L"Проведена фазировка";
     texts[2] = L"Потенциальный коэффициент корреляции макс.";
     status = STATUS_PASSED;
-    dataSet->AddHistoryRecord((ClassicFormat(L"%s: %i кадров (%.1f метров)") % variantName % frames % metres).str());
+    dataSet->AddHistoryRecord((ClassicFormat(L"%s: %s (%.1f метров)") % variantName % CountText(frames, FRAMES) % metres).str());
     shiftAvailable = false;
     needsComputing = true;
     return true;

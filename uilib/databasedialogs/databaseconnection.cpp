@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/core/singleton.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "calclib/options/systemoptions.h"
 #include "dblib/connection/accounts.h"
@@ -34,6 +35,7 @@
 namespace {
 
 constexpr wchar_t OUTDATED_SCHEMA[] = L"Вы используете устаревшую версию базы данных.";
+const VNounForms DAYS{L"день", L"дня", L"дней"};
 
 // Runs the action and shows what it throws; false when it threw.
 bool ShowingFailure(const std::function<void()>& action)
@@ -117,10 +119,8 @@ void RemindBackup(VIBDatabase& database, const VDatabaseDescription& description
 {
     if (!database.IsBackupDue(description.backupPeriodDays))
         return;
-    const std::wstring question =
-        (boost::wformat(L"Выполнить резервное копирование?\nВремя с последнего резервного копирования (%i дней)") %
-         database.GetDaysSinceBackup())
-            .str();
+    const std::wstring question = L"Выполнить резервное копирование?\nВремя с последнего резервного копирования (" +
+                                  CountText(database.GetDaysSinceBackup(), DAYS) + L")";
     if (ShowMessageBox(question, L"Рекомендуется резервное копирование", wxYES_NO | wxICON_WARNING, nullptr) != wxYES)
         return;
     BackupDatabase(context.parent, database, KeeperBackupFolder(context), context.newProgress);
@@ -133,7 +133,7 @@ void RemindCheck(VIBDatabase& database, const VDatabaseDescription& description,
     const int days = database.GetDaysSinceCheck();
     const std::wstring question =
         days == -1 ? std::wstring(L"Выполнить проверку БД?\nБД ни разу не проверялась.")
-                   : (boost::wformat(L"Выполнить проверку БД?\nВремя с последней проверки БД: %i дней") % days).str();
+                   : L"Выполнить проверку БД?\nВремя с последней проверки БД: " + CountText(days, DAYS);
     if (ShowMessageBox(question, L"Рекомендуется проверка БД", wxYES_NO | wxICON_WARNING, nullptr) != wxYES)
         return;
     if (ShowMessageBox(L"Проверка БД займет длительное время.\nВо время проверки работа с БД будет невозможна!\n\n"

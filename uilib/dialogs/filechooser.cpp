@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <map>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -72,6 +73,17 @@ std::wstring ChooserStartFolder(const VFileChoice& choice)
     const auto last = LastFolders().find(choice.fileTypes);
     if (last != LastFolders().end())
         return last->second;
+    return VProgramFolders::Instance().GetRootFolder().GetPath();
+}
+
+std::wstring FolderChooserStart(const std::wstring& remembered, const std::wstring& fallback)
+{
+    for (const std::wstring& folder : {remembered, fallback})
+    {
+        std::error_code error;
+        if (!folder.empty() && std::filesystem::is_directory(ToFsPath(folder), error))
+            return folder;
+    }
     return VProgramFolders::Instance().GetRootFolder().GetPath();
 }
 

@@ -40,6 +40,12 @@ using VFileChooserFunction = std::function<std::optional<VChosenFile>(const VFil
 // the process's working folder.
 std::wstring ChooserStartFolder(const VFileChoice& choice);
 
+// The folder a folder chooser starts in: the remembered one while it is an existing folder, else
+// the fallback (the program's own folder of the kind) while it is one, else the per-user root
+// folder (~/Sledix3). Never a folder that is not there: the desktop's chooser would open on its
+// recent files instead, with nothing chosen and its "Открыть" disabled.
+std::wstring FolderChooserStart(const std::wstring& remembered, const std::wstring& fallback = {});
+
 // A modal file dialog through the chooser function in force (wxFileDialog, started in
 // ChooserStartFolder, unless replaced); the folder of the file chosen is remembered for its file
 // types.

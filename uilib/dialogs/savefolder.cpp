@@ -3,6 +3,7 @@
 #include "baselib/core/singleton.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
+#include "uilib/dialogs/filechooser.h"
 
 #include <wx/dirdlg.h>
 
@@ -12,8 +13,8 @@ std::wstring ChooseFolder(const VOptions& options, wxWindow* parent)
 {
     if (!options.GetOption(L"SAVE_MODE").IsValue(L"Спрашивать при сохранении"))
         return options.GetSaveFolder();
-    wxDirDialog dialog(parent, L"Укажите папку для сохранения документов...", options.GetSaveFolder(),
-                       wxDD_DEFAULT_STYLE | wxRESIZE_BORDER);
+    wxDirDialog dialog(parent, L"Укажите папку для сохранения документов...",
+                       FolderChooserStart(options.GetSaveFolder()), wxDD_DEFAULT_STYLE | wxRESIZE_BORDER);
     return dialog.ShowModal() == wxID_OK ? dialog.GetPath().ToStdWstring() : std::wstring();
 }
 

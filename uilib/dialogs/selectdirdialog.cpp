@@ -1,5 +1,7 @@
 #include "uilib/dialogs/selectdirdialog.h"
 
+#include "uilib/dialogs/filechooser.h"
+
 #include <wx/dirdlg.h>
 
 VSelectDirDialog::VSelectDirDialog(wxWindow* parent, const std::wstring& message) : parent(parent), message(message)
@@ -8,7 +10,7 @@ VSelectDirDialog::VSelectDirDialog(wxWindow* parent, const std::wstring& message
 
 bool VSelectDirDialog::ShowModal()
 {
-    wxDirDialog dialog(parent, message, path, wxDD_DEFAULT_STYLE);
+    wxDirDialog dialog(parent, message, FolderChooserStart(path), wxDD_DEFAULT_STYLE);
     if (dialog.ShowModal() != wxID_OK)
         return false;
     path = dialog.GetPath().ToStdWstring();

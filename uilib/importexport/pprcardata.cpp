@@ -2,6 +2,7 @@
 
 #include "baselib/core/singleton.h"
 #include "baselib/log/log.h"
+#include "baselib/text/plural.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/imagesource/pprdataclient.h"
 #include "calclib/options/calcoptions.h"
@@ -352,8 +353,9 @@ bool BindToJointBars(VDataSet& dataSet, const std::vector<VReceived>& received, 
         if (shift == 0)
             continue;
         dataSet.GetZazorList(code).Shift(shift, frames);
-        const std::wstring note = (boost::wformat(L"Фазировка зазоров ППР и накладок (%1%). Сдвиг на %2% кадров.") %
-                                   GetParameterTitle(code) % shift).str();
+        const std::wstring note = (boost::wformat(L"Фазировка зазоров ППР и накладок (%1%). Сдвиг на %2%.") %
+                                   GetParameterTitle(code) % CountText(shift, {L"кадр", L"кадра", L"кадров"}))
+                                      .str();
         if (!dataSet.AddHistoryRecord(note))
             return Fail(dataSet.GetLastError());
     }
@@ -376,7 +378,7 @@ bool BindToJointBars(VDataSet& dataSet, const std::vector<VReceived>& received, 
         }
     }
     const std::wstring note =
-        (boost::wformat(L"Привязка параметров ППР к номеру кадра. Сдвиг на %1% кадров.") % mean).str();
+        L"Привязка параметров ППР к номеру кадра. Сдвиг на " + CountText(mean, {L"кадр", L"кадра", L"кадров"}) + L".";
     return dataSet.AddHistoryRecord(note) || Fail(dataSet.GetLastError());
 }
 

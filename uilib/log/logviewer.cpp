@@ -1,5 +1,6 @@
 #include "uilib/log/logviewer.h"
 
+#include "baselib/core/sourcelocation.h"
 #include "baselib/log/log.h"
 #include "baselib/theme/windowtheme.h"
 #include "t6flib/files/programfolders.h"
@@ -63,7 +64,8 @@ wxString VLogViewer::OnGetItemText(long item, long column) const
         case 1:
             return wxString(GetLevelName(record.GetLevel()));
         case 2:
-            return wxString(record.GetText());
+            // The log file keeps where a failure was raised; the pane is read by the user.
+            return wxString(WithoutSourceLocations(record.GetText()));
         default:
             return wxString();
         }

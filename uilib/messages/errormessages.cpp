@@ -87,7 +87,14 @@ void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent)
 {
     try
     {
-        LogAndShow(Utf8ToWString(error.what()), DescribeExceptionForUser(error), parent);
+        // A first line of the system's own over the engine's or the library's words: the line
+        // makes the box's text, the words its details.
+        const std::wstring text = DescribeExceptionForUser(error);
+        const std::size_t lineEnd = text.find(L'\n');
+        if (lineEnd != std::wstring::npos && lineEnd > 0 && IsForeignDetail(text.substr(lineEnd + 1)))
+            LogAndShow(Utf8ToWString(error.what()), text.substr(0, lineEnd), parent, text.substr(lineEnd + 1));
+        else
+            LogAndShow(Utf8ToWString(error.what()), text, parent);
     }
     catch (...)
     {

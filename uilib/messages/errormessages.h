@@ -23,5 +23,7 @@ void ShowErrorMessage(const std::wstring& text, wxWindow* parent = nullptr);
 // Logs the first text and shows the second.
 void ShowErrorMessage(const std::wstring& logged, const std::wstring& shown, wxWindow* parent);
 // Logs the exception's text, read as UTF-8 as all narrow program text; shows it without the
-// source location of a located runtime error (WithoutSourceLocation).
+// source location of a located runtime error (WithoutSourceLocation). A text whose first line is
+// followed by the engine's or a library's words (IsForeignDetail) shows that line as the box's
+// text and the words as its details.
 void ShowStdExceptionMessage(const std::exception& error, wxWindow* parent = nullptr);

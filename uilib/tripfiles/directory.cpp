@@ -2,14 +2,15 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
-#include "baselib/text/strlib.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/platform/fileerrors.h"
 #include "baselib/platform/fspath.h"
 #include "baselib/text/classicformat.h"
+#include "baselib/text/plural.h"
+#include "baselib/text/strlib.h"
 #include "t6flib/multidata/multidata.h"
-#include "uilib/tripfiles/cachefields.h"
 #include "uilib/messages/messagebox.h"
+#include "uilib/tripfiles/cachefields.h"
 
 #include <wx/defs.h>
 
@@ -149,7 +150,9 @@ bool WriteAll(int fd, const char* data, std::size_t size)
 
 std::wstring CopiedText(std::size_t done, std::size_t count)
 {
-    return (boost::wformat(L"Скопировано %1% из %2% файлов") % done % count).str();
+    return (boost::wformat(L"Скопировано %1% из %2%") % done %
+            CountText(static_cast<std::int64_t>(count), {L"файла", L"файлов", L"файлов"}))
+        .str();
 }
 
 } // namespace
@@ -698,7 +701,9 @@ std::vector<VFileName> VDirectory::DeleteEntries(List& list, const List& selecti
                                         << file.GetPath();
             failed.push_back(file);
         }
-        box.SetMessage(0, (boost::wformat(L"Удалено %1% из %2% файлов") % (i + 1) % count).str());
+        box.SetMessage(0, (boost::wformat(L"Удалено %1% из %2%") % (i + 1) %
+                           CountText(static_cast<std::int64_t>(count), {L"файла", L"файлов", L"файлов"}))
+                              .str());
         box.Step(0);
     }
     VFileStamp folderStamp;

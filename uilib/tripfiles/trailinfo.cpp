@@ -1,5 +1,6 @@
 #include "uilib/tripfiles/trailinfo.h"
 
+#include "baselib/text/plural.h"
 #include "calclib/oversteps/normdocuments.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -136,9 +137,11 @@ const std::array<VRecordCount, 3> STATION_RECORD_COUNTS = {{
      L"Кривые", false},
 }};
 
+const VNounForms RECORDS{L"запись", L"записи", L"записей"};
+
 std::wstring Records(const wchar_t* row, std::int64_t records)
 {
-    return std::wstring(row) + L": " + std::to_wstring(records) + L" записей";
+    return std::wstring(row) + L": " + CountText(records, RECORDS);
 }
 
 std::optional<VInfoRows> ReadStationTrailInfoRows(VIBDatabase& database, const std::wstring& fileName,
@@ -239,7 +242,7 @@ std::optional<VInfoRows> ReadTrailInfoRows(VIBDatabase& database, const std::wst
         database.ExecuteQueryWithParams(transaction.Get(), count.sql, {VIBField::FromInt64(id)}, rows);
         const std::int64_t records = CellInt64(rows, 0, 0);
         if (!count.onlyPositive || records > 0)
-            info.push_back({std::wstring(count.row) + L": " + std::to_wstring(records) + L" записей", 2});
+            info.push_back({Records(count.row, records), 2});
     }
     transaction.Commit();
     return info;

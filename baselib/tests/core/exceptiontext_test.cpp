@@ -69,3 +69,26 @@ TEST(ExceptionTextTest, EverySourceLocationLeavesTheUsersText)
          })
         EXPECT_EQ(WithoutSourceLocations(c.text), c.shown) << WStringToUtf8(c.text);
 }
+
+// A list of failures that cannot hold a box's details puts the details on a line of their own:
+// never a sentence's full stop run into a colon, never the source location.
+TEST(ExceptionTextTest, AFailureAsOneTextPutsItsDetailsUnderItsMessage)
+{
+    struct Case
+    {
+        VSimpleException failure;
+        std::wstring text;
+    };
+    const Case cases[] = {
+        {VSimpleException(L"Не удалось выполнить запрос.", L"I/O error during \"write\" operation for file \"a.fdb\"",
+                          L"execute.cpp", 294),
+         L"Не удалось выполнить запрос.\nI/O error during \"write\" operation for file \"a.fdb\""},
+        {VSimpleException(L"Ошибка загрузки XML:", L"KM.xml:3: не закончен начальный тег"),
+         L"Ошибка загрузки XML: KM.xml:3: не закончен начальный тег"},
+        {VSimpleException(L"Нет доступа", L"администратор"), L"Нет доступа: администратор"},
+        {VSimpleException(L"Нет активной транзакции.", L""), L"Нет активной транзакции."},
+        {VSimpleException(L"", L"lock conflict on no wait transaction"), L"lock conflict on no wait transaction"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FailureText(c.failure), c.text);
+}

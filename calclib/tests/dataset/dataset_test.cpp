@@ -411,7 +411,7 @@ TEST_F(DataSetTest, ChannelOfAnotherLengthThanTheCoordinateIsRefused)
         const wchar_t* reason;
     };
     const wchar_t* const shorter = L"в массиве 5000 значений, а поездка содержит 10000 кадров";
-    const wchar_t* const longer = L"в массиве 10001 значений, а поездка содержит 10000 кадров";
+    const wchar_t* const longer = L"в массиве 10001 значение, а поездка содержит 10000 кадров";
     const VMismatchedChannel cases[] = {
         {WIDTH, MID_WIDTH, 5000, shorter},      {KURS, COURSE, 5000, shorter},
         {LEVEL, TILT, 5000, shorter},           {USK_VERT, USK_SUMMARY, 5000, shorter},

@@ -407,7 +407,7 @@ TEST_F(ComplexJointsLoadTest, ASingleDppCountGivesNoRowsAndAWarning)
     EXPECT_EQ(CountRows(TABLE), 0u);
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN),
               std::vector<std::wstring>{
-                  L"Не загружен параметр: Счетчик импульсов ДПП (в массиве 1 значений, а поездка содержит 4000 кадров)"});
+                  L"Не загружен параметр: Счетчик импульсов ДПП (в массиве 1 значение, а поездка содержит 4000 кадров)"});
 }
 
 TEST_F(ComplexJointsLoadTest, ADppBeyondGapIdIsRefusedBeforeAnyRowChanges)

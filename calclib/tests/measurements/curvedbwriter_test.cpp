@@ -1,5 +1,6 @@
 #include "calclib/measurements/curvedbwriter.h"
 
+#include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/connection/database.h"
@@ -120,7 +121,8 @@ TEST_F(CurveDbWriterTest, FailureTextNamesTheStatement)
     const std::wstring insert = L"\n\ninsert into no_such_table (x) values ((1));";
     ASSERT_GT(first.size(), insert.size());
     EXPECT_EQ(first.substr(first.size() - insert.size()), insert);
-    EXPECT_NE(first.find(L": "), std::wstring::npos);
+    // The system's line, then the engine's words on a line of their own.
+    EXPECT_EQ(first.rfind(L"Не удалось выполнить запрос.\n", 0), 0u) << WStringToUtf8(first);
     EXPECT_NE(first.find(L"NO_SUCH_TABLE"), std::wstring::npos) << first;
 
     EXPECT_FALSE(writer.Execute("select nothing from nowhere"));

@@ -3,9 +3,9 @@
 #include "calclib/frames/liveparameter.h"
 #include "calclib/oversteps/normdocuments.h"
 #include "calclib/situation/situation.h"
+#include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/situationfixture.h"
 #include "calclib/tests/norms/normoptionsfixture.h"
-#include "calclib/tests/fixtures/kmtestoverstep.h"
 
 #include "baselib/core/exception.h"
 #include "baselib/tables/overstepgroups.h"
@@ -80,7 +80,7 @@ TEST(LiveKmData, TakesTheKilometreAndItsSituation)
     EXPECT_EQ(record.GetSetSpeeds(), VSpeeds(120, 80));
     EXPECT_EQ(record.GetTempSpeeds().GetSpeed(SPEED_PASSENGER), 40);
     EXPECT_EQ(record.GetAdminIndex(), situation.GetAdminIndex(500));
-    EXPECT_EQ(record.GetAdminSectionText(), L"Км: 12ПЧ-5/ПЧУ-2/ПД-1");
+    EXPECT_EQ(record.GetAdminSectionText(), L"Км: 12, ПЧ-5/ПЧУ-2/ПД-1");
     EXPECT_EQ(VLiveKmData(12, 500, VSituation(WayWith(1000)), INSTRUCTION_436).GetLineClass(), 0);
 }
 
@@ -420,9 +420,9 @@ TEST(LiveKmData, HeaderText)
     const VSituation situation(aprinfo);
     // Way class 2 and the temporary restriction on km 12, neither on km 13.
     EXPECT_EQ(VLiveKmData(12, 500, situation, INSTRUCTION_436).GetHeaderText(situation),
-              L"Москва - Тверь(90001) Путь:1 класс: 2 Км: 12ПЧ-5/ПЧУ-2/ПД-1 Уст: 120/80 Врем: 40/40");
+              L"Москва - Тверь(90001) Путь:1 класс: 2 Км: 12, ПЧ-5/ПЧУ-2/ПД-1 Уст: 120/80 Врем: 40/40");
     EXPECT_EQ(VLiveKmData(13, 1200, situation, INSTRUCTION_436).GetHeaderText(situation),
-              L"Москва - Тверь(90001) Путь:1 Км: 13ПЧ-5/ПЧУ-2/ПД-1 Уст: 160/90");
+              L"Москва - Тверь(90001) Путь:1 Км: 13, ПЧ-5/ПЧУ-2/ПД-1 Уст: 160/90");
 
     aprinfo.speedStatus = 4;
     aprinfo.repairProject.repairTypeName = L"Капитальный";

@@ -264,7 +264,7 @@ TEST_F(PointFunctionsTest, FirFilterChecksItsInput)
               "Не удалось выполнить расчет параметра. Не совпадают размеры входного и выходного массивов.");
     const auto longKernel = boost::make_shared<VLowPassSinc>(0.25 / 400);
     EXPECT_EQ(ErrorText([&] { ApplyFirFilter(Loaded(LEVEL), r, Coordinate(), longKernel); }),
-              "Ядро фильтра (6401 точек) длиннее поездки (1200 кадров)");
+              "Ядро фильтра (6401 точка) длиннее поездки (1200 кадров)");
 }
 
 TEST(DerivateTest, SlopeOfARampHoldsOverAHundredKilometres)

@@ -57,7 +57,7 @@ TEST(VSituationTest, DefaultSituationAnswersEmptyEverywhere)
         EXPECT_EQ(situation.GetDistantionType(x), L"");
         EXPECT_EQ(situation.GetPchNum(x), L"");
         EXPECT_EQ(situation.GetPchuNum(x), L"");
-        EXPECT_EQ(situation.GetAdminSectionString(x), L"Км: 0Выход за пределы направления");
+        EXPECT_EQ(situation.GetAdminSectionString(x), L"Км: 0, Выход за пределы направления");
         EXPECT_EQ(situation.GetRadius(x), 50000);
         EXPECT_EQ(situation.GetSpeeds(x), VSpeeds());
         EXPECT_EQ(situation.GetLevelMaxValue(x), 0);
@@ -76,9 +76,9 @@ TEST(VSituationTest, AdministrativeTexts)
     way.divisionList.GetItem(0).distType = L"ПЧ";
     const VSituation situation(way);
     EXPECT_EQ(situation.GetAdminSectionPostfix(500), L"Км-0012_ПЧ-5_ПЧУ-2_ПД-1");
-    EXPECT_EQ(situation.GetAdminSectionString(500), L"Км: 12ПЧ-5/ПЧУ-2/ПД-1");
+    EXPECT_EQ(situation.GetAdminSectionString(500), L"Км: 12, ПЧ-5/ПЧУ-2/ПД-1");
     EXPECT_EQ(situation.GetAdminSectionPostfix(2000), L"Км-0014_ПЧ-6_ПЧУ-3_ПД-4_ПДБ-7");
-    EXPECT_EQ(situation.GetAdminSectionString(2600), L"Км: 14Выход за пределы направления");
+    EXPECT_EQ(situation.GetAdminSectionString(2600), L"Км: 14, Выход за пределы направления");
     EXPECT_EQ(situation.GetDistantionType(500), L"ПЧ");
     EXPECT_EQ(situation.GetPchuNum(1600), L"3");
     EXPECT_EQ(situation.GetAdminIndex(1600), (std::uint64_t(1) << 32) | 1u);

@@ -268,7 +268,7 @@ TEST_F(VTripStatusTest, JagsOfPlanProfileAndAccelerationsComeTogether)
 TEST(VTripKindsTest, NamesAndCounterPairs)
 {
     EXPECT_EQ(JoinTripDataKindNames({0, 6, 8, 17}),
-              L"Отступления, ???, Перекосы на базе вагона и тележки, Оценка по план.скоростям");
+              L"Отступления, Длины рельсов, Перекосы на базе вагона и тележки, Оценка по план.скоростям");
     EXPECT_EQ(GetTripDataKindName(22), L"???");
     EXPECT_EQ(GetTripCounterPairs().size(), 16u);
     EXPECT_EQ(GetTripCounterPairs(4).size(), 2u);

@@ -226,15 +226,16 @@ TEST_F(ZazorActionsTest, PhasingAppliesTheShiftWithMostJointBarsOfTheListsRail)
         std::vector<std::uint64_t> left;
         std::vector<std::uint64_t> right;
         int shift;
+        std::wstring shiftText;
     };
     const Case cases[] = {
-        {"every gap 3 frames before its bar", PPR_ZAZOR_LEFT, {103, 203, 303, 403}, {}, 3},
-        {"two and two: the more negative wins", PPR_ZAZOR_LEFT, {95, 195, 304, 404}, {}, -5},
-        {"three beat two", PPR_ZAZOR_LEFT, {95, 195, 304, 404, 110, 210, 310}, {}, 10},
-        {"the other rail's bars do not count", PPR_ZAZOR_LEFT, {98}, {107, 207, 307, 407}, -2},
-        {"the right list counts the right bars", PPR_ZAZOR_RIGHT, {98}, {107, 207, 307, 407}, 7},
-        {"bars beyond 50 frames", PPR_ZAZOR_LEFT, {460, 470, 20}, {}, 0},
-        {"no bars", PPR_ZAZOR_LEFT, {}, {}, 0},
+        {"every gap 3 frames before its bar", PPR_ZAZOR_LEFT, {103, 203, 303, 403}, {}, 3, L"3 кадра"},
+        {"two and two: the more negative wins", PPR_ZAZOR_LEFT, {95, 195, 304, 404}, {}, -5, L"-5 кадров"},
+        {"three beat two", PPR_ZAZOR_LEFT, {95, 195, 304, 404, 110, 210, 310}, {}, 10, L"10 кадров"},
+        {"the other rail's bars do not count", PPR_ZAZOR_LEFT, {98}, {107, 207, 307, 407}, -2, L"-2 кадра"},
+        {"the right list counts the right bars", PPR_ZAZOR_RIGHT, {98}, {107, 207, 307, 407}, 7, L"7 кадров"},
+        {"bars beyond 50 frames", PPR_ZAZOR_LEFT, {460, 470, 20}, {}, 0, L"0 кадров"},
+        {"no bars", PPR_ZAZOR_LEFT, {}, {}, 0, L"0 кадров"},
     };
     for (const Case& c : cases)
     {
@@ -246,7 +247,7 @@ TEST_F(ZazorActionsTest, PhasingAppliesTheShiftWithMostJointBarsOfTheListsRail)
         VSyncZazorPPRAction action(scene.top, dataSet, c.code, L"Фазировать");
         ASSERT_TRUE(action.IsEnabled());
         const std::wstring text = L"Фазировка зазоров ППР и накладок (" + Title(c.code) +
-                                  L"). Сдвиг на " + std::to_wstring(c.shift) + L" кадров.";
+                                  L"). Сдвиг на " + c.shiftText + L".";
         {
             const VDebugLogCapture log;
             action.Execute();

@@ -6,10 +6,10 @@
 #include "grlib/dbchart/dbchartnode.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/database.h"
 #include "grlib/drawing/drawingdevice.h"
 #include "grlib/drawing/layer.h"
@@ -162,8 +162,10 @@ TEST_F(DBChartTest, GridsAndTheirValuesShowWhenSwitchedOn)
         // Ink inside the plot area, in the left margin (Y values) and below the area (X values).
         bool inside, left, below;
     };
+    // The X values stand where the X lines would, also without the lines (a form may ask for
+    // the values alone); the Y values only with their lines.
     const Case cases[] = {
-        {false, false, false, false, false, false, false}, {false, true, false, true, false, false, false},
+        {false, false, false, false, false, false, false}, {false, true, false, true, false, false, true},
         {true, false, false, false, true, false, false},   {true, true, false, false, true, false, true},
         {false, false, true, false, true, false, false},   {false, false, true, true, true, true, false},
         {true, true, true, true, true, true, true},
@@ -176,7 +178,8 @@ TEST_F(DBChartTest, GridsAndTheirValuesShowWhenSwitchedOn)
         chart->SetShowYLines(c.yLines);
         chart->SetShowYCoordinates(c.yCoordinates);
         chart->Build(L"", 400, 300);
-        EXPECT_EQ(chart->GetLayer(L"GridLines")->GetElements().size(), (c.xLines ? 1u : 0u) + (c.yLines ? 1u : 0u));
+        EXPECT_EQ(chart->GetLayer(L"GridLines")->GetElements().size(),
+                  (c.xLines || c.xCoordinates ? 1u : 0u) + (c.yLines ? 1u : 0u));
         const VTestPicture picture = RenderPicture(*chart);
         const std::string what = ::testing::PrintToString(std::vector<bool>{c.xLines, c.xCoordinates, c.yLines, c.yCoordinates});
         // The frame lies on rows 49 and 249 and columns 49 and 399.
@@ -417,7 +420,8 @@ TEST_F(DBChartTest, ANodeSetsOnlyTheSwitchesItNames)
     EXPECT_FALSE(chart->GetShowYCoordinates());
     EXPECT_EQ(chart->GetWidth(), 800);
     EXPECT_EQ(chart->GetHeight(), 600);
-    EXPECT_EQ(chart->GetLayer(L"GridLines")->GetElements().size(), 1u);
+    // The Y lines, and the X values without their lines.
+    EXPECT_EQ(chart->GetLayer(L"GridLines")->GetElements().size(), 2u);
 }
 
 // The report chart of a template: the set speeds of the fixture way as bars and the freight

@@ -34,11 +34,13 @@ TEST(CoordinatesTextTest, KilometreAndPicketTextsFollowTheScale)
     // Kilometres 3 (the first), 4, 5 and 6 (the last) of two pickets each: the first kilometre and
     // kilometre 5 always, the others while 1000 units are longer than 1 cm, the pickets while 100
     // units are longer than 0.5 cm. Kilometre 6 lies beyond 12 cm at 200 units per cm and more.
+    // The second picket of a kilometre ends at the next kilometre's post, whose number it leaves
+    // alone.
     const Case cases[] = {
         {1000, {L"3", L"5"}},
         {999, {L"3", L"4", L"5", L"6"}},
         {200, {L"3", L"4", L"5"}},
-        {199, {L"1", L"1", L"2", L"2", L"3", L"4", L"5"}},
+        {199, {L"1", L"1", L"3", L"4", L"5"}},
     };
     const auto provider = MakeKilometres(3, 4, 1000, 2);
     for (const auto& c : cases)
@@ -91,4 +93,28 @@ TEST(CoordinatesTextTest, TextsStandRightOfTheirTicksAndLeftOfThemWhileXIsRevers
             EXPECT_NEAR(text.bottom, base + size.height + 5, 1.5) << reversed << " " << position;
         }
     }
+}
+
+// The last picket of a kilometre ends at the next kilometre's post: its number would stand on the
+// kilometre number, so only the kilometre number is written there, in both directions of X and
+// at both edges; the other pickets keep their numbers.
+TEST(CoordinatesTextTest, AtAKilometrePostTheKilometreNumberWinsOverThePicketNumber)
+{
+    // Kilometres 3 and 4 of five pickets of 100 units, 1 cm each at 100 units per cm: all of them
+    // on the 12 cm of the area.
+    const auto provider = MakeKilometres(3, 2, 500, 5);
+    for (bool reversed : {false, true})
+        for (int position : {VCoordinatesTextElement::belowArea, VCoordinatesTextElement::insideBottom})
+        {
+            VElementScene scene(WIDTH + 80, HEIGHT + 60, LEFT, TOP, WIDTH, HEIGHT, DPI_50);
+            scene.axes->SetScaleX(100);
+            scene.axes->SetReverseX(reversed);
+            scene.axes->SetOriginValueX(-100);
+            scene.Add(std::make_shared<VCoordinatesTextElement>(provider, scene.axes, position));
+            // Km 3 with its pickets 1 to 4, km 4 where the fifth picket of km 3 ends, then its own
+            // five pickets: a single "5".
+            EXPECT_EQ(SortedWords(scene.PdfText()), (std::vector<std::wstring>{L"1", L"1", L"2", L"2", L"3", L"3",
+                                                                                L"3", L"4", L"4", L"4", L"5"}))
+                << reversed << " " << position;
+        }
 }

@@ -1,15 +1,20 @@
 #include "grlib/paramdrawing/parameterdrawing.h"
 
-#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "calclib/synthetic/synthetictrip.h"
-#include "grlib/tests/fixtures/drawingpicture.h"
-#include "grlib/tests/fixtures/goldenpicture.h"
+#include "calclib/tests/fixtures/measurementdatabase.h"
 #include "grlib/elements/coordinatestextelement.h"
 #include "grlib/elements/kmelement.h"
 #include "grlib/layout/layoutedits.h"
+#include "grlib/tests/fixtures/drawingpicture.h"
+#include "grlib/tests/fixtures/goldenpicture.h"
 #include "grlib/tests/paramdrawing/builtdrawing.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -63,7 +68,8 @@ TEST_F(BuiltChartTest, ADescriptionOfThreeAreasOverTwoTripsLooksAsTheOperatorKno
 // A new layout as the layout tree makes it (two empty areas, a graph in each), written and read
 // back: only its last area shows the X coordinates, and that area ends at the foot of a page
 // without a bottom margin. Its km texts stand inside it along its bottom edge, where texts
-// hanging below it would be cut off; an area with room below keeps them below.
+// hanging below it would be cut off; so do those of the area above it, which would otherwise
+// cover the legend of the area below.
 TEST_F(BuiltChartTest, ANewLayoutShowsTheKmTextsOfItsLastAreaAtTheFootOfThePage)
 {
     VChartLayout made;
@@ -79,7 +85,7 @@ TEST_F(BuiltChartTest, ANewLayoutShowsTheKmTextsOfItsLastAreaAtTheFootOfThePage)
     EXPECT_EQ(read.bottomMargin, 0);
 
     drawing->layout = read;
-    // The first area shows its km texts too: it has the second one below it.
+    // The first area shows its km texts too: the second one lies right below it.
     drawing->layout.areas[0].axes.showXCoord = true;
     selectItem->ChoosePreselected();
     Build({WriteTrip("a.t6f", 9)});
@@ -89,6 +95,53 @@ TEST_F(BuiltChartTest, ANewLayoutShowsTheKmTextsOfItsLastAreaAtTheFootOfThePage)
     for (const auto& element : drawing->GetLayer(LAYER_GRID_LINES)->GetElements())
         if (const auto texts = std::dynamic_pointer_cast<VCoordinatesTextElement>(element))
             positions.push_back(texts->GetPosition());
-    EXPECT_EQ(positions, (std::vector<int>{VCoordinatesTextElement::belowArea, VCoordinatesTextElement::insideBottom}));
+    EXPECT_EQ(positions,
+              (std::vector<int>{VCoordinatesTextElement::insideBottom, VCoordinatesTextElement::insideBottom}));
     EXPECT_TRUE(MatchesGolden(*drawing, "newlayoutchart.png", TEXT_PICTURE));
+}
+
+// The km texts of an area hang below it only into a strip that nothing else takes: not where
+// another area begins at its lower edge or lies across it, not at the foot of a page whose
+// bottom margin cannot hold them (8 mm).
+TEST_F(BuiltChartTest, AnAreasKmTextsStayOutOfTheAreaBelowIt)
+{
+    constexpr int below = VCoordinatesTextElement::belowArea;
+    constexpr int inside = VCoordinatesTextElement::insideBottom;
+    struct Case
+    {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> areas;
+        double bottomMargin;
+        std::vector<int> positions;
+    };
+    const Case cases[] = {
+        {"adjacent areas", {{0, 50}, {50, 50}}, 10, {inside, below}},
+        {"a gap between them", {{0, 40}, {50, 50}}, 10, {below, below}},
+        {"the lower one starts inside the upper one", {{0, 60}, {50, 50}}, 10, {inside, below}},
+        {"the lower one listed first", {{50, 50}, {0, 50}}, 10, {below, inside}},
+        {"a bottom margin too small", {{0, 50}, {50, 50}}, 7.9, {inside, inside}},
+        {"a bottom margin that holds them", {{0, 100}}, 8, {below}},
+    };
+    const VFileName trip = WriteTrip("a.t6f", 9);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        drawing->layout = VChartLayout();
+        drawing->layout.bottomMargin = c.bottomMargin;
+        for (const auto& [relPos, relSize] : c.areas)
+        {
+            VAreaLayout area = Area(L"Область " + std::to_wstring(relPos));
+            area.relPos = relPos;
+            area.relSize = relSize;
+            area.axes.showXCoord = true;
+            drawing->layout.areas.push_back(area);
+        }
+        selectItem->ChoosePreselected();
+        Build({trip});
+        std::vector<int> positions;
+        for (const auto& element : drawing->GetLayer(LAYER_GRID_LINES)->GetElements())
+            if (const auto texts = std::dynamic_pointer_cast<VCoordinatesTextElement>(element))
+                positions.push_back(texts->GetPosition());
+        EXPECT_EQ(positions, c.positions);
+    }
 }

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
+#include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/functions/nonstandardkm.h"
@@ -243,11 +244,15 @@ void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTran
 
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std::wstring>& notUtf8)
 {
-    std::wstring text = count.failures == 0
-                            ? L"Всего занесено " + std::to_wstring(count.rows) + L" записей"
-                            : L"При занесении данных неудачей закончились " + std::to_wstring(count.failures) +
-                                  L" операций из " + std::to_wstring(count.rows) + L" [" +
-                                  std::to_wstring(count.failures * 100 / count.rows) + L"%]";
+    const auto rows = static_cast<std::int64_t>(count.rows);
+    const auto failures = static_cast<std::int64_t>(count.failures);
+    std::wstring text =
+        count.failures == 0
+            ? L"Всего " + NounForNumber(rows, {L"занесена", L"занесено", L"занесено"}) + L" " +
+                  CountText(rows, {L"запись", L"записи", L"записей"})
+            : L"При занесении данных неудачей " + NounForNumber(failures, {L"закончилась", L"закончились", L"закончились"}) +
+                  L" " + CountText(failures, {L"операция", L"операции", L"операций"}) + L" из " +
+                  std::to_wstring(count.rows) + L" [" + std::to_wstring(count.failures * 100 / count.rows) + L"%]";
     // A file that could not even be read as text is not one of another kind: the user is told.
     if (!notUtf8.empty())
         text += L"\nФайлы не в кодировке UTF-8 пропущены:";

@@ -59,8 +59,9 @@ VCsvWriteCount WriteCsvCollections(VIBDatabase& database, VIBTransaction& transa
 void RefreshCsvNstKmStarts(const std::shared_ptr<VIBDatabase>& database, VIBTransaction& transaction,
                            const VCsvCollections& collections);
 
-// "Всего занесено <n> записей", or with failures "При занесении данных неудачей закончились <f>
-// операций из <n> [<p>%]", the percentage rounded down; then, one a line, the files passed over
+// "Всего занесено <n> записей" ("Всего занесена 1 запись", the noun and verb in the forms the
+// number asks), or with failures "При занесении данных неудачей закончились <f> операций из <n>
+// [<p>%]" (likewise "закончилась 1 операция"), the percentage rounded down; then, one a line, the files passed over
 // because they are no UTF-8 text, after "Файлы не в кодировке UTF-8 пропущены:".
 std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std::wstring>& notUtf8 = {});
 

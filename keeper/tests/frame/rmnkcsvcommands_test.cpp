@@ -154,7 +154,7 @@ TEST_F(KeeperRmnkCsvWindowTest, TheImportsCommitOnTheFramesConnection)
     Command(TABLES_COMMAND);
     EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from tpl_nst_km where km = 11 and len = 1100"), L"1");
     ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
-    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Всего занесено 1 записей");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Всего занесена 1 запись");
 
     EXPECT_TRUE(frame->GetConnection().HasOpenTransaction());
     ChangeInTheFrame("79");

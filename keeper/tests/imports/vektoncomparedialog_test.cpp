@@ -229,7 +229,9 @@ TEST_F(VektonCompareDialogTest, ADatabaseFailureIsShownAndTheDialogOpensWithTheP
     const auto dialog = MakeDialog();
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"ADM_WAY"), std::wstring::npos) << boxes.Texts();
+    // The system's line, the engine's words naming the table under it.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось выполнить запрос.");
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"ADM_WAY"), std::wstring::npos) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].parent, nullptr);
     EXPECT_EQ(Items(*dialog->GetWayBox()), (std::vector<std::wstring>{L"Все направления-пути", L"Только главные",
                                                                       L"Только станционные", L"80002 - 3"}));

@@ -77,7 +77,7 @@ TEST_F(VektonImportContextWithoutWayTableTest, ADatabaseFailureIsShownAndThePack
     EXPECT_EQ(context->defaultKmLength, L"0");
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+    EXPECT_EQ(log.EntriesOf(LOG_LEVEL_ERROR).size(), 1u);
 }
 
 namespace {
@@ -101,7 +101,7 @@ TEST_F(VektonKmLengthWithoutOptionsTest, ADatabaseFailureIsShownAndTheLengthStay
     EXPECT_EQ(context->wayPairs, (VPairs{{"", "7"}}));
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
+    EXPECT_EQ(log.EntriesOf(LOG_LEVEL_ERROR).size(), 1u);
 }
 
 namespace {

@@ -232,7 +232,10 @@ TEST_F(QueryWindowTest, AFailingSelectIsShownAndEntersTheHistory)
     Run(FIRST);
     Run(L"select no_such_column from adm_road");
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
-    EXPECT_NE(boxes.GetBoxes()[0].text.find(L"NO_SUCH_COLUMN"), std::wstring::npos) << boxes.Texts();
+    // The system's line first, the engine's words under it, no source file.
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось выполнить запрос.") << boxes.Texts();
+    EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NO_SUCH_COLUMN"), std::wstring::npos) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].details.find(L".cpp"), std::wstring::npos) << boxes.Texts();
     EXPECT_EQ(window->GetHistory(), (std::vector<std::wstring>{FIRST, L"select no_such_column from adm_road"}));
     EXPECT_EQ(window->GetResultGrid().GetNumberRows(), 0);
     EXPECT_TRUE(Enabled(VQueryWindow::ID_PREVIOUS));

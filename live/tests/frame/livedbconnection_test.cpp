@@ -50,14 +50,19 @@ std::vector<std::wstring> Texts(const std::vector<VMessageBox>& boxes)
     return texts;
 }
 
-// The level-1 log records written since the mark.
+// The level-1 log records written since the mark, each with its continuation lines.
 std::vector<std::wstring> ErrorLinesSince(std::size_t mark)
 {
     std::vector<std::wstring> lines;
     for (std::size_t i = mark; i < VLog::Instance().GetRecordCount(); ++i)
     {
         const VLogRecord record = VLog::Instance().GetRecord(i);
-        if (record.GetLevel() == LOG_LEVEL_ERROR)
+        if (record.GetLevel() != LOG_LEVEL_ERROR)
+            continue;
+        // The further lines of one failure (the engine's words under the system's) are its own.
+        if (record.IsContinuation() && !lines.empty())
+            lines.back() += L"\n" + record.GetText();
+        else
             lines.push_back(record.GetText());
     }
     return lines;

@@ -2,6 +2,7 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/dataset/dataset.h"
@@ -11,7 +12,6 @@
 #include "calclib/options/detectoptions.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/tests/fixtures/testdatabase.h"
@@ -684,13 +684,14 @@ TEST_F(LiveRideCommandsTest, DuringARideASectionShorterThan100MetresWaitsForTheS
         const char* name;
         std::size_t frames;
         bool written;
+        const wchar_t* framesText;
     };
     // Frames 0.25 m apart.
-    const VCase cases[] = {{"no frame", 0, false},
-                           {"two frames", 2, false},
-                           {"99.75 m", 400, false},
-                           {"100 m", 401, true},
-                           {"1 km", 4001, true}};
+    const VCase cases[] = {{"no frame", 0, false, L"0 кадров"},
+                           {"two frames", 2, false, L"2 кадра"},
+                           {"99.75 m", 400, false, L"400 кадров"},
+                           {"100 m", 401, true, L"401 кадр"},
+                           {"1 km", 4001, true, L"4001 кадр"}};
     MakeStubbed();
     std::vector<std::wstring> folders;
     for (std::size_t i = 0; i < std::size(cases); ++i)
@@ -714,9 +715,8 @@ TEST_F(LiveRideCommandsTest, DuringARideASectionShorterThan100MetresWaitsForTheS
     {
         SCOPED_TRACE(cases[i].name);
         EXPECT_EQ(fs::exists(ToFsPath(folders[i])), !cases[i].written);
-        const std::wstring deferred = L"Участок " + folders[i] + L" короче 100 м (" +
-                                      std::to_wstring(cases[i].frames) +
-                                      L" кадров): записывается только по ответу оператора при окончании поездки";
+        const std::wstring deferred = L"Участок " + folders[i] + L" короче 100 м (" + cases[i].framesText +
+                                      L"): записывается только по ответу оператора при окончании поездки";
         EXPECT_EQ(std::count(lines.begin(), lines.end(), deferred), cases[i].written ? 0 : 1);
         if (cases[i].written)
             expectedFrames.push_back(cases[i].frames);

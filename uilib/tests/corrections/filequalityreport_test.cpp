@@ -3,9 +3,9 @@
 
 #include "baselib/progress/auiprogressdialog.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/htmltables.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
@@ -127,7 +127,7 @@ TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
     EXPECT_EQ(forward[0], L"A.t6f");
     EXPECT_EQ(forward[1], L"2024-05-14");
     EXPECT_EQ(forward[2], L"ВИК-01");
-    EXPECT_TRUE(boost::ends_with(forward[4], L"(Рекомендуемый сдвиг: -7 (-2 м) кадров)")) << WStringToUtf8(forward[4]);
+    EXPECT_TRUE(boost::ends_with(forward[4], L"(Рекомендуемый сдвиг: -7 кадров (-2 м))")) << WStringToUtf8(forward[4]);
     for (std::size_t c = 3; c < 9; ++c)
         EXPECT_TRUE(boost::starts_with(forward[c], L"стар. корр.:")) << c;
     EXPECT_EQ(forward[9], L"к.в.");
@@ -137,7 +137,7 @@ TEST_F(FileQualityReportTest, ThreeFilesGiveOneHeadAndThreeRows)
     // Running backwards the car takes the front gauge, the delayed one, as the reference.
     const std::vector<std::wstring> backward = table[2].Texts();
     EXPECT_EQ(backward[0], L"B.t6f");
-    EXPECT_TRUE(boost::ends_with(backward[3], L"(Рекомендуемый сдвиг: 7 (2 м) кадров)")) << WStringToUtf8(backward[3]);
+    EXPECT_TRUE(boost::ends_with(backward[3], L"(Рекомендуемый сдвиг: 7 кадров (2 м))")) << WStringToUtf8(backward[3]);
     EXPECT_EQ(backward[9], L"к.н.");
     EXPECT_EQ(backward[10], L"назад");
     EXPECT_EQ(backward[11], L"999");

@@ -127,7 +127,7 @@ TEST_F(PhasingTest, ADelayedChannelIsShiftedIntoPhase)
     check.Compute(progress, true);
     EXPECT_EQ(check.GetBestShift(), -7);
     EXPECT_EQ(check.GetBestShiftMetres(), -1.75);
-    EXPECT_EQ(check.GetTexts(), (std::vector<std::wstring>{INITIAL_TEXTS[0], L"Рекомендуемый сдвиг: -7 (-2 м) кадров",
+    EXPECT_EQ(check.GetTexts(), (std::vector<std::wstring>{INITIAL_TEXTS[0], L"Рекомендуемый сдвиг: -7 кадров (-2 м)",
                                                            Fixed(L"Потенциальный коэффициент корреляции = %.4f", best)}));
     EXPECT_NEAR(check.GetBestCoefficient(), best, 1e-9);
     EXPECT_NEAR(check.GetZeroShiftCoefficient(), zero, 1e-9);
@@ -136,7 +136,7 @@ TEST_F(PhasingTest, ADelayedChannelIsShiftedIntoPhase)
     EXPECT_TRUE(check.IsShiftAvailable());
     EXPECT_FALSE(check.NeedsComputing());
     EXPECT_EQ(check.GetComment(),
-              Fixed(L"стар. корр.:%.2f", zero) + Fixed(L"/нов. корр.:%.2f", best) + L"(Рекомендуемый сдвиг: -7 (-2 м) кадров)");
+              Fixed(L"стар. корр.:%.2f", zero) + Fixed(L"/нов. корр.:%.2f", best) + L"(Рекомендуемый сдвиг: -7 кадров (-2 м))");
     EXPECT_EQ(progress->calls, (std::vector<std::wstring>{L"Message 0 " + check.GetName(), L"Message 0 Завершение расчета"}));
     EXPECT_FALSE(dataSet->IsChanged(RICH_LEFT));
 
@@ -224,10 +224,10 @@ TEST_F(PhasingTest, TheVerdictFollowsTheShift)
         {0, 0, VVerifyFile::STATUS_PASSED, L"Фазировка не требуется", true},
         {1, -1, VVerifyFile::STATUS_PASSED, L"Фазировка не требуется", true},
         {-1, 1, VVerifyFile::STATUS_PASSED, L"Фазировка не требуется", true},
-        {2, -2, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: -2 (-0 м) кадров", false},
-        {-2, 2, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: 2 (0 м) кадров", false},
-        {-12, 12, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: 12 (3 м) кадров", false},
-        {249, -249, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: -249 (-62 м) кадров", false},
+        {2, -2, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: -2 кадра (-0 м)", false},
+        {-2, 2, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: 2 кадра (0 м)", false},
+        {-12, 12, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: 12 кадров (3 м)", false},
+        {249, -249, VVerifyFile::STATUS_WARNING, L"Рекомендуемый сдвиг: -249 кадров (-62 м)", false},
         {250, -250, VVerifyFile::STATUS_ERROR, L"Ошибка в измеренных данных", false},
         {-250, 250, VVerifyFile::STATUS_ERROR, L"Ошибка в измеренных данных", false},
     };
@@ -287,7 +287,7 @@ TEST_F(PhasingTest, AmongEqualCoefficientsTheMostNegativeShiftWins)
 
     check.Compute(nullptr, true);
     EXPECT_EQ(check.GetBestShift(), -3);
-    EXPECT_EQ(check.GetTexts()[1], L"Рекомендуемый сдвиг: -3 (-1 м) кадров");
+    EXPECT_EQ(check.GetTexts()[1], L"Рекомендуемый сдвиг: -3 кадра (-1 м)");
     EXPECT_NEAR(check.GetBestCoefficient(), Pearson(x, y, 3), 1e-12);
 }
 

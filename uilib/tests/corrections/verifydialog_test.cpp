@@ -1,12 +1,12 @@
 #include "uilib/corrections/verifydialog.h"
 
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/csvreadback.h"
 #include "calclib/tests/fixtures/filesizelimit.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "grlib/tests/fixtures/goldenpicture.h"
 #include "t6flib/files/filename.h"
 #include "uilib/dialogs/filechooser.h"
@@ -188,7 +188,7 @@ TEST_F(VerifyDialogTest, ClicksSearchAndCorrectTheFrontGauge)
     EXPECT_EQ(Grid().GetCellValue(FRONT_ROW, VVerifyDialog::COLUMN_STATUS), L"Предупреждение");
     EXPECT_TRUE(Matches(Grid().GetCellValue(FRONT_ROW, VVerifyDialog::COLUMN_COMMENT),
                         L"Первоначальный коэффициент корреляции = 0\\.[0-9]{4}\n"
-                        L"Рекомендуемый сдвиг: -7 \\(-2 м\\) кадров\n"
+                        L"Рекомендуемый сдвиг: -7 кадров \\(-2 м\\)\n"
                         L"Потенциальный коэффициент корреляции = 0\\.[0-9]{4}\n"));
     EXPECT_FALSE(ButtonEnabled(FRONT_ROW, VVerifyDialog::COLUMN_COMPUTE));
     EXPECT_TRUE(ButtonEnabled(FRONT_ROW, VVerifyDialog::COLUMN_APPLY));

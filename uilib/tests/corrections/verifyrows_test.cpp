@@ -1,9 +1,9 @@
 #include "uilib/corrections/verifyrows.h"
 
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/tests/fixtures/csvreadback.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "t6flib/files/filename.h"
 #include "uilib/corrections/verifyfilelist.h"
 #include "uilib/tests/corrections/verifytrip.h"
@@ -93,7 +93,7 @@ TEST_F(VerifyRowsTest, SearchAndCorrectionChangeTheRowOfTheCheck)
     VVerifyGridRow row = MakeVerifyGridRow(front);
     EXPECT_EQ(row.status, L"Предупреждение");
     EXPECT_TRUE(Matches(row.comment, L"Первоначальный коэффициент корреляции = 0\\.[0-9]{4}\n"
-                                     L"Рекомендуемый сдвиг: -7 \\(-2 м\\) кадров\n"
+                                     L"Рекомендуемый сдвиг: -7 кадров \\(-2 м\\)\n"
                                      L"Потенциальный коэффициент корреляции = 0\\.[0-9]{4}\n"))
         << WStringToUtf8(row.comment);
     EXPECT_FALSE(row.computeEnabled);
@@ -137,7 +137,7 @@ TEST_F(VerifyRowsTest, ASearchedCheckHasItsCommentInTheCsvRow)
     EXPECT_EQ(row[0], FORWARD_NAMES[1]);
     EXPECT_EQ(row[1], L"Предупреждение");
     EXPECT_TRUE(Matches(row[2], L"стар\\. корр\\.:0\\.[0-9]{2}/нов\\. корр\\.:0\\.[0-9]{2}"
-                                L"\\(Рекомендуемый сдвиг: -7 \\(-2 м\\) кадров\\)"))
+                                L"\\(Рекомендуемый сдвиг: -7 кадров \\(-2 м\\)\\)"))
         << WStringToUtf8(row[2]);
     // The unshifted pair agrees: no phasing needed.
     Check(0).Compute(nullptr, true);
@@ -172,7 +172,7 @@ TEST_F(VerifyRowsTest, ASearchedRowReadsBackWhole)
     ASSERT_EQ(rows[2].size(), 3u);
     EXPECT_EQ(rows[2][1], "Предупреждение");
     EXPECT_TRUE(Matches(Utf8ToWString(rows[2][2]), L"стар\\. корр\\.:0\\.[0-9]{2}/нов\\. корр\\.:0\\.[0-9]{2}"
-                                                   L"\\(Рекомендуемый сдвиг: -7 \\(-2 м\\) кадров\\)"))
+                                                   L"\\(Рекомендуемый сдвиг: -7 кадров \\(-2 м\\)\\)"))
         << rows[2][2];
 }
 

@@ -2,10 +2,10 @@
 
 #include "baselib/platform/fspath.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -19,13 +19,13 @@
 #include "uilib/databasedialogs/updatedbdialog.h"
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/upgradeanswer.h"
 #include "uilib/trees/directiontree.h"
 #include "uilib/trees/stationtree.h"
 #include "uilib/trees/tree.h"
 #include "uilib/tripfiles/listctrl.h"
-#include "uilib/tests/fixtures/modalguard.h"
-#include "uilib/tests/fixtures/upgradeanswer.h"
 
 #include <gtest/gtest.h>
 
@@ -234,7 +234,7 @@ TEST_F(DatabaseConnectionTest, TheRemindersFollowThePeriodsOfTheEntry)
         {"five fields, 8 of 10 days", L";10", 8, "NULL", {}},
         {"six fields, never checked", L";10;30", 3, "NULL", {NEVER_CHECKED}},
         {"six fields, checked 31 days ago", L";10;30", 3, "current_date - 31",
-         {L"Выполнить проверку БД?\nВремя с последней проверки БД: 31 дней"}},
+         {L"Выполнить проверку БД?\nВремя с последней проверки БД: 31 день"}},
         {"six fields, checked 30 days ago", L";10;30", 3, "current_date - 30", {}},
         {"both due", L";7;30", 8, "NULL", {BACKUP_8_DAYS, NEVER_CHECKED}},
     };

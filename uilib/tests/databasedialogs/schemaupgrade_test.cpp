@@ -208,7 +208,9 @@ TEST_F(SchemaUpgradeTest, TheVersionCheckRefusesAndAnnouncesWithItsTexts)
     EXPECT_FALSE(CheckDatabaseVersion(*bare.Connect(), false));
     ASSERT_EQ(boxes.boxes.size(), 1u);
     EXPECT_EQ(boxes.boxes[0].caption, L"Ошибка");
-    EXPECT_NE(boxes.boxes[0].text.find(L"SRV_VERSION"), std::wstring::npos) << boxes.boxes[0].text;
+    // The system's line in the text, the engine's words naming the table under it.
+    EXPECT_EQ(boxes.boxes[0].text, L"Не удалось выполнить запрос.");
+    EXPECT_NE(boxes.boxes[0].details.find(L"SRV_VERSION"), std::wstring::npos) << boxes.boxes[0].details;
 
     boxes.boxes.clear();
     copy.GetDatabase()->Disconnect();

@@ -1,11 +1,16 @@
 #include "uilib/dialogs/filechooser.h"
 
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
+#include "baselib/text/strlib.h"
 #include "t6flib/files/programfolders.h"
 
 #include <gtest/gtest.h>
 
 #include <wx/filedlg.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,4 +84,35 @@ TEST(FileChooserTest, AChooserStartsInTheLastFolderOfItsFileTypesElseTheUsersRoo
         ASSERT_TRUE(ChooseFiles(Choice(L"", xml)));
     }
     EXPECT_EQ(ChooserStartFolder(Choice(L"", xml)), L"/пакеты");
+}
+
+// A folder chooser starts in the folder kept for it while that folder is there, else in the
+// program's own folder of its kind, else in the user's root: never in a folder that is gone,
+// where the desktop's chooser would show its recent files with nothing to open.
+TEST(FileChooserTest, AFolderChooserStartsInAFolderThatIsThere)
+{
+    const std::wstring root = VProgramFolders::Instance().GetRootFolder().GetPath();
+    const VScratchFolder scratch;
+    const std::wstring kept = FromFsPath(scratch / "kept");
+    const std::wstring own = FromFsPath(scratch / "own");
+    const std::wstring gone = FromFsPath(scratch / "gone");
+    std::filesystem::create_directories(ToFsPath(kept));
+    std::filesystem::create_directories(ToFsPath(own));
+    WriteBytes(scratch / "file", "not a folder");
+    struct Case
+    {
+        std::wstring remembered;
+        std::wstring fallback;
+        std::wstring start;
+    };
+    const Case cases[] = {
+        {kept, own, kept},
+        {gone, own, own},
+        {L"", own, own},
+        {FromFsPath(scratch / "file"), own, own},
+        {gone, gone, root},
+        {L"", L"", root},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FolderChooserStart(c.remembered, c.fallback), c.start) << WStringToUtf8(c.remembered);
 }

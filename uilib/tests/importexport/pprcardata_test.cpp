@@ -320,8 +320,8 @@ TEST_F(PprJointBarTest, GapsMoveOntoTheirBarsAndTheRestByTheTruncatedMean)
     ASSERT_GE(history.size(), 4u);
     EXPECT_EQ(std::vector<std::wstring>(history.end() - 4, history.end()),
               (std::vector<std::wstring>{L"Загрузка данных с машины ППР",
-                                         L"Фазировка зазоров ППР и накладок (Зазор правый (ППР)). Сдвиг на 3 кадров.",
-                                         L"Фазировка зазоров ППР и накладок (Зазор левый (ППР)). Сдвиг на -2 кадров.",
+                                         L"Фазировка зазоров ППР и накладок (Зазор правый (ППР)). Сдвиг на 3 кадра.",
+                                         L"Фазировка зазоров ППР и накладок (Зазор левый (ППР)). Сдвиг на -2 кадра.",
                                          L"Привязка параметров ППР к номеру кадра. Сдвиг на 0 кадров."}));
 }
 
@@ -341,7 +341,7 @@ TEST_F(PprJointBarTest, OneRailsShiftMovesTheParameters)
     EXPECT_EQ(stored->GetParameter(NER_SHORT_RIGHT).GetItem(1), 0.0f);
     EXPECT_EQ(stored->GetUlongParameter(LSF_NAME_RIGHT).GetItem(10), 107u);
     EXPECT_EQ(stored->GetParameter(BALLAST_ARM_LEFT).GetItem(10), 600.0f);
-    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Привязка параметров ППР к номеру кадра. Сдвиг на 3 кадров.");
+    EXPECT_EQ(StoredHistoryTexts(path).back(), L"Привязка параметров ППР к номеру кадра. Сдвиг на 3 кадра.");
 }
 
 TEST_F(PprJointBarTest, NoMarksNoGapsNoBinding)

@@ -2,12 +2,12 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/tests/fixtures/wxtestapp.h"
 #include "baselib/text/strlib.h"
 #include "calclib/synthetic/synthetictrip.h"
 #include "calclib/tests/fixtures/htmltables.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
-#include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "calclib/trips/triploading.h"
 #include "dblib/connection/database.h"
@@ -133,8 +133,8 @@ TEST_F(TrailInfoDialogTest, ShowsTheTripUnderItsName)
     EXPECT_EQ(header[10], L"Измерительная информация");
     const std::vector<std::wstring> counts = Children(L"Измерительная информация");
     ASSERT_EQ(counts.size(), 32u);
-    EXPECT_EQ(counts[6], L"Метки оператора: 2 записей");
-    EXPECT_EQ(counts[12], L"Перекосы на базе кузова: 3 записей");
+    EXPECT_EQ(counts[6], L"Метки оператора: 2 записи");
+    EXPECT_EQ(counts[12], L"Перекосы на базе кузова: 3 записи");
     EXPECT_EQ(counts[13], L"Элементы профиля: 0 записей");
     EXPECT_EQ(dialog->GetRows().size(), 12u + 32u);
     EXPECT_EQ(db.GetDatabase()->GetOpenTransactionCount(), 0u);

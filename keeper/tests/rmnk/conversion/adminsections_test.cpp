@@ -200,9 +200,9 @@ TEST(RmnkUnitRuleTest, AMainWayIdTakesTheFirstKeyThatNamesIt)
 TEST(RmnkConversionRunTest, TheRefusalQuestionDropsThePercentRemainder)
 {
     EXPECT_EQ(RmnkRefusalQuestion(1, 3),
-              L"При занесении данных неудачей закончились 1 операций из 3 [33%]. Сохранить результат конвертации?");
+              L"При занесении данных неудачей закончилась 1 операция из 3 [33%]. Сохранить результат конвертации?");
     EXPECT_EQ(RmnkRefusalQuestion(2, 2),
-              L"При занесении данных неудачей закончились 2 операций из 2 [100%]. Сохранить результат конвертации?");
+              L"При занесении данных неудачей закончились 2 операции из 2 [100%]. Сохранить результат конвертации?");
 }
 
 namespace {

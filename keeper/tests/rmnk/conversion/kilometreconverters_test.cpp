@@ -91,7 +91,7 @@ TEST_F(RmnkKilometreConvertersTest, TheNonexistentKilometresNeverTakeTheOthersAl
         {"one of the direction and one of another",
          std::vector<VRmnkExportRow>{{{"PUTGL_ID", L"11"}, {"KM", L"124"}}, {{"PUTGL_ID", L"13"}, {"KM", L"9"}}},
          {NONEXISTENT_124},
-         L"При занесении данных неудачей закончились 1 операций из 3 [33%]. Сохранить результат конвертации?"},
+         L"При занесении данных неудачей закончилась 1 операция из 3 [33%]. Сохранить результат конвертации?"},
     };
     for (const VCase& c : cases)
     {

@@ -114,7 +114,7 @@ TEST_F(RmnkSimpleConvertersTest, ARefusedInsertAsksWhetherToKeepTheRun)
         ASSERT_EQ(Run(), c.outcome) << boxes.Texts();
         ASSERT_EQ(boxes.GetBoxes().size(), c.answer == wxYES ? 2u : 1u) << boxes.Texts();
         EXPECT_EQ(boxes.GetBoxes()[0].text,
-                  L"При занесении данных неудачей закончились 1 операций из 3 [33%]. Сохранить результат конвертации?");
+                  L"При занесении данных неудачей закончилась 1 операция из 3 [33%]. Сохранить результат конвертации?");
         // The refusal, beside the exports of other kinds the folder lacks.
         EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size() - log.LinesStartingWith(LOG_LEVEL_ERROR, L"Не найден файл ").size(),
                   1u);

@@ -320,6 +320,6 @@ TEST_F(RmnkSpeedStationConvertersTest, AStationOfOneSwitchIsRefusedByTheSchema)
     ASSERT_EQ(Run(), VRmnkConversionOutcome::ROLLED_BACK) << boxes.Texts();
     ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].text,
-              L"При занесении данных неудачей закончились 1 операций из 1 [100%]. Сохранить результат конвертации?");
+              L"При занесении данных неудачей закончилась 1 операция из 1 [100%]. Сохранить результат конвертации?");
     EXPECT_EQ(Snapshot(), before);
 }

@@ -1,8 +1,8 @@
 #include "keeper/rmnk/csv/csvimport.h"
 
 #include "baselib/tests/fixtures/filebytes.h"
-#include "baselib/text/strlib.h"
 #include "baselib/tests/fixtures/scratchfolder.h"
+#include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
@@ -221,7 +221,7 @@ TEST_F(CsvImportTest, PeriodsComeBeforeTheRowsAndOtherDistancesStay)
     database->Commit(transaction);
     Import({File("km.csv", kmHead + ";;11;1100;\nНаправление: Москва - Тверь (90001);Путь 2\n;;31;990;\n")});
     // The two kilometres and the period opened for way "2".
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записи"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), (VRows{{L"11", L"1100", L"1", L"1101"}, {L"15", L"1100", L"1", L"1101"}}));
     EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
     // The window tells each phase, and its bar steps per table, per period and per statement.
@@ -254,12 +254,12 @@ TEST_F(CsvImportTest, TheTotalsCountThePeriodsTheImportOpens)
     const std::wstring path = File("km.csv", "Нестандартные километры\nНаправление: Москва - Тверь (90001);Путь 2\n"
                                              "ПЧ-7\n;;30;990;\n;;31;1010;\n");
     Import({path});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 3 записи"});
     EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
     EXPECT_EQ(CommittedRows(kmsOfWay1002), (VRows{{L"30", L"990"}, {L"31", L"1010"}}));
     // The period is there now: the same file enters its two rows alone.
     Import({path});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(), L"Всего занесено 2 записей");
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)").back(), L"Всего занесено 2 записи");
     EXPECT_EQ(CommittedRows(periodsOfWay1002), (VRows{{L"2000-01-01", L"9999-12-31"}}));
     EXPECT_EQ(CommittedRows(kmsOfWay1002), (VRows{{L"30", L"990"}, {L"31", L"1010"}}));
 }
@@ -305,7 +305,7 @@ TEST_F(CsvImportTest, StructuresReplaceOnlyTheDistancesOwn)
     Import({File("bridges.csv", "Мосты и тоннели\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
                                 ";;11;1070;40;б/б;\n"),
             File("km.csv", kmHead + ";;11;1100;\n")});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записи"});
     EXPECT_EQ(CommittedRows(bridges), (VRows{{L"90001_1 мост б/б 11 км", L"11", L"1050", L"11", L"1090"},
                                              {L"Мост 100-1", L"14", L"1", L"14", L"101"},
                                              {L"Мост 100-2", L"14", L"401", L"14", L"501"}}));
@@ -322,7 +322,7 @@ TEST_F(CsvImportTest, AFileThatIsNoUtf8TextIsNamedInTheTotals)
     const std::wstring broken = File("broken.csv", "Мосты и тоннели\n;;11;1070;40;\xFF\xFE;\n");
     Import({cp1251, File("km.csv", kmHead + ";;11;1100;\n"), broken});
     EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"),
-              std::vector<std::wstring>{L"Всего занесено 1 записей\nФайлы не в кодировке UTF-8 пропущены:\n" + cp1251 +
+              std::vector<std::wstring>{L"Всего занесена 1 запись\nФайлы не в кодировке UTF-8 пропущены:\n" + cp1251 +
                                         L"\n" + broken});
     EXPECT_EQ(CommittedRows("select count(*) from bld_bridge_section where name starting with '90001_1'"),
               (VRows{{L"0"}}));
@@ -363,7 +363,7 @@ TEST_F(CsvImportTest, ARefusedRowAsksWhetherTheRestIsKept)
     const std::wstring path = File("km.csv", kmHead + ";;11;1100;\n;;12;0;\n;;13;950;\n");
     const std::wstring switches = File("switches.csv", switchesFile);
     Import({path, switches});
-    EXPECT_EQ(Boxes(L"Внимание"), std::vector<std::wstring>{L"При занесении данных неудачей закончились 1 операций из 5 "
+    EXPECT_EQ(Boxes(L"Внимание"), std::vector<std::wstring>{L"При занесении данных неудачей закончилась 1 операция из 5 "
                                                         L"[20%]\nСохранить результат?"});
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
     EXPECT_EQ(CommittedRows(switchesOfWay1001), switchesBefore);
@@ -450,6 +450,6 @@ TEST_F(CsvImportTest, TheKilometresStartsFollowTheNewLengths)
                                "on k.tpl_nst_km_period_id = p.id where p.adm_way_id = 1001 order by k.km";
     ASSERT_EQ(CommittedRows(starts), (VRows{{L"12", L"12001"}, {L"13", L"13200"}, {L"15", L"15100"}}));
     Import({File("km.csv", kmHead + ";;11;1100;\n;;12;1050;\n")});
-    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записей"});
+    EXPECT_EQ(Boxes(L"Импорт паспортных данных РМНК (CSV)"), std::vector<std::wstring>{L"Всего занесено 2 записи"});
     EXPECT_EQ(CommittedRows(starts), (VRows{{L"11", L"11001"}, {L"12", L"12101"}, {L"15", L"15151"}}));
 }
