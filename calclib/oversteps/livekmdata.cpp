@@ -527,9 +527,14 @@ int VLiveKmData::GetTotalCategoryScore() const
 
 double VLiveKmData::GetTravelledLength() const
 {
-    if (frames.empty())
+    // The record also holds frames beyond its posts on either side, for the oversteps that cross
+    // them: only the kilometre's own count.
+    const auto own = [this](const VFramePtr& frame) { return frame->coord >= base && frame->coord <= end; };
+    const auto first = std::find_if(frames.begin(), frames.end(), own);
+    if (first == frames.end())
         return 0;
-    return std::fabs(frames.back()->path - frames.front()->path);
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), own);
+    return std::fabs((*last)->path - (*first)->path);
 }
 
 std::wstring VLiveKmData::GetRestrictionText() const

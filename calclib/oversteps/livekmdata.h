@@ -185,7 +185,8 @@ public:
     // The category grade under "УТН-436/р", else the score counter's.
     int GetGrade() const;
 
-    // The distance the car covered from the first to the last frame, m; 0 without frames.
+    // The distance the car covered over the kilometre: from the first to the last of its frames
+    // that lie between its posts, m; 0 without such frames.
     double GetTravelledLength() const;
     // The restrictions (GetRestriction) of the categories where they lie below the lowest set
     // speed of the restricting oversteps, excluded ones included; the short form under

@@ -24,6 +24,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -336,6 +337,30 @@ TEST_F(InstalledProgramsTest, EveryAccountOfTheGroupOpensItsOwnAndSharedDatabase
     const fs::path prefix = Install();
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
+    // The other accounts reach the test's folder through its ancestors (the test command's
+    // temporary folder is its owner's alone): each may be passed through while the case runs.
+    struct VPassableAncestors
+    {
+        std::vector<std::pair<fs::path, fs::perms>> changed;
+        explicit VPassableAncestors(const fs::path& from)
+        {
+            for (fs::path at = from.parent_path(); !at.empty() && at != at.root_path(); at = at.parent_path())
+            {
+                const fs::perms before = fs::status(at).permissions();
+                if ((before & fs::perms::others_exec) == fs::perms::none)
+                {
+                    fs::permissions(at, fs::perms::others_exec, fs::perm_options::add);
+                    changed.emplace_back(at, before);
+                }
+            }
+        }
+        ~VPassableAncestors()
+        {
+            std::error_code error;
+            for (const auto& [at, before] : changed)
+                fs::permissions(at, before, fs::perm_options::replace, error);
+        }
+    } const passable(folder);
 
     const fs::path system = folder / "system";
     fs::create_directories(system / "etc");

@@ -212,6 +212,35 @@ TEST(LiveKmData, CheckedLength)
     EXPECT_EQ(capped.GetCheckedLength(shortKm), 999.5);
 }
 
+// The travelled length counts the kilometre's own frames, not those kept beyond its posts for
+// the oversteps that cross them; the car may also stand or go back within the kilometre.
+TEST(LiveKmData, TheTravelledLengthIsThatOfTheKilometresOwnFrames)
+{
+    const VSituation situation(WayWith(1000));
+    const auto framed = [](double x, double path) {
+        auto frame = Frame(x);
+        frame->path = path;
+        return frame;
+    };
+    // Km 12 is [0, 1000]: frames every 0.25 m from 25 m before it to 25 m after.
+    VLiveKmData record(12, 500, situation, INSTRUCTION_436);
+    for (int i = 0; i <= 4200; ++i)
+        record.AddFrame(framed(-25 + 0.25 * i, 7000 + 0.25 * i));
+    EXPECT_DOUBLE_EQ(record.GetTravelledLength(), 1000);
+
+    // Against the kilometres, the path still growing.
+    VLiveKmData falling(12, 500, situation, INSTRUCTION_436);
+    for (int i = 0; i <= 40; ++i)
+        falling.AddFrame(framed(1010 - 10 * i, 100 + 10 * i));
+    EXPECT_DOUBLE_EQ(falling.GetTravelledLength(), 1000);
+
+    VLiveKmData outside(12, 500, situation, INSTRUCTION_436);
+    outside.AddFrame(framed(-20, 0));
+    outside.AddFrame(framed(1020, 1040));
+    EXPECT_EQ(outside.GetTravelledLength(), 0);
+    EXPECT_EQ(VLiveKmData(12, 500, situation, INSTRUCTION_436).GetTravelledLength(), 0);
+}
+
 TEST(LiveKmData, WeightLength)
 {
     const VSituation situation(WayWith(1200));
