@@ -88,7 +88,7 @@ VLiveDatabaseSetup ProgramLiveDatabaseSetup(wxWindow* frame)
 
 std::wstring LiveFrameTitle(const VDatabaseDescription& description, bool connected)
 {
-    return connected ? L"Бортлайн [" + description.name + L"]" : std::wstring(L"Бортлайн");
+    return L"Бортлайн [" + (connected ? description.name : std::wstring(L"нет соединения с базой данных")) + L"]";
 }
 
 void CheckLiveDatabaseVersion(int serverGeneration, const std::shared_ptr<VIBDatabase>& database,

@@ -43,7 +43,7 @@ public:
 };
 
 // The main frame's title over the current database: "Бортлайн [<name>]" while it is connected;
-// without a connection no database is named: "Бортлайн".
+// without a connection no database is named: "Бортлайн [нет соединения с базой данных]".
 std::wstring LiveFrameTitle(const VDatabaseDescription& description, bool connected);
 
 // The checks after each connection. A schema this program can raise (1000 to 1399) on a

@@ -143,7 +143,7 @@ TEST_F(LiveDatabaseConnectionTest, TheTitleNamesTheCurrentDatabase)
     EXPECT_EQ(LiveFrameTitle(description, true), L"Бортлайн [Пример]");
     EXPECT_EQ(LiveFrameTitle(VDatabaseDescription(), true), L"Бортлайн []");
     // A database that is not connected is not named.
-    EXPECT_EQ(LiveFrameTitle(description, false), L"Бортлайн");
+    EXPECT_EQ(LiveFrameTitle(description, false), L"Бортлайн [нет соединения с базой данных]");
 }
 
 // A connection that cannot be made is one level-1 line naming the cause, and one box naming the
@@ -420,7 +420,7 @@ TEST_F(LiveDatabaseConnectionWindowTest, ConnectDatabaseOpensTheChosenEntryAndRe
     setup.showDatabaseList = AnswerDatabaseList(0, wxID_OPEN);
     EXPECT_TRUE(ChooseLiveDatabase(database, databases, config, view, setup));
     // Not connected, the frame names no database, and the box says which one failed.
-    EXPECT_EQ(view.titles.back(), L"Бортлайн");
+    EXPECT_EQ(view.titles.back(), L"Бортлайн [нет соединения с базой данных]");
     EXPECT_FALSE(database->IsConnected());
     const std::vector<std::wstring> lines = ErrorLinesSince(mark);
     ASSERT_EQ(lines.size(), 1u) << Joined(lines);

@@ -269,7 +269,7 @@ TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
         EXPECT_LT(at, infos.size()) << WStringToUtf8(head);
     }
     // No database is described, so none is named.
-    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Бортлайн");
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 6);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).ToStdWstring(), L"Останов");
     EXPECT_TRUE(frame->GetCoordServer().HasThread());
@@ -329,7 +329,7 @@ TEST_F(LiveFrameTest, ADatabaseThatCannotBeOpenedIsSaidAtStartAndNoneIsNamed)
         << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Нет соединения с базой данных");
     EXPECT_EQ(boxes.GetBoxes()[0].parent, &f);
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
 
     // The windows shown while each box of F2 stands.
     const auto shownTitles = [] {
@@ -355,7 +355,7 @@ TEST_F(LiveFrameTest, ADatabaseThatCannotBeOpenedIsSaidAtStartAndNoneIsNamed)
     const std::vector<std::wstring> after = shownTitles();
     EXPECT_EQ(std::count(after.begin(), after.end(), L"Загрузка списка объектов"), 0);
     EXPECT_FALSE(f.GetRideControl().HasThread());
-    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн");
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
 }
 
 TEST_F(LiveFrameTest, DuringARideTheCloseBoxIsRefusedAndAfterItTheFrameCloses)
