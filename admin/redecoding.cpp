@@ -36,6 +36,7 @@ namespace {
 constexpr std::int32_t DATABASE_LOAD_MODE = 3;
 
 const wchar_t TITLE[] = L"Оценка ГРК";
+const wchar_t SAVE_QUESTION[] = L"Сохранить результаты перешифровки?";
 
 // What the passport-warning question left for the later files of the run.
 enum class VPassportMode
@@ -138,6 +139,14 @@ void RefreshEntry(VDirectory* directory, bool stationFiles, const VFileName& fil
         directory->UpdateFile(file);
 }
 
+// A file whose results wait for the user's word, as the batch left them ready in its data set.
+struct VHeldFile
+{
+    VFileName file;
+    boost::shared_ptr<VDataSet> dataSet;
+    std::vector<std::wstring> lost;
+};
+
 // What one run holds for all its files; the passport mode changes during the run.
 struct VRedecodingRun
 {
@@ -153,6 +162,8 @@ struct VRedecodingRun
     VPassportMode passportMode;
     // What the end of the run tells.
     VRedecodingSummary summary;
+    // The files recalculated whole whose saving would lose corrections: unsaved, ready.
+    std::vector<VHeldFile> held;
 };
 
 // A file opened with its information, waiting for the recalculation; its line in the window.
@@ -242,9 +253,14 @@ bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
         switch (result.outcome)
         {
         case VBatchOutcome::DONE:
-            file.dataSet->CloseFile();
-            if (run.save)
-                RefreshEntry(run.directory, run.stationFiles, file.file);
+            if (result.corrections.held)
+                run.held.push_back({file.file, file.dataSet, result.corrections.corrections.lost});
+            else
+            {
+                file.dataSet->CloseFile();
+                if (run.save)
+                    RefreshEntry(run.directory, run.stationFiles, file.file);
+            }
             VLogStream(LOG_LEVEL_INFO) << L"Перешифровка файла " << path << L" заняла "
                                        << FormatDuration(static_cast<std::int64_t>(result.seconds));
             break;
@@ -278,12 +294,62 @@ bool RecalculateFiles(VRedecodingRun& run, std::vector<VReadyFile>& ready)
     });
 }
 
+void LogLeftUnchanged(const VHeldFile& held)
+{
+    VLogStream(LOG_LEVEL_INFO) << L"Файл " << held.file.GetPath() << L" оставлен без изменений: корректировки сохранены";
+}
+
+// The files whose saving would lose corrections are saved only after the user's Yes to the save
+// question that names those corrections; its default is No, which leaves them as they were.
+void SaveHeldFiles(VRedecodingRun& run)
+{
+    if (run.held.empty())
+        return;
+    std::vector<VLostCorrections> files;
+    for (const VHeldFile& held : run.held)
+        files.push_back({held.file.GetName(), held.lost});
+    const int answer = ShowMessageBox(LostCorrectionsQuestion(files), L"Внимание",
+                                      wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION, run.parent);
+    for (VHeldFile& held : run.held)
+    {
+        const std::wstring path = held.file.GetPath();
+        if (answer != wxYES)
+            LogLeftUnchanged(held);
+        else if (!held.dataSet->Save())
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось сохранить файл " << path << L": " << held.dataSet->GetLastError();
+            ++run.summary.failed;
+        }
+        else
+        {
+            VLogStream(LOG_LEVEL_WARN) << L"Файл " << path << L" сохранён, потеряно корректировок: " << held.lost.size();
+            RefreshEntry(run.directory, run.stationFiles, held.file);
+        }
+        held.dataSet->CloseFile();
+        held.dataSet.reset();
+    }
+    run.held.clear();
+}
+
 std::wstring FailedFilesText(const VRedecodingSummary& summary)
 {
     return (boost::wformat(L"Не удалось перешифровать файлов: %1% из %2%") % summary.failed % summary.files).str();
 }
 
 } // namespace
+
+std::wstring LostCorrectionsQuestion(const std::vector<VLostCorrections>& files)
+{
+    std::wstring text = SAVE_QUESTION;
+    text += L"\n\nКорректировки, которые будут потеряны:";
+    for (const VLostCorrections& file : files)
+    {
+        text += L"\n" + file.fileName + L":";
+        for (const std::wstring& correction : file.corrections)
+            text += L"\n    " + correction;
+    }
+    return text + L"\n\n«Да» сохранит эти файлы без этих корректировок, «Нет» оставит их без изменений.";
+}
 
 void OpenFolderWithDesktop(const std::wstring& folder)
 {
@@ -369,7 +435,7 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     const std::optional<VRedecodingChoices> choices = services.askChoices(parent);
     if (!choices)
         return VRedecodingEnd::CANCELLED;
-    const int saveAnswer = ShowMessageBox(L"Сохранить результаты перешифровки?", L"Внимание",
+    const int saveAnswer = ShowMessageBox(SAVE_QUESTION, L"Внимание",
                                           wxYES_NO | wxCANCEL | wxICON_EXCLAMATION, parent);
     if (saveAnswer != wxYES && saveAnswer != wxNO)
         return VRedecodingEnd::CANCELLED;
@@ -414,14 +480,18 @@ VRedecodingEnd RedecodeTripFiles(wxWindow* parent, const std::vector<VFileName>&
     const bool ended = cancelled || ready.empty() || RecalculateFiles(run, ready);
     if (cancelled || interrupted || !ended)
     {
+        // A stopped run asks nothing more: what would lose corrections stays as it was.
+        for (const VHeldFile& held : run.held)
+            LogLeftUnchanged(held);
         VLogStream(LOG_LEVEL_WARN) << L"Перешифровка отменена";
         return VRedecodingEnd::STOPPED;
     }
+    // The window goes before the question, which would otherwise stand under it.
+    window.reset();
+    SaveHeldFiles(run);
     // Each failure was logged as an error when it happened; the line of the run counts them.
     VLogStream(LOG_LEVEL_INFO) << L"Перешифровка " << count << L" файлов заняла " << FormatDuration(SecondsSince(runStart))
                                << (run.summary.failed > 0 ? L". " + FailedFilesText(run.summary) : std::wstring());
-    // The window goes before the box, which would otherwise stand under it.
-    window.reset();
     if (services.reportEnd)
         services.reportEnd(parent, run.summary);
     else

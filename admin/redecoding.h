@@ -22,6 +22,18 @@ class VIBDatabase;
 class VProgramFolders;
 class wxWindow;
 
+// A file whose saving would lose corrections, with those corrections as CorrectionName gives
+// them.
+struct VLostCorrections
+{
+    std::wstring fileName;
+    std::vector<std::wstring> corrections;
+};
+// The save question of such files: "Сохранить результаты перешифровки?", then "Корректировки,
+// которые будут потеряны:" with each file's name and its corrections, one a line, and what Yes
+// and No do.
+std::wstring LostCorrectionsQuestion(const std::vector<VLostCorrections>& files);
+
 // What the re-decoding form answered.
 struct VRedecodingChoices
 {
@@ -108,8 +120,12 @@ enum class VRedecodingEnd
 // passport-warning handling of SHOW_PASSPORT_WARNINGS (ask, go on or skip; the question through
 // ShowRichMessageBox over the parent). The files made ready are then recalculated at once
 // (RecalculateBatch, services.parallel at a time), each file written only after Yes and its whole
-// run. After Yes each rewritten file's entry of the directory (its station list when stationFiles,
-// else its file list) is re-read; no directory re-reads nothing. A file that does not open, whose
+// run. The operator's corrections of a file are carried onto its new oversteps; a file that
+// would lose some is not written with the others: once every file has ended, one question
+// (LostCorrectionsQuestion, No by default) names them per file, and only its Yes writes those
+// files; a stopped run asks nothing and leaves them as they were. After Yes each rewritten
+// file's entry of the directory (its station list when stationFiles, else its file list) is
+// re-read; no directory re-reads nothing. A file that does not open, whose
 // information does not load, or whose recalculation fails is logged and the others go on. The
 // database may be null or disconnected.
 //

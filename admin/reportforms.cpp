@@ -11,6 +11,7 @@
 #include "baselib/platform/shellopen.h"
 #include "calclib/options/exportoptions.h"
 #include "calclib/options/systemoptions.h"
+#include "grlib/reports/lackedchoice.h"
 #include "grlib/reports/xmlreportbuilder.h"
 #include "t6flib/files/filename.h"
 #include "t6flib/files/programfolders.h"
@@ -122,6 +123,12 @@ std::wstring ResultPath(const VXMLReportBuilder& builder)
 void RunReportForm(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context,
                    const VReportSelection& selection)
 {
+    // The trip popup gives no repair: a form that needs one would run its SQL unfilled.
+    if (const std::optional<std::wstring> lacked = LackedChoice(builder))
+    {
+        LogSkippedForm(builder, *lacked);
+        return;
+    }
     builder.SetPreviewHandler(context.services.newPreview(context.parent));
     const std::unique_ptr<VProgressInterface> progress = context.progress(1, L"Формирование отчета", true);
     ApplyParameters(builder, ReportParameters(VReportCommand::FORMS, selection, VSingleton<VExportOptions>::Instance()));

@@ -110,7 +110,8 @@ void RunReportCommand(VReportCommand command, const VReportContext& context);
 
 // One template of "Отчетные формы": built into the folder as a document file and opened with
 // the system open command (the template's own first), or, under "Встроенный просмотр", in the
-// built-in viewer titled by the template. Throws what the build throws.
+// built-in viewer titled by the template. A form that waits for a choice the trip popup does not
+// give (LackedChoice: the repair) is named in one log line instead. Throws what the build throws.
 void RunReportForm(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context,
                    const VReportSelection& selection);
 

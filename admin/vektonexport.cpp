@@ -46,7 +46,7 @@ void RunVektonExport(VXMLReportBuilder& builder, const std::wstring& folder, con
         throw std::runtime_error(WStringToUtf8((boost::wformat(L"Не удалось открыть файл (%1%)") % path).str()));
     std::string html;
     if (!options.GetOption(L"UPLOAD_PREVIEW").IsValue(L"Нет"))
-        html = TransformToHtml(xml, builder.GetXsl());
+        html = ExportPreviewHtml(xml, builder.GetXsl(), builder.GetName());
     if (!CheckExportFileSize(path))
         return;
     if (!html.empty() && !context.services.showUploadPreview(context.parent, html, builder.GetName()))

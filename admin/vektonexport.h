@@ -19,8 +19,8 @@ inline constexpr wchar_t FILE_NOT_SENT[] = L"Файл %1% не передан";
 
 // One template of "Экспорт в ВЕКТОН": the selections read again, the XML built with bare base64
 // pictures and written whole as the result path; a file larger than the export limit is not
-// sent; with UPLOAD_PREVIEW other than "Нет" the HTML made by the template's stylesheet is shown
-// first and only "Продолжить" sends. A file the web service did not take, with no FTP server to
+// sent; with UPLOAD_PREVIEW other than "Нет" the HTML made by the template's stylesheet (or, for a
+// template without one, the document as text) is shown first and only "Продолжить" sends. A file the web service did not take, with no FTP server to
 // try (whose upload shows boxes of its own), is named in FILE_NOT_SENT under "Ошибка". Throws what the build throws, and "Не удалось открыть файл
 // (<path>)" for a file that cannot be written.
 void RunVektonExport(VXMLReportBuilder& builder, const std::wstring& folder, const VReportContext& context);

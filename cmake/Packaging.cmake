@@ -62,6 +62,11 @@ install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/packag
         DESTINATION ${package_docs})
 
 # A manual page for each command, with this version and its date, compressed as the changelog.
+# The four programs' pages share their options, first start, lock folder and files.
+file(READ ${CMAKE_SOURCE_DIR}/packaging/man/common.man SLEDIX_MAN_COMMON)
+file(READ ${CMAKE_SOURCE_DIR}/packaging/man/commonfiles.man SLEDIX_MAN_COMMON_FILES)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/packaging/man/common.man
+             ${CMAKE_SOURCE_DIR}/packaging/man/commonfiles.man)
 set(manual_pages)
 list(TRANSFORM SLEDIX_PACKAGE_PROGRAMS PREPEND sledix- OUTPUT_VARIABLE commands)
 foreach(command ${commands} sledix-sample)
@@ -75,6 +80,13 @@ foreach(command ${commands} sledix-sample)
 endforeach()
 add_custom_target(sledix_manual_pages ALL DEPENDS ${manual_pages})
 install(FILES ${manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The lock folder that the programs of every account of group sledix share (/run/sledix, made at
+# every boot by systemd-tmpfiles), and the script that makes the group and the folder when the
+# package is installed.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/sledix.tmpfiles DESTINATION lib/tmpfiles.d
+        RENAME sledix.conf)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${CMAKE_SOURCE_DIR}/packaging/postinst)
 
 # Everything the package holds, which scripts/package.sh builds before cpack packs it (cpack
 # itself builds nothing with Ninja).

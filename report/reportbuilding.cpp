@@ -89,6 +89,11 @@ void BuildReports(std::vector<std::shared_ptr<VXMLReportBuilder>> reports, const
         {
             report->SetPreviewHandler(run.preview ? run.preview() : std::make_shared<VQueryResultsPreview>(run.parent));
             const VSelectionParameters selection = run.selection ? run.selection() : VSelectionParameters();
+            if (const std::optional<std::wstring> missing = MissingChoice(*report, selection))
+            {
+                LogSkippedForm(*report, *missing);
+                continue;
+            }
             if (const std::optional<std::wstring> refusal = SetSelectionParameters(*report, selection))
             {
                 ShowMessageBox(*refusal, L"Ошибка", wxOK | wxCENTRE, run.parent);

@@ -46,7 +46,8 @@ void CreateReportFolder(const std::wstring& folder);
 
 // Builds the forms in list order into the chosen folder (nothing at all when none is chosen),
 // under one progress window, each with the parameters of the selection, and shows or opens each.
-// A form that fails is reported in the error box and the next one is built; a stop asked in the
-// progress window is logged and ends the run; a selection the mode refuses is reported and ends
-// the run. The progress window closes at the end.
+// A form that waits for a choice the selection lacks (MissingChoice) is named in one log line and
+// the next one is built; a form that fails is reported in the error box and the next one is
+// built; a stop asked in the progress window is logged and ends the run; a selection the mode
+// refuses is reported and ends the run. The progress window closes at the end.
 void BuildReports(std::vector<std::shared_ptr<VXMLReportBuilder>> reports, const VReportRun& run);

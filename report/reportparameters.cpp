@@ -46,6 +46,14 @@ VDateParameters MakeDateParameters(bool limited, const wxDateTime& first, const 
     return {IsoDate(first), IsoDate(wxDateTime(last).ResetTime() + wxDateSpan::Day())};
 }
 
+std::optional<std::wstring> MissingChoice(const VXMLReportBuilder& report, const VSelectionParameters& selection)
+{
+    // On the repairs page the repair comes with the other parameters, or the run is refused.
+    if (selection.wayMode == MAIN_WAYS_MODE && !selection.repairId)
+        return LackedChoice(report);
+    return std::nullopt;
+}
+
 std::optional<std::wstring> SetSelectionParameters(VXMLReportBuilder& report, const VSelectionParameters& selection)
 {
     if (selection.wayMode == MAIN_WAYS_MODE)

@@ -5,6 +5,7 @@
 // report template before it is built. No windows: the frame reads its controls into
 // VSelectionParameters.
 
+#include "grlib/reports/lackedchoice.h"
 #include "uilib/tripfiles/traildescription.h"
 
 #include <wx/datetime.h>
@@ -57,8 +58,11 @@ struct VSelectionParameters
 
 // The refusal of a station mode without a selected station trip.
 inline constexpr wchar_t NO_STATION_TRIP[] = L"Должен быть выделен проезд по станции";
-// The refusal of the repairs page without a selected repair.
-inline constexpr wchar_t NO_REPAIR[] = L"Должен быть выделен ремонт";
+
+// The choice the selection lacks for the template (LackedChoice): a parameter the template waits
+// for that the current page does not give (REPAIR_ID off the repairs page); none when the
+// selection gives all it asks. Asked before SetSelectionParameters, which would fill the rest.
+std::optional<std::wstring> MissingChoice(const VXMLReportBuilder& report, const VSelectionParameters& selection);
 
 // Gives the template the parameters of its mode (the sections and trips as SQL fragments, the
 // rest as bound values); the refusal text when the selection lacks what the mode needs, and then

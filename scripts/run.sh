@@ -3,12 +3,13 @@
 # user's database list holds no database yet, the sample database with its trips is made first
 # (~/Sledix3/sample, the entry "Пример"). The sample never replaces a file or an entry.
 #   ./scripts/run.sh
+# The sample holds a repair project to report on and the INM file of one of its trips
+# (~/Sledix3/sample/2026_10_13_way1.inm), from which the on-board program's start-ride dialog
+# replays a ride with the data source "Файл INM (Имитация поездки)", whichever program made it.
 # The first argument "report" starts the report forms program in place of the evaluation
-# program, in the same way; the sample it makes also holds a repair project to report on.
+# program, in the same way.
 #   ./scripts/run.sh report
-# The first argument "live" starts the on-board program the same way; the sample it makes also
-# holds the INM file of one of its trips (~/Sledix3/sample/2026_10_13_way1.inm), from which the
-# start-ride dialog replays a ride with the data source "Файл INM (Имитация поездки)".
+# The first argument "live" starts the on-board program the same way.
 #   ./scripts/run.sh live
 # The first argument "keeper" starts the database editor the same way, on the sample database.
 #   ./scripts/run.sh keeper
@@ -86,13 +87,8 @@ if [ "$has_sample" = 1 ]; then
   if [ "$make_sample" = 1 ]; then
     # Decoding and entering the trips takes a while: say at once what is going on.
     echo "Создание примера: база данных и поездки (около полуминуты)…"
-    if [ "$program" = report ]; then
-      "$SLEDIX_SAMPLE_PROGRAM" --repair
-    elif [ "$program" = live ]; then
-      "$SLEDIX_SAMPLE_PROGRAM" --inm
-    else
-      "$SLEDIX_SAMPLE_PROGRAM"
-    fi
+    # The whole sample, as a program's first start makes it.
+    "$SLEDIX_SAMPLE_PROGRAM" --repair --inm
   fi
 elif [ "$make_sample" = 1 ]; then
   echo "run: the sample program admin_sample is not built" >&2

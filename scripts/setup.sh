@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Installs every Debian 12 package the project builds and tests with.
+# Installs every Debian 12 package the project builds and tests with; with --build only those
+# that building the programs and the Debian package needs (scripts/package.sh).
 # Idempotent: when everything is already installed it only checks and returns.
+#   ./scripts/setup.sh [--build]
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake ninja-build ccache pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
+BUILD_PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config file
+  libgtest-dev libgmock-dev
   libwxgtk3.2-dev
   libboost-dev libboost-filesystem-dev libboost-system-dev libboost-thread-dev
   libboost-nowide-dev libboost-locale-dev libboost-date-time-dev
@@ -13,17 +15,31 @@ PACKAGES=(
   libcairo2-dev libfontconfig-dev libfftw3-dev libzip-dev libzstd-dev zlib1g-dev libisal-dev
   libssl-dev libxml2-dev libxslt1-dev libjpeg62-turbo-dev libpng-dev libxlsxwriter-dev
   libdcmtk-dev
+  libcurl4-openssl-dev libwxgtk-webview3.2-dev
+  libcups2-dev
+  imagemagick
+)
+
+TEST_PACKAGES=(
+  libbenchmark-dev
   xvfb xauth fonts-liberation locales poppler-utils librsvg2-bin chromium
   xdotool
   libreoffice-calc
-  libcurl4-openssl-dev libwxgtk-webview3.2-dev python3-pyftpdlib
+  python3-pyftpdlib
   unzip libxml2-utils
   python3-gpxpy
   clang libclang-rt-14-dev llvm lld
   valgrind
-  libcups2-dev
-  imagemagick lintian desktop-file-utils
+  lintian desktop-file-utils
 )
+
+PACKAGES=("${BUILD_PACKAGES[@]}")
+tests=1
+case "${1:-}" in
+  --build) tests=0 ;;
+  "") PACKAGES+=("${TEST_PACKAGES[@]}") ;;
+  *) echo "setup: unknown argument: $1 (only --build is known)" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do
@@ -43,7 +59,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The tests convert through the Russian ANSI code page and a UTF-8 locale.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.cp1251$' || ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf8$'; then
+if [ "$tests" = 1 ] && { ! locale -a 2>/dev/null | grep -qi '^ru_RU\.cp1251$' || ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf8$'; }; then
   echo "setup: generating locales"
   for l in "ru_RU.UTF-8 UTF-8" "ru_RU.CP1251 CP1251"; do
     grep -qxF "$l" /etc/locale.gen 2>/dev/null || echo "$l" | $SUDO tee -a /etc/locale.gen >/dev/null

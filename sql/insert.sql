@@ -279,8 +279,11 @@ INSERT INTO enu_grade (id, cmark, name) VALUES (4, 'Неуд', 'Неудовле
 
 -- enu_corr_kind
 INSERT INTO enu_corr_kind (id, name) VALUES (0, 'Нет');
-INSERT INTO enu_corr_kind (id, name) VALUES (1, 'Исключено');
-INSERT INTO enu_corr_kind (id, name) VALUES (2, 'Изменено');
+INSERT INTO enu_corr_kind (id, name) VALUES (1, 'Удаление');
+INSERT INTO enu_corr_kind (id, name) VALUES (2, 'Вставка');
+INSERT INTO enu_corr_kind (id, name) VALUES (3, 'Изменение параметров отступления');
+INSERT INTO enu_corr_kind (id, name) VALUES (4, 'Присвоение признака "стрелка"');
+INSERT INTO enu_corr_kind (id, name) VALUES (5, 'Отмена признака "стрелка"');
 
 -- enu_corr_reason
 INSERT INTO enu_corr_reason (id, name) VALUES (0, 'Нет');

@@ -2,9 +2,10 @@
 // "sample2", ... of the user's data folder (~/Sledix3) and its entry in the database list of the
 // configuration folder, unless the list names a sample that is there; says in one line what it
 // made and never replaces a file or an entry. The trips are decoded with the default detection
-// options. The one argument "--repair" gives a new sample the repair project of
+// options. The argument "--repair" gives a new sample the repair project of
 // SAMPLE_REPAIR_PROJECT as well; "--inm" adds the INM file of a ride to replay (WriteSampleInm)
-// when there is none yet, and says so in a second line.
+// when there is none yet, and says so in a second line. Both may be given (in either order, each
+// once): the whole sample, as the programs' first start makes it.
 
 #include "admin/sample/sample.h"
 
@@ -27,13 +28,19 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv)
 {
-    const std::string argument = argc == 2 ? argv[1] : "";
-    const bool repairProject = argument == "--repair";
-    const bool inm = argument == "--inm";
-    if (argc > 2 || (argc == 2 && !repairProject && !inm))
+    bool repairProject = false;
+    bool inm = false;
+    for (int index = 1; index < argc; ++index)
     {
-        std::cerr << WStringToUtf8(L"Программа принимает только аргумент --repair или --inm") << std::endl;
-        return 2;
+        const std::string argument = argv[index];
+        bool& option = argument == "--repair" ? repairProject : inm;
+        if ((argument != "--repair" && argument != "--inm") || option)
+        {
+            std::cerr << WStringToUtf8(L"Программа принимает только аргументы --repair и --inm, каждый один раз")
+                      << std::endl;
+            return 2;
+        }
+        option = true;
     }
     try
     {

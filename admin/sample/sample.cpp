@@ -495,8 +495,9 @@ void DecodeSampleTrips(const std::vector<fs::path>& files, const fs::path& work)
     };
     VQuietProgress progress;
     const std::vector<VBatchResult> results = RecalculateBatch(trips, settings, &progress);
+    // A new sample has no corrections to lose: a file held back for them is not written either.
     for (std::size_t i = 0; i < results.size(); ++i)
-        if (results[i].outcome != VBatchOutcome::DONE)
+        if (results[i].outcome != VBatchOutcome::DONE || results[i].corrections.held)
             throw VSimpleException(L"Не удалось перешифровать файл", FromFsPath(files[i]) + L" " + results[i].error,
                                    V_SOURCE);
 }

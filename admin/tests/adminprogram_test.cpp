@@ -95,9 +95,11 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
         return CloseFromItsMenu(running, "^Следикс ");
     };
 
+    // The whole sample, with the other programs' parts: the ride that live replays among them.
     EXPECT_EQ(run({}, sample / "sample.fdb"), "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + sample.string() +
-                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                         "Файл INM для имитации поездки: " + (sample / "2026_10_13_way1.inm").string() + "\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
@@ -118,7 +120,8 @@ TEST_F(AdminProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(run({"--sample"}, again / "sample.fdb"),
               "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + again.string() +
-                  ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+                  ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                  "Файл INM для имитации поездки: " + (again / "2026_10_13_way1.inm").string() + "\n");
     const std::string entry2 = "Пример;;" + (again / "sample.fdb").string() + ";" + (again / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry2 + "\nDatabase1=" + other + "\nDatabase2=" + entry2 + "\n");
     EXPECT_EQ(SampleFiles(again).size(), 7u);

@@ -21,6 +21,8 @@
 #include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/connection/database.h"
 #include "t6flib/files/programfolders.h"
+#include "calclib/oversteps/overstepanalysislist.h"
+#include "uilib/corrections/correctioncommands.h"
 #include "uilib/tests/fixtures/buttonpress.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/modalguard.h"
@@ -907,6 +909,163 @@ TEST_F(RedecodingTest, AFailureInsideTheRunGivesTheWatcherBack)
         EXPECT_EQ(windows.GetOpenCount(), 0);
         EXPECT_TRUE(Bytes() == before) << "a file changed";
     }
+}
+
+namespace {
+
+// The operator's three corrections of a re-decoded trip file, made through the correction
+// commands as the correction list makes them, and saved: the alignment fault at 11 km 10 m
+// deleted, the left pit at 11 km 202 m changed to 18, a level overstep inserted at 10 km 900 m.
+class CorrectedRedecodingTest : public RedecodingTest
+{
+protected:
+    void SetUp() override
+    {
+        RedecodingTest::SetUp();
+        quiet.emplace(L"SHOW_PASSPORT_WARNINGS", L"Нет");
+        file = files[0];
+        ASSERT_EQ(Run(wxYES, {file}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+        VDataSet dataSet;
+        ASSERT_TRUE(dataSet.Open(file, 2));
+        ASSERT_TRUE(dataSet.Load(OVRS3));
+        VOverstepAnalysisList& list = dataSet.GetOverstepAnalysis();
+        const VOverstepAnalysisList::VEntry alignment = Find(list, 13);
+        const VOverstepAnalysisList::VEntry pit = Find(list, 5);
+        ASSERT_TRUE(alignment && pit);
+        VOverstepCorrections corrections(list);
+        corrections.SetReasonDialog([](const boost::shared_ptr<VOverstepAnalysis>&, int) {
+            return VReasonAnswer{true, 3, 0};
+        });
+        corrections.SetEditor([](const boost::shared_ptr<VOverstepAnalysis>& overstep, int kind) {
+            if (overstep)
+            {
+                overstep->SetValue(18);
+                return VEditorAnswer{true, overstep, 1, 2};
+            }
+            auto inserted = boost::make_shared<VOverstepAnalysis>();
+            inserted->SetType(11);
+            inserted->SetDegree(2);
+            inserted->SetCoordinates(VWayCoord(10, 900), 10900);
+            inserted->SetExtent(10895, 10905);
+            inserted->SetValue(30);
+            inserted->SetLength(10);
+            inserted->SetCorrection(kind, 1, 1);
+            inserted->RecomputeHash();
+            inserted->SetEdited();
+            inserted->SetModified();
+            return VEditorAnswer{true, inserted, 0, 0};
+        });
+        corrections.Run(COMMAND_DELETE, {alignment->GetHash()}, nullptr);
+        corrections.Run(COMMAND_CHANGE, {pit->GetHash()}, nullptr);
+        corrections.Run(COMMAND_INSERT, {}, nullptr);
+        ASSERT_EQ(corrections.GetChangeLog().size(), 3u);
+        dataSet.MarkChanged(OVRS3);
+        ASSERT_TRUE(dataSet.Save()) << dataSet.GetLastError();
+        corrected = InForce(file);
+    }
+
+    // The first overstep in force of the code.
+    static VOverstepAnalysisList::VEntry Find(const VOverstepAnalysisList& list, std::uint32_t code)
+    {
+        for (const VOverstepAnalysisList::VEntry& entry : list.GetVisible())
+            if (entry->GetCode() == code)
+                return entry;
+        return nullptr;
+    }
+
+    // The oversteps in force the file stores, with their correction marks and exclusions.
+    static std::vector<std::wstring> InForce(const VFileName& file)
+    {
+        VDataSet saved;
+        saved.Open(file, 1);
+        std::vector<std::wstring> rows;
+        if (!saved.Load(OVRS3))
+            return rows;
+        for (const VOverstepAnalysisList::VEntry& entry : saved.GetOverstepAnalysis().GetVisible())
+            rows.push_back(entry->GetDescription() + L" | " + entry->GetCorrectionKindText() + L" | " +
+                           (entry->IsExcluded() ? entry->GetExclReason() : L"-"));
+        return rows;
+    }
+
+    static std::size_t Corrected(const std::vector<std::wstring>& rows)
+    {
+        return static_cast<std::size_t>(std::count_if(rows.begin(), rows.end(), [](const std::wstring& row) {
+            return row.find(L" | -") == std::wstring::npos || row.find(L"Вставка") != std::wstring::npos;
+        }));
+    }
+
+    std::optional<VScopedDetectOption> quiet;
+    VFileName file;
+    std::vector<std::wstring> corrected;
+};
+
+} // namespace
+
+// The same options find the same oversteps: all three corrections are kept, the save question is
+// asked once as always, and the file's oversteps in force are those it had before.
+TEST_F(CorrectedRedecodingTest, TheSameOptionsKeepEveryCorrection)
+{
+    ASSERT_EQ(Corrected(corrected), 3u);
+    const VDebugLogCapture log;
+    ASSERT_EQ(Run(wxYES, {file}, db.GetDatabase()), VRedecodingEnd::FINISHED);
+    ASSERT_EQ(saveBoxes.size(), 1u) << "no question of lost corrections";
+    EXPECT_EQ(InForce(file), corrected);
+    EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Корректировки отступлений файла " + file.GetPath() +
+                                            L": сохранено 3, потеряно 0"));
+    EXPECT_EQ(LastHistoryText(file), L"Перешифровка отступлений программой Sledix 3.77.29223");
+}
+
+// Without the left pit channel the changed pit is not found again: the question after the run
+// names it for its file, No by default; No leaves the file byte for byte as it was, Yes writes it
+// with the two other corrections.
+TEST_F(CorrectedRedecodingTest, ACorrectionThatCannotBeKeptIsNamedAndNoLeavesTheFile)
+{
+    const VScopedDetectOption noPits(L"USE_PIT_LEFT", L"Нет");
+    const std::string before = ReadBytes(file.GetFsPath());
+    VRecordingWindows directoryWindows;
+    VDirectory directory(FromFsPath(tripFolder), directoryWindows.Factory());
+    ASSERT_TRUE(directory.UpdateFiles(FromFsPath(tripFolder), VListTrails(), true));
+    directory.files.At(directory.files.Find(file))->oversteps = 999;
+    const VDebugLogCapture log;
+    {
+        VMessageBoxRecorder boxes(wxYES);
+        boxes.AnswerInTurn({wxYES, wxNO});
+        ASSERT_EQ(RedecodeTripFiles(parentMarker, {file}, db.GetDatabase(), &directory, false, WatcherSwitch(),
+                                    services),
+                  VRedecodingEnd::FINISHED);
+        ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
+        const VMessageBox& question = boxes.GetBoxes()[1];
+        EXPECT_EQ(question.caption, L"Внимание");
+        EXPECT_EQ(question.style, wxYES_NO | wxNO_DEFAULT | wxICON_EXCLAMATION);
+        EXPECT_EQ(question.parent, parentMarker);
+        EXPECT_EQ(question.text, LostCorrectionsQuestion({{L"a.t6f", {L"Изменение параметров отступления: 11 км 202 м Пр.лв"}}}));
+    }
+    EXPECT_EQ(ReadBytes(file.GetFsPath()), before) << "No leaves the file as it was";
+    EXPECT_EQ(directory.files.At(directory.files.Find(file))->oversteps, 999);
+    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"Корректировки отступлений файла " + file.GetPath() +
+                                            L": сохранено 2, потеряно 1 (Изменение параметров отступления: 11 км 202 м "
+                                            L"Пр.лв)"));
+    EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Файл " + file.GetPath() + L" оставлен без изменений: корректировки сохранены"));
+    EXPECT_TRUE(HasSummary(log, 1));
+    EXPECT_EQ(ends.back().failed, 0u);
+
+    VMessageBoxRecorder boxes(wxYES);
+    ASSERT_EQ(RedecodeTripFiles(parentMarker, {file}, db.GetDatabase(), &directory, false, WatcherSwitch(), services),
+              VRedecodingEnd::FINISHED);
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u);
+    const std::vector<std::wstring> saved = InForce(file);
+    EXPECT_EQ(Corrected(saved), 2u);
+    EXPECT_EQ(directory.files.At(directory.files.Find(file))->oversteps, static_cast<std::int32_t>(StoredOversteps(file)));
+}
+
+// The question names every file that would lose corrections, each with its own, one a line.
+TEST(LostCorrectionsQuestionTest, NamesEachFileWithItsCorrections)
+{
+    EXPECT_EQ(LostCorrectionsQuestion({{L"a.t6f", {L"Удаление: 11 км 401 м Пр.лв 3"}},
+                                       {L"b.t6f", {L"Удаление: 2 км 5 м Уш 2", L"Изменение параметров отступления: 3 км 0 м П 3"}}}),
+              L"Сохранить результаты перешифровки?\n\nКорректировки, которые будут потеряны:\na.t6f:\n    Удаление: 11 "
+              L"км 401 м Пр.лв 3\nb.t6f:\n    Удаление: 2 км 5 м Уш 2\n    Изменение параметров отступления: 3 км 0 м П "
+              L"3\n\n«Да» сохранит эти файлы без этих корректировок, «Нет» оставит их без изменений.");
 }
 
 namespace {

@@ -1,7 +1,13 @@
 #include "admin/sample/sample.h"
 
 #include "admin/redecoding.h"
+#include "admin/reportforms.h"
 #include "admin/sample/sampleway.h"
+#include "admin/vektonexport.h"
+#include "baselib/core/singleton.h"
+#include "calclib/options/exportoptions.h"
+#include "grlib/reports/preview.h"
+#include "grlib/reports/xmlreportbuilder.h"
 #include "baselib/core/exception.h"
 #include "baselib/dataflow/null.h"
 #include "baselib/platform/fspath.h"
@@ -38,6 +44,7 @@
 #include "uilib/tests/fixtures/richmessageboxrecorder.h"
 #include "uilib/tripfiles/stationdescription.h"
 #include "uilib/tripfiles/trailinfo.h"
+#include "uilib/trees/selectionstatements.h"
 
 #include <gtest/gtest.h>
 
@@ -563,6 +570,126 @@ TEST_F(SampleTest, ADeletedOverstepEntersOnceAsItsCopyInForce)
     database->Disconnect();
 }
 
+namespace {
+
+// Keeps every row of a query preview.
+class VAllRowsPreview : public VPreview
+{
+public:
+    bool ShowPreview(const std::wstring&, const VIBDataHandlerParameter&, const std::wstring&) override { return true; }
+    std::vector<bool> GetSelection() override { return {}; }
+};
+
+} // namespace
+
+// Every export template the program ships exports the sample's trips of 17 November under the
+// default export options, whose preview comes first: no box, the file written, and a preview
+// made for it (the ways export's preview lists every way of the sample).
+TEST_F(SampleTest, EveryShippedExportTemplateExportsTheSampleWithItsPreview)
+{
+    ASSERT_EQ(VSingleton<VExportOptions>::Instance().GetOption(L"UPLOAD_PREVIEW").GetValue(), L"Да");
+    const auto database = Connect();
+    const VScratchFolder out;
+    VRecordingWindows windows;
+    std::vector<std::pair<std::string, std::wstring>> previews;
+    VReportContext context;
+    context.database = database;
+    context.progress = windows.Factory();
+    context.readSelection = [] { return VReportSelection{{L"2026_11_17_way1.t6f", L"2026_11_17_way2.t6f"}, L"", L""}; };
+    context.services.newPreview = [](wxWindow*) { return std::make_shared<VAllRowsPreview>(); };
+    context.services.showUploadPreview = [&previews](wxWindow*, const std::string& html, const std::wstring& title) {
+        previews.emplace_back(html, title);
+        return true;
+    };
+    const fs::path folder(WStringToUtf8(VProgramFolders::Instance().GetProgramExportFolder().GetPath()));
+    std::vector<fs::path> templates;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".xml")
+            templates.push_back(entry.path());
+    ASSERT_FALSE(templates.empty());
+    const std::size_t ways = Rows(*database, "select w.id from adm_way w join adm_direction d on d.id = "
+                                             "w.adm_direction_id").size();
+    ASSERT_GT(ways, 0u);
+    for (const fs::path& path : templates)
+    {
+        SCOPED_TRACE(path.filename().string());
+        previews.clear();
+        VMessageBoxRecorder boxes;
+        VXMLReportBuilder builder(false);
+        builder.Load(FromFsPath(path));
+        ASSERT_NO_THROW(RunVektonExport(builder, FromFsPath(out.GetPath()), context));
+        EXPECT_EQ(boxes.Texts(), "");
+        EXPECT_TRUE(fs::exists(WStringToUtf8(ResultPath(builder))));
+        ASSERT_EQ(previews.size(), 1u);
+        EXPECT_EQ(previews[0].second, builder.GetName());
+        EXPECT_NE(previews[0].first.find("<html"), std::string::npos) << previews[0].first;
+        if (path.filename() == "ways.xml")
+        {
+            std::size_t rows = 0;
+            for (std::size_t at = previews[0].first.find("<tr class=\"row\">"); at != std::string::npos;
+                 at = previews[0].first.find("<tr class=\"row\">", at + 1))
+                ++rows;
+            EXPECT_EQ(rows, ways) << previews[0].first;
+        }
+    }
+    database->Disconnect();
+}
+
+// Every report form the trip popup offers built over the sample's trips of 17 November: the
+// repair form, which needs a repair the popup does not give, is named in one log line; every
+// other form is written and shown; never a box.
+TEST_F(SampleTest, EveryShippedFormOfTheTripPopupIsShownOrNamedAsSkipped)
+{
+    const auto database = Connect();
+    const VScratchFolder out;
+    VRecordingWindows windows;
+    // Shown in the viewer or opened by the open command, as the system options say.
+    std::size_t shown = 0;
+    VReportContext context;
+    context.database = database;
+    context.progress = windows.Factory();
+    context.services.newPreview = [](wxWindow*) { return std::make_shared<VAllRowsPreview>(); };
+    context.services.showView = [&shown](wxWindow*, const std::wstring&, const std::wstring&) { ++shown; };
+    context.services.openWithShell = [&shown](const std::wstring&, const std::wstring&) { ++shown; };
+    // The direction tree without a selection: the sections of the whole database.
+    const VReportSelection selection{
+        {L"2026_11_17_way1.t6f", L"2026_11_17_way2.t6f"}, WholeDatabaseStatements().ways, L""};
+    const fs::path folder(WStringToUtf8(VProgramFolders::Instance().GetProgramTemplateFolder().GetPath()));
+    std::vector<std::shared_ptr<VXMLReportBuilder>> expected;
+    std::vector<std::shared_ptr<VXMLReportBuilder>> forms;
+    for (const auto& entry : fs::directory_iterator(folder))
+    {
+        auto builder = std::make_shared<VXMLReportBuilder>(true);
+        builder->Load(FromFsPath(entry.path()));
+        if (builder->GetFilter().find(L"main") == std::wstring::npos)
+            continue;
+        if (entry.path().filename() != "repair.xml")
+            expected.push_back(builder);
+        forms.push_back(builder);
+    }
+    ASSERT_EQ(forms.size(), expected.size() + 1);
+    VMessageBoxRecorder boxes;
+    const VDebugLogCapture log;
+    for (const auto& builder : forms)
+    {
+        try
+        {
+            RunReportForm(*builder, FromFsPath(out.GetPath()), context, selection);
+        }
+        catch (const VException& e)
+        {
+            ADD_FAILURE() << WStringToUtf8(builder->GetName() + L": " + e.GetFullDescription());
+        }
+    }
+    EXPECT_EQ(boxes.Texts(), "");
+    EXPECT_EQ(shown, expected.size());
+    for (const auto& builder : expected)
+        EXPECT_TRUE(fs::exists(WStringToUtf8(ResultPath(*builder)))) << WStringToUtf8(builder->GetName());
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN),
+              std::vector<std::wstring>{L"Отчет «Проезды до и после ремонта» не построен. Должен быть выделен ремонт"});
+    database->Disconnect();
+}
+
 // Nothing of the user's is replaced: with a folder "sample" of the user's and an entry "Пример"
 // of another database, the sample goes to "sample2" as "Пример 2", after the user's entry, whole
 // and with nothing half written beside it; run again, it makes nothing.
@@ -614,7 +741,7 @@ TEST(SampleMakingTest, NothingOfTheUsersIsReplacedAndASecondRunMakesNothing)
 
 // The program over a home of its own: the sample under the user's folder, the entry in the
 // configuration folder's list, one line said; run again, it makes nothing; with an argument it
-// refuses.
+// does not take, or one of its own twice, it refuses.
 TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
 {
     const VScratchFolder folder;
@@ -628,8 +755,13 @@ TEST(SampleProgramTest, TheProgramWritesIntoTheUsersFolders)
     EXPECT_EQ(ReadBytes(home / "Sledix3" / "config" / ".databases"), "Database=" + entry + "\nDatabase1=" + entry + "\n");
     EXPECT_EQ(RunProgram({ADMIN_SAMPLE_PROGRAM}, std::chrono::seconds(120), environment),
               "Пример уже есть в " + sample.string() + ", ничего не создано\n");
-    EXPECT_THROW(RunProgram({ADMIN_SAMPLE_PROGRAM, "лишний"}, std::chrono::seconds(120), environment),
-                 std::runtime_error);
+    for (const std::vector<std::string>& refused :
+         {std::vector<std::string>{"лишний"}, {"--inm", "--inm"}, {"--repair", "лишний"}, {"--inm", "--repair", "--inm"}})
+    {
+        std::vector<std::string> command = {ADMIN_SAMPLE_PROGRAM};
+        command.insert(command.end(), refused.begin(), refused.end());
+        EXPECT_THROW(RunProgram(command, std::chrono::seconds(120), environment), std::runtime_error) << refused.back();
+    }
 }
 
 // With "--repair" the new sample also holds the repair project of way "1" between its two trips

@@ -235,6 +235,30 @@ TEST_F(VektonExportTest, PreviewComesFirstAndItsCancelKeepsTheFileUnsent)
     EXPECT_TRUE(FtpFiles().empty());
 }
 
+// A plain XML template, no stylesheet and none of its name in the program's xsl folder: the
+// preview shows the document as text and the file goes on its way, no box.
+TEST_F(VektonExportTest, ATemplateWithoutAStylesheetPreviewsTheDocumentItself)
+{
+    Enter({"a.t6f"});
+    const VScopedExportOption preview(L"UPLOAD_PREVIEW", L"Да");
+    const fs::path path = folder / "plain.xml";
+    ::WriteBytes(path, "<trips><report service='1' name='Простая' out_file='p.xml' http_address='" +
+                           WStringToUtf8(service.GetAddress()) +
+                           "'/><QUERY sql='select t.filename as f from msr_trail t where t.id in (%SQL_TRAILS%)'>"
+                           "<trip>%f%</trip></QUERY></trips>");
+    VXMLReportBuilder builder(false);
+    builder.Load(FromFsPath(path));
+    RunVektonExport(builder, FromFsPath(out), Context());
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    ASSERT_EQ(uploadPreviews.size(), 1u);
+    EXPECT_EQ(uploadPreviews[0].second, L"Простая");
+    EXPECT_NE(uploadPreviews[0].first.find("<pre>"), std::string::npos) << uploadPreviews[0].first;
+    EXPECT_NE(uploadPreviews[0].first.find("&lt;trip&gt;a.t6f&lt;/trip&gt;"), std::string::npos)
+        << uploadPreviews[0].first;
+    ASSERT_EQ(service.GetBodies().size(), 1u);
+    EXPECT_EQ(service.GetBodies()[0], ::ReadBytes(out / "p.xml"));
+}
+
 TEST_F(VektonExportTest, FileOverTheLimitIsNotSent)
 {
     Enter({"a.t6f"});

@@ -119,7 +119,8 @@ VBatchResult RunTrip(const VBatchTrip& trip, std::size_t index, const VBatchSett
         const bool done = Recalculator(settings.save, settings.reverse, *trip.dataSet, *trip.aprinfo, &box, 0,
                                        std::numeric_limits<std::uint64_t>::max(), result.oversteps,
                                        result.outputFolder, settings.makeTapeStage,
-                                       settings.folders ? *settings.folders : VProgramFolders::Instance());
+                                       settings.folders ? *settings.folders : VProgramFolders::Instance(), 1,
+                                       &result.corrections);
         result.outcome = done ? VBatchOutcome::DONE : VBatchOutcome::NOT_LOADED;
     }
     catch (const VUserException&)

@@ -51,6 +51,9 @@ struct VBatchResult
     std::wstring error;
     // With save, the oversteps saved into the trip, by coordinate.
     std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
+    // With save, what became of the operator's corrections; a DONE trip that would lose some is
+    // held: its file is not written, and its data set stands ready for the caller to save or drop.
+    VSavedCorrections corrections;
     std::wstring outputFolder;
     // The run's wall time.
     double seconds = 0;

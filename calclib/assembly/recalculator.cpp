@@ -17,6 +17,7 @@
 #include "calclib/history/operationrecord.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/oversteps/livekmdata.h"
+#include "calclib/oversteps/overstepanalysislist.h"
 #include "calclib/oversteps/overstepreportxlsx.h"
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/pipeline/messagecollector.h"
@@ -253,8 +254,38 @@ void StoreZeroLines(VDataSet& dataSet, const VSituation& situation)
     }
 }
 
+// The new oversteps in place of the stored ones, with the operator's corrections carried over;
+// the log tells what the trip kept and lost of them.
+VCarriedCorrections ReplaceOversteps(VDataSet& dataSet, const std::vector<boost::shared_ptr<VBasicOverstep>>& collected)
+{
+    const std::wstring path = dataSet.GetFileName().GetPath();
+    VOverstepAnalysisList detected;
+    if (!detected.Assign(collected))
+        throw VSimpleException(L"Не удалось записать отступления в файл", path, V_SOURCE);
+    // A file without oversteps has no corrections; one whose list does not read could have them,
+    // and those are not carried.
+    VCarriedCorrections carried;
+    if (dataSet.Load(OVRS3))
+        carried = CarryCorrections(dataSet.GetOverstepAnalysis(), detected);
+    else if (dataSet.FileHasParameter(OVRS3))
+        VLogStream(LOG_LEVEL_WARN) << L"Корректировки отступлений не прочитаны и не перенесены: "
+                                   << dataSet.GetLastError();
+    dataSet.GetOverstepAnalysis() = std::move(detected);
+    dataSet.MarkChanged(OVRS3);
+    if (!carried.kept.empty() || !carried.lost.empty())
+    {
+        std::wstring line = L"Корректировки отступлений файла " + path + L": сохранено " +
+                            std::to_wstring(carried.kept.size()) + L", потеряно " + std::to_wstring(carried.lost.size());
+        for (std::size_t i = 0; i < carried.lost.size(); ++i)
+            line += (i == 0 ? L" (" : L"; ") + carried.lost[i] + (i + 1 == carried.lost.size() ? L")" : L"");
+        VLogStream(carried.lost.empty() ? LOG_LEVEL_INFO : LOG_LEVEL_WARN) << line;
+    }
+    return carried;
+}
+
 void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector& collector,
-                 std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps, const std::wstring& tempFolder)
+                 std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps, const std::wstring& tempFolder,
+                 VSavedCorrections& saved)
 {
     std::vector<boost::shared_ptr<VBasicOverstep>> collected = collector.GetOversteps();
     const std::wstring text = L"Запись в файл " + std::to_wstring(collected.size()) + L" отступлений";
@@ -264,9 +295,7 @@ void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector&
     const std::wstring path = dataSet.GetFileName().GetPath();
     if (!dataSet.Open(dataSet.GetFileName(), 2))
         throw VSimpleException(L"Не удалось открыть файл для записи", path, V_SOURCE);
-    if (!dataSet.GetOverstepAnalysis().Assign(collected))
-        throw VSimpleException(L"Не удалось записать отступления в файл", path, V_SOURCE);
-    dataSet.MarkChanged(OVRS3);
+    saved.corrections = ReplaceOversteps(dataSet, collected);
     // Without the tapes' folder there is nothing to replace the trip's pictures with: they stay.
     if (!tempFolder.empty())
         StoreTapePictures(dataSet, tempFolder);
@@ -275,6 +304,13 @@ void SaveResults(VDataSet& dataSet, VProgressBox& box, const VOverstepCollector&
     const std::wstring note = L"Перешифровка отступлений программой Sledix " + GetVersionWithBuild();
     if (!dataSet.AddHistoryRecord(OPERATION_REDECODED, note))
         throw VSimpleException(L"Не удалось записать историю файла", dataSet.GetLastError(), V_SOURCE);
+    saved.held = !saved.corrections.lost.empty();
+    if (saved.held)
+    {
+        VLogStream(LOG_LEVEL_WARN) << L"Файл " << path << L" не записан: корректировки были бы потеряны";
+        oversteps = std::move(collected);
+        return;
+    }
     if (!dataSet.Save())
         throw VSimpleException(L"Не удалось сохранить файл", dataSet.GetLastError(), V_SOURCE);
     oversteps = std::move(collected);
@@ -528,8 +564,9 @@ std::vector<VTapePictureFile> ListTapePictures(const std::wstring& folder)
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
-                  const VProgramFolders& folders, std::size_t workers)
+                  const VProgramFolders& folders, std::size_t workers, VSavedCorrections* saved)
 {
+    VSavedCorrections unasked;
     VProgressBox noProgress;
     VProgressBox& box = progress ? *progress : noProgress;
     box.SetMessage(1, L"Загрузка параметров");
@@ -564,7 +601,7 @@ bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& ap
     incomplete.Complete();
 
     if (save)
-        SaveResults(dataSet, box, overstepCollector, oversteps, tempFolder);
+        SaveResults(dataSet, box, overstepCollector, oversteps, tempFolder, saved ? *saved : unasked);
     else
         VLogStream(LOG_LEVEL_INFO) << L"Сохранение отступлений не производилось";
 

@@ -7,6 +7,7 @@
 
 #include "baselib/dataflow/dataflow.h"
 #include "baselib/time/timelib.h"
+#include "calclib/oversteps/correctioncarry.h"
 #include "t6flib/files/programfolders.h"
 
 #include <boost/shared_ptr.hpp>
@@ -77,10 +78,24 @@ using VTapeStageFactory = std::function<std::unique_ptr<VKmStage>(const VTapeSta
 // What the output folder of a run that ended before writing all its outputs gets after its name.
 inline constexpr wchar_t INCOMPLETE_OUTPUT_SUFFIX[] = L" (не завершено)";
 
+// What saving the results did with the operator's corrections of the trip.
+struct VSavedCorrections
+{
+    VCarriedCorrections corrections;
+    // Corrections would be lost, so the trip file was not written: everything else of the save
+    // stands ready in the data set, which the caller writes (VDataSet::Save) only when the user
+    // agreed, or drops.
+    bool held = false;
+};
+
+// With `save` the operator's corrections of the stored oversteps are carried onto the new ones
+// (CarryCorrections) and the log tells how many the trip kept and lost; when some would be lost
+// the file is not written and `saved` (when given) says so and names them.
 bool Recalculator(bool save, bool reverse, VDataSet& dataSet, const VAprinfo& aprinfo, VProgressBox* progress,
                   std::uint64_t first, std::uint64_t end, std::vector<boost::shared_ptr<VBasicOverstep>>& oversteps,
                   std::wstring& outputFolder, const VTapeStageFactory& makeTapeStage,
-                  const VProgramFolders& folders = VProgramFolders::Instance(), std::size_t workers = 1);
+                  const VProgramFolders& folders = VProgramFolders::Instance(), std::size_t workers = 1,
+                  VSavedCorrections* saved = nullptr);
 
 // Makes a new folder in the existing parent, named by the current time and the two texts
 // (MakeTimestampName); a name another run took first gives the next millisecond's.

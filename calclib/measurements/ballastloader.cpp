@@ -53,15 +53,15 @@ bool FileHasAny(const VDataSet& dataSet, const std::vector<std::int32_t>& channe
 }
 
 // Loads the list (one the data set holds already stays as it is): the empty text, also for a
-// list that cannot be computed from a trip without its channels (logged), else the data set's
-// text.
-std::wstring LoadList(VDataSet& dataSet, const VBallastList& list)
+// list that cannot be computed from a trip without its channels (its reason added to absent),
+// else the data set's text.
+std::wstring LoadList(VDataSet& dataSet, const VBallastList& list, std::vector<std::wstring>& absent)
 {
     if (dataSet.IsLoaded(list.code) || dataSet.Load(list.code))
         return std::wstring();
     if (FileHasAny(dataSet, list.channels))
         return LogLoaderFailure(dataSet.GetLastError());
-    VLogStream(LOG_LEVEL_ERROR) << dataSet.GetLastError();
+    absent.push_back(dataSet.GetLastError());
     return std::wstring();
 }
 
@@ -216,10 +216,13 @@ std::wstring AddBallastData(std::shared_ptr<VIBDatabase> database, VIBTransactio
     if (std::wstring failure = ClearTripRows(*database, transaction, CONICITY_TABLE, trailId); !failure.empty())
         return failure;
 
+    // The lists a trip without their channels cannot give; only a trip without any of them
+    // skips the kind, one that measured some enters those.
+    std::vector<std::wstring> absent;
     for (const VBallastList* list : {&LEFT_ARM, &RIGHT_ARM, &BOXES})
     {
         progress.Show(list->loadingText);
-        if (std::wstring failure = LoadList(*dataSet, *list); !failure.empty())
+        if (std::wstring failure = LoadList(*dataSet, *list, absent); !failure.empty())
             return failure;
     }
     progress.Message(L"Загрузка параметров эквивалентной конусности");
@@ -229,6 +232,16 @@ std::wstring AddBallastData(std::shared_ptr<VIBDatabase> database, VIBTransactio
         conicityCount = conicity.GetCount();
     else if (dataSet->FileHasParameter(EQUIVALENT_CONICITY))
         return LogLoaderFailure(dataSet->GetLastError());
+    else
+        absent.push_back(dataSet->GetLastError());
+    const bool nothing = absent.size() == 4;
+    for (const std::wstring& reason : absent)
+    {
+        if (nothing)
+            SkipKind(reason);
+        else
+            VLogStream(LOG_LEVEL_INFO) << reason;
+    }
 
     std::size_t total = conicityCount;
     for (const VBallastList* list : {&LEFT_ARM, &RIGHT_ARM, &BOXES})

@@ -61,6 +61,9 @@ bool HasUsableDpp(const VTemplateParameter<unsigned int>& dpp)
 
 // A trip without a stored assessment and without gaps has no joints; one that holds either has
 // the joints its data set gives, or its failure.
+// Whether the trip holds joints to assess: a stored assessment, or a gap channel with a gap. A
+// channel without any gap (the car found no joint) gives as little as none, and a channel that
+// does not load is left to the assessment, which names it.
 bool HoldsJoints(VDataSet& dataSet)
 {
     if (dataSet.FileHasParameter(COMPLEX_JOINTS))
@@ -68,7 +71,9 @@ bool HoldsJoints(VDataSet& dataSet)
     for (std::int32_t side : SIDES)
     {
         const std::int32_t code = dataSet.GetZazorSourceCode(side);
-        if (code != 0 && dataSet.FileHasParameter(code))
+        if (code == 0 || !dataSet.FileHasParameter(code))
+            continue;
+        if (!dataSet.Load(code) || dataSet.GetZazorList(code).GetCount() != 0)
             return true;
     }
     return false;
@@ -245,16 +250,21 @@ std::wstring AddComplexJoints(std::shared_ptr<VIBDatabase> database, VIBTransact
     VLoaderProgress progress(progressBox);
     progress.Start(L"Очистка таблицы комплексной оценки стыков");
     // Without counts that place the joints the trip has none to write.
+    // Counts that do not place anything are a warning; a trip that found no joint is not.
     std::wstring noJoints;
+    int level = LOG_LEVEL_WARN;
     if (!dataSet->Load(DPP))
         noJoints = dataSet->GetLastError();
     else if (!HasUsableDpp(dataSet->GetUlongParameter(DPP)))
         noJoints = L"ДПП содержит некорректные данные";
     else if (!dataSet->IsLoaded(COMPLEX_JOINTS) && !HoldsJoints(*dataSet))
+    {
         noJoints = L"В файле отсутствуют зазоры и комплексная оценка стыка";
+        level = LOG_LEVEL_INFO;
+    }
     if (!noJoints.empty())
     {
-        VLogStream(LOG_LEVEL_WARN) << noJoints;
+        SkipKind(noJoints, level);
         return ClearTripRows(*database, transaction, TABLE, trailId);
     }
     // A list the data set holds already is the trip's assessment as it stands.

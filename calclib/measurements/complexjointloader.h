@@ -27,8 +27,9 @@ class VProgressBox;
 // its row after it.
 //
 // A trip without usable DPP counts (fewer than two values, all equal, or none), or without gaps
-// and a stored assessment, has no joint rows: the trip's rows are cleared, a warning is logged
-// and the result is empty. A joint list the
+// and a stored assessment (no gap channel, or channels without a gap), cannot give joint rows:
+// the trip's rows are cleared, the kind is skipped with the reason (SkipKind) and the result is
+// empty. A joint list the
 // trip cannot give (a damaged stored assessment, a build that fails), or a rail whose DPP count
 // does not fit gap_id (above 2147483647), ends the loader with that text before it changes
 // anything, so that the kind's previous rows stay.

@@ -58,7 +58,10 @@ std::wstring AddCurves(std::shared_ptr<VIBDatabase> database, VIBTransaction& tr
     const std::int32_t curveCode = kind == CURVE_DB_MODEL ? MODEL_CURVES : CURVE_MARKS;
     if (!dataSet->FileHasParameter(curveCode))
     {
-        VLogStream(LOG_LEVEL_WARN) << L"В файле отсутствует разметка кривых";
+        // Curves nobody marked yet: the model curves in particular are made from the marks by a
+        // later step, which the car's program takes only when asked (SAVE_MODEL_CURVES).
+        SkipKind(kind == CURVE_DB_MODEL ? L"В файле отсутствует разметка моделей кривых"
+                                        : L"В файле отсутствует разметка кривых");
         return std::wstring();
     }
     if (!writer.LoadParameters() || !writer.WritePlanElements())

@@ -18,9 +18,9 @@ struct VIBTransaction;
 // Replaces the family's curve rows of the trip whole: clears its plan elements (the schema
 // removes everything below them) and counters, loads what the evaluation needs, writes the plan
 // elements and every curve inside the section with valid marks, the junction speeds of
-// main-way curves and the counters. A file without curve marks is a trip without curves: the
-// rows stay cleared, "В файле отсутствует разметка кривых" is logged as a warning and the result
-// is empty. The result of the loader frame otherwise: empty, OPERATION_CANCELED_TEXT when the
+// main-way curves and the counters. A file without the family's marks is a trip that cannot give
+// them: the rows stay cleared, the kind is skipped (SkipKind) with "В файле отсутствует разметка
+// кривых", or "... разметка моделей кривых" for the model curves, and the result is empty. The result of the loader frame otherwise: empty, OPERATION_CANCELED_TEXT when the
 // user stopped before a curve, else the failure text; the driver's savepoint then keeps the
 // curves loaded before.
 std::wstring AddCurves(std::shared_ptr<VIBDatabase> database, VIBTransaction& transaction,

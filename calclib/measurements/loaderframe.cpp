@@ -9,6 +9,9 @@
 #include "calclib/parameters/parametercodes.h"
 #include "calclib/parameters/parameterregistry.h"
 #include "dblib/statements/statement.h"
+#include "t6flib/datafile/statustexts.h"
+
+#include <algorithm>
 
 const std::wstring MEASUREMENTS_ROLLBACK_TEXT = L"Откат измерений";
 const std::wstring OPERATION_INTERRUPTED_TEXT = L"Операция прервана";
@@ -54,7 +57,8 @@ std::wstring LoaderFailureReason(const VException& failure)
 
 std::wstring LogLoaderFailure(const std::wstring& text)
 {
-    VLogStream(LOG_LEVEL_ERROR) << text;
+    // A parameter the file lacks leaves the kind out without a fault: the driver skips it.
+    VLogStream(IsAbsentParameterText(text) ? LOG_LEVEL_INFO : LOG_LEVEL_ERROR) << text;
     return text;
 }
 
@@ -62,6 +66,7 @@ namespace
 {
 
 thread_local VRowsNotWrittenScope* rowsNotWritten = nullptr;
+thread_local VKindSkipScope* kindSkips = nullptr;
 
 } // namespace
 
@@ -79,6 +84,29 @@ VRowsNotWrittenScope::VRowsNotWrittenScope() : outer(rowsNotWritten)
 VRowsNotWrittenScope::~VRowsNotWrittenScope()
 {
     rowsNotWritten = outer;
+}
+
+void SkipKind(const std::wstring& reason, int level)
+{
+    VLogStream(level) << reason;
+    if (kindSkips && std::find(kindSkips->reasons.begin(), kindSkips->reasons.end(), reason) == kindSkips->reasons.end())
+        kindSkips->reasons.push_back(reason);
+}
+
+VKindSkipScope::VKindSkipScope() : outer(kindSkips)
+{
+    kindSkips = this;
+}
+
+VKindSkipScope::~VKindSkipScope()
+{
+    kindSkips = outer;
+}
+
+bool IsAbsentParameterText(const std::wstring& text)
+{
+    static const std::wstring absent = std::wstring(L" (") + statustext::MISSING_BLOCK + L")";
+    return text.starts_with(NOT_LOADED_TEXT) && text.ends_with(absent);
 }
 
 bool LoadOptionalInput(VDataSet& dataSet, std::int32_t code)

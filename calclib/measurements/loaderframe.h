@@ -15,6 +15,7 @@
 // Numbers pasted into statements are the program's own (ids, counts, formatted times); every
 // text from a trip file is bound as a cell.
 
+#include "baselib/log/log.h"
 #include "calclib/measurements/sqlrowbuilder.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
@@ -52,7 +53,8 @@ extern const std::wstring LOADER_TEXT_SEPARATOR;        // "\n\n"
 // The reason of a failure of the database layer: the server's text it carries as details, or
 // its own message when it refused the statement before sending it.
 std::wstring LoaderFailureReason(const VException& failure);
-// Writes the text to the log at level 1 and returns it.
+// Writes the text to the log at level 1 (level 3 for a parameter the file lacks,
+// IsAbsentParameterText, which the driver takes for a skip) and returns it.
 std::wstring LogLoaderFailure(const std::wstring& text);
 // Counts a row the database refused while the loader goes on with the rest of its kind (logged
 // by the loader), so that the trip loading driver gives the number in its final message.
@@ -76,6 +78,38 @@ private:
     VRowsNotWrittenScope* outer;
     std::size_t count = 0;
 };
+
+// Tells that the kind being loaded cannot be given by this trip: the channels or marks it is made
+// from are absent from the file, or there and empty (no joints, no curve marks). The loader
+// writes nothing of the kind (its rows cleared as usual) and returns the empty text; the reason
+// is logged at the level (information, or a warning for data that are there but unusable) and
+// the trip loading driver names the kind with it at the end. A reason given twice in one kind is
+// kept once.
+void SkipKind(const std::wstring& reason, int level = LOG_LEVEL_INFO);
+
+// The reasons given to SkipKind in this thread while the scope lives, in order: the driver holds
+// one per kind. Scopes nest; without one, a skip is only logged.
+class VKindSkipScope
+{
+public:
+    VKindSkipScope();
+    ~VKindSkipScope();
+    VKindSkipScope(const VKindSkipScope&) = delete;
+    VKindSkipScope& operator=(const VKindSkipScope&) = delete;
+
+    const std::vector<std::wstring>& GetReasons() const { return reasons; }
+
+private:
+    friend void SkipKind(const std::wstring& reason, int level);
+
+    VKindSkipScope* outer;
+    std::vector<std::wstring> reasons;
+};
+
+// Whether a loader's failure text only says that the file lacks a parameter the kind is made
+// from: the data set's "Не загружен параметр: <title> (Отсутствует блок данных в файле)". A
+// block that is there but does not read is a failure.
+bool IsAbsentParameterText(const std::wstring& text);
 
 // Loads an input that the rows can do without. A trip whose file holds no block of the code
 // lacks that equipment, which is said at the debug level; a block that does not load is a

@@ -125,6 +125,8 @@ public:
     // The prefix parts become the pieces of the text between tabs, as for the comments.
     void SetPrefix(const std::wstring& text);
     void RecomputeHash() { hash = OverstepIdentityHash(GetDescription()); }
+    // Links a corrected copy to the original it stands for.
+    void SetHash(std::uint64_t value) { hash = value; }
 
     // Writes the overstep under the keys MakeMultiDataKey(prefix, index, field); returns true.
     bool Save(VMultiData& store, std::uint64_t index, const std::wstring& prefix) const;

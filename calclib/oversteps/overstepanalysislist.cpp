@@ -390,22 +390,33 @@ std::wstring VOverstepAnalysisList::ApplyCorrection(std::uint64_t hash, std::wst
     const auto detected = std::find_if(matches.begin(), matches.end(), inForce(false));
     VEntry target;
     if (detected != matches.end())
-    {
-        (*detected)->SetNumberInRow(-1);
-        target = boost::make_shared<VOverstepAnalysis>(**detected);
-        target->SetNumberInRow(0);
-        target->Exclude(CORRECTED_REASON);
-        Add(target);
-        Sort();
-    }
+        target = HideBehindCorrection(*detected, kind, reason, point);
     else
     {
+        // An overstep corrected by hand already (inserted, or changed) takes the new correction
+        // in place, and leaves the rating as a detected one does: a deletion must never leave it
+        // counted.
         const auto copy = std::find_if(matches.begin(), matches.end(), inForce(true));
         target = copy != matches.end() ? *copy : matches.front();
+        if (target->GetNumberInRow() == 0)
+            target->Exclude(CORRECTED_REASON);
+        target->SetCorrection(kind, reason, point);
     }
-    target->SetCorrection(kind, reason, point);
     log = L"Произведена коррекция: " + target->GetCorrectionText();
     return std::wstring();
+}
+
+VOverstepAnalysisList::VEntry VOverstepAnalysisList::HideBehindCorrection(const VEntry& detected, int kind,
+                                                                           int reason, int point)
+{
+    detected->SetNumberInRow(-1);
+    const VEntry copy = boost::make_shared<VOverstepAnalysis>(*detected);
+    copy->SetNumberInRow(0);
+    copy->Exclude(CORRECTED_REASON);
+    copy->SetCorrection(kind, reason, point);
+    Add(copy);
+    Sort();
+    return copy;
 }
 
 void VOverstepAnalysisList::RemoveCorrection(std::uint64_t hash, std::wstring& log)

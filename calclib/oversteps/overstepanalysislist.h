@@ -73,6 +73,9 @@ public:
     // excluded copy that carries the correction, a later one changes that copy. Kind 0 removes the
     // correction. Returns the error text, empty on success; the processing log line goes to log.
     std::wstring ApplyCorrection(std::uint64_t hash, std::wstring& log, int kind, int reason, int point);
+    // Hides the detected overstep in force, an entry of the list, behind an excluded copy that
+    // carries the correction, and returns the copy.
+    VEntry HideBehindCorrection(const VEntry& detected, int kind, int reason, int point);
     // Drops the corrected copies of the hash and brings back the originals, uncorrected and shown.
     void RemoveCorrection(std::uint64_t hash, std::wstring& log);
     // The norm document of the first entry that names one; else, with a warning in the log, that

@@ -22,6 +22,11 @@ VLiveMessageData VLiveMessageData::MakeKm(const boost::shared_ptr<VLiveKmData>& 
     return message;
 }
 
+VLiveMessageData VLiveMessageData::MakePendingKm(std::int32_t km)
+{
+    return VLiveMessageData(KIND_KM_PENDING, std::wstring(), VWayCoord(km, 0));
+}
+
 VLiveMessageData VLiveMessageData::MakeRideFolder(const std::wstring& folder)
 {
     return VLiveMessageData(KIND_RIDE_FOLDER, folder, VWayCoord());

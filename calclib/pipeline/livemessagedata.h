@@ -29,11 +29,13 @@ struct VLiveMessageData
         KIND_OVERSTEP = 3,
         KIND_KM = 4,
         // A ride's own: the registration restarts, the ride time changed (time), the folder of
-        // the ride's files (text), a rail gap was measured (gap).
+        // the ride's files (text), a rail gap was measured (gap), the car has passed a kilometre
+        // that is not rated yet (wayCoord: the kilometre, 0 m).
         KIND_RESTART = 5,
         KIND_RIDE_TIME = 6,
         KIND_RIDE_FOLDER = 7,
-        KIND_GAP = 8
+        KIND_GAP = 8,
+        KIND_KM_PENDING = 9
     };
 
     std::int32_t kind = KIND_NONE;
@@ -53,6 +55,8 @@ struct VLiveMessageData
     // A kind-3 message of the overstep and a kind-4 message of the kilometre.
     static VLiveMessageData MakeOverstep(const boost::shared_ptr<VBasicOverstep>& overstep);
     static VLiveMessageData MakeKm(const boost::shared_ptr<VLiveKmData>& km);
+    // A kind-9 message of a kilometre passed and waiting for its rating.
+    static VLiveMessageData MakePendingKm(std::int32_t km);
     // A kind-7 message of the folder a ride's fragment writes into, made now.
     static VLiveMessageData MakeRideFolder(const std::wstring& folder);
     // A kind-6 message of the ride's new date and time.

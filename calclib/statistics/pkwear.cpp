@@ -120,10 +120,11 @@ std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std:
     std::set<std::int32_t> codes;
     for (std::int32_t code : WEAR_CODES)
     {
+        // A channel the car does not measure is no fault; one that is there and does not read is.
         if (dataSet->Load(code))
             codes.insert(code);
         else
-            VLogStream(LOG_LEVEL_ERROR) << NotLoadedMessage(code);
+            VLogStream(dataSet->FileHasParameter(code) ? LOG_LEVEL_ERROR : LOG_LEVEL_INFO) << NotLoadedMessage(code);
     }
     const VCoordinateParameter& coordinate = dataSet->GetAbsCoord();
     if (coordinate.GetCount() == 0)

@@ -63,5 +63,6 @@ struct VPicketWear
 
 // Appends one record per picket of the trip, the first and last clipped to the trip. Empty on
 // success, otherwise "Не загружен параметр: " and the title of the a-priori information or of the
-// coordinate. Every wear channel that does not load is logged as an error and left 0.
+// coordinate. Every wear channel that does not load is left 0 and logged: as an error when the
+// file holds it, as information when the car does not measure it.
 std::wstring GetPicketWearTable(const boost::shared_ptr<VDataSet>& dataSet, std::vector<VPicketWear>& table);

@@ -75,33 +75,42 @@ enum class VStepOutcome
     Cancelled,
 };
 
-// Runs the step's loader under a savepoint: a reported failure or an exception rolls the kind
-// back to it and goes into the report; a failure of the savepoint statements themselves throws.
-// The kinds left out for a parameter the file lacks, by the loaders' text of it, in the order met.
-using VMissingParameters = std::vector<std::pair<std::wstring, std::vector<int>>>;
-
-void AddMissing(VMissingParameters& missing, const std::wstring& text, int kind)
+// The chosen kinds the trip cannot give, each with its reasons, in the order of the steps.
+struct VSkippedKind
 {
-    const auto found = std::find_if(missing.begin(), missing.end(), [&](const auto& entry) { return entry.first == text; });
-    if (found == missing.end())
-        missing.push_back({text, {kind}});
-    else
-        found->second.push_back(kind);
-}
+    int kind = 0;
+    std::vector<std::wstring> reasons;
+};
 
-// One line for each parameter the file lacks, naming the kinds it left out, so that the user sees
-// at once what of the trip is missing and why.
-std::wstring MissingParametersText(const VMissingParameters& missing)
+// What the loads of a trip's kinds came to besides the written ones.
+struct VStepResults
+{
+    // The failures for the user, each followed by the separator.
+    std::wstring report;
+    std::size_t failed = 0;
+    std::vector<VSkippedKind> skipped;
+};
+
+// "Балласт (Не загружен параметр: ...); Кривые (В файле отсутствует разметка кривых)".
+std::wstring SkippedKindsText(const std::vector<VSkippedKind>& skipped)
 {
     std::wstring text;
-    for (const auto& [failure, kinds] : missing)
+    for (const VSkippedKind& kind : skipped)
     {
-        text += failure + L". Не занесены данные: ";
-        for (std::size_t i = 0; i < kinds.size(); ++i)
-            text += (i == 0 ? L"" : L", ") + GetTripStepName(kinds[i]);
-        text += LOADER_TEXT_SEPARATOR;
+        if (!text.empty())
+            text += L"; ";
+        text += GetTripStepName(kind.kind) + L" (";
+        for (std::size_t i = 0; i < kind.reasons.size(); ++i)
+            text += (i == 0 ? L"" : L", ") + kind.reasons[i];
+        text += L")";
     }
     return text;
+}
+
+void AddFailure(VStepResults& results, const std::wstring& text)
+{
+    results.report += text + LOADER_TEXT_SEPARATOR;
+    ++results.failed;
 }
 
 // The trip being loaded as the messages name it.
@@ -110,10 +119,14 @@ VTripTitle LoadedTripTitle(const VDataSet& dataSet, const std::wstring& fileName
     return VTripTitle{fileName, dataSet.GetHeader().GetTripDate(), dataSet.GetDirCode(), dataSet.GetWayCode()};
 }
 
+// Runs the step's loader under a savepoint: a reported failure or an exception rolls the kind
+// back to it and goes into the report; a failure of the savepoint statements themselves throws.
+// A kind the trip cannot give (the loader's SkipKind, or a parameter the file lacks) is a skip,
+// not a failure; one left out for a lacking parameter keeps its rows of an earlier load.
 VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const std::shared_ptr<VIBDatabase>& shared,
                      VIBTransaction& transaction, const boost::shared_ptr<VDataSet>& dataSet, std::int64_t tripId,
                      VProgressBox* progress, const std::wstring& fileName, const VDataSetAskedCodes& asked,
-                     std::wstring& report, VMissingParameters& missing)
+                     VStepResults& results)
 {
     VLogStream(LOG_LEVEL_DEBUG) << step.logText << fileName;
     const VMeasurementLoader loader = GetTripLoader(step.kind);
@@ -124,13 +137,14 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
         const std::wstring text = step.errorPrefix + TRIP_LOADER_MISSING_TEXT;
         VLogStream(LOG_LEVEL_WARN) << text;
         if (step.kind != TRIP_SIDE_EXITS_STEP)
-            report += text + LOADER_TEXT_SEPARATOR;
+            AddFailure(results, text);
         return VStepOutcome::Done;
     }
 
     const std::string savepoint = SavepointName(step.kind);
     database.Savepoint(transaction, savepoint);
     std::wstring failure;
+    const VKindSkipScope skips;
     try
     {
         // A kind whose sources are damaged keeps the rows of the earlier load whatever its loader
@@ -164,15 +178,21 @@ VStepOutcome RunStep(const VTripLoadingStep& step, VIBDatabase& database, const 
     if (failure.empty())
     {
         database.ReleaseSavepoint(transaction, savepoint);
+        if (!skips.GetReasons().empty() && step.kind != TRIP_SIDE_EXITS_STEP)
+            results.skipped.push_back({step.kind, skips.GetReasons()});
         return VStepOutcome::Done;
     }
     // The kind keeps what it had before this load: its rows and its counters.
     database.RollbackToSavepoint(transaction, savepoint);
     database.ReleaseSavepoint(transaction, savepoint);
-    if (failure.starts_with(NOT_LOADED_TEXT))
-        AddMissing(missing, failure, step.kind);
+    if (IsAbsentParameterText(failure))
+    {
+        VLogStream(LOG_LEVEL_INFO) << failure;
+        if (step.kind != TRIP_SIDE_EXITS_STEP)
+            results.skipped.push_back({step.kind, {failure}});
+    }
     else
-        report += failure + LOADER_TEXT_SEPARATOR;
+        AddFailure(results, failure);
     return VStepOutcome::Done;
 }
 
@@ -261,14 +281,13 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
     dataSet->Load(SITUATION);
     StepRun(progress);
 
-    std::wstring report;
-    VMissingParameters missing;
+    VStepResults results;
     for (const VTripLoadingStep& step : GetTripLoadingSteps())
     {
         if (step.kind == TRIP_SIDE_EXITS_STEP || kinds.count(step.kind) != 0)
         {
-            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, asked, report,
-                        missing) == VStepOutcome::Cancelled)
+            if (RunStep(step, *database, database, transaction.Get(), dataSet, tripId, progress, name, asked,
+                        results) == VStepOutcome::Cancelled)
             {
                 ShowStep(progress, MEASUREMENTS_ROLLBACK_TEXT);
                 // The guard rolls back the whole trip, its header row included.
@@ -277,7 +296,7 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
         }
         StepRun(progress);
     }
-    report += MissingParametersText(missing);
+    std::wstring& report = results.report;
 
     VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение информации для файла " << name;
     if (progress)
@@ -298,12 +317,17 @@ std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VF
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const std::size_t refused = rowsNotWritten.GetCount();
-    const std::wstring outcome = !report.empty() ? L" завершено с ошибками"
-                                 : refused != 0  ? L" завершено, не записано строк: " + std::to_wstring(refused)
-                                                 : L" успешно завершено";
-    VLogStream(!report.empty() ? LOG_LEVEL_ERROR : refused != 0 ? LOG_LEVEL_WARN : LOG_LEVEL_INFO)
+    const bool failed = results.failed != 0;
+    const std::wstring outcome =
+        failed         ? L" завершено с ошибками, не занесено видов данных: " + std::to_wstring(results.failed)
+        : refused != 0 ? L" завершено, не записано строк: " + std::to_wstring(refused)
+                       : L" успешно завершено";
+    const std::wstring left = results.skipped.empty()
+                                  ? std::wstring()
+                                  : L". " + SKIPPED_KINDS_TEXT + SkippedKindsText(results.skipped);
+    VLogStream(failed ? LOG_LEVEL_ERROR : refused != 0 ? LOG_LEVEL_WARN : LOG_LEVEL_INFO)
         << (update ? L"Обновление измерительных данных " : L"Занесение файла ") << name << outcome << L" ["
-        << seconds << L" сек]";
+        << seconds << L" сек]" << left;
     StepRun(progress);
     loaded = true;
     return report;

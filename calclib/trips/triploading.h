@@ -33,22 +33,30 @@ class VProgressBox;
 // step; the side exits always run). Update changes only the texts. The progress box may be null;
 // the steps show on line 0 and advance bar 1.
 //
-// Returns the empty text when everything was written, or the trip's error report: for each kind
-// that failed its loader's text, or the step's error prefix and the failure's words, or the
-// prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no loader yet, or the line of a
-// kind that kept its rows because its data in the file are damaged, each followed by
-// "\n\n"; loaded is then true. When the trip is not written (the file does not open, its
-// coordinate does not load, the header, trip id or a-priori information fails, the commit fails)
-// the reason is returned and loaded stays false. A stop request returns the step's cancellation result (the cancellation marker
-// for the first seven steps, "Операция прервана" for the later ones), and the marker when the
-// stop flag is set before anything starts. Failures of the database outside a kind throw after
-// the transaction is rolled back. The final log line of a written trip says "успешно завершено",
-// or "завершено с ошибками" with a report, or, when the loaders left out rows the database refused
-// (CountRowNotWritten), "завершено, не записано строк: <n>" as a warning.
+// Each chosen kind is entered, skipped or failed. A kind the trip cannot give (its loader's
+// SkipKind: channels or marks absent, or there and empty; or a parameter the file lacks, whose
+// kind keeps its rows of an earlier load) is skipped: an information line in the log, and named
+// with its reasons in the final line. Returns the empty text when no kind failed, or the trip's
+// error report: for each kind that failed its loader's text, or the step's error prefix and the
+// failure's words, or the prefix and TRIP_LOADER_MISSING_TEXT for a chosen kind that has no
+// loader yet, or the line of a kind that kept its rows because its data in the file are damaged,
+// each followed by "\n\n"; loaded is then true. When the trip is not written (the file does not
+// open, its coordinate does not load, the header, trip id or a-priori information fails, the
+// commit fails) the reason is returned and loaded stays false. A stop request returns the step's
+// cancellation result (the cancellation marker for the first seven steps, "Операция прервана" for
+// the later ones), and the marker when the stop flag is set before anything starts. Failures of
+// the database outside a kind throw after the transaction is rolled back. The final log line of a
+// written trip says "успешно завершено" (level 3) only when no kind failed, else "завершено с
+// ошибками, не занесено видов данных: <n>" (level 1), or, when the loaders left out rows the
+// database refused (CountRowNotWritten), "завершено, не записано строк: <n>" as a warning; it
+// ends with SKIPPED_KINDS_TEXT and "<kind> (<reasons>)" for each skipped kind, joined by "; ".
 // Another user's work on the trip (a row of it that another transaction holds longer than the
 // connection's lock wait, changed since the load began, or the same new trip entered by another
 // transaction) ends the load at the step it meets it: VTripConflict (tripconflict.h) is thrown
 // after the whole transaction is rolled back.
+// The words before the kinds a trip could not give in the final log line of its load.
+inline const std::wstring SKIPPED_KINDS_TEXT = L"Не занесено, так как в поездке нет этих данных: ";
+
 std::wstring LoadTrailToDatabase(std::shared_ptr<VIBDatabase> database, const VFileName& file, VProgressBox* progress,
                                  bool update, const VTripDataKinds& kinds, bool& loaded);
 

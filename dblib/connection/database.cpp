@@ -2,6 +2,7 @@
 
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/firebirdclient.h"
+#include "dblib/connection/lockfolder.h"
 #include "dblib/connection/transactionguard.h"
 #include "dblib/errors/enginefailure.h"
 #include "dblib/errors/attachmessages.h"
@@ -189,6 +190,7 @@ void VIBDatabase::Attach(bool quiet)
     if (IsConnected())
         Disconnect();
     PrepareFirebirdClient();
+    CheckEmbeddedLockFolder(GetConnectionString());
     std::string block = StartDpb(user, password);
     AppendDpbItem(block, isc_dpb_sql_role_name, role);
     AppendDpbItem(block, isc_dpb_lc_ctype, characterSet);
@@ -206,6 +208,7 @@ void VIBDatabase::CreateDatabaseFile(const std::string& connectionString, const 
                                      const std::string& userPassword, const std::string& defaultCharacterSet)
 {
     PrepareFirebirdClient();
+    CheckEmbeddedLockFolder(connectionString);
     std::string block = StartDpb(userName, userPassword);
     AppendDpbItem(block, isc_dpb_lc_ctype, "UTF8");
     AppendDpbItem(block, isc_dpb_set_db_charset, defaultCharacterSet);
@@ -407,7 +410,10 @@ void VIBDatabase::Commit(VIBTransaction& transaction)
     // The handle stays counted until the commit has succeeded, so that a transaction whose
     // commit failed is still rolled back by Rollback or Disconnect.
     if (isc_commit_transaction(status, &transaction.handle))
+    {
+        CountStorageFailure(status);
         throw RUNTIME_ERROR(GetErrorText());
+    }
     openTransactions.erase(handle);
     VLogStream(LOG_LEVEL_DEBUG) << L"Подтверждение транзакции: " << number << L". Текущих транзакций: "
                                 << std::to_wstring(openTransactions.size());

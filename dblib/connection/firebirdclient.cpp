@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/platform/atomicfile.h"
 #include "baselib/text/strlib.h"
+#include "dblib/connection/lockfolder.h"
 
 #include <fcntl.h>
 #include <firebird/Interface.h>
@@ -197,6 +198,7 @@ void PrepareFirebirdClient()
             ThrowFolderFailure("~/.cache", "the user has no home folder");
         WriteConfigurationFolder(folder);
         setenv("FIREBIRD", folder.c_str(), 1);
+        PrepareLockFolder();
         KeepEngineLoaded();
         FixFileNameCharacterSet(folder);
         DetachStandardInput();

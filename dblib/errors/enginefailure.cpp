@@ -5,6 +5,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+
+namespace
+{
+std::atomic<std::uint64_t> storageFailures{0};
+}
 
 VEngineException::VEngineException(const std::wstring& message, const ISC_STATUS* status,
                                    const std::wstring& sourceFile, int line)
@@ -17,6 +23,14 @@ VEngineException::VEngineException(const std::wstring& message, const ISC_STATUS
         fb_sqlstate(state, status);
         sqlState = state;
     }
+    if (IsStorageFailure(codes))
+        ++storageFailures;
+}
+
+void CountStorageFailure(const ISC_STATUS* status)
+{
+    if (IsStorageFailure(StatusCodes(status)))
+        ++storageFailures;
 }
 
 std::vector<ISC_STATUS> StatusCodes(const ISC_STATUS* status)
@@ -61,4 +75,25 @@ bool IsRowValueRefusal(const VException& failure)
 {
     const auto* engine = dynamic_cast<const VEngineException*>(&failure);
     return !engine || IsRowValueRefusal(engine->GetCodes(), engine->GetSqlState());
+}
+
+bool IsStorageFailure(const std::vector<ISC_STATUS>& codes)
+{
+    // The reading or writing of pages; a file that cannot be opened or made is no damage.
+    static constexpr std::array<ISC_STATUS, 3> STORAGE_CODES = {isc_io_read_err, isc_io_write_err,
+                                                                isc_io_32bit_exceeded_err};
+    return std::any_of(codes.begin(), codes.end(), [](ISC_STATUS code) {
+        return std::find(STORAGE_CODES.begin(), STORAGE_CODES.end(), code) != STORAGE_CODES.end();
+    });
+}
+
+bool IsStorageFailure(const VException& failure)
+{
+    const auto* engine = dynamic_cast<const VEngineException*>(&failure);
+    return engine && IsStorageFailure(engine->GetCodes());
+}
+
+std::uint64_t GetStorageFailureCount()
+{
+    return storageFailures.load();
 }

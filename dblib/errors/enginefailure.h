@@ -9,6 +9,7 @@
 
 #include <ibase.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,3 +41,14 @@ bool IsRowValueRefusal(const std::vector<ISC_STATUS>& codes, const std::string& 
 // The same of a caught failure: an engine failure by its codes; a failure that never reached the
 // engine (the program's own conversion of a value) is the row's too.
 bool IsRowValueRefusal(const VException& failure);
+
+// True when the engine could not read or write the pages of the database file (a full disk, a
+// file that cannot grow, a failing device); a file that cannot be opened is none. After such a failure pages the engine had allocated
+// may never have reached the file, so the file can be damaged whatever was rolled back.
+bool IsStorageFailure(const std::vector<ISC_STATUS>& codes);
+bool IsStorageFailure(const VException& failure);
+// How many engine failures of the process so far were storage failures, from any thread: a run
+// that reports its failures as texts compares the count before and after to tell a damaged file.
+// Every VEngineException counts; CountStorageFailure counts a failure raised otherwise.
+std::uint64_t GetStorageFailureCount();
+void CountStorageFailure(const ISC_STATUS* status);

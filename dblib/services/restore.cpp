@@ -45,12 +45,12 @@ VServiceBlock MakeRestoreBlock(const std::string& backupPath, const std::string&
 
 // A restore that fails may leave the file it began, which must not pass for a database.
 void RunRestore(isc_svc_handle& handle, const VServiceBlock& block, const std::string& databasePath,
-                VProgressInterface* wait)
+                VProgressInterface* wait, const VServiceStop* stop = nullptr)
 {
     StartServiceAction(handle, block);
     try
     {
-        ReadBackupToolOutput(handle, restoreFinishedLine, restoreFailure, wait);
+        ReadBackupToolOutput(handle, restoreFinishedLine, restoreFailure, wait, stop);
     }
     catch (const VException& e)
     {
@@ -122,7 +122,8 @@ void ServiceRestoreForServerGeneration(isc_svc_handle& handle, const std::string
         wait->SetTitle(L"Восстановление БД из файла");
         wait->Update();
     }
-    RunRestore(handle, block, databasePath, wait);
+    const VServiceStop stop(databasePath, RESTORE_STOPPED_TEXT);
+    RunRestore(handle, block, databasePath, wait, &stop);
 }
 
 void ServiceRepairDatabase(isc_svc_handle& handle, const std::string& damagedPath, const std::string& temporaryPath,

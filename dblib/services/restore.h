@@ -18,10 +18,14 @@ class VProgressInterface;
 // errors or does not confirm its end throws VSimpleException "Не удалось восстановить базу
 // данных из резервной копии." with the server's lines and "Файл базы данных может быть
 // неполным: <path>" (the file it began remains, for what it saved). A wait
-// window (one level, no cancel), when given, gets the title "Восстановление БД из файла" and
-// moves with the output.
+// window (one level), when given, gets the title "Восстановление БД из файла" and moves with the
+// output; once its stop flag is set the restore stops as VServiceStop (backup.h) says, the
+// database file it began removed, with VUserException RESTORE_STOPPED_TEXT.
 void ServiceRestore(isc_svc_handle& handle, const std::string& backupPath, const std::string& databasePath,
                     const std::string& localServer, VProgressInterface* wait = nullptr);
+inline constexpr wchar_t RESTORE_STOPPED_TEXT[] =
+    L"Восстановление БД из резервной копии прервано, неполный файл БД удалён.";
+
 // The same, judged against a server generation the caller determined.
 void ServiceRestoreForServerGeneration(isc_svc_handle& handle, const std::string& backupPath,
                                        const std::string& databasePath, int serverGeneration,
@@ -34,6 +38,7 @@ void ServiceRestoreForServerGeneration(isc_svc_handle& handle, const std::string
 // removes the temporary file and brings the damaged database online again. The database comes
 // online on every way out. A failed step throws as ServiceMendDatabase, ServiceBackupDatabase and
 // ServiceRestore do and ends the sequence; the temporary file then stays as the copy that was
-// saved. A wait window, when given, gets the title "Исправление БД" and moves with the output.
+// saved. A wait window, when given, gets the title "Исправление БД" and moves with the output; no stop
+// ends the repair half way: it runs to its end, as the question before it warns.
 void ServiceRepairDatabase(isc_svc_handle& handle, const std::string& damagedPath, const std::string& temporaryPath,
                            const std::string& restoredPath, VProgressInterface* wait = nullptr);

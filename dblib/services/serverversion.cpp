@@ -2,6 +2,7 @@
 
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/firebirdclient.h"
+#include "dblib/connection/lockfolder.h"
 #include "dblib/errors/attachmessages.h"
 #include "dblib/errors/statusvector.h"
 #include "baselib/core/exception.h"
@@ -66,6 +67,7 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
     PrepareFirebirdClient();
 
     const std::string service = ServiceName(host);
+    CheckEmbeddedLockFolder(service);
     ISC_STATUS_ARRAY status{};
     if (isc_service_attach(status, 0, service.c_str(), &handle, static_cast<unsigned short>(block.size()),
                            block.data()))

@@ -292,6 +292,7 @@ void VIBDatabase::ThrowStepFailure(bool userFailure)
 {
     if (userFailure)
         throw VEngineException(executeFailedMessage, status, V_SOURCE);
+    CountStorageFailure(status);
     throw RUNTIME_ERROR(GetErrorText());
 }
 

@@ -1,6 +1,7 @@
 #include "grlib/reports/htmltransform.h"
 
 #include "baselib/core/exception.h"
+#include "baselib/html/htmlpage.h"
 #include "baselib/log/log.h"
 #include "baselib/text/strlib.h"
 #include "grlib/reports/reportxml.h"
@@ -289,4 +290,33 @@ std::string TransformToHtml(const std::string& xml, const std::string& xsl, cons
     if (saved != 0 || !bytes || size <= 0)
         throw VSimpleException(NOT_SAVED, messages.Text(), V_SOURCE);
     return std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size));
+}
+
+bool IsXsltStylesheet(const std::string& text)
+{
+    VXmlDocPtr doc;
+    try
+    {
+        doc = ParseReportXml(text, L"таблица стилей");
+    }
+    catch (const VException&)
+    {
+        return true;
+    }
+    const xmlNode* const root = xmlDocGetRootElement(doc.get());
+    if (!root)
+        return true;
+    if (root->ns && xmlStrEqual(root->ns->href, XSLT_NAMESPACE))
+        return true;
+    return xmlHasNsProp(root, BAD_CAST "version", XSLT_NAMESPACE) != nullptr;
+}
+
+std::string ExportPreviewHtml(const std::string& xml, const std::string& xsl, const std::wstring& title)
+{
+    if (IsXsltStylesheet(xsl))
+        return TransformToHtml(xml, xsl);
+    VLogStream(LOG_LEVEL_INFO) << L"Для просмотра «" << title
+                               << L"» нет таблицы стилей: документ показан как есть";
+    return WStringToUtf8(HtmlPageBegin(HtmlEscape(title), L"", 1) + L"<pre>" + HtmlEscape(Utf8ToWString(xml)) + L"</pre>" +
+                         HtmlPageEnd());
 }

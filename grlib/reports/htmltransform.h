@@ -12,3 +12,13 @@
 // bound (ten million steps) or an empty result throws VSimpleException with the messages.
 // libxml2 and libxslt stay initialised afterwards: other code of the process keeps using them.
 std::string TransformToHtml(const std::string& xml, const std::string& xsl, const std::string& base = std::string());
+
+// Whether the text is an XSLT stylesheet: a well-formed document whose root is an element of the
+// XSLT namespace or a literal result element with xsl:version. A text that does not parse counts
+// as one, so that its transform says what is wrong with it.
+bool IsXsltStylesheet(const std::string& text);
+
+// The HTML of an export's preview, titled: the document transformed by the stylesheet, or, when
+// the stylesheet text is no stylesheet (a plain XML export template that is its own fallback),
+// the document itself as text, with a line in the log. Throws what TransformToHtml throws.
+std::string ExportPreviewHtml(const std::string& xml, const std::string& xsl, const std::wstring& title);

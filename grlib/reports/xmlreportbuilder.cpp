@@ -468,6 +468,48 @@ void VXMLReportBuilder::SetSqlFragment(const std::wstring& key, const std::wstri
     sqlFragments.emplace(key, sql);
 }
 
+bool VXMLReportBuilder::LacksParameter(const std::wstring& key) const
+{
+    if (!templateDoc)
+        return false;
+    const std::wstring upper = UpperCase(key);
+    const auto named = [&upper](const auto& map) {
+        return std::any_of(map.begin(), map.end(), [&upper](const auto& entry) { return UpperCase(entry.first) == upper; });
+    };
+    if (named(callerParameters) || named(sqlFragments))
+        return false;
+    for (std::size_t i = 0; i < parameters.size(); ++i)
+        if (const auto parameter = Attribute(parameters[i], "name"); parameter && UpperCase(*parameter) == upper)
+            return false;
+    const std::wstring pattern = L"%" + upper + L"%";
+    const auto holds = [&pattern](const xmlChar* text) {
+        return HasPercent(text) && UpperCase(FromXml(text)).find(pattern) != std::wstring::npos;
+    };
+    const auto walk = [&](auto&& self, const xmlNode* node) -> bool {
+        for (; node; node = node->next)
+        {
+            if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_PI_NODE)
+            {
+                if (holds(node->content))
+                    return true;
+                continue;
+            }
+            if (node->type != XML_ELEMENT_NODE)
+                continue;
+            for (const xmlAttr* attribute = node->properties; attribute; attribute = attribute->next)
+            {
+                const VXmlText text(xmlNodeListGetString(node->doc, attribute->children, 1));
+                if (holds(text.get()))
+                    return true;
+            }
+            if (self(self, node->children))
+                return true;
+        }
+        return false;
+    };
+    return walk(walk, xmlDocGetRootElement(templateDoc.get()));
+}
+
 void VXMLReportBuilder::SetNumberLocale(const std::locale& locale)
 {
     formattingLocale = std::locale(formattingLocale, locale, std::locale::numeric);

@@ -90,6 +90,11 @@ public:
     // SQL text that the caller composed for the next build (the conditions of the chosen ways and
     // trips), spliced as written wherever its placeholder stands; the first text of a name counts.
     void SetSqlFragment(const std::wstring& name, const std::wstring& sql);
+    // The loaded template holds the placeholder "%name%" (any case; comments aside) and nothing
+    // fills it in the next build: neither a value or fragment the caller set nor a parameter
+    // element of the template. Callers that know which choice of the user gives the value skip
+    // such a template instead of running its SQL with the placeholder in it.
+    bool LacksParameter(const std::wstring& name) const;
 
     // Replaces the numeric punctuation, or the date and time facets, of the locale that writes
     // query values.

@@ -294,7 +294,7 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
         VServiceGuard service;
         const VServiceAttachFunction& attach = setup.attachService ? setup.attachService : ServiceAttach;
         attach(service.handle, target.host, login.user, login.password);
-        VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", false));
+        VProgressBox wait(context.newProgress(1, L"Восстановление БД из файла", true));
         ServiceRestoreForServerGeneration(service.handle, backupPath, WStringToUtf8(created.databasePath),
                                           target.generation, wait.GetInterface());
     }
@@ -318,6 +318,10 @@ bool CreateDatabaseFromBackup(VKeeperConnection& connection, VSettingsFile& data
                     if (!removed)
                         throw;
                     throw VSimpleException(e.GetMessage(), e.GetDetails() + L"\nНеполный файл удалён.", V_SOURCE);
+                }
+                catch (const VUserException&)
+                {
+                    // Stopped by the user or the program's end, as logged: nothing to show.
                 }
             },
             parent);

@@ -163,6 +163,19 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
     return written.has_value();
 }
 
+namespace {
+
+// The end of a restore: what was restored, where, and its size, in the log and in a box.
+bool SayRestored(const VRestoreFiles& files, wxWindow* parent)
+{
+    const std::wstring text = RestoredText(files.backup, files.database);
+    VLogStream(LOG_LEVEL_INFO) << text;
+    ShowMessageBox(text, L"Восстановление БД завершено", wxOK | wxICON_INFORMATION, parent);
+    return true;
+}
+
+} // namespace
+
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services)
 {
@@ -171,6 +184,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
     if (services.showRestoreDialog(dialog) != wxID_OK)
         return false;
     const VRestoreFiles files = dialog.files;
+    bool restored = true;
     return RunShowingFailure(
         [&] {
             // The new file is for where the user works: the embedded engine's when the current
@@ -180,11 +194,17 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             const VServiceLogin login = RestoreServiceLogin(files.backupFormat, generation);
             const std::unique_ptr<VServiceConnection> service =
                 services.connectService(target.host, login.user, login.password);
-            VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", false));
+            VProgressBox wait(Progress(connection)(1, L"Восстановление БД из файла", true));
             try
             {
                 ServiceRestoreForServerGeneration(service->Get(), WStringToUtf8(files.backup),
                                                   WStringToUtf8(files.database), generation, wait.GetInterface());
+            }
+            catch (const VUserException&)
+            {
+                // Stopped by the user or the program's end: the begun file is gone, as logged.
+                restored = false;
+                return;
             }
             catch (const VException& error)
             {
@@ -199,7 +219,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             }
             service->Release();
         },
-        parent);
+        parent) && restored && SayRestored(files, parent);
 }
 
 void CheckDatabase(VKeeperConnection& connection)
@@ -222,6 +242,17 @@ void CheckDatabase(VKeeperConnection& connection)
     const bool own =
         database.IsConnected() && path == database.GetDatabasePath() && IsLocalServer(database.GetServer());
     if (!RunShowingFailure([&] { own ? CheckFrameFile(connection) : CheckOtherFile(connection, path); }, parent))
+        return;
+    VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";
+}
+
+void CheckFrameDatabase(VKeeperConnection& connection)
+{
+    if (!connection.IsConnected())
+        return;
+    VLogStream(LOG_LEVEL_INFO) << L"Начало проверки БД (" << Utf8ToWString(connection.GetDatabase()->GetDatabasePath())
+                               << L")";
+    if (!RunShowingFailure([&] { CheckFrameFile(connection); }, Parent(connection)))
         return;
     VLogStream(LOG_LEVEL_INFO) << L"Проверка БД завершена";
 }

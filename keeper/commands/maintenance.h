@@ -46,7 +46,8 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
 // "Восстановить БД из резервной копии": the dialog over the backup folder, then the backup restored
 // into the new file through the service manager of RestoreTarget for the current description's
 // server (the embedded engine's for a database without a server), logged in as
-// RestoreServiceLogin says. A failed restore removes the file it began. The frame's connection and
+// RestoreServiceLogin says. A failed restore removes the file it began, and so does one stopped
+// by the progress window's Cancel or the program's end. The frame's connection and
 // the list of databases stay as they are. True when the file was restored.
 bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::wstring& backupFolder,
                               const VMaintenanceServices& services);
@@ -56,6 +57,10 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
 // the frame detached, and the frame is attached again and its grids reloaded on every way out,
 // after a failure too.
 void CheckDatabase(VKeeperConnection& connection);
+// The validation of "Проверить БД" of the frame's own file at once, without the choice of the file
+// and the question: for a user who has just asked for it. The frame's transaction must hold no
+// changes.
+void CheckFrameDatabase(VKeeperConnection& connection);
 
 // "Исправить ошибки БД": the dialog (the current description's file proposed as the damaged one),
 // the open-transaction check, then the repair with the frame detached; the frame is attached again

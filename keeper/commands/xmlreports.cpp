@@ -18,6 +18,10 @@
 #include "uilib/reports/queryresultspreview.h"
 #include "uilib/reports/reportselectdialog.h"
 #include "uilib/reportview/reportview.h"
+#include "uilib/messages/messagebox.h"
+#include "uilib/databasedialogs/databaseservice.h"
+
+#include <boost/algorithm/string/join.hpp>
 
 #include <wx/filedlg.h>
 
@@ -142,12 +146,21 @@ void ExportXml(const VKeeperConnection& connection, const VTemplateFolders& fold
         const std::wstring folder = services.chooseFolder(context.parent);
         if (folder.empty())
             continue;
+        std::vector<std::wstring> written;
         const bool goOn = RunTemplates(dialog, context.parent, [&](VXMLReportBuilder& builder) {
             builder.SetPreviewHandler(services.newPreview(context.parent));
             const auto progress = context.newProgress(1, L"Экспорт данных", true);
             VSingleton<VExportOptions>::CheckInitialized(VSingleton<VExportOptions>::Instance());
             builder.MakeReportFile(folder, L"", connection.GetDatabase(), progress.get(), 2);
+            const std::wstring path = VFileName(builder.GetOutFolder(), builder.GetOutFile()).GetPath();
+            const std::wstring line = L"Записан файл " + path + L" (" + FileSizeText(path) + L")";
+            VLogStream(LOG_LEVEL_INFO) << line;
+            written.push_back(line);
         });
+        // Where the export went, once for all the templates of the run.
+        if (!written.empty())
+            ShowMessageBox(boost::algorithm::join(written, L"\n"), L"Экспорт в XML завершен",
+                           wxOK | wxICON_INFORMATION, context.parent);
         if (!goOn)
             return;
     }

@@ -6,7 +6,9 @@
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transaction.h"
+#include "dblib/errors/enginefailure.h"
 #include "dblib/functions/nonstandardkm.h"
+#include "keeper/imports/importspace.h"
 #include "uilib/databasedialogs/databasedirdialog.h"
 #include "uilib/databasedialogs/databaselist.h"
 #include "uilib/databasedialogs/failurebox.h"
@@ -133,6 +135,7 @@ bool VKeeperConnection::RunReporting(const std::function<void()>& action)
 {
     std::exception_ptr error;
     std::wstring failure;
+    const std::uint64_t storageFailures = GetStorageFailureCount();
     try
     {
         action();
@@ -148,8 +151,18 @@ bool VKeeperConnection::RunReporting(const std::function<void()>& action)
         error = std::current_exception();
         failure = Utf8ToWString(e.what());
     }
-    if (!NoticeLostConnection(failure))
-        RunShowingFailure([&] { std::rethrow_exception(error); }, setup.connection.parent);
+    if (NoticeLostConnection(failure))
+        return false;
+    if (GetStorageFailureCount() != storageFailures)
+    {
+        // The engine may have entered pages it could not write: the file is checked, not said unchanged.
+        VLogStream(LOG_LEVEL_ERROR) << SAVE_STORAGE_FAILURE << failure;
+        const std::wstring text = std::wstring(SAVE_STORAGE_FAILURE) + failure;
+        if (AskCheckAfterStorageFailure(*database, text, setup.connection.parent) && setup.checkDatabase)
+            view.RunLater([this] { setup.checkDatabase(*this); });
+        return false;
+    }
+    RunShowingFailure([&] { std::rethrow_exception(error); }, setup.connection.parent);
     return false;
 }
 

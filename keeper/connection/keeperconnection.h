@@ -16,6 +16,7 @@
 #include <string>
 
 class VDatabaseDirDialog;
+class VKeeperConnection;
 class VIBDatabase;
 class VOpenBaseDialog;
 class VSettingsFile;
@@ -45,6 +46,8 @@ public:
 // The caption and the text of the box that says the attachment was lost.
 inline constexpr wchar_t LOST_CONNECTION_CAPTION[] = L"Соединение с БД потеряно";
 inline constexpr wchar_t LOST_CONNECTION_TEXT[] = L"Соединение с базой данных потеряно.";
+// The start of the box of a save or cancel that failed for the database's disk.
+inline constexpr wchar_t SAVE_STORAGE_FAILURE[] = L"Изменения не сохранены, база данных может быть повреждена: ";
 inline constexpr wchar_t LOST_CHANGES_TEXT[] = L"Изменения, не сохранённые в БД, не сохранены.";
 inline constexpr wchar_t ATTACH_AGAIN_QUESTION[] = L"Подключиться к БД снова?";
 
@@ -58,6 +61,9 @@ struct VKeeperConnectionSetup
     std::function<int(VOpenBaseDialog&)> showDatabaseList;
     // Shows the settings dialog "Настройка базы" modally (ShowModal when empty).
     std::function<int(VDatabaseDirDialog&)> showSettingsDialog;
+    // The validation of the frame's own file, offered after a save failed for the disk (none:
+    // not offered).
+    std::function<void(VKeeperConnection&)> checkDatabase;
 };
 
 // The setup of the running program (ProgramConnectionContext) over the main frame.
@@ -127,7 +133,9 @@ public:
     // attachment is there or was none: the caller reports the failure itself.
     bool NoticeLostConnection(const std::wstring& failure, bool offerAttach = true);
     // Runs the action; a failure is shown, unless it was a lost attachment (NoticeLostConnection),
-    // which is said once. True when the action finished.
+    // which is said once. A storage failure (the disk, IsStorageFailure) is shown as
+    // SAVE_STORAGE_FAILURE with the disk's free space and the offer of the validation, which Yes
+    // runs afterwards (RunLater) through the setup's checkDatabase. True when the action finished.
     bool RunReporting(const std::function<void()>& action);
 
     // The title of the state: with the description's name while attached, without it otherwise.

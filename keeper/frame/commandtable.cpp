@@ -15,6 +15,7 @@
 #include "keeper/query/querywindow.h"
 #include "keeper/query/sqlfile.h"
 #include "uilib/databasedialogs/failurebox.h"
+#include "uilib/dialogs/toolwindow.h"
 
 #include <memory>
 
@@ -47,8 +48,7 @@ VKeeperCommand Run(std::function<void(F& frame)> command)
 void ShowQueryWindow(F& frame)
 {
     VQueryWindow& window = *frame.GetTableEditors().queryWindow;
-    window.Show();
-    window.Raise();
+    ShowInFront(window);
     window.GetEditor().SetFocus();
 }
 

@@ -1,5 +1,7 @@
 #include "keeper/frame/mainframe.h"
 
+#include "keeper/commands/maintenance.h"
+
 #include "baselib/core/singleton.h"
 #include "baselib/core/version.h"
 #include "baselib/log/log.h"
@@ -79,6 +81,7 @@ VKeeperFrameSetup DefaultKeeperFrameSetup()
     setup.logFolder = folders.GetLogFolder();
     setup.backupFolder = folders.GetBackupFolder();
     setup.connection = ProgramKeeperConnectionSetup(nullptr);
+    setup.connection.checkDatabase = CheckFrameDatabase;
     setup.creation = ProgramCreationSetup();
     setup.exportTemplates = ExportTemplateFolders();
     setup.reportFormTemplates = ReportFormTemplateFolders();

@@ -1,6 +1,7 @@
 #include "keeper/frame/rmnkimport.h"
 
 #include "dblib/connection/database.h"
+#include "keeper/commands/maintenance.h"
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/packagecommand.h"
 #include "keeper/rmnk/rmnkimportdialog.h"
@@ -45,8 +46,11 @@ std::optional<VRmnkRunOutcome> ImportRmnkPackage(VKeeperConnection& connection, 
         !RunShowingFailure([&] { connection.GetDatabase()->Rollback(frameTransaction); }, parent))
         return std::nullopt;
     const VRmnkRunOutcome outcome = dialog->RunImport(services.runUser(parent));
+    const bool check = dialog->GetContext().checkRequested;
     dialog.reset();
     RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+    if (check)
+        CheckFrameDatabase(connection);
     if (outcome == VRmnkRunOutcome::COMMITTED)
         connection.GetView().ReloadMasterGrids();
     return outcome;

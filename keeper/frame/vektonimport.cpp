@@ -3,6 +3,7 @@
 #include "baselib/log/log.h"
 #include "baselib/platform/fspath.h"
 #include "dblib/connection/database.h"
+#include "keeper/commands/maintenance.h"
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/packagecommand.h"
 #include "keeper/imports/vektonimportdialog.h"
@@ -65,8 +66,11 @@ std::optional<int> RunVektonDialog(VKeeperConnection& connection, const VVektonI
             !RunShowingFailure([&] { connection.GetDatabase()->Rollback(frameTransaction); }, parent))
             return code;
         services.runImport(*dialog);
+        const bool check = dialog->GetContext().checkRequested;
         dialog.reset();
         RunShowingFailure([&] { connection.StartTransaction(); }, parent);
+        if (check)
+            CheckFrameDatabase(connection);
         connection.GetView().ReloadMasterGrids();
     }
     else if (code == wxID_NETWORK)

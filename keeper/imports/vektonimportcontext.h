@@ -141,6 +141,9 @@ public:
 
     // Set by the run when the user cancels; the running step ends before its next row.
     std::atomic<bool> stop{false};
+    // Set by a run broken by a storage failure when the user asked for the validation of the
+    // file, which the caller runs once the import is over.
+    bool checkRequested = false;
 
     // The step state, under its mutexes.
     void SetRows(std::uint32_t done, std::uint32_t total);

@@ -5,6 +5,7 @@
 #include "uilib/databasedialogs/failurebox.h"
 #include "uilib/dbgrid/dbgrid.h"
 #include "uilib/dialogs/dialogsize.h"
+#include "uilib/dialogs/toolwindow.h"
 
 #include <wx/artprov.h>
 #include <wx/sizer.h>
@@ -88,9 +89,11 @@ VQueryWindow::VQueryWindow(VKeeperConnection& connection, wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(tools, 0, wxEXPAND);
     sizer->Add(splitter, 1, wxEXPAND);
+    AddCloseButton(*this, *this, *sizer);
     SetSizer(sizer);
     SetMinSize(wxSize(400, 300));
-    SetSize(GetDialogSize(2));
+    // Smaller than a frame that opens at most of the screen, so that its menus stay in sight.
+    SetSize(GetDialogSize(1));
     CentreOnParent();
 }
 

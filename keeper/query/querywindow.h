@@ -3,7 +3,8 @@
 // The window "Произвольный запрос": any SQL text typed by the user run in the main frame's
 // connection and transaction, its rows shown read-only, with a history of the texts run. What a
 // statement changes stays pending in the frame's transaction until the frame saves or drops it.
-// The frame makes one window and keeps it; closing it only hides it.
+// The frame makes one window and keeps it; closing it (its "Закрыть", Escape, the title bar) only
+// hides it.
 
 #include <wx/dialog.h>
 #include <wx/textctrl.h>

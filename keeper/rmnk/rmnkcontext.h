@@ -86,6 +86,9 @@ public:
 
     // Set by the run when the user cancels; a step stops before its next row.
     std::atomic<bool> stop{false};
+    // Set by a run broken by a storage failure when the user asked for the validation of the
+    // file, which the caller runs once the import is over.
+    bool checkRequested = false;
 
     // Appends the line " • <summary>" of a step to the results text.
     void AppendSummary(const std::wstring& summary);

@@ -2,12 +2,14 @@
 
 #include "keeper/imports/defaultkmlength.h"
 #include "keeper/imports/importrun.h"
+#include "keeper/imports/importspace.h"
 #include "keeper/imports/srvreporter.h"
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/errors/enginefailure.h"
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
@@ -159,10 +161,11 @@ std::optional<std::wstring> RunStep(VRmnkImportContext& context, const VRmnkPosi
 }
 
 // Rolls the import back and tells why: the journal, its commit, the box.
+// damaged: a storage failure came during the run, which may have left the file damaged.
 void Break(VRmnkImportContext& context, std::unique_ptr<VProgressBox>& box, const std::wstring& reason,
-           wxWindow* parent)
+           bool damaged, wxWindow* parent)
 {
-    const std::wstring text = BROKEN + reason;
+    const std::wstring text = (damaged ? IMPORT_STORAGE_FAILURE : BROKEN) + reason;
     VLogStream(LOG_LEVEL_ERROR) << text;
     RollbackQuietly(*context.database, context.transaction);
     Journal(context, 'E', -40, text);
@@ -172,7 +175,10 @@ void Break(VRmnkImportContext& context, std::unique_ptr<VProgressBox>& box, cons
         }))
         RollbackQuietly(*context.database, context.journalTransaction);
     box.reset();
-    ShowMessageBox(text, ERROR_CAPTION, wxOK | wxICON_ERROR, parent);
+    if (damaged)
+        context.checkRequested = AskCheckAfterStorageFailure(*context.database, text, parent);
+    else
+        ShowMessageBox(text, ERROR_CAPTION, wxOK | wxICON_ERROR, parent);
 }
 
 } // namespace
@@ -187,6 +193,8 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     const auto start = std::chrono::steady_clock::now();
     VIBDatabase& database = *context.database;
     context.stop.store(false);
+    context.checkRequested = false;
+    const std::uint64_t storageFailures = GetStorageFailureCount();
 
     // Nothing of the run is written until the import number, the mode row and the length are.
     const std::optional<std::wstring> refused = ImportFailure([&] {
@@ -256,7 +264,7 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         broken = ImportFailure([&] { database.Commit(context.transaction); });
     if (broken)
     {
-        Break(context, box, *broken, user.parent);
+        Break(context, box, *broken, GetStorageFailureCount() != storageFailures, user.parent);
         return VRmnkRunOutcome::BROKEN;
     }
 

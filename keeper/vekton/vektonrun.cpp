@@ -3,6 +3,7 @@
 #include "keeper/imports/defaultkmlength.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/importrun.h"
+#include "keeper/imports/importspace.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/imports/srvreporter.h"
 #include "keeper/imports/vektonxmlreader.h"
@@ -20,6 +21,7 @@
 #include "baselib/progress/progresswindow.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/errors/enginefailure.h"
 #include "dblib/functions/indexstatistics.h"
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/functions/queryvalues.h"
@@ -151,6 +153,7 @@ private:
     VVektonRunOutcome Break(const std::wstring& reason);
     // The ends of the preparation give their outcome; none when the import goes on.
     std::optional<VVektonRunOutcome> CheckPackage();
+    std::optional<VVektonRunOutcome> CheckFreeSpace();
     std::optional<VVektonRunOutcome> ReadNetwork();
     std::optional<VVektonRunOutcome> NotLoaded(const std::wstring& file, const std::wstring& problem);
     std::optional<std::wstring> RunItem(std::size_t item);
@@ -165,6 +168,9 @@ private:
     std::unique_ptr<VProgressBox> box;
     bool updatePackage = false;
     std::uint32_t wayRows = 0;
+    // The storage failures of the process before the run: one more at a break may have damaged
+    // the file.
+    std::uint64_t storageFailures = GetStorageFailureCount();
 };
 
 VVektonRunOutcome VVektonRun::End()
@@ -178,7 +184,8 @@ VVektonRunOutcome VVektonRun::End()
 
 VVektonRunOutcome VVektonRun::Break(const std::wstring& reason)
 {
-    const std::wstring text = BROKEN + reason;
+    const bool damaged = GetStorageFailureCount() != storageFailures;
+    const std::wstring text = (damaged ? IMPORT_STORAGE_FAILURE : BROKEN) + reason;
     Log(LOG_LEVEL_ERROR, text);
     RollbackQuietly(database, transaction);
     if (journal)
@@ -191,8 +198,25 @@ VVektonRunOutcome VVektonRun::Break(const std::wstring& reason)
         }))
         RollbackQuietly(database, journalTransaction);
     box.reset();
-    ShowMessageBox(text, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
+    if (damaged)
+        context.checkRequested = AskCheckAfterStorageFailure(database, text, user.parent);
+    else
+        ShowMessageBox(text, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
     return VVektonRunOutcome::BROKEN;
+}
+
+std::optional<VVektonRunOutcome> VVektonRun::CheckFreeSpace()
+{
+    std::uint64_t rows = 0;
+    for (const auto& [file, count] : context.packageRows)
+        rows += count;
+    const std::optional<std::wstring> refusal = ImportSpaceRefusal(database, rows);
+    if (!refusal)
+        return std::nullopt;
+    Log(LOG_LEVEL_ERROR, *refusal);
+    Report('E', -42, *refusal);
+    ShowMessageBox(*refusal, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
+    return End();
 }
 
 std::optional<VVektonRunOutcome> VVektonRun::NotLoaded(const std::wstring& file, const std::wstring& problem)
@@ -455,6 +479,7 @@ VVektonRunOutcome VVektonRun::Run()
 {
     const auto start = std::chrono::steady_clock::now();
     context.stop.store(false);
+    context.checkRequested = false;
     context.packageRows.clear();
     context.wayIds.Clear();
 
@@ -491,6 +516,9 @@ VVektonRunOutcome VVektonRun::Run()
     std::optional<VVektonRunOutcome> ended;
     if (const auto failure = ImportFailure([&] {
             ended = CheckPackage();
+            // Before the first write of the import: the package's rows must fit on the disk.
+            if (!ended)
+                ended = CheckFreeSpace();
             if (!ended)
                 ended = ReadNetwork();
             if (!ended)

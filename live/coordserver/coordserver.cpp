@@ -496,6 +496,7 @@ bool VLiveCoordServer::Start()
     // A fresh loop for every run: handlers left in a stopped one belong to the exchanger gone.
     Stop();
     io = std::make_unique<boost::asio::io_context>();
+    startFailure.Set({});
     listening = basic_thread::Start([this](basic_thread*) { ThreadFunctionASIO(*this); });
     if (listening)
         VLogStream(LOG_LEVEL_INFO) << L"Успешно запущен Сервер Координат ID=" << workerTid.load();
@@ -518,6 +519,7 @@ void VLiveCoordServer::ThreadFunctionASIO(VLiveCoordServer& server)
     {
         VLogStream(LOG_LEVEL_ERROR) << PREFIX << L"сервер не открыт на " << server.settings.address << L":"
                                     << server.settings.port << L": " << ErrorText(error.code());
+        server.startFailure.Set(Utf8ToWString(error.what()));
         server.finished.Set();
         return;
     }

@@ -73,6 +73,9 @@ public:
     // Starts the worker; true once it listens. A taken port or a bad address gives false with
     // "Ошибка при запуске сервера координат"; the program goes on without the server.
     bool Start();
+    // Why the last Start gave false, in the system's words ("bind: ..."); empty after a start
+    // that listens.
+    std::wstring GetStartFailure() const { return startFailure.Get(); }
     // Stops the loop, closes every connection, joins the worker and logs the totals.
     void Stop();
     // The end of a ride: every shared value back to its empty state (the VPS texts too).
@@ -146,6 +149,7 @@ private:
     // Set by a start that reported listening, cleared by the stop that logs its totals.
     bool listening = false;
     std::atomic<long> workerTid{0};
+    VLockedValue<std::wstring> startFailure;
     // Made anew by every Start.
     std::unique_ptr<boost::asio::io_context> io;
 };

@@ -38,6 +38,7 @@
 #include "uilib/app/optionfiles.h"
 #include "uilib/app/windowplacement.h"
 #include "uilib/databasedialogs/settingsfile.h"
+#include "uilib/dialogs/toolwindow.h"
 #include "uilib/importexport/optionsdialog.h"
 #include "uilib/log/logviewer.h"
 #include "uilib/messages/aboutdialog.h"
@@ -50,6 +51,7 @@
 #include <wx/sizer.h>
 #include <wx/utils.h>
 
+#include <boost/algorithm/string/join.hpp>
 #include <boost/format.hpp>
 
 #include <algorithm>
@@ -175,21 +177,34 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     RestartTimer();
 
     commands->StopRide(false);
-    // The crew must know at once: the other programs of the car get no coordinate without it.
+    // The crew must know at once, in one box: the other programs of the car get no coordinate
+    // without the server, and without the receiver the crew starts the rides themselves.
+    std::vector<std::wstring> notStarted;
     if (!coordServer->Start())
     {
         const VLiveCoordServerSettings server = config.MakeCoordServerSettings();
-        ShowMessageBox((boost::wformat(COORD_SERVER_NOT_STARTED) % server.address % server.port).str(),
-                       L"Сервер координат", wxOK | wxICON_WARNING, this);
+        notStarted.push_back(
+            (boost::wformat(COORD_SERVER_NOT_STARTED) % server.address % server.port % coordServer->GetStartFailure())
+                .str());
     }
+    const VControlReceiverSettings receiver = config.MakeControlReceiverSettings();
     try
     {
-        controlThread = StartControlHandling(*this, *this, config.MakeControlReceiverSettings());
+        controlThread = StartControlHandling(*this, *this, receiver);
     }
     catch (const std::exception& error)
     {
-        // Without the receiver the crew starts the rides themselves.
-        LogAt(LOG_LEVEL_ERROR, L"Не удалось принять управляющие сообщения: " + Utf8ToWString(error.what()));
+        const std::wstring reason = Utf8ToWString(error.what());
+        LogAt(LOG_LEVEL_ERROR, L"Не удалось принять управляющие сообщения: " + reason);
+        notStarted.push_back(
+            (boost::wformat(CONTROL_RECEIVER_NOT_STARTED) % Utf8ToWString(receiver.address) % receiver.port % reason)
+                .str());
+    }
+    if (!notStarted.empty())
+    {
+        notStarted.push_back(SERVICES_NOT_STARTED_CAUSE);
+        ShowMessageBox(boost::algorithm::join(notStarted, L"\n\n"), SERVICES_NOT_STARTED_CAPTION,
+                       wxOK | wxICON_WARNING, this);
     }
 
     for (const VLiveShownRow& shown : ShownLiveRows(setup.commands, VLiveMenu::LIST))
@@ -569,6 +584,11 @@ void VLiveMainFrame::OnListRightClick(wxListEvent& event)
         event.Skip();
         return;
     }
+    // A list without a current row yet (none was clicked since its rows came) reports a right
+    // click on a row twice: first at no row, then, the row selected, at that row. The first one
+    // is passed over, so that the menu opens once, for the row.
+    if (event.GetIndex() < 0 && list->GetRowAt(event.GetPoint()) >= 0)
+        return;
     menuList = list;
     list->SelectRecord(event.GetIndex());
     PopupMenu(&listMenu);
@@ -596,7 +616,7 @@ void VLiveMainFrame::ShowOverstepDialog(VLiveOvrsDialog& dialog)
         setup.showOverstepDialog(dialog);
         return;
     }
-    dialog.Show();
+    ShowInFront(dialog);
     dialog.Maximize();
 }
 
@@ -817,7 +837,7 @@ void VLiveMainFrame::OnAbout(wxCommandEvent&)
 
 void VLiveMainFrame::OnShowLimitExport(wxCommandEvent&)
 {
-    limExportDialog->Show();
+    ShowInFront(*limExportDialog);
 }
 
 void VLiveMainFrame::OnShowOversteps(wxCommandEvent&)

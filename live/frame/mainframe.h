@@ -87,10 +87,18 @@ VLiveFrameSetup DefaultLiveFrameSetup();
 inline constexpr wchar_t LIVE_GEOMETRY_SETTINGS[] = L".livegeometry";
 inline constexpr wchar_t LIVE_FRAME_TITLE[] = L"Бортлайн";
 inline constexpr wchar_t STOP_RIDE_BEFORE_EXIT[] = L"Перед выходом из программы необходимо остановить поездку";
-// %1% the address, %2% the port of the coordinate server that could not listen.
+// The one box at start that names each network service that could not start: its paragraph (%1%
+// the address, %2% the port, %3% the system's reason), the paragraphs apart by an empty line, then
+// the usual cause.
 inline constexpr wchar_t COORD_SERVER_NOT_STARTED[] =
-    L"Сервер координат не запущен: адрес %1%, порт %2% занят другой программой (например, вторым "
-    L"экземпляром Бортлайна) или недоступен.\nПрограммы, запрашивающие координату вагона, не получат ответа.";
+    L"Сервер координат не запущен (адрес %1%, порт %2%): %3%.\n"
+    L"Программы, запрашивающие координату вагона, не получат ответа.";
+inline constexpr wchar_t CONTROL_RECEIVER_NOT_STARTED[] =
+    L"Управляющие сообщения не принимаются (адрес %1%, порт %2%): %3%.\n"
+    L"Поездки не начинаются и не останавливаются по командам системы управления.";
+inline constexpr wchar_t SERVICES_NOT_STARTED_CAUSE[] =
+    L"Порт обычно занят другой программой, например вторым экземпляром Бортлайна.";
+inline constexpr wchar_t SERVICES_NOT_STARTED_CAPTION[] = L"Сетевые службы не запущены";
 
 class VLiveMainFrame : public wxFrame,
                        public VLiveDatabaseView,

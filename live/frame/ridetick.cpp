@@ -178,6 +178,9 @@ void VLiveRideTick::HandleMessage(const VLiveMessageData& message, const VLiveTi
         if (message.kmData)
             views.AddKm(message.kmData);
         break;
+    case VLiveMessageData::KIND_KM_PENDING:
+        views.AddPendingKm(message.wayCoord.km);
+        break;
     case VLiveMessageData::KIND_RESTART:
         views.AddSeparators();
         break;

@@ -53,6 +53,11 @@ void VLiveRideWindowViews::AddKm(const boost::shared_ptr<VLiveKmData>& km)
     windows.kms->AddKm(km);
 }
 
+void VLiveRideWindowViews::AddPendingKm(std::int32_t km)
+{
+    windows.kms->AddPendingKm(km);
+}
+
 void VLiveRideWindowViews::AddGap(const VLiveZazor& gap)
 {
     windows.gaps->AddGap(gap);
@@ -76,6 +81,8 @@ void VLiveRideWindowViews::AddSeparators()
     for (VLiveOvrList* list : windows.overstepLists)
         list->AddSeparator();
     windows.controlAreas->AddSeparator();
+    // The fragment ended: every kilometre it rates has come; one still waiting gets no rating.
+    windows.kms->EndPending();
     windows.kms->AddSeparator();
     // The gap list's own: the gap still waiting for its partner gets its row first.
     windows.gaps->AddSeparator();

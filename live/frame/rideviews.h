@@ -56,6 +56,8 @@ public:
     virtual void AddAprinfoObject(const std::wstring& text, const VWayCoord& coord) = 0;
     virtual void AddOperatorMark(const std::wstring& text, const VWayCoord& coord) = 0;
     virtual void AddKm(const boost::shared_ptr<VLiveKmData>& km) = 0;
+    // A kilometre the car has passed whose rating is still to come.
+    virtual void AddPendingKm(std::int32_t km) = 0;
     virtual void AddGap(const VLiveZazor& gap) = 0;
     virtual void AddControlArea(const boost::shared_ptr<VBasicOverstep>& overstep) = 0;
     // To the pane's list of the main window and to its list in the dialog.
@@ -93,6 +95,7 @@ public:
     void AddAprinfoObject(const std::wstring& text, const VWayCoord& coord) override;
     void AddOperatorMark(const std::wstring& text, const VWayCoord& coord) override;
     void AddKm(const boost::shared_ptr<VLiveKmData>& km) override;
+    void AddPendingKm(std::int32_t km) override;
     void AddGap(const VLiveZazor& gap) override;
     void AddControlArea(const boost::shared_ptr<VBasicOverstep>& overstep) override;
     void AddOverstep(VLiveOverstepPane pane, const boost::shared_ptr<VBasicOverstep>& overstep) override;

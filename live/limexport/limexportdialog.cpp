@@ -3,6 +3,7 @@
 #include "baselib/text/classicformat.h"
 #include "calclib/oversteps/basicoverstep.h"
 #include "live/windows/livelistctrl.h"
+#include "uilib/dialogs/toolwindow.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -50,6 +51,7 @@ VLiveLimExportDialog::VLiveLimExportDialog(wxWindow* parent)
         list->InsertColumn(column, COLUMNS[column].header, wxLIST_FORMAT_LEFT, COLUMNS[column].width);
     list->SetMinSize(LIST_MIN_SIZE);
     sizer->Add(list, 1, wxEXPAND);
+    AddCloseButton(*this, *this, *sizer);
     FitToSizer(sizer);
     sizer->SetSizeHints(this);
 }

@@ -3,7 +3,8 @@
 // The speed-restriction export dialog of the live program: one row per export record of the ride,
 // in the order the oversteps were found, with the record's state; "Экспорт" sends the selected
 // records (VLiveLimExportUpload) and shows each one's outcome in its row. The main frame owns the
-// one dialog for the whole run, shows it modelessly and empties it when a ride starts.
+// one dialog for the whole run, shows it modelessly and empties it when a ride starts; its
+// "Закрыть" and Escape hide it.
 
 #include "live/limexport/limexportrecord.h"
 #include "live/limexport/limexportupload.h"

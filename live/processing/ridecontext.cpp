@@ -247,6 +247,8 @@ VTime VLiveRideContext::BuildChain(const VAprinfo& given, const VLiveRideDescr& 
         sinks.frameFailures = [this](const std::exception_ptr& failure) { Report(failure); };
         chain = std::make_unique<VRecalculationChain>(std::move(stages), links.workers, sinks);
     }
+    frameKm.reset();
+    passedKms.clear();
     sectionOpen = true;
     return opened;
 }
@@ -321,6 +323,12 @@ void VLiveRideContext::ProcessFrame(const VLiveParameter& frame)
     // absCoord, so the chain works on the bound coordinate.
     copy->absCoord = copy->coord;
     lastCoord = copy->absCoord;
+    // The crew sees a kilometre passed at once; its record follows once its frames and their
+    // oversteps are through the chain.
+    const std::int32_t km = CheckedCurrentSituation().GetKmNum(copy->absCoord);
+    if (frameKm && *frameKm != km && passedKms.insert(*frameKm).second)
+        passedUntaken.push_back(*frameKm);
+    frameKm = km;
     inputChain->Put(copy);
     HandInput(false);
     RouteResults(false);
@@ -519,8 +527,16 @@ std::vector<VLiveZazor> VLiveRideContext::GetNewGaps()
     return newGaps;
 }
 
+std::vector<std::int32_t> VLiveRideContext::GetNewPendingKms()
+{
+    newPendingKms.insert(newPendingKms.end(), passedUntaken.begin(), passedUntaken.end());
+    passedUntaken.clear();
+    return newPendingKms;
+}
+
 void VLiveRideContext::ClearNew()
 {
+    newPendingKms.clear();
     newOversteps.clear();
     newExpressOversteps.clear();
     newKmData.clear();

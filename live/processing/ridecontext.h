@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,6 +135,9 @@ public:
     std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() override;
     std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override;
     std::vector<VLiveZazor> GetNewGaps() override;
+    // A kilometre counts as passed when a frame of another kilometre comes in, by the coordinate
+    // the frame has before any stage holds it back.
+    std::vector<std::int32_t> GetNewPendingKms() override;
     void ClearNew() override;
 
     // Only while no section is open (between FinishFragment and the next BuildChain).
@@ -208,6 +212,12 @@ private:
     std::vector<boost::shared_ptr<VBasicOverstep>> newExpressOversteps;
     std::vector<boost::shared_ptr<VLiveKmData>> newKmData;
     std::vector<VLiveZazor> newGaps;
+    // The kilometre of the last frame put into the section, and the kilometres of the section
+    // passed so far; the passed ones not yet taken by GetNewPendingKms.
+    std::optional<std::int32_t> frameKm;
+    std::set<std::int32_t> passedKms;
+    std::vector<std::int32_t> passedUntaken;
+    std::vector<std::int32_t> newPendingKms;
 };
 
 // The live program's ride factory: a VLiveRideContext over the spooler folder and the INM file

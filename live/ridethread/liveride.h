@@ -62,6 +62,10 @@ public:
     virtual std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() = 0;
     virtual std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() = 0;
     virtual std::vector<VLiveZazor> GetNewGaps() = 0;
+    // The kilometres the car has passed since the last ClearNew whose records the chain still
+    // holds back (for the oversteps of their frames, or for the coordinate's binding), each once
+    // a route fragment, in the order passed; a ride that holds none back reports none.
+    virtual std::vector<std::int32_t> GetNewPendingKms() { return {}; }
     virtual void ClearNew() = 0;
 };
 

@@ -921,6 +921,9 @@ void VRideRun::CollectRideMessages()
         ownMessages.push_back(VLiveMessageData::MakeOverstep(overstep));
     for (const auto& overstep : processing->GetNewExpressOversteps())
         ownMessages.push_back(VLiveMessageData::MakeOverstep(overstep));
+    // A kilometre passed comes before the records rated meanwhile: a record may be its own.
+    for (const std::int32_t km : processing->GetNewPendingKms())
+        ownMessages.push_back(VLiveMessageData::MakePendingKm(km));
     for (const auto& km : processing->GetNewKmData())
         ownMessages.push_back(VLiveMessageData::MakeKm(km));
     for (const VLiveZazor& gap : processing->GetNewGaps())

@@ -8,6 +8,8 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/oversteps/overstepcodetable.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int MIN_LIST_WIDTH = 1000;
@@ -96,6 +98,15 @@ VLiveKmRow MakeLiveKmRow(const VLiveKmData& km, bool instruction617)
     return row;
 }
 
+VLiveKmRow MakePendingKmRow(std::int32_t km)
+{
+    VLiveKmRow row;
+    row.texts[0] = std::to_wstring(km);
+    row.texts[7] = L"-";
+    row.texts[8] = KM_PENDING_TEXT;
+    return row;
+}
+
 VLiveKmList::VLiveKmList(wxWindow* parent, wxWindowID id)
     : VLiveListCtrl(parent, id), instruction617(DetectOptions().IsInstruction617())
 {
@@ -111,14 +122,50 @@ VLiveKmList::VLiveKmList(wxWindow* parent, wxWindowID id)
 void VLiveKmList::AddKm(boost::shared_ptr<VLiveKmData> km)
 {
     const VLiveKmRow texts = MakeLiveKmRow(*km, instruction617);
+    const auto pending = std::find_if(pendingRows.begin(), pendingRows.end(),
+                                      [&km](const std::pair<std::int32_t, long>& row) { return row.first == km->km; });
+    if (pending != pendingRows.end())
+    {
+        const long row = pending->second;
+        pendingRows.erase(pending);
+        SetItemData(row, texts.key);
+        ShowRow(row, texts, false);
+        return;
+    }
     const long row = AppendRow(texts.texts[0], texts.key);
     if (row < 0)
     {
         VLog::Instance().Write(VLogRecord(L"Не удалось добавить запись для км " + texts.texts[0], LOG_LEVEL_ERROR));
         return;
     }
+    ShowRow(row, texts, true);
+}
+
+void VLiveKmList::AddPendingKm(std::int32_t km)
+{
+    const VLiveKmRow texts = MakePendingKmRow(km);
+    const long row = AppendRow(texts.texts[0], texts.key);
+    if (row < 0)
+    {
+        VLog::Instance().Write(VLogRecord(L"Не удалось добавить запись для км " + texts.texts[0], LOG_LEVEL_ERROR));
+        return;
+    }
+    ShowRow(row, texts, true);
+    pendingRows.emplace_back(km, row);
+}
+
+void VLiveKmList::EndPending()
+{
+    for (const auto& [km, row] : pendingRows)
+        SetItem(row, 8, KM_NOT_RATED_TEXT);
+    pendingRows.clear();
+}
+
+void VLiveKmList::ShowRow(long row, const VLiveKmRow& texts, bool appended)
+{
     ColourRow(row);
-    EnsureNewRowVisible(row);
+    if (appended)
+        EnsureNewRowVisible(row);
     SetItemTextColour(row, GetColours().GetColour(texts.textColour));
     for (int column = 1; column < VLiveKmRow::COLUMN_COUNT; ++column)
         SetItem(row, column, texts.texts[column]);
@@ -127,4 +174,5 @@ void VLiveKmList::AddKm(boost::shared_ptr<VLiveKmData> km)
 void VLiveKmList::Clear()
 {
     DeleteAllItems();
+    pendingRows.clear();
 }

@@ -66,6 +66,20 @@ bool VLiveListCtrl::HasSelection()
     return lastSelected >= 0;
 }
 
+long VLiveListCtrl::GetRowAt(const wxPoint& point) const
+{
+    // Only the rows on the screen can be under a point of it.
+    const long top = std::max(GetTopItem(), 0L);
+    const long end = std::min(top + GetCountPerPage() + 2, static_cast<long>(GetItemCount()));
+    for (long row = top; row < end; ++row)
+    {
+        wxRect rect;
+        if (GetItemRect(row, rect) && rect.Contains(point))
+            return row;
+    }
+    return -1;
+}
+
 long VLiveListCtrl::AddSeparator()
 {
     const long row = InsertItem(GetItemCount(), SEPARATOR_TEXT);

@@ -43,6 +43,10 @@ public:
     // MIN_COLUMN_WIDTH and MAX_COLUMN_WIDTH (a text that is not a number counts as 0).
     void LoadColumnWidths(const VFileConfig& settings, const std::wstring& layout);
 
+    // The row shown at a point of the control's client area (as its list events give points);
+    // -1 where no row is.
+    long GetRowAt(const wxPoint& point) const;
+
     // The row key kept in the item data.
     wxUIntPtr GetRowKey(long row) const { return GetItemData(row); }
     const VThemeColours& GetColours() const { return colours; }

@@ -10,9 +10,9 @@
 #include "live/settings/liveconfig.h"
 #include "uilib/imageview/dualimageviewdialog.h"
 #include "uilib/imageview/imageviewdialog.h"
+#include "uilib/dialogs/toolwindow.h"
 #include "uilib/messages/messagebox.h"
 
-#include <wx/button.h>
 #include <wx/sizer.h>
 
 #include <algorithm>
@@ -227,12 +227,9 @@ VLiveOvrsDialog::VLiveOvrsDialog(wxWindow* parent, const std::wstring& title)
     auto* lists = new wxBoxSizer(wxHORIZONTAL);
     lists->Add(firstList, 1, wxEXPAND | wxALL, 1);
     lists->Add(secondList, 1, wxEXPAND | wxALL, 1);
-    // Without a window manager the button and Escape are the only ways to close the dialog.
-    auto* close = new wxButton(this, wxID_CLOSE, L"Закрыть");
-    SetEscapeId(wxID_CLOSE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(lists, 1, wxEXPAND);
-    sizer->Add(close, 0, wxALIGN_RIGHT | wxALL, 5);
+    AddCloseButton(*this, *this, *sizer);
     SetSizer(sizer);
     // The lists' widths decide the width; fitted in height too, the lists would be a few rows tall.
     SetSize(sizer->ComputeFittingWindowSize(this).GetWidth(), INITIAL_HEIGHT);

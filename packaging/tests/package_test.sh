@@ -86,7 +86,7 @@ while read -r mode owner _ _ _ path _; do
   esac
 done <"$work/contents"
 listed() { awk '{print $6}' "$work/contents" | grep -qxF "./usr/$1"; }
-expected=(share/doc/sledix/copyright share/doc/sledix/changelog.gz)
+expected=(share/doc/sledix/copyright share/doc/sledix/changelog.gz lib/tmpfiles.d/sledix.conf)
 for command in "${commands[@]}"; do expected+=("bin/$command" "share/man/man1/$command.1.gz"); done
 for program in "${programs[@]}"; do
   expected+=("share/applications/sledix-$program.desktop")
@@ -124,6 +124,24 @@ while read -r library; do
     fail "the commands need $library of $owner, which Depends does not name"
   fi
 done < <(sort -u "$work/needed")
+
+# The lock folder that the accounts of group sledix share: the package's entry makes it at boot
+# (here in a root folder of its own, whose group file names the group), setgid, closed to others;
+# its maintainer script makes the group and the folder at once.
+tmpfiles_root=$work/tmpfiles
+mkdir -p "$tmpfiles_root/etc"
+printf 'root:x:0:0:root:/root:/bin/sh\n' >"$tmpfiles_root/etc/passwd"
+printf 'root:x:0:\nsledix:x:61990:\n' >"$tmpfiles_root/etc/group"
+if [ "$(id -u)" = 0 ]; then
+  if ! systemd-tmpfiles --root="$tmpfiles_root" --create "$root/usr/lib/tmpfiles.d/sledix.conf"; then
+    fail "systemd-tmpfiles refuses sledix.conf"
+  elif [ "$(stat -c '%a %u %g' "$tmpfiles_root/run/sledix")" != "2770 0 61990" ]; then
+    fail "the lock folder is made as $(stat -c '%a %u %g' "$tmpfiles_root/run/sledix")"
+  fi
+fi
+dpkg-deb -e "$deb" "$work/control"
+[ -x "$work/control/postinst" ] || fail "the package has no postinst"
+sh -n "$work/control/postinst" || fail "the postinst is no shell script"
 
 # A PNG file's width and height from its header.
 png_size() {
@@ -171,7 +189,8 @@ done
 system=$work/system
 mkdir -p "$system/var/lib/dpkg/info" "$system/var/lib/dpkg/updates"
 touch "$system/var/lib/dpkg/status"
-if ! dpkg --root="$system" --force-not-root --force-depends -i "$deb" >"$work/dpkg.log" 2>&1; then
+# Its maintainer script runs on this system's shell and leaves the other root folder alone.
+if ! dpkg --root="$system" --force-not-root --force-script-chrootless --force-depends -i "$deb" >"$work/dpkg.log" 2>&1; then
   cat "$work/dpkg.log" >&2
   fail "dpkg does not install the package"
 elif [ "$(dpkg-query --admindir="$system/var/lib/dpkg" -W -f '${Status}' sledix)" != "install ok installed" ]; then
@@ -180,7 +199,7 @@ else
   for command in "${commands[@]}"; do
     [ -x "$system/usr/bin/$command" ] || fail "dpkg did not install $command"
   done
-  if ! dpkg --root="$system" --force-not-root -r sledix >"$work/dpkg.log" 2>&1; then
+  if ! dpkg --root="$system" --force-not-root --force-script-chrootless -r sledix >"$work/dpkg.log" 2>&1; then
     cat "$work/dpkg.log" >&2
     fail "dpkg does not remove the package"
   fi

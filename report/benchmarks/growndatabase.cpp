@@ -1,6 +1,7 @@
 // What users do every day, through the programs' own calls, on the sample's database grown for
 // years against the sample itself, side by side in the same run: the main trip list at start
-// (ReadTrailDescriptions of kind 0 over one month), the directions with trips, the forms kmsummary.xml and oversteps.xml over
+// (ReadTrailDescriptions of kind 0 over one month, and with the time limit off, the default: every
+// trip), the directions with trips, the forms kmsummary.xml and oversteps.xml over
 // that month and the sample's direction, deleting one trip (DeleteTrailFromDatabase) and entering
 // it again with every kind ("Занесение или обновление поездки в БД"). The grown database holds
 // 10,000 trips: the sample's five and their copies made in SQL (CopyStoredTrips), five a day going
@@ -233,6 +234,16 @@ void TripList(const VSide& side)
         throw std::runtime_error("the month lists another number of trips");
 }
 
+// The list as the evaluation program reads it at start by default, with no time limit: every
+// stored trip.
+void WholeTripList(const VSide& side)
+{
+    VListTrails list;
+    ReadTrailDescriptions(list, side.database, 0, L"", nullptr, VDateFilter{});
+    if (list.Count() < 5)
+        throw std::runtime_error("the whole list lists too few trips");
+}
+
 void StoredCount(const VSide& side)
 {
     if (CountStoredTrails(*side.database) < 5)
@@ -301,6 +312,7 @@ const std::vector<VOperation>& Operations()
 {
     static const std::vector<VOperation> operations = {
         {"trip list at start", TripList, nullptr, nullptr},
+        {"trip list at start, no time limit", WholeTripList, nullptr, nullptr},
         {"directions with trips", DirectionsWithTrips, nullptr, nullptr},
         {"form kmsummary.xml", [](const VSide& side) { Form(side, "kmsummary.xml"); }, nullptr, nullptr},
         {"form oversteps.xml", [](const VSide& side) { Form(side, "oversteps.xml"); }, nullptr, nullptr},
@@ -392,7 +404,7 @@ void BM_GrownAgainstSample(benchmark::State& state)
 }
 
 BENCHMARK(BM_GrownAgainstSample)
-    ->DenseRange(0, 6)
+    ->DenseRange(0, 7)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();

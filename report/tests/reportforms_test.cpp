@@ -27,8 +27,18 @@
 #include "uilib/reports/reporttemplatetree.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/trees/selectionstatements.h"
+#include "uilib/corrections/correctioncommands.h"
+#include "uilib/corrections/correctionfile.h"
+#include "uilib/corrections/overstepeditor.h"
+#include "calclib/dataset/dataset.h"
+#include "calclib/oversteps/overstepanalysis.h"
+#include "calclib/parameters/parametercodes.h"
+#include "calclib/trips/triploading.h"
+#include "calclib/trips/tripprogress.h"
 
 #include <gtest/gtest.h>
+
+#include <boost/shared_ptr.hpp>
 
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -37,17 +47,23 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iomanip>
 #include <locale>
 #include <map>
 #include <set>
 #include <memory>
 #include <numeric>
+#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The condition of the oversteps in force, as the test's own queries write it: neither a
+// superseded original nor excluded.
+constexpr char IN_FORCE[] = "o.num_in_corr = 0 and o.exclude = 0";
 
 const std::vector<std::wstring> MAIN_TRIPS = {L"2026_10_13_way1.t6f", L"2026_10_13_way2.t6f", L"2026_11_17_way1.t6f",
                                               L"2026_11_17_way2.t6f", L"2026_11_17_way1_wear.t6f"};
@@ -173,16 +189,19 @@ protected:
     {
         VRows rows = Rows(db, "select o.km, o.m, k.name, o.degree, cast(cast(o.val as numeric(18, 2)) as varchar(32)), "
                               "cast(cast(o.len as numeric(18, 1)) as varchar(32)), o.speedlim1, o.speedlim2, "
-                              "o.speedlim3, o.comment from msr_oversteps o left join enu_oversteps_type k on k.id = "
-                              "o.enu_oversteps_type_id where o.degree > 0 and o.msr_trail_id = " +
-                                  WStringToUtf8(TripId(trip)) + " order by o.km, o.m, o.id");
+                              "o.speedlim3, o.comment, o.enu_corr_kind_id from msr_oversteps o left join "
+                              "enu_oversteps_type k on k.id = o.enu_oversteps_type_id where o.degree > 0 and " +
+                                  std::string(IN_FORCE) + " and o.msr_trail_id = " + WStringToUtf8(TripId(trip)) +
+                                  " order by o.km, o.m, o.id");
         for (auto& row : rows)
         {
-            // Speeds as "60/-/40", a missing one as "-".
+            // Speeds as "60/-/40", a missing one (-1 or none) as "-".
             std::wstring speeds;
             for (int i = 6; i < 9; ++i)
-                speeds += (i > 6 ? L"/" : L"") + (row[i].empty() ? std::wstring(L"-") : row[i]);
-            row = {row[0], row[1], row[2], row[3], row[4], row[5], speeds, row[9]};
+                speeds += (i > 6 ? L"/" : L"") + (row[i].empty() || row[i] == L"-1" ? std::wstring(L"-") : row[i]);
+            const int kind = row[10].empty() ? 0 : std::stoi(row[10]);
+            row = {row[0], row[1], row[2], row[3], row[4], row[5], speeds, row[9],
+                   kind > 0 ? CorrectionKindText(kind) : std::wstring()};
         }
         return rows;
     }
@@ -439,7 +458,8 @@ TEST_F(ReportFormsTest, TheKmSummaryCountsPerWayAndKm)
         for (const auto& row : Rows(*database, "select d.code, w.code, o.km, o.degree, o.has_restriction, "
                                                "cast(t.date_trail as varchar(24)) from msr_oversteps o join msr_trail "
                                                "t on t.id = o.msr_trail_id join adm_way w on w.id = t.adm_way_id join "
-                                               "adm_direction d on d.id = w.adm_direction_id where o.degree > 0"))
+                                               "adm_direction d on d.id = w.adm_direction_id where o.degree > 0 and " +
+                                                   std::string(IN_FORCE)))
         {
             if (october && row[5].substr(0, 7) != L"2026-10")
                 continue;
@@ -485,9 +505,10 @@ TEST_F(ReportFormsTest, TheRepairFormComparesTheTripsBeforeAndAfter)
     const std::wstring today = ids[0][1].substr(8, 2) + L"." + ids[0][1].substr(5, 2) + L"." + ids[0][1].substr(0, 4);
     const auto counts = [](const std::wstring& trip) {
         std::vector<int> degrees(3, 0);
-        for (const auto& row : Rows(*database, "select degree from msr_oversteps where degree > 0 and msr_trail_id = " +
+        for (const auto& row : Rows(*database, "select o.degree from msr_oversteps o where o.degree > 0 and " +
+                                                   std::string(IN_FORCE) + " and o.msr_trail_id = " +
                                                    WStringToUtf8(TripId(trip)) +
-                                                   " and km * 10000 + m between 40001 and 120001"))
+                                                   " and o.km * 10000 + o.m between 40001 and 120001"))
             if (const int degree = std::stoi(row[0]); degree >= 2 && degree <= 4)
                 ++degrees[degree - 2];
         return degrees;
@@ -582,6 +603,292 @@ TEST_F(ReportFormsTest, MarkupInTheDatabaseIsShownAsText)
     ASSERT_EQ(repair.size(), 1u);
     EXPECT_EQ(repair[0][0], L"Ремонт <А&Б>");
     copy->Disconnect();
+}
+
+namespace {
+
+// The trip's stored oversteps corrected as the correction list does it (its commands, its reason
+// answers and its editor without their windows) and saved into the file with their history.
+struct VTripCorrections
+{
+    // Where the editor's form puts each correction: the overstep found by its place and type.
+    VWayCoord deleted{11, 401};
+    std::uint32_t deletedType = 5;
+    VWayCoord changed{28, 202};
+    std::uint32_t changedType = 6;
+    std::wstring changedValue = L"18";
+    VWayCoord inserted{20, 500};
+    std::uint32_t insertedType = 11;
+};
+
+boost::shared_ptr<VOverstepAnalysis> FindInForce(const VOverstepAnalysisList& list, const VWayCoord& at,
+                                                 std::uint32_t type)
+{
+    for (const auto& entry : list.GetVisible())
+        if (entry->GetWayCoord().km == at.km && static_cast<int>(entry->GetWayCoord().m) == static_cast<int>(at.m) &&
+            entry->GetCode() == type)
+            return entry;
+    return nullptr;
+}
+
+// The value of the changed overstep before its change; throws when the file or an overstep is
+// not there.
+double CorrectTrip(const fs::path& trip, const VTripCorrections& c)
+{
+    VDataSet dataSet;
+    const std::wstring failure = LoadCorrectionData(dataSet, FromFsPath(trip));
+    if (!failure.empty())
+        throw std::runtime_error(WStringToUtf8(failure));
+    VOverstepAnalysisList& list = dataSet.GetOverstepAnalysis();
+    const auto deleted = FindInForce(list, c.deleted, c.deletedType);
+    const auto changed = FindInForce(list, c.changed, c.changedType);
+    if (!deleted || !changed)
+        throw std::runtime_error("the trip has no overstep to correct there");
+    const double oldValue = changed->GetValue();
+    VOverstepCorrections corrections(list);
+    corrections.SetReasonDialog([](const boost::shared_ptr<VOverstepAnalysis>&, int) {
+        return VReasonAnswer{true, 3, 0};
+    });
+    corrections.SetEditor([&](const boost::shared_ptr<VOverstepAnalysis>& overstep, int kind) {
+        VOverstepEditor editor(dataSet.GetAprinfo(), dataSet.GetAbsCoord(), dataSet.GetUlongParameter(DPP),
+                               dataSet.GetDoubleParameter(GPS_LATITUDE), dataSet.GetDoubleParameter(GPS_LONGITUDE),
+                               dataSet.GetDoubleParameter(GPS_ALTITUDE), overstep, kind);
+        VOverstepEditorInput input = editor.GetInput();
+        if (overstep)
+        {
+            input.value = c.changedValue;
+            editor.MarkChanged(EDITOR_VALUE);
+        }
+        else
+        {
+            const auto& types = editor.GetTypes();
+            const auto type = std::find_if(types.begin(), types.end(),
+                                           [&c](const VOverstepTypeEntry& e) { return e.type == c.insertedType; });
+            input.km = std::to_wstring(c.inserted.km);
+            input.metres = std::to_wstring(static_cast<int>(c.inserted.m));
+            input.type = static_cast<int>(type - types.begin());
+            input.degree = 2;
+            input.value = L"20";
+            input.norm = L"15";
+            input.length = L"10";
+            input.penalty = L"0";
+        }
+        const VOverstepEditor::Result result = editor.Apply(input);
+        if (result.outcome != VOverstepEditor::APPLIED)
+            throw std::runtime_error(WStringToUtf8(result.message));
+        return VEditorAnswer{true, editor.GetOverstep(), 3, 0};
+    });
+    corrections.Run(COMMAND_DELETE, {deleted->GetHash()}, nullptr);
+    corrections.Run(COMMAND_CHANGE, {changed->GetHash()}, nullptr);
+    corrections.Run(COMMAND_INSERT, {}, nullptr);
+    if (corrections.GetChangeLog().size() != 3u)
+        throw std::runtime_error("not every correction was made");
+    const std::wstring error = SaveCorrections(dataSet, corrections.GetChangeLog());
+    if (!error.empty())
+        throw std::runtime_error(WStringToUtf8(error));
+    return oldValue;
+}
+
+} // namespace
+
+// The trip of 17 November with an overstep deleted, one changed and one inserted, entered again
+// into a copy of the sample: every shipped form that shows oversteps lists and counts those in
+// force only, the changed one once with its new value, the inserted one without speeds and each
+// named by its correction.
+TEST_F(ReportFormsTest, TheFormsShowOnlyTheOverstepsInForce)
+{
+    const std::wstring name = L"2026_11_17_way1.t6f";
+    const fs::path trip = scratch / WStringToUtf8(name);
+    fs::copy_file(home->GetTrips() / trip.filename(), trip);
+    const VTripCorrections c;
+    double oldValue = 0;
+    ASSERT_NO_THROW(oldValue = CorrectTrip(trip, c));
+    const fs::path file = home->Copy("corrected.fdb");
+    const auto corrected = Connect(file);
+    {
+        std::vector<VFileName> entered;
+        const VDebugLogCapture log;
+        ASSERT_EQ(LoadTrailsToDatabase(corrected, {VFileName(FromFsPath(trip))}, false, true, {0}, entered,
+                                       QuietProgressFactory()),
+                  L"");
+        ASSERT_EQ(entered.size(), 1u);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+    }
+    const std::string trail = WStringToUtf8(Rows(*corrected, "select id from msr_trail where filename = '" +
+                                                                 WStringToUtf8(name) + "'").at(0).at(0));
+    const auto value = [](double v) {
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << std::fixed << std::setprecision(2) << v;
+        return Utf8ToWString(text.str());
+    };
+    // The rows of the database as the corrections left them: the deleted overstep as its excluded
+    // copy, the changed one as its original behind its copy, the inserted one.
+    const auto stored = [&](const VWayCoord& at, std::uint32_t type) {
+        return Rows(*corrected, "select cast(cast(val as numeric(18, 2)) as varchar(32)), exclude, num_in_corr, "
+                                "enu_corr_kind_id from msr_oversteps where msr_trail_id = " + trail +
+                                    " and km = " + std::to_string(at.km) + " and m = " +
+                                    std::to_string(static_cast<int>(at.m)) + " and enu_oversteps_type_id = " +
+                                    std::to_string(type) + " order by num_in_corr");
+    };
+    const VRows deletedRows = stored(c.deleted, c.deletedType);
+    ASSERT_EQ(deletedRows.size(), 1u);
+    EXPECT_EQ(VRows(1, std::vector<std::wstring>(deletedRows[0].begin() + 1, deletedRows[0].end())),
+              (VRows{{L"1", L"0", L"1"}}));
+    EXPECT_EQ(stored(c.changed, c.changedType),
+              (VRows{{value(oldValue), L"0", L"-1", L"0"}, {L"18.00", L"0", L"0", L"3"}}));
+    EXPECT_EQ(stored(c.inserted, c.insertedType), (VRows{{L"20.00", L"0", L"0", L"2"}}));
+
+    const VSelectionParameters selection = Main(WholeDatabaseStatements().ways, MakeTrailsSql({name}));
+    // The oversteps form: per correction kind, whether its row is shown and what it shows.
+    const VRows before = TableRows(Page("oversteps.xml", selection), "rows");
+    const VRows after = TableRows(Page("oversteps.xml", selection, corrected), "rows");
+    EXPECT_EQ(after, OverstepRows(*corrected, name));
+    const auto rowsAt = [](const VRows& rows, const VWayCoord& at) {
+        VRows found;
+        for (const auto& row : rows)
+            if (row[0] == std::to_wstring(at.km) && row[1] == std::to_wstring(static_cast<int>(at.m)))
+                found.push_back(row);
+        return found;
+    };
+    struct Case
+    {
+        const char* kind;
+        VWayCoord at;
+        // The shown rows there: value, speeds and the correction's name.
+        VRows rows;
+    };
+    const Case cases[] = {
+        {"deletion", c.deleted, {}},
+        {"change", c.changed, {{L"18.00", rowsAt(before, c.changed).at(0).at(6), L"Изменение параметров отступления"}}},
+        {"insertion", c.inserted, {{L"20.00", L"-/-/-", L"Вставка"}}},
+    };
+    for (const Case& k : cases)
+    {
+        SCOPED_TRACE(k.kind);
+        VRows shown;
+        for (const auto& row : rowsAt(after, k.at))
+            shown.push_back({row[4], row[6], row[8]});
+        EXPECT_EQ(shown, k.rows);
+    }
+    ASSERT_EQ(rowsAt(before, c.deleted).size(), 1u);
+    EXPECT_EQ(rowsAt(before, c.deleted)[0][4], deletedRows[0][0]);
+    ASSERT_EQ(rowsAt(before, c.changed).size(), 1u);
+    EXPECT_EQ(rowsAt(before, c.changed)[0][4], value(oldValue));
+    EXPECT_EQ(rowsAt(before, c.inserted).size(), 0u);
+    // One row less and one more; every other row as it was.
+    EXPECT_EQ(after.size(), before.size());
+    for (const auto& row : after)
+    {
+        if (row[8].empty())
+            EXPECT_NE(std::find(before.begin(), before.end(), row), before.end()) << WStringToUtf8(row[0] + L" " + row[1]);
+    }
+
+    // A database whose list of correction kinds lacks one still marks the correction, by number.
+    {
+        VTransactionGuard transaction(*corrected);
+        corrected->ExecuteImmediate(transaction.Get(), "delete from enu_corr_kind where id = 3");
+        transaction.Commit();
+    }
+    const VRows unnamed = rowsAt(TableRows(Page("oversteps.xml", selection, corrected), "rows"), c.changed);
+    ASSERT_EQ(unnamed.size(), 1u);
+    EXPECT_EQ(unnamed[0][8], L"Корректировка 3");
+
+    // The km summary: the deletion leaves one overstep of its degree less at its km (whose
+    // oversteps of degree 1 keep its row), the insertion one of degree 2 more at its own, the
+    // change keeps the count; the total follows.
+    const VSelectionParameters oneTrip = Main(RoadStatements(L"28").ways, MakeTrailsSql({name}));
+    const auto summary = [&](std::shared_ptr<VIBDatabase> db) {
+        std::map<std::wstring, std::vector<int>> counts;
+        const std::string page = Page("kmsummary.xml", oneTrip, db);
+        for (const auto& row : TableRows(page, "rows"))
+            counts[row[2]] = {std::stoi(row[3]), std::stoi(row[4]), std::stoi(row[5]), std::stoi(row[6])};
+        for (const auto& row : TableRows(page, "rows", "total"))
+            counts[L"Итого"] = {std::stoi(row[1]), std::stoi(row[2]), std::stoi(row[3]), std::stoi(row[4])};
+        return counts;
+    };
+    std::map<std::wstring, std::vector<int>> expected = summary(database);
+    const auto degreeOf = [&](const VRows& rows, const VWayCoord& at) { return std::stoi(rowsAt(rows, at).at(0)[3]); };
+    const auto km = [&](const VWayCoord& at) { return std::to_wstring(at.km); };
+    expected[km(c.deleted)][degreeOf(before, c.deleted) - 2] -= 1;
+    expected[L"Итого"][degreeOf(before, c.deleted) - 2] -= 1;
+    if (expected.find(km(c.inserted)) == expected.end())
+        expected[km(c.inserted)] = {0, 0, 0, 0};
+    expected[km(c.inserted)][0] += 1;
+    expected[L"Итого"][0] += 1;
+    EXPECT_EQ(summary(corrected), expected);
+
+    // The repair form counts the trip after the repair over the section km 4 to 12: the deletion
+    // at km 11 counts no more.
+    const auto repair = [&](std::shared_ptr<VIBDatabase> db) {
+        const auto form = Form("repair.xml");
+        form->SetParameter(L"REPAIR_ID", Rows(*db, "select id from repair_project where enu_repair_type_id = 5").at(0).at(0));
+        VMessageBoxRecorder boxes;
+        EXPECT_EQ(Run({form}, selection, db).views.size(), 1u);
+        EXPECT_EQ(boxes.Texts(), "");
+        for (const auto& row : TableRows(ReadBytes(out / WStringToUtf8(form->GetOutFile())), "rows"))
+            if (row[1] == name)
+                return std::vector<std::wstring>{row[3], row[4], row[5]};
+        return std::vector<std::wstring>();
+    };
+    std::vector<std::wstring> repairAfter = repair(database);
+    ASSERT_EQ(repairAfter.size(), 3u);
+    const std::size_t d = static_cast<std::size_t>(degreeOf(before, c.deleted) - 2);
+    repairAfter[d] = std::to_wstring(std::stoi(repairAfter[d]) - 1);
+    EXPECT_EQ(repair(corrected), repairAfter);
+    corrected->Disconnect();
+}
+
+// Every shipped form of the main ways built at once from each page: the repair form, whose
+// repair only the repairs page gives, is named in one log line off that page and the rest are
+// built; on the repairs page every form is built. Never a box.
+TEST_F(ReportFormsTest, EveryShippedFormBuildsFromEachPageOrIsNamedAsSkipped)
+{
+    std::vector<std::string> files;
+    for (const auto& entry :
+         fs::directory_iterator(WStringToUtf8(VProgramFolders::Instance().GetProgramTemplateFolder().GetPath())))
+        if (entry.path().extension() == ".xml" && Form(entry.path().filename().string())->GetFilter().find(L"main") !=
+                                                      std::wstring::npos)
+            files.push_back(entry.path().filename().string());
+    std::sort(files.begin(), files.end());
+    ASSERT_NE(std::find(files.begin(), files.end(), "repair.xml"), files.end());
+    const std::wstring repairId =
+        Rows(*database, "select id from repair_project where enu_repair_type_id = 5").at(0).at(0);
+    VSelectionParameters repairs = Main(WholeDatabaseStatements().ways);
+    repairs.repairId = std::stoi(repairId);
+    struct Case
+    {
+        const char* page;
+        VSelectionParameters selection;
+        std::vector<std::wstring> skipped;
+    };
+    const std::wstring skipped = L"Отчет «Проезды до и после ремонта» не построен. Должен быть выделен ремонт";
+    const Case cases[] = {
+        {"Направления и пути", Main(WholeDatabaseStatements().ways), {skipped}},
+        {"Дороги и дистанции", Main(RoadStatements(L"28").ways), {skipped}},
+        {"Маршруты", Main(DefaultWaySectionsSql()), {skipped}},
+        {"Ремонты", repairs, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.page);
+        std::vector<std::shared_ptr<VXMLReportBuilder>> forms;
+        for (const std::string& file : files)
+            forms.push_back(Form(file));
+        VMessageBoxRecorder boxes;
+        const VDebugLogCapture log;
+        const VRunRecord record = Run(forms, c.selection);
+        EXPECT_EQ(boxes.Texts(), "");
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), c.skipped);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+        EXPECT_EQ(record.views.size(), files.size() - c.skipped.size());
+    }
+    // A form that names its repair itself needs no page for it.
+    auto own = Form("repair.xml");
+    own->SetParameter(L"REPAIR_ID", repairId);
+    VMessageBoxRecorder boxes;
+    EXPECT_EQ(Run({own}, Main(WholeDatabaseStatements().ways)).views.size(), 1u);
+    EXPECT_EQ(boxes.Texts(), "");
 }
 
 namespace {

@@ -145,7 +145,8 @@ TEST_F(ReportProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
 
     EXPECT_EQ(run(), "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + sample.string() +
-                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                         "Файл INM для имитации поездки: " + (sample / "2026_10_13_way1.inm").string() + "\n");
     const fs::path list = home / "Sledix3" / "config" / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");

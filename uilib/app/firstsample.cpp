@@ -32,13 +32,9 @@ VFileName FindSampleProgram(const VFileName& programFile, const char* variableVa
     return VFileName(std::wstring());
 }
 
-std::vector<std::string> SampleArguments(const std::wstring& programName)
+std::vector<std::string> SampleArguments()
 {
-    if (programName == L"report")
-        return {"--repair"};
-    if (programName == L"live")
-        return {"--inm"};
-    return {};
+    return {"--repair", "--inm"};
 }
 
 bool NamesNoDatabase(const VFileName& databaseList)
@@ -51,10 +47,10 @@ bool NamesNoDatabase(const VFileName& databaseList)
     return ReadDatabaseEntries(settings.GetConfig()).empty();
 }
 
-std::wstring RunSampleProgram(const VFileName& sampleProgram, const std::wstring& programName)
+std::wstring RunSampleProgram(const VFileName& sampleProgram)
 {
     std::vector<std::string> arguments = {WStringToUtf8(sampleProgram.GetPath())};
-    for (const std::string& argument : SampleArguments(programName))
+    for (const std::string& argument : SampleArguments())
         arguments.push_back(argument);
     std::string errors;
     const int code = RunProcessToEnd(arguments, errors);
@@ -65,8 +61,7 @@ std::wstring RunSampleProgram(const VFileName& sampleProgram, const std::wstring
            (said.empty() ? sampleProgram.GetPath() + L" (код завершения " + std::to_wstring(code) + L")" : said);
 }
 
-std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sampleProgram,
-                             const std::wstring& programName)
+std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sampleProgram)
 {
     if (sampleProgram.GetPath().empty() || !NamesNoDatabase(databaseList))
         return L"";
@@ -74,7 +69,7 @@ std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sam
     std::cout << WStringToUtf8(MAKING_SAMPLE_TEXT) << std::endl;
     VLogStream(LOG_LEVEL_INFO) << MAKING_SAMPLE_TEXT << L" " << sampleProgram.GetPath();
     std::future<std::wstring> running =
-        std::async(std::launch::async, [&] { return RunSampleProgram(sampleProgram, programName); });
+        std::async(std::launch::async, [&] { return RunSampleProgram(sampleProgram); });
     {
         const wxBusyInfo busy{wxString(MAKING_SAMPLE_TEXT)};
         // The toolkit maps and paints the window in its own cycle, which runs here while the maker
@@ -86,12 +81,12 @@ std::wstring MakeFirstSample(const VFileName& databaseList, const VFileName& sam
     return running.get();
 }
 
-void MakeSampleAtFirstStart(const std::wstring& programName)
+void MakeSampleAtFirstStart()
 {
     const VProgramFolders& folders = VProgramFolders::Instance();
     const std::wstring failure =
         MakeFirstSample(VFileName(folders.GetConfigFolder(), DATABASES_SETTINGS),
-                        FindSampleProgram(GetProgramFileName(), std::getenv(SAMPLE_PROGRAM_VARIABLE)), programName);
+                        FindSampleProgram(GetProgramFileName(), std::getenv(SAMPLE_PROGRAM_VARIABLE)));
     if (failure.empty())
         return;
     VLogStream(LOG_LEVEL_ERROR) << failure;

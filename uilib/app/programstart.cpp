@@ -91,7 +91,7 @@ void BeginProgramStart(const std::wstring& programName, VOptionSetChoice choice)
     }
     HandleEndSignals();
     // Before the main window reads the database list.
-    MakeSampleAtFirstStart(programName);
+    MakeSampleAtFirstStart();
 }
 
 void ShowProgramMainWindow(wxTopLevelWindow& window, const std::wstring& programName, int themeMode)

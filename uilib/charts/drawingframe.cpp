@@ -7,6 +7,7 @@
 #include "uilib/app/windowplacement.h"
 #include "uilib/charts/canvas.h"
 #include "uilib/dialogs/filechooser.h"
+#include "uilib/dialogs/toolwindow.h"
 #include "uilib/printing/fastprint.h"
 #include "uilib/printing/printdocument.h"
 #include "uilib/messages/errormessages.h"
@@ -95,6 +96,12 @@ wxBitmap CommandPicture(int id)
                 dc.DrawLine(16, 13, 21, 19);
             }
         }
+        else if (id == wxID_CLOSE)
+        {
+            dc.SetPen(wxPen(wxColour(0x40, 0x40, 0x40), 3));
+            dc.DrawLine(5, 5, 17, 17);
+            dc.DrawLine(17, 5, 5, 17);
+        }
         dc.SelectObject(wxNullBitmap);
     }
     picture.SetMask(new wxMask(picture, *wxWHITE));
@@ -139,10 +146,12 @@ VDrawingFrame::VDrawingFrame(wxWindow* parent, wxWindowID id, const wxString& ti
     const std::pair<int, const wchar_t*> commands[] = {{ID_SAVE_SCREEN, L"Сохранить экран"},
                                                        {ID_SAVE_WHOLE, L"Сохранить график целиком"},
                                                        {ID_PRINT, L"Печать"},
-                                                       {ID_PREVIEW, L"Предварительный просмотр печати"}};
+                                                       {ID_PREVIEW, L"Предварительный просмотр печати"},
+                                                       {wxID_CLOSE, CLOSE_WINDOW_TEXT}};
     for (const auto& [id, text] : commands)
         toolBar->AddTool(id, text, CommandPicture(id), text);
     toolBar->Realize();
+    CloseOnEscape(*this);
     SetStatusBar(CreateStatusBar());
     canvas = new VCanvas(this);
     // The style asks for a maximised window, which needs a window manager; without one the chart

@@ -5,9 +5,9 @@
 // entry runs its action through the menu and tool-bar route: IsEnabled, the question in a box
 // "Внимание", Execute and a repaint; a failure is shown in the "Ошибка" box. A button is enabled
 // exactly while its action is; an action whose IsEnabled fails counts as disabled, its error shown
-// once. The fixed buttons save the view or the whole chart, print the view and preview it. Closing
-// asks whether to keep the trip's edits; a close whose save fails stays open, so no edit is lost
-// unasked. GUI thread only.
+// once. The fixed buttons save the view or the whole chart, print the view, preview it and close
+// the frame ("Закрыть", as Escape does). Closing asks whether to keep the trip's edits; a close
+// whose save fails stays open, so no edit is lost unasked. GUI thread only.
 
 #include "grlib/actions/actionroutes.h"
 

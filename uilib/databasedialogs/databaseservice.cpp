@@ -82,18 +82,26 @@ std::wstring DefaultBackupFileName(const std::string& databasePath, int schemaVe
     return (boost::wformat(L"%s[%d_%s].fbk") % name % schemaVersion % date.FormatDateISO()).str();
 }
 
-std::wstring BackupWrittenText(const std::wstring& backupPath)
+std::wstring FileSizeText(const std::wstring& path)
 {
     std::error_code error;
-    const std::uintmax_t bytes = std::filesystem::file_size(ToFsPath(backupPath), error);
-    std::wstring size;
+    const std::uintmax_t bytes = std::filesystem::file_size(ToFsPath(path), error);
     if (error)
-        size = L"размер неизвестен";
-    else if (bytes < 1024 * 1024)
-        size = std::to_wstring(bytes) + L" байт";
-    else
-        size = (boost::wformat(L"%.1f МБ") % (static_cast<double>(bytes) / (1024.0 * 1024.0))).str();
-    return L"Резервная копия БД записана в файл " + backupPath + L" (" + size + L").";
+        return L"размер неизвестен";
+    if (bytes < 1024 * 1024)
+        return std::to_wstring(bytes) + L" байт";
+    return (boost::wformat(L"%.1f МБ") % (static_cast<double>(bytes) / (1024.0 * 1024.0))).str();
+}
+
+std::wstring BackupWrittenText(const std::wstring& backupPath)
+{
+    return L"Резервная копия БД записана в файл " + backupPath + L" (" + FileSizeText(backupPath) + L").";
+}
+
+std::wstring RestoredText(const std::wstring& backupPath, const std::wstring& databasePath)
+{
+    return L"БД восстановлена из резервной копии " + backupPath + L" в файл " + databasePath + L" (" +
+           FileSizeText(databasePath) + L").";
 }
 
 std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
@@ -111,17 +119,27 @@ std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& databa
     const std::wstring backupPath = chosen->path;
 
     std::unique_ptr<VServiceConnection> service;
+    bool stopped = false;
     const bool written = RunShowingFailure(
         [&] {
             service = std::make_unique<VServiceConnection>(database.GetServer());
-            const auto wait = newProgress(1, L"Резервное копирование БД", false);
+            const auto wait = newProgress(1, L"Резервное копирование БД", true);
             const std::wstring doing = L"Резервное копирование БД " + Utf8ToWString(database.GetDatabasePath()) +
                                        L"\nв файл " + backupPath;
             wait->SetMessage(0, doing.c_str());
-            ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath), wait.get());
+            try
+            {
+                ServiceBackupDatabase(service->Get(), database.GetDatabasePath(), WStringToUtf8(backupPath),
+                                      wait.get());
+            }
+            catch (const VUserException&)
+            {
+                // Said in the log where the backup stopped; the user asked for it.
+                stopped = true;
+            }
         },
         parent);
-    if (!written)
+    if (!written || stopped)
         return std::nullopt;
     VLogStream(LOG_LEVEL_INFO) << BackupWrittenText(backupPath);
     RunShowingFailure([&] { RecordBackup(database, schemaVersion, backupPath); }, parent);

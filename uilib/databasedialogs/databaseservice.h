@@ -25,14 +25,20 @@ bool IsLocalServer(const std::string& server);
 // "<file name without folder and extension>[<schema version>_<date as 2026-12-16>].fbk".
 std::wstring DefaultBackupFileName(const std::string& databasePath, int schemaVersion, const VTime& date);
 
+// The size of the file as it is now: "<n> байт" under 1 MB, else "<n.n> МБ"; "размер неизвестен"
+// when it cannot be had.
+std::wstring FileSizeText(const std::wstring& path);
 // "Резервная копия БД записана в файл <path> (<size>)." with the size of the file as it is now.
 std::wstring BackupWrittenText(const std::wstring& backupPath);
+// "БД восстановлена из резервной копии <backup> в файл <database> (<size of the database>)."
+std::wstring RestoredText(const std::wstring& backupPath, const std::wstring& databasePath);
 
 // Asks the user for a backup file (starting in the folder with the default name), backs the
 // database up into it under a progress window that names the database and the file, logs
 // BackupWrittenText and records the backup as its schema version says. The file written, also
-// when the record failed; none when the user cancelled (the service manager is then not reached)
-// or the backup failed. A remote database throws std::runtime_error "Резервное копирование
+// when the record failed; none when the user cancelled (the service manager is then not reached),
+// the backup failed, or the progress window's Cancel or the program's end stopped it (no part of
+// the file is left, nothing is recorded). A remote database throws std::runtime_error "Резервное копирование
 // удаленных баз данных не поддерживается.".
 std::optional<std::wstring> BackupDatabase(wxWindow* parent, VIBDatabase& database, const std::wstring& folder,
                     const VTripProgressFactory& newProgress = NewProgressWindow);

@@ -7,6 +7,7 @@
 #include "t6flib/files/programfolders.h"
 #include "uilib/app/windowplacement.h"
 #include "uilib/dialogs/filechooser.h"
+#include "uilib/dialogs/toolwindow.h"
 #include "uilib/messages/errormessages.h"
 
 #include <wx/filedlg.h>
@@ -69,7 +70,10 @@ VReportView::VReportView(wxWindow* parent, const std::wstring& path, const std::
     const wxString printLabel = wxString::FromUTF8("Печать");
     tools->AddTool(ID_SAVE, saveLabel, wxArtProvider::GetBitmap(wxART_FILE_SAVE, wxART_TOOLBAR, iconSize), saveLabel);
     tools->AddTool(ID_PRINT, printLabel, wxArtProvider::GetBitmap(wxART_PRINT, wxART_TOOLBAR, iconSize), printLabel);
+    tools->AddTool(wxID_CLOSE, CLOSE_WINDOW_TEXT, wxArtProvider::GetBitmap(wxART_CLOSE, wxART_TOOLBAR, iconSize),
+                   CLOSE_WINDOW_TEXT);
     tools->Realize();
+    CloseOnEscape(*this);
     CreateStatusBar();
     webView = wxWebView::New(this, wxID_ANY, DocumentAddress(path));
     ApplyWindowTheme(this);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The built-in viewer of a produced HTML document: a maximized frame with the page in a web
-// view and the tools "Сохранить" (a copy of the page as it is shown now) and "Печать". It is
-// destroyed when the user closes it.
+// view and the tools "Сохранить" (a copy of the page as it is shown now), "Печать" and "Закрыть"
+// (as Escape does). It is destroyed when the user closes it.
 
 #include <wx/frame.h>
 

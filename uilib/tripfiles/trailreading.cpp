@@ -2,6 +2,7 @@
 
 #include "baselib/core/exception.h"
 #include "baselib/log/log.h"
+#include "baselib/platform/fspath.h"
 #include "baselib/progress/progressbox.h"
 #include "dblib/connection/database.h"
 #include "dblib/connection/transactionguard.h"
@@ -13,6 +14,9 @@
 
 #include <ctime>
 #include <filesystem>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 const char* const STATION_TRAIL_SQL =
@@ -59,20 +63,29 @@ const char* const FULL_CURVES_SQL =
     "inner join STW_TRAIL t on t.id = p.STW_TRAIL_ID where t.filename = ? and p.ENU_ELEM_TYPE_ID = "
     "(select id from ENU_ELEM_TYPE where name = ?)";
 
+// One row a trip: the roads of its way are read apart (WAY_ROADS_SQL), since joined here they
+// would repeat the row for every distance section of the way; the counts of joint pictures and
+// accelerations are read in one pass each (TRIP_GAP_PICTURES_SQL, TRIP_ACCELERATIONS_SQL) rather
+// than looked up trip by trip. The count of way markers is the one the marker kind keeps on the
+// trip row.
 const char* const TRAILS_SQL =
-    "select distinct t.filename, d.code, w.code, t.nvps, t.date_trail, t.date_comp, "
+    "select t.filename, d.code, w.code, t.nvps, t.date_trail, t.date_comp, "
     "t.start_km, t.start_m, t.end_km, t.end_m, t.crv_count, t.crv_optics, t.pasp_count, t.prof_count, "
     "t.zaz_count, t.otst_count, t.stat_count, t.jag_count, t.planspd_count, t.pr_ngr_count, t.enu_gn_515_id, "
-    "(select count(id) from MSR_WAY_MARKER w_m where w_m.msr_trail_id = t.id) as way_marker_count, "
-    "reference_file, t.id, d.enu_dir_type_id, r.code, t.enu_crv_instruction_id, t.enu_type_of_trail_id, "
-    "(select count(id) from MSR_RAILGAP where MSR_RAILGAP.picture is not null and MSR_RAILGAP.msr_trail_id = t.id), "
-    "(select count(id) from MSR_JAG_USKOR where MSR_JAG_USKOR.msr_trail_id = t.id) "
+    "coalesce(t.marker_count, 0) as way_marker_count, "
+    "reference_file, t.id, d.enu_dir_type_id, t.adm_way_id, t.enu_crv_instruction_id, t.enu_type_of_trail_id "
     "from MSR_TRAIL t inner join ADM_WAY w on t.ADM_WAY_ID = w.id "
-    "inner join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id "
-    "left join TPL_DIST_SECTION_PERIOD dsp on dsp.adm_way_id = w.id "
-    "left join TPL_DIST_SECTION ds on ds.tpl_dist_section_period_id = dsp.id "
-    "left join ADM_DISTANTION dist on ds.adm_distantion_id = dist.id "
-    "left join ADM_ROAD r on r.id = dist.adm_road_id ";
+    "inner join ADM_DIRECTION d on w.ADM_DIRECTION_ID = d.id ";
+// The trips that have joint pictures and accelerations, with their counts.
+const char* const TRIP_GAP_PICTURES_SQL =
+    "select msr_trail_id, count(id) from MSR_RAILGAP where picture is not null group by msr_trail_id";
+const char* const TRIP_ACCELERATIONS_SQL = "select msr_trail_id, count(id) from MSR_JAG_USKOR group by msr_trail_id";
+// The roads of every way over any of its distance-section periods.
+const char* const WAY_ROADS_SQL =
+    "select distinct dsp.adm_way_id, r.code from TPL_DIST_SECTION_PERIOD dsp "
+    "inner join TPL_DIST_SECTION ds on ds.tpl_dist_section_period_id = dsp.id "
+    "inner join ADM_DISTANTION dist on ds.adm_distantion_id = dist.id "
+    "inner join ADM_ROAD r on r.id = dist.adm_road_id order by 1, 2";
 // The days of a period, both included, as the index on the trip date reads them.
 const char* const TRAILS_PERIOD_CONDITION =
     "where t.date_trail >= cast(? as timestamp) and t.date_trail < dateadd(day, 1, cast(? as timestamp)) ";
@@ -121,18 +134,40 @@ void SetSection(VTrailDescription& trail, const VQueryRow& row, std::size_t firs
     trail.section.end = VWayCoord(row.Int(firstColumn + 2), row.Metres(firstColumn + 3));
 }
 
-// The file in the folder when it lies there, else without a folder.
-VFileName LocalFile(const std::wstring& folder, const std::wstring& name)
+// The names of the regular files of a folder, read once for a whole list: asked trip by trip,
+// the file system would be asked as many times as there are trips.
+class VFolderFiles
 {
-    const VFileName local(folder, name);
-    // A trip stored without a file name, or under the name of a folder, has no file there.
-    std::error_code error;
-    if (!folder.empty() && !name.empty() && std::filesystem::is_regular_file(local.GetFsPath(), error))
-        return local;
-    VFileName bare;
-    bare.SetPath(name);
-    return bare;
-}
+public:
+    explicit VFolderFiles(const std::wstring& folder) : folder(folder)
+    {
+        std::error_code error;
+        if (folder.empty())
+            return;
+        for (std::filesystem::directory_iterator entry(ToFsPath(folder), error), end; !error && entry != end;
+             entry.increment(error))
+        {
+            std::error_code kind;
+            if (entry->is_regular_file(kind))
+                names.insert(FromFsPath(entry->path().filename()));
+        }
+    }
+
+    // The file in the folder when it lies there, else without a folder. A trip stored without a
+    // file name, or under the name of a folder, has no file there.
+    VFileName Local(const std::wstring& name) const
+    {
+        if (!name.empty() && names.contains(name))
+            return VFileName(folder, name);
+        VFileName bare;
+        bare.SetPath(name);
+        return bare;
+    }
+
+private:
+    std::wstring folder;
+    std::unordered_set<std::wstring> names;
+};
 
 void ReadMainTrail(VIBDatabase& database, const VFileName& file, VTrailDescription& trail)
 {
@@ -206,13 +241,15 @@ std::wstring LocalFolder(VIBDatabase& database)
     return folder;
 }
 
-// Runs a list query and hands its rows to read in order; the bar spans the rows, and each row
-// that read reports as a new trip moves it one step under "<kind>: проезд i из n".
-template <class Read>
+// Runs before (the reads the rows need) and then a list query in one transaction, and hands its
+// rows to read in order; the bar spans the rows, and each row that read reports as a new trip
+// moves it one step under "<kind>: проезд i из n".
+template <class Before, class Read>
 void ReadTrailRows(VIBDatabase& database, const std::string& sql, const std::vector<VIBField>& cells,
-                   const wchar_t* kind, VProgressInterface* progress, Read read)
+                   const wchar_t* kind, VProgressInterface* progress, Before before, Read read)
 {
     VTransactionGuard guard(database);
+    before(guard.Get());
     VIBDataHandlerParameter rows;
     Query(database, guard.Get(), sql.c_str(), cells, rows);
     const std::size_t count = rows.GetRowCount();
@@ -243,6 +280,41 @@ VIBField DayStart(const VTime& time)
     return VIBField::FromTimestamp(day);
 }
 
+// The road codes of every way that has any.
+std::map<std::int64_t, std::vector<std::wstring>> ReadWayRoads(VIBDatabase& database, VIBTransaction& transaction)
+{
+    VIBDataHandlerParameter rows;
+    Query(database, transaction, WAY_ROADS_SQL, {}, rows);
+    std::map<std::int64_t, std::vector<std::wstring>> roads;
+    for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+    {
+        const VQueryRow row(rows, i);
+        roads[row.Int64(0)].push_back(row.Text(1));
+    }
+    return roads;
+}
+
+// A count per trip id, for the trips that have any.
+std::unordered_map<std::int64_t, std::int32_t> ReadTripCounts(VIBDatabase& database, VIBTransaction& transaction,
+                                                              const char* sql)
+{
+    VIBDataHandlerParameter rows;
+    Query(database, transaction, sql, {}, rows);
+    std::unordered_map<std::int64_t, std::int32_t> counts;
+    for (std::size_t i = 0; i < rows.GetRowCount(); ++i)
+    {
+        const VQueryRow row(rows, i);
+        counts.emplace(row.Int64(0), row.Int(1));
+    }
+    return counts;
+}
+
+std::int32_t CountOf(const std::unordered_map<std::int64_t, std::int32_t>& counts, std::int64_t trip)
+{
+    const auto found = counts.find(trip);
+    return found != counts.end() ? found->second : 0;
+}
+
 void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder, const VDateFilter& period,
                     VProgressInterface* progress)
 {
@@ -254,18 +326,27 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
         cells = {DayStart(period.from), DayStart(period.to)};
     }
     sql += TRAILS_ORDER;
-    ReadTrailRows(database, sql, cells, L"Главные пути", progress, [&](const VQueryRow& row, VIBTransaction&) {
+    // Read in the list's own transaction, so that they describe the same trips.
+    std::map<std::int64_t, std::vector<std::wstring>> roads;
+    std::unordered_map<std::int64_t, std::int32_t> gapPictures;
+    std::unordered_map<std::int64_t, std::int32_t> accelerations;
+    const VFolderFiles files(folder);
+    // The list's names, looked up for every row: a name stored twice stays one description.
+    std::unordered_map<std::wstring, std::uint64_t> listed;
+    for (std::uint64_t i = 0; i < list.Count(); ++i)
+        listed.emplace(list.At(i)->file.GetName(), i);
+    const auto before = [&](VIBTransaction& transaction) {
+        roads = ReadWayRoads(database, transaction);
+        gapPictures = ReadTripCounts(database, transaction, TRIP_GAP_PICTURES_SQL);
+        accelerations = ReadTripCounts(database, transaction, TRIP_ACCELERATIONS_SQL);
+    };
+    ReadTrailRows(database, sql, cells, L"Главные пути", progress, before, [&](const VQueryRow& row, VIBTransaction&) {
         const std::wstring name = row.Text(0);
-        // A way on several roads comes once per road: the roads gather in one description.
-        const std::uint64_t known = list.Find(LocalFile(L"", name));
-        if (known != VListTrails::NOT_FOUND)
-        {
-            if (!row.IsNull(25))
-                list.At(known)->roadCodes.push_back(row.Text(25));
+        VFileName file = files.Local(name);
+        if (listed.contains(file.GetName()))
             return false;
-        }
         auto trail = std::make_shared<VTrailDescription>();
-        trail->file = LocalFile(folder, name);
+        trail->file = std::move(file);
         trail->dirCode = row.Text(1);
         trail->wayCode = row.Text(2);
         trail->carNumber = row.Text(3);
@@ -286,12 +367,13 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
         trail->referenceFile = row.Int64(22) >= 1;
         trail->trailId = row.Int64(23);
         trail->dirType = row.Int(24);
-        if (!row.IsNull(25))
-            trail->roadCodes.push_back(row.Text(25));
+        if (const auto found = roads.find(row.Int64(25)); found != roads.end())
+            trail->roadCodes = found->second;
         trail->curveInstruction = row.Int(26);
         trail->trailType = row.Int(27);
-        trail->gapPictures = row.Int(28);
-        trail->accelerations = row.Int(29);
+        trail->gapPictures = CountOf(gapPictures, trail->trailId);
+        trail->accelerations = CountOf(accelerations, trail->trailId);
+        listed.emplace(trail->file.GetName(), list.Count());
         list.Add(trail);
         return true;
     });
@@ -300,12 +382,13 @@ void ReadMainTrails(VListTrails& list, VIBDatabase& database, const std::wstring
 void ReadStationTrails(VListTrails& list, VIBDatabase& database, const std::wstring& folder,
                        VProgressInterface* progress)
 {
-    ReadTrailRows(database, STATION_TRAILS_SQL, {}, L"Станционные пути", progress,
+    const VFolderFiles files(folder);
+    ReadTrailRows(database, STATION_TRAILS_SQL, {}, L"Станционные пути", progress, [](VIBTransaction&) {},
                   [&](const VQueryRow& row, VIBTransaction& transaction) {
                       auto trail = std::make_shared<VTrailDescription>();
                       trail->stationTrail = true;
                       const std::wstring name = row.Text(0);
-                      trail->file = LocalFile(folder, name);
+                      trail->file = files.Local(name);
                       trail->carNumber = row.Text(1);
                       trail->tripDate = row.Time(2);
                       trail->loadDate = row.Time(3);

@@ -171,6 +171,20 @@ protected:
         processor.dataSet->GetRepairEstimation().Set(L"grkfpo.tapedup." + std::to_wstring(km), picture);
     }
 
+    // Packs what the processor wrote with its description, as the driver ends a package, and
+    // checks the archive: the members given, then info.xml. Empty when it holds just them.
+    std::string Packed(VLIRS_Processor& p, std::vector<VLirsExpectedMember> members)
+    {
+        p.packageFiles.push_back(L"info.xml");
+        p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
+        p.MakeZip(L"grkfpo");
+        fs::path archive;
+        for (const auto& entry : fs::directory_iterator(folder / "export"))
+            archive = entry.path();
+        members.emplace_back("info.xml", ReadBytes(fs::u8path(p.workFolder) / "info.xml"));
+        return CheckLirsPackage(archive, members);
+    }
+
     wxInitializer wx;
     VScratchFolder folder;
 };
@@ -231,17 +245,9 @@ TEST_F(LirsTapeDuplicatesTest, PicturesAreScaledToTwoThousandPixelsOnTheLongerSi
     EXPECT_FALSE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
     ASSERT_EQ(p.packageFiles,
               (std::vector<std::wstring>{L"tapedup_12.jpg", L"tapedup_13.jpg", L"tapedup_14.jpg"}));
-    p.packageFiles.push_back(L"info.xml");
-    p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
-    p.MakeZip(L"grkfpo");
-    fs::path archive;
-    for (const auto& entry : fs::directory_iterator(folder / "export"))
-        archive = entry.path();
-    EXPECT_EQ(CheckLirsPackage(archive, {{"tapedup_12.jpg", VLirsJpegSize{2000, 2000}},
-                                         {"tapedup_13.jpg", VLirsJpegSize{2000, 666}},
-                                         {"tapedup_14.jpg", VLirsJpegSize{133, 2000}},
-                                         VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
-                                                                                    "info.xml"))}),
+    EXPECT_EQ(Packed(p, {{"tapedup_12.jpg", VLirsJpegSize{2000, 2000}},
+                         {"tapedup_13.jpg", VLirsJpegSize{2000, 666}},
+                         {"tapedup_14.jpg", VLirsJpegSize{133, 2000}}}),
               "");
 }
 
@@ -259,17 +265,9 @@ TEST_F(LirsTapeDuplicatesTest, PicturesInTheImageLibrarysOtherFormsAreRead)
     EXPECT_FALSE(p.HasStatus(VLIRS_Processor::STATUS_NO_TAPE_PICTURE));
     ASSERT_EQ(p.packageFiles,
               (std::vector<std::wstring>{L"tapedup_20.jpg", L"tapedup_21.jpg", L"tapedup_22.jpg"}));
-    p.packageFiles.push_back(L"info.xml");
-    p.WriteInfoXml(L"grkfpo", p.workFolder + "info.xml");
-    p.MakeZip(L"grkfpo");
-    fs::path archive;
-    for (const auto& entry : fs::directory_iterator(folder / "export"))
-        archive = entry.path();
-    EXPECT_EQ(CheckLirsPackage(archive, {{"tapedup_20.jpg", VLirsJpegSize{2000, 1333}},
-                                         {"tapedup_21.jpg", VLirsJpegSize{1333, 2000}},
-                                         {"tapedup_22.jpg", VLirsJpegSize{2000, 2000}},
-                                         VLirsExpectedMember("info.xml", ReadBytes(fs::u8path(p.workFolder) /
-                                                                                    "info.xml"))}),
+    EXPECT_EQ(Packed(p, {{"tapedup_20.jpg", VLirsJpegSize{2000, 1333}},
+                         {"tapedup_21.jpg", VLirsJpegSize{1333, 2000}},
+                         {"tapedup_22.jpg", VLirsJpegSize{2000, 2000}}}),
               "");
 }
 

@@ -236,7 +236,7 @@ TEST_F(ComplexJointsLoadTest, ARestrictionWithoutCategoriesWritesNoSpeedLimit)
 }
 
 // A trip file without gaps and without a stored assessment has no joints: the rows of an earlier
-// load go, and a warning says why.
+// load go, and the kind is skipped with the reason, which is no fault of the trip.
 TEST_F(ComplexJointsLoadTest, ATripWithoutGapsClearsItsRows)
 {
     const auto written = Open();
@@ -247,10 +247,13 @@ TEST_F(ComplexJointsLoadTest, ATripWithoutGapsClearsItsRows)
     ASSERT_TRUE(dataSet->Open(VFileName(Path("trip.t6f")), 1)) << dataSet->GetLastError();
     ASSERT_TRUE(dataSet->LoadAprinfo(db.GetDatabase(), VTime(), 3));
     const VDebugLogCapture log;
+    const VKindSkipScope skips;
     EXPECT_EQ(Load(dataSet), L"");
     EXPECT_EQ(CountRows(TABLE), 0u);
-    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN),
-              std::vector<std::wstring>{L"В файле отсутствуют зазоры и комплексная оценка стыка"});
+    const std::vector<std::wstring> reason{L"В файле отсутствуют зазоры и комплексная оценка стыка"};
+    EXPECT_EQ(skips.GetReasons(), reason);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO), reason);
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN), std::vector<std::wstring>());
 }
 
 TEST_F(ComplexJointsLoadTest, AOneRailJointGivesOneRowOfItsSide)

@@ -117,3 +117,15 @@ TEST(LiveMessageRecordTest, RideFolderIsNowAndRideTimeIsTheGivenOne)
         EXPECT_EQ(message->gap.dpp, 0) << message->kind;
     }
 }
+
+// A km passed and not yet rated carries its number alone.
+TEST(LiveMessageRecordTest, APendingKmCarriesItsNumberAlone)
+{
+    const VLiveMessageData pending = VLiveMessageData::MakePendingKm(715);
+    EXPECT_EQ(pending.kind, 9);
+    EXPECT_EQ(pending.wayCoord.km, 715);
+    EXPECT_EQ(pending.wayCoord.m, 0.0f);
+    EXPECT_TRUE(pending.text.empty());
+    EXPECT_FALSE(pending.kmData);
+    EXPECT_FALSE(pending.overstep);
+}

@@ -55,10 +55,10 @@ protected:
     {
         ASSERT_TRUE(dataSet->Load(CORRUPT));
         dataSet->GetDetectOptions().GetOption(L"WIDTH_SOURCE").SetValue(L"стандарт");
-        ASSERT_EQ(dataSet->GetWidthSourceCode(), WIDTH);
+        ASSERT_EQ(dataSet->GetWidthSourceCode(), VParameterCode::WIDTH);
         Enter(UNI_WEAR, [&](std::size_t f) { return loaded(trip.CoordinateOf(f)); });
         Enter(UNI_WEAR_UNLOADED, [&](std::size_t f) { return unloaded(trip.CoordinateOf(f)); });
-        Enter(WIDTH, [](std::size_t) { return 1520.0; });
+        Enter(VParameterCode::WIDTH, [](std::size_t) { return 1520.0; });
     }
     // The value over [from, to] of the coordinates, 0 elsewhere.
     static std::function<double(double)> Step(double from, double to, double value)

@@ -3,6 +3,7 @@
 #include "baselib/helpers/opmarkflags.h"
 #include "baselib/tables/sharedtexts.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/measurements/measurementloadtest.h"
 #include "calclib/tests/measurements/profilekindloadtest.h"
 #include "calclib/tests/measurements/overstepsloadtest.h"
@@ -166,7 +167,7 @@ TEST_F(VTripLoadingTest, ChosenKindWithoutLoaderIsReported)
     bool loaded = false;
     EXPECT_EQ(Load(Trip("trip.t6f"), {18}, loaded), L"Занесение оценки стыка: " + TRIP_LOADER_MISSING_TEXT + L"\n\n");
     EXPECT_TRUE(loaded);
-    EXPECT_TRUE(Logged(L"Занесение файла trip.t6f завершено с ошибками ["));
+    EXPECT_TRUE(Logged(L"Занесение файла trip.t6f завершено с ошибками, не занесено видов данных: 1 ["));
 }
 
 // A failing loader of kind 4 leaves its rows and counters as the previous load left them; kind 5
@@ -213,40 +214,69 @@ TEST_F(VTripLoadingTest, FailingKindIsRolledBackAndTheOthersAreWritten)
 }
 
 // A trip without the level (a ride stores no channel that stayed constant) enters every kind that
-// does without it, and one line names the level and the kinds left out.
+// does without it; the kind that needs it is skipped, not failed: an information line, no error,
+// and the final line says "успешно" and names it with its reason.
 TEST_F(VTripLoadingTest, AParameterTheFileLacksLeavesOutOnlyTheKindsThatNeedIt)
 {
     VSyntheticTripSpec spec = MeasurementTripSpec(3000);
     std::erase(spec.codes, LEVEL);
     const VFileName file = Trip("trip.t6f", {At(1, 11100)}, spec);
+    const VDebugLogCapture log;
     bool loaded = false;
-    EXPECT_EQ(Load(file, {0, 1, 3, 4, 7, 9, 10, 11, 13, 14, 15, 16}, loaded),
-              L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле). Не занесены данные: "
-              L"Статистика\n\n");
+    EXPECT_EQ(Load(file, {0, 1, 3, 4, 7, 9, 10, 11, 13, 14, 15, 16}, loaded), L"");
     EXPECT_TRUE(loaded);
     EXPECT_EQ(db.SelectOne("select count(*) from msr_oversteps"), "1");
     EXPECT_EQ(db.SelectOne("select count(*) from msr_sssp_km"), "0");
+    const std::wstring missing = L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле)";
+    EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, missing));
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+    const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_INFO, L"Занесение файла trip.t6f ");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_TRUE(end[0].starts_with(L"Занесение файла trip.t6f успешно завершено [")) << WStringToUtf8(end[0]);
+    // The synthetic trip has no curve marks either.
+    EXPECT_TRUE(end[0].ends_with(L" сек]. " + SKIPPED_KINDS_TEXT +
+                                 L"Кривые (В файле отсутствует разметка кривых); Статистика (" + missing + L")"))
+        << WStringToUtf8(end[0]);
 }
 
-// The kinds that one missing parameter leaves out are named on its one line, after the failures
-// of other causes.
-TEST_F(VTripLoadingTest, KindsLeftOutForOneMissingParameterShareItsLine)
+// Each chosen kind is entered, skipped or failed. The kinds the trip cannot give (a parameter the
+// file lacks, a loader's SkipKind) are named in the final line, each with its reasons; the
+// failures (a loader's text, a parameter that is there but does not read) go into the report
+// and are counted in the final line, which is an error then.
+TEST_F(VTripLoadingTest, SkippedKindsAreNamedAtTheEndAndOnlyFailuresAreCounted)
 {
     const VFileName file = Trip("trip.t6f");
     const std::wstring missing = L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле)";
-    const auto failing = [](const std::wstring& text) {
-        return [text](std::shared_ptr<VIBDatabase>, VIBTransaction&, boost::shared_ptr<VDataSet>, std::int64_t,
-                      VProgressBox*) { return text; };
+    const std::wstring damaged = L"Не загружен параметр: Зазор левый (Некорректный блок данных)";
+    const auto answering = [](const std::wstring& text, const std::vector<std::wstring>& skips = {}) {
+        return [text, skips](std::shared_ptr<VIBDatabase>, VIBTransaction&, boost::shared_ptr<VDataSet>, std::int64_t,
+                             VProgressBox*) {
+            for (const std::wstring& reason : skips)
+                SkipKind(reason);
+            return text;
+        };
     };
-    const VScopedTripLoader curves(1, failing(missing));
-    const VScopedTripLoader statistics(3, failing(missing));
-    const VScopedTripLoader marks(4, failing(L"Метки не записаны"));
-    const VScopedTripLoader gaps(5, failing(L"Не загружен параметр: Зазор левый"));
+    const VScopedTripLoader curves(1, answering(missing));
+    const VScopedTripLoader model(2, answering(L"", {L"В файле отсутствует разметка моделей кривых"}));
+    const VScopedTripLoader statistics(3, answering(missing));
+    const VScopedTripLoader marks(4, answering(L"Метки не записаны"));
+    const VScopedTripLoader gaps(5, answering(damaged));
+    const VScopedTripLoader joints(18, answering(L"", {L"Нет стыков", L"Нет стыков", L"Нет ДПП"}));
+    const VDebugLogCapture log;
     bool loaded = false;
-    EXPECT_EQ(Load(file, {1, 3, 4, 5}, loaded),
-              L"Метки не записаны\n\n" + missing + L". Не занесены данные: Кривые, Статистика\n\n"
-                  L"Не загружен параметр: Зазор левый. Не занесены данные: Зазоры\n\n");
+    EXPECT_EQ(Load(file, {1, 2, 3, 4, 5, 18}, loaded), L"Метки не записаны\n\n" + damaged + L"\n\n");
     EXPECT_TRUE(loaded);
+    const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_ERROR, L"Занесение файла trip.t6f ");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_TRUE(end[0].starts_with(L"Занесение файла trip.t6f завершено с ошибками, не занесено видов данных: 2 ["))
+        << WStringToUtf8(end[0]);
+    EXPECT_TRUE(end[0].ends_with(L" сек]. " + SKIPPED_KINDS_TEXT + L"Кривые (" + missing +
+                                 L"); Паспортные кривые (В файле отсутствует разметка моделей кривых); "
+                                 L"Статистика (" + missing + L"); Комплексная оценка стыка (Нет стыков, Нет ДПП)"))
+        << WStringToUtf8(end[0]);
+    // A skip is said where it happens, as information.
+    EXPECT_TRUE(log.Has(LOG_LEVEL_INFO, L"Нет стыков"));
+    EXPECT_FALSE(log.Has(LOG_LEVEL_ERROR, missing));
 }
 
 TEST_F(VTripLoadingTest, FailingKilometreRowKeepsTheOverstepsOfThePreviousLoad)
@@ -258,8 +288,14 @@ TEST_F(VTripLoadingTest, FailingKilometreRowKeepsTheOverstepsOfThePreviousLoad)
     const auto before = TakeMeasurementSnapshot(*db.GetDatabase());
     db.Run({"create exception test_refused 'Отказ теста'",
             "create trigger test_refuse_km for msr_count_oversteps before insert as begin exception test_refused; end"});
+    const VDebugLogCapture log;
     const std::wstring report = Load(file, {0}, loaded);
     EXPECT_TRUE(loaded);
+    // The kind the database refused is counted at the end, as an error.
+    const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_ERROR, L"Занесение файла trip.t6f ");
+    ASSERT_EQ(end.size(), 1u);
+    EXPECT_TRUE(end[0].starts_with(L"Занесение файла trip.t6f завершено с ошибками, не занесено видов данных: 1 ["))
+        << WStringToUtf8(end[0]);
     EXPECT_NE(report.find(L"msr_count_oversteps"), std::wstring::npos) << report;
     EXPECT_NE(report.find(L"Отказ теста"), std::wstring::npos) << report;
     EXPECT_EQ(TakeMeasurementSnapshot(*db.GetDatabase()), before);

@@ -5,6 +5,7 @@
 #include "dblib/services/serverversion.h"
 #include "dblib/services/validation.h"
 #include "dblib/statements/datahandler.h"
+#include "dblib/tests/fixtures/childprocess.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/waituntil.h"
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -28,7 +28,6 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
 
 // Several processes on one database named by a plain path, as the programs run side by side on
 // one machine. The test program starts copies of itself that run only the current test, with a
@@ -47,11 +46,6 @@ const char* const countVariable = "SLEDIX_TEST_COUNT";
 constexpr int rowsPerWriter = 150;
 constexpr auto childLimit = 120s;
 
-std::string Variable(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
 
 std::int64_t QueryNumber(VIBDatabase& database, const std::string& sql)
 {
@@ -62,73 +56,6 @@ std::int64_t QueryNumber(VIBDatabase& database, const std::string& sql)
     return rows.GetValue(0, 0).GetInt64();
 }
 
-// A copy of this test program running the current test in a role, its output kept in a file;
-// killed when it is still running as the object goes.
-class VChildProcess
-{
-public:
-    VChildProcess(const std::string& outputPath, const std::vector<std::string>& settings, bool ownEngineSettings)
-        : output(outputPath)
-    {
-        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-        std::vector<std::string> arguments = {"/proc/self/exe", std::string("--gtest_filter=") +
-                                                                    test->test_suite_name() + "." + test->name()};
-        std::vector<std::string> environment;
-        for (char** entry = environ; *entry; ++entry)
-            if (ownEngineSettings || std::strncmp(*entry, "FIREBIRD=", 9) != 0)
-                environment.push_back(*entry);
-        environment.insert(environment.end(), settings.begin(), settings.end());
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        const int failure = posix_spawn(&pid, arguments[0].c_str(), &actions, nullptr, Pointers(arguments).data(),
-                                        Pointers(environment).data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (failure != 0)
-            throw std::runtime_error("the test program could not be started again");
-    }
-    ~VChildProcess()
-    {
-        if (pid > 0)
-        {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-    VChildProcess(const VChildProcess&) = delete;
-    VChildProcess& operator=(const VChildProcess&) = delete;
-
-    // The exit code, or -1 when the process did not end in time (it is killed then).
-    int Wait()
-    {
-        int status = 0;
-        const bool ended = WaitUntil([&] { return waitpid(pid, &status, WNOHANG) == pid; }, childLimit);
-        if (!ended)
-            return -1;
-        pid = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    std::string Output() const
-    {
-        std::ifstream file(output);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    }
-
-private:
-    static std::vector<char*> Pointers(std::vector<std::string>& texts)
-    {
-        std::vector<char*> pointers;
-        for (std::string& text : texts)
-            pointers.push_back(text.data());
-        pointers.push_back(nullptr);
-        return pointers;
-    }
-
-    std::string output;
-    pid_t pid = 0;
-};
 
 // Commits its rows one transaction each.
 void Write(const std::string& path, int first, int count)
@@ -183,12 +110,12 @@ void Hold(const std::string& path)
 // Plays the role this process was started with; false in the test run itself.
 bool PlayRole()
 {
-    const std::string role = Variable(roleVariable);
-    const std::string path = Variable(databaseVariable);
+    const std::string role = RoleSetting(roleVariable);
+    const std::string path = RoleSetting(databaseVariable);
     if (role == "write")
-        Write(path, std::stoi(Variable(firstVariable)), std::stoi(Variable(countVariable)));
+        Write(path, std::stoi(RoleSetting(firstVariable)), std::stoi(RoleSetting(countVariable)));
     else if (role == "read")
-        Read(path, std::stoi(Variable(countVariable)));
+        Read(path, std::stoi(RoleSetting(countVariable)));
     else if (role == "hold")
         Hold(path);
     return !role.empty();

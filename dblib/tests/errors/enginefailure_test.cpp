@@ -99,6 +99,33 @@ TEST(EngineFailureTest, AFullDiskIsNoRefusalOfARow)
     const std::vector<ISC_STATUS>& codes = e.GetCodes();
     EXPECT_NE(std::find(codes.begin(), codes.end(), isc_io_error), codes.end()) << WStringToUtf8(e.GetDetails());
     EXPECT_FALSE(IsRowValueRefusal(e));
+    EXPECT_TRUE(IsStorageFailure(e));
+}
+
+// Only a page that could not be read or written may have left the file damaged, and each such
+// failure is counted; a file that is not there, a lock conflict or a refused row is none.
+TEST(EngineFailureTest, AStorageFailureIsAPageThatCouldNotBeReadOrWritten)
+{
+    const ISC_STATUS write[] = {isc_arg_gds, isc_io_error, isc_arg_gds, isc_io_write_err, isc_arg_unix, 28, isc_arg_end};
+    const ISC_STATUS read[] = {isc_arg_gds, isc_io_error, isc_arg_gds, isc_io_read_err, isc_arg_end};
+    const ISC_STATUS missing[] = {isc_arg_gds, isc_io_error, isc_arg_gds, isc_io_open_err, isc_arg_unix, 2, isc_arg_end};
+    const ISC_STATUS lock[] = {isc_arg_gds, isc_lock_conflict, isc_arg_end};
+    EXPECT_TRUE(IsStorageFailure(StatusCodes(write)));
+    EXPECT_TRUE(IsStorageFailure(StatusCodes(read)));
+    EXPECT_FALSE(IsStorageFailure(StatusCodes(missing)));
+    EXPECT_FALSE(IsStorageFailure(StatusCodes(lock)));
+    EXPECT_FALSE(IsStorageFailure(VSimpleException(L"Значение не число", L"")));
+
+    const std::uint64_t before = GetStorageFailureCount();
+    const VEngineException failed(L"Не удалось выполнить запрос.", write, L"", 0);
+    EXPECT_TRUE(IsStorageFailure(failed));
+    EXPECT_EQ(GetStorageFailureCount(), before + 1);
+    const VEngineException refused(L"Не удалось выполнить запрос.", lock, L"", 0);
+    EXPECT_EQ(GetStorageFailureCount(), before + 1);
+    // A failure raised as a standard exception is counted from its status vector.
+    CountStorageFailure(read);
+    CountStorageFailure(missing);
+    EXPECT_EQ(GetStorageFailureCount(), before + 2);
 }
 
 // A failure that never reached the engine is the row's own; an empty vector refuses nothing.

@@ -461,3 +461,73 @@ TEST(RestoreTest, ATruncatedBackupFailsWithoutWaitingOnTheStandardInput)
     ::dup2(saved, STDIN_FILENO);
     ::close(saved);
 }
+
+// A Cancel or the program's end during a backup or a restore (the wait window's stop flag, asked
+// for at its first, third or tenth update; a backup also over an old one the user chose to
+// replace): the action stops there with the stop's text, leaves no part of the file it wrote, and
+// the source reads as before; a backup after it is whole.
+TEST(RestoreTest, AStoppedBackupOrRestoreLeavesNoPartOfItsFileAndTheSourceAsItWas)
+{
+    VTestDatabase testDatabase;
+    testDatabase.Run({"CREATE TABLE T (ID INTEGER NOT NULL PRIMARY KEY, S VARCHAR(20))",
+                      "INSERT INTO T VALUES (1, 'первая')", "INSERT INTO T VALUES (2, 'вторая')"});
+    const std::string folder = testDatabase.GetFolder();
+    const std::string whole = folder + "/whole.fbk";
+    GbakBackup(testDatabase.GetPath(), whole);
+    struct Case
+    {
+        int stopAt;
+        bool replacing;
+    };
+    for (const Case& c : {Case{1, false}, Case{3, false}, Case{10, false}, Case{1, true}})
+    {
+        const int stopAt = c.stopAt;
+        const std::string number = std::to_string(stopAt) + (c.replacing ? "r" : "");
+        SCOPED_TRACE(number);
+        const std::string backup = folder + "/stopped" + number + ".fbk";
+        if (c.replacing)
+            std::filesystem::copy_file(whole, backup);
+        VRecordingWait backupWait;
+        backupWait.stopAtUpdate = stopAt;
+        {
+            VEmbeddedService service;
+            try
+            {
+                ServiceBackupDatabase(service.handle, testDatabase.GetPath(), backup, &backupWait);
+                ADD_FAILURE() << "the backup ran through";
+            }
+            catch (const VUserException& stop)
+            {
+                EXPECT_EQ(stop.GetMessage(), BACKUP_STOPPED_TEXT);
+            }
+            EXPECT_EQ(service.handle, 0u);
+        }
+        EXPECT_FALSE(std::filesystem::exists(backup));
+
+        const std::string restored = folder + "/stopped" + number + ".fdb";
+        VRecordingWait restoreWait;
+        restoreWait.stopAtUpdate = stopAt;
+        {
+            VEmbeddedService service;
+            try
+            {
+                ServiceRestore(service.handle, whole, restored, "", &restoreWait);
+                ADD_FAILURE() << "the restore ran through";
+            }
+            catch (const VUserException& stop)
+            {
+                EXPECT_EQ(stop.GetMessage(), RESTORE_STOPPED_TEXT);
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(restored));
+    }
+    EXPECT_EQ(SingleText(*testDatabase.Connect(), "select list(s, ',') from (select s from t order by id)"),
+              L"первая,вторая");
+    const std::string after = folder + "/after.fbk";
+    {
+        VEmbeddedService service;
+        ServiceBackupDatabase(service.handle, testDatabase.GetPath(), after);
+    }
+    EXPECT_EQ(3, GetBackupFileVersion(after));
+    EXPECT_EQ("", GfixFullValidation(testDatabase.GetPath()));
+}

@@ -57,6 +57,43 @@ bool Contains(const std::wstring& text, const std::wstring& part)
     return text.find(part) != std::wstring::npos;
 }
 
+// The preview of an export: a stylesheet transforms the document; a text that is no stylesheet
+// (a plain export template) shows the document itself as escaped text, with a log line; a text
+// that does not parse is the transform's to refuse.
+TEST(ExportPreview, AStylesheetTransformsAndAPlainDocumentIsShownAsText)
+{
+    const std::string xml = "<?xml version='1.0' encoding='UTF-8'?><ways><way code='1&amp;&lt;2'/></ways>";
+    struct Case
+    {
+        const char* name;
+        std::string xsl;
+        bool stylesheet;
+    };
+    const Case cases[] = {
+        {"stylesheet", Stylesheet("<p><xsl:value-of select='//way/@code'/></p>"), true},
+        {"transform root", "<xsl:transform version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                           "<xsl:template match='/'><p/></xsl:template></xsl:transform>", true},
+        {"literal result element", "<html xsl:version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                   "<p><xsl:value-of select='//way/@code'/></p></html>", true},
+        {"plain template", "<ways><report name='Пути'/><QUERY sql='select 1'/></ways>", false},
+        {"another namespace", "<x:stylesheet xmlns:x='urn:other'/>", false},
+        {"not well-formed", "<ways>", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsXsltStylesheet(c.xsl), c.stylesheet);
+    }
+    const VDebugLogCapture log;
+    const std::string plain = ExportPreviewHtml(xml, cases[3].xsl, L"Пути <1>");
+    EXPECT_NE(plain.find("<pre>&lt;?xml version=&#39;1.0&#39;"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("&lt;way code=&#39;1&amp;amp;&amp;lt;2&#39;/&gt;"), std::string::npos) << plain;
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_INFO),
+              std::vector<std::wstring>{L"Для просмотра «Пути <1>» нет таблицы стилей: документ показан как есть"});
+    EXPECT_EQ(HtmlXPathTexts(ExportPreviewHtml(xml, cases[0].xsl, L"Пути"), "//p"), std::vector<std::wstring>{L"1&<2"});
+    EXPECT_THROW(ExportPreviewHtml(xml, cases[5].xsl, L"Пути"), VException);
+}
+
 TEST(HtmlTransform, AppliesTheStylesheetWithItsOutputSettings)
 {
     const std::string html =

@@ -137,6 +137,49 @@ TEST_F(ReportTemplateTest, RawFormatFlagAndParameterListFollowTheLoadedFile)
     EXPECT_EQ(XPathTexts(Build(*builder), "//p/@a"), std::vector<std::wstring>{L"%x%"});
 }
 
+// A placeholder the next build leaves unfilled, wherever the template holds it, and each way it
+// is filled.
+TEST_F(ReportTemplateTest, APlaceholderIsLackedUntilSomethingFillsIt)
+{
+    struct Case
+    {
+        const char* name;
+        std::string body;
+        // 0 nothing, 1 a value, 2 an SQL fragment, 3 another name.
+        int given;
+        bool lacks;
+    };
+    const Case cases[] = {
+        {"sql attribute", "<QUERY sql='select 1 from t where id = %REPAIR_ID%'/>", 0, true},
+        {"another case", "<QUERY sql='select 1 from t where id = %repair_id%'/>", 0, true},
+        {"text", "<p>Ремонт %REPAIR_ID%</p>", 0, true},
+        {"attribute", "<p a='x%REPAIR_ID%y'/>", 0, true},
+        {"comment only", "<!-- %REPAIR_ID% --><p/>", 0, false},
+        {"another placeholder", "<p>%REPAIR%</p><p>%REPAIR_IDS%</p>", 0, false},
+        {"value given", "<p>%REPAIR_ID%</p>", 1, false},
+        {"fragment given", "<p>%REPAIR_ID%</p>", 2, false},
+        {"other value given", "<p>%REPAIR_ID%</p>", 3, true},
+        {"parameter element", "<parameter name='repair_id' value='7'/><p>%REPAIR_ID%</p>", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto builder = Load("<r><report name='Р'/>" + c.body + "</r>");
+        if (c.given == 1)
+            builder->SetParameter(L"Repair_Id", L"7");
+        else if (c.given == 2)
+            builder->SetSqlFragment(L"REPAIR_ID", L"select 7 from rdb$database");
+        else if (c.given == 3)
+            builder->SetParameter(L"REPAIR", L"7");
+        EXPECT_EQ(builder->LacksParameter(L"REPAIR_ID"), c.lacks);
+    }
+    // A build forgets the caller's values: the next one lacks it again.
+    const auto builder = Load("<r><report name='Р'/><p>%REPAIR_ID%</p></r>");
+    builder->SetParameter(L"REPAIR_ID", L"7");
+    EXPECT_EQ(XPathTexts(Build(*builder), "//p"), std::vector<std::wstring>{L"7"});
+    EXPECT_TRUE(builder->LacksParameter(L"REPAIR_ID"));
+}
+
 TEST_F(ReportTemplateTest, ExternalEntitiesAreNeverRead)
 {
     const std::string secret = "report-builder-secret-" + std::to_string(std::time(nullptr));

@@ -1,6 +1,8 @@
 #include "baselib/tests/fixtures/filebytes.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "dblib/services/backup.h"
+#include "dblib/services/restore.h"
+#include "dblib/tests/fixtures/isqlscript.h"
 #include "keeper/app/install.h"
 #include "keeper/tests/app/keeperprogramtest.h"
 #include "uilib/tests/fixtures/programwindow.h"
@@ -142,8 +144,9 @@ TEST_F(KeeperInstallProgramTest, InstallRunsWithoutADisplayAndKeepsItsExitCode)
 }
 
 // Only the single argument "install", spelled so, sets up the server: with a second argument or in
-// capitals the editor starts (its log begins) and ends as its user closes it.
-TEST_F(KeeperProgramTest, OtherCommandLinesStartTheEditor)
+// capitals the command is one the editor does not take, so it says so with its usage and ends
+// with exit code 2, before any window or log, and the server is not asked.
+TEST_F(KeeperProgramTest, OtherCommandLinesAreRefusedWithTheUsage)
 {
     WriteAccounts("LocalServer=127.0.0.1/1\n");
     for (const std::vector<std::string>& arguments :
@@ -154,11 +157,20 @@ TEST_F(KeeperProgramTest, OtherCommandLinesStartTheEditor)
         fs::remove_all(LogFolder(), ec);
         std::vector<std::string> command = {KeeperProgram()};
         command.insert(command.end(), arguments.begin(), arguments.end());
-        std::future<std::string> run =
-            std::async(std::launch::async, [&] { return RunProgram(command, 2 * PROGRAM_BUSY_LIMIT, Environment()); });
-        EXPECT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", "Начало работы (Редактор БД: ", run,
-                                          PROGRAM_BUSY_LIMIT));
-        EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
+        try
+        {
+            RunProgram(command, PROGRAM_BUSY_LIMIT, Environment());
+            ADD_FAILURE() << "the command line was taken";
+        }
+        catch (const std::runtime_error& failure)
+        {
+            const std::string text = failure.what();
+            EXPECT_EQ(ExitCodeOf(failure), 2) << text;
+            EXPECT_NE(text.find("keeper: неизвестный аргумент «" + arguments.front() + "»"), std::string::npos) << text;
+            EXPECT_NE(text.find("Использование: keeper [--help | --version]"), std::string::npos) << text;
+            EXPECT_EQ(text.find(WStringToUtf8(NO_LOCAL_SERVER_TEXT)), std::string::npos) << text;
+        }
+        EXPECT_EQ(ProgramLogCount(LogFolder()), 0);
     }
 }
 
@@ -190,7 +202,8 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
 
     EXPECT_EQ(run(), "Создание примера: база данных и поездки (около полуминуты)…\n"
               "Пример создан в " + sample.string() +
-                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n");
+                         ": база данных sample.fdb, поездок: 6, запись «Пример» в списке баз данных\n"
+                         "Файл INM для имитации поездки: " + (sample / "2026_10_13_way1.inm").string() + "\n");
     const fs::path list = ConfigFolder() / ".databases";
     const std::string entry = "Пример;;" + (sample / "sample.fdb").string() + ";" + (sample / "trips").string();
     EXPECT_EQ(::ReadBytes(list), "Database=" + entry + "\nDatabase1=" + entry + "\n");
@@ -202,54 +215,152 @@ TEST_F(KeeperProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt
     EXPECT_EQ(::ReadBytes(called), "");
 }
 
-// SIGTERM during a backup of the sample's database ("Инструменты", "Создать резервную копию БД",
-// the question answered, the file chooser's proposed name taken), its progress window shown: the
-// program ends with exit code 0 and leaves the backup either absent or whole (its end confirmed
-// by the server and written to the log, its header readable), never a part of it under the name.
-TEST_F(KeeperProgramTest, SigtermDuringABackupEndsTheProgramAndLeavesNoPartOfTheFile)
+namespace {
+
+// The editor over the sample with a backup of the sample's database under way ("Инструменты",
+// "Создать резервную копию БД", the question answered, the file chooser's proposed name taken),
+// its progress window shown, or a restore of it. The service's output comes a line in ten minutes (the test hook of
+// its reader), so the backup cannot end while a test lasts: only a stop ends it.
+class KeeperBackupProgramTest : public KeeperProgramTest
 {
-    using namespace std::chrono_literals;
-    RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+protected:
+    // The editor over the sample, its service output slowed; false when it did not connect.
+    bool StartSlowed()
+    {
+        RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+        std::vector<std::string> environment = Environment();
+        environment.push_back(std::string(SERVICE_LINE_DELAY_VARIABLE) + "=600000");
+        run = StartProgram({KeeperProgram()}, environment, pid);
+        const std::string connected =
+            "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
+        return WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT);
+    }
+
+    // The progress window; empty when it did not come.
+    std::string StartBackup()
+    {
+        using namespace std::chrono_literals;
+        if (!StartSlowed())
+            return "";
+        // The backup item is the eighth from the end of "Инструменты".
+        ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 8);
+        const std::string question = FindProgramWindow("^Начать резервное копирование БД\\?$", PROGRAM_BUSY_LIMIT);
+        const std::string chooser = SendUntilWindowShows(question, {"key", "Return"}, "^Резервное копирование$");
+        if (chooser.empty())
+            return "";
+        return SendUntilWindowShows(chooser, {"key", "Return"}, "^Резервное копирование БД$");
+    }
+
+    // "Инструменты", then the item the number of steps up from the menu's end.
+    void ChooseToolsItem(const std::string& window, int upFromTheEnd)
+    {
+        using namespace std::chrono_literals;
+        WaitForWindowToStand(window);
+        const int shown = VisibleWindowCount();
+        RunProgram(
+            {"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "30", "12", "click", "1"},
+            30s);
+        WaitForMoreWindows(shown, 30s);
+        std::vector<std::string> keys = {"xdotool", "key", "--delay", "100", "Right", "Right"};
+        keys.insert(keys.end(), static_cast<std::size_t>(upFromTheEnd), "Up");
+        keys.push_back("Return");
+        RunProgram(keys, 30s);
+    }
+
+    // A restore under way ("Инструменты", "Восстановить БД из резервной копии", a backup of the
+    // sample into Restored()), its progress window shown: the window; empty when it did not come.
+    std::string StartRestore()
+    {
+        using namespace std::chrono_literals;
+        const fs::path sample = Home() / "Sledix3" / "sample" / "sample.fdb";
+        const fs::path backup = Home() / "sample.fbk";
+        RunProgram({ADMIN_SAMPLE_PROGRAM}, 2 * PROGRAM_BUSY_LIMIT, Environment());
+        const VToolRun made = RunFirebirdTool({"gbak", "-b", "-user", "SYSDBA", sample.string(), backup.string()});
+        EXPECT_EQ(made.exitCode, 0) << made.output;
+        if (made.exitCode != 0 || !StartSlowed())
+            return "";
+        // The restore item is the seventh from the end of "Инструменты".
+        ChooseToolsItem(FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT), 7);
+        const std::string dialog = FindProgramWindow("^Восстановление БД$", PROGRAM_BUSY_LIMIT);
+        WaitForWindowToStand(dialog);
+        // The backup's field has the focus; then its browse button, the database's field, its
+        // browse button and "ОК".
+        RunProgram({"xdotool", "windowfocus", "--sync", dialog, "key", "ctrl+a", "type", backup.string()}, 30s);
+        RunProgram({"xdotool", "key", "Tab", "Tab", "ctrl+a", "type", Restored().string()}, 30s);
+        RunProgram({"xdotool", "key", "Tab", "Tab", "space"}, 30s);
+        return FindProgramWindow("^Восстановление БД из файла$", PROGRAM_BUSY_LIMIT);
+    }
+    fs::path Restored() const { return Home() / "restored.fdb"; }
+
+    // "Отмена" of the progress window (its one control, which has the focus) and "Да" to the
+    // question: true once the log says the work stopped.
+    bool CancelAndStop(const std::string& progress, const std::wstring& stopped)
+    {
+        if (progress.empty())
+            return false;
+        const std::string question = SendUntilWindowShows(progress, {"key", "space"}, "^Вопрос$");
+        if (question.empty())
+            return false;
+        SendUntilWindowShows(question, {"key", "Return"}, "^Редактор БД");
+        return WaitForProgramLogText(LogFolder(), "keeper", WStringToUtf8(stopped), run, PROGRAM_BUSY_LIMIT);
+    }
+
+    // The files of the backup folder.
+    std::vector<fs::path> Backups() const
+    {
+        std::vector<fs::path> backups;
+        std::error_code missing;
+        for (const fs::directory_entry& entry : fs::directory_iterator(Home() / "Sledix3" / "backup", missing))
+            backups.push_back(entry.path());
+        return backups;
+    }
+
     pid_t pid = 0;
-    std::future<std::string> run = StartProgram({KeeperProgram()}, Environment(), pid);
-    const std::string connected = "Соединение с БД: " + (Home() / "Sledix3" / "sample" / "sample.fdb").string() + "(";
-    ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "keeper", connected, run, PROGRAM_BUSY_LIMIT));
-    const std::string window = FindProgramWindow(KEEPER_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
-    ASSERT_FALSE(window.empty());
-    WaitForWindowToStand(window);
-    // The first menu by the pointer, then the third, "Инструменты", whose backup item is the
-    // eighth from its end.
-    const int shown = VisibleWindowCount();
-    RunProgram({"xdotool", "windowfocus", "--sync", window, "mousemove", "--window", window, "30", "12", "click", "1"},
-               30s);
-    WaitForMoreWindows(shown, 30s);
-    RunProgram({"xdotool", "key", "--delay", "100", "Right", "Right", "Up", "Up", "Up", "Up", "Up", "Up", "Up", "Up",
-                "Return"},
-               30s);
-    const std::string question = FindProgramWindow("^Начать резервное копирование БД\\?$", PROGRAM_BUSY_LIMIT);
-    const std::string chooser = SendUntilWindowShows(question, {"key", "Return"}, "^Резервное копирование$");
-    ASSERT_FALSE(chooser.empty());
-    ASSERT_FALSE(SendUntilWindowShows(chooser, {"key", "Return"}, "^Резервное копирование БД$").empty());
+    std::future<std::string> run;
+};
 
+} // namespace
+
+// SIGTERM during a backup that would take far longer than the test: the program stops it, ends
+// with exit code 0 well before the backup could have ended, and leaves no part of the file; the
+// signal and the stop are in its log.
+TEST_F(KeeperBackupProgramTest, SigtermDuringABackupStopsItEndsTheProgramAndLeavesNoPartOfTheFile)
+{
+    ASSERT_FALSE(StartBackup().empty());
     EndBySignal(run, pid, SIGTERM, "keeper during a backup");
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", "Получен сигнал завершения " + std::to_string(SIGTERM)));
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", WStringToUtf8(BACKUP_STOPPED_TEXT)));
+    EXPECT_EQ(Backups(), std::vector<fs::path>{});
+}
 
-    const std::string log = [&] {
-        for (const fs::directory_entry& entry : fs::directory_iterator(LogFolder()))
-            if (entry.path().filename().string().starts_with("keeper["))
-                return ::ReadBytes(entry.path());
-        return std::string();
-    }();
-    const std::size_t signalled = log.find("Получен сигнал завершения " + std::to_string(SIGTERM));
-    ASSERT_NE(signalled, std::string::npos);
-    std::vector<fs::path> backups;
-    for (const fs::directory_entry& entry : fs::directory_iterator(Home() / "Sledix3" / "backup"))
-        backups.push_back(entry.path());
-    ASSERT_LE(backups.size(), 1u);
-    if (backups.empty())
-        return;
-    const std::size_t written = log.find("Резервная копия БД записана в файл " + backups[0].string());
-    EXPECT_NE(written, std::string::npos) << backups[0];
-    // The signal came while the backup ran.
-    EXPECT_LT(signalled, written);
-    EXPECT_GT(GetBackupFileVersion(backups[0].string()), 0) << backups[0];
+// "Отмена" of the backup's progress window and "Да" to its question stop the backup: the window
+// goes, no part of the file is left, and the program goes on until its user closes it (exit 0).
+TEST_F(KeeperBackupProgramTest, CancelDuringABackupStopsItAndLeavesNoPartOfTheFile)
+{
+    ASSERT_TRUE(CancelAndStop(StartBackup(), BACKUP_STOPPED_TEXT));
+    EXPECT_EQ(Backups(), std::vector<fs::path>{});
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
+    EXPECT_EQ(Backups(), std::vector<fs::path>{});
+}
+
+// SIGTERM during a restore ("Инструменты", "Восстановить БД из резервной копии", a backup of the
+// sample into a new file) that would take far longer than the test: the program stops it and ends
+// with exit code 0, the database file it began removed.
+TEST_F(KeeperBackupProgramTest, SigtermDuringARestoreStopsItEndsTheProgramAndLeavesNoPartOfTheFile)
+{
+    ASSERT_FALSE(StartRestore().empty());
+    EndBySignal(run, pid, SIGTERM, "keeper during a restore");
+    EXPECT_TRUE(ProgramLogHolds(LogFolder(), "keeper", WStringToUtf8(RESTORE_STOPPED_TEXT)));
+    EXPECT_FALSE(fs::exists(Restored()));
+    EXPECT_TRUE(fs::is_regular_file(Home() / "Sledix3" / "sample" / "sample.fdb"));
+}
+
+// "Отмена" of the restore's progress window and "Да" to its question stop the restore: the file it
+// began is removed and the program goes on until its user closes it (exit 0).
+TEST_F(KeeperBackupProgramTest, CancelDuringARestoreStopsItAndLeavesNoPartOfTheFile)
+{
+    ASSERT_TRUE(CancelAndStop(StartRestore(), RESTORE_STOPPED_TEXT));
+    EXPECT_FALSE(fs::exists(Restored()));
+    EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, KEEPER_MAIN_WINDOW), "");
+    EXPECT_FALSE(fs::exists(Restored()));
 }

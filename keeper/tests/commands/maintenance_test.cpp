@@ -15,6 +15,7 @@
 #include "dblib/connection/accounts.h"
 #include "dblib/connection/transaction.h"
 #include "dblib/services/backup.h"
+#include "dblib/services/restore.h"
 #include "dblib/services/serviceconnection.h"
 #include "dblib/services/validation.h"
 #include "dblib/tests/fixtures/damageddatabase.h"
@@ -160,6 +161,29 @@ TEST_F(KeeperMaintenanceTest, ABackupAsksFirstAndIsWrittenIntoTheBackupFolderAnd
               L"1");
     // The pending change was committed by the answer before the backup.
     EXPECT_EQ(PendingRows(copy), L"1");
+    EXPECT_TRUE(frame.connection.IsConnected());
+}
+
+// Its progress window lets the user stop the backup: Cancel (the window's stop flag, at its third
+// update) ends it with no part of the file left, nothing recorded and no box but the questions.
+TEST_F(KeeperMaintenanceTest, ABackupStoppedFromItsProgressWindowLeavesNoFileAndRecordsNothing)
+{
+    std::vector<bool> cancellable;
+    frame.connection.GetSetup().connection.newProgress = [&](unsigned, const std::wstring&, bool allowCancel) {
+        cancellable.push_back(allowCancel);
+        auto wait = std::make_unique<VRecordingWait>();
+        wait->stopAtUpdate = 3;
+        return wait;
+    };
+    const std::wstring backup = FromFsPath(folder / "копия.fbk");
+    Choose(backup);
+    EXPECT_FALSE(BackupFrameDatabase(frame.connection, FromFsPath(folder.GetPath())));
+    EXPECT_EQ(cancellable, std::vector<bool>{true});
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Начать резервное копирование БД?");
+    EXPECT_FALSE(std::filesystem::exists(folder / "копия.fbk"));
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), BACKUP_STOPPED_TEXT));
+    EXPECT_EQ(SingleText(*copy.Connect(), "select count(*) from srv_backup"), L"0");
     EXPECT_TRUE(frame.connection.IsConnected());
 }
 
@@ -495,7 +519,13 @@ TEST_F(KeeperRestoreDialogTest, ABackupIsRestoredIntoTheNewFileAsTheAdministrato
         << boxes.Texts();
     EXPECT_EQ(proposed, Path("backups") + L"/");
     EXPECT_EQ(logins.users, std::vector<std::string>{"SYSDBA"});
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    // The end says what was restored, where, and the new file's size.
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Восстановление БД завершено");
+    const std::wstring size = FileSizeText(Path("new.fdb"));
+    EXPECT_TRUE(size.ends_with(L" МБ") || size.ends_with(L" байт")) << size;
+    EXPECT_EQ(boxes.GetBoxes()[0].text, L"БД восстановлена из резервной копии " + Path("copy.fbk") + L" в файл " +
+                                            Path("new.fdb") + L" (" + size + L").");
     VIBDatabase restored("", WStringToUtf8(Path("new.fdb")).c_str(), "SYSDBA", "");
     restored.Open(true);
     ASSERT_TRUE(restored.IsConnected());
@@ -565,6 +595,27 @@ TEST_F(KeeperRestoreDialogTest, AFailedRestoreIsShownAndLeavesNoFileBehind)
         EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
     }
     EXPECT_TRUE(proposed.empty());
+    ExpectFrameUntouched(transaction);
+}
+
+// The restore's progress window lets the user stop it: Cancel (the stop flag at its third update)
+// ends it with the database file it began removed, no box, and the frame as it was.
+TEST_F(KeeperRestoreDialogTest, ARestoreStoppedFromItsProgressWindowLeavesNoFile)
+{
+    std::vector<bool> cancellable;
+    frame->connection.GetSetup().connection.newProgress = [&](unsigned, const std::wstring&, bool allowCancel) {
+        cancellable.push_back(allowCancel);
+        auto wait = std::make_unique<VRecordingWait>();
+        wait->stopAtUpdate = 3;
+        return wait;
+    };
+    const isc_tr_handle transaction = frame->Transaction().handle;
+    const std::size_t mark = LogMark();
+    EXPECT_FALSE(RestoreBackupIntoNewFile(frame->connection, L"", Answering(Path("copy.fbk"), Path("new.fdb"))));
+    EXPECT_EQ(cancellable, std::vector<bool>{true});
+    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    EXPECT_FALSE(std::filesystem::exists(folder / "new.fdb"));
+    EXPECT_TRUE(LogContains(LogTextsSince(mark), RESTORE_STOPPED_TEXT));
     ExpectFrameUntouched(transaction);
 }
 

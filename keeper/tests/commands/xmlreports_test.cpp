@@ -152,10 +152,15 @@ TEST_F(KeeperXmlReportsDialogTest, AFailingTemplateIsShownAndTheNextOneIsExporte
     EXPECT_EQ(titles, (std::vector<std::wstring>{L"Экспорт", L"Экспорт", L"Экспорт"}));
     EXPECT_EQ(listed, (std::vector<std::wstring>{L"А сбой", L"Б дороги"}));
     EXPECT_EQ(folderQuestions, 2);
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    // The failure, then where the run wrote what it exported.
+    ASSERT_EQ(boxes.GetBoxes().size(), 2u) << boxes.Texts();
     EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Ошибка");
     EXPECT_NE(boxes.GetBoxes()[0].details.find(L"NOWHERE"), std::wstring::npos) << boxes.Texts();
     EXPECT_FALSE(std::filesystem::exists(output / "a.xml"));
+    EXPECT_EQ(boxes.GetBoxes()[1].caption, L"Экспорт в XML завершен");
+    EXPECT_EQ(boxes.GetBoxes()[1].text, L"Записан файл " + FromFsPath(output.GetPath() / "roads.xml") + L" (" +
+                                            std::to_wstring(std::filesystem::file_size(output / "roads.xml")) +
+                                            L" байт)");
     ASSERT_EQ(windows.GetWindows().size(), 2u);
     for (const auto& window : windows.GetWindows())
     {

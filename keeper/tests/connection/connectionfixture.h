@@ -59,6 +59,7 @@ protected:
         setup.connection.makerAddress = L"https://пример.рф";
         setup.connection.newProgress = QuietProgressFactory();
         setup.connection.showUpgradeDialog = [](VUpdateDBDialog&) { return wxID_NO; };
+        setup.checkDatabase = [this](VKeeperConnection& checked) { checks.push_back(&checked); };
         connection = std::make_unique<VKeeperConnection>(view, setup);
         view.database = connection->GetDatabase();
         databases = std::make_unique<VSettingsFile>(VFileName(FromFsPath(folder / "config"), DATABASES_SETTINGS));
@@ -106,4 +107,6 @@ protected:
     VRecordingConnectionView view;
     std::unique_ptr<VKeeperConnection> connection;
     std::unique_ptr<VSettingsFile> databases;
+    // The connections whose file the validation offered after a failure was asked to check.
+    std::vector<VKeeperConnection*> checks;
 };

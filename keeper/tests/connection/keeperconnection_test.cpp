@@ -1,6 +1,7 @@
 #include "keeper/connection/keeperconnection.h"
 
 #include "baselib/tests/fixtures/wxtestapp.h"
+#include "dblib/tests/fixtures/filesizelimit.h"
 #include "dblib/tests/fixtures/scopedservergeneration.h"
 #include "keeper/imports/xmlcommandimporter.h"
 #include "keeper/tests/connection/connectionfixture.h"
@@ -133,6 +134,37 @@ TEST_F(KeeperConnectionTest, AFailedCommitAtTheQuestionStopsTheCommand)
     // The user may still drop them.
     CancelKeeperChanges(*connection);
     EXPECT_FALSE(connection->HasChanges());
+}
+
+// A save that fails because the file cannot grow (a full disk) may have left the file damaged:
+// the box says so instead of the engine's words alone, names the disk's free space and offers
+// the validation, which Yes asks for; the changes stay pending.
+TEST_F(KeeperConnectionTest, ASaveThatFailsForTheDiskOffersTheValidation)
+{
+    copy.Run({"create table filler (id integer, text varchar(4000))"});
+    AttachCopy();
+    ChangeInFrame();
+    boxes.SetAnswer(wxYES);
+    {
+        const VDatabaseCannotGrow full(copy.GetPath());
+        // Rows until the disk is full: the pages written so far stay in the transaction.
+        EXPECT_ANY_THROW(connection->GetDatabase()->ExecuteImmediate(
+            *connection->GetTransaction(),
+            "execute block as declare i integer = 0; begin while (i < 100000) do begin "
+            "insert into filler (id, text) values (:i, lpad('', 4000, 'x')); i = i + 1; end end"));
+        SaveKeeperChanges(*connection);
+    }
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    const VMessageBox& box = boxes.GetBoxes()[0];
+    EXPECT_EQ(box.caption, L"Ошибка");
+    EXPECT_EQ(box.text.rfind(SAVE_STORAGE_FAILURE, 0), 0u) << boxes.Texts();
+    EXPECT_NE(box.text.find(L"I/O error"), std::wstring::npos) << boxes.Texts();
+    EXPECT_NE(box.text.find(L"\n\nСвободно на диске базы данных "), std::wstring::npos) << boxes.Texts();
+    EXPECT_TRUE(box.text.ends_with(L"Выполнить «Проверить БД» сейчас?")) << boxes.Texts();
+    EXPECT_EQ(box.style & wxYES_NO, wxYES_NO);
+    EXPECT_EQ(checks, std::vector<VKeeperConnection*>{connection.get()});
+    EXPECT_TRUE(connection->HasChanges());
+    CancelKeeperChanges(*connection);
 }
 
 TEST_F(KeeperConnectionTest, ConnectingAgainLeavesAWorkingFrameTransaction)

@@ -3,6 +3,7 @@
 #include "keeper/query/querywindow.h"
 #include "keeper/tests/frame/keeperframewindow.h"
 #include "uilib/tests/fixtures/filechooserrecorder.h"
+#include "uilib/tests/fixtures/toolwindowcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -130,6 +131,23 @@ TEST_F(KeeperQueryCommandsWindowTest, TheQueryCommandShowsTheSameModelessWindowE
     Command(55);
     EXPECT_EQ(QueryWindowCount(), 1);
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+}
+
+// Without a window manager the query window closes by its "Закрыть" and by Escape, and its command
+// brings the open window in front of the frame. Over the frame as the program places it, it opens
+// at a size of its own, inside the frame and below its menus, which stay in reach.
+TEST_F(KeeperQueryCommandsWindowTest, TheQueryWindowClosesWithoutAWindowManagerAndLeavesTheMenusInSight)
+{
+    OpenPlacedFrame(FrameSetup());
+    ExpectClosableWithoutWindowManager({"Произвольный запрос", [this] { Command(55); }}, frame);
+    Command(55);
+    ASSERT_TRUE(WaitForPainted(*Window()));
+    const wxRect shown = Window()->GetScreenRect();
+    const wxRect main = frame->GetScreenRect();
+    EXPECT_TRUE(main.Contains(shown)) << shown.x << "," << shown.y << " " << shown.width << "x" << shown.height;
+    EXPECT_GT(shown.GetTop(), frame->GetClientAreaOrigin().y + frame->GetScreenPosition().y);
+    EXPECT_LT(shown.GetWidth(), main.GetWidth());
+    EXPECT_LT(shown.GetHeight(), main.GetHeight());
 }
 
 // A change run from the window waits in the frame's transaction: "Дороги" shows it, save and

@@ -202,7 +202,8 @@ TEST_F(RmnkWholeImportWindowTest, ADiskFullDuringAStepLeavesNothingOfThePackage)
                             [](const std::wstring& line) { return line.find(L"I/O error") != std::wstring::npos; }),
               5);
     EXPECT_EQ(Snapshot(), before);
-    ExpectBrokenShown();
+    // The file may be damaged whatever was rolled back: the box says so and offers the check.
+    ExpectDamagedShown();
     const std::wstring shown = BoxesOf(L"Ошибка").at(0).text;
     EXPECT_NE(shown.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(shown);
     EXPECT_EQ(CommittedRows("select count(*) from srv_report where code_bug = -32766").at(0).at(0), L"0");

@@ -431,8 +431,9 @@ TEST_F(VektonRunTest, AFailedPeriodCreationRollsTheWholeImportBack)
 
 // A database whose file cannot grow (a full disk) fails the rows' inserts with the engine's I/O
 // error: that is no refusal of a row, so the run ends at the first, rolls everything back and
-// names the cause. The disk is freed when the second step starts, so that a run that passed the
-// failures over would commit.
+// names the cause, which may have damaged the file: the box says so, names the free space and
+// offers the validation, which the user's Yes asks of the caller. The disk is freed when the
+// second step starts, so that a run that passed the failures over would commit.
 TEST_F(VektonRunTest, ADatabaseThatCannotGrowEndsTheRunAndChangesNothing)
 {
     WriteNetwork();
@@ -454,14 +455,13 @@ TEST_F(VektonRunTest, ADatabaseThatCannotGrowEndsTheRunAndChangesNothing)
         EXPECT_EQ(Run(), VVektonRunOutcome::BROKEN) << boxes.Texts();
     }
     EXPECT_EQ(Snapshot(), before);
-    ExpectBrokenShown(L"Уравнительные приборы: ");
+    ExpectDamagedShown(L"Уравнительные приборы: ");
     const std::wstring shown = BoxesOf(L"Ошибка").at(0).text;
     EXPECT_NE(shown.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(shown);
+    EXPECT_TRUE(context.checkRequested);
     EXPECT_EQ(Committed("select count(*) from srv_report where code_bug = -32766"), L"0");
 }
 
-// A row the database refuses for its own values (a second expansion device of the same id) is
-// journalled once and passed over; the rest of the package is committed.
 TEST_F(VektonRunTest, ARowRefusedForItsValuesIsJournalledAndTheRestCommitted)
 {
     copy.Run({"create unique index u_cham_joint_bpd on apr_cham_joint (bpd_id)"});
@@ -507,6 +507,8 @@ TEST_F(VektonRunTest, AStepThatThrowsOrNeverStartsBreaksTheRun)
     EXPECT_EQ(Run(), VVektonRunOutcome::BROKEN);
     EXPECT_EQ(Snapshot(), before);
     ExpectBrokenShown(L"Тип шпал: недостаточно памяти");
+    // A failure that is not the disk's offers no validation.
+    EXPECT_FALSE(context.checkRequested);
 
     boxes.Clear();
     const VDebugLogCapture log;

@@ -132,3 +132,38 @@ TEST_F(LiveProgramTest, TheRunCommandMakesTheSampleOnceAndStartsTheProgramOnIt)
     EXPECT_EQ(::ReadBytes(inm), frames);
     EXPECT_EQ(::ReadBytes(called), "");
 }
+
+// The program ends as "Выход" does with each window it opens beside its frame still open: F8, F9
+// and F10, each by SIGTERM, and F8's also from the frame's menu (the other two, without a window
+// manager, stand over the menu bar). Exit code 0 every time; the times from the signal to the end go
+// to the test's output.
+TEST_F(LiveProgramTest, ItEndsWithEachWindowBesideTheFrameOpen)
+{
+    struct Case
+    {
+        const char* key;
+        const char* title;
+        bool bySignal;
+    };
+    const Case cases[] = {{"F8", "^Экспорт ограничений скорости$", true},
+                          {"F9", "^Отступления$", true},
+                          {"F10", "^Экспресс-оценка$", true},
+                          {"F8", "^Экспорт ограничений скорости$", false}};
+    const std::vector<std::string> environment = {"HOME=" + Home().string()};
+    for (const Case& c : cases)
+    {
+        const std::string what = std::string("live with ") + c.key + (c.bySignal ? " open, SIGTERM" : " open, Выход");
+        SCOPED_TRACE(what);
+        std::error_code ec;
+        fs::remove_all(LogFolder(), ec);
+        pid_t pid = 0;
+        std::future<std::string> run = StartProgram({LiveProgram()}, environment, pid);
+        ASSERT_TRUE(WaitForProgramLogText(LogFolder(), "live", "Начало работы (Бортлайн: ", run, PROGRAM_BUSY_LIMIT));
+        const std::string frame = FindProgramWindow(LIVE_MAIN_WINDOW, PROGRAM_BUSY_LIMIT);
+        ASSERT_FALSE(SendUntilWindowShows(frame, {"key", c.key}, c.title).empty());
+        if (c.bySignal)
+            EndBySignal(run, pid, SIGTERM, what);
+        else
+            EXPECT_EQ(CloseFromItsFirstMenuByPointer(run, LIVE_MAIN_WINDOW), "");
+    }
+}

@@ -2,15 +2,21 @@
 
 #include "baselib/core/version.h"
 #include "baselib/text/strlib.h"
+#include "calclib/oversteps/basicoverstep.h"
+#include "calclib/tests/fixtures/storedoversteps.h"
 #include "live/windows/liveaprinfopanel.h"
 #include "live/windows/livekmlist.h"
 #include "live/windows/livelistctrl.h"
 #include "live/windows/liveovrlist.h"
 #include "live/windows/liverideinfopanel.h"
+#include "uilib/tests/fixtures/modalguard.h"
 #include "uilib/tests/fixtures/popupmenu.h"
+#include "uilib/tests/fixtures/toolwindowcheck.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/system/system_error.hpp>
 #include <gtest/gtest.h>
 
 #include <wx/listctrl.h>
@@ -282,22 +288,73 @@ TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
     EXPECT_NE(message.find("{\"system\": \"1\"}"), std::string::npos) << message;
 }
 
-// A coordinate server that cannot listen (a second instance on the same port) is said in a box at
-// start, and the program goes on without it.
-TEST_F(LiveFrameTest, ACoordinateServerThatCannotListenIsSaidInABoxAtStart)
+// A second instance on the same ports: the one box at start names each network service that could
+// not start, with its address, its port and the system's reason, then the usual cause; the program
+// goes on without them. A service that starts is not named, and with both started there is no box.
+TEST_F(LiveFrameTest, TheBoxAtStartNamesEveryServiceThatCouldNotStartAndWhy)
 {
     boost::asio::io_context io;
-    const boost::asio::ip::tcp::acceptor taken(io, {boost::asio::ip::address_v4::loopback(), 0});
-    const std::string port = std::to_string(taken.local_endpoint().port());
-    WriteLiveSettings({{"CoordServerPort", port}});
-    OpenFrame();
-    ASSERT_EQ(boxes.GetBoxes().size(), 1u);
-    EXPECT_EQ(boxes.GetBoxes()[0].text,
-              L"Сервер координат не запущен: адрес 127.0.0.1, порт " + Utf8ToWString(port) +
-                  L" занят другой программой (например, вторым экземпляром Бортлайна) или недоступен.\n"
-                  L"Программы, запрашивающие координату вагона, не получат ответа.");
-    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Сервер координат");
-    EXPECT_TRUE(frame->IsShown());
+    const boost::asio::ip::tcp::acceptor coordTaken(io, {boost::asio::ip::address_v4::loopback(), 0});
+    const boost::asio::ip::udp::socket controlTaken(io, {boost::asio::ip::address_v4::loopback(), 0});
+    const std::string coordPort = std::to_string(coordTaken.local_endpoint().port());
+    const std::string controlPort = std::to_string(controlTaken.local_endpoint().port());
+    const std::wstring inUse = Utf8ToWString(
+        boost::system::system_error(boost::asio::error::address_in_use, "bind").what());
+    const std::wstring coordText = L"Сервер координат не запущен (адрес 127.0.0.1, порт " + Utf8ToWString(coordPort) +
+                                   L"): " + inUse +
+                                   L".\nПрограммы, запрашивающие координату вагона, не получат ответа.";
+    const std::wstring controlText = L"Управляющие сообщения не принимаются (адрес 127.0.0.1, порт " +
+                                     Utf8ToWString(controlPort) + L"): " + inUse +
+                                     L".\nПоездки не начинаются и не останавливаются по командам системы управления.";
+    const std::wstring cause = L"Порт обычно занят другой программой, например вторым экземпляром Бортлайна.";
+    struct Case
+    {
+        bool coordBusy;
+        bool controlBusy;
+        std::wstring box;
+    };
+    const Case cases[] = {
+        {true, true, coordText + L"\n\n" + controlText + L"\n\n" + cause},
+        {true, false, coordText + L"\n\n" + cause},
+        {false, true, controlText + L"\n\n" + cause},
+        {false, false, L""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(WStringToUtf8(c.box));
+        WriteLiveSettings({{"CoordServerAddress", "127.0.0.1"},
+                           {"CoordServerPort", c.coordBusy ? coordPort : "0"},
+                           {"ControlMessages", "1"},
+                           {"ControlAddress", "127.0.0.1"},
+                           {"ControlPort", c.controlBusy ? controlPort : "0"}});
+        boxes.Clear();
+        OpenFrame();
+        EXPECT_TRUE(frame->IsShown());
+        EXPECT_EQ(frame->GetControlThread() == nullptr, c.controlBusy);
+        if (c.box.empty())
+            EXPECT_EQ(boxes.GetBoxes().size(), 0u) << boxes.Texts();
+        else
+        {
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+            EXPECT_EQ(boxes.GetBoxes()[0].text, c.box);
+            EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Сетевые службы не запущены");
+        }
+        CloseFrame();
+    }
+}
+
+// Without a window manager each window the frame opens beside itself (F8, F9, F10) closes by its
+// "Закрыть" and by Escape, and its key brings the open window in front of the frame.
+TEST_F(LiveFrameTest, EveryWindowBesideTheFrameClosesWithoutAWindowManagerAndItsKeyBringsItInFront)
+{
+    VLiveFrameSetup setup = FrameSetup();
+    setup.showOverstepDialog = {};
+    VLiveMainFrame& f = OpenFrame(setup);
+    const std::pair<int, const char*> windows[] = {{VLiveMainFrame::ID_LIMIT_EXPORT, "Экспорт ограничений скорости"},
+                                                   {VLiveMainFrame::ID_OVERSTEPS, "Отступления"},
+                                                   {VLiveMainFrame::ID_EXPRESS, "Экспресс-оценка"}};
+    for (const auto& [id, title] : windows)
+        ExpectClosableWithoutWindowManager({title, [this, id = id] { Command(id); }}, &f);
 }
 
 // The receiver of the control messages runs only while ControlMessages is on.
@@ -399,6 +456,78 @@ TEST_F(LiveFrameTest, ARightClickInTheKmListOpensNoMenu)
     FlushWindows();
     EXPECT_FALSE(opened);
     EXPECT_EQ(f.GetMenuList(), nullptr);
+}
+
+// A right click on a row of a list where no row was ever clicked (the toolkit then reports the
+// click at no row) selects the row clicked, and the entry chosen acts on its overstep: it opens
+// the pictures titled with it. Each list once, the two entries by turns.
+TEST_F(LiveFrameTest, AnOverstepListsMenuActsOnTheRowRightClicked)
+{
+    VLiveMainFrame& f = OpenFrame();
+    struct VCase
+    {
+        wxWindowID list;
+        int downs;
+        const char* entry;
+    };
+    for (const VCase c : {VCase{VLiveMainFrame::ID_OVR_MAIN, 2, "rail profile"},
+                          VCase{VLiveMainFrame::ID_OVR_ADD, 1, "under-car cameras"},
+                          VCase{VLiveMainFrame::ID_EXPRESS_MAIN, 1, "under-car cameras"},
+                          VCase{VLiveMainFrame::ID_EXPRESS_ADD, 2, "rail profile"}})
+    {
+        SCOPED_TRACE(std::to_string(c.list) + " " + c.entry);
+        VLiveOvrList& list = *f.GetOvrList(c.list);
+        // The list's page in front, so that the mouse reaches it.
+        for (wxWindow* child = &list; child->GetParent() != nullptr; child = child->GetParent())
+            if (auto* book = dynamic_cast<wxNotebook*>(child->GetParent()))
+                book->SetSelection(static_cast<std::size_t>(book->FindPage(child)));
+        std::vector<boost::shared_ptr<VBasicOverstep>> oversteps;
+        for (int km = 715; km <= 717; ++km)
+        {
+            VStoredOverstepSpec spec;
+            spec.degree = 4;
+            spec.way = VWayCoord(km, 340.6f);
+            spec.coordinate = 1000.0 * km;
+            oversteps.push_back(MakeStoredOverstep(spec));
+            list.AddOverstep(oversteps.back());
+        }
+        ASSERT_EQ(list.GetItemCount(), 3);
+        FlushWindows();
+        const auto rowPoint = [&](long row) {
+            wxRect rect;
+            EXPECT_TRUE(list.GetItemRect(row, rect));
+            return list.ClientToScreen(rect.GetPosition() + wxPoint(30, rect.height / 2));
+        };
+        // As after a ride: rows came, none was ever clicked, so the list has no current row.
+        ASSERT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
+
+        bool shown = false;
+        RunShownModalSteps({{L"Отступление: " + oversteps[2]->GetDescription(),
+                             [&](wxDialog& dialog) {
+                                 shown = true;
+                                 dialog.EndModal(wxID_CANCEL);
+                             }}},
+                           [&] {
+                               WithMenuOpen(
+                                   [&] {
+                                       MovePointerTo(rowPoint(2));
+                                       wxUIActionSimulator().MouseClick(wxMOUSE_BTN_RIGHT);
+                                   },
+                                   [] { return true; },
+                                   [&] {
+                                       wxUIActionSimulator keys;
+                                       for (int i = 0; i < c.downs; ++i)
+                                           keys.Char(WXK_DOWN);
+                                       keys.Char(WXK_RETURN);
+                                   });
+                           });
+        FlushWindows();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(list.GetCurrentRecord(), 2);
+        EXPECT_EQ(list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 2);
+        EXPECT_EQ(list.GetNextItem(2, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), -1);
+        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    }
 }
 
 // The menu of an overstep list acts on that list while it is open: the first item asks it for the

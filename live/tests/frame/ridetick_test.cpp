@@ -55,6 +55,7 @@ public:
         calls.push_back(L"отметка " + text + L" " + WayCoordToString(coord));
     }
     void AddKm(const boost::shared_ptr<VLiveKmData>& km) override { calls.push_back(L"км " + std::to_wstring(km->km)); }
+    void AddPendingKm(std::int32_t km) override { calls.push_back(L"км " + std::to_wstring(km) + L" ждёт"); }
     void AddGap(const VLiveZazor& gap) override { calls.push_back(L"зазор " + std::to_wstring(gap.side)); }
     void AddControlArea(const boost::shared_ptr<VBasicOverstep>&) override { calls.push_back(L"КУ"); }
     void AddOverstep(VLiveOverstepPane pane, const boost::shared_ptr<VBasicOverstep>&) override
@@ -338,6 +339,9 @@ TEST_F(LiveRideTickTest, TheMessagesGoToTheirTargets)
         {"an operator mark", {Message(VLiveMessageData::KIND_OPERATOR_MARK, L"Метка 3")}, NO_BELLS,
          {L"отметка Метка 3 12 км 300 м"}, 0, {}, {}},
         {"a km", {VLiveMessageData::MakeKm(MakeLiveKm(12, 500, INSTRUCTION_436, {}))}, NO_BELLS, {L"км 12"}, 0, {}, {}},
+        {"a km passed, then rated",
+         {VLiveMessageData::MakePendingKm(12), VLiveMessageData::MakeKm(MakeLiveKm(12, 500, INSTRUCTION_436, {}))},
+         NO_BELLS, {L"км 12 ждёт", L"км 12"}, 0, {}, {}},
         {"a restart", {Message(VLiveMessageData::KIND_RESTART)}, BOTH_BELLS, {L"разделители"}, 0, {}, {}},
         {"the ride folder", {VLiveMessageData::MakeRideFolder(L"/spool/ride")}, NO_BELLS, {}, 0, {}, {L"/spool/ride"}},
         {"a gap", {GapMessage(-1, 12300)}, NO_BELLS, {L"зазор -1"}, 0, {}, {}},
@@ -364,7 +368,7 @@ TEST_F(LiveRideTickTest, TheMessagesGoToTheirTargets)
          {}},
         {"a km message without a km", {Message(VLiveMessageData::KIND_KM)}, NO_BELLS, {}, 0, {}, {}},
         {"unknown kinds are dropped",
-         {Message(VLiveMessageData::KIND_NONE, L"0"), Message(9, L"9"), Message(-1, L"-1"),
+         {Message(VLiveMessageData::KIND_NONE, L"0"), Message(10, L"10"), Message(-1, L"-1"),
           Message(VLiveMessageData::KIND_APRINFO_EVENT, L"Мост")},
          BOTH_BELLS, {L"объект Мост 12 км 300 м"}, 0, {}, {}},
     };

@@ -119,6 +119,28 @@ TEST_F(LimExportDialogTest, TheDialogAsItOpens)
     EXPECT_TRUE(dialog->GetRecords().empty());
 }
 
+// Below the list, at the right, "Закрыть": without a window manager the way to close the dialog
+// besides Escape.
+TEST_F(LimExportDialogTest, TheCloseButtonStandsBelowTheListAtTheRight)
+{
+    dialog->Show();
+    ASSERT_TRUE(WaitForPainted(*dialog));
+    auto* close = dynamic_cast<wxButton*>(dialog->FindWindow(wxID_CLOSE));
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->GetLabel(), L"Закрыть");
+    const wxRect list = dialog->GetList()->GetRect();
+    const wxRect button = close->GetRect();
+    EXPECT_EQ(button.GetTop(), list.GetBottom() + 1 + 5);
+    EXPECT_EQ(button.GetRight() + 1 + 5, dialog->GetClientSize().GetWidth());
+    EXPECT_EQ(button.GetBottom() + 1 + 5, dialog->GetClientSize().GetHeight());
+    ASSERT_TRUE(MovePointerOffTheWindows());
+    // The list's last pixels and the row under it, at the right.
+    const wxSize client = dialog->GetClientSize();
+    const wxRect corner(dialog->ClientToScreen(wxPoint(client.GetWidth() - 200, list.GetBottom() - 19)),
+                        wxSize(200, client.GetHeight() - list.GetBottom() + 19));
+    EXPECT_TRUE(MatchesGolden(GrabScreenWhenStill(corner), LiveGolden("limexportdialog_close.png"), TEXT_PICTURE));
+}
+
 TEST_F(LimExportDialogTest, EachRecordIsARowInTheOrderAdded)
 {
     VLiveLimExportRecord second = MakeLimExportRecord(2, L"2");

@@ -659,6 +659,68 @@ TEST_F(LiveRideContextTest, FramesDroppedAsCorruptAreShownWhereTheyBeginAndEnd)
 // A kilometre that lies whole in the dropped frames reaches the kilometre list all the same, in
 // its place and rated as one whose measurements failed; so does every kilometre that a run of
 // dropped frames lasting to the end of the section enters.
+// A ride with the coordinate corrector on, over a way where no mark binds, so that it holds the
+// frames: each km the car leaves is told passed with the first frame beyond its post, once,
+// while its rated record comes only with the fragment's end, and the last km, never left, is
+// told by its record alone.
+TEST_F(LiveRideContextTest, EachKmIsToldPassedWithTheFirstFrameBeyondItsPost)
+{
+    const VScopedDetectOption corrected{L"ENABLE_COORDINATES_CORRECTION", L"Да"};
+    const std::vector<VFramePtr> frames = Frames({});
+    const std::unique_ptr<VLiveRideContext> ride = Make();
+    ride->BuildChain(aprinfo, Ride(aprinfo, 1), 0);
+    // The km and the coordinate of the frame at which it was told.
+    std::vector<std::pair<std::int32_t, double>> passed;
+    std::vector<std::int32_t> ratedDuring;
+    for (const VFramePtr& frame : frames)
+    {
+        ride->PutFrame(*frame);
+        for (const std::int32_t km : ride->GetNewPendingKms())
+            passed.emplace_back(km, frame->coord);
+        for (const auto& km : ride->GetNewKmData())
+            ratedDuring.push_back(km->km);
+        ride->ClearNew();
+    }
+    ride->FinishFragment();
+    EXPECT_TRUE(ride->GetNewPendingKms().empty());
+    std::vector<std::int32_t> ratedAtEnd;
+    for (const auto& km : ride->GetNewKmData())
+        if (ratedAtEnd.empty() || ratedAtEnd.back() != km->km)
+            ratedAtEnd.push_back(km->km);
+    ride->ClearNew();
+    ride->CloseRecording();
+
+    // The posts as the a-priori information has them: the ends of the kms the ride leaves.
+    const std::vector<VAprinfoKmRecord> kms = aprinfo.GetKmList(frames.front()->coord, frames.back()->coord, false);
+    ASSERT_EQ(kms.size(), 3u);
+    ASSERT_EQ(passed.size(), 2u);
+    for (std::size_t i = 0; i < passed.size(); ++i)
+    {
+        SCOPED_TRACE(kms[i].km);
+        EXPECT_EQ(passed[i].first, kms[i].km);
+        // Frames lie a metre apart.
+        EXPECT_GE(passed[i].second, kms[i].end);
+        EXPECT_LE(passed[i].second, kms[i].end + 1);
+    }
+    EXPECT_TRUE(ratedDuring.empty());
+    EXPECT_EQ(ratedAtEnd, (std::vector<std::int32_t>{kms[0].km, kms[1].km, kms[2].km}));
+
+    // The next fragment tells its kms afresh.
+    ride->BuildChain(aprinfo, Ride(aprinfo, 2), 1);
+    std::vector<std::int32_t> again;
+    for (const VFramePtr& frame : frames)
+    {
+        ride->PutFrame(*frame);
+        for (const std::int32_t km : ride->GetNewPendingKms())
+            again.push_back(km);
+        ride->ClearNew();
+    }
+    ride->FinishFragment();
+    ride->ClearNew();
+    ride->CloseRecording();
+    EXPECT_EQ(again, (std::vector<std::int32_t>{kms[0].km, kms[1].km}));
+}
+
 TEST_F(LiveRideContextTest, KilometresLostToDroppedFramesAreListedAsNotRated)
 {
     struct VCase

@@ -16,6 +16,7 @@
 #include "calclib/oversteps/livekmdata.h"
 #include "calclib/pipeline/livemessagedata.h"
 #include "calclib/parameters/parametercodes.h"
+#include "calclib/tests/fixtures/debuglogcapture.h"
 #include "calclib/tests/fixtures/externalprogram.h"
 #include "calclib/trips/tripkinds.h"
 #include "calclib/trips/triploading.h"
@@ -312,8 +313,8 @@ TEST_F(ReplayedSampleTest, TheSampleInmReplaysTheSampleTripAndItsTripEntersAsThe
 }
 
 // A ride whose level stayed at one value the whole way stores no level; its trip still enters,
-// with every kind that does without the level, and the report names the level and the kinds left
-// out on one line.
+// with every kind that does without the level, and without a failure: the final line names the
+// kinds left out, each with the level it lacks.
 TEST_F(ReplayedSampleTest, ARideWithoutALevelEntersWhatDoesWithoutIt)
 {
     const fs::path flat = scratch / "flat.inm";
@@ -325,11 +326,70 @@ TEST_F(ReplayedSampleTest, ARideWithoutALevelEntersWhatDoesWithoutIt)
     ASSERT_TRUE(stored.Open(VFileName(FromFsPath(written.front())), 1));
     EXPECT_FALSE(stored.FileHasParameter(LEVEL));
     EXPECT_TRUE(stored.FileHasParameter(WIDTH));
-    EXPECT_EQ(Enter(written.front()), L"1: " + FromFsPath(written.front().filename()) +
-                                          L"\nНе загружен параметр: Возвышение (Отсутствует блок данных в файле). "
-                                          L"Не занесены данные: Кривые, Статистика\n\n\n\n");
+    const VDebugLogCapture log;
+    EXPECT_EQ(Enter(written.front()), L"");
+    EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR), std::vector<std::wstring>());
+    const std::vector<std::wstring> end = log.LinesStartingWith(
+        LOG_LEVEL_INFO, L"Занесение файла " + FromFsPath(written.front().filename()) + L" успешно завершено [");
+    ASSERT_EQ(end.size(), 1u);
+    const std::wstring missing = L"Не загружен параметр: Возвышение (Отсутствует блок данных в файле)";
+    for (const std::wstring kind : {L"Кривые", L"Статистика"})
+        EXPECT_NE(end[0].find(kind + L" (" + missing + L")"), std::wstring::npos) << WStringToUtf8(end[0]);
     EXPECT_EQ(TripRows(*database, "km", "msr_sssp_km", written.front()), std::vector<std::wstring>());
     EXPECT_FALSE(TripRows(*database, "km", "msr_oversteps", written.front()).empty());
+}
+
+// Every kind ticked, as "Выбрать всё" ticks them, for the sample trip and for the trip of its
+// replayed ride: each kind is entered or skipped, none fails, no line is an error, and the final
+// line of each says "успешно" and names the kinds it left out with their reasons. A trip without
+// a channel and one whose channel holds nothing skip alike: the sample's car has no gap channel,
+// the ride's file holds both gap channels without a joint. The ride's file has the curve marks but
+// no model curves, which the car's program makes only when SAVE_MODEL_CURVES asks it to (not by
+// default): that kind more is left out, for that reason.
+TEST_F(ReplayedSampleTest, EveryKindTickedLeavesOutTheSameKindsOfBothTripsWithoutAnError)
+{
+    Replay(Sample() / "2026_10_13_way1.inm", trip);
+    const std::vector<fs::path> written = WrittenTrips();
+    ASSERT_EQ(written.size(), 1u);
+    {
+        VDataSet ride;
+        ASSERT_TRUE(ride.Open(VFileName(FromFsPath(written.front())), 1));
+        EXPECT_TRUE(ride.FileHasParameter(CURVE_MARKS));
+        EXPECT_FALSE(ride.FileHasParameter(MODEL_CURVES));
+        EXPECT_TRUE(ride.Load(ZAZOR_LEFT));
+        EXPECT_TRUE(ride.Load(ZAZOR_RIGHT));
+        EXPECT_EQ(ride.GetZazorList(ZAZOR_LEFT).GetCount() + ride.GetZazorList(ZAZOR_RIGHT).GetCount(), 0u);
+    }
+    std::vector<std::wstring> left;
+    for (const fs::path& file : {SampleTrip(), written.front()})
+    {
+        SCOPED_TRACE(file.filename().string());
+        const VDebugLogCapture log;
+        std::vector<VFileName> entered;
+        EXPECT_EQ(LoadTrailsToDatabase(database, {VFileName(FromFsPath(file))}, false, true, GetAllTrailDataKinds(),
+                                       entered, QuietProgressFactory()),
+                  L"");
+        EXPECT_EQ(entered.size(), 1u);
+        for (const std::wstring& line : log.LinesOf(LOG_LEVEL_ERROR))
+            ADD_FAILURE() << "an error line: " << WStringToUtf8(line);
+        const std::wstring head = L"Обновление измерительных данных " + FromFsPath(file.filename()) + L" ";
+        const std::vector<std::wstring> end = log.LinesStartingWith(LOG_LEVEL_INFO, head);
+        ASSERT_EQ(end.size(), 1u);
+        EXPECT_TRUE(end[0].starts_with(head + L"успешно завершено [")) << WStringToUtf8(end[0]);
+        const std::size_t at = end[0].find(SKIPPED_KINDS_TEXT);
+        ASSERT_NE(at, std::wstring::npos) << WStringToUtf8(end[0]);
+        left.push_back(end[0].substr(at + SKIPPED_KINDS_TEXT.size()));
+    }
+    const std::wstring model = L"Паспортные кривые (В файле отсутствует разметка моделей кривых)";
+    EXPECT_EQ(left[1], left[0].empty() ? model : model + L"; " + left[0]) << WStringToUtf8(left[1]);
+    // Neither car measures joints, sleepers or ballast.
+    const std::wstring absent = L" (Отсутствует блок данных в файле)";
+    EXPECT_EQ(left[0], L"Комплексная оценка стыка (В файле отсутствуют зазоры и комплексная оценка стыка); "
+                       L"Параметры шпал, балласта, конусности (Не загружен параметр: Плечо балластной призмы, левый "
+                       L"канал" + absent + L", Не загружен параметр: Плечо балластной призмы, правый канал" + absent +
+                       L", Не загружен параметр: Процент заполнения шпальных ящиков (Не загружена глубина шпальных "
+                       L"ящиков), Не загружен параметр: Эквивалентная конусность" + absent + L")")
+        << WStringToUtf8(left[0]);
 }
 
 // The level sensor sticks at one value from km 104 on (its way coordinate 103000): the

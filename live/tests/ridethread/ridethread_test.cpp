@@ -4,6 +4,7 @@
 #include "calclib/aprinfo/aprinfo.h"
 #include "calclib/options/detectoptions.h"
 #include "calclib/options/optionset.h"
+#include "calclib/oversteps/normdocuments.h"
 #include "calclib/tests/fixtures/kmtestoverstep.h"
 #include "calclib/tests/fixtures/aprinfodatabase.h"
 #include "dblib/tests/fixtures/testdatabase.h"
@@ -14,6 +15,7 @@
 #include "live/processing/sectiontail.h"
 #include "live/receiver/inmreplay.h"
 #include "live/tests/fixtures/coordclient.h"
+#include "live/tests/fixtures/liverecords.h"
 #include "live/tests/fixtures/measuringcomputer.h"
 #include "live/tests/fixtures/messagereaders.h"
 #include "live/tests/fixtures/udplistener.h"
@@ -55,6 +57,11 @@ struct VRecord
     std::vector<std::size_t> releases;
     // The frame numbers of each KeepHeld.
     std::vector<std::vector<std::uint32_t>> held;
+    // Kms the processing tells passed, and km records it rates, at frames of these indices.
+    std::map<std::size_t, std::int32_t> passedKms;
+    std::map<std::size_t, boost::shared_ptr<VLiveKmData>> ratedKms;
+    std::vector<std::int32_t> newPassed;
+    std::vector<boost::shared_ptr<VLiveKmData>> newRated;
 
     std::size_t FrameCount()
     {
@@ -101,6 +108,10 @@ public:
             record.frameInstructions.emplace_back(record.frames.size() - 1, instruction);
         if (const auto overstep = record.oversteps.find(record.frames.size() - 1); overstep != record.oversteps.end())
             record.newOversteps.push_back(overstep->second);
+        if (const auto km = record.passedKms.find(record.frames.size() - 1); km != record.passedKms.end())
+            record.newPassed.push_back(km->second);
+        if (const auto km = record.ratedKms.find(record.frames.size() - 1); km != record.ratedKms.end())
+            record.newRated.push_back(km->second);
         if (record.frames.size() - 1 == record.throwAt)
             throw std::runtime_error("сбой обработки");
     }
@@ -132,12 +143,23 @@ public:
         return record.newOversteps;
     }
     std::vector<boost::shared_ptr<VBasicOverstep>> GetNewExpressOversteps() override { return {}; }
-    std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override { return {}; }
+    std::vector<boost::shared_ptr<VLiveKmData>> GetNewKmData() override
+    {
+        std::lock_guard lock(record.mutex);
+        return record.newRated;
+    }
     std::vector<VLiveZazor> GetNewGaps() override { return {}; }
+    std::vector<std::int32_t> GetNewPendingKms() override
+    {
+        std::lock_guard lock(record.mutex);
+        return record.newPassed;
+    }
     void ClearNew() override
     {
         std::lock_guard lock(record.mutex);
         record.newOversteps.clear();
+        record.newPassed.clear();
+        record.newRated.clear();
     }
 
 private:
@@ -388,6 +410,27 @@ TEST_F(LiveRideThreadTest, AProcessingFailureIsLoggedAndTheRideGoesOn)
     control.StopRide();
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"RideControl: (dec->Add()) сбой обработки"));
     EXPECT_EQ(record.frames.size(), frames.size());
+}
+
+// Each km the processing tells passed reaches the main frame with the frame that passed it, before
+// the km records rated with the same frame.
+TEST_F(LiveRideThreadTest, AKmPassedReachesTheWindowWithItsFrameBeforeTheRecordsRatedThen)
+{
+    const std::vector<VInmFrame> frames = Frames(1000);
+    VMeasuringComputer computer({Held(frames)});
+    record.passedKms = {{300, 12}, {700, 13}};
+    record.ratedKms = {{700, MakeLiveKm(12, 500, INSTRUCTION_436, {})}};
+    VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+    ASSERT_TRUE(control.StartRide(Ride({FixtureFragment(aprinfo)})));
+    ASSERT_TRUE(WaitForFrames(frames.size() - 400));
+    control.StopRide();
+    std::vector<std::wstring> kms;
+    for (const VLiveMessageData& message : control.TakeMessages())
+        if (message.kind == VLiveMessageData::KIND_KM_PENDING)
+            kms.push_back(L"passed " + std::to_wstring(message.wayCoord.km));
+        else if (message.kind == VLiveMessageData::KIND_KM && message.kmData)
+            kms.push_back(L"rated " + std::to_wstring(message.kmData->km));
+    EXPECT_EQ(kms, (std::vector<std::wstring>{L"passed 12", L"passed 13", L"rated 12"}));
 }
 
 TEST_F(LiveRideThreadTest, ARideThatCannotSetUpIsLoggedAndFinished)

@@ -250,6 +250,51 @@ TEST_F(LiveKmListWindowTest, RowsOfTheKms)
     EXPECT_EQ(list->GetItemCount(), 0);
 }
 
+// A km the car has passed shows at once as waiting with its number; its rated row takes that
+// place when it comes, the waiting rows after it staying as they are; a km rated without waiting
+// is appended; the rows still waiting when the fragment ends say they were not rated.
+TEST_F(LiveKmListWindowTest, APassedKmWaitsInItsRowUntilItIsRated)
+{
+    const VNormOptions options(UTN436);
+    VLiveKmList* list = MakeList();
+    Show();
+    list->AddPendingKm(12);
+    list->AddPendingKm(13);
+    EXPECT_EQ(ColumnTexts(*list, 0), (std::vector<std::wstring>{L"12", L"13"}));
+    EXPECT_EQ(ColumnTexts(*list, 7), (std::vector<std::wstring>{L"-", L"-"}));
+    EXPECT_EQ(ColumnTexts(*list, 8), (std::vector<std::wstring>{L"ожидает привязки", L"ожидает привязки"}));
+    EXPECT_EQ(ColumnTexts(*list, 9), (std::vector<std::wstring>{L"", L""}));
+
+    list->AddKm(MakeLiveKm(12, 500, INSTRUCTION_436, SevenFiveZero(), {100, 980}));
+    list->AddPendingKm(14);
+    EXPECT_EQ(ColumnTexts(*list, 0), (std::vector<std::wstring>{L"12", L"13", L"14"}));
+    EXPECT_EQ(ColumnTexts(*list, 7), (std::vector<std::wstring>{L"Хор.", L"-", L"-"}));
+    EXPECT_EQ(ColumnTexts(*list, 8), (std::vector<std::wstring>{L"", L"ожидает привязки", L"ожидает привязки"}));
+    EXPECT_EQ(ColumnTexts(*list, 9), (std::vector<std::wstring>{L"5/2 (880)", L"", L""}));
+    EXPECT_EQ(list->GetRowKey(0), KEY_5_2);
+    EXPECT_EQ(list->GetItemTextColour(0), list->GetColours().GetColour(4));
+
+    list->AddKm(MakeLiveKm(14, 2200, INSTRUCTION_436, {}));
+    list->AddKm(MakeLiveKm(15, 3200, INSTRUCTION_436, {}));
+    EXPECT_EQ(ColumnTexts(*list, 0), (std::vector<std::wstring>{L"12", L"13", L"14", L"15"}));
+    EXPECT_EQ(ColumnTexts(*list, 7), (std::vector<std::wstring>{L"Хор.", L"-", L"Отл.", L"Отл."}));
+
+    list->EndPending();
+    list->AddSeparator();
+    EXPECT_EQ(ColumnTexts(*list, 8), (std::vector<std::wstring>{L"", L"не оценён", L"", L"", L"-----"}));
+    // A km of the same number after the end waits anew, in a row of its own.
+    list->AddPendingKm(13);
+    list->AddKm(MakeLiveKm(13, 1700, INSTRUCTION_436, {}));
+    EXPECT_EQ(ColumnTexts(*list, 7),
+              (std::vector<std::wstring>{L"Хор.", L"-", L"Отл.", L"Отл.", L"-----", L"Отл."}));
+    EXPECT_EQ(ColumnTexts(*list, 8), (std::vector<std::wstring>{L"", L"не оценён", L"", L"", L"-----", L""}));
+
+    list->AddPendingKm(16);
+    list->Clear();
+    list->AddKm(MakeLiveKm(16, 4200, INSTRUCTION_436, {}));
+    EXPECT_EQ(ColumnTexts(*list, 8), (std::vector<std::wstring>{L""}));
+}
+
 // The list as the crew sees it, rows appended while it is shown: two division bands, a navy, a
 // red and a blue km, a separator.
 TEST_F(LiveKmListWindowTest, Picture)

@@ -87,28 +87,18 @@ TEST_F(FirstSampleTest, OnlyAListWithoutNumberedEntriesNamesNoDatabase)
     }
 }
 
-// Each program runs the maker with its own arguments; a maker that fails is named with what it
-// said, or with its exit code when it said nothing.
-TEST_F(FirstSampleTest, TheMakerRunsWithTheProgramsArgumentsAndAFailureSaysWhy)
+// Whichever program starts first, the maker makes the whole sample: the repair project that the
+// report forms program reports on and the ride that the on-board program replays as well. A
+// maker that fails is named with what it said, or with its exit code when it said nothing.
+TEST_F(FirstSampleTest, TheMakerMakesTheWholeSampleAndAFailureSaysWhy)
 {
     const VFileName maker = WriteSampleMaker("maker", 0);
-    struct Case
-    {
-        const wchar_t* program;
-        const char* arguments;
-    };
-    for (const Case& c : {Case{L"admin", ""}, Case{L"keeper", ""}, Case{L"report", "--repair\n"},
-                          Case{L"live", "--inm\n"}})
-    {
-        SCOPED_TRACE(WStringToUtf8(c.program));
-        EXPECT_EQ(RunSampleProgram(maker, c.program), L"");
-        // printf of no arguments still writes its one empty line.
-        EXPECT_EQ(ReadBytes(Path("maker.called")), *c.arguments ? c.arguments : "\n");
-    }
+    EXPECT_EQ(RunSampleProgram(maker), L"");
+    EXPECT_EQ(ReadBytes(Path("maker.called")), "--repair\n--inm\n");
 
-    EXPECT_EQ(RunSampleProgram(WriteSampleMaker("failing", 1), L"admin"), L"Не удалось создать пример: занят");
+    EXPECT_EQ(RunSampleProgram(WriteSampleMaker("failing", 1)), L"Не удалось создать пример: занят");
     const std::wstring missing = Path("missing");
-    EXPECT_EQ(RunSampleProgram(VFileName(missing), L"admin"),
+    EXPECT_EQ(RunSampleProgram(VFileName(missing)),
               L"Не удалось создать пример: " + missing + L" (код завершения -1)");
 }
 
@@ -174,13 +164,13 @@ TEST_F(FirstSampleWindowTest, TheBusyWindowSaysThatTheSampleIsMadeWhileTheMakerR
     };
     wxTheApp->CallAfter(look);
 
-    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker), L"admin"), L"");
+    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker)), L"");
     EXPECT_TRUE(fs::exists(ToFsPath(Path("maker.started"))));
     EXPECT_TRUE(MatchesGolden(seen, UiGolden("firstsamplebusy.png"), TEXT_PICTURE));
     EXPECT_EQ(ShownTopLevelWindows(), before);
     EXPECT_FALSE(NamesNoDatabase(VFileName(list)));
 
     fs::remove(ToFsPath(Path("maker.started")));
-    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker), L"admin"), L"");
+    EXPECT_EQ(MakeFirstSample(VFileName(list), VFileName(maker)), L"");
     EXPECT_FALSE(fs::exists(ToFsPath(Path("maker.started"))));
 }

@@ -35,8 +35,8 @@ inline const char* const ORANGE_TOOL_XPM[] = {
 };
 
 // The frame's own buttons before those of the chart's tool actions: save the view, save the
-// whole chart, print, preview.
-constexpr int FIXED_TOOLS = 4;
+// whole chart, print, preview, close.
+constexpr int FIXED_TOOLS = 5;
 
 class ChartWindowTest : public ::testing::Test
 {

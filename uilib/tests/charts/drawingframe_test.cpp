@@ -8,6 +8,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/charts/chartwindowtest.h"
 #include "uilib/tests/fixtures/printtofile.h"
+#include "uilib/tests/fixtures/toolwindowcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -123,6 +124,14 @@ TEST_F(DrawingFrameTest, EachToolActionIsAButtonWithItsNameAndPicture)
         EXPECT_EQ(rgb(normal, pixel.at), pixel.normal);
         EXPECT_EQ(rgb(disabled, pixel.at), pixel.disabled);
     }
+}
+
+// Without a window manager the chart's frame closes by its "Закрыть" and by Escape.
+TEST_F(DrawingFrameTest, TheFrameClosesWithoutAWindowManager)
+{
+    chart->AddToolAction(std::make_shared<VTestAction>(L"Отметить кривую", ORANGE_TOOL_XPM));
+    ExpectClosableWithoutWindowManager({"График", [this] { OpenFrame(); }});
+    EXPECT_TRUE(boxes->GetBoxes().empty());
 }
 
 TEST_F(DrawingFrameTest, AButtonIsEnabledExactlyWhileItsActionIs)
@@ -439,7 +448,9 @@ TEST_F(DrawingFrameCommandsTest, TheFramesOwnButtonsComeFirstAndAStatusBarBelow)
     const std::pair<int, const wchar_t*> expected[] = {{ID_SAVE_SCREEN, L"Сохранить экран"},
                                                        {ID_SAVE_WHOLE, L"Сохранить график целиком"},
                                                        {ID_PRINT, L"Печать"},
-                                                       {ID_PREVIEW, L"Предварительный просмотр печати"}};
+                                                       {ID_PREVIEW, L"Предварительный просмотр печати"},
+                                                       {wxID_CLOSE, L"Закрыть"}};
+    ASSERT_EQ(std::size(expected), static_cast<std::size_t>(FIXED_TOOLS));
     for (int i = 0; i < FIXED_TOOLS; ++i)
     {
         SCOPED_TRACE(i);

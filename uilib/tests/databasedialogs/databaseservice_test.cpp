@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -184,6 +185,29 @@ TEST(DatabaseService, ARemoteDatabaseIsRefusedBeforeAnythingIsAsked)
     }
     EXPECT_TRUE(answer.requests.empty());
     EXPECT_TRUE(boxes.GetBoxes().empty()) << Texts(boxes);
+}
+
+// A file's size in bytes under 1 MB, in MB to one decimal from 1 MB on; a missing file has none.
+TEST(FileSizeTextTest, BytesUnderAMegabyteThenMegabytes)
+{
+    const VScratchFolder folder;
+    const struct
+    {
+        std::size_t bytes;
+        const wchar_t* text;
+    } cases[] = {{0, L"0 байт"}, {1023, L"1023 байт"}, {1048575, L"1048575 байт"}, {1048576, L"1.0 МБ"},
+                 {1572864, L"1.5 МБ"}};
+    for (const auto& c : cases)
+    {
+        const std::filesystem::path path = folder.GetPath() / ("f" + std::to_string(c.bytes));
+        std::ofstream{path};
+        std::filesystem::resize_file(path, c.bytes);
+        EXPECT_EQ(FileSizeText(FromFsPath(path)), c.text) << c.bytes;
+    }
+    EXPECT_EQ(FileSizeText(FromFsPath(folder.GetPath() / "missing")), L"размер неизвестен");
+    EXPECT_EQ(RestoredText(L"/b/copy.fbk", FromFsPath(folder.GetPath() / "f1023")),
+              L"БД восстановлена из резервной копии /b/copy.fbk в файл " + FromFsPath(folder.GetPath() / "f1023") +
+                  L" (1023 байт).");
 }
 
 TEST_F(DatabaseServiceTest, ABackupIsWrittenRestoresAndIsRecordedWithItsTime)

@@ -9,6 +9,7 @@
 #include "uilib/dialogs/filechooser.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
 #include "uilib/tests/fixtures/screenshot.h"
+#include "uilib/tests/fixtures/toolwindowcheck.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ protected:
     std::optional<std::wstring> answer;
 };
 
-TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
+TEST_F(ReportViewTest, OpensMaximizedWithItsThreeTools)
 {
     WaitFor([this] { return view->IsMaximized(); }, "the frame to be maximized");
     EXPECT_TRUE(view->IsMaximized());
@@ -178,9 +179,10 @@ TEST_F(ReportViewTest, OpensMaximizedWithTheTwoTools)
     EXPECT_GE(view->GetSize().y * 10, area.height * 8) << view->GetSize().y;
     wxToolBar* tools = view->GetToolBar();
     ASSERT_NE(tools, nullptr);
-    EXPECT_EQ(tools->GetToolsCount(), 2u);
+    EXPECT_EQ(tools->GetToolsCount(), 3u);
     EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_SAVE), wxString::FromUTF8("Сохранить"));
     EXPECT_EQ(tools->GetToolShortHelp(VReportView::ID_PRINT), wxString::FromUTF8("Печать"));
+    EXPECT_EQ(tools->GetToolShortHelp(wxID_CLOSE), wxString::FromUTF8("Закрыть"));
     EXPECT_NE(view->GetStatusBar(), nullptr);
     EXPECT_GT(RedPixelsShown(*view->GetWebView()), 500);
 }
@@ -229,4 +231,17 @@ TEST_F(ReportViewTest, ATargetThatCannotBeWrittenIsReported)
     EXPECT_EQ(boxes.GetBoxes()[0].text, L"Не удалось сохранить файл " + FromFsPath(target));
     EXPECT_FALSE(fs::exists(folder / "нет"));
 }
+}
+
+// Without a window manager the report's frame closes by its "Закрыть" and by Escape in its page.
+TEST_F(ReportWindowTest, TheReportViewClosesWithoutAWindowManager)
+{
+    VScratchFolder folder;
+    const fs::path page = folder / "ведомость.html";
+    WriteBytes(page, PAGE);
+    ExpectClosableWithoutWindowManager({"Ведомость", [&] {
+                                            auto* view = new VReportView(nullptr, FromFsPath(page), L"Ведомость");
+                                            view->Show();
+                                            ASSERT_TRUE(WaitForPage(view->GetWebView()));
+                                        }});
 }

@@ -97,22 +97,47 @@ TEST_F(TrailReadingTest, MainWayTripColumnsGoToTheirFields)
     const auto messages = progress.Messages(0);
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front(), L"Получение списка проездов из базы");
-    // The trip comes in two rows, one per road: the progress counts rows, so its messages show
-    // fewer trips than rows.
-    const std::wstring rows = Utf8ToWString(db.SelectOne(
-        "select count(*) from (select distinct t.filename, r.code from msr_trail t "
-        "inner join adm_way w on t.adm_way_id = w.id left join tpl_dist_section_period dsp on dsp.adm_way_id = w.id "
-        "left join tpl_dist_section ds on ds.tpl_dist_section_period_id = dsp.id "
-        "left join adm_distantion dist on ds.adm_distantion_id = dist.id left join adm_road r on r.id = dist.adm_road_id)"));
+    // One row a trip, whatever the roads of its way: the progress counts the trips.
+    const std::wstring trips = Utf8ToWString(db.SelectOne("select count(*) from msr_trail"));
     std::size_t stepped = 0;
     for (const auto& message : messages)
         if (message.starts_with(L"Главные пути: проезд "))
         {
             ++stepped;
-            EXPECT_TRUE(message.ends_with(L" из " + rows)) << message;
+            EXPECT_TRUE(message.ends_with(L" из " + trips)) << message;
         }
     EXPECT_EQ(stepped, list.Count());
-    EXPECT_LT(list.Count(), std::stoul(rows));
+    EXPECT_EQ(list.Count(), std::stoul(trips));
+}
+
+// The list's counts of way markers (kept on the trip row by the marker kind), joint pictures
+// (joints with a picture only) and accelerations, each of its own trip; a trip without any reads 0.
+TEST_F(TrailReadingTest, TheListCountsEachTripsMarkersJointPicturesAndAccelerations)
+{
+    Enter("a.t6f");
+    Enter("b.t6f");
+    const std::string a = db.SelectOne("select id from msr_trail where filename = 'a.t6f'");
+    db.Run({"update msr_trail set marker_count = 4 where id = " + a,
+            "update msr_trail set marker_count = null where filename = 'b.t6f'",
+            "insert into msr_railgap (msr_trail_id, picture) values (" + a + ", x'89504E47')",
+            "insert into msr_railgap (msr_trail_id, picture) values (" + a + ", x'FFD8FFE0')",
+            "insert into msr_railgap (msr_trail_id) values (" + a + ")",
+            "insert into msr_jag_uskor (msr_trail_id) values (" + a + ")",
+            "insert into msr_jag_uskor (msr_trail_id) values (" + a + ")",
+            "insert into msr_jag_uskor (msr_trail_id) values (" + a + ")"});
+    VListTrails list;
+    ReadTrailDescriptions(list, db.GetDatabase(), 0, L"", nullptr);
+    ASSERT_NE(list.Find(VFileName(L"a.t6f")), VListTrails::NOT_FOUND);
+    ASSERT_NE(list.Find(VFileName(L"b.t6f")), VListTrails::NOT_FOUND);
+    const VTrailDescription& first = *list.At(list.Find(VFileName(L"a.t6f")));
+    EXPECT_EQ(first.wayMarkers, 4);
+    EXPECT_EQ(first.gapPictures, 2);
+    EXPECT_EQ(first.accelerations, 3);
+    const VTrailDescription& second = *list.At(list.Find(VFileName(L"b.t6f")));
+    EXPECT_EQ(second.wayMarkers, 0);
+    EXPECT_EQ(second.gapPictures, 0);
+    EXPECT_EQ(second.accelerations, 0);
+    EXPECT_TRUE(boxes.GetBoxes().empty());
 }
 
 TEST_F(TrailReadingTest, APeriodReadsTheTripsTheDateFilterShows)

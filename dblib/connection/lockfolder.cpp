@@ -1,0 +1,109 @@
+#include "dblib/connection/lockfolder.h"
+
+#include "baselib/core/exception.h"
+#include "baselib/text/strlib.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace
+{
+
+namespace fs = std::filesystem;
+
+std::wstring AccountName()
+{
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name)
+        return Utf8ToWString(found->pw_name);
+    return L"<учётная запись>";
+}
+
+// With the process's effective account and rights, as the engine meets them.
+bool Allows(const fs::path& path, int mode)
+{
+    return ::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// What stops the process, empty when nothing does.
+std::wstring FindObstacle(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::status(folder, error);
+    if (status.type() == fs::file_type::not_found)
+    {
+        const fs::path parent = folder.parent_path();
+        if (!fs::is_directory(parent, error) || !Allows(parent, W_OK | X_OK))
+            return L"папки нет, а в " + Utf8ToWString(parent.string()) + L" её нельзя создать";
+        return L"";
+    }
+    if (status.type() != fs::file_type::directory)
+        return L"это не папка";
+    if (!Allows(folder, R_OK | W_OK | X_OK))
+        return L"нет права записи в папку";
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+        if (entry.is_regular_file(error) && !Allows(entry.path(), R_OK | W_OK))
+            return L"файл " + Utf8ToWString(entry.path().filename().string()) +
+                   L" другой учётной записи недоступен для чтения и записи";
+    return L"";
+}
+
+} // namespace
+
+std::string ChooseLockFolder(const char* variableValue, const std::string& sharedFolder)
+{
+    if (variableValue != nullptr && *variableValue != '\0')
+        return variableValue;
+    std::error_code error;
+    if (fs::is_directory(sharedFolder, error))
+        return sharedFolder;
+    return ENGINE_LOCK_FOLDER;
+}
+
+std::wstring CheckLockFolder(const std::string& folder)
+{
+    const std::wstring obstacle = FindObstacle(folder);
+    if (obstacle.empty())
+        return L"";
+    const std::wstring group = Utf8ToWString(SHARED_LOCK_GROUP);
+    const std::wstring remedy =
+        folder == SHARED_LOCK_FOLDER
+            ? L"Администратор компьютера добавляет учётную запись в группу " + group + L" (sudo adduser " +
+                  AccountName() + L" " + group + L"), после чего нужно выйти из системы и войти снова."
+            : L"Пакет sledix создаёт для этого общую папку " + Utf8ToWString(SHARED_LOCK_FOLDER) +
+                  L" группы " + group + L": установите его (или перезагрузите компьютер после установки) и "
+                  L"добавьте учётную запись в группу " + group + L" (sudo adduser " + AccountName() + L" " + group +
+                  L").";
+    return Utf8ToWString(folder) + L": " + obstacle +
+           L". Все программы, открывающие одну базу данных, хранят свои блокировки в одной папке. " + remedy;
+}
+
+void PrepareLockFolder()
+{
+    const std::string folder = ChooseLockFolder(std::getenv("FIREBIRD_LOCK"), SHARED_LOCK_FOLDER);
+    // The engine's own folder is its default: named to it only when it is another.
+    if (folder != ENGINE_LOCK_FOLDER)
+        setenv("FIREBIRD_LOCK", folder.c_str(), 1);
+}
+
+bool IsEmbeddedName(const std::string& name)
+{
+    return name.empty() || name.front() == '/' || name.find(':') == std::string::npos;
+}
+
+void CheckEmbeddedLockFolder(const std::string& name)
+{
+    if (!IsEmbeddedName(name))
+        return;
+    const char* named = std::getenv("FIREBIRD_LOCK");
+    const std::wstring failure = CheckLockFolder(named != nullptr && *named != '\0' ? named : ENGINE_LOCK_FOLDER);
+    if (!failure.empty())
+        throw VSimpleException(L"Нет доступа к папке блокировок Firebird.", failure, V_SOURCE);
+}
