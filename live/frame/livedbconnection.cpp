@@ -8,6 +8,7 @@
 #include "uilib/databasedialogs/databasedescription.h"
 #include "uilib/databasedialogs/schemaupgrade.h"
 #include "uilib/messages/errormessages.h"
+#include "uilib/messages/messagebox.h"
 
 #include <boost/algorithm/string/trim_all.hpp>
 
@@ -41,9 +42,10 @@ bool HasUpgradableSchema(VIBDatabase& database)
     }
 }
 
-// The connection step; false, with the log line, when the database is not connected.
+// The connection step; false, with the log line and the reason, when the database is not
+// connected.
 bool AttachLogged(VIBDatabase& database, const VDatabaseDescription& description, const VConnectionContext& context,
-                  VLiveConnectionCause cause)
+                  VLiveConnectionCause cause, std::wstring& reason)
 {
     try
     {
@@ -51,16 +53,28 @@ bool AttachLogged(VIBDatabase& database, const VDatabaseDescription& description
     }
     catch (const VException& e)
     {
-        LogConnectionFailure(cause, e.GetDescription());
+        reason = boost::algorithm::trim_all_copy(e.GetDescription());
+        LogConnectionFailure(cause, reason);
         return false;
     }
     catch (const std::exception& e)
     {
-        LogConnectionFailure(cause, Utf8ToWString(e.what()));
+        reason = boost::algorithm::trim_all_copy(Utf8ToWString(e.what()));
+        LogConnectionFailure(cause, reason);
         return false;
     }
     // Without a database path the connection layer has said so in the log already.
     return database.IsConnected();
+}
+
+// The box of a database that cannot be opened: without it a ride cannot start.
+void ShowConnectionFailure(const VDatabaseDescription& description, const std::wstring& reason, wxWindow* parent)
+{
+    std::wstring text = L"Не удалось подключиться к базе данных \"" + description.name + L"\"";
+    if (!reason.empty())
+        text += L": " + reason;
+    text += L"\nБез базы данных поездку не начать: выберите базу командой \"Подключить БД\" меню \"Настройки\".";
+    ShowMessageBox(text, L"Нет соединения с базой данных", wxOK | wxICON_ERROR, parent);
 }
 
 } // namespace
@@ -72,9 +86,9 @@ VLiveDatabaseSetup ProgramLiveDatabaseSetup(wxWindow* frame)
     return setup;
 }
 
-std::wstring LiveFrameTitle(const VDatabaseDescription& description)
+std::wstring LiveFrameTitle(const VDatabaseDescription& description, bool connected)
 {
-    return L"Бортлайн [" + description.name + L"]";
+    return L"Бортлайн [" + (connected ? description.name : std::wstring(L"нет соединения с базой данных")) + L"]";
 }
 
 void CheckLiveDatabaseVersion(int serverGeneration, const std::shared_ptr<VIBDatabase>& database,
@@ -96,8 +110,13 @@ bool ConnectCurrentDatabase(const std::shared_ptr<VIBDatabase>& database, const 
                             const VLiveDatabaseSetup& setup, VLiveConnectionCause cause)
 {
     const VConnectionContext& context = setup.connection;
-    if (!AttachLogged(*database, description, context, cause))
+    std::wstring reason;
+    if (!AttachLogged(*database, description, context, cause, reason))
+    {
+        if (!description.databasePath.empty())
+            ShowConnectionFailure(description, reason, context.parent);
         return false;
+    }
     const int generation =
         setup.serverGeneration ? setup.serverGeneration(*database) : database->GetServerGenerationFound();
     try
@@ -121,9 +140,10 @@ bool ChooseLiveDatabase(const std::shared_ptr<VIBDatabase>& database, VSettingsF
     if (!ChooseDatabaseEntry(setup.connection.parent, databases, setup.showDatabaseList))
         return false;
     config.LoadDatabase(databases);
-    view.ShowFrameTitle(LiveFrameTitle(*config.RegisteredDatabase));
     if (database->IsConnected())
         DisconnectDatabase(*database);
-    ConnectCurrentDatabase(database, *config.RegisteredDatabase, setup, VLiveConnectionCause::CONNECT_COMMAND);
+    const bool connected =
+        ConnectCurrentDatabase(database, *config.RegisteredDatabase, setup, VLiveConnectionCause::CONNECT_COMMAND);
+    view.ShowFrameTitle(LiveFrameTitle(*config.RegisteredDatabase, connected));
     return true;
 }

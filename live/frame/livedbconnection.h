@@ -42,8 +42,9 @@ public:
     virtual void ShowFrameTitle(const std::wstring& title) = 0;
 };
 
-// The main frame's title over the current database: "Бортлайн [<name>]".
-std::wstring LiveFrameTitle(const VDatabaseDescription& description);
+// The main frame's title over the current database: "Бортлайн [<name>]" while it is connected;
+// without a connection no database is named: "Бортлайн [нет соединения с базой данных]".
+std::wstring LiveFrameTitle(const VDatabaseDescription& description, bool connected);
 
 // The checks after each connection. A schema this program can raise (1000 to 1399) on a
 // Firebird 2.1 server (generation 2) gets only the notice that the upgrade needs Firebird 3, and
@@ -64,15 +65,16 @@ enum class VLiveConnectionCause
 
 // Connects the database to the description (ReconnectDatabase, the notice before a Firebird 2.1
 // server included) and runs the checks. A connection that cannot be made is one level-1 log line
-// with the reason, and no box: the program then runs without a database (a description without a
-// database gives the connection layer's own line). A failure of the checks is shown. True when the
-// database is connected afterwards.
+// with the reason and a box over the frame that names the database and the reason: the program
+// then runs without a database, and the crew must know before a ride (a description without a
+// database gives the connection layer's own line and no box). A failure of the checks is shown.
+// True when the database is connected afterwards.
 bool ConnectCurrentDatabase(const std::shared_ptr<VIBDatabase>& database, const VDatabaseDescription& description,
                             const VLiveDatabaseSetup& setup, VLiveConnectionCause cause);
 
 // "Подключить БД": the database list dialog over the frame; when an entry was opened, the current
-// description read again from the list (VLiveConfig::LoadDatabase), the title "Бортлайн [<name>]",
-// the open connection closed and the database connected to the description with its checks.
-// False, with nothing changed, when the dialog ended otherwise.
+// description read again from the list (VLiveConfig::LoadDatabase), the open connection closed,
+// the database connected to the description with its checks and the title set by the
+// connection (LiveFrameTitle). False, with nothing changed, when the dialog ended otherwise.
 bool ChooseLiveDatabase(const std::shared_ptr<VIBDatabase>& database, VSettingsFile& databases, VLiveConfig& config,
                         VLiveDatabaseView& view, const VLiveDatabaseSetup& setup);

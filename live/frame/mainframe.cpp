@@ -132,8 +132,8 @@ VLiveMainFrame::VLiveMainFrame(const VLiveFrameSetup& frameSetup, wxWindow* pare
     InstallDetectTables();
     VLiveConfig& config = LiveConfig();
     rideControl.SetSettings(config.MakeRideSettings());
-    SetTitle(LiveFrameTitle(*config.RegisteredDatabase));
     database = std::make_shared<VIBDatabase>();
+    // The title names the database once it is connected (the stop below).
     ConnectCurrentDatabase(database, *config.RegisteredDatabase, setup.database, VLiveConnectionCause::FRAME_START);
 
     LogAt(LOG_LEVEL_INFO, (boost::wformat(L"Начало работы (Бортлайн: %1%)") % GetVersionWithBuild()).str());

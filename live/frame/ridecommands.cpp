@@ -330,7 +330,7 @@ void VLiveRideCommands::StopRide(bool ask)
         VSettingsFile databases{VFileName(links.databaseList)};
         links.config.LoadDatabase(databases);
     }
-    links.view.SetTitle(LiveFrameTitle(*links.config.RegisteredDatabase));
+    links.view.SetTitle(LiveFrameTitle(*links.config.RegisteredDatabase, links.database.IsConnected()));
     SetSidewayFlag(0);
     links.view.ShowIdle();
     links.view.SetStatusText(L"Останов");
@@ -517,7 +517,15 @@ void VLiveRideCommands::RecoverOrphanedSections()
         // The frames the killed run held at its last standstill join those on disk.
         if (!orphan.finalized)
             MergeSectionTail(orphan.folder);
-        if (WriteTripFile(VFileName(orphan.folder), links.options, spooler, spooler, file, frames, message))
+        // The trip file joins the rest of its ride (statement, tapes, logs) in the ride's folder;
+        // a section that names none, or whose folder cannot be made again, goes to the spooler.
+        std::wstring output = OutputFolderOf(orphan.folder, spooler);
+        if (output != spooler && !CreateFolderPath(output))
+        {
+            VLogStream(LOG_LEVEL_ERROR) << L"Не удалось создать папку " << output;
+            output = spooler;
+        }
+        if (WriteTripFile(VFileName(orphan.folder), links.options, output, spooler, file, frames, message))
         {
             VLogStream(LOG_LEVEL_INFO) << L"Записан файл: " << file.GetPath() << L" [" << frames << L" кадров]";
             DeleteSectionFolder(orphan.folder);

@@ -132,7 +132,8 @@ public:
     // (a connection failure is logged too).
     bool LoadSectionAprinfo(VAprinfo& aprinfo, const VLiveRouteFragment& section, const VTime& time);
     // At start-up: the recordings of processes that ended abnormally, offered for saving. Yes
-    // writes each into the spooler folder and deletes it once written; No keeps them all.
+    // writes each into its ride's folder (the spooler folder when the section names none) and
+    // deletes it once written; No keeps them all.
     void RecoverOrphanedSections();
 
     std::shared_ptr<VLiveRideDescr> GetCurrentRide() const { return currentRide; }

@@ -211,6 +211,7 @@ VLiveStartRideDialog::VLiveStartRideDialog(wxWindow* parent, std::shared_ptr<VIB
     Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &VLiveStartRideDialog::OnPageChanged, this, ID_WAY_BOOK);
     Bind(wxEVT_TIMER, &VLiveStartRideDialog::OnClockTimer, this, ID_CLOCK);
     Bind(wxEVT_BUTTON, &VLiveStartRideDialog::OnCheckAprinfo, this, ID_CHECK);
+    Bind(wxEVT_BUTTON, &VLiveStartRideDialog::OnOk, this, wxID_OK);
 }
 
 VLiveStartRideDialog::~VLiveStartRideDialog()
@@ -401,17 +402,18 @@ void VLiveStartRideDialog::BuildRidePage(wxWindow* page)
 int VLiveStartRideDialog::ShowModal()
 {
     VLiveConfig& config = Config();
+    if (!unscheduled)
+        ways.clear();
+    // Said before the progress window opens, so that none stands behind the box.
+    if (ways.empty() && (!database || !database->IsConnected()))
+    {
+        ShowErrorMessage(L"Отсутствует соединение с базой данных", this);
+        return wxID_CANCEL;
+    }
     {
         const std::unique_ptr<VProgressInterface> progress = NewProgressWindow(1, L"Загрузка списка объектов", false);
-        if (!unscheduled)
-            ways.clear();
         if (ways.empty())
         {
-            if (!database)
-            {
-                ShowErrorMessage(L"Отсутствует соединение с базой данных", this);
-                return wxID_CANCEL;
-            }
             if (!LoadObjects(*database, ways, config.BuildRoutes.value, VTime::CurrentTime(), progress.get()))
                 return wxID_CANCEL;
         }
@@ -453,6 +455,18 @@ int VLiveStartRideDialog::ShowModal()
     ApplyStartRide(ReadConfirmation(), *ride, config, Options());
     config.Save();
     return wxID_OK;
+}
+
+void VLiveStartRideDialog::OnOk(wxCommandEvent& event)
+{
+    const std::wstring refusal = CheckNetworkSource(unscheduled, ride->dataSource, Config().Sensor.value);
+    if (!refusal.empty())
+    {
+        // The dialog stays: the operator may choose a file instead.
+        ShowMessageBox(refusal, L"Поездка не начата", wxOK | wxICON_ERROR, this);
+        return;
+    }
+    event.Skip();
 }
 
 void VLiveStartRideDialog::AppendRouteNode(const wxTreeItemId& parent, const VRouteTreeNode& node)

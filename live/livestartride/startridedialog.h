@@ -161,6 +161,8 @@ private:
     void OnPageChanged(wxBookCtrlEvent& event);
     void OnClockTimer(wxTimerEvent& event);
     void OnCheckAprinfo(wxCommandEvent& event);
+    // OK refused with a box while a network ride names no measuring computer.
+    void OnOk(wxCommandEvent& event);
 
     std::shared_ptr<VIBDatabase> database;
     std::vector<VDirWayEntry>& ways;

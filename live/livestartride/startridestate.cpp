@@ -169,6 +169,15 @@ VStartRideState CheckStartRideState(const VStartRideChoices& choices, VLiveRideD
     return state;
 }
 
+std::wstring CheckNetworkSource(bool unscheduled, std::int32_t dataSource, const std::wstring& sensor)
+{
+    if (unscheduled || dataSource != LIVE_SOURCE_NETWORK || !TrimCopy(sensor).empty())
+        return std::wstring();
+    return L"Не указан IP-адрес источника (ПЭВМ-1): поездке по сети не к чему подключиться.\n"
+           L"Укажите адрес в настройках программы (\"Настройки программы\", Alt+S) или выберите источник "
+           L"данных \"Файл INM\".";
+}
+
 void ApplyStartRide(const VStartRideConfirmation& confirmation, VLiveRideDescr& ride, VLiveConfig& config,
                     VDetectOptions& options)
 {

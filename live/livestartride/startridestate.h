@@ -84,6 +84,12 @@ struct VStartRideState
 // parse. The status is the first problem found, or "Ok".
 VStartRideState CheckStartRideState(const VStartRideChoices& choices, VLiveRideDescr& ride);
 
+// What the dialog's OK says before a ride starts that would connect nowhere: a new ride over the
+// network ("Сеть") while the address of the measuring computer (the setting Sensor, blank or
+// empty) is not set. Empty when the ride may start: an unscheduled exit, an INM file, or an
+// address given.
+std::wstring CheckNetworkSource(bool unscheduled, std::int32_t dataSource, const std::wstring& sensor);
+
 // The controls a confirmed choice takes its values from.
 struct VStartRideConfirmation
 {

@@ -128,6 +128,12 @@ private:
     void AimPackets();
     bool IsNetwork() const { return ride->dataSource == LIVE_SOURCE_NETWORK; }
     bool IsFastReplay() const { return ride->dataSource == VLiveReceiverASIO::SOURCE_FAST_REPLAY; }
+    // The kilometre direction of the ride: the one it was started with, or on the measuring
+    // computer's coordinate, which starts with none, the one that coordinate took; 0 until known.
+    std::int32_t KmDirection() const
+    {
+        return ride->kmDirection != 0 ? ride->kmDirection : collector->GetCoordDirection();
+    }
 
     VLiveRideControl& control;
     const VLiveRideThreadLinks& links;
@@ -622,8 +628,10 @@ void VRideRun::Publish()
         server->latestPlace.Set(analyser.GetAnswerPlace(rideTime, rideDirection, current.speed,
                                                         current.pprFileCode.GetValue(),
                                                         current.pprFrameCode.GetValue(), aprinfo));
-    control.kmDirection.Set(current.moveDirection * ride->kmDirection);
-    control.moveDirection.Set(current.moveDirection);
+    // Forward while the coordinate runs the ride's way.
+    const std::int32_t kmDirection = KmDirection();
+    control.kmDirection.Set(kmDirection);
+    control.moveDirection.Set(current.moveDirection * kmDirection);
     control.currentValues.Update([&](VLiveCurrentValues& values) {
         values.Fill(current);
         values.FillPlace(analyser.GetCurrentFrame());
@@ -822,7 +830,7 @@ void VRideRun::ContinueCoordinate(const VLiveParameter& f)
 {
     const VWayCoord way = analyser.GetCurrentBoundFrame().wayCoord;
     const double x = aprinfo.GetAbsCoord(way);
-    const std::int32_t d = ride->kmDirection >= 0 ? 1 : -1;
+    const std::int32_t d = KmDirection() >= 0 ? 1 : -1;
     VLogStream(LOG_LEVEL_INFO) << L"Продолжение координаты: " << WayCoordToString(way) << L" (" << x << L"); "
                                << DirectionName(d);
     const VLiveRouteFragment& current = ride->route[fragment];

@@ -3,6 +3,7 @@
 #include "baselib/core/exception.h"
 #include "baselib/tests/fixtures/filebytes.h"
 #include "baselib/text/strlib.h"
+#include "calclib/curves/curvelist.h"
 #include "calclib/dataset/dataset.h"
 #include "calclib/lirs/lirsfpo.h"
 #include "calclib/parameters/parametercodes.h"
@@ -183,6 +184,34 @@ TEST_F(LirsCurveTablesTest, PicketRowsFollowThePicketsOfEachWrittenCurve)
     const std::string info = InfoXml();
     EXPECT_NE(info.find("<name>picket.csv</name>"), std::string::npos) << info;
     EXPECT_NE(info.find(WStringToUtf8(L"Попикетная информация по ширине колеи и износу")), std::string::npos) << info;
+}
+
+// The differences of unbalanced acceleration at mark 1, of each speed kind, on a curve whose
+// first level mark pair ends on the straight before the curve (lirscurvetrip::DisplacedLevelCurve):
+// worked out by hand from the set speeds 120/80 km/h and the measured geometry at the two marks.
+//   Plan mark 1 at 300 m lies on the circular part of the simple curve's geometry (260-460 m),
+//   more than half the 48 m mean window inside it: curvature K = 50000 / 600 = 83.333, elevation
+//   h = 100 mm. Level mark 1 at 170 m lies on the straight, the window [146, 194] m short of the
+//   entry transition at 200 m: K = 0, h = 0.
+//   Unbalanced acceleration a = V^2 K / 650000 - 0.0061 h:
+//   passenger: 120^2 * 83.333 / 650000 - 0.0061 * 100 = 1.846154 - 0.61 = 1.236154, at 170 m 0;
+//   freight:    80^2 * 83.333 / 650000 - 0.0061 * 100 = 0.820513 - 0.61 = 0.210513, at 170 m 0.
+//   The differences a(plan mark 1) - a(level mark 1), rounded to 0.01: 1.24 and 0.21.
+// The curve covers pickets 2 (cut to 150 m) to 6 (cut to 560 m) of km 12, worn nowhere, at the
+// set speeds; its number follows the fixture's curves.
+TEST_F(LirsCurveTablesTest, PicketRowsGiveTheAccelerationDifferenceOfEachSpeedKind)
+{
+    VCurveList& curves = processor->dataSet->GetCurveList(CURVE_MARKS);
+    curves.Add(lirscurvetrip::DisplacedLevelCurve());
+    const std::wstring id = std::to_wstring(curves.GetCount());
+    processor->WritePicketTable();
+    std::vector<std::wstring> rows;
+    for (const std::wstring& line : Lines("picket.csv"))
+        if (line.starts_with(id + L";"))
+            rows.push_back(line);
+    const std::wstring tail = L";0;0;1520.0;1520.0;1.24;0.21;120;80";
+    EXPECT_EQ(rows, (std::vector<std::wstring>{id + L";12;2" + tail, id + L";12;3" + tail, id + L";12;4" + tail,
+                                               id + L";12;5" + tail, id + L";12;6" + tail}));
 }
 
 TEST_F(LirsCurveTablesTest, WearSectionsByRailLevelAndStart)

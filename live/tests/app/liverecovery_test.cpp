@@ -261,6 +261,14 @@ protected:
             }
         ASSERT_FALSE(left.empty());
         EXPECT_EQ(left[0].first, section);
+        // The folder of the ride the killed run made beside its section: where the ride's
+        // statement, tapes and logs lie, and where its trip file belongs.
+        const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
+        std::vector<fs::path> rideFolders;
+        for (const fs::directory_entry& entry : fs::directory_iterator(spooler))
+            if (entry.is_directory())
+                rideFolders.push_back(entry.path());
+        ASSERT_EQ(rideFolders.size(), 1u) << "the ride's folders in " << spooler;
 
         std::future<std::string> restarted = start();
         unsigned second = 0;
@@ -284,8 +292,7 @@ protected:
         const std::vector<std::string> answer =
             managed ? std::vector<std::string>{"xdotool", "key", "Return"}
                     : std::vector<std::string>{"xdotool", "windowfocus", "--sync", question, "key", "Return"};
-        const fs::path spooler = folders.GetSpoolerFolder().GetFsPath();
-        const std::string saved = "Записан файл: " + spooler.string();
+        const std::string saved = "Записан файл: " + rideFolders[0].string() + "/";
         // The key may come while the box is still being laid out: it is sent again while the box
         // stands; once the box has gone, the saving is waited for.
         bool answered = false;
@@ -315,7 +322,7 @@ protected:
         {
             const auto& [file, frames] = written[i];
             SCOPED_TRACE(file);
-            EXPECT_EQ(fs::path(file).parent_path(), spooler);
+            EXPECT_EQ(fs::path(file).parent_path(), rideFolders[0]);
             VDataSet trip;
             ASSERT_TRUE(trip.Open(VFileName(Utf8ToWString(file)), 1)) << WStringToUtf8(trip.GetLastError());
             EXPECT_EQ(trip.GetFrameCount(), frames);
@@ -335,7 +342,7 @@ protected:
 
 // The program killed after 2 km, while the frames still come: started again, it asks whether to
 // save what the killed run recorded, and the operator's Return saves each section as a trip file
-// in the spooler folder, holding at least the frames the section held on disk at the kill, and
+// in its ride's folder under the spooler folder, beside the ride's statement and tapes, holding at least the frames the section held on disk at the kill, and
 // deletes the section. The program then ends through its window as its user ends it.
 TEST_F(LiveRecoveryTest, ARideKilledOnTheWayIsSavedAtTheNextStartOnTheOperatorsWord)
 {

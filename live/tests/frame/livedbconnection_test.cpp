@@ -145,13 +145,16 @@ protected:
 
 TEST_F(LiveDatabaseConnectionTest, TheTitleNamesTheCurrentDatabase)
 {
-    EXPECT_EQ(LiveFrameTitle(description), L"Бортлайн [Пример]");
-    EXPECT_EQ(LiveFrameTitle(VDatabaseDescription()), L"Бортлайн []");
+    EXPECT_EQ(LiveFrameTitle(description, true), L"Бортлайн [Пример]");
+    EXPECT_EQ(LiveFrameTitle(VDatabaseDescription(), true), L"Бортлайн []");
+    // A database that is not connected is not named.
+    EXPECT_EQ(LiveFrameTitle(description, false), L"Бортлайн [нет соединения с базой данных]");
 }
 
-// A connection that cannot be made is one level-1 line naming the cause, and no box: the program
-// runs without a database.
-TEST_F(LiveDatabaseConnectionTest, AConnectionThatFailsIsLoggedOnceAndShowsNoBox)
+// A connection that cannot be made is one level-1 line naming the cause, and one box naming the
+// database and the reason: the program runs without a database, and the crew knows it before a
+// ride. A description without a database gives the connection layer's line alone.
+TEST_F(LiveDatabaseConnectionTest, AConnectionThatFailsIsLoggedOnceAndSaidInABox)
 {
     const VTestDatabase otherSchema("empty.fdb");
     WriteBytes(folder / "notes.fdb", "это не база данных\n");
@@ -162,24 +165,30 @@ TEST_F(LiveDatabaseConnectionTest, AConnectionThatFailsIsLoggedOnceAndShowsNoBox
         std::wstring path;
         VLiveConnectionCause cause;
         std::wstring line;
+        // The start of the box's text; none without a database path.
+        std::wstring box;
     };
     const std::wstring path = Utf8ToWString(copy.GetPath());
     const std::wstring unreachable = L"127.0.0.1/" + std::to_wstring(FreeLocalPort());
+    const std::wstring named = L"Не удалось подключиться к базе данных \"Пример\": ";
     const std::vector<VCase> cases = {
         {"unreachable server at start", unreachable, path, VLiveConnectionCause::FRAME_START,
-         L"Не удалось подключиться к текущей базе: Сервер Firebird не найден."},
+         L"Не удалось подключиться к текущей базе: Сервер Firebird не найден.",
+         named + L"Сервер Firebird не найден."},
         {"unreachable server from the command", unreachable, path, VLiveConnectionCause::CONNECT_COMMAND,
-         L"Не удалось подключиться к базе: Сервер Firebird не найден."},
+         L"Не удалось подключиться к базе: Сервер Firebird не найден.", named + L"Сервер Firebird не найден."},
         {"missing file", L"", FromFsPath(folder / "missing.fdb"), VLiveConnectionCause::FRAME_START,
          L"Не удалось подключиться к текущей базе: Файл базы данных " + FromFsPath(folder / "missing.fdb") +
-             L" не найден."},
+             L" не найден.",
+         named + L"Файл базы данных " + FromFsPath(folder / "missing.fdb") + L" не найден."},
         {"not a database", L"", FromFsPath(folder / "notes.fdb"), VLiveConnectionCause::FRAME_START,
          L"Не удалось подключиться к текущей базе: Не удалось открыть файл базы данных " +
-             FromFsPath(folder / "notes.fdb")},
+             FromFsPath(folder / "notes.fdb"),
+         named + L"Не удалось открыть файл базы данных " + FromFsPath(folder / "notes.fdb")},
         {"a database of no schema", L"", Utf8ToWString(otherSchema.GetPath()), VLiveConnectionCause::FRAME_START,
-         L"Не удалось подключиться к текущей базе: "},
+         L"Не удалось подключиться к текущей базе: ", named},
         {"no database described", L"", L"", VLiveConnectionCause::FRAME_START,
-         L"Отсутствует конфигурационный файл с описаниями баз данных"},
+         L"Отсутствует конфигурационный файл с описаниями баз данных", L""},
     };
     for (const VCase& c : cases)
     {
@@ -190,7 +199,21 @@ TEST_F(LiveDatabaseConnectionTest, AConnectionThatFailsIsLoggedOnceAndShowsNoBox
         VMessageBoxRecorder boxes;
         EXPECT_FALSE(Connect(c.cause));
         EXPECT_FALSE(database->IsConnected());
-        EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        if (c.box.empty())
+        {
+            EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+        }
+        else
+        {
+            ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+            const VMessageBox& box = boxes.GetBoxes()[0];
+            EXPECT_TRUE(box.text.starts_with(c.box)) << WStringToUtf8(box.text);
+            EXPECT_TRUE(box.text.ends_with(L"\nБез базы данных поездку не начать: выберите базу командой "
+                                           L"\"Подключить БД\" меню \"Настройки\"."))
+                << WStringToUtf8(box.text);
+            EXPECT_EQ(box.caption, L"Нет соединения с базой данных");
+            EXPECT_NE(box.style & wxICON_ERROR, 0);
+        }
         const std::vector<std::wstring> lines = ErrorLinesSince(mark);
         ASSERT_EQ(lines.size(), 1u) << Joined(lines);
         EXPECT_EQ(lines[0].rfind(c.line, 0), 0u) << WStringToUtf8(lines[0]);
@@ -368,7 +391,7 @@ TEST_F(LiveDatabaseConnectionWindowTest, AnOlderSchemaIsOfferedTheUpgradeAndStay
 
 // "Подключить БД": "Открыть" on the chosen entry reads the current description again, retitles
 // the frame and connects to it; "Отмена" changes nothing; an entry that does not connect is
-// logged as the command's failure, the frame titled after it and without a database.
+// logged as the command's failure and said in a box, the frame titled without a database.
 TEST_F(LiveDatabaseConnectionWindowTest, ConnectDatabaseOpensTheChosenEntryAndRetitlesTheFrame)
 {
     VDatabaseDescription unreachable = description;
@@ -401,11 +424,14 @@ TEST_F(LiveDatabaseConnectionWindowTest, ConnectDatabaseOpensTheChosenEntryAndRe
     mark = LogMark();
     setup.showDatabaseList = AnswerDatabaseList(0, wxID_OPEN);
     EXPECT_TRUE(ChooseLiveDatabase(database, databases, config, view, setup));
-    EXPECT_EQ(view.titles.back(), L"Бортлайн [Удалённая]");
+    // Not connected, the frame names no database, and the box says which one failed.
+    EXPECT_EQ(view.titles.back(), L"Бортлайн [нет соединения с базой данных]");
     EXPECT_FALSE(database->IsConnected());
     const std::vector<std::wstring> lines = ErrorLinesSince(mark);
     ASSERT_EQ(lines.size(), 1u) << Joined(lines);
     EXPECT_EQ(lines[0].rfind(L"Не удалось подключиться к базе: ", 0), 0u) << WStringToUtf8(lines[0]);
-    EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    EXPECT_TRUE(boxes.GetBoxes()[0].text.starts_with(L"Не удалось подключиться к базе данных \"Удалённая\": "))
+        << boxes.Texts();
     ExpectNoPasswordShown(boxes);
 }

@@ -23,6 +23,7 @@
 #include <wx/notebook.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -273,7 +274,8 @@ TEST_F(LiveFrameTest, TheStartIsLoggedAndBroadcast)
             ++at;
         EXPECT_LT(at, infos.size()) << WStringToUtf8(head);
     }
-    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Бортлайн []");
+    // No database is described, so none is named.
+    EXPECT_EQ(frame->GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
     EXPECT_EQ(frame->GetStatusBar()->GetFieldsCount(), 6);
     EXPECT_EQ(frame->GetStatusBar()->GetStatusText(0).ToStdWstring(), L"Останов");
     EXPECT_TRUE(frame->GetCoordServer().HasThread());
@@ -367,10 +369,50 @@ TEST_F(LiveFrameTest, TheControlMessagesAreReceivedOnlyWhenSwitchedOn)
     EXPECT_NE(receiver->GetPort(), 0);
 }
 
-TEST_F(LiveFrameTest, TheTitleNamesTheCurrentDatabase)
+// The current database moved away: the start says so in a box over the frame, the title names no
+// database, and F2 says that there is no connection with no progress window behind its box or
+// after it. (The title of a database that opens: LiveFrameRideTest.)
+TEST_F(LiveFrameTest, ADatabaseThatCannotBeOpenedIsSaidAtStartAndNoneIsNamed)
 {
     WriteConfig(".databases", "Database1=Участок;;/nowhere/x.fdb;/tmp\nDatabase=Участок;;/nowhere/x.fdb;/tmp\n");
-    EXPECT_EQ(OpenFrame().GetTitle().ToStdWstring(), L"Бортлайн [Участок]");
+    VLiveMainFrame& f = OpenFrame();
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    const std::wstring& text = boxes.GetBoxes()[0].text;
+    EXPECT_TRUE(text.starts_with(L"Не удалось подключиться к базе данных \"Участок\": Файл базы данных "
+                                 L"/nowhere/x.fdb не найден."))
+        << boxes.Texts();
+    EXPECT_TRUE(text.ends_with(L"\nБез базы данных поездку не начать: выберите базу командой \"Подключить БД\" "
+                               L"меню \"Настройки\"."))
+        << boxes.Texts();
+    EXPECT_EQ(boxes.GetBoxes()[0].caption, L"Нет соединения с базой данных");
+    EXPECT_EQ(boxes.GetBoxes()[0].parent, &f);
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
+
+    // The windows shown while each box of F2 stands.
+    const auto shownTitles = [] {
+        std::vector<std::wstring> titles;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown())
+                titles.push_back(window->GetLabel().ToStdWstring());
+        return titles;
+    };
+    std::vector<std::vector<std::wstring>> behind;
+    std::vector<std::wstring> texts;
+    const VMessageBoxFunction recorder = SetMessageBoxFunction([&](const VMessageBox& box) {
+        texts.push_back(box.text);
+        behind.push_back(shownTitles());
+        return wxOK;
+    });
+    Command(VLiveMainFrame::ID_START_RIDE);
+    FlushWindows();
+    SetMessageBoxFunction(recorder);
+    EXPECT_EQ(texts, std::vector<std::wstring>{L"Отсутствует соединение с базой данных"});
+    for (const std::vector<std::wstring>& titles : behind)
+        EXPECT_EQ(std::count(titles.begin(), titles.end(), L"Загрузка списка объектов"), 0);
+    const std::vector<std::wstring> after = shownTitles();
+    EXPECT_EQ(std::count(after.begin(), after.end(), L"Загрузка списка объектов"), 0);
+    EXPECT_FALSE(f.GetRideControl().HasThread());
+    EXPECT_EQ(f.GetTitle().ToStdWstring(), L"Бортлайн [нет соединения с базой данных]");
 }
 
 TEST_F(LiveFrameTest, DuringARideTheCloseBoxIsRefusedAndAfterItTheFrameCloses)

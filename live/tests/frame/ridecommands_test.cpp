@@ -1120,7 +1120,9 @@ TEST_F(LiveRideCommandsTest, ASectionWhoseDatabaseCannotBeConnectedIsNotLoaded)
     EXPECT_TRUE(LogContains(LogTextsSince(mark), loaded.message));
 }
 
-TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheSpoolerOnTheOperatorsWord)
+// A killed ride's section is written on the operator's word into its ride's folder (made again
+// when it has gone), or into the spooler folder when the section names none.
+TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheirRidesFolderOnTheOperatorsWord)
 {
     struct VCase
     {
@@ -1129,17 +1131,26 @@ TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheSpoolerOnT
         bool damaged;
         std::size_t files;
         bool kept;
+        // The ride's folder the section names; empty: none.
+        fs::path rideFolder;
+        // Where its trip file goes.
+        fs::path written;
     };
-    for (const VCase& c : {VCase{"saved", wxYES, false, 1, false}, VCase{"kept", wxNO, false, 0, true},
-                           VCase{"failed", wxYES, true, 0, true}})
+    const fs::path gone = scratch / "gone" / "2027-01-01 10.00.00.000 90001-1";
+    for (const VCase& c :
+         {VCase{"saved", wxYES, false, 1, false, out, out}, VCase{"kept", wxNO, false, 0, true, out, out},
+          VCase{"failed", wxYES, true, 0, true, out, out},
+          VCase{"saved where the ride's folder has gone", wxYES, false, 1, false, gone, gone},
+          VCase{"saved without a ride's folder", wxYES, false, 1, false, fs::path(), scratch / "spooler"}})
     {
         SCOPED_TRACE(c.name);
         // The test programs share one home: what other ended processes left there is not this case's.
         for (const VOrphanedSection& other : ListOrphanedSections())
             DeleteSectionFolder(other.folder);
         MakeStubbed();
-        Record(40, aprinfo.GetAbsCoord(VWayCoord(10, 100)), out);
+        Record(40, aprinfo.GetAbsCoord(VWayCoord(10, 100)), c.rideFolder);
         recorder.reset();
+        fs::remove_all(scratch / "gone");
         // As a process killed during its ride leaves it.
         const unsigned ended = EndedProcess();
         const fs::path orphan = ToFsPath(GetSectionFolder(ended, 0));
@@ -1157,7 +1168,7 @@ TEST_F(LiveRideCommandsTest, TheRecordingsOfAKilledRideAreSavedIntoTheSpoolerOnT
         ASSERT_EQ(files.size(), c.files);
         for (const auto& [path, frames] : files)
         {
-            EXPECT_EQ(ToFsPath(path).parent_path(), scratch / "spooler");
+            EXPECT_EQ(ToFsPath(path).parent_path(), c.written);
             VDataSet trip;
             EXPECT_TRUE(trip.Open(VFileName(path), 1)) << trip.GetLastError();
             EXPECT_EQ(trip.GetFrameCount(), frames);

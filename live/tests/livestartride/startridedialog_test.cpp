@@ -198,6 +198,8 @@ protected:
         SLEDIX_START_WINDOW_TEST();
         SetSidewayFlag(0);
         config.RegisteredDatabase->name = L"Основная";
+        // The measuring computer a network ride connects to.
+        config.Sensor.value = L"127.0.0.1";
     }
     void TearDown() override
     {
@@ -688,6 +690,35 @@ TEST_F(StartRideDialogTest, OkWritesTheChoiceIntoTheRideTheSettingsAndTheOptions
                              "StartBridge=1\r\n", "StartKMS=1\r\n", "PrintingExtra=1\r\n", "TypeOfTrail=3\r\n",
                              "DataSource=0\r\n", "WaySelection=\r\n"})
         EXPECT_NE(saved.find(line), std::string::npos) << line;
+}
+
+// A ride over the network with no address of the measuring computer would connect nowhere: OK
+// says so in a box and the dialog stays for another choice; a replay of a file needs none.
+TEST_F(StartRideDialogTest, OkOverTheNetworkWithoutTheComputersAddressIsRefusedInABox)
+{
+    config.SensorCoord.value = true;
+    config.BuildRoutes.value = false;
+    config.Sensor.value = L" ";
+    VDialog dialog(nullptr, database, ways, false);
+    bool stayed = false;
+    const int result = RunModalSteps(dialog, {[&] {
+        auto& tree = Control<wxTreeCtrl>(dialog, VDialog::ID_MAIN_TREE);
+        tree.SelectItem(ItemOf(tree, FIXTURE_WAY));
+        EXPECT_EQ(dialog.GetStatusText(), L"Ok");
+        Press(dialog, wxID_OK);
+        FlushWindows();
+        stayed = dialog.IsModal();
+        Press(dialog, wxID_CANCEL);
+    }});
+    EXPECT_EQ(result, wxID_CANCEL);
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(boxes.GetBoxes().size(), 1u) << boxes.Texts();
+    const VMessageBox& box = boxes.GetBoxes()[0];
+    EXPECT_EQ(box.text, L"Не указан IP-адрес источника (ПЭВМ-1): поездке по сети не к чему подключиться.\n"
+                        L"Укажите адрес в настройках программы (\"Настройки программы\", Alt+S) или выберите "
+                        L"источник данных \"Файл INM\".");
+    EXPECT_EQ(box.caption, L"Поездка не начата");
+    EXPECT_EQ(box.parent, &dialog);
 }
 
 TEST_F(StartRideDialogTest, CancelChangesNothingAndTheDialogKeepsItsSizeWhenItGoes)

@@ -200,6 +200,33 @@ TEST(StartRideStateTest, TheFirstProblemOrOk)
 
 // The INM chooser opens in the last file's folder, else in the database's, else in the user's data
 // folder; a folder that is gone is passed over.
+// Only a new network ride needs the measuring computer's address; blanks are no address.
+TEST(StartRideStateTest, ANetworkRideWithoutTheComputersAddressIsRefused)
+{
+    struct VCase
+    {
+        bool unscheduled;
+        std::int32_t dataSource;
+        std::wstring sensor;
+        bool refused;
+    };
+    const std::vector<VCase> cases = {
+        {false, LIVE_SOURCE_NETWORK, L"", true},         {false, LIVE_SOURCE_NETWORK, L"  ", true},
+        {false, LIVE_SOURCE_NETWORK, L"10.0.0.1", false}, {false, 1, L"", false},
+        {false, 2, L"", false},                           {true, LIVE_SOURCE_NETWORK, L"", false},
+    };
+    for (const VCase& c : cases)
+    {
+        const std::wstring refusal = CheckNetworkSource(c.unscheduled, c.dataSource, c.sensor);
+        EXPECT_EQ(!refusal.empty(), c.refused) << c.unscheduled << " " << c.dataSource << " '" << WStringToUtf8(c.sensor)
+                                               << "'";
+        if (c.refused)
+        {
+            EXPECT_TRUE(refusal.starts_with(L"Не указан IP-адрес источника (ПЭВМ-1)")) << WStringToUtf8(refusal);
+        }
+    }
+}
+
 TEST(InmChooserFolderTest, TheLastFolderElseTheDatabasesElseTheDataFolder)
 {
     const VScratchFolder scratch;

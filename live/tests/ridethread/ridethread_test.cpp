@@ -10,6 +10,7 @@
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "live/binder/measurecollector.h"
 #include "live/coordserver/coordserver.h"
+#include "live/frame/ridetick.h"
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/processing/sectiontail.h"
 #include "live/receiver/inmreplay.h"
@@ -441,6 +442,63 @@ TEST_F(LiveRideThreadTest, ARideThatCannotSetUpIsLoggedAndFinished)
     EXPECT_FALSE(control.StartRide(Ride({fragment})));
     EXPECT_TRUE(LogContains(LogTextsSince(mark), L"RideControl: нет априорной информации участка"));
     control.StopRide();
+}
+
+// The status bar's position follows the kilometre direction the ride found and the motion along
+// it: a ride started towards increasing or decreasing kilometres, and one on the measuring
+// computer's coordinate, which starts with no direction, over a coordinate that grows or falls;
+// the car goes forward in each.
+TEST_F(LiveRideThreadTest, ThePositionShowsTheKilometreDirectionTheRideFound)
+{
+    struct VCase
+    {
+        const char* name;
+        bool sensorCoord;
+        // The ride's kilometre direction at its start (0 on the measuring computer's coordinate).
+        std::int32_t kmDirection;
+        // The measuring computer's coordinate falls frame by frame.
+        bool falling;
+        std::int32_t shownKm;
+        std::int32_t shownMove;
+        std::wstring status;
+    };
+    const std::vector<VCase> cases = {
+        {"from the dialog, increasing", false, 1, false, 1, 1, L"Положение: на нарастание / вперед"},
+        {"from the dialog, decreasing", false, -1, false, -1, 1, L"Положение: на убывание / вперед"},
+        {"on the computer's coordinate, growing", true, 0, false, 1, 1, L"Положение: на нарастание / вперед"},
+        {"on the computer's coordinate, falling", true, 0, true, -1, 1, L"Положение: на убывание / вперед"},
+    };
+    for (const VCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<VInmFrame> frames = Frames(300);
+        if (c.falling)
+        {
+            // Mirrored about the first frame's coordinate; the path still grows.
+            const double first = frames.front().Get<double>(VInmFrame::COORDINATE_OFFSET);
+            for (VInmFrame& frame : frames)
+                frame.Put<double>(VInmFrame::COORDINATE_OFFSET,
+                                  2 * first - frame.Get<double>(VInmFrame::COORDINATE_OFFSET));
+        }
+        VMeasuringComputer computer({Held(frames)});
+        settings.sensorCoord = c.sensorCoord;
+        settings.confirmCoord = false;
+        VLiveRideControl control(folder.wstring(), Thread(computer.GetPort()), settings);
+        std::shared_ptr<VLiveRideDescr> ride =
+            Ride({c.kmDirection < 0 ? FixtureFragment(aprinfo, VWayCoord(15, 500), VWayCoord(10, 1))
+                                    : FixtureFragment(aprinfo)});
+        ride->kmDirection = c.kmDirection;
+        record.frames.clear();
+        ASSERT_TRUE(control.StartRide(ride));
+        ASSERT_TRUE(WaitForFrames(400));
+        EXPECT_TRUE(WaitUntil([&] { return control.moveDirection.Get() != 0; }, std::chrono::seconds(20)));
+        EXPECT_EQ(control.kmDirection.Get(), c.shownKm);
+        EXPECT_EQ(control.moveDirection.Get(), c.shownMove);
+        EXPECT_EQ(MakePositionStatus(control.kmDirection.Get(), control.moveDirection.Get()), c.status);
+        control.RequestStop();
+        ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(20)));
+        control.StopRide();
+    }
 }
 
 namespace
