@@ -297,7 +297,9 @@ protected:
     }
     static bool HasSummary(const VDebugLogCapture& log, std::size_t count)
     {
-        const std::wstring head = L"Перешифровка " + std::to_wstring(count) + L" файлов заняла ";
+        // "Перешифровка 1 файла", "21 файла", else "… файлов".
+        const bool one = count % 10 == 1 && count % 100 != 11;
+        const std::wstring head = L"Перешифровка " + std::to_wstring(count) + (one ? L" файла" : L" файлов") + L" заняла ";
         const std::vector<std::wstring> lines = log.LinesOf(LOG_LEVEL_INFO);
         return std::any_of(lines.begin(), lines.end(), [&](const std::wstring& line) {
             return boost::starts_with(line, head);

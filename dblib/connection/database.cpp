@@ -190,7 +190,6 @@ void VIBDatabase::Attach(bool quiet)
     if (IsConnected())
         Disconnect();
     PrepareFirebirdClient();
-    CheckEmbeddedLockFolder(GetConnectionString());
     std::string block = StartDpb(user, password);
     AppendDpbItem(block, isc_dpb_sql_role_name, role);
     AppendDpbItem(block, isc_dpb_lc_ctype, characterSet);
@@ -198,7 +197,10 @@ void VIBDatabase::Attach(bool quiet)
     const std::string name = GetConnectionString();
     isc_db_handle handle = 0;
     if (isc_attach_database(status, 0, name.c_str(), &handle, static_cast<short>(block.size()), block.data()))
+    {
+        CheckEmbeddedLockFolder(name, Utf8ToWString(FormatStatusVector(status)));
         throw AttachFailure(status, name, V_SOURCE);
+    }
     attachment = handle;
     if (!quiet)
         WriteConnectionRecord();
@@ -208,7 +210,6 @@ void VIBDatabase::CreateDatabaseFile(const std::string& connectionString, const 
                                      const std::string& userPassword, const std::string& defaultCharacterSet)
 {
     PrepareFirebirdClient();
-    CheckEmbeddedLockFolder(connectionString);
     std::string block = StartDpb(userName, userPassword);
     AppendDpbItem(block, isc_dpb_lc_ctype, "UTF8");
     AppendDpbItem(block, isc_dpb_set_db_charset, defaultCharacterSet);
@@ -220,6 +221,7 @@ void VIBDatabase::CreateDatabaseFile(const std::string& connectionString, const 
     if (isc_create_database(createStatus, 0, connectionString.c_str(), &handle, static_cast<short>(block.size()),
                             block.data(), 0))
     {
+        CheckEmbeddedLockFolder(connectionString, Utf8ToWString(FormatStatusVector(createStatus)));
         // The user's words where the cause is one a user can act on, then the server's; the
         // file rows speak of an existing file, which a create has not.
         const VAttachMessage* known = FindAttachMessage(createStatus);

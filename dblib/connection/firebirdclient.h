@@ -12,9 +12,9 @@
 // - FIREBIRD_LOCK names the lock folder (PrepareLockFolder): the one value the machine gives every
 //   Firebird process when it is set, else the folder the package shares between the accounts of
 //   group sledix, else Firebird's own (/tmp/firebird). Processes that use one file with different
-//   lock folders do not see each other's locks and lose committed rows. A folder this process
-//   cannot use stops each attachment of the embedded engine (CheckEmbeddedLockFolder), never
-//   one to a server.
+//   lock folders do not see each other's locks and lose committed rows. An attachment of the
+//   embedded engine that fails over a folder this process cannot use says so in the user's words
+//   (CheckEmbeddedLockFolder), never one to a server.
 // - the client takes every file name as UTF-8 from then on, whatever the locale: it fixes the
 //   character set of file names at its first conversion, from the locale of that moment. The
 //   embedded engine, which does the same, stays loaded until the client shuts down (at the latest

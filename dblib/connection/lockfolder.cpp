@@ -101,12 +101,18 @@ bool IsEmbeddedName(const std::string& name)
     return name.empty() || name.front() == '/' || name.find(':') == std::string::npos;
 }
 
-void CheckEmbeddedLockFolder(const std::string& name)
+void CheckEmbeddedLockFolder(const std::string& name, const std::wstring& engineWords)
 {
     if (!IsEmbeddedName(name))
         return;
     const char* named = std::getenv("FIREBIRD_LOCK");
-    const std::wstring failure = CheckLockFolder(named != nullptr && *named != '\0' ? named : ENGINE_LOCK_FOLDER);
+    const std::string folder = named != nullptr && *named != '\0' ? named : ENGINE_LOCK_FOLDER;
+    // A failure of the engine's own that names no lock file (a file that may only be read, one
+    // that is not there) is its own to tell.
+    if (!engineWords.empty() && engineWords.find(Utf8ToWString(folder)) == std::wstring::npos)
+        return;
+    const std::wstring failure = CheckLockFolder(folder);
     if (!failure.empty())
-        throw VSimpleException(L"Нет доступа к папке блокировок Firebird.", failure, V_SOURCE);
+        throw VSimpleException(L"Нет доступа к папке блокировок Firebird.",
+                               engineWords.empty() ? failure : failure + L"\n" + engineWords, V_SOURCE);
 }

@@ -33,7 +33,10 @@ void PrepareLockFolder();
 // "host:service_mgr" go to a server.
 bool IsEmbeddedName(const std::string& name);
 
-// Before the embedded engine opens the name (IsEmbeddedName; a server's names need no lock folder
-// here): a lock folder of the process that cannot be used throws VSimpleException "Нет доступа к
-// папке блокировок Firebird." with CheckLockFolder's text.
-void CheckEmbeddedLockFolder(const std::string& name);
+// After the embedded engine failed to open the name (IsEmbeddedName; a server's names need no
+// lock folder here): a lock folder of the process that cannot be used throws VSimpleException
+// "Нет доступа к папке блокировок Firebird." with CheckLockFolder's text and then the engine's
+// words, when those name the folder (or none are given). Asked only after a failure: a lock file
+// of another account for another database does not stop the engine, which opens only the files
+// of the database it attaches.
+void CheckEmbeddedLockFolder(const std::string& name, const std::wstring& engineWords = L"");

@@ -67,12 +67,12 @@ void ServiceAttach(isc_svc_handle& handle, const std::string& host, const std::s
     PrepareFirebirdClient();
 
     const std::string service = ServiceName(host);
-    CheckEmbeddedLockFolder(service);
     ISC_STATUS_ARRAY status{};
     if (isc_service_attach(status, 0, service.c_str(), &handle, static_cast<unsigned short>(block.size()),
                            block.data()))
     {
         handle = 0;
+        CheckEmbeddedLockFolder(service, Utf8ToWString(FormatStatusVector(status)));
         throw VServiceAttachError(RUNTIME_ERROR(FormatStatusVector(status)),
                                   GetAttachFailureMessage(status, ServerName(host, service)));
     }

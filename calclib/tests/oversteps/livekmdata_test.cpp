@@ -230,7 +230,7 @@ TEST(LiveKmData, TheTravelledLengthIsThatOfTheKilometresOwnFrames)
 
     // Against the kilometres, the path still growing.
     VLiveKmData falling(12, 500, situation, INSTRUCTION_436);
-    for (int i = 0; i <= 40; ++i)
+    for (int i = 0; i <= 102; ++i)
         falling.AddFrame(framed(1010 - 10 * i, 100 + 10 * i));
     EXPECT_DOUBLE_EQ(falling.GetTravelledLength(), 1000);
 

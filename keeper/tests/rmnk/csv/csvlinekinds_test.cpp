@@ -39,7 +39,7 @@ std::string Period(const std::string& table, const std::string& trainType = "")
     std::string text = "select id from " + table +
                        " where adm_way_id = 1001 and start_date <= '2024-05-31' and end_date >= '2024-05-31'";
     if (!trainType.empty())
-        text += " and enu_type_train_id = " + trainType;
+        text += "and enu_type_train_id = " + trainType;
     return text;
 }
 
