@@ -380,8 +380,8 @@ TEST_F(ProgressWindowTest, ARunOnAnotherThreadWaitsAtItsSafePointWhileTheStopQue
         bool wentOnWhileAsked = true;
         bool releasedByTheEnd = false;
         window->SetCancelQuestion([&](wxWindow*) {
-            const int before = reached.load();
-            EXPECT_TRUE(WaitUntil([&] { return reached.load() > before; })) << "the run reaches a safe point";
+            // The run may already stand at the safe point it reached as the question opened.
+            EXPECT_TRUE(WaitUntil([&] { return reached.load() > passed.load(); })) << "the run reaches a safe point";
             heldAt = reached.load();
             // A run that did not wait would pass it at once; one that waits never does.
             wentOnWhileAsked = WaitUntil([&] { return passed.load() >= heldAt || reached.load() > heldAt; },
