@@ -284,7 +284,10 @@ TEST_F(LiveReceiverTest, TheQueueBoundHoldsAndNoFrameIsLost)
     ASSERT_TRUE(WaitForQueue(500));
     // The sender is held back: not everything could be written while the queue was full.
     EXPECT_FALSE(computer.ScriptDone(0));
-    EXPECT_TRUE(log.Has(LOG_LEVEL_WARN, L"NetworkReceiver: очередь кадров заполнена (500), приём приостановлен"));
+    // The receiver says so just after the queue reached its bound.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return log.Has(LOG_LEVEL_WARN, L"NetworkReceiver: очередь кадров заполнена (500), приём приостановлен"); },
+        DEADLINE));
     std::deque<VLiveImportedParameter> samples;
     std::size_t largest = 0;
     ASSERT_TRUE(WaitUntil(
