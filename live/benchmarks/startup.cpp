@@ -6,7 +6,8 @@
 // SIGTERM as soon as its window shows; the first start of each is not counted. Counters per
 // program: "ms", the median of STARTUP_RUNS runs (default 7), and "of_empty_frame", that median
 // over the empty frame's. Target: live's within the others'.
-// Run under xvfb-run; xdotool tells when a window of the process is shown.
+// Run under xvfb-run -s "-noreset" (a server that resets when its last client goes refuses the
+// next program's start); xdotool tells when a window of the process is shown.
 
 #include "live/tests/app/liveprogramtest.h"
 
