@@ -12,7 +12,9 @@
 #include "t6flib/fuzz/scratchfile.h"
 #include "t6flib/multidata/multidata.h"
 
+#include <wx/imagbmp.h>
 #include <wx/init.h>
+#include <wx/mstream.h>
 
 #include <filesystem>
 #include <fstream>
@@ -228,7 +230,7 @@ std::vector<VFuzzSeed> MakeLirsFpoSeeds()
     records.SetInt(Key(2, L"pthread"), 5);
     records.SetString(Key(2, L"dtype"), L"\"");
     // The fixture trip of 200 m lies on km 12; a repair section over kms 12 to 14 with pictures
-    // of km 12 (good) and km 13 (announcing 60000 × 60000 pixels).
+    // of km 12 (good), km 13 (announcing 60000 × 60000 pixels) and km 14 (a bitmap).
     records.SetInt(L"repair.start.km", 12);
     records.SetDouble(L"repair.start.m", 100);
     records.SetInt(L"repair.end.km", 14);
@@ -246,6 +248,14 @@ std::vector<VFuzzSeed> MakeLirsFpoSeeds()
     }
     picture.picture.Set(png.data(), png.size(), L"image/png", 0, 0, VTime(), 0);
     records.Set(L"grkfpo.tapedup.13", picture);
+    // Km 14 in a form named by neither PNG nor JPEG: its size read from the bitmap's header.
+    wxImage bitmap(6, 4);
+    wxMemoryOutputStream bitmapBytes;
+    wxBMPHandler().SaveFile(&bitmap, bitmapBytes, false);
+    std::vector<std::uint8_t> bmp(bitmapBytes.GetSize());
+    bitmapBytes.CopyTo(bmp.data(), bmp.size());
+    picture.picture.Set(bmp.data(), bmp.size(), L"image/bmp", 0, 0, VTime(), 0);
+    records.Set(L"grkfpo.tapedup.14", picture);
     seeds.push_back({"records-of-every-field.mdt", StoreFile(records)});
 
     // The curve tables: texts that need quoting, values of the other type, and records past the

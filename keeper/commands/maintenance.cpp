@@ -166,12 +166,11 @@ bool BackupFrameDatabase(VKeeperConnection& connection, const std::wstring& back
 namespace {
 
 // The end of a restore: what was restored, where, and its size, in the log and in a box.
-bool SayRestored(const VRestoreFiles& files, wxWindow* parent)
+void SayRestored(const VRestoreFiles& files, wxWindow* parent)
 {
     const std::wstring text = RestoredText(files.backup, files.database);
     VLogStream(LOG_LEVEL_INFO) << text;
     ShowMessageBox(text, L"Восстановление БД завершено", wxOK | wxICON_INFORMATION, parent);
-    return true;
 }
 
 } // namespace
@@ -185,7 +184,7 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
         return false;
     const VRestoreFiles files = dialog.files;
     bool restored = true;
-    return RunShowingFailure(
+    const bool ran = RunShowingFailure(
         [&] {
             // The new file is for where the user works: the embedded engine's when the current
             // description has no server.
@@ -219,7 +218,11 @@ bool RestoreBackupIntoNewFile(const VKeeperConnection& connection, const std::ws
             }
             service->Release();
         },
-        parent) && restored && SayRestored(files, parent);
+        parent);
+    if (!ran || !restored)
+        return false;
+    SayRestored(files, parent);
+    return true;
 }
 
 void CheckDatabase(VKeeperConnection& connection)
