@@ -4,7 +4,8 @@
 # Its GoogleTest executable is built from tests/, its benchmarks (not tests) from benchmarks/.
 # The bodies of its fuzz targets (fuzz/*.cpp) form the library <name>_fuzz, which the tests link to
 # replay the corpus; fuzz/tools/<tool>.cpp become <name>_fuzz_<tool> (the seed generator), and the
-# libFuzzer entry points fuzz/targets/<target>.cpp become <name>_fuzz_<target> with SLEDIX_FUZZ.
+# libFuzzer entry points fuzz/targets/<target>.cpp become the program <name>_fuzzer with SLEDIX_FUZZ,
+# run as its link <name>_fuzz_<target>.
 # Test fixtures shared with the test programs of the libraries above (tests/fixtures/*.cpp, not
 # their own *_test.cpp) form the library <name>_testfixtures: the library's own tests and benchmarks
 # link it, and a library above names it in TEST_LIBS instead of copying the fixture.
@@ -196,6 +197,33 @@ function(sledix_share_precompiled_headers target library)
   endif()
 endfunction()
 
+# The fuzz targets of a library link into one program, <name>_fuzzer: each program of a sanitized
+# build carries its libraries whole (about 100 MB), and seventy-odd of them filled the disk of a
+# machine that builds everything else beside them. Each target's entry point is renamed
+# SledixFuzzTarget_<target>, and a link <name>_fuzz_<target> beside the program names the target
+# that a run of the program takes (cmake/fuzzdispatch.cpp.in).
+function(sledix_fuzzer name fuzz_library)
+  set(program ${name}_fuzzer)
+  set(declarations)
+  set(entries)
+  set(links)
+  foreach(src ${ARGN})
+    get_filename_component(stem ${src} NAME_WE)
+    set_source_files_properties(${src} PROPERTIES COMPILE_DEFINITIONS LLVMFuzzerTestOneInput=SledixFuzzTarget_${stem})
+    string(APPEND declarations "extern \"C\" int SledixFuzzTarget_${stem}(const std::uint8_t* data, std::size_t size);\n")
+    string(APPEND entries "    {\"${name}_fuzz_${stem}\", SledixFuzzTarget_${stem}},\n")
+    list(APPEND links COMMAND ${CMAKE_COMMAND} -E create_symlink ${program} ${name}_fuzz_${stem})
+  endforeach()
+  set(SLEDIX_FUZZ_DECLARATIONS "${declarations}")
+  set(SLEDIX_FUZZ_ENTRIES "${entries}")
+  set(dispatch ${CMAKE_CURRENT_BINARY_DIR}/${program}_dispatch.cpp)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/fuzzdispatch.cpp.in ${dispatch} @ONLY)
+  add_executable(${program} ${ARGN} ${dispatch})
+  target_link_libraries(${program} PRIVATE ${fuzz_library})
+  target_link_options(${program} PRIVATE -fsanitize=fuzzer)
+  add_custom_command(TARGET ${program} POST_BUILD ${links} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR} VERBATIM)
+endfunction()
+
 function(sledix_library)
   cmake_parse_arguments(ARG "" "NAME;TEST_FILTER;DISPLAY_TESTS;WINDOW_MANAGER_TESTS" "PUBLIC_LIBS;PRIVATE_LIBS;TEST_LIBS;PRECOMPILE_HEADERS;WHOLE_SUITES" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -228,12 +256,9 @@ function(sledix_library)
     endforeach()
     if(SLEDIX_FUZZ)
       file(GLOB fuzz_targets CONFIGURE_DEPENDS ${dir}/fuzz/targets/*.cpp)
-      foreach(src ${fuzz_targets})
-        get_filename_component(stem ${src} NAME_WE)
-        add_executable(${ARG_NAME}_fuzz_${stem} ${src})
-        target_link_libraries(${ARG_NAME}_fuzz_${stem} PRIVATE ${fuzz_library})
-        target_link_options(${ARG_NAME}_fuzz_${stem} PRIVATE -fsanitize=fuzzer)
-      endforeach()
+      if(fuzz_targets)
+        sledix_fuzzer(${ARG_NAME} ${fuzz_library} ${fuzz_targets})
+      endif()
     endif()
   endif()
 

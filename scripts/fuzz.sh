@@ -74,7 +74,7 @@
 # nstkmcompare (a ВЕКТОН package's KM.xml compared with a fixed database side of non-standard
 # kilometres), rmnkcsv (a CSV passport table read, classified and walked by every kind's code
 # over a fixed structure in memory) and vektonwayids (a CSV file of ВЕКТОН way identifiers read
-# and checked) of keeper; all seventy-eight by default.
+# and checked) of keeper; all eighty by default.
 # Each starts
 # from the seeds its library's seed tool writes and from the inputs saved in
 # <library>/fuzz/corpus/<target>/, with the dictionary <library>/fuzz/dictionaries/<target>.dict
@@ -83,7 +83,9 @@
 # A target stops at the first crash, sanitizer report, broken property, single allocation over
 # MALLOC_LIMIT_MB (default 256: no valid small input needs more) or process over RSS_LIMIT_MB
 # (default 2048); the input that did it is left as build-fuzz/fuzz/<target>/crash-*, oom-*,
-# leak-* or timeout-*. Reproduce it with build-fuzz/<library>/<library>_fuzz_<target> <file>,
+# leak-* or timeout-*. A library's targets are one program, build-fuzz/<library>/<library>_fuzzer,
+# run as the link beside it that names the target: reproduce an input with
+# build-fuzz/<library>/<library>_fuzz_<target> <file>,
 # shrink it with -minimize_crash=1 -runs=10000, and keep it in <library>/fuzz/corpus/<target>/,
 # where the ordinary tests replay it, or in <library>/fuzz/pending/<target>/ while it still breaks
 # the code. The run fails when a target does not build, has no seeds or stops on an input, so a
@@ -100,7 +102,7 @@ if [ ${#targets[@]} -eq 0 ]; then targets=(tripfile tripfilesave multidata histo
 build=$sanitizer_build
 
 # The folder of each target, the name of that folder's library (admin's is adminlib), and what to
-# build: the targets and their libraries' seed tools.
+# build: the fuzz programs of the targets' libraries and their seed tools.
 declare -A library libname
 for target in "${targets[@]}"; do
   sources=(*/fuzz/targets/"$target".cpp)
@@ -113,8 +115,7 @@ for target in "${targets[@]}"; do
 done
 mapfile -t libraries < <(printf '%s\n' "${library[@]}" | sort -u)
 builds=()
-for lib in "${libraries[@]}"; do builds+=("${libname[$lib]}_fuzz_seeds"); done
-for target in "${targets[@]}"; do builds+=("${libname[${library[$target]}]}_fuzz_$target"); done
+for lib in "${libraries[@]}"; do builds+=("${libname[$lib]}_fuzz_seeds" "${libname[$lib]}_fuzzer"); done
 
 ./scripts/setup.sh
 # SANITIZE_OPTIMIZE (default -O1) is the targets' optimisation; a short smoke run may take -O0.

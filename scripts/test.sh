@@ -25,12 +25,14 @@ finish() {
   for pid in "${servers[@]}"; do kill "$pid" 2>/dev/null || true; done
   rm -f "$times_file"
   rm -rf "$temporary"
-  printf 'test.sh: %s\n' "${steps[@]}" "all $(( $(date +%s) - began )) s"
+  printf 'test.sh: %s\n' "${steps[@]}" "all $(( $(date +%s) - began )) s, disk free $(df -h --output=avail . | tail -1 | tr -d ' ')"
 }
 trap finish EXIT
 
-# Runs a step and notes its time, and the processor time of the processes it ran (the user and
-# system time of the shell's finished children, which the machine's other load does not change).
+# Runs a step and notes its time, the processor time of the processes it ran (the user and system
+# time of the shell's finished children, which the machine's other load does not change) and the
+# disk space left after it: the builds and their caches take tens of gigabytes, and a step that
+# stops for a full disk shows how much the steps before it left.
 cpu=0
 children_cpu() {
   times >"$times_file"
@@ -44,7 +46,7 @@ step() {
   before=$cpu
   "$@"
   children_cpu
-  steps+=("$name $(( $(date +%s) - from )) s, processor $(( cpu - before )) s")
+  steps+=("$name $(( $(date +%s) - from )) s, processor $(( cpu - before )) s, disk free $(df -h --output=avail . | tail -1 | tr -d ' ')")
 }
 
 # Starts a virtual X server on a free display and sets started to its number once it takes

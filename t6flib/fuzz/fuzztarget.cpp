@@ -65,8 +65,7 @@ VFuzzOutcome ReplayFuzzInput(VFuzzBody body, const std::string& bytes)
     return outcome;
 }
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void PrepareFuzzRun()
 {
     VLog::Instance().SetRecordLimit(FUZZ_LOG_RECORD_LIMIT);
-    return 0;
 }

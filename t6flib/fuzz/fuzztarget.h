@@ -34,7 +34,7 @@ inline constexpr std::uint64_t FUZZ_MEMORY_LIMIT = 256ull << 20;
 // that the data does not fill.
 VFuzzOutcome ReplayFuzzInput(VFuzzBody body, const std::string& bytes);
 
-// libFuzzer calls it once before the first input: the log keeps only the latest few records in
+// Called once before a fuzz run's first input: the log keeps only the latest few records in
 // memory, so that the records each damaged input adds neither grow the process nor make every
 // run look like a leak.
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+void PrepareFuzzRun();
