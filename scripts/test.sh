@@ -3,6 +3,7 @@
 # took. JOBS (default: the number of processors) compilers and test processes run at once; the
 # window cases share DISPLAYS (default: half of JOBS) virtual X servers, one case on each at a time;
 # the window cases are most of the tests' time, so fewer of them leave the processors idle.
+# DROP_TESTED_BUILD=1 removes build/ once its tests passed (below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}
@@ -125,6 +126,9 @@ step setup ./scripts/setup.sh
 step build build
 step tests tests
 check_temporary tests
+# DROP_TESTED_BUILD=1 (CI, whose machine may hold little more than one build) removes the build once
+# its tests passed: the steps after it build and read only the clang folder.
+if [ "${DROP_TESTED_BUILD:-}" = 1 ]; then rm -rf build; fi
 # The trip file and base libraries again under the address and undefined-behaviour sanitizers,
 # then every fuzz target run for 5 s from its seeds: a target that no longer builds or starts, or
 # stops on an input, fails the run. Both build in one clang folder, at -O0, which halves its build
