@@ -50,8 +50,8 @@ class VLiveReceiverASIO::VNetworkRun
 {
 public:
     explicit VNetworkRun(VLiveReceiverASIO& receiver)
-        : receiver(receiver), settings(receiver.settings), socket(receiver.io), resolver(receiver.io),
-          timer(receiver.io), buffer(READ_BUFFER_SIZE),
+        : receiver(receiver), settings(receiver.settings), socket(*receiver.io), resolver(*receiver.io),
+          timer(*receiver.io), buffer(READ_BUFFER_SIZE),
           dump(receiver.settings.dumpLevel, receiver.settings.dumpBacklog, PREFIX),
           pause(settings.reconnectFirst), queueFull(settings.queueFullLogInterval)
     {
@@ -293,7 +293,7 @@ void VLiveReceiverASIO::SetLinkState(std::int32_t state)
 bool VLiveReceiverASIO::StartReceiving(const VLiveRideDescr& ride, const VLiveReceiverSettings& newSettings)
 {
     StopReceiving();
-    io.restart();
+    io = std::make_unique<boost::asio::io_context>();
     source = ride.dataSource;
     settings = newSettings;
     if (!settings.clock)
@@ -317,8 +317,10 @@ bool VLiveReceiverASIO::StartReceiving(const VLiveRideDescr& ride, const VLiveRe
 
 void VLiveReceiverASIO::StopReceiving()
 {
-    io.stop();
+    if (io)
+        io->stop();
     Stop();
+    io.reset();
     pauseToggle.Reset();
     endOfFile.Reset();
 }
@@ -329,10 +331,10 @@ void VLiveReceiverASIO::ThreadFunctionNetwork()
     {
         VNetworkRun run(*this);
         // The loop ends only when StopReceiving stops the context, whatever is pending.
-        auto work = boost::asio::make_work_guard(io);
+        auto work = boost::asio::make_work_guard(*io);
         started.Set();
         run.Connect();
-        io.run();
+        io->run();
     }
     catch (const std::exception& error)
     {

@@ -24,6 +24,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -128,5 +129,7 @@ private:
     std::atomic<std::uint64_t> connectAttempts{0};
     VLiveInmFileInfo file;
     VLiveReceiverSettings settings;
-    boost::asio::io_context io;
+    // Each network run has a context of its own: a stopped context keeps the handlers of the run's
+    // aborted operations, and run again they would act on the objects of the run before.
+    std::unique_ptr<boost::asio::io_context> io;
 };

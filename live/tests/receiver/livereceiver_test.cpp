@@ -397,6 +397,38 @@ TEST_F(LiveReceiverTest, StopReturnsPromptlyWhateverTheWorkerWaitsFor)
     }
 }
 
+// A stop aborts what the run waits for (here a connect that is never accepted); the next run
+// starts clean: nothing of the run before acts in it, so it logs no failure and takes every frame.
+TEST_F(LiveReceiverTest, ARestartedReceiverLeavesTheAbortedWorkOfTheRunBeforeBehind)
+{
+    boost::asio::io_context io;
+    boost::asio::ip::tcp::acceptor stalled(io, boost::asio::ip::tcp::endpoint(
+                                                   boost::asio::ip::address_v4::loopback(), 0));
+    stalled.listen(0);
+    boost::asio::ip::tcp::socket filler(io);
+    filler.connect(stalled.local_endpoint());
+    const VMeasuringScript script{FrameBytes(CountedFrames(3)), {}, 0, VMeasuringScript::HOLD};
+    VMeasuringComputer computer({script, script, script});
+
+    for (int restart = 0; restart < 3; ++restart)
+    {
+        SCOPED_TRACE(restart);
+        const std::uint64_t attempts = receiver.GetConnectAttempts();
+        ASSERT_TRUE(Start(Settings(stalled.local_endpoint().port())));
+        ASSERT_TRUE(WaitUntil([&] { return receiver.GetConnectAttempts() > attempts; }, DEADLINE));
+        receiver.StopReceiving();
+
+        const std::size_t warnings = log.LinesOf(LOG_LEVEL_WARN).size();
+        const std::size_t connections = computer.ConnectionCount();
+        ASSERT_TRUE(Start(Settings(computer.GetPort())));
+        ASSERT_TRUE(WaitForQueue(3));
+        EXPECT_EQ(TakeAll().size(), 3u);
+        EXPECT_EQ(log.LinesOf(LOG_LEVEL_WARN).size(), warnings);
+        EXPECT_EQ(computer.ConnectionCount(), connections + 1);
+        receiver.StopReceiving();
+    }
+}
+
 // A receiver destroyed while it runs stops its worker first.
 TEST_F(LiveReceiverTest, DestroyingARunningReceiverStopsIt)
 {
