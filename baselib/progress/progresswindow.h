@@ -47,6 +47,8 @@ public:
     void Step(unsigned level) override;
     void SetMessage(unsigned level, const wchar_t* text) override;
     void SetTitle(const wchar_t* text) override;
+    // The dialog's own title setter stays callable beside the progress interface's.
+    using wxDialog::SetTitle;
     bool GetStopFlag() override;
     // On another thread, waits while the stop question is open; on the window's own thread (which
     // asks it) it never waits.
