@@ -27,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -173,20 +174,35 @@ TEST_F(MessageBoxWindowTest, TheButtonsAnswerAndTheProgramsEndClosesTheBox)
 // so that the user's keys answer it.
 TEST_F(MessageBoxWindowTest, UnderAWindowManagerTheBoxStandsAboveAFrameShownJustBefore)
 {
-    const VTestWindowManager manager(WindowManagerOfTheRun().empty() ? "openbox" : WindowManagerOfTheRun());
-    ASSERT_FALSE(HasFatalFailure());
-    std::string seen;
-    EXPECT_TRUE(StandsOnTop(
-        [&](wxDialog& box, wxFrame&) {
-            const std::string window = WindowId(box);
-            seen = "the box " + window + ", the top-most window " + TopMostWindow() + ", the focused one " +
-                   ActiveWindow();
-            // Standing there once the manager has mapped the frame too.
-            return !window.empty() && TopMostWindow() == window && ActiveWindow() == window &&
-                   VisibleWindowCount() >= 2;
+    // A process of its own: the toolkit keeps the frame extents that a manager told it for every
+    // later window of the process, also once the manager has gone, and would draw the windows of
+    // the later cases smaller by them.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            bool stands = false;
+            std::string seen;
+            {
+                // Ended before the exit, so that the next case finds the display without it.
+                const VTestWindowManager manager(WindowManagerOfTheRun().empty() ? "openbox"
+                                                                                 : WindowManagerOfTheRun());
+                stands = !HasFatalFailure() &&
+                         StandsOnTop(
+                             [&](wxDialog& box, wxFrame&) {
+                                 const std::string window = WindowId(box);
+                                 seen = "the box " + window + ", the top-most window " + TopMostWindow() +
+                                        ", the focused one " + ActiveWindow();
+                                 // Standing there once the manager has mapped the frame too.
+                                 return !window.empty() && TopMostWindow() == window &&
+                                        ActiveWindow() == window && VisibleWindowCount() >= 2;
+                             },
+                             true);
+            }
+            if (!stands)
+                std::cerr << seen << "\n";
+            std::exit(stands ? 0 : 1);
         },
-        true))
-        << seen;
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The same without a window manager: the server stacks the box over its frame, and the box takes
