@@ -14,6 +14,7 @@
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/ridethread/ridethread.h"
 #include "live/tests/fixtures/measuringcomputer.h"
+#include "live/tests/fixtures/rideroute.h"
 
 #include <gtest/gtest.h>
 
@@ -70,23 +71,7 @@ protected:
     }
 
     // The ride over the fixture way from km 10 m 1 to km 15 m 500.
-    std::shared_ptr<VLiveRideDescr> Ride() const
-    {
-        auto way = std::make_shared<VDirWay>();
-        way->directionCode = L"90001";
-        way->wayNumber = L"1";
-        auto from = std::make_shared<VWayPoint>();
-        from->coord = VWayCoord(10, 1);
-        auto to = std::make_shared<VWayPoint>();
-        to->coord = VWayCoord(15, 500);
-        VLiveRouteFragment fragment(way, from, to);
-        fragment.aprinfo = std::make_shared<VAprinfo>(aprinfo);
-        auto ride = std::make_shared<VLiveRideDescr>();
-        ride->route = {fragment};
-        ride->startPoint = from->coord;
-        ride->kmDirection = 1;
-        return ride;
-    }
+    std::shared_ptr<VLiveRideDescr> Ride() const { return MakeRide({FixtureFragment(aprinfo)}); }
 
     // The ride thread of the program over the measuring computer, its tapes counting the
     // kilometres they get.
