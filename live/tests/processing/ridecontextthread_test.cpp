@@ -88,6 +88,23 @@ protected:
         return links;
     }
 
+    // The messages the ride sent since the last take go into messages.
+    void Take(VLiveRideControl& control)
+    {
+        for (VLiveMessageData& message : control.TakeMessages())
+            messages.push_back(std::move(message));
+    }
+
+    // Stops the ride once it has processed every frame it holds, and takes its last messages.
+    void Stop(VLiveRideControl& control)
+    {
+        control.RequestStop();
+        ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(30)));
+        control.StopRide();
+        Take(control);
+    }
+
+    std::vector<VLiveMessageData> messages;
     VDetectOptions& process = VSingleton<VDetectOptions>::ProcessObject();
     const bool wasLoaded = process.IsLoaded();
     fs::path folder;
@@ -112,25 +129,17 @@ TEST_F(LiveRideProgramTest, TheRideThreadRunsTheProgramsChainAndHandsOnItsResult
 
     const std::size_t mark = LogMark();
     ASSERT_TRUE(control.StartRide(ride));
-    std::vector<VLiveMessageData> messages;
-    auto take = [&] {
-        for (VLiveMessageData& message : control.TakeMessages())
-            messages.push_back(std::move(message));
-    };
     // The frames are through the chain once the binder has reported the last whole kilometre.
     ASSERT_TRUE(WaitUntil(
         [&] {
-            take();
+            Take(control);
             for (const std::wstring& line : LogTextsSince(mark))
                 if (line.find(L"Пройденный путь 5000.25") != std::wstring::npos)
                     return true;
             return false;
         },
         std::chrono::seconds(60)));
-    control.RequestStop();
-    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(30)));
-    control.StopRide();
-    take();
+    Stop(control);
 
     // The fragment's folder in the spooler, with the logs of its build and its finish.
     std::vector<std::wstring> folders;
@@ -272,14 +281,9 @@ TEST_F(LiveRideProgramTest, ALostConnectionRatesTheKmsPassedAndTheCutOneAndTheRi
 
     const std::size_t mark = LogMark();
     ASSERT_TRUE(control.StartRide(Ride()));
-    std::vector<VLiveMessageData> messages;
-    auto take = [&] {
-        for (VLiveMessageData& message : control.TakeMessages())
-            messages.push_back(std::move(message));
-    };
     EXPECT_TRUE(WaitUntil(
         [&] {
-            take();
+            Take(control);
             return RatedKms(messages) == std::vector<std::int32_t>{10, 11};
         },
         std::chrono::seconds(60)))
@@ -296,15 +300,12 @@ TEST_F(LiveRideProgramTest, ALostConnectionRatesTheKmsPassedAndTheCutOneAndTheRi
     EXPECT_TRUE(WaitUntil(
         [&] {
             elapsedMs += 100;
-            take();
+            Take(control);
             return RatedKms(messages) == std::vector<std::int32_t>{10, 11, 11, 12};
         },
         std::chrono::seconds(60)))
         << KmText(RatedKms(messages));
-    control.RequestStop();
-    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(30)));
-    control.StopRide();
-    take();
+    Stop(control);
 
     // Km 11 once up to the loss and once after it; km 12 lies in two track masters' units (the
     // boundary at m 600), a record each.
@@ -335,14 +336,12 @@ TEST_F(LiveRideProgramTest, EveryFrameAroundALostConnectionIsRecordedOnce)
     // The standstill after the last frame lets the held frames go to the recording.
     EXPECT_TRUE(WaitUntil(
         [&] {
-            control.TakeMessages();
+            Take(control);
             return FrameNumbers(RecordedFrames()).size() >= frames.size();
         },
         std::chrono::seconds(60)))
         << FrameNumbers(RecordedFrames()).size();
-    control.RequestStop();
-    ASSERT_TRUE(WaitUntil([&] { return control.decodingFinished.Get(); }, std::chrono::seconds(30)));
-    control.StopRide();
+    Stop(control);
 
     const std::vector<std::vector<VRecordedFrame>> sections = RecordedFrames();
     ASSERT_EQ(sections.size(), 2u);
