@@ -63,6 +63,7 @@
 #include "live/ridecontrol/ridecontrol.h"
 #include "live/ridethread/ridethread.h"
 #include "live/tests/fixtures/measuringcomputer.h"
+#include "live/tests/fixtures/rideroute.h"
 #include "live/tests/fixtures/udplistener.h"
 #include "live/threads/noticequeue.h"
 #include "t6flib/debug/debugoption.h"
@@ -538,20 +539,7 @@ void LoadTrip(std::size_t repeats)
 std::shared_ptr<VLiveRideDescr> RideOver(const VAprinfo& aprinfo, double length)
 {
     const double start = SetUp().spec.startCoordinate;
-    auto way = std::make_shared<VDirWay>();
-    way->directionCode = aprinfo.GetDirCode();
-    way->wayNumber = aprinfo.GetWayName();
-    auto from = std::make_shared<VWayPoint>();
-    from->coord = aprinfo.GetRealCoord(start);
-    auto to = std::make_shared<VWayPoint>();
-    to->coord = aprinfo.GetRealCoord(start + length);
-    VLiveRouteFragment fragment(way, from, to);
-    fragment.aprinfo = std::make_shared<VAprinfo>(aprinfo);
-    auto ride = std::make_shared<VLiveRideDescr>();
-    ride->route = {fragment};
-    ride->startPoint = from->coord;
-    ride->kmDirection = 1;
-    return ride;
+    return MakeRide({MakeRouteFragment(aprinfo, aprinfo.GetRealCoord(start), aprinfo.GetRealCoord(start + length))});
 }
 
 // Every stage of the input and main chains on, the rail-profile requests off.

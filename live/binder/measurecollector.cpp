@@ -34,9 +34,9 @@ VMeasureCollector::~VMeasureCollector()
     LogDuplicates();
 }
 
-void VMeasureCollector::TakeFromReceiver(VLiveReceiverASIO& receiver)
+bool VMeasureCollector::TakeFromReceiver(VLiveReceiverASIO& receiver)
 {
-    receiver.GetQueue().Transfer([this](const VLiveImportedParameter& sample) {
+    return receiver.GetQueue().Transfer([this](const VLiveImportedParameter& sample) {
         Put(sample);
         return fileMode ? GetInputSize() <= FILE_BACKLOG : GetInputSize() < NETWORK_BACKLOG;
     });

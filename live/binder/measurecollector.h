@@ -45,9 +45,10 @@ public:
     VMeasureCollector& operator=(const VMeasureCollector&) = delete;
 
     // Under the receiver's queue mutex, puts the queued samples one by one until the queue is
-    // empty or the input queue holds more than FILE_BACKLOG samples (file mode) or
-    // NETWORK_BACKLOG samples (network).
-    void TakeFromReceiver(VLiveReceiverASIO& receiver);
+    // empty, the input queue holds more than FILE_BACKLOG samples (file mode) or
+    // NETWORK_BACKLOG samples (network), or the connection was lost after the last sample put.
+    // True in the last case: the samples after the loss wait for the next call.
+    bool TakeFromReceiver(VLiveReceiverASIO& receiver);
     // Filters, numbers and queues one sample.
     void Put(const VLiveImportedParameter& sample) override;
     // Moves up to RELEASE_BATCH samples to the output queue and gives true, or holds them back

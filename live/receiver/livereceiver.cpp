@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <ctime>
 #include <optional>
 #include <vector>
@@ -141,16 +142,27 @@ private:
             VLogStream(LOG_LEVEL_INFO) << PREFIX << L"соединение прекращено";
         else
             VLogStream(LOG_LEVEL_ERROR) << PREFIX << ErrorText(error);
-        // The whole frames that came with the error are kept; a partial one is dropped.
-        QueueFrames(filled / MEASUREMENT_FRAME_SIZE);
-        filled = 0;
-        if (framesThisConnection > 0)
-            pause = settings.reconnectFirst;
         boost::system::error_code ignored;
         socket.close(ignored);
+        EndConnection();
+    }
+
+    // The whole frames that came with the end of a connection go into the queue, waiting for
+    // room as Deliver does; a partial one is dropped. Then the loss is marked after them, so that
+    // the ride ends what it holds of the frames before it, and a new connection is attempted.
+    void EndConnection()
+    {
+        if (!QueueBuffered())
+        {
+            WaitForRoom([this] { EndConnection(); });
+            return;
+        }
+        filled = 0;
         // A connection that gave frames is taken up again at once; one that gave none waits.
         if (framesThisConnection > 0)
         {
+            receiver.queue.MarkLoss();
+            pause = settings.reconnectFirst;
             lastFailure.clear();
             Connect();
         }
@@ -162,26 +174,39 @@ private:
     // queue is looked at again until it has room, the socket left unread meanwhile.
     void Deliver()
     {
-        const std::size_t frames = filled / MEASUREMENT_FRAME_SIZE;
-        const std::size_t queued = QueueFrames(frames);
-        const std::size_t rest = filled - queued * MEASUREMENT_FRAME_SIZE;
-        std::memmove(buffer.data(), buffer.data() + queued * MEASUREMENT_FRAME_SIZE, rest);
-        filled = rest;
-        if (queued < frames)
+        if (!QueueBuffered())
         {
-            if (const std::optional<std::uint64_t> unlogged = queueFull.Begin(VRecurringStateLog::VClock::now()))
-                VLogStream(LOG_LEVEL_WARN) << PREFIX << L"очередь кадров заполнена (" << settings.queueLimit
-                                           << L"), приём приостановлен" << UnloggedPauses(*unlogged);
-            timer.expires_after(QUEUE_POLL);
-            timer.async_wait([this](const boost::system::error_code& error) {
-                if (!error)
-                    Deliver();
-            });
+            WaitForRoom([this] { Deliver(); });
             return;
         }
         if (queueFull.End())
             VLogStream(LOG_LEVEL_INFO) << PREFIX << L"приём кадров продолжен";
         Read();
+    }
+
+    // Queues the whole frames at the buffer's start as far as the queue has room and moves the
+    // rest to the start; true when every whole frame went.
+    bool QueueBuffered()
+    {
+        const std::size_t frames = filled / MEASUREMENT_FRAME_SIZE;
+        const std::size_t queued = QueueFrames(frames);
+        const std::size_t rest = filled - queued * MEASUREMENT_FRAME_SIZE;
+        std::memmove(buffer.data(), buffer.data() + queued * MEASUREMENT_FRAME_SIZE, rest);
+        filled = rest;
+        return queued == frames;
+    }
+
+    // The full queue is logged as a pause of the intake, and looked at again after QUEUE_POLL.
+    void WaitForRoom(std::function<void()> then)
+    {
+        if (const std::optional<std::uint64_t> unlogged = queueFull.Begin(VRecurringStateLog::VClock::now()))
+            VLogStream(LOG_LEVEL_WARN) << PREFIX << L"очередь кадров заполнена (" << settings.queueLimit
+                                       << L"), приём приостановлен" << UnloggedPauses(*unlogged);
+        timer.expires_after(QUEUE_POLL);
+        timer.async_wait([then = std::move(then)](const boost::system::error_code& error) {
+            if (!error)
+                then();
+        });
     }
 
     // Decodes and queues up to count frames from the buffer's start, as many as the queue has room

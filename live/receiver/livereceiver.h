@@ -7,7 +7,9 @@
 //
 // The network side reconnects after every failure with a growing pause (refused, unreachable and
 // unresolvable hosts alike), logging once per change of state; TCP keepalive notices a peer that
-// vanished. At the queue's bound it stops reading the socket, so that TCP holds the measuring
+// vanished. A connection lost after it gave frames is marked in the queue after its last whole
+// frame (VLiveSampleQueue::MarkLoss), so that the ride ends what it holds before it takes the
+// frames of the next connection. At the queue's bound it stops reading the socket, so that TCP holds the measuring
 // computer back, and reads on once there is room: no frame is dropped. A ride that lags the
 // sender fills the queue again at once: that is logged once an interval, the times counted.
 

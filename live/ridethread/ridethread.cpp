@@ -93,6 +93,11 @@ private:
     void ChangeTests(const VLiveParameter& frame);
     void ChangeFragment(const VLiveParameter& frame);
     void RestartRegistration(const VLiveParameter& frame, const std::wstring& reason);
+    // The measuring computer's connection was lost: the frames that came before go through, and
+    // the registration restarts at the last of them, so that the fragment's kilometres, the one
+    // the car was in too, are rated now; the frames of the next connection go on in the new
+    // fragment. An exit that was pending still is.
+    void RestartAfterLoss();
     // The common start of fragment index; the ride's copies of the options and its situation
     // are taken anew for it.
     void StartFragment();
@@ -388,7 +393,8 @@ bool VRideRun::Pass()
             }
         }
     }
-    collector->TakeFromReceiver(receiver);
+    if (collector->TakeFromReceiver(receiver) && !stopping)
+        RestartAfterLoss();
     if (!stopping)
         WatchStandstill();
     const std::int32_t direction = collector->GetMovementSign() * collector->GetCoordDirection();
@@ -905,6 +911,29 @@ void VRideRun::RestartRegistration(const VLiveParameter& f, const std::wstring& 
     StartFragment();
     ContinueCoordinate(f);
     Closing();
+}
+
+void VRideRun::RestartAfterLoss()
+{
+    while (collector->GetInputSize() > 0 || !collector->Empty())
+    {
+        collector->Release(true);
+        HandOn();
+    }
+    // Without a frame in the chain, or with the frames waiting for the start point, the fragment
+    // holds no kilometre: it goes on as it is.
+    if (firstFrameOfFragment || binder->IsBindingPending())
+        return;
+    const bool exitWaiting = control.exitPending.Get();
+    const bool actNow = control.actNow.Get();
+    RestartRegistration(analyser.GetCurrentBoundFrame(), L"после потери связи с ПЭВМ-1");
+    if (exitWaiting)
+    {
+        control.exitPending.Set();
+        control.state.Set(RIDE_WAITING_CHANGE);
+        if (actNow)
+            control.actNow.Set();
+    }
 }
 
 void VRideRun::Closing()

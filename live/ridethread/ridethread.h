@@ -10,7 +10,10 @@
 // that came before. The frames the binder holds for a fragment's start point, perhaps for
 // kilometres, go provisionally bound into the recording's held frames: at each such release, at
 // each batch the collector releases while the car moves, and before the operator is asked to
-// confirm the start point.
+// confirm the start point. When the measuring computer's connection is lost the registration
+// restarts at the last frame before the loss, as an operator's restart does: the kilometres of the
+// fragment, the one the car was in too, are rated at once, and the frames of the next connection
+// go on in the new fragment with the coordinate continued.
 //
 // The ride runs on its own copies of the situation and of the option sets, installed on the ride
 // thread: an option changed during a ride is taken at the next route fragment.

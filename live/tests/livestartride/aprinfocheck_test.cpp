@@ -9,6 +9,7 @@
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "calclib/tests/trips/recordingfactory.h"
 #include "dblib/statements/datahandler.h"
+#include "live/tests/fixtures/rideroute.h"
 #include "grlib/reports/preview.h"
 #include "uilib/reports/reportselectdialog.h"
 #include "uilib/reports/reporttemplatetree.h"
@@ -28,23 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-VLiveRouteFragment Fragment(const std::wstring& direction, const std::wstring& way, const VWayCoord& start,
-                            const VWayCoord& end)
-{
-    auto dirWay = std::make_shared<VDirWay>();
-    dirWay->directionCode = direction;
-    dirWay->wayNumber = way;
-    auto first = std::make_shared<VWayPoint>();
-    first->coord = start;
-    auto last = std::make_shared<VWayPoint>();
-    last->coord = end;
-    return VLiveRouteFragment(dirWay, first, last);
-}
-
 // The fixture way with the way's own ends, as the main-way tree gives it.
 VLiveRouteFragment FixtureWay()
 {
-    return Fragment(L"90001", L"1", VWayCoord(10, 1.9f), VWayCoord(15, 500));
+    return MakeRouteFragment(L"90001", L"1", VWayCoord(10, 1.9f), VWayCoord(15, 500));
 }
 
 struct Entry
@@ -73,8 +61,8 @@ TEST(AprinfoCheckTest, TheSectionsOfEachMode)
     const VLiveRouteFragment noWay(nullptr, std::make_shared<VWayPoint>(), std::make_shared<VWayPoint>());
     VLiveRouteFragment noPoint = FixtureWay();
     noPoint.end.reset();
-    const VLiveRouteFragment noDirection = Fragment(L"", L"3", VWayCoord(1, 0), VWayCoord(2, 0));
-    const VLiveRouteFragment backward = Fragment(L"90001", L"2", VWayCoord(22, 0), VWayCoord(20, 300));
+    const VLiveRouteFragment noDirection = MakeRouteFragment(L"", L"3", VWayCoord(1, 0), VWayCoord(2, 0));
+    const VLiveRouteFragment backward = MakeRouteFragment(L"90001", L"2", VWayCoord(22, 0), VWayCoord(20, 300));
     const Entry fixture{L"90001", L"1", VWayCoord(10, 1.9f), VWayCoord(15, 500)};
     const Entry reversed{L"90001", L"2", VWayCoord(20, 300), VWayCoord(22, 0)};
     struct Case
@@ -275,7 +263,7 @@ TEST_F(AprinfoCheckDialogTest, AQuoteInTheCodesFindsTheWay)
     copy.Run({"insert into adm_direction (id, code, name, enu_dir_type_id) values (1901, '90''02', 'Кавычка', 0)",
               "insert into adm_way (id, adm_direction_id, code) values (1901, 1901, '1''')"});
     VAprinfoCheck check = Check(LIVE_SELECT_MAIN_WAY);
-    check.section = Fragment(L"90'02", L"1'", VWayCoord(3, 0), VWayCoord(4, 0));
+    check.section = MakeRouteFragment(L"90'02", L"1'", VWayCoord(3, 0), VWayCoord(4, 0));
     toCheck = L"Пути;Проверка;";
     CheckAprinfo(check, Services());
     EXPECT_TRUE(boxes.GetBoxes().empty()) << boxes.Texts();
@@ -288,8 +276,8 @@ TEST_F(AprinfoCheckDialogTest, AQuoteInTheCodesFindsTheWay)
 TEST_F(AprinfoCheckDialogTest, RouteModeChecksEveryFragmentOfTheRoute)
 {
     VAprinfoCheck check = Check(LIVE_SELECT_ROUTE);
-    check.route = {Fragment(L"90001", L"1", VWayCoord(10, 1), VWayCoord(12, 600.7f)),
-                   Fragment(L"90001", L"2", VWayCoord(22, 0), VWayCoord(20, 0))};
+    check.route = {MakeRouteFragment(L"90001", L"1", VWayCoord(10, 1), VWayCoord(12, 600.7f)),
+                   MakeRouteFragment(L"90001", L"2", VWayCoord(22, 0), VWayCoord(20, 0))};
     const std::vector<VWaySectionEntry> sections = AprinfoCheckSections(check);
     const std::wstring query = AprinfoCheckWaysQuery(sections);
     std::size_t unions = 0;

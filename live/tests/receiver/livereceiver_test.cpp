@@ -198,6 +198,117 @@ TEST_F(LiveReceiverTest, AResetInsideAFrameDropsThePart)
     EXPECT_EQ(log.LinesOf(LOG_LEVEL_ERROR).size(), 1u);
 }
 
+// Each lost connection that gave frames is marked after its last whole frame, so that the ride
+// can end what it holds before it takes the next connection's frames; a connection that gave
+// none marks nothing, and a stream taken past the mark with Take passes over it.
+TEST_F(LiveReceiverTest, ALostConnectionIsMarkedAfterItsLastWholeFrame)
+{
+    const std::string three = FrameBytes(CountedFrames(3));
+    const std::string two = FrameBytes({InmRecord(3000), InmRecord(3000.25)});
+    const std::vector<double> before{1000, 1000.25, 1000.5};
+    const std::vector<double> after{3000, 3000.25};
+    const auto held = [this](std::size_t size) {
+        return [this, size] { return receiver.GetQueue().Size() >= size; };
+    };
+    const struct
+    {
+        const char* name;
+        std::vector<VMeasuringScript> scripts;
+        std::vector<std::vector<double>> stretches;
+    } cases[] = {
+        {"closed", {{three, {}, 0, VMeasuringScript::CLOSE}, {two, {}, 0, VMeasuringScript::HOLD}}, {before, after}},
+        {"reset", {{three, {}, 0, VMeasuringScript::RESET, held(3)}, {two, {}, 0, VMeasuringScript::HOLD}},
+         {before, after}},
+        {"closed inside a frame",
+         {{three.substr(0, 2 * 512 + 100), {}, 0, VMeasuringScript::CLOSE}, {two, {}, 0, VMeasuringScript::HOLD}},
+         {{1000, 1000.25}, after}},
+        {"a connection without frames between",
+         {{three, {}, 0, VMeasuringScript::CLOSE}, {"", {}, 0, VMeasuringScript::CLOSE},
+          {two, {}, 0, VMeasuringScript::HOLD}},
+         {before, after}},
+        {"two losses",
+         {{three, {}, 0, VMeasuringScript::CLOSE}, {two, {}, 0, VMeasuringScript::CLOSE},
+          {FrameBytes({InmRecord(5000)}), {}, 0, VMeasuringScript::HOLD}},
+         {before, after, {5000}}},
+        {"nothing lost", {{three, {}, 0, VMeasuringScript::HOLD}}, {before}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::size_t total = 0;
+        for (const std::vector<double>& stretch : c.stretches)
+            total += stretch.size();
+        VMeasuringComputer computer(c.scripts);
+        ASSERT_TRUE(Start(Settings(computer.GetPort())));
+        ASSERT_TRUE(computer.WaitForConnections(c.scripts.size(), DEADLINE));
+        ASSERT_TRUE(WaitForQueue(total));
+        // The last connection holds: every mark is made by now.
+        std::vector<std::vector<double>> stretches(1);
+        while (receiver.GetQueue().Transfer([&](const VLiveImportedParameter& sample) {
+            stretches.back().push_back(sample.absCoord);
+            return true;
+        }))
+            stretches.emplace_back();
+        EXPECT_EQ(stretches, c.stretches);
+        receiver.StopReceiving();
+    }
+}
+
+// A loss marked inside a stream that is taken with Take, or cleared, is gone with its frames.
+TEST(LiveSampleQueueTest, TakeAndClearPassOverTheLosses)
+{
+    const auto append = [](VLiveSampleQueue& queue, std::initializer_list<double> coordinates) {
+        queue.Append([&](VLiveSampleQueue::VSamples& samples) {
+            for (const double coordinate : coordinates)
+            {
+                VLiveImportedParameter sample;
+                sample.absCoord = coordinate;
+                samples.push_back(sample);
+            }
+        });
+    };
+    const auto transfer = [](VLiveSampleQueue& queue, std::vector<double>& taken) {
+        return queue.Transfer([&](const VLiveImportedParameter& sample) {
+            taken.push_back(sample.absCoord);
+            return true;
+        });
+    };
+    for (const bool clear : {false, true})
+    {
+        SCOPED_TRACE(clear);
+        VLiveSampleQueue queue;
+        append(queue, {1, 2});
+        queue.MarkLoss();
+        // A second loss with no frame between marks nothing.
+        queue.MarkLoss();
+        append(queue, {3});
+        if (clear)
+            queue.Clear();
+        else
+        {
+            std::deque<VLiveImportedParameter> samples;
+            EXPECT_EQ(queue.Take(samples), 3u);
+        }
+        append(queue, {4});
+        std::vector<double> taken;
+        EXPECT_FALSE(transfer(queue, taken));
+        EXPECT_EQ(taken, (std::vector<double>{4}));
+    }
+    // A collector that stops taking just before a loss meets it at its next transfer.
+    VLiveSampleQueue queue;
+    append(queue, {1, 2});
+    queue.MarkLoss();
+    append(queue, {3});
+    std::vector<double> taken;
+    EXPECT_FALSE(queue.Transfer([&](const VLiveImportedParameter& sample) {
+        taken.push_back(sample.absCoord);
+        return taken.size() < 2;
+    }));
+    EXPECT_TRUE(transfer(queue, taken));
+    EXPECT_FALSE(transfer(queue, taken));
+    EXPECT_EQ(taken, (std::vector<double>{1, 2, 3}));
+}
+
 // A measuring computer that is off, or a host name that does not resolve, is tried again after
 // pauses that grow to the last: no busy loop, and one log line for the state, not one per attempt.
 TEST_F(LiveReceiverTest, FailedConnectionsAreRetriedWithGrowingPausesAndLoggedOnce)

@@ -36,6 +36,7 @@
 #include "live/receiver/inmreplay.h"
 #include "live/ride/ridedescr.h"
 #include "live/ridecontrol/ridecontrol.h"
+#include "live/tests/fixtures/rideroute.h"
 
 #include <gtest/gtest.h>
 
@@ -132,20 +133,9 @@ protected:
     std::vector<boost::shared_ptr<VLiveKmData>> Replay(const fs::path& inm, VDataSet& trip)
     {
         const VAprinfo& aprinfo = trip.GetAprinfo();
-        auto way = std::make_shared<VDirWay>();
-        way->directionCode = aprinfo.GetDirCode();
-        way->wayNumber = aprinfo.GetWayName();
-        auto from = std::make_shared<VWayPoint>();
-        from->coord = aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(0));
-        auto to = std::make_shared<VWayPoint>();
-        to->coord = aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(trip.GetFrameCount() - 1));
-        VLiveRouteFragment fragment(way, from, to);
-        fragment.aprinfo = std::make_shared<VAprinfo>(aprinfo);
-
-        auto ride = std::make_shared<VLiveRideDescr>();
-        ride->route = {fragment};
-        ride->startPoint = from->coord;
-        ride->kmDirection = 1;
+        const std::shared_ptr<VLiveRideDescr> ride = MakeRide(
+            {MakeRouteFragment(aprinfo, aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(0)),
+                               aprinfo.GetRealCoord(trip.GetAbsCoord().GetItem(trip.GetFrameCount() - 1)))});
         ride->dataSource = VLiveReceiverASIO::SOURCE_FAST_REPLAY;
         ride->inmFile.file = VFileName(FromFsPath(inm));
         EXPECT_TRUE(ReadInmInfo(ride->inmFile));

@@ -17,6 +17,7 @@
 #include "live/tests/fixtures/coordclient.h"
 #include "live/tests/fixtures/liverecords.h"
 #include "live/tests/fixtures/measuringcomputer.h"
+#include "live/tests/fixtures/rideroute.h"
 #include "live/tests/fixtures/messagereaders.h"
 #include "live/tests/fixtures/udplistener.h"
 
@@ -184,22 +185,6 @@ VMeasuringScript Held(const std::vector<VInmFrame>& frames, double framesPerSeco
     return script;
 }
 
-// The fixture way from km 10 m 1 to km 15 m 500.
-VLiveRouteFragment FixtureFragment(const VAprinfo& aprinfo, VWayCoord start = VWayCoord(10, 1),
-                                   VWayCoord end = VWayCoord(15, 500))
-{
-    auto way = std::make_shared<VDirWay>();
-    way->directionCode = L"90001";
-    way->wayNumber = L"1";
-    auto from = std::make_shared<VWayPoint>();
-    from->coord = start;
-    auto to = std::make_shared<VWayPoint>();
-    to->coord = end;
-    VLiveRouteFragment fragment(way, from, to);
-    fragment.aprinfo = std::make_shared<VAprinfo>(aprinfo);
-    return fragment;
-}
-
 class LiveRideThreadTest : public VAprinfoDbTest
 {
 protected:
@@ -236,14 +221,7 @@ protected:
         return std::vector<VInmFrame>(made.begin(), made.begin() + std::ptrdiff_t(length * 4));
     }
 
-    std::shared_ptr<VLiveRideDescr> Ride(std::vector<VLiveRouteFragment> route)
-    {
-        auto ride = std::make_shared<VLiveRideDescr>();
-        ride->route = std::move(route);
-        ride->startPoint = ride->route[0].start->coord;
-        ride->kmDirection = 1;
-        return ride;
-    }
+    std::shared_ptr<VLiveRideDescr> Ride(std::vector<VLiveRouteFragment> route) { return MakeRide(std::move(route)); }
 
     VLiveRideThread Thread(unsigned short port)
     {
