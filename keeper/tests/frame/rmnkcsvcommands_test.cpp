@@ -33,11 +33,13 @@ protected:
                 EXPECT_EQ(database, frame->GetDatabase());
                 EXPECT_EQ(user.parent, frame);
                 tableRuns.push_back(paths);
+                return false;
             };
             setup.rmnkCsv.importWayIds = [this](const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                                                 const VCsvImportUser&) {
                 EXPECT_EQ(database, frame->GetDatabase());
                 wayIdRuns.push_back(path);
+                return false;
             };
         }
         setup.rmnkCsv.user = [](wxWindow* parent) {

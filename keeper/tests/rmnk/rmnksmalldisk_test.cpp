@@ -1,0 +1,179 @@
+#include "keeper/rmnk/csv/csvimport.h"
+#include "keeper/rmnk/csv/vektonwayids.h"
+#include "keeper/rmnk/rmnkrun.h"
+
+#include "baselib/platform/fspath.h"
+#include "baselib/tests/fixtures/filebytes.h"
+#include "baselib/text/strlib.h"
+#include "calclib/trips/tripprogress.h"
+#include "dblib/services/validation.h"
+#include "dblib/tests/fixtures/childprocess.h"
+#include "dblib/tests/fixtures/embeddedservice.h"
+#include "keeper/tests/fixtures/vektonwayidsfiles.h"
+#include "keeper/tests/rmnk/rmnkrunfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// The РМН-К package import and both CSV imports onto a real small disk, a tmpfs of the database
+// file's size and 400 kB more, mounted in a user and mount namespace of its own: the test program
+// runs itself through unshare in the role of the importer. Every import may need more than 400 kB
+// (its margin alone is more), so each is refused before it writes. The file the importer leaves
+// is read back here, in a process that never had it open.
+
+namespace
+{
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+const char* const ROLE = "SLEDIX_SMALL_DISK_ROLE";
+const char* const DISK = "SLEDIX_SMALL_DISK";
+const char* const RESULT = "SLEDIX_SMALL_DISK_RESULT";
+// The exit code of the importer when the disk cannot be mounted here.
+constexpr int NO_MOUNT = 77;
+constexpr std::uintmax_t FREE_BYTES = 400 * 1024;
+
+std::string Setting(const char* name, const std::string& value)
+{
+    return std::string(name) + "=" + value;
+}
+
+// The refusal of so many rows with the free kilobytes and the kilobytes needed, 1 kB a row and
+// 8 MB more.
+std::wstring Refusal(std::uintmax_t freeBytes, int rows, int needKb)
+{
+    return L"Импорт не выполнен: на диске базы данных свободно " + std::to_wstring(freeBytes / 1024) +
+           L" КБ, импорту " + std::to_wstring(rows) + L" строк может потребоваться до " + std::to_wstring(needKb) +
+           L" КБ. Освободите место на диске и повторите импорт.";
+}
+
+class RmnkSmallDiskWindowTest : public VRmnkRunTest
+{
+protected:
+    // The refusal as the box showed it: of the free space before the import or after, whichever
+    // it was when the import asked (the journal row before the question may take a page).
+    void ExpectRefused(const std::wstring& shown, std::uintmax_t before, std::uintmax_t after, int rows, int needKb)
+    {
+        EXPECT_TRUE(shown == Refusal(before, rows, needKb) || shown == Refusal(after, rows, needKb))
+            << WStringToUtf8(shown) << "\n" << WStringToUtf8(Refusal(before, rows, needKb));
+    }
+
+    // The importer: the package and the CSV files over a copy of the fixture file on the small
+    // disk; the file is copied off the disk at the end.
+    void Import()
+    {
+        WriteRmnkPackage(folder.GetPath(), Package());
+        const fs::path csv = fs::path(folder.GetPath()) / "csv";
+        fs::create_directories(csv);
+        // Five lines: the title, the way, the ПЧ and two repairs.
+        WriteBytes(csv / "repairs.csv", "Виды ремонта\nНаправление: Москва - Тверь (90001);Путь 1\nПЧ-7\n"
+                                        ";;10.100;10.600;Средний ремонт пути;31.05.2024;\n"
+                                        ";;12.0;12.500;Реконструкция пути;01.03.2024;\n");
+        // Two data lines after the header.
+        WriteBytes(csv / "ids.csv", std::string(VEKTON_WAY_IDS_HEADER) + "17;V-1;90001;1\n17;V-2;90001;2");
+
+        const std::string path = RoleSetting(DISK) + "/sample.fdb";
+        database->Disconnect();
+        fs::copy_file(copy.GetPath(), path);
+        auto small = std::make_shared<VIBDatabase>();
+        small->Connect("", path.c_str(), "SYSDBA", "", true);
+
+        VIBTransaction importTransaction;
+        VIBTransaction journalTransaction;
+        VRmnkImportContext run(small, importTransaction, journalTransaction);
+        run.packageFolder = folder.GetPath();
+        std::uintmax_t before = fs::space(RoleSetting(DISK)).available;
+        EXPECT_EQ(RunRmnkImport(run, choices, user), VRmnkRunOutcome::REFUSED);
+        std::uintmax_t after = fs::space(RoleSetting(DISK)).available;
+        // The package's 20 rows of the kinds that have files.
+        auto errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
+        ExpectRefused(errors[0].text, before, after, 20, 8212);
+        EXPECT_EQ(errors[0].style & (wxOK | wxYES_NO), wxOK);
+        EXPECT_TRUE(progress.empty());
+        EXPECT_EQ(statisticsUpdates, 0);
+        {
+            // The journal keeps the mode row and the refusal.
+            VIBTransaction reading;
+            small->StartTransaction(reading);
+            EXPECT_EQ(RowsOf(*small, reading,
+                             "select type_bug, code_bug, description from srv_report where import_num = " +
+                                 std::to_string(run.importNumber) + " order by id"),
+                      (std::vector<std::vector<std::wstring>>{{L"I", L"-1", L"Полный импорт"},
+                                                              {L"E", L"-42", errors[0].text}}));
+            small->Commit(reading);
+        }
+
+        VCsvImportUser csvUser;
+        csvUser.newProgress = [] { return std::make_unique<VQuietProgress>(); };
+        before = fs::space(RoleSetting(DISK)).available;
+        VTime date;
+        date.year = 2024;
+        date.month = 5;
+        date.day = 31;
+        EXPECT_FALSE(ConvertRmnkCsv(small, {FromFsPath(csv / "repairs.csv")}, csvUser, date));
+        EXPECT_FALSE(ImportVektonWayIdsCsv(small, FromFsPath(csv / "ids.csv"), csvUser));
+        after = fs::space(RoleSetting(DISK)).available;
+        errors = BoxesOf(L"Ошибка");
+        ASSERT_EQ(errors.size(), 3u) << boxes.Texts();
+        ExpectRefused(errors[1].text, before, after, 5, 8197);
+        ExpectRefused(errors[2].text, before, after, 2, 8194);
+        small->Disconnect();
+        fs::copy_file(path, RoleSetting(RESULT));
+    }
+};
+
+} // namespace
+
+// The imports need more than the disk has: each is refused before it writes a row, and the file,
+// read back by a new process, holds every table as it was and validates clean.
+TEST_F(RmnkSmallDiskWindowTest, ImportsTooLargeForTheDiskAreRefusedBeforeTheyWrite)
+{
+    if (RoleSetting(ROLE) == "import")
+        return Import();
+
+    const VMeasurementSnapshot before = Snapshot();
+    const auto wayIdsBefore = CommittedRows("select adm_road_id, adm_way_id, vekton_id from adm_vekton_code");
+    const fs::path disk = fs::path(folder.GetPath()) / "disk";
+    fs::create_directories(disk);
+    const std::string result = (fs::path(folder.GetPath()) / "result.fdb").string();
+    const std::uintmax_t size = fs::file_size(copy.GetPath()) + FREE_BYTES;
+    const std::string mount = "mount -t tmpfs -o size=" + std::to_string(size / 1024) + "k tmpfs \"$0\" || exit " +
+                              std::to_string(NO_MOUNT) + "; exec \"$@\"";
+    int code = -1;
+    std::string output;
+    {
+        // The engine's lock folder of the copy, the namespace's own: the tests' common one may
+        // hold files of the server's account, which the namespace does not map.
+        const fs::path lock = fs::path(folder.GetPath()) / "lock";
+        VChildProcess importer(result + ".importer.out",
+                               {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result),
+                                Setting("SLEDIX_TEST_FIREBIRD_LOCK", lock.string())},
+                               true, {"/usr/bin/unshare", "-Urm", "/bin/sh", "-c", mount, disk.string()});
+        code = importer.Wait(180s);
+        output = importer.Output();
+    }
+    if (code == NO_MOUNT)
+        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << output;
+    ASSERT_EQ(code, 0) << output;
+
+    auto left = std::make_shared<VIBDatabase>();
+    left->Connect("", result.c_str(), "SYSDBA", "", true);
+    EXPECT_EQ(TakeDatabaseSnapshot(*left), before);
+    VIBTransaction reading;
+    left->StartTransaction(reading);
+    EXPECT_EQ(RowsOf(*left, reading, "select adm_road_id, adm_way_id, vekton_id from adm_vekton_code"), wayIdsBefore);
+    EXPECT_EQ(RowsOf(*left, reading, "select count(*) from srv_report where code_bug = -42").at(0).at(0), L"1");
+    left->Commit(reading);
+    left->Disconnect();
+    // The validation of "Проверить БД", by the engine's service manager.
+    VEmbeddedService service;
+    std::string report;
+    ServiceValidateDatabase(service.handle, result, report, true, nullptr);
+    EXPECT_EQ(report, "");
+}
