@@ -274,8 +274,8 @@ bool RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent
     }
     catch (const VException& e)
     {
-        if (transaction.handle)
-            database->Rollback(transaction);
+        // After a storage failure the rollback may fail too: the box is shown all the same.
+        RollbackQuietly(*database, transaction);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
         // After a failed write of its pages the file may be damaged whatever was rolled back.
         if (GetStorageFailureCount() != storageFailures)
@@ -286,8 +286,7 @@ bool RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent
     catch (...)
     {
         // Nothing of a broken import stays open behind the caller.
-        if (transaction.handle)
-            database->Rollback(transaction);
+        RollbackQuietly(*database, transaction);
         throw;
     }
     return false;

@@ -2,9 +2,8 @@
 
 #include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
-#include "dblib/services/validation.h"
 #include "dblib/tests/fixtures/childprocess.h"
-#include "dblib/tests/fixtures/embeddedservice.h"
+#include "dblib/tests/fixtures/smalldisk.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -32,8 +31,6 @@ const char* const ROLE = "SLEDIX_SMALL_DISK_ROLE";
 const char* const DISK = "SLEDIX_SMALL_DISK";
 const char* const RESULT = "SLEDIX_SMALL_DISK_RESULT";
 const char* const DATABASE = "SLEDIX_SMALL_DISK_DATABASE";
-// The exit code of the importer when the disk cannot be mounted here.
-constexpr int NO_MOUNT = 77;
 // Short sleeper-type rows of 3 m each, a whole package's worth.
 constexpr int SLEEPER_ROWS = 14880;
 constexpr std::uintmax_t FREE_BYTES = 400 * 1024;
@@ -131,29 +128,14 @@ TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhi
 
     const VMeasurementSnapshot before = Snapshot();
     const fs::path disk = fs::path(folder.GetPath()) / "disk";
-    fs::create_directories(disk);
     const std::string result = (fs::path(folder.GetPath()) / "result.fdb").string();
-    const std::uintmax_t size = fs::file_size(copy.GetPath()) + FREE_BYTES;
-    const std::string mount =
-        "mount -t tmpfs -o size=" + std::to_string(size / 1024) + "k tmpfs \"$0\" || exit " + std::to_string(NO_MOUNT) +
-        "; exec \"$@\"";
-    int code = -1;
-    std::string output;
-    {
-        // The engine's lock folder of the copies, the namespace's own: the tests' common one may
-        // hold files of the server's account, which the namespace does not map.
-        const fs::path lock = fs::path(folder.GetPath()) / "lock";
-        VChildProcess importer(result + ".importer.out",
-                               {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result),
-                                Setting("SLEDIX_TEST_FIREBIRD_LOCK", lock.string())},
-                               true,
-                               {"/usr/bin/unshare", "-Urm", "/bin/sh", "-c", mount, disk.string()});
-        code = importer.Wait(180s);
-        output = importer.Output();
-    }
-    if (code == NO_MOUNT)
-        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << output;
-    ASSERT_EQ(code, 0) << output;
+    const VSmallDiskRun importer =
+        RunOnSmallDisk(disk, fs::file_size(copy.GetPath()) + FREE_BYTES,
+                       {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result)},
+                       result + ".importer.out");
+    if (importer.code == NO_SMALL_DISK)
+        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << importer.output;
+    ASSERT_EQ(importer.code, 0) << importer.output;
 
     auto left = std::make_shared<VIBDatabase>();
     left->Connect("", result.c_str(), "SYSDBA", "", true);
@@ -163,9 +145,5 @@ TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhi
     EXPECT_EQ(RowsOf(*left, reading, "select count(*) from srv_report where code_bug = -42").at(0).at(0), L"1");
     left->Commit(reading);
     left->Disconnect();
-    // The validation of "Проверить БД", by the engine's service manager.
-    VEmbeddedService service;
-    std::string report;
-    ServiceValidateDatabase(service.handle, result, report, true, nullptr);
-    EXPECT_EQ(report, "");
+    EXPECT_EQ(ValidationReportOf(result), "");
 }
