@@ -7,7 +7,7 @@
 #include "baselib/text/strlib.h"
 #include "calclib/trips/tripprogress.h"
 #include "dblib/tests/fixtures/childprocess.h"
-#include "dblib/tests/fixtures/smalldisk.h"
+#include "keeper/tests/fixtures/smalldiskimport.h"
 #include "keeper/tests/fixtures/vektonwayidsfiles.h"
 #include "keeper/tests/rmnk/rmnkrunfixture.h"
 
@@ -28,15 +28,7 @@ namespace
 
 namespace fs = std::filesystem;
 
-const char* const ROLE = "SLEDIX_SMALL_DISK_ROLE";
-const char* const DISK = "SLEDIX_SMALL_DISK";
-const char* const RESULT = "SLEDIX_SMALL_DISK_RESULT";
 constexpr std::uintmax_t FREE_BYTES = 400 * 1024;
-
-std::string Setting(const char* name, const std::string& value)
-{
-    return std::string(name) + "=" + value;
-}
 
 // The refusal of so many rows with the free kilobytes and the kilobytes needed, 1 kB a row and
 // 8 MB more.
@@ -72,7 +64,7 @@ protected:
         // Two data lines after the header.
         WriteBytes(csv / "ids.csv", std::string(VEKTON_WAY_IDS_HEADER) + "17;V-1;90001;1\n17;V-2;90001;2");
 
-        const std::string path = RoleSetting(DISK) + "/sample.fdb";
+        const std::string path = RoleSetting(SMALL_DISK) + "/sample.fdb";
         database->Disconnect();
         fs::copy_file(copy.GetPath(), path);
         auto small = std::make_shared<VIBDatabase>();
@@ -82,9 +74,9 @@ protected:
         VIBTransaction journalTransaction;
         VRmnkImportContext run(small, importTransaction, journalTransaction);
         run.packageFolder = folder.GetPath();
-        std::uintmax_t before = fs::space(RoleSetting(DISK)).available;
+        std::uintmax_t before = fs::space(RoleSetting(SMALL_DISK)).available;
         EXPECT_EQ(RunRmnkImport(run, choices, user), VRmnkRunOutcome::REFUSED);
-        std::uintmax_t after = fs::space(RoleSetting(DISK)).available;
+        std::uintmax_t after = fs::space(RoleSetting(SMALL_DISK)).available;
         // The package's 20 rows of the kinds that have files.
         auto errors = BoxesOf(L"Ошибка");
         ASSERT_EQ(errors.size(), 1u) << boxes.Texts();
@@ -106,20 +98,20 @@ protected:
 
         VCsvImportUser csvUser;
         csvUser.newProgress = [] { return std::make_unique<VQuietProgress>(); };
-        before = fs::space(RoleSetting(DISK)).available;
+        before = fs::space(RoleSetting(SMALL_DISK)).available;
         VTime date;
         date.year = 2024;
         date.month = 5;
         date.day = 31;
         EXPECT_FALSE(ConvertRmnkCsv(small, {FromFsPath(csv / "repairs.csv")}, csvUser, date));
         EXPECT_FALSE(ImportVektonWayIdsCsv(small, FromFsPath(csv / "ids.csv"), csvUser));
-        after = fs::space(RoleSetting(DISK)).available;
+        after = fs::space(RoleSetting(SMALL_DISK)).available;
         errors = BoxesOf(L"Ошибка");
         ASSERT_EQ(errors.size(), 3u) << boxes.Texts();
         ExpectRefused(errors[1].text, before, after, 5, 8197);
         ExpectRefused(errors[2].text, before, after, 2, 8194);
         small->Disconnect();
-        fs::copy_file(path, RoleSetting(RESULT));
+        fs::copy_file(path, RoleSetting(SMALL_DISK_RESULT));
     }
 };
 
@@ -129,29 +121,8 @@ protected:
 // read back by a new process, holds every table as it was and validates clean.
 TEST_F(RmnkSmallDiskWindowTest, ImportsTooLargeForTheDiskAreRefusedBeforeTheyWrite)
 {
-    if (RoleSetting(ROLE) == "import")
+    if (RoleSetting(SMALL_DISK_ROLE) == "import")
         return Import();
 
-    const VMeasurementSnapshot before = Snapshot();
-    const auto wayIdsBefore = CommittedRows("select adm_road_id, adm_way_id, vekton_id from adm_vekton_code");
-    const fs::path disk = fs::path(folder.GetPath()) / "disk";
-    const std::string result = (fs::path(folder.GetPath()) / "result.fdb").string();
-    const VSmallDiskRun importer =
-        RunOnSmallDisk(disk, fs::file_size(copy.GetPath()) + FREE_BYTES,
-                       {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result)},
-                       result + ".importer.out");
-    if (importer.code == NO_SMALL_DISK)
-        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << importer.output;
-    ASSERT_EQ(importer.code, 0) << importer.output;
-
-    auto left = std::make_shared<VIBDatabase>();
-    left->Connect("", result.c_str(), "SYSDBA", "", true);
-    EXPECT_EQ(TakeDatabaseSnapshot(*left), before);
-    VIBTransaction reading;
-    left->StartTransaction(reading);
-    EXPECT_EQ(RowsOf(*left, reading, "select adm_road_id, adm_way_id, vekton_id from adm_vekton_code"), wayIdsBefore);
-    EXPECT_EQ(RowsOf(*left, reading, "select count(*) from srv_report where code_bug = -42").at(0).at(0), L"1");
-    left->Commit(reading);
-    left->Disconnect();
-    EXPECT_EQ(ValidationReportOf(result), "");
+    ExpectRefusedOnSmallDisk(folder.GetPath(), copy.GetPath(), FREE_BYTES, Snapshot(), 1);
 }

@@ -3,7 +3,7 @@
 #include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
 #include "dblib/tests/fixtures/childprocess.h"
-#include "dblib/tests/fixtures/smalldisk.h"
+#include "keeper/tests/fixtures/smalldiskimport.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +27,6 @@ namespace
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char* const ROLE = "SLEDIX_SMALL_DISK_ROLE";
-const char* const DISK = "SLEDIX_SMALL_DISK";
-const char* const RESULT = "SLEDIX_SMALL_DISK_RESULT";
 const char* const DATABASE = "SLEDIX_SMALL_DISK_DATABASE";
 // Short sleeper-type rows of 3 m each, a whole package's worth.
 constexpr int SLEEPER_ROWS = 14880;
@@ -50,7 +47,7 @@ protected:
         const std::string path = RoleSetting(DATABASE);
         VIBDatabase reader;
         reader.Connect("", path.c_str(), "SYSDBA", "", true);
-        const std::string marks = RoleSetting(RESULT);
+        const std::string marks = RoleSetting(SMALL_DISK_RESULT);
         bool ready = false;
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -84,11 +81,11 @@ protected:
         builder.Write({"GB", sleepers});
         context.checked[static_cast<std::size_t>(VVektonEntity::CROSSTIE)] = true;
 
-        const std::string path = RoleSetting(DISK) + "/sample.fdb";
+        const std::string path = RoleSetting(SMALL_DISK) + "/sample.fdb";
         database->Disconnect();
         fs::copy_file(copy.GetPath(), path);
-        const std::string marks = RoleSetting(RESULT);
-        VChildProcess reader(marks + ".reader.out", {Setting(ROLE, "read"), Setting(DATABASE, path)}, true);
+        const std::string marks = RoleSetting(SMALL_DISK_RESULT);
+        VChildProcess reader(marks + ".reader.out", {Setting(SMALL_DISK_ROLE, "read"), Setting(DATABASE, path)}, true);
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(marks + ".ready"); }, 60s)) << reader.Output();
 
         auto small = std::make_shared<VIBDatabase>();
@@ -120,30 +117,11 @@ protected:
 // the file, read back by a new process, holds every table as it was and validates clean.
 TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhileAnotherProgramReads)
 {
-    const std::string role = RoleSetting(ROLE);
+    const std::string role = RoleSetting(SMALL_DISK_ROLE);
     if (role == "read")
         return Read();
     if (role == "import")
         return Import();
 
-    const VMeasurementSnapshot before = Snapshot();
-    const fs::path disk = fs::path(folder.GetPath()) / "disk";
-    const std::string result = (fs::path(folder.GetPath()) / "result.fdb").string();
-    const VSmallDiskRun importer =
-        RunOnSmallDisk(disk, fs::file_size(copy.GetPath()) + FREE_BYTES,
-                       {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result)},
-                       result + ".importer.out");
-    if (importer.code == NO_SMALL_DISK)
-        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << importer.output;
-    ASSERT_EQ(importer.code, 0) << importer.output;
-
-    auto left = std::make_shared<VIBDatabase>();
-    left->Connect("", result.c_str(), "SYSDBA", "", true);
-    EXPECT_EQ(TakeDatabaseSnapshot(*left), before);
-    VIBTransaction reading;
-    left->StartTransaction(reading);
-    EXPECT_EQ(RowsOf(*left, reading, "select count(*) from srv_report where code_bug = -42").at(0).at(0), L"1");
-    left->Commit(reading);
-    left->Disconnect();
-    EXPECT_EQ(ValidationReportOf(result), "");
+    ExpectRefusedOnSmallDisk(folder.GetPath(), copy.GetPath(), FREE_BYTES, Snapshot(), 1);
 }
