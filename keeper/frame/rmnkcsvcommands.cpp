@@ -1,5 +1,6 @@
 #include "keeper/frame/rmnkcsvcommands.h"
 
+#include "keeper/commands/maintenance.h"
 #include "keeper/connection/keeperconnection.h"
 #include "keeper/frame/packagecommand.h"
 #include "keeper/rmnk/csv/vektonwayids.h"
@@ -21,7 +22,7 @@ VRmnkCsvServices RealRmnkCsvServices(VRmnkCsvServices services)
     if (!services.convertTables)
         services.convertTables = [](const std::shared_ptr<VIBDatabase>& database,
                                     const std::vector<std::wstring>& paths, const VCsvImportUser& user) {
-            ConvertRmnkCsv(database, paths, user, VTime::CurrentTime());
+            return ConvertRmnkCsv(database, paths, user, VTime::CurrentTime());
         };
     if (!services.importWayIds)
         services.importWayIds = ImportVektonWayIdsCsv;
@@ -43,7 +44,8 @@ void ConvertRmnkCsvTables(VKeeperConnection& connection, const VRmnkCsvServices&
         ChooseFiles({L"Выберите файлы CSV", L"", L"", L"Файлы CSV (*.csv)|*.csv", wxFD_OPEN, parent});
     if (!paths || paths->empty())
         return;
-    services.convertTables(connection.GetDatabase(), *paths, services.user(parent));
+    if (services.convertTables(connection.GetDatabase(), *paths, services.user(parent)))
+        CheckFrameDatabase(connection);
 }
 
 void ConvertVektonWayIdsCsv(VKeeperConnection& connection, const VRmnkCsvServices& services)
@@ -55,5 +57,6 @@ void ConvertVektonWayIdsCsv(VKeeperConnection& connection, const VRmnkCsvService
         {L"Выберите файл CSV", L"", L"", L"Файл CSV (*.csv)|*.csv", wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent});
     if (!file)
         return;
-    services.importWayIds(connection.GetDatabase(), file->path, services.user(parent));
+    if (services.importWayIds(connection.GetDatabase(), file->path, services.user(parent)))
+        CheckFrameDatabase(connection);
 }

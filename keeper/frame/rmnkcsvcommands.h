@@ -19,12 +19,13 @@ class wxWindow;
 // What the commands run. Empty members are the real ones.
 struct VRmnkCsvServices
 {
-    // The import of the chosen tables. Real: ConvertRmnkCsv on today's date.
-    std::function<void(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+    // The import of the chosen tables, true when the user asked for "Проверить БД". Real:
+    // ConvertRmnkCsv on today's date.
+    std::function<bool(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
                        const VCsvImportUser& user)>
         convertTables;
-    // The import of the way identifiers. Real: ImportVektonWayIdsCsv.
-    std::function<void(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
+    // The import of the way identifiers, likewise. Real: ImportVektonWayIdsCsv.
+    std::function<bool(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                        const VCsvImportUser& user)>
         importWayIds;
     // The user's side of an import. Real: the boxes over the parent and the progress window.
@@ -35,8 +36,9 @@ struct VRmnkCsvServices
 VRmnkCsvServices RealRmnkCsvServices(VRmnkCsvServices services);
 
 // The file dialog "Выберите файлы CSV" ("Файлы CSV (*.csv)|*.csv", several existing files, ChooseFiles);
-// their paths in the dialog's order go to the import. Nothing happens when the question or the
-// dialog is cancelled, and a detached frame only shows why it cannot import.
+// their paths in the dialog's order go to the import, and its "Проверить БД" after a storage
+// failure is run on the frame. Nothing happens when the question or the dialog is cancelled, and
+// a detached frame only shows why it cannot import.
 void ConvertRmnkCsvTables(VKeeperConnection& connection, const VRmnkCsvServices& services);
 
 // The same with one existing file of "Выберите файл CSV" ("Файл CSV (*.csv)|*.csv", ChooseFile).

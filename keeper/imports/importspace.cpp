@@ -66,6 +66,12 @@ std::optional<std::wstring> ImportSpaceRefusal(const VIBDatabase& database, std:
         .str();
 }
 
+void ShowImportSpaceRefusal(const std::wstring& refusal, wxWindow* parent)
+{
+    VLogStream(LOG_LEVEL_ERROR) << refusal;
+    ShowMessageBox(refusal, L"Ошибка", wxOK | wxICON_ERROR, parent);
+}
+
 bool AskCheckAfterStorageFailure(const VIBDatabase& database, const std::wstring& text, wxWindow* parent)
 {
     const std::wstring space = FreeSpaceText(database);

@@ -34,6 +34,9 @@ std::optional<std::uint64_t> DatabaseFreeSpace(const VIBDatabase& database);
 // the space is enough or cannot be known.
 std::optional<std::wstring> ImportSpaceRefusal(const VIBDatabase& database, std::uint64_t rows);
 
+// The refusal logged at error level and shown in the box "Ошибка".
+void ShowImportSpaceRefusal(const std::wstring& refusal, wxWindow* parent);
+
 // The start of the text of an import broken by a storage failure, instead of "база данных не
 // изменена".
 inline constexpr const wchar_t* IMPORT_STORAGE_FAILURE = L"Импорт не выполнен, база данных может быть повреждена: ";

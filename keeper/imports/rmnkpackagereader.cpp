@@ -201,3 +201,15 @@ std::wstring VRmnkPackageReader::GetNumber(const std::wstring& name, const std::
 {
     return FirstCommaAsPoint(GetField(name, defaultValue, lowerCase));
 }
+
+std::uint64_t CountRmnkPackageRows(const std::wstring& folder, const std::wstring& table)
+{
+    VRmnkPackageReader reader(folder, table);
+    if (!reader.IsValid())
+        return 0;
+    std::uint64_t rows = 0;
+    do
+        ++rows;
+    while (reader.Next());
+    return rows;
+}

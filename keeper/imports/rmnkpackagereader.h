@@ -88,3 +88,7 @@ private:
     std::int32_t packageCount = 0;
     bool valid = false;
 };
+
+// The rows of the table in the folder, read to its end or to a part that does not load or does
+// not continue it; 0 when its part 00 does not load or has no valid header.
+std::uint64_t CountRmnkPackageRows(const std::wstring& folder, const std::wstring& table);

@@ -9,7 +9,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using VRmnkStepFunction = VRmnkStepResult (*)(VRmnkImportContext& context, VRmnkStepCounters& counters);
 
@@ -22,8 +24,14 @@ struct VRmnkPosition
     // Line 0 while it runs, before the percentage.
     std::wstring label;
     VRmnkStepFunction step = nullptr;
+    // The package tables the step reads, in lower case.
+    std::vector<std::wstring> tables;
 };
 
 inline constexpr std::size_t RMNK_POSITION_COUNT = 17;
 
 const std::array<VRmnkPosition, RMNK_POSITION_COUNT>& RmnkPositions();
+
+// The rows the checked steps read from the package folder: the rows of each step's tables, a
+// table read by two steps counted for each.
+std::uint64_t RmnkChosenRows(const std::wstring& folder, const std::array<bool, RMNK_POSITION_COUNT>& checked);

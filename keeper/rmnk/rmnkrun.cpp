@@ -196,7 +196,9 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
     context.checkRequested = false;
     const std::uint64_t storageFailures = GetStorageFailureCount();
 
-    // Nothing of the run is written until the import number, the mode row and the length are.
+    // Nothing of the run is written until the import number, the mode row and the length are;
+    // nothing at all when the rows of the chosen kinds may not fit on the database's disk.
+    std::optional<std::wstring> spaceRefusal;
     const std::optional<std::wstring> refused = ImportFailure([&] {
         database.StartTransaction(context.transaction);
         database.StartTransaction(context.journalTransaction);
@@ -207,6 +209,9 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
                               JOURNAL_ENTITY, false);
         if (!reporter.ReportRmnkInfo(mode))
             throw VSimpleException(L"Не удалось записать журнал импорта", L"", V_SOURCE);
+        spaceRefusal = ImportSpaceRefusal(database, RmnkChosenRows(context.packageFolder, choices.checked));
+        if (spaceRefusal)
+            return;
         WriteDefaultKmLength(database, context.transaction, choices.kmLength);
         database.CommitRetaining(context.journalTransaction);
     });
@@ -215,6 +220,16 @@ VRmnkRunOutcome RunRmnkImport(VRmnkImportContext& context, const VRmnkRunChoices
         RollbackQuietly(database, context.transaction);
         RollbackQuietly(database, context.journalTransaction);
         ShowMessageBox(*refused, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
+        return VRmnkRunOutcome::REFUSED;
+    }
+    if (spaceRefusal)
+    {
+        RollbackQuietly(database, context.transaction);
+        // The journal keeps the mode row and the refusal.
+        Journal(context, 'E', -42, *spaceRefusal);
+        if (ImportFailure([&] { database.Commit(context.journalTransaction); }))
+            RollbackQuietly(database, context.journalTransaction);
+        ShowImportSpaceRefusal(*spaceRefusal, user.parent);
         return VRmnkRunOutcome::REFUSED;
     }
 

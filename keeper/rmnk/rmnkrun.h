@@ -50,7 +50,9 @@ struct VRmnkRunUser
 enum class VRmnkRunOutcome
 {
     // Nothing written: the import number is past the journal's range, or the run could not begin
-    // (a box "Ошибка" showed why).
+    // (a box "Ошибка" showed why), or the rows of the chosen kinds may need more than the
+    // database's disk has free (the journal keeps the mode row and the refusal, a box "Ошибка"
+    // showed it).
     REFUSED,
     // Rolled back: the journal tells why, a box "Ошибка" showed it.
     BROKEN,

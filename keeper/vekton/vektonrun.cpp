@@ -213,9 +213,8 @@ std::optional<VVektonRunOutcome> VVektonRun::CheckFreeSpace()
     const std::optional<std::wstring> refusal = ImportSpaceRefusal(database, rows);
     if (!refusal)
         return std::nullopt;
-    Log(LOG_LEVEL_ERROR, *refusal);
     Report('E', -42, *refusal);
-    ShowMessageBox(*refusal, ERROR_CAPTION, wxOK | wxICON_ERROR, user.parent);
+    ShowImportSpaceRefusal(*refusal, user.parent);
     return End();
 }
 

@@ -6,10 +6,12 @@
 #include "baselib/text/plural.h"
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
+#include "dblib/errors/enginefailure.h"
 #include "dblib/functions/nonstandardkm.h"
 #include "dblib/statements/datahandler.h"
 #include "keeper/imports/importperiods.h"
 #include "keeper/imports/importrun.h"
+#include "keeper/imports/importspace.h"
 #include "keeper/rmnk/csv/csvkinds.h"
 #include "uilib/messages/messagebox.h"
 
@@ -261,41 +263,50 @@ std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std
     return text;
 }
 
-void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+bool RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
                   const std::function<void(VIBTransaction& transaction)>& body)
 {
     VIBTransaction transaction;
+    const std::uint64_t storageFailures = GetStorageFailureCount();
     try
     {
         body(transaction);
     }
     catch (const VException& e)
     {
-        if (transaction.handle)
-            database->Rollback(transaction);
+        // After a storage failure the rollback may fail too: the box is shown all the same.
+        RollbackQuietly(*database, transaction);
         VLogStream(LOG_LEVEL_ERROR) << e.GetFullDescription();
+        // After a failed write of its pages the file may be damaged whatever was rolled back.
+        if (GetStorageFailureCount() != storageFailures)
+            return AskCheckAfterStorageFailure(*database, IMPORT_STORAGE_FAILURE + ImportFailureReason(e), parent);
         ShowMessageBox(L"Импорт не выполнен, база данных не изменена: " + ImportFailureReason(e), L"Ошибка",
                        wxOK | wxICON_ERROR, parent);
     }
     catch (...)
     {
         // Nothing of a broken import stays open behind the caller.
-        if (transaction.handle)
-            database->Rollback(transaction);
+        RollbackQuietly(*database, transaction);
         throw;
     }
+    return false;
 }
 
-void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+bool ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
                     const VCsvImportUser& user, const VTime& importDate)
 {
     const std::wstring title = L"Импорт паспортных данных РМНК (CSV)";
     const std::string date = importDate.FormatDateISONarrow();
-    RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
+    return RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
         // Every file is read before anything is written: one that cannot be read stops the
         // import, where skipping it would leave the user believing the whole set went in.
         std::vector<std::wstring> notUtf8;
         const std::vector<VCsvTable> tables = ReadCsvTables(paths, notUtf8);
+        std::uint64_t lines = 0;
+        for (const VCsvTable& table : tables)
+            lines += table.rows.size();
+        if (const std::optional<std::wstring> refusal = ImportSpaceRefusal(*database, lines))
+            return ShowImportSpaceRefusal(*refusal, user.parent);
         VCsvWriteCount count;
         {
             VProgressBox progress(user.newProgress ? user.newProgress() : NewProgressWindow(1, title, false));

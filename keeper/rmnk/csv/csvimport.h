@@ -67,12 +67,15 @@ std::wstring CsvTotalsMessage(const VCsvWriteCount& count, const std::vector<std
 
 // Runs an import in a transaction of its own, which body starts and ends: a break rolls back what
 // it left open and shows the box "Ошибка" with "Импорт не выполнен, база данных не изменена: " and
-// the reason.
-void RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
+// the reason, or, after a storage failure during the import, the box of AskCheckAfterStorageFailure;
+// true when its Yes asks for "Проверить БД".
+bool RunCsvImport(const std::shared_ptr<VIBDatabase>& database, wxWindow* parent,
                   const std::function<void(VIBTransaction& transaction)>& body);
 
-// The whole import of the files on the import date (the caller's clock). A break shows a box
-// "Ошибка" "Импорт не выполнен, база данных не изменена: <reason>"; the totals end in a box, or,
-// after refused rows, in the question "...\nСохранить результат?" whose Yes commits.
-void ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
+// The whole import of the files on the import date (the caller's clock). When the database's
+// disk may not hold the files' lines, the box "Ошибка" of ImportSpaceRefusal and nothing written.
+// A break shows a box "Ошибка" as RunCsvImport does; the totals end in a box, or, after refused
+// rows, in the question "...\nСохранить результат?" whose Yes commits. True when the user asked
+// for "Проверить БД".
+bool ConvertRmnkCsv(const std::shared_ptr<VIBDatabase>& database, const std::vector<std::wstring>& paths,
                     const VCsvImportUser& user, const VTime& importDate);

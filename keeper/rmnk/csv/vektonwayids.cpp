@@ -6,6 +6,7 @@
 #include "baselib/text/strlib.h"
 #include "dblib/connection/database.h"
 #include "dblib/statements/datahandler.h"
+#include "keeper/imports/importspace.h"
 #include "keeper/imports/packagefiles.h"
 #include "keeper/rmnk/csv/csvtables.h"
 #include "uilib/messages/messagebox.h"
@@ -175,12 +176,13 @@ void WriteWayIds(VIBDatabase& database, VIBTransaction& transaction, const std::
 
 } // namespace
 
-void ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
+bool ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                            const VCsvImportUser& user)
 {
-    RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
+    return RunCsvImport(database, user.parent, [&](VIBTransaction& transaction) {
         VVektonWayIdsCount count;
         std::vector<VResolvedWayId> ids;
+        std::optional<std::wstring> refusal;
         {
             VProgressBox progress(user.newProgress ? user.newProgress()
                                                    : NewProgressWindow(1, VEKTON_WAY_IDS_TITLE, false));
@@ -193,13 +195,20 @@ void ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const s
                 VLogStream(LOG_LEVEL_ERROR) << VektonWayIdsLineError(line);
             count.dataLines = file.dataLines;
 
-            progress.SetMessage(0, L"Подготовка запросов");
-            database->StartTransaction(transaction);
-            ids = ResolveRecords(*database, transaction, file, count);
-            if (!ids.empty())
-                WriteWayIds(*database, transaction, ids, count, progress);
-            progress.SetMessage(0, L"Завершение");
+            refusal = ImportSpaceRefusal(*database, file.dataLines);
+            if (!refusal)
+            {
+                progress.SetMessage(0, L"Подготовка запросов");
+                database->StartTransaction(transaction);
+                ids = ResolveRecords(*database, transaction, file, count);
+                if (!ids.empty())
+                    WriteWayIds(*database, transaction, ids, count, progress);
+                progress.SetMessage(0, L"Завершение");
+            }
         }
+        // Told once the progress window is gone.
+        if (refusal)
+            return ShowImportSpaceRefusal(*refusal, user.parent);
         const std::wstring summary = VektonWayIdsSummary(count);
         VLogStream(count.failures == 0 ? LOG_LEVEL_INFO : LOG_LEVEL_WARN) << summary;
         if (ids.empty())

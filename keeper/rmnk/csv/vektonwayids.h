@@ -60,9 +60,10 @@ struct VVektonWayIdsCount
 // при занесении <f>, добавлено <a>".
 std::wstring VektonWayIdsSummary(const VVektonWayIdsCount& count);
 
-// The whole import of the file. A break shows a box "Ошибка" "Импорт не выполнен, база данных не
-// изменена: <reason>"; the summary is logged and ends in a box, or, after refused inserts, in the
+// The whole import of the file. When the database's disk may not hold its data lines, the box
+// "Ошибка" of ImportSpaceRefusal and nothing written. A break shows a box "Ошибка" as
+// RunCsvImport does (true when the user then asked for "Проверить БД"); the summary is logged and ends in a box, or, after refused inserts, in the
 // question "<summary>\nСохранить результат?" whose Yes commits. The frame's pending changes are
 // the caller's to settle first.
-void ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
+bool ImportVektonWayIdsCsv(const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                            const VCsvImportUser& user);

@@ -33,11 +33,13 @@ protected:
                 EXPECT_EQ(database, frame->GetDatabase());
                 EXPECT_EQ(user.parent, frame);
                 tableRuns.push_back(paths);
+                return askCheck;
             };
             setup.rmnkCsv.importWayIds = [this](const std::shared_ptr<VIBDatabase>& database, const std::wstring& path,
                                                 const VCsvImportUser&) {
                 EXPECT_EQ(database, frame->GetDatabase());
                 wayIdRuns.push_back(path);
+                return askCheck;
             };
         }
         setup.rmnkCsv.user = [](wxWindow* parent) {
@@ -63,6 +65,8 @@ protected:
     VFileChooserRecorder chooser;
     std::vector<std::vector<std::wstring>> tableRuns;
     std::vector<std::wstring> wayIdRuns;
+    // What the recorded imports answer: whether the user asked for "Проверить БД".
+    bool askCheck = false;
 };
 
 } // namespace
@@ -160,4 +164,31 @@ TEST_F(KeeperRmnkCsvWindowTest, TheImportsCommitOnTheFramesConnection)
     ChangeInTheFrame("79");
     Command(VKeeperMainFrame::ID_SAVE_CHANGES);
     EXPECT_EQ(RoadsSeenElsewhere("79"), L"1");
+}
+
+// An import the user ended with a request for "Проверить БД" (after a storage failure) has the
+// frame's file validated at once; any other end does not.
+TEST_F(KeeperRmnkCsvWindowTest, TheCheckAskedForAfterAnImportIsRun)
+{
+    Open(true);
+    const std::wstring started = L"Начало проверки БД (" + Utf8ToWString(frame->GetDatabase()->GetDatabasePath()) + L")";
+    for (const bool asked : {false, true})
+    {
+        askCheck = asked;
+        for (const int command : {TABLES_COMMAND, WAY_IDS_COMMAND})
+        {
+            if (command == TABLES_COMMAND)
+                chooser.fileLists.push_back(std::vector<std::wstring>{L"/data/а.csv"});
+            else
+                chooser.answers.push_back(VChosenFile{L"/data/ids.csv", 0});
+            const std::size_t mark = LogMark();
+            Command(command);
+            const std::vector<std::wstring> logged = LogTextsSince(mark);
+            EXPECT_EQ(LogContains(logged, started), asked) << command;
+            EXPECT_EQ(LogContains(logged, L"Проверка БД завершена"), asked) << command;
+        }
+    }
+    EXPECT_EQ(tableRuns.size(), 2u);
+    EXPECT_EQ(wayIdRuns.size(), 2u);
+    EXPECT_TRUE(frame->GetConnection().IsConnected());
 }

@@ -340,3 +340,34 @@ TEST_F(RmnkImportRunWindowTest, TheProgressWindowFollowsTheRowsOfAStep)
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end());
     EXPECT_EQ(Count("apr_boltslot"), L"5000");
 }
+
+// What the disk must hold is bounded by the rows the chosen steps read: a table read by two
+// steps counts for each, a table of several parts counts the rows of every part, and a kind not
+// chosen or without its file counts none.
+TEST_F(RmnkImportRunWindowTest, TheRowsOfTheChosenKindsAreCountedBeforeTheRun)
+{
+    VRmnkPackage package = Package();
+    for (VRmnkPackageTable& table : package.tables)
+        if (table.table == "NAKL")
+            table.partRows = 1;
+    WriteRmnkPackage(folder.GetPath(), package);
+    struct VCountCase
+    {
+        std::vector<std::size_t> checked;
+        std::uint64_t rows;
+    };
+    // UP 1, WAY 1, KM 2, VUS 1, GB 2, CAT 2, SCR 1, NAKL 3 in three parts, RLT 1, REM 1, PLAN 2; no
+    // administrative structure, structures, stations, switches or straight sides.
+    for (const VCountCase& c : std::vector<VCountCase>{
+             {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}, 20},
+             {{12, 13}, 6},
+             {{8}, 2},
+             {{3, 4, 5, 6, 9}, 0},
+             {{}, 0}})
+    {
+        std::array<bool, RMNK_POSITION_COUNT> checked{};
+        for (const std::size_t p : c.checked)
+            checked[p] = true;
+        EXPECT_EQ(RmnkChosenRows(folder.GetPath(), checked), c.rows) << ::testing::PrintToString(c.checked);
+    }
+}

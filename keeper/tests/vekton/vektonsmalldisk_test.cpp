@@ -2,9 +2,8 @@
 
 #include "baselib/tests/fixtures/waituntil.h"
 #include "baselib/text/strlib.h"
-#include "dblib/services/validation.h"
 #include "dblib/tests/fixtures/childprocess.h"
-#include "dblib/tests/fixtures/embeddedservice.h"
+#include "keeper/tests/fixtures/smalldiskimport.h"
 #include "keeper/tests/vekton/vektonrunfixture.h"
 
 #include <gtest/gtest.h>
@@ -28,12 +27,7 @@ namespace
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-const char* const ROLE = "SLEDIX_SMALL_DISK_ROLE";
-const char* const DISK = "SLEDIX_SMALL_DISK";
-const char* const RESULT = "SLEDIX_SMALL_DISK_RESULT";
 const char* const DATABASE = "SLEDIX_SMALL_DISK_DATABASE";
-// The exit code of the importer when the disk cannot be mounted here.
-constexpr int NO_MOUNT = 77;
 // Short sleeper-type rows of 3 m each, a whole package's worth.
 constexpr int SLEEPER_ROWS = 14880;
 constexpr std::uintmax_t FREE_BYTES = 400 * 1024;
@@ -53,7 +47,7 @@ protected:
         const std::string path = RoleSetting(DATABASE);
         VIBDatabase reader;
         reader.Connect("", path.c_str(), "SYSDBA", "", true);
-        const std::string marks = RoleSetting(RESULT);
+        const std::string marks = RoleSetting(SMALL_DISK_RESULT);
         bool ready = false;
         ASSERT_TRUE(WaitUntil(
             [&] {
@@ -87,11 +81,11 @@ protected:
         builder.Write({"GB", sleepers});
         context.checked[static_cast<std::size_t>(VVektonEntity::CROSSTIE)] = true;
 
-        const std::string path = RoleSetting(DISK) + "/sample.fdb";
+        const std::string path = RoleSetting(SMALL_DISK) + "/sample.fdb";
         database->Disconnect();
         fs::copy_file(copy.GetPath(), path);
-        const std::string marks = RoleSetting(RESULT);
-        VChildProcess reader(marks + ".reader.out", {Setting(ROLE, "read"), Setting(DATABASE, path)}, true);
+        const std::string marks = RoleSetting(SMALL_DISK_RESULT);
+        VChildProcess reader(marks + ".reader.out", {Setting(SMALL_DISK_ROLE, "read"), Setting(DATABASE, path)}, true);
         ASSERT_TRUE(WaitUntil([&] { return fs::exists(marks + ".ready"); }, 60s)) << reader.Output();
 
         auto small = std::make_shared<VIBDatabase>();
@@ -123,49 +117,11 @@ protected:
 // the file, read back by a new process, holds every table as it was and validates clean.
 TEST_F(VektonSmallDiskTest, AnImportTooLargeForTheDiskIsRefusedBeforeItWritesWhileAnotherProgramReads)
 {
-    const std::string role = RoleSetting(ROLE);
+    const std::string role = RoleSetting(SMALL_DISK_ROLE);
     if (role == "read")
         return Read();
     if (role == "import")
         return Import();
 
-    const VMeasurementSnapshot before = Snapshot();
-    const fs::path disk = fs::path(folder.GetPath()) / "disk";
-    fs::create_directories(disk);
-    const std::string result = (fs::path(folder.GetPath()) / "result.fdb").string();
-    const std::uintmax_t size = fs::file_size(copy.GetPath()) + FREE_BYTES;
-    const std::string mount =
-        "mount -t tmpfs -o size=" + std::to_string(size / 1024) + "k tmpfs \"$0\" || exit " + std::to_string(NO_MOUNT) +
-        "; exec \"$@\"";
-    int code = -1;
-    std::string output;
-    {
-        // The engine's lock folder of the copies, the namespace's own: the tests' common one may
-        // hold files of the server's account, which the namespace does not map.
-        const fs::path lock = fs::path(folder.GetPath()) / "lock";
-        VChildProcess importer(result + ".importer.out",
-                               {Setting(ROLE, "import"), Setting(DISK, disk.string()), Setting(RESULT, result),
-                                Setting("SLEDIX_TEST_FIREBIRD_LOCK", lock.string())},
-                               true,
-                               {"/usr/bin/unshare", "-Urm", "/bin/sh", "-c", mount, disk.string()});
-        code = importer.Wait(180s);
-        output = importer.Output();
-    }
-    if (code == NO_MOUNT)
-        GTEST_SKIP() << "no tmpfs can be mounted in a user namespace here: " << output;
-    ASSERT_EQ(code, 0) << output;
-
-    auto left = std::make_shared<VIBDatabase>();
-    left->Connect("", result.c_str(), "SYSDBA", "", true);
-    EXPECT_EQ(TakeDatabaseSnapshot(*left), before);
-    VIBTransaction reading;
-    left->StartTransaction(reading);
-    EXPECT_EQ(RowsOf(*left, reading, "select count(*) from srv_report where code_bug = -42").at(0).at(0), L"1");
-    left->Commit(reading);
-    left->Disconnect();
-    // The validation of "Проверить БД", by the engine's service manager.
-    VEmbeddedService service;
-    std::string report;
-    ServiceValidateDatabase(service.handle, result, report, true, nullptr);
-    EXPECT_EQ(report, "");
+    ExpectRefusedOnSmallDisk(folder.GetPath(), copy.GetPath(), FREE_BYTES, Snapshot(), 1);
 }

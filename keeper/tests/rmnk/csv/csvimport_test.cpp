@@ -4,6 +4,7 @@
 #include "baselib/tests/fixtures/scratchfolder.h"
 #include "baselib/text/strlib.h"
 #include "calclib/tests/fixtures/measurementdatabase.h"
+#include "dblib/tests/fixtures/filesizelimit.h"
 #include "dblib/tests/fixtures/testdatabase.h"
 #include "keeper/tests/imports/importdatabase.h"
 #include "uilib/tests/fixtures/messageboxrecorder.h"
@@ -385,6 +386,44 @@ TEST_F(CsvImportTest, AFailingPeriodUpdateBreaksTheImport)
     EXPECT_TRUE(errors[0].starts_with(L"Импорт не выполнен, база данных не изменена: select id, start_date"));
     EXPECT_TRUE(errors[0].ends_with(L"Неверный запрос: более одного ответа"));
     EXPECT_EQ(CommittedRows(kmsOfWay1001), before);
+}
+
+// A file that cannot grow fails as on a full disk: the box says the database may be damaged and
+// offers the validation, whose answer the import gives back to the command.
+TEST_F(CsvImportTest, AStorageFailureSaysTheDatabaseMayBeDamagedAndOffersTheCheck)
+{
+    database->Commit(transaction);
+    const VRows before = CommittedRows(repairsOfWay1001);
+    std::string many = "Виды ремонта\n" + way1;
+    // More rows than the file has free pages for: a repair of each metre of three kilometres on
+    // each of nine days.
+    for (int day = 1; day <= 9; ++day)
+        for (int km = 10; km <= 12; ++km)
+            for (int m = 0; m < 999; ++m)
+                many += ";;" + std::to_string(km) + "." + std::to_string(m) + ";" + std::to_string(km) + "." +
+                        std::to_string(m + 1) + ";Средний ремонт пути;0" + std::to_string(day) + ".05.2024;\n";
+    const std::wstring path = File("repairs.csv", many);
+    for (const int answer : {wxNO, wxYES})
+    {
+        boxes.SetAnswer(answer);
+        const std::size_t shown = boxes.GetBoxes().size();
+        bool check = false;
+        {
+            const VDatabaseCannotGrow full(copy.GetPath());
+            check = ConvertRmnkCsv(copy.Connect(), {path}, user, Date(2024, 5, 31));
+        }
+        EXPECT_EQ(check, answer == wxYES);
+        ASSERT_EQ(boxes.GetBoxes().size(), shown + 1);
+        const VMessageBox& box = boxes.GetBoxes().back();
+        EXPECT_EQ(box.caption, L"Ошибка");
+        EXPECT_TRUE(box.text.starts_with(L"Импорт не выполнен, база данных может быть повреждена: ")) << WStringToUtf8(box.text);
+        EXPECT_NE(box.text.find(L"I/O error"), std::wstring::npos) << WStringToUtf8(box.text);
+        EXPECT_EQ(box.text.find(L"не изменена"), std::wstring::npos) << WStringToUtf8(box.text);
+        EXPECT_NE(box.text.find(L"\n\nСвободно на диске базы данных "), std::wstring::npos) << WStringToUtf8(box.text);
+        EXPECT_TRUE(box.text.ends_with(L" КБ.\n\nВыполнить «Проверить БД» сейчас?")) << WStringToUtf8(box.text);
+        EXPECT_EQ(box.style & (wxYES_NO | wxOK), wxYES_NO);
+        EXPECT_EQ(CommittedRows(repairsOfWay1001), before);
+    }
 }
 
 TEST_F(CsvImportTest, CurvesSpeedsAndJointsReplaceOnlyTheDistancesOwn)
