@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <vector>
 

@@ -112,6 +112,8 @@ private:
     void FinishFragment();
     void EndRide();
     void HandOn();
+    // Releases every sample the collector holds, whatever their path, and hands each on.
+    void HandOnEverything();
     // The frames the collector and the processing hold back go on now; the stages keep their
     // state.
     void ReleaseHeld();
@@ -445,11 +447,7 @@ void VRideRun::WatchStandstill()
 
 void VRideRun::ReleaseHeld()
 {
-    while (collector->GetInputSize() > 0 || !collector->Empty())
-    {
-        collector->Release(true);
-        HandOn();
-    }
+    HandOnEverything();
     KeepHeld();
     processing->ReleaseHeld();
     CollectRideMessages();
@@ -472,6 +470,15 @@ void VRideRun::KeepHeld()
     binder->BindHeldProvisionally(heldKept, [&frames](const VLiveParameter& frame) { frames.Add(frame); });
     if (processing->KeepHeld(frames))
         heldKept = held;
+}
+
+void VRideRun::HandOnEverything()
+{
+    while (collector->GetInputSize() > 0 || !collector->Empty())
+    {
+        collector->Release(true);
+        HandOn();
+    }
 }
 
 void VRideRun::HandOn()
@@ -915,11 +922,7 @@ void VRideRun::RestartRegistration(const VLiveParameter& f, const std::wstring& 
 
 void VRideRun::RestartAfterLoss()
 {
-    while (collector->GetInputSize() > 0 || !collector->Empty())
-    {
-        collector->Release(true);
-        HandOn();
-    }
+    HandOnEverything();
     // Without a frame in the chain, or with the frames waiting for the start point, the fragment
     // holds no kilometre: it goes on as it is.
     if (firstFrameOfFragment || binder->IsBindingPending())
@@ -990,11 +993,7 @@ void VRideRun::EndRide()
     // The frames still held for a start point are bound at the fragment's start, so that none is
     // lost at the end.
     binder->Force();
-    while (collector->GetInputSize() > 0 || !collector->Empty())
-    {
-        collector->Release(true);
-        HandOn();
-    }
+    HandOnEverything();
     binder->Finish();
     while (!binder->Empty())
         Step(binder->PopFrame(analyser.GetNextBoundFrame()));
